@@ -1,0 +1,37 @@
+# Build helpers: one library per folder under src/, one test program per folder under tests/.
+
+set(JORVANE_WARNINGS -Wall -Wextra)
+# Floating-point exceptions stay masked and infinities travel as values: never fast-math.
+set(JORVANE_FLAGS -fno-fast-math -fno-finite-math-only)
+if(JORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(JORVANE_PCH <QString> <QByteArray> <QList> <vector> <string> <cmath> <cstdint> <memory>)
+
+# jorvane_library(<folder> [LINKS libs...])  ->  target jv_<folder> from src/<folder>/*.cpp
+function(jorvane_library folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(jv_${folder} STATIC ${srcs})
+  target_include_directories(jv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(jv_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS})
+  target_link_libraries(jv_${folder} PUBLIC ${ARG_LINKS})
+  target_precompile_headers(jv_${folder} PRIVATE ${JORVANE_PCH})
+endfunction()
+
+# jorvane_test(<folder> [LINKS libs...] [DISPLAY])  ->  build/bin/test_<folder> from tests/<folder>/*.cpp
+function(jorvane_test folder)
+  cmake_parse_arguments(ARG "DISPLAY" "" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${folder} ${srcs})
+  target_compile_options(test_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS})
+  target_link_libraries(test_${folder} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(test_${folder} PRIVATE JORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_precompile_headers(test_${folder} PRIVATE <gtest/gtest.h> ${JORVANE_PCH})
+  add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
+  if(ARG_DISPLAY)
+    set_tests_properties(${folder} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

@@ -1,0 +1,30 @@
+#include "app/programentry.h"
+
+#include <QLocale>
+
+namespace jorvane {
+
+QChar ChooseDecimalSeparator(QChar localeSeparator)
+{
+    return (localeSeparator == u',' || localeSeparator == u'.') ? localeSeparator : QChar(u'.');
+}
+
+QString StripTrailingSeparator(const QString &folder)
+{
+    QString f = folder;
+    if (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
+        f.chop(1);
+    return f;
+}
+
+ProgramEntry StartProgram(const QString &executableFolder)
+{
+    ProgramEntry entry;
+    const QString sep = QLocale().decimalPoint();
+    entry.DecimalSeparator = ChooseDecimalSeparator(sep.isEmpty() ? QChar(u'.') : sep.front());
+    entry.ProgramFolder = StripTrailingSeparator(executableFolder);
+    entry.Title = QStringLiteral("Jorvane2.1");
+    return entry;
+}
+
+} // namespace jorvane
