@@ -1,0 +1,37 @@
+#pragma once
+// What long computations of the core may ask of the wait and progress windows.
+// The calculator's windows implement it; core code and tests reach it through progressHost(),
+// which is a silent host until a window layer installs its own.
+#include <QString>
+
+namespace jorvane {
+
+class IProgressHost {
+public:
+    virtual ~IProgressHost() = default;
+    // Pushes the current caption and gauge, shows Caption; returns the level index.
+    virtual int OpenProgressWindow(const QString &caption, bool showGauge) = 0;
+    // Sets the caption (unless empty) and the gauge when value is in 0..1000, then pumps events.
+    // With pumpOnly, only pumps events.
+    virtual void UpdateProgressWindow(const QString &caption, bool pumpOnly, int value) = 0;
+    // clearAll (level -1): empties the stack and hides the window; else pops the given level.
+    virtual void CloseProgressWindow(bool clearAll, int level) = 0;
+    virtual void UpdateWaitWindow(const QString &title, bool pumpOnly, int value, bool estimate,
+                                  double x, bool showX) = 0;
+};
+
+// The stop flags set by the Stop buttons of the progress and wait windows.
+struct StopFlags {
+    bool ProgressStopFlag = false;
+    bool WaitStopFlag = false;
+    bool any() const { return ProgressStopFlag || WaitStopFlag; }
+    void reset() { *this = StopFlags(); }
+};
+
+StopFlags &stopFlags();
+
+IProgressHost &progressHost();
+// Installs a host (nullptr: back to the silent one). The caller keeps ownership.
+void setProgressHost(IProgressHost *host);
+
+} // namespace jorvane
