@@ -61,7 +61,7 @@ Decimal Decompose(double x)
     return d;
 }
 
-// Keeps `keep` significant digits, rounding the digit string half away from zero.
+// Keeps `keep` significant digits, rounding the digit string to nearest, an exact half to even.
 // keep <= 0 rounds below the first digit (to zero or to one unit of the next power).
 void RoundDigits(Decimal &d, int keep)
 {
@@ -71,7 +71,10 @@ void RoundDigits(Decimal &d, int keep)
         d.count = 0;
         return;
     }
-    const bool up = d.digits[keep] >= '5';
+    // Trailing zeros are stripped, so the dropped part is an exact half only when '5' is last.
+    const bool half = d.digits[keep] == '5' && keep == d.count - 1;
+    const bool oddBefore = keep > 0 && ((d.digits[keep - 1] - '0') % 2) == 1;
+    const bool up = half ? oddBefore : d.digits[keep] > '5' || (d.digits[keep] == '5');
     d.count = keep;
     if (up) {
         int i = keep - 1;

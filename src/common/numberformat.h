@@ -3,8 +3,8 @@
 // text written by the user or read from a text file becomes a double again.
 //
 // Every formatter works from the value rounded to 18 significant decimal digits and then
-// rounds that digit string half away from zero at the requested digit, which is how the
-// number texts of this program have always been produced (2.5 at one digit gives "3").
+// rounds that digit string to the nearest at the requested digit, an exact half to even
+// (2.5 at one digit gives "2", 3.5 gives "4").
 // Infinities give "INF" / "-INF", not-a-number gives "NAN", in every format.
 #include <QChar>
 #include <QString>

@@ -59,15 +59,18 @@ TEST_F(NumberFormatTest, GeneralFormatFifteenDigits)
         EXPECT_EQ(FormatGeneral(c.x), QString::fromLatin1(c.text)) << c.text;
 }
 
-TEST_F(NumberFormatTest, GeneralRoundsHalvesAwayFromZeroOnTheDigits)
+TEST_F(NumberFormatTest, GeneralRoundsExactHalvesToEvenOnTheDigits)
 {
     // 1234567890123455 and ...445 are exact doubles sitting on a half at the 15th digit.
-    EXPECT_EQ(FormatGeneral(1234567890123445.0), "1.23456789012345E15");
+    EXPECT_EQ(FormatGeneral(1234567890123445.0), "1.23456789012344E15");
     EXPECT_EQ(FormatGeneral(1234567890123455.0), "1.23456789012346E15");
-    EXPECT_EQ(FormatGeneral(-1234567890123445.0), "-1.23456789012345E15");
-    EXPECT_EQ(FormatGeneral(2.5, 1), "3");
-    EXPECT_EQ(FormatGeneral(-2.5, 1), "-3");
-    EXPECT_EQ(FormatGeneral(0.125, 2), "0.13");
+    EXPECT_EQ(FormatGeneral(-1234567890123445.0), "-1.23456789012344E15");
+    EXPECT_EQ(FormatGeneral(1234567890123445.5), "1.23456789012345E15"); // above the half
+    EXPECT_EQ(FormatGeneral(2.5, 1), "2");
+    EXPECT_EQ(FormatGeneral(3.5, 1), "4");
+    EXPECT_EQ(FormatGeneral(-2.5, 1), "-2");
+    EXPECT_EQ(FormatGeneral(0.125, 2), "0.12");
+    EXPECT_EQ(FormatGeneral(0.375, 2), "0.38");
     EXPECT_EQ(FormatGeneral(95.0, 1), "1E2");
 }
 
@@ -88,10 +91,10 @@ TEST_F(NumberFormatTest, FixedAndExponentFormats)
 {
     EXPECT_EQ(FormatFixed(3.14159, 2), "3.14");
     EXPECT_EQ(FormatFixed(2.675, 2), "2.67");   // the double is 2.67499999999999982236...
-    EXPECT_EQ(FormatFixed(0.5, 0), "1");
+    EXPECT_EQ(FormatFixed(0.5, 0), "0");
     EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");  // no "-" on a value that rounds to zero
     EXPECT_EQ(FormatFixed(0.0, 3), "0.000");
-    EXPECT_EQ(FormatFixed(1234.5, 0), "1235");
+    EXPECT_EQ(FormatFixed(1234.5, 0), "1234");
     EXPECT_EQ(FormatFixed(0.000123, 5), "0.00012");
     EXPECT_EQ(FormatFixed(999.996, 2), "1000.00");
     EXPECT_EQ(FormatFixed(123456789012345678.0, 1), "123456789012345680.0");
