@@ -3,7 +3,11 @@
 set(JORVANE_WARNINGS -Wall -Wextra)
 # Floating-point exceptions stay masked and infinities travel as values: never fast-math.
 set(JORVANE_FLAGS -fno-fast-math -fno-finite-math-only)
-if(JORVANE_SANITIZE)
+if(JORVANE_FUZZ)
+  # Instrument the libraries too, so that libFuzzer sees their coverage.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(JORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
