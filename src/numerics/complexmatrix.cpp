@@ -21,15 +21,12 @@ bool IsFiniteValue(const TComplexData &z)
     return std::isfinite(z.Real) && std::isfinite(z.Imaginary);
 }
 
-namespace {
-
-bool allFinite(const std::vector<TComplexData> &values)
+bool AllFinite(const std::vector<TComplexData> &values)
 {
-    for (const TComplexData &z : values)
-        if (!IsFiniteValue(z))
-            return false;
-    return true;
+    return std::all_of(values.begin(), values.end(), IsFiniteValue);
 }
+
+namespace {
 
 // Moduli as the value type takes them: exact zero for 0, the plain magnitude of a lone part.
 double modulus(const cplx &z)
@@ -193,7 +190,7 @@ MatrixStatus MatrixInverse(const TComplexMatrix &a, TComplexMatrix &inverse)
         for (int k = 0; k < n; ++k)
             inv.at(k, i) = fromStd(x[size_t(k)]);
     }
-    if (!allFinite(inv.Data))
+    if (!AllFinite(inv.Data))
         return MatrixStatus::MachineError;
     inverse = std::move(inv);
     return MatrixStatus::Ok;
@@ -211,7 +208,7 @@ MatrixStatus SolveLinearSystem(const TComplexMatrix &a, const TComplexVector &b,
     GaussJordanResult g = GaussJordanSolve(a, b);
     if (g.Singular)
         return MatrixStatus::Singular;
-    if (!allFinite(g.X))
+    if (!AllFinite(g.X))
         return MatrixStatus::MachineError;
     x = std::move(g.X);
     return MatrixStatus::Ok;
@@ -247,7 +244,7 @@ MatrixStatus MatrixProduct(const TComplexMatrix &a, const TComplexMatrix &b, TCo
                 sum += toStd(a.at(i, k)) * toStd(b.at(k, j));
             result.at(i, j) = fromStd(sum);
         }
-    if (!allFinite(result.Data))
+    if (!AllFinite(result.Data))
         return MatrixStatus::MachineError;
     c = std::move(result);
     return MatrixStatus::Ok;
@@ -265,7 +262,7 @@ MatrixStatus MatrixVectorProduct(const TComplexMatrix &a, const TComplexVector &
             sum += toStd(a.at(i, k)) * toStd(v[size_t(k)]);
         result[size_t(i)] = fromStd(sum);
     }
-    if (!allFinite(result))
+    if (!AllFinite(result))
         return MatrixStatus::MachineError;
     c = std::move(result);
     return MatrixStatus::Ok;

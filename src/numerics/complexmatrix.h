@@ -3,6 +3,7 @@
 // Gauss–Jordan elimination with complete pivoting, determinant, inverse, linear solve,
 // transpose, conjugate transpose and product. The operators convert their tables to and
 // from TComplexMatrix and turn the statuses below into their messages.
+#include "numerics/complexstd.h"
 #include "values/complexdata.h"
 
 #include <QString>
@@ -30,8 +31,6 @@ struct TComplexMatrix {
 
 using TComplexVector = std::vector<TComplexData>;
 
-inline std::complex<double> toStd(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-inline TComplexData fromStd(const std::complex<double> &z) { return {z.real(), z.imag()}; }
 
 enum class MatrixStatus {
     Ok,
@@ -92,5 +91,6 @@ MatrixStatus MatrixProduct(const TComplexMatrix &a, const TComplexMatrix &b, TCo
 MatrixStatus MatrixVectorProduct(const TComplexMatrix &a, const TComplexVector &v, TComplexVector &c);
 
 bool IsFiniteValue(const TComplexData &z);
+bool AllFinite(const std::vector<TComplexData> &values);
 
 } // namespace jorvane

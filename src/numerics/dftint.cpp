@@ -1,6 +1,7 @@
 #include "numerics/dftint.h"
 
 #include "common/rounding.h"
+#include "numerics/complexstd.h"
 #include "numerics/fouriersampling.h"
 #include "values/evalstate.h"
 
@@ -16,9 +17,6 @@ using cplx = std::complex<double>;
 namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
-
-cplx S(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-TComplexData D(const cplx &z) { return {z.real(), z.imag()}; }
 
 bool finite(const cplx &z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
@@ -69,12 +67,12 @@ void fillTail(const FourierIntegrand &f, const std::array<double, 31> &t, std::a
         values[j] = (std::isfinite(v.Real) && std::isfinite(v.Imaginary)) ? v : ComplexZero;
     }
     for (size_t j = 0; j + 1 < N; ++j) {
-        const cplx d = (S(values[j]) - S(values[j + 1])) / (t[j] - t[j + 1]);
-        d1[j] = finite(d) ? D(d) : ComplexZero;
+        const cplx d = (toStd(values[j]) - toStd(values[j + 1])) / (t[j] - t[j + 1]);
+        d1[j] = finite(d) ? fromStd(d) : ComplexZero;
     }
     for (size_t j = 0; j + 2 < N; ++j) {
-        const cplx d = (S(d1[j]) - S(d1[j + 1])) / (t[j] - t[j + 2]);
-        d2[j] = finite(d) ? D(d) : ComplexZero;
+        const cplx d = (toStd(d1[j]) - toStd(d1[j + 1])) / (t[j] - t[j + 2]);
+        d2[j] = finite(d) ? fromStd(d) : ComplexZero;
     }
 }
 
@@ -133,7 +131,7 @@ cplx tailIntegral(const std::array<double, 31> &t, const std::array<TComplexData
         cplx sum(0.0, 0.0);
         for (size_t j = 0; j <= 27; ++j) {
             const double len = t[j + 1] - t[j];
-            const cplx g = S(f[j]) * len + S(d1[j]) * (len * len / 2.0) - S(d2[j]) * (len * len * len / 6.0);
+            const cplx g = toStd(f[j]) * len + toStd(d1[j]) * (len * len / 2.0) - toStd(d2[j]) * (len * len * len / 6.0);
             if (finite(g))
                 sum += g;
         }
@@ -152,7 +150,7 @@ cplx tailIntegral(const std::array<double, 31> &t, const std::array<TComplexData
             const cplx i0((v - u) - w2 * (v3 - u3) / 6.0, w * (v2 - u2) / 2.0 - w3 * (v4 - u4) / 24.0);
             const cplx i1((v2 - u2) / 2.0 - w2 * (v4 - u4) / 8.0, w * (v3 - u3) / 3.0 - w3 * (v5 - u5) / 30.0);
             const cplx i2((v3 - u3) / 3.0 - w2 * (v5 - u5) / 10.0, w * (v4 - u4) / 4.0 - w3 * (v6 - u6) / 36.0);
-            const cplx g = S(f[j]) * i0 + S(d1[j]) * (i1 - u * i0) + S(d2[j]) * (i2 - (u + v) * i1 + u * v * i0);
+            const cplx g = toStd(f[j]) * i0 + toStd(d1[j]) * (i1 - u * i0) + toStd(d2[j]) * (i2 - (u + v) * i1 + u * v * i0);
             if (finite(g))
                 smallSum += g;
             continue;
@@ -162,15 +160,15 @@ cplx tailIntegral(const std::array<double, 31> &t, const std::array<TComplexData
         cplx hterm;
         if (j == 29) {
             // The last node's value held constant out to infinity.
-            hterm = S(f[j]) * (-ei);
+            hterm = toStd(f[j]) * (-ei);
         } else {
             const cplx wdiff = ej - ei;
             const double len = v - u;
             const cplx sv = len * ej;
             const cplx k = sv - wdiff * c;
-            hterm = S(f[j]) * wdiff + S(d1[j]) * k;
+            hterm = toStd(f[j]) * wdiff + toStd(d1[j]) * k;
             if (j <= 27)
-                hterm += S(d2[j]) * (len * sv - (2.0 * c + len) * k);
+                hterm += toStd(d2[j]) * (len * sv - (2.0 * c + len) * k);
         }
         if (finite(hterm))
             largeSum += hterm;
@@ -242,8 +240,8 @@ DFTCorrectionResult DFTCorrection(const std::array<TComplexData, 8> &e, double w
     }
     cplx left(0.0, 0.0), right(0.0, 0.0);
     for (size_t k = 0; k < 4; ++k) {
-        left += coef[k] * S(e[k]);
-        right += std::conj(coef[k]) * S(e[7 - k]);
+        left += coef[k] * toStd(e[k]);
+        right += std::conj(coef[k]) * toStd(e[7 - k]);
     }
     const double phi = w * (b - a);
     res.corre = left.real() + std::cos(phi) * right.real() - std::sin(phi) * right.imag();
@@ -260,8 +258,8 @@ void DFTTails(const TDFTInt_Data &rec, int s, double nu, double a, double b, TCo
         lower = upper = ComplexZero;
         return;
     }
-    lower = D(lo);
-    upper = D(up);
+    lower = fromStd(lo);
+    upper = fromStd(up);
 }
 
 DFTIntStatus DFTInt(const FourierIntegrand &f, const void *expression, int m, int s, TComplexData &r, double nu,
@@ -303,7 +301,7 @@ DFTIntStatus DFTInt(const FourierIntegrand &f, const void *expression, int m, in
         xs[size_t(k)] = double(i0 + k - n / 2);
         ys[size_t(k)] = rec->Spectrum[size_t(i0 + k - 1)];
     }
-    const cplx g = S(interpolate(xs, ys, e));
+    const cplx g = toStd(interpolate(xs, ys, e));
 
     const DFTCorrectionResult cor = DFTCorrection(rec->EndPoints, s * omega, delta, a, b);
     const double cc = g.real() * cor.corfac + cor.corre;
@@ -314,8 +312,8 @@ DFTIntStatus DFTInt(const FourierIntegrand &f, const void *expression, int m, in
 
     TComplexData lower, upper;
     DFTTails(*rec, s, nu, a, b, lower, upper);
-    result += S(lower) + S(upper);
-    r = D(result);
+    result += toStd(lower) + toStd(upper);
+    r = fromStd(result);
     return cor.Ok ? DFTIntStatus::Ok : DFTIntStatus::CorrectionOutOfDomain;
 }
 

@@ -16,11 +16,6 @@ ld signOf(ld magnitude, ld sign)
     return sign >= 0.0L ? std::fabs(magnitude) : -std::fabs(magnitude);
 }
 
-bool allFinite(const TComplexMatrix &a)
-{
-    return std::all_of(a.Data.begin(), a.Data.end(), IsFiniteValue);
-}
-
 bool closeEnough(double a, double c)
 {
     const double d = a - c;
@@ -311,7 +306,7 @@ EigenStatus Eigenvalues(const TComplexMatrix &a, TComplexVector &values)
     const bool real = IsRealTable(a);
     if (!real && !IsHermitianMatrix(a))
         return EigenStatus::NotRealOrHermitian;
-    if (!allFinite(a))
+    if (!AllFinite(a.Data))
         return EigenStatus::MachineError;
 
     const QRResult qr = RHessenberg_QRdcmp(ReduceToHessenberg(BalanceMatrix(RealBlockMatrix(a))));
@@ -412,7 +407,7 @@ EigenStatus Eigenvectors(const TComplexMatrix &a, const TComplexVector &values, 
     const int n = a.Rows;
     if (values.size() != size_t(n))
         return EigenStatus::ValueCount;
-    if (!allFinite(a) || !std::all_of(values.begin(), values.end(), IsFiniteValue))
+    if (!AllFinite(a.Data) || !std::all_of(values.begin(), values.end(), IsFiniteValue))
         return EigenStatus::MachineError;
 
     double normA = 0.0, maxA = 0.0;

@@ -84,7 +84,7 @@ TEST_F(DFTIntTest, TailsCarrySlowDecay)
     auto lorentz = [](double t) { return TComplexData(1.0 / (1.0 + t * t), 0.0); };
     const int key = 0;
     for (double nu : {0.25, 0.5})
-        EXPECT_NEAR(std::abs(run(lorentz, &key, 256, -1, nu, -4, 4) - Pi * std::exp(-2 * Pi * nu)), 0.0, 2e-3) << nu;
+        EXPECT_NEAR(std::abs(run(lorentz, &key, 256, -1, nu, -4, 4) - Pi * std::exp(-2 * Pi * nu)), 0.0, 1e-4) << nu;
     // At ν = 0 the model stops at the last nodes (beyond t = ±58): 1/t² loses about 0.03 there.
     EXPECT_NEAR(std::abs(run(lorentz, &key, 256, -1, 0.0, -4, 4) - Pi), 0.0, 4e-2);
     EXPECT_GT(std::abs(run(lorentz, &key, 256, -1, 0.0, -4, 4)), 2 * std::atan(4.0) + 0.4);
@@ -175,4 +175,24 @@ TEST_F(DFTIntTest, EndCorrectionsSmallAndLargeAngleAgree)
                 1 - 11 * std::pow(0.3, 4) / 720 + 23 * std::pow(0.3, 6) / 15120, 1e-8);
     EXPECT_FALSE(DFTCorrection(ends, 1, 0.1, 1, 1).Ok);
     EXPECT_FALSE(DFTCorrection(ends, 40, 0.1, 0, 1).Ok);
+}
+
+TEST_F(DFTIntTest, NestedIntegralHasItsOwnRecord)
+{
+    // The outer integrand is itself ffourier(e^{−πs²}; …; t) = e^{−πt²}; beyond the inner
+    // Nyquist frequency the inner call refuses and the outer sees 0 (the true value is ~0 there).
+    const int inner = 0, outer = 0;
+    auto innerTransform = [&](double t) {
+        TComplexData r;
+        if (DFTInt(gaussian, &inner, 64, -1, r, t, 3, -3, lagrange) != DFTIntStatus::Ok)
+            return ComplexZero;
+        return r;
+    };
+    for (double nu : {0.0, 0.5}) {
+        TComplexData r;
+        ASSERT_EQ(DFTInt(innerTransform, &outer, 64, -1, r, nu, 3, -3, lagrange), DFTIntStatus::Ok);
+        EXPECT_NEAR(std::abs(std::complex<double>(r.Real, r.Imaginary) - std::exp(-Pi * nu * nu)), 0.0, 2e-4) << nu;
+    }
+    EXPECT_EQ(dftIntCache().recordCount(), 2u);
+    EXPECT_EQ(dftIntCache().transformsComputed(), 2);
 }
