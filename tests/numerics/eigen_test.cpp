@@ -49,6 +49,8 @@ TEST(Eigenvalues, KnownSpectraInOrder)
         // Hermitian: each eigenvalue once, 1 ± √2 and 1, in decreasing order.
         {M({{1, 1, {0, 1}}, {1, 1, 0}, {{0, -1}, 0, 1}}), {1.0 + r2, 1.0, 1.0 - r2}},
         {M({{2, {0, 1}}, {{0, -1}, 2}}), {3.0, 1.0}},
+        // Badly scaled: balancing brings it to [[1; 1]; [1; 1]].
+        {M({{1, 1e6}, {1e-6, 1}}), {2.0, 0.0}},
     };
     for (const Case &c : cases) {
         TComplexVector got;
@@ -66,7 +68,11 @@ TEST(Eigenvalues, RefusesComplexNonHermitian)
     EXPECT_EQ(Eigenvalues(M({{{1, -1}, 0}, {0, 1}}), got), EigenStatus::NotRealOrHermitian);
     EXPECT_EQ(Eigenvalues(M({{1, {0, 1}}, {{0, 1}, 1}}), got), EigenStatus::NotRealOrHermitian);
     EXPECT_EQ(Eigenvalues(M({{1, 2, 3}}), got), EigenStatus::NotSquare);
+    EXPECT_EQ(Eigenvalues(M({{1, std::nan("")}, {0, 1}}), got), EigenStatus::MachineError);
+    EXPECT_EQ(Eigenvalues(M({{1, HUGE_VAL}, {0, 1}}), got), EigenStatus::MachineError);
     EXPECT_TRUE(got.empty());
+    TComplexMatrix vectors;
+    EXPECT_EQ(Eigenvectors(M({{1, 0}, {0, 1}}), {1, std::nan("")}, vectors), EigenStatus::MachineError);
 }
 
 TEST(Eigenvalues, RandomHermitianTraceDeterminantAndResidual)
