@@ -90,8 +90,12 @@ void RungeKuttaOdeint(TComplexData *y, const TComplexData *dydx, int n, TComplex
         ++attempts;
         RungeKuttaCashKarpStep(y, dydx, n, fromCx(s), fromCx(h), ytemp, yerr, derivs);
         double errmax = 0.0;
-        for (int i = 0; i < n; ++i)
-            errmax = std::max(errmax, std::abs(toCx(yerr[i]) / yscal[i]));
+        for (int i = 0; i < n; ++i) {
+            const double e = std::abs(toCx(yerr[i]) / yscal[i]);
+            errmax = std::isnan(e) ? e : std::max(errmax, e);
+            if (std::isnan(errmax))
+                break;
+        }
         errmax *= scale.Scale;
         // A NaN error (the user's function gave no number) would never settle.
         if (std::isnan(errmax)) {
