@@ -48,6 +48,35 @@ TemmeGammas TemmeGammaSeries(double mu)
     return g;
 }
 
+namespace {
+
+// The common start of Temme's series for Y (or K) of order mu near 0: the factors of the first
+// term, each taken as 1 when its argument is below eps in magnitude.
+struct TemmeStart {
+    double x2 = 0.0;    // x/2
+    double d = 0.0;     // -ln(x/2)
+    double e = 0.0;     // mu·d
+    double fct = 0.0;   // πmu / sin(πmu)
+    double fact2 = 0.0; // sinh(e)/e
+    double pimu = 0.0;
+    TemmeGammas g;
+};
+
+TemmeStart temmeStart(double xmu, double x, double eps)
+{
+    TemmeStart t;
+    t.x2 = 0.5 * x;
+    t.pimu = kPi * xmu;
+    t.fct = std::fabs(t.pimu) < eps ? 1.0 : t.pimu / std::sin(t.pimu);
+    t.d = -std::log(t.x2);
+    t.e = xmu * t.d;
+    t.fact2 = std::fabs(t.e) < eps ? 1.0 : std::sinh(t.e) / t.e;
+    t.g = TemmeGammaSeries(xmu);
+    return t;
+}
+
+} // namespace
+
 BesselPair BESSELJY(double x, double nu, double eps)
 {
     BesselPair r;
@@ -110,22 +139,18 @@ BesselPair BESSELJY(double x, double nu, double eps)
     double rjmu, rymu, ry1;
     if (x < kXMin) {
         // Temme's series for Y_mu and Y_mu+1.
-        const double x2 = 0.5 * x;
-        const double pimu = kPi * xmu;
-        const double fct = std::fabs(pimu) < eps ? 1.0 : pimu / std::sin(pimu);
-        double dd = -std::log(x2);
-        double e = xmu * dd;
-        const double fact2 = std::fabs(e) < eps ? 1.0 : std::sinh(e) / e;
-        const TemmeGammas g = TemmeGammaSeries(xmu);
-        double ff = 2.0 / kPi * fct * (g.gam1 * std::cosh(e) + g.gam2 * fact2 * dd);
-        e = std::exp(e);
+        const TemmeStart ts = temmeStart(xmu, x, eps);
+        const TemmeGammas &g = ts.g;
+        const double x2 = ts.x2, pimu = ts.pimu;
+        double ff = 2.0 / kPi * ts.fct * (g.gam1 * std::cosh(ts.e) + g.gam2 * ts.fact2 * ts.d);
+        const double e = std::exp(ts.e);
         double p = e / (g.gampl * kPi);
         double q = 1.0 / (e * kPi * g.gammi);
         const double pimu2 = 0.5 * pimu;
         const double fact3 = std::fabs(pimu2) < eps ? 1.0 : std::sin(pimu2) / pimu2;
         const double rr = kPi * pimu2 * fact3 * fact3;
         double cc = 1.0;
-        dd = -x2 * x2;
+        const double dd = -x2 * x2;
         double sum = ff + rr * q, sum1 = p;
         converged = false;
         for (int i = 1; i <= kMaxIt; ++i) {
@@ -257,20 +282,16 @@ BesselPair BESSELIK(double x, double nu, double eps)
 
     double rkmu, rk1;
     if (x < kXMin) {
-        const double x2 = 0.5 * x;
-        const double pimu = kPi * xmu;
-        const double fct = std::fabs(pimu) < eps ? 1.0 : pimu / std::sin(pimu);
-        double dd = -std::log(x2);
-        double e = xmu * dd;
-        const double fact2 = std::fabs(e) < eps ? 1.0 : std::sinh(e) / e;
-        const TemmeGammas g = TemmeGammaSeries(xmu);
-        double ff = fct * (g.gam1 * std::cosh(e) + g.gam2 * fact2 * dd);
+        const TemmeStart ts = temmeStart(xmu, x, eps);
+        const TemmeGammas &g = ts.g;
+        const double x2 = ts.x2;
+        double ff = ts.fct * (g.gam1 * std::cosh(ts.e) + g.gam2 * ts.fact2 * ts.d);
         double sum = ff;
-        e = std::exp(e);
+        const double e = std::exp(ts.e);
         double p = 0.5 * e / g.gampl;
         double q = 0.5 / (e * g.gammi);
         double cc = 1.0;
-        dd = x2 * x2;
+        const double dd = x2 * x2;
         double sum1 = p;
         converged = false;
         for (int i = 1; i <= kMaxIt; ++i) {
@@ -473,16 +494,6 @@ TComplexData ComplexDigamma(const TComplexData &zd)
 
 namespace {
 
-double factorialOf(int64_t n)
-{
-    if (n > 170)
-        return HUGE_VAL;
-    double f = 1.0;
-    for (int64_t i = 2; i <= n; ++i)
-        f *= static_cast<double>(i);
-    return f;
-}
-
 // Terms the recurrence may add before giving up: further out the loop would freeze the program.
 constexpr double kMaxPolygammaShift = 1e6;
 constexpr double kPolygammaSingular = 1.7014117331926443e38;
@@ -531,7 +542,7 @@ double Polygamma(int64_t n, double x)
         double xn = 1.0;
         for (int64_t i = 0; i < n; ++i)
             xn *= x;
-        const double nfact = factorialOf(n);
+        const double nfact = factorialDouble(n);
         double s = 0.0;
         for (int k = 10; k >= 1; --k) {
             double ratio = 1.0; // (2k+n-1)!/(2k)!
@@ -552,7 +563,7 @@ double Polygamma(int64_t n, double x)
         return kPolygammaSingular;
     }
     double s = Polygamma(n, h);
-    const double nfact = factorialOf(n);
+    const double nfact = factorialDouble(n);
     const double power = static_cast<double>(n) + 1.0;
     for (int64_t i = 0; i <= count; ++i) {
         h -= 1.0;

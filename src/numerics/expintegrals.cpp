@@ -13,6 +13,30 @@ namespace {
 constexpr int kMaxIt = 100;
 constexpr double kBig = 1e30;
 constexpr double kHalfPi = 1.5707963267948966;
+
+// Two interleaved alternating series summed together (odd terms to one, even terms to the
+// other), as Ci/Si and the Fresnel integrals share their powers.
+struct JointSeries {
+    double sum = 0.0, sums = 0.0, sumc = 0.0, sign = 1.0;
+    bool odd = true;
+
+    // Adds sign·value to the current sum; true once size is below |sum|·eps.
+    bool add(double value, double size, double eps)
+    {
+        sum += sign * value;
+        const bool done = size < std::fabs(sum) * eps;
+        if (odd) {
+            sign = -sign;
+            sums = sum;
+            sum = sumc;
+        } else {
+            sumc = sum;
+            sum = sums;
+        }
+        odd = !odd;
+        return done;
+    }
+};
 } // namespace
 
 double EN(int64_t n, double eps, double x)
@@ -140,28 +164,16 @@ void CISI(double eps, double x, double &ci, double &si)
             sumc = 0.0;
             sums = t;
         } else {
-            double sum = 0.0, sign = 1.0, fact = 1.0;
-            sums = sumc = 0.0;
-            bool odd = true, converged = false;
-            for (int k = 1; k <= kMaxIt; ++k) {
+            JointSeries js;
+            double fact = 1.0;
+            bool converged = false;
+            for (int k = 1; k <= kMaxIt && !converged; ++k) {
                 fact *= t / k;
                 const double term = fact / k;
-                sum += sign * term;
-                const double err = term / std::fabs(sum);
-                if (odd) {
-                    sign = -sign;
-                    sums = sum;
-                    sum = sumc;
-                } else {
-                    sumc = sum;
-                    sum = sums;
-                }
-                if (err < eps) {
-                    converged = true;
-                    break;
-                }
-                odd = !odd;
+                converged = js.add(term, term, eps);
             }
+            sums = js.sums;
+            sumc = js.sumc;
             if (!converged)
                 fail(QStringLiteral("nombre d'itérations maximum dépassé dans CISI"));
         }
@@ -182,36 +194,23 @@ void FRESNEL(double eps, double x, double &s, double &c)
         cr = ax;
         sr = 0.0;
     } else if (ax <= 1.5) {
-        double sum = 0.0, sums = 0.0, sumc = ax, sign = 1.0;
+        JointSeries js;
+        js.sumc = ax;
         const double fact = kHalfPi * ax * ax;
         double term = ax;
         double n = 3.0;
-        bool odd = true, converged = false;
-        for (int k = 1; k <= kMaxIt; ++k) {
+        bool converged = false;
+        for (int k = 1; k <= kMaxIt && !converged; ++k) {
             term *= fact / k;
-            sum += sign * term / n;
-            const double test = std::fabs(sum) * eps;
-            if (odd) {
-                sign = -sign;
-                sums = sum;
-                sum = sumc;
-            } else {
-                sumc = sum;
-                sum = sums;
-            }
-            if (term < test) {
-                converged = true;
-                break;
-            }
-            odd = !odd;
+            converged = js.add(term / n, term, eps);
             n += 2.0;
         }
         if (!converged) {
             fail(QStringLiteral("nombre d'itérations maximum dépassé dans FRESNEL"));
             return;
         }
-        cr = sumc;
-        sr = sums;
+        cr = js.sumc;
+        sr = js.sums;
     } else {
         const double p = kPi * ax * ax;
         Cx b(1.0, -p);

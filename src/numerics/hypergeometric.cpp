@@ -49,45 +49,43 @@ double horner(const double *c, int count, double x)
 
 } // namespace
 
-SeriesValue HypSer2F1(const TComplexData &a, const TComplexData &b, const TComplexData &c, const TComplexData &zd)
+namespace {
+
+// Sums Σ fac_n z^n and its derivative, fac_n rising by ratio(k) = the parameter factor of the
+// k-th term; stops when a term no longer changes the sum.
+template <typename Ratio>
+SeriesValue hypSeries(const Cx &z, Ratio ratio, const QString &failure)
 {
-    const Cx z = toCx(zd);
-    Cx aa = toCx(a), bb = toCx(b), cc = toCx(c);
     Cx deriv = 0.0, fac = 1.0, temp = 1.0;
     for (int n = 1; n <= kMaxSeriesTerms; ++n) {
-        fac = fac * aa * bb / cc;
+        fac = ratio(fac, n - 1);
         deriv += fac;
         fac = fac * z / static_cast<double>(n);
         const Cx series = temp + fac;
         if (series == temp)
             return {fromCx(series), fromCx(deriv)};
         temp = series;
-        aa += 1.0;
-        bb += 1.0;
-        cc += 1.0;
     }
-    fail(QStringLiteral("problème de convergence dans hypser"));
+    fail(failure);
     return {fromCx(temp), fromCx(deriv)};
 }
 
-SeriesValue HypSer1F1(const TComplexData &a, const TComplexData &b, const TComplexData &zd)
+} // namespace
+
+SeriesValue HypSer2F1(const TComplexData &a, const TComplexData &b, const TComplexData &c, const TComplexData &z)
 {
-    const Cx z = toCx(zd);
-    Cx aa = toCx(a), bb = toCx(b);
-    Cx deriv = 0.0, fac = 1.0, temp = 1.0;
-    for (int n = 1; n <= kMaxSeriesTerms; ++n) {
-        fac = fac * aa / bb;
-        deriv += fac;
-        fac = fac * z / static_cast<double>(n);
-        const Cx series = temp + fac;
-        if (series == temp)
-            return {fromCx(series), fromCx(deriv)};
-        temp = series;
-        aa += 1.0;
-        bb += 1.0;
-    }
-    fail(QStringLiteral("convergence failure in hypser"));
-    return {fromCx(temp), fromCx(deriv)};
+    const Cx aa = toCx(a), bb = toCx(b), cc = toCx(c);
+    return hypSeries(
+        toCx(z), [&](const Cx &fac, int k) { return fac * (aa + double(k)) * (bb + double(k)) / (cc + double(k)); },
+        QStringLiteral("problème de convergence dans hypser"));
+}
+
+SeriesValue HypSer1F1(const TComplexData &a, const TComplexData &b, const TComplexData &z)
+{
+    const Cx aa = toCx(a), bb = toCx(b);
+    return hypSeries(
+        toCx(z), [&](const Cx &fac, int k) { return fac * (aa + double(k)) / (bb + double(k)); },
+        QStringLiteral("convergence failure in hypser"));
 }
 
 TComplexData Hypergeometric2F1(const TComplexData &ad, const TComplexData &bd, const TComplexData &cd,

@@ -11,15 +11,6 @@ using namespace special;
 
 namespace {
 
-// (n)! in double; past 170 it overflows to infinity like the product would.
-double factorial(int64_t n)
-{
-    double f = 1.0;
-    for (int64_t i = 2; i <= n && i <= 171; ++i)
-        f *= static_cast<double>(i);
-    return n > 171 ? HUGE_VAL : f;
-}
-
 // Beyond 170 the factorials of the explicit coefficients overflow and every sum is NaN.
 constexpr int64_t kMaxFactorialDegree = 170;
 // 2^n and the largest coefficient of H_n stay inside the extended range up to here.
@@ -77,7 +68,7 @@ TComplexData LaguerreScaled(int64_t n, int64_t m, const TComplexData &zd)
     double binom = 1.0;
     for (int64_t j = 1; j <= m; ++j)
         binom *= static_cast<double>(n + j) / static_cast<double>(j);
-    long double ck = static_cast<long double>(binom) * factorial(n + m);
+    long double ck = static_cast<long double>(binom) * factorialDouble(n + m);
     const std::complex<long double> z(zd.Real, zd.Imaginary);
     std::complex<long double> power = 1.0L;
     std::complex<long double> sum = ck;
@@ -94,7 +85,7 @@ TComplexData LaguerreL(int64_t n, const TComplexData &z)
     if (n == 0)
         return ComplexOne;
     const TComplexData scaled = LaguerreScaled(n, 0, z);
-    const double f = factorial(n);
+    const double f = factorialDouble(n);
     return {scaled.Real / f, scaled.Imaginary / f};
 }
 
