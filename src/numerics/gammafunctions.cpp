@@ -48,8 +48,14 @@ TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
 {
     const Cx gz = toCx(ComplexGamma(z));
     const Cx gw = toCx(ComplexGamma(w));
-    const Cx gzw = toCx(ComplexGamma(TComplexData(z.Real + w.Real, z.Imaginary + w.Imaginary)));
-    return fromCx(gz * gw / gzw);
+    const TComplexData zw(z.Real + w.Real, z.Imaginary + w.Imaginary);
+    const Cx gzw = toCx(ComplexGamma(zw));
+    const Cx b = gz * gw / gzw;
+    // Past 171 the gammas overflow and their quotient is NaN although B itself is small:
+    // take the logarithms then.
+    if (!std::isfinite(b.real()) && z.Real > 0.0 && w.Real > 0.0)
+        return fromCx(std::exp(toCx(ComplexLnGamma(z)) + toCx(ComplexLnGamma(w)) - toCx(ComplexLnGamma(zw))));
+    return fromCx(b);
 }
 
 double LNFACT(int64_t n)

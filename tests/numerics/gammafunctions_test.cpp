@@ -51,6 +51,9 @@ TEST_F(GammaFamily, ComplexGammaSatisfiesModulusAndDuplicationIdentities)
     }
     EXPECT_LT(std::abs(cx(ComplexBeta({2.0, 0.0}, {3.0, 0.0})) - 1.0 / 12.0), 1e-11);
     EXPECT_LT(std::abs(cx(ComplexBeta({0.5, 0.0}, {0.5, 0.0})) - M_PI), 1e-9);
+    // Where the gammas themselves overflow, B is still a small finite number.
+    const double b200 = std::exp(2 * std::lgamma(200.0) - std::lgamma(400.0));
+    EXPECT_NEAR(ComplexBeta({200.0, 0.0}, {200.0, 0.0}).Real, b200, 1e-8 * b200);
 }
 
 TEST_F(GammaFamily, FactorialsAndBinomials)
@@ -129,8 +132,19 @@ TEST_F(GammaFamily, IncompleteBetaAndDistributions)
 
 TEST_F(GammaFamily, IterationLimitsReportAndKeepTheirValue)
 {
-    // A huge a with x just below a + 1 needs more than 100 series terms.
-    const double v = GSER(1e-15, 1e6, 1e6);
-    EXPECT_EQ(evalState().ErrorText, "a trop grand et ITMAX trop petit dans GSER");
-    EXPECT_TRUE(std::isfinite(v));
+    // Huge parameters near the transition need far more than 100 terms.
+    struct Case {
+        double (*call)();
+        const char *text;
+    };
+    const Case cases[] = {
+        {[] { return GSER(1e-15, 1e6, 1e6); }, "a trop grand et ITMAX trop petit dans GSER"},
+        {[] { return GCF(1e-15, 1.001e6, 1e6); }, "a trop grand et ITMAX trop petit dans GCF"},
+        {[] { return BETACF(1e-15, 0.5, 1e6, 1e6); }, "a ou b trop grand ou MAXIT trop petit dans BETACF"},
+    };
+    for (const Case &c : cases) {
+        evalState().reset();
+        EXPECT_TRUE(std::isfinite(c.call())) << c.text;
+        EXPECT_EQ(evalState().ErrorText, c.text);
+    }
 }
