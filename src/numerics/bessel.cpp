@@ -518,7 +518,7 @@ double Polygamma(int64_t n, double x)
         // ((n+19)!/20!)/((n+1)!/2): eighteen factors whatever n is.
         double f = 1.0;
         for (int j = 2; j <= 19; ++j)
-            f *= static_cast<double>(n + j) / static_cast<double>(j + 1);
+            f *= (static_cast<double>(n) + j) / static_cast<double>(j + 1);
         e = std::max(13.06, 6.812921 * std::pow(f * 174611.0 / 55.0, 1.0 / 18.0));
     }
     if (x >= e) {
