@@ -48,6 +48,8 @@ double EN(int64_t n, double eps, double x)
     const double nd = static_cast<double>(n);
     if (n == 0)
         return std::exp(-x) / x;
+    if (std::isinf(x)) // the continued fraction would only meet NaN there
+        return 0.0;
     if (x == 0.0)
         return 1.0 / (nd - 1.0);
     if (x > 1.0) {
@@ -97,6 +99,8 @@ double EI(double eps, double x)
     }
     if (x < 1e-30)
         return std::log(x) + kEuler;
+    if (std::isinf(x))
+        return x;
     if (x <= -std::log(eps)) {
         double sum = 0.0, fact = 1.0;
         for (int k = 1; k <= kMaxIt; ++k) {
@@ -131,6 +135,11 @@ void CISI(double eps, double x, double &ci, double &si)
     double c = 0.0, s = 0.0;
     if (t == 0.0) {
         si = 0.0;
+        return;
+    }
+    if (std::isinf(t)) { // the limits; the continued fraction would only meet NaN there
+        ci = 0.0;
+        si = x > 0.0 ? kHalfPi : -kHalfPi;
         return;
     }
     if (t > 2.0) {
@@ -193,6 +202,8 @@ void FRESNEL(double eps, double x, double &s, double &c)
     if (ax < 1e-15) {
         cr = ax;
         sr = 0.0;
+    } else if (std::isinf(ax)) {
+        cr = sr = 0.5;
     } else if (ax <= 1.5) {
         JointSeries js;
         js.sumc = ax;

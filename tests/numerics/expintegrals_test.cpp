@@ -107,6 +107,16 @@ TEST_F(ExpIntegrals, SineCosineFresnelDawsonAgainstQuadrature)
     // Far out (and at infinity) the asymptotic 1/(2x) answers instead of overflowing an index.
     EXPECT_NEAR(DawsonF(1e7), 5e-8, 1e-20);
     EXPECT_EQ(DawsonF(INFINITY), 0.0);
+    // Infinite arguments give the limits.
+    double cinf = 1, sinf = 0;
+    CISI(kEps, -INFINITY, cinf, sinf);
+    EXPECT_EQ(cinf, 0.0);
+    EXPECT_EQ(sinf, -M_PI / 2);
+    FRESNEL(kEps, INFINITY, sinf, cinf);
+    EXPECT_EQ(cinf, 0.5);
+    EXPECT_EQ(sinf, 0.5);
+    EXPECT_EQ(EN(2, kEps, INFINITY), 0.0);
+    EXPECT_EQ(EI(kEps, INFINITY), INFINITY);
     double s0 = 1, c0 = 1;
     FRESNEL(kEps, 0.0, s0, c0);
     EXPECT_EQ(s0, 0.0);
