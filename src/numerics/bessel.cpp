@@ -1,0 +1,582 @@
+#include "numerics/bessel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/rounding.h"
+#include "numerics/specialcommon.h"
+
+namespace jorvane {
+
+using namespace special;
+
+namespace {
+constexpr int kMaxIt = 10000;
+constexpr double kFpMin = 1e-30;
+constexpr double kXMin = 2.0;
+} // namespace
+
+double CHEBEV(double a, double b, const double *c, int m, double x)
+{
+    if ((x - a) * (x - b) > 0.0) {
+        fail(QStringLiteral("(x-a)(x-b)>0.0: argument(s) non valide(s) dans CHEBEV"));
+        return 0.0;
+    }
+    const double y = (2.0 * x - a - b) / (b - a);
+    const double y2 = 2.0 * y;
+    double d = 0.0, dd = 0.0;
+    for (int j = m - 1; j >= 1; --j) {
+        const double sv = d;
+        d = y2 * d - dd + c[j];
+        dd = sv;
+    }
+    return y * d - dd + 0.5 * c[0];
+}
+
+TemmeGammas TemmeGammaSeries(double mu)
+{
+    static constexpr double c1[5] = {-1.142022680371168, 0.0065165112670737, 0.0003087090173086,
+                                     -3.4706269649e-6, 6.9437664e-9};
+    static constexpr double c2[5] = {1.843740587300905, -0.0768528408447867, 0.0012719271366546,
+                                     -4.9717367042e-6, -3.31261198e-8};
+    TemmeGammas g;
+    const double t = 8.0 * mu * mu - 1.0;
+    g.gam1 = CHEBEV(-1.0, 1.0, c1, 5, t);
+    g.gam2 = CHEBEV(-1.0, 1.0, c2, 5, t);
+    g.gampl = g.gam2 - mu * g.gam1;
+    g.gammi = g.gam2 + mu * g.gam1;
+    return g;
+}
+
+namespace {
+
+// The common start of Temme's series for Y (or K) of order mu near 0: the factors of the first
+// term, each taken as 1 when its argument is below eps in magnitude.
+struct TemmeStart {
+    double x2 = 0.0;    // x/2
+    double d = 0.0;     // -ln(x/2)
+    double e = 0.0;     // mu·d
+    double fct = 0.0;   // πmu / sin(πmu)
+    double fact2 = 0.0; // sinh(e)/e
+    double pimu = 0.0;
+    TemmeGammas g;
+};
+
+TemmeStart temmeStart(double xmu, double x, double eps)
+{
+    TemmeStart t;
+    t.x2 = 0.5 * x;
+    t.pimu = kPi * xmu;
+    t.fct = std::fabs(t.pimu) < eps ? 1.0 : t.pimu / std::sin(t.pimu);
+    t.d = -std::log(t.x2);
+    t.e = xmu * t.d;
+    t.fact2 = std::fabs(t.e) < eps ? 1.0 : std::sinh(t.e) / t.e;
+    t.g = TemmeGammaSeries(xmu);
+    return t;
+}
+
+} // namespace
+
+BesselPair BESSELJY(double x, double nu, double eps)
+{
+    BesselPair r;
+    if (!(x > 0.0) || !(nu >= 0.0)) {
+        failDeferred(QStringLiteral("argument(s) non valide(s) dans BESSELJY"));
+        return r;
+    }
+    const double nlReal = x < kXMin ? nu + 0.5 : std::max(0.0, nu - x + 1.5);
+    if (nlReal > static_cast<double>(MaxBesselRecurrence)) {
+        fail(QStringLiteral("nu trop grand dans BESSELJY"));
+        return r;
+    }
+    const int64_t nl = TruncToInt64(nlReal);
+    const double xmu = nu - static_cast<double>(nl);
+    const double xmu2 = xmu * xmu;
+    const double xi = 1.0 / x, xi2 = 2.0 * xi, w = xi2 / kPi;
+
+    // First continued fraction: J'_nu / J_nu, counting the sign changes of the denominators.
+    int isign = 1;
+    double h = std::max(nu * xi, kFpMin);
+    double b = xi2 * nu, d = 0.0, c = h;
+    bool converged = false;
+    for (int i = 1; i <= kMaxIt; ++i) {
+        b += xi2;
+        d = b - d;
+        if (std::fabs(d) < kFpMin)
+            d = kFpMin;
+        c = b - 1.0 / c;
+        if (std::fabs(c) < kFpMin)
+            c = kFpMin;
+        d = 1.0 / d;
+        const double del = c * d;
+        h *= del;
+        if (d < 0.0)
+            isign = -isign;
+        if (std::fabs(del - 1.0) < eps) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged) {
+        fail(QStringLiteral("x trop grand dans BESSELJY"));
+        return r;
+    }
+    // Downward recurrence from nu to mu on unnormalised values.
+    double rjl = isign * kFpMin;
+    double rjpl = h * rjl;
+    const double rjl1 = rjl;
+    double fact = nu * xi;
+    for (int64_t l = nl; l >= 1; --l) {
+        const double rjtemp = fact * rjl + rjpl;
+        fact -= xi;
+        rjpl = fact * rjtemp - rjl;
+        rjl = rjtemp;
+    }
+    if (rjl == 0.0)
+        rjl = eps;
+    const double f = rjpl / rjl;
+
+    double rjmu, rymu, ry1;
+    if (x < kXMin) {
+        // Temme's series for Y_mu and Y_mu+1.
+        const TemmeStart ts = temmeStart(xmu, x, eps);
+        const TemmeGammas &g = ts.g;
+        const double x2 = ts.x2, pimu = ts.pimu;
+        double ff = 2.0 / kPi * ts.fct * (g.gam1 * std::cosh(ts.e) + g.gam2 * ts.fact2 * ts.d);
+        const double e = std::exp(ts.e);
+        double p = e / (g.gampl * kPi);
+        double q = 1.0 / (e * kPi * g.gammi);
+        const double pimu2 = 0.5 * pimu;
+        const double fact3 = std::fabs(pimu2) < eps ? 1.0 : std::sin(pimu2) / pimu2;
+        const double rr = kPi * pimu2 * fact3 * fact3;
+        double cc = 1.0;
+        const double dd = -x2 * x2;
+        double sum = ff + rr * q, sum1 = p;
+        converged = false;
+        for (int i = 1; i <= kMaxIt; ++i) {
+            ff = (i * ff + p + q) / (i * static_cast<double>(i) - xmu2);
+            cc *= dd / i;
+            p /= i - xmu;
+            q /= i + xmu;
+            const double del = cc * (ff + rr * q);
+            sum += del;
+            sum1 += cc * p - i * del;
+            if (std::fabs(del) < (1.0 + std::fabs(sum)) * eps) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged) {
+            fail(QStringLiteral("nombre d'itérations maximum dépassé dans BESSELJY (Bessy)"));
+            return r;
+        }
+        rymu = -sum;
+        ry1 = -sum1 * xi2;
+        const double rymup = xmu * xi * rymu - ry1;
+        rjmu = w / (rymup - f * rymu); // Wronskian
+    } else {
+        // Second continued fraction p + iq, in complex arithmetic.
+        double a = 0.25 - xmu2;
+        double p = -0.5 * xi, q = 1.0;
+        const double br = 2.0 * x;
+        double bi = 2.0;
+        double fct = a * xi / (p * p + q * q);
+        double cr = br + q * fct, ci = bi + p * fct;
+        double den = br * br + bi * bi;
+        double dr = br / den, di = -bi / den;
+        double dlr = cr * dr - ci * di, dli = cr * di + ci * dr;
+        double temp = p * dlr - q * dli;
+        q = p * dli + q * dlr;
+        p = temp;
+        converged = false;
+        for (int i = 2; i <= kMaxIt; ++i) {
+            a += 2 * (i - 1);
+            bi += 2.0;
+            dr = a * dr + br;
+            di = a * di + bi;
+            if (std::fabs(dr) + std::fabs(di) < kFpMin)
+                dr = kFpMin;
+            fct = a / (cr * cr + ci * ci);
+            cr = br + cr * fct;
+            ci = bi - ci * fct;
+            if (std::fabs(cr) + std::fabs(ci) < kFpMin)
+                cr = kFpMin;
+            den = dr * dr + di * di;
+            dr /= den;
+            di /= -den;
+            dlr = cr * dr - ci * di;
+            dli = cr * di + ci * dr;
+            temp = p * dlr - q * dli;
+            q = p * dli + q * dlr;
+            p = temp;
+            if (std::fabs(dlr - 1.0) + std::fabs(dli) < eps) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged) {
+            fail(QStringLiteral("nombre d'itérations maximum dépassé dans BESSELJY (CF2)"));
+            return r;
+        }
+        const double gam = (p - f) / q;
+        rjmu = std::copysign(std::sqrt(w / ((p - f) * gam + q)), rjl);
+        rymu = rjmu * gam;
+        const double rymup = rymu * (p + q / gam);
+        ry1 = xmu * xi * rymu - rymup;
+    }
+    r.first = rjl1 * (rjmu / rjl);
+    for (int64_t i = 1; i <= nl; ++i) {
+        const double rytemp = (xmu + static_cast<double>(i)) * xi2 * ry1 - rymu;
+        rymu = ry1;
+        ry1 = rytemp;
+    }
+    r.second = rymu;
+    return r;
+}
+
+BesselPair BESSELIK(double x, double nu, double eps)
+{
+    BesselPair r;
+    if (!(x > 0.0) || !(nu >= 0.0)) {
+        failDeferred(QStringLiteral("x<=0 ou nu<=0: argument(s) non valide(s) dans BESSELIK"));
+        return r;
+    }
+    if (nu + 0.5 > static_cast<double>(MaxBesselRecurrence)) {
+        fail(QStringLiteral("nu trop grand dans BESSELIK"));
+        return r;
+    }
+    const int64_t nl = TruncToInt64(nu + 0.5);
+    const double xmu = nu - static_cast<double>(nl);
+    const double xmu2 = xmu * xmu;
+    const double xi = 1.0 / x, xi2 = 2.0 * xi;
+
+    double h = std::max(nu * xi, kFpMin);
+    double b = xi2 * nu, d = 0.0, c = h;
+    bool converged = false;
+    for (int i = 1; i <= kMaxIt; ++i) {
+        b += xi2;
+        d = 1.0 / (b + d);
+        c = b + 1.0 / c;
+        const double del = c * d;
+        h *= del;
+        if (std::fabs(del - 1.0) < eps) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged) {
+        fail(QStringLiteral("x trop grand dans BESSELIK"));
+        return r;
+    }
+    double ril = kFpMin;
+    double ripl = h * ril;
+    const double ril1 = ril;
+    double fact = nu * xi;
+    for (int64_t l = nl; l >= 1; --l) {
+        const double ritemp = fact * ril + ripl;
+        fact -= xi;
+        ripl = fact * ritemp + ril;
+        ril = ritemp;
+    }
+    const double f = ripl / ril;
+
+    double rkmu, rk1;
+    if (x < kXMin) {
+        const TemmeStart ts = temmeStart(xmu, x, eps);
+        const TemmeGammas &g = ts.g;
+        const double x2 = ts.x2;
+        double ff = ts.fct * (g.gam1 * std::cosh(ts.e) + g.gam2 * ts.fact2 * ts.d);
+        double sum = ff;
+        const double e = std::exp(ts.e);
+        double p = 0.5 * e / g.gampl;
+        double q = 0.5 / (e * g.gammi);
+        double cc = 1.0;
+        const double dd = x2 * x2;
+        double sum1 = p;
+        converged = false;
+        for (int i = 1; i <= kMaxIt; ++i) {
+            ff = (i * ff + p + q) / (i * static_cast<double>(i) - xmu2);
+            cc *= dd / i;
+            p /= i - xmu;
+            q /= i + xmu;
+            const double del = cc * ff;
+            sum += del;
+            sum1 += cc * (p - i * ff);
+            if (std::fabs(del) < std::fabs(sum) * eps) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged) {
+            fail(QStringLiteral("nombre d'itérations maximum dépassé dans BESSELIK (Bessy)"));
+            return r;
+        }
+        rkmu = sum;
+        rk1 = sum1 * xi2;
+    } else {
+        // Steed's second continued fraction in the real form of Thompson and Barnett.
+        double bb = 2.0 * (1.0 + x);
+        double dd = 1.0 / bb;
+        double hh = dd, delh = dd;
+        double q1 = 0.0, q2 = 1.0;
+        const double a1 = 0.25 - xmu2;
+        double q = a1, cc = a1;
+        double a = -a1;
+        double s = 1.0 + q * delh;
+        converged = false;
+        for (int i = 2; i <= kMaxIt; ++i) {
+            a -= 2 * (i - 1);
+            cc = -a * cc / i;
+            const double qnew = (q1 - bb * q2) / a;
+            q1 = q2;
+            q2 = qnew;
+            q += cc * qnew;
+            bb += 2.0;
+            dd = 1.0 / (bb + a * dd);
+            delh = (bb * dd - 1.0) * delh;
+            hh += delh;
+            const double dels = q * delh;
+            s += dels;
+            if (std::fabs(dels / s) < eps) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged) {
+            fail(QStringLiteral("nombre d'itérations maximum dépassé dans BESSELIK (CF2)"));
+            return r;
+        }
+        hh = a1 * hh;
+        rkmu = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) / s;
+        rk1 = rkmu * (xmu + x + 0.5 - hh) * xi;
+    }
+    const double rkmup = xmu * xi * rkmu - rk1;
+    const double rimu = xi / (f * rkmu - rkmup); // Wronskian
+    r.first = (rimu * ril1) / ril;
+    for (int64_t i = 1; i <= nl; ++i) {
+        const double rktemp = (xmu + static_cast<double>(i)) * xi2 * rk1 + rkmu;
+        rkmu = rk1;
+        rk1 = rktemp;
+    }
+    r.second = rkmu;
+    return r;
+}
+
+double BesselJnu(double nu, double x, double eps)
+{
+    if (nu >= 0.0)
+        return BESSELJY(x, nu, eps).first;
+    const double mu = -nu;
+    const BesselPair p = BESSELJY(x, mu, eps);
+    return std::cos(mu * kPi) * p.first - std::sin(mu * kPi) * p.second;
+}
+
+double BesselYnu(double nu, double x, double eps)
+{
+    if (nu >= 0.0)
+        return BESSELJY(x, nu, eps).second;
+    const double mu = -nu;
+    const BesselPair p = BESSELJY(x, mu, eps);
+    return std::sin(mu * kPi) * p.first + std::cos(mu * kPi) * p.second;
+}
+
+double BesselInu(double nu, double x, double eps)
+{
+    if (x <= 0.0)
+        return 0.0;
+    if (nu >= 0.0)
+        return BESSELIK(x, nu, eps).first;
+    const double mu = -nu;
+    const BesselPair p = BESSELIK(x, mu, eps);
+    return p.first + (2.0 / kPi) * std::sin(mu * kPi) * p.second;
+}
+
+double BesselKnu(double nu, double x, double eps)
+{
+    if (x <= 0.0)
+        return 0.0;
+    return BESSELIK(x, std::fabs(nu), eps).second;
+}
+
+BesselPair SBESSELJY(int64_t n, double x, double eps)
+{
+    if (n < 0 || !(x > 0.0)) {
+        failDeferred(QStringLiteral("x<=0 ou n<0: argument(s) non valide(s) dans SBESSELJY"));
+        return {};
+    }
+    const BesselPair p = BESSELJY(x, static_cast<double>(n) + 0.5, eps);
+    const double factor = 1.253314137 / std::sqrt(x);
+    return {factor * p.first, factor * p.second};
+}
+
+double SphericalJn(int64_t n, double x, double eps) { return SBESSELJY(n, x, eps).first; }
+double SphericalYn(int64_t n, double x, double eps) { return SBESSELJY(n, x, eps).second; }
+
+AiryPair AiryAiBi(double x, double eps)
+{
+    constexpr double ONOVRT = 0.577350269189626, TWOVRT = 1.154700538379252;
+    AiryPair r;
+    const double absx = std::fabs(x);
+    const double rootx = std::sqrt(absx);
+    const double z = 2.0 / 3.0 * absx * rootx;
+    if (x > 0.0) {
+        const BesselPair p = BESSELIK(z, 1.0 / 3.0, eps);
+        r.ai = rootx * ONOVRT * p.second / kPi;
+        r.bi = rootx * (p.second / kPi + TWOVRT * p.first);
+    } else if (x < 0.0) {
+        const BesselPair p = BESSELJY(z, 1.0 / 3.0, eps);
+        r.ai = 0.5 * rootx * (p.first - ONOVRT * p.second);
+        r.bi = -0.5 * rootx * (p.second + ONOVRT * p.first);
+    } else {
+        r.ai = 0.3550280539524;
+        r.bi = r.ai / ONOVRT;
+    }
+    return r;
+}
+
+double AiryAi(double x, double eps) { return AiryAiBi(x, eps).ai; }
+double AiryBi(double x, double eps) { return AiryAiBi(x, eps).bi; }
+
+TComplexData ComplexDigamma(const TComplexData &zd)
+{
+    static constexpr double a[8] = {-1.0 / 12.0, 1.0 / 120.0, -1.0 / 252.0, 1.0 / 240.0,
+                                    -1.0 / 132.0, 691.0 / 32760.0, -1.0 / 12.0, 0.4432598039215686};
+    double x = zd.Real, y = zd.Imaginary;
+    if (std::isnan(x) || std::isnan(y))
+        return {std::nan(""), std::nan("")};
+    if (y == 0.0 && x <= 0.0 && x == std::floor(x))
+        return {1e308, 0.0};
+    const double x1 = x;
+    if (x < 0.0) {
+        x = -x;
+        y = -y;
+    }
+    double x0 = x;
+    int64_t n = 0;
+    if (x < 8.0) {
+        n = 8 - TruncToInt64(x);
+        x0 = x + static_cast<double>(n);
+    }
+    const double th = std::atan(y / x0);
+    const double z2 = x0 * x0 + y * y;
+    double psr = std::log(std::sqrt(z2)) - x0 / (2.0 * z2);
+    double psi = th + y / (2.0 * z2);
+    for (int k = 1; k <= 8; ++k) {
+        psr += a[k - 1] * std::pow(z2, -k) * std::cos(2.0 * k * th);
+        psi -= a[k - 1] * std::pow(z2, -k) * std::sin(2.0 * k * th);
+    }
+    if (x < 8.0) {
+        double rr = 0.0, ri = 0.0;
+        for (int64_t k = 1; k <= n; ++k) {
+            const double xk = x0 - static_cast<double>(k);
+            const double den = xk * xk + y * y;
+            if (y == 0.0) {
+                rr += 1.0 / xk;
+            } else if (xk == 0.0) {
+                ri += 1.0 / y;
+            } else {
+                rr += xk / den;
+                ri += y / den;
+            }
+        }
+        psr -= rr;
+        psi += ri;
+    }
+    if (x1 < 0.0) {
+        const double tn = std::tan(kPi * x);
+        const double tm = std::tanh(kPi * y);
+        const double ct = tn * tn + tm * tm;
+        psr = psr + x / (x * x + y * y) + kPi * (tn - tn * tm * tm) / ct;
+        psi = psi - y / (x * x + y * y) - kPi * tm * (1.0 + tn * tn) / ct;
+    }
+    return {psr, psi};
+}
+
+namespace {
+
+// Terms the recurrence may add before giving up: further out the loop would freeze the program.
+constexpr double kMaxPolygammaShift = 1e6;
+constexpr double kPolygammaSingular = 1.7014117331926443e38;
+
+} // namespace
+
+double Polygamma(int64_t n, double x)
+{
+    static constexpr double bern[10] = {1.0 / 6.0,          -1.0 / 30.0,      1.0 / 42.0,
+                                        -1.0 / 30.0,        5.0 / 66.0,       -691.0 / 2730.0,
+                                        7.0 / 6.0,          -3617.0 / 510.0,  43867.0 / 798.0,
+                                        -174611.0 / 330.0};
+    if (n < 0 || x == 0.0) {
+        fail(QStringLiteral("argument(s) non valide(s)"));
+        return 1e-306;
+    }
+    if (std::isnan(x))
+        return x;
+    const double sign = n % 2 == 1 ? 1.0 : -1.0; // (-1)^(n+1)
+    double e = 13.06;
+    if (n > 3) {
+        // ((n+19)!/20!)/((n+1)!/2): eighteen factors whatever n is.
+        double f = 1.0;
+        for (int j = 2; j <= 19; ++j)
+            f *= (static_cast<double>(n) + j) / static_cast<double>(j + 1);
+        e = std::max(13.06, 6.812921 * std::pow(f * 174611.0 / 55.0, 1.0 / 18.0));
+    }
+    if (x >= e) {
+        if (x > 1.3043817436596711e19) {
+            fail(QStringLiteral("argument trop grand"));
+            return 1e-306;
+        }
+        const double u = 1.0 / (x * x);
+        if (n == 0) {
+            double s = 0.0;
+            for (int k = 10; k >= 1; --k)
+                s = u * (bern[k - 1] / (2.0 * k) + s);
+            return std::log(x) - 1.0 / (2.0 * x) - s;
+        }
+        const double nd = static_cast<double>(n);
+        if (x > std::pow(kPolygammaSingular, 1.0 / nd)) {
+            fail(QStringLiteral("singularité"));
+            return 1e-306;
+        }
+        // Here x^n stays below 1.7e38 with x >= 13, so n is at most 34.
+        double xn = 1.0;
+        for (int64_t i = 0; i < n; ++i)
+            xn *= x;
+        const double nfact = factorialDouble(n);
+        double s = 0.0;
+        for (int k = 10; k >= 1; --k) {
+            double ratio = 1.0; // (2k+n-1)!/(2k)!
+            for (int64_t j = 2 * k + 1; j <= 2 * k + n - 1; ++j)
+                ratio *= static_cast<double>(j);
+            s = u * (bern[k - 1] * ratio + s);
+        }
+        return sign * ((nfact / nd) / xn + nfact / (2.0 * xn * x) + s / xn);
+    }
+    if (!(e - x < kMaxPolygammaShift)) {
+        fail(QStringLiteral("argument trop grand"));
+        return 1e-306;
+    }
+    const int64_t count = TruncToInt64(e - x);
+    double h = x + static_cast<double>(count) + 1.0;
+    if (x < 0.0 && h == std::floor(h)) {
+        fail(QStringLiteral("singularité"));
+        return kPolygammaSingular;
+    }
+    double s = Polygamma(n, h);
+    const double nfact = factorialDouble(n);
+    const double power = static_cast<double>(n) + 1.0;
+    for (int64_t i = 0; i <= count; ++i) {
+        h -= 1.0;
+        if (std::fabs(h) < 0.001)
+            h = x - RoundHalfEven(x); // exact distance to the nearest pole
+        const double hp = std::pow(h, power);
+        if (hp == 0.0) {
+            fail(QStringLiteral("singularité"));
+            return sign * kPolygammaSingular;
+        }
+        s += sign * nfact / hp;
+    }
+    return s;
+}
+
+} // namespace jorvane

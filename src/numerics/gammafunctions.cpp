@@ -1,0 +1,245 @@
+#include "numerics/gammafunctions.h"
+
+#include <cmath>
+
+#include "common/rounding.h"
+#include "numerics/specialcommon.h"
+
+namespace jorvane {
+
+using namespace special;
+
+namespace {
+
+constexpr int kItMax = 100;
+constexpr double kFpMin = 1e-30;
+
+double realLnGamma(double a) { return ComplexLnGamma(TComplexData(a)).Real; }
+
+} // namespace
+
+TComplexData ComplexLnGamma(const TComplexData &zd)
+{
+    static constexpr double coef[6] = {76.18009172947146,     -86.50532032941678,
+                                       24.01409824083091,     -1.231739572450155,
+                                       0.001208650973866179, -5.395239384953e-6};
+    const Cx z = toCx(zd);
+    Cx t = z + 5.5;
+    t = (z + 0.5) * std::log(t) - t;
+    Cx s = 1.000000000190015;
+    Cx y = z;
+    for (double c : coef) {
+        y += 1.0;
+        s += c / y;
+    }
+    return fromCx(t + std::log(2.5066282746310007 * s / z));
+}
+
+TComplexData ComplexGamma(const TComplexData &zd)
+{
+    if (zd.Real > 0.0)
+        return fromCx(std::exp(toCx(ComplexLnGamma(zd))));
+    const Cx z = toCx(zd);
+    const Cx g1 = std::exp(toCx(ComplexLnGamma(fromCx(1.0 - z))));
+    return fromCx(kPi / (g1 * std::sin(kPi * z)));
+}
+
+TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
+{
+    const Cx gz = toCx(ComplexGamma(z));
+    const Cx gw = toCx(ComplexGamma(w));
+    const TComplexData zw(z.Real + w.Real, z.Imaginary + w.Imaginary);
+    const Cx gzw = toCx(ComplexGamma(zw));
+    const Cx b = gz * gw / gzw;
+    // Past 171 the gammas overflow and their quotient is NaN although B itself is small:
+    // take the logarithms then.
+    if (!std::isfinite(b.real()) && z.Real > 0.0 && w.Real > 0.0)
+        return fromCx(std::exp(toCx(ComplexLnGamma(z)) + toCx(ComplexLnGamma(w)) - toCx(ComplexLnGamma(zw))));
+    return fromCx(b);
+}
+
+double LNFACT(int64_t n)
+{
+    if (n < 0) {
+        fail(QStringLiteral("n<0: argument non valide dans LNFACT"));
+        return 0.0;
+    }
+    return realLnGamma(static_cast<double>(n) + 1.0);
+}
+
+double BinomialCoef(int64_t n, int64_t k)
+{
+    if (n > 0 && k > 0 && k < n) {
+        const double v = std::exp(LNFACT(n) - LNFACT(k) - LNFACT(n - k)) + 0.5;
+        // Past 2^63 the value has no integer part worth truncating; it is kept as it is.
+        return v < 9.2e18 ? static_cast<double>(TruncToInt64(v)) : v;
+    }
+    return n >= k ? 1.0 : 0.0;
+}
+
+double IncompleteGammaP(double eps, double x, double a)
+{
+    if (x < 0.0 || a <= 0.0) {
+        fail(QStringLiteral("argument(s) non valide(s)"));
+        return 0.0;
+    }
+    if (x < a + 1.0)
+        return GSER(eps, x, a);
+    return 1.0 - GCF(eps, x, a);
+}
+
+double GSER(double eps, double x, double a, double *gln)
+{
+    const double lg = realLnGamma(a);
+    if (gln)
+        *gln = lg;
+    if (x <= 0.0)
+        return 0.0;
+    double ap = a;
+    double del = 1.0 / a;
+    double sum = del;
+    bool converged = false;
+    for (int n = 1; n <= kItMax; ++n) {
+        ap += 1.0;
+        del *= x / ap;
+        sum += del;
+        if (std::fabs(del) < std::fabs(sum) * eps) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged)
+        fail(QStringLiteral("a trop grand et ITMAX trop petit dans GSER"));
+    return sum * std::exp(-x + a * std::log(x) - lg);
+}
+
+double GCF(double eps, double x, double a, double *gln)
+{
+    const double lg = realLnGamma(a);
+    if (gln)
+        *gln = lg;
+    double b = x + 1.0 - a;
+    double c = 1.0 / kFpMin;
+    double d = 1.0 / b;
+    double h = d;
+    bool converged = false;
+    for (int i = 1; i <= kItMax; ++i) {
+        const double an = -i * (i - a);
+        b += 2.0;
+        d = an * d + b;
+        if (std::fabs(d) < kFpMin)
+            d = kFpMin;
+        c = b + an / c;
+        if (std::fabs(c) < kFpMin)
+            c = kFpMin;
+        d = 1.0 / d;
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1.0) < eps) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged)
+        fail(QStringLiteral("a trop grand et ITMAX trop petit dans GCF"));
+    return std::exp(-x + a * std::log(x) - lg) * h;
+}
+
+double IBETA(double eps, double x, double a, double b)
+{
+    if (x < 0.0 || x > 1.0) {
+        fail(QStringLiteral("x<0 ou x>1: argument(s) non valide(s) dans IBETA"));
+        return 0.0;
+    }
+    double bt = 0.0;
+    if (x != 0.0 && x != 1.0)
+        bt = std::exp(realLnGamma(a + b) - realLnGamma(a) - realLnGamma(b) + a * std::log(x)
+                      + b * std::log(1.0 - x));
+    if (x < (a + 1.0) / (a + b + 2.0))
+        return bt * BETACF(eps, x, a, b) / a;
+    return 1.0 - bt * BETACF(eps, 1.0 - x, b, a) / b;
+}
+
+double BETACF(double eps, double x, double a, double b)
+{
+    const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+    auto floor = [](double v) { return std::fabs(v) < kFpMin ? kFpMin : v; };
+    double c = 1.0;
+    double d = 1.0 / floor(1.0 - qab * x / qap);
+    double h = d;
+    for (int m = 1; m <= kItMax; ++m) {
+        const int m2 = 2 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1.0 / floor(1.0 + aa * d);
+        c = floor(1.0 + aa / c);
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1.0 / floor(1.0 + aa * d);
+        c = floor(1.0 + aa / c);
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1.0) < eps)
+            return h;
+    }
+    fail(QStringLiteral("a ou b trop grand ou MAXIT trop petit dans BETACF"));
+    return h;
+}
+
+double ErrorFunction(double eps, double x)
+{
+    if (x > 0.0)
+        return IncompleteGammaP(eps, x * x, 0.5);
+    if (x < 0.0)
+        return -IncompleteGammaP(eps, x * x, 0.5);
+    return 0.0;
+}
+
+double ChiSquareQ(int64_t n, double eps, double x)
+{
+    if (x > 0.0 && n > 0)
+        return 1.0 - IncompleteGammaP(eps, x / 2.0, static_cast<double>(n) / 2.0);
+    if (x == 0.0)
+        return 1.0;
+    return 0.0;
+}
+
+double StudentProbability(int64_t nu, double eps, double t)
+{
+    if (nu < 0)
+        return 0.0;
+    const double v = static_cast<double>(nu);
+    return IBETA(eps, v / (v + t * t), v / 2.0, 0.5);
+}
+
+double FDistributionQ(int64_t nu1, int64_t nu2, double eps, double f)
+{
+    if (nu1 < 0 || nu2 < 0)
+        return 0.0;
+    const double v1 = static_cast<double>(nu1), v2 = static_cast<double>(nu2);
+    const double x = v2 / (v2 + v1 * f);
+    if (x >= 0.0 && x <= 1.0)
+        return IBETA(eps, x, v2 / 2.0, v1 / 2.0);
+    return 0.0;
+}
+
+double BinomialTail(int64_t n, int64_t k, double eps, double p)
+{
+    if (p >= 0.0 && p <= 1.0 && k <= n && k > 0)
+        return IBETA(eps, p, static_cast<double>(k), static_cast<double>(n - k + 1));
+    if (k == 0 && n == 0)
+        return 1.0;
+    if (k == 0 && n > 0)
+        return std::pow(1.0 - p, static_cast<double>(n)) + IBETA(eps, p, 1.0, static_cast<double>(n));
+    return 0.0;
+}
+
+double PoissonCumulative(int64_t k, double eps, double x)
+{
+    if (k < 1 || x < 0.0)
+        return 0.0;
+    if (k == 1)
+        return std::exp(-x);
+    return 1.0 - IncompleteGammaP(eps, x, static_cast<double>(k));
+}
+
+} // namespace jorvane

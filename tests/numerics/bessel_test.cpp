@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "numerics/bessel.h"
+#include "quadrature.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+constexpr double kEps = 1e-10; // the design value of the Bessel precision
+
+class Bessel : public ::testing::Test {
+protected:
+    void SetUp() override { evalState().reset(); }
+    void TearDown() override { evalState().reset(); }
+};
+
+// Power series of J_ν (sign -1) and I_ν (sign +1), summed in long double.
+double seriesJI(double nu, double x, int sign)
+{
+    long double sum = 0, term = std::pow(x / 2.0L, nu) / std::tgamma(nu + 1.0);
+    for (int k = 0; k < 200; ++k) {
+        sum += term;
+        term *= sign * (x / 2.0L) * (x / 2.0L) / ((k + 1.0L) * (k + 1.0L + nu));
+    }
+    return static_cast<double>(sum);
+}
+double refJ(double nu, double x) { return seriesJI(nu, x, -1); }
+double refY(double nu, double x)
+{
+    return (refJ(nu, x) * std::cos(nu * M_PI) - refJ(-nu, x)) / std::sin(nu * M_PI);
+}
+double refI(double nu, double x) { return seriesJI(nu, x, 1); }
+double refK(double nu, double x) { return M_PI / 2 * (refI(-nu, x) - refI(nu, x)) / std::sin(nu * M_PI); }
+
+} // namespace
+
+TEST_F(Bessel, PublishedValues)
+{
+    struct Case {
+        double (*f)(double, double, double);
+        double nu, x, expected;
+    };
+    const Case cases[] = {
+        {BesselJnu, 0.5, 1.0, 0.6713967071}, {BesselYnu, 1.0, 2.0, -0.1070324315},
+        {BesselJnu, 1.0, 1.0, 0.44005058574493355}, {BesselKnu, 1.0, 1.0, 0.6019072301972346},
+        {BesselInu, 1.0, 1.0, 0.5651591039924851}, {BesselKnu, 2.0, 2.0, 0.2537597545660559},
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(c.f(c.nu, c.x, kEps), c.expected, 1e-9) << c.nu << " " << c.x;
+    // Order 0 goes to the routines directly (the operators refuse it).
+    const BesselPair jy0 = BESSELJY(1.0, 0.0, kEps);
+    EXPECT_NEAR(jy0.first, 0.7651976865579666, 1e-9);
+    EXPECT_NEAR(jy0.second, 0.08825696421567696, 1e-9);
+    const BesselPair jy10 = BESSELJY(10.0, 0.0, kEps);
+    EXPECT_NEAR(jy10.first, -0.2459357644513483, 1e-9);
+    EXPECT_NEAR(jy10.second, 0.05567116728359939, 1e-9);
+    const BesselPair ik0 = BESSELIK(1.0, 0.0, kEps);
+    EXPECT_NEAR(ik0.second, 0.4210244382, 1e-9);
+    EXPECT_NEAR(ik0.first, 1.2660658777520084, 1e-9);
+    EXPECT_NEAR(BESSELIK(2.0, 0.0, kEps).second, 0.11389387274953344, 1e-9);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    EXPECT_TRUE(evalState().DeferredErrorText.isEmpty());
+}
+
+TEST_F(Bessel, RealOrdersAgainstPowerSeries)
+{
+    for (double nu : {0.3, 1.7, 2.5, 3.25, -0.3, -1.7}) {
+        for (double x : {0.5, 1.5, 2.0, 3.0, 6.0}) {
+            const double j = refJ(nu, x), y = refY(nu, x), i = refI(nu, x), k = refK(std::fabs(nu), x);
+            EXPECT_NEAR(BesselJnu(nu, x, kEps), j, 1e-9 * std::max(1.0, std::fabs(j))) << nu << " " << x;
+            EXPECT_NEAR(BesselYnu(nu, x, kEps), y, 1e-9 * std::max(1.0, std::fabs(y))) << nu << " " << x;
+            EXPECT_NEAR(BesselInu(nu, x, kEps), i, 1e-9 * std::max(1.0, std::fabs(i))) << nu << " " << x;
+            // K comes from a difference of two I's of size e^x: judge it on that scale.
+            EXPECT_NEAR(BesselKnu(nu, x, kEps), k, 1e-12 * std::exp(x) + 1e-9 * k) << nu << " " << x;
+        }
+    }
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
+TEST_F(Bessel, HalfOrdersAndWronskians)
+{
+    for (double x : {0.3, 1.0, 1.99, 2.0, 7.5, 40.0}) {
+        const double a = std::sqrt(2 / (M_PI * x));
+        EXPECT_NEAR(BesselJnu(0.5, x, kEps), a * std::sin(x), 1e-9) << x;
+        EXPECT_NEAR(BesselYnu(0.5, x, kEps), -a * std::cos(x), 1e-9) << x;
+        EXPECT_NEAR(BesselJnu(-0.5, x, kEps), a * std::cos(x), 1e-9) << x;
+        const double ke = std::sqrt(M_PI / (2 * x)) * std::exp(-x), ie = a * std::sinh(x);
+        // Temme's series with five Chebyshev terms per gamma factor carries about 3e-9 here.
+        EXPECT_NEAR(BesselKnu(0.5, x, kEps), ke, 5e-9 * ke) << x;
+        EXPECT_NEAR(BesselInu(0.5, x, kEps), ie, 5e-9 * ie) << x;
+        EXPECT_EQ(BesselKnu(-2.3, x, kEps), BesselKnu(2.3, x, kEps));
+        EXPECT_NEAR(SphericalJn(0, x, kEps), std::sin(x) / x, 1e-9);
+        EXPECT_NEAR(SphericalYn(0, x, kEps), -std::cos(x) / x, 1e-9);
+    }
+    // J_ν Y_ν+1 - J_ν+1 Y_ν = -2/(πx) and I_ν K_ν+1 + I_ν+1 K_ν = 1/x over a grid of both branches.
+    for (double nu : {0.0, 0.3, 1.0, 2.7, 5.0, 12.0}) {
+        for (double x : {0.4, 1.7, 2.0, 3.3, 10.0, 30.0, 100.0}) {
+            const BesselPair a = BESSELJY(x, nu, kEps), b = BESSELJY(x, nu + 1, kEps);
+            EXPECT_NEAR((a.first * b.second - b.first * a.second) * x * M_PI / 2, -1.0, 1e-8) << nu << " " << x;
+            const BesselPair c = BESSELIK(x, nu, kEps), d = BESSELIK(x, nu + 1, kEps);
+            if (std::isfinite(c.first * d.second)) {
+                EXPECT_NEAR((c.first * d.second + d.first * c.second) * x, 1.0, 1e-8) << nu << " " << x;
+            }
+        }
+    }
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
+TEST_F(Bessel, FailuresGoWhereTheCallerExpects)
+{
+    EXPECT_EQ(BESSELJY(-1.0, 1.0, kEps).first, 0.0);
+    EXPECT_EQ(evalState().DeferredErrorText, "argument(s) non valide(s) dans BESSELJY");
+    EXPECT_EQ(BESSELIK(0.0, 1.0, kEps).second, 0.0);
+    EXPECT_EQ(evalState().DeferredErrorText, "x<=0 ou nu<=0: argument(s) non valide(s) dans BESSELIK");
+    EXPECT_EQ(SphericalJn(-1, 1.0, kEps), 0.0);
+    EXPECT_EQ(evalState().DeferredErrorText, "x<=0 ou n<0: argument(s) non valide(s) dans SBESSELJY");
+    EXPECT_EQ(BesselInu(2.0, 0.0, kEps), 0.0);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    // The first continued fraction needs more than x terms.
+    EXPECT_EQ(BesselJnu(1.0, 10000.0, kEps), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "x trop grand dans BESSELJY");
+    // Orders whose recurrence would run for ever are refused.
+    evalState().reset();
+    EXPECT_EQ(BesselJnu(1e12, 1.0, kEps), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "nu trop grand dans BESSELJY");
+    evalState().reset();
+    EXPECT_EQ(BesselKnu(1e12, 1.0, kEps), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "nu trop grand dans BESSELIK");
+    evalState().reset();
+    EXPECT_EQ(CHEBEV(-1, 1, nullptr, 0, 2.0), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "(x-a)(x-b)>0.0: argument(s) non valide(s) dans CHEBEV");
+}
+
+TEST_F(Bessel, AiryFunctions)
+{
+    struct Case {
+        double x, ai, bi;
+    };
+    const Case cases[] = {{0.0, 0.355028053888, 0.6149266274460007},
+                          {1.0, 0.1352924163128814, 1.2074235949528713},
+                          {2.0, 0.03492413042327438, 3.2980949999782147},
+                          {-1.0, 0.5355608832923521, 0.10399738949694461},
+                          {-2.0, 0.22740742820168558, -0.41230258795639846}};
+    for (const Case &c : cases) {
+        const AiryPair p = AiryAiBi(c.x, kEps);
+        EXPECT_NEAR(p.ai, c.ai, 1e-9) << c.x;
+        EXPECT_NEAR(p.bi, c.bi, 1e-9) << c.x;
+        EXPECT_EQ(AiryAi(c.x, kEps), p.ai);
+        EXPECT_EQ(AiryBi(c.x, kEps), p.bi);
+    }
+}
+
+TEST_F(Bessel, DigammaAgainstKnownValuesAndIdentities)
+{
+    using C = std::complex<double>;
+    auto psi = [](C z) {
+        const TComplexData r = ComplexDigamma({z.real(), z.imag()});
+        return C(r.Real, r.Imaginary);
+    };
+    EXPECT_NEAR(psi(1.0).real(), -jorvane::testing::kEulerGamma, 1e-12);
+    EXPECT_NEAR(psi(0.5).real(), -1.9635100260, 1e-10);
+    // Im ψ(iy) = 1/(2y) + (π/2) coth(πy).
+    EXPECT_NEAR(psi(C(0, 1)).imag(), 0.5 + M_PI / 2 / std::tanh(M_PI), 1e-12);
+    for (C z : {C(0.3, 0.0), C(2.5, 1.2), C(-3.7, 0.0), C(-1.4, 2.1), C(9.0, -4.0)}) {
+        EXPECT_LT(std::abs(psi(z + 1.0) - psi(z) - 1.0 / z), 1e-11) << z;
+        // Reflection: ψ(1 - z) - ψ(z) = π cot(πz).
+        EXPECT_LT(std::abs(psi(1.0 - z) - psi(z) - M_PI / std::tan(M_PI * z)), 1e-10) << z;
+    }
+    const TComplexData pole = ComplexDigamma({-2.0, 0.0});
+    EXPECT_EQ(pole.Real, 1e308);
+    EXPECT_EQ(pole.Imaginary, 0.0);
+}
+
+TEST_F(Bessel, PolygammaAgainstZetaValues)
+{
+    struct Case {
+        int n;
+        double x, expected;
+    };
+    const double z3 = 1.2020569031595942;
+    const Case cases[] = {{1, 1.0, M_PI * M_PI / 6},     {2, 1.0, -2 * z3},
+                          {1, -0.5, M_PI * M_PI / 2 + 4}, {1, 0.5, M_PI * M_PI / 2},
+                          {3, 1.0, std::pow(M_PI, 4) / 15}, {0, 0.5, -1.9635100260214235},
+                          {1, 100.0, 0.010050166663333571}, {4, 2.0, -24 * (1.0369277551433699 - 1)}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(Polygamma(c.n, c.x), c.expected, 1e-10 * std::fabs(c.expected)) << c.n << " " << c.x;
+    for (double x : {0.2, 3.3, 20.0})
+        EXPECT_NEAR(Polygamma(0, x), ComplexDigamma(TComplexData(x)).Real, 1e-12) << x;
+    // ψ^(n)(x + 1) = ψ^(n)(x) + (-1)^n n!/x^(n+1).
+    for (int n : {1, 2, 5})
+        for (double x : {-2.3, 0.7, 12.5}) {
+            const double step = (n % 2 ? -1.0 : 1.0) * std::tgamma(n + 1.0) / std::pow(x, n + 1);
+            const double a = Polygamma(n, x + 1), b = Polygamma(n, x) + step;
+            EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(a))) << n << " " << x;
+        }
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
+TEST_F(Bessel, PolygammaFailures)
+{
+    struct Case {
+        int64_t n;
+        double x, result;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1, -3.0, 1.7014117331926443e38, "singularité"}, {-1, 2.0, 1e-306, "argument(s) non valide(s)"},
+        {2, 0.0, 1e-306, "argument(s) non valide(s)"},    {1, 2e19, 1e-306, "argument trop grand"},
+        {20, 100.0, 1e-306, "singularité"},
+        // Far to the left the shifting loop would freeze; it is refused instead.
+        {1, -1e15 + 0.5, 1e-306, "argument trop grand"},
+        {1000000000000LL, 1.5, 1e-306, "argument trop grand"},
+    };
+    for (const Case &c : cases) {
+        evalState().reset();
+        EXPECT_EQ(Polygamma(c.n, c.x), c.result) << c.n << " " << c.x;
+        EXPECT_EQ(evalState().ErrorText, c.text) << c.n << " " << c.x;
+    }
+    evalState().reset();
+    Polygamma(30, 5.0);
+    EXPECT_EQ(evalState().ErrorText, "singularité");
+}

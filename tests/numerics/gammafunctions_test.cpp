@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "numerics/gammafunctions.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+std::complex<double> cx(const TComplexData &z) { return {z.Real, z.Imaginary}; }
+TComplexData td(std::complex<double> z) { return {z.real(), z.imag()}; }
+constexpr double kTight = 1e-14;
+
+class GammaFamily : public ::testing::Test {
+protected:
+    void SetUp() override { evalState().reset(); }
+    void TearDown() override { evalState().reset(); }
+};
+
+} // namespace
+
+TEST_F(GammaFamily, RealGammaMatchesTablesAndLibrary)
+{
+    struct Case {
+        double x, expected;
+    };
+    const Case cases[] = {{-2.5, -0.9453087205}, {0.5, std::sqrt(M_PI)}, {1.0, 1.0}, {5.0, 24.0}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(ComplexGamma(TComplexData(c.x)).Real, c.expected, 1e-9 * std::fabs(c.expected)) << c.x;
+    for (double x = -4.75; x < 30.0; x += 0.5) {
+        const double ref = std::tgamma(x);
+        EXPECT_NEAR(ComplexGamma(TComplexData(x)).Real, ref, 5e-10 * std::fabs(ref)) << x;
+    }
+}
+
+TEST_F(GammaFamily, ComplexGammaSatisfiesModulusAndDuplicationIdentities)
+{
+    // |Γ(iy)|² = π / (y sinh πy): Γ(i) goes through the reflection formula.
+    for (double y : {0.5, 1.0, 2.0}) {
+        const double mod = std::abs(cx(ComplexGamma({0.0, y})));
+        EXPECT_NEAR(mod * mod, M_PI / (y * std::sinh(M_PI * y)), 1e-9) << y;
+    }
+    // Γ(z)Γ(z + 1/2) = 2^(1-2z) √π Γ(2z), on both sides of the imaginary axis.
+    for (std::complex<double> z : {std::complex<double>(0.3, 0.7), {-1.2, 0.4}, {2.5, -1.5}}) {
+        const auto lhs = cx(ComplexGamma(td(z))) * cx(ComplexGamma(td(z + 0.5)));
+        const auto rhs = std::pow(2.0, 1.0 - 2.0 * z) * std::sqrt(M_PI) * cx(ComplexGamma(td(2.0 * z)));
+        EXPECT_LT(std::abs(lhs - rhs), 1e-9 * std::abs(rhs)) << z;
+    }
+    EXPECT_LT(std::abs(cx(ComplexBeta({2.0, 0.0}, {3.0, 0.0})) - 1.0 / 12.0), 1e-11);
+    EXPECT_LT(std::abs(cx(ComplexBeta({0.5, 0.0}, {0.5, 0.0})) - M_PI), 1e-9);
+    // Where the gammas themselves overflow, B is still a small finite number.
+    const double b200 = std::exp(2 * std::lgamma(200.0) - std::lgamma(400.0));
+    EXPECT_NEAR(ComplexBeta({200.0, 0.0}, {200.0, 0.0}).Real, b200, 1e-8 * b200);
+}
+
+TEST_F(GammaFamily, FactorialsAndBinomials)
+{
+    EXPECT_NEAR(LNFACT(10), std::log(3628800.0), 1e-10);
+    EXPECT_NEAR(LNFACT(0), 0.0, 1e-10);
+    struct Case {
+        int64_t n, k;
+        double expected;
+    };
+    const Case cases[] = {{10, 3, 120}, {5, 5, 1}, {5, 0, 1}, {3, 5, 0}, {5, 2, 10}};
+    for (const Case &c : cases)
+        EXPECT_EQ(BinomialCoef(c.n, c.k), c.expected) << c.n << " " << c.k;
+    // Large ones carry the accuracy of the log-gamma approximation.
+    EXPECT_NEAR(BinomialCoef(40, 20), 137846528820.0, 137846528820.0 * 1e-9);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    LNFACT(-1);
+    EXPECT_EQ(evalState().ErrorText, "n<0: argument non valide dans LNFACT");
+}
+
+TEST_F(GammaFamily, IncompleteGammaAndErrorFunction)
+{
+    for (double x : {0.1, 0.5, 1.0, 2.0, 3.5}) {
+        EXPECT_NEAR(ErrorFunction(kTight, x), std::erf(x), 2e-10) << x;
+        EXPECT_EQ(ErrorFunction(kTight, -x), -ErrorFunction(kTight, x));
+        // P(1, x) = 1 - e^-x on both the series and the continued-fraction side.
+        EXPECT_NEAR(IncompleteGammaP(kTight, x, 1.0), 1.0 - std::exp(-x), 1e-10) << x;
+        // Q(2, x) for two degrees of freedom is e^(-x/2).
+        EXPECT_NEAR(ChiSquareQ(2, kTight, x), std::exp(-x / 2.0), 1e-10) << x;
+    }
+    // With the design tolerance erf stays within the tolerance.
+    EXPECT_NEAR(ErrorFunction(3e-7, 1.0), 0.8427007929497149, 1e-6);
+    EXPECT_EQ(ErrorFunction(kTight, 0.0), 0.0);
+    EXPECT_EQ(IncompleteGammaP(kTight, 0.0, 2.0), 0.0);
+    EXPECT_EQ(ChiSquareQ(3, kTight, 0.0), 1.0);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    EXPECT_EQ(IncompleteGammaP(kTight, 1.0, 0.0), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "argument(s) non valide(s)");
+}
+
+TEST_F(GammaFamily, IncompleteBetaAndDistributions)
+{
+    for (double x : {0.1, 0.4, 0.7, 0.95}) {
+        EXPECT_NEAR(IBETA(kTight, x, 2.5, 1.0), std::pow(x, 2.5), 1e-10) << x;
+        EXPECT_NEAR(IBETA(kTight, x, 1.0, 3.0), 1.0 - std::pow(1.0 - x, 3.0), 1e-10) << x;
+        // Two-by-two F distribution: Q = 1/(1 + F).
+        const double f = x * 4.0;
+        EXPECT_NEAR(FDistributionQ(2, 2, kTight, f), 1.0 / (1.0 + f), 1e-10);
+    }
+    EXPECT_NEAR(IBETA(kTight, 0.5, 3.7, 3.7), 0.5, 1e-10);
+    // Student with one degree of freedom is Cauchy: two-tailed 1 - 2 atan(t)/π.
+    for (double t : {0.3, 1.0, 4.0})
+        EXPECT_NEAR(StudentProbability(1, kTight, t), 1.0 - 2.0 * std::atan(t) / M_PI, 1e-10) << t;
+
+    // Binomial tail and Poisson sums against direct summation.
+    double tail = 0.0;
+    for (int j = 3; j <= 10; ++j)
+        tail += BinomialCoef(10, j) * std::pow(0.3, j) * std::pow(0.7, 10 - j);
+    EXPECT_NEAR(BinomialTail(10, 3, kTight, 0.3), tail, 1e-10);
+    EXPECT_NEAR(BinomialTail(15, 15, kTight, 0.5), std::pow(0.5, 15), 1e-14);
+    EXPECT_NEAR(BinomialTail(7, 0, kTight, 0.3), 1.0, 1e-12);
+    double poisson = 0.0, term = std::exp(-2.5);
+    for (int j = 0; j < 4; ++j) {
+        poisson += term;
+        term *= 2.5 / (j + 1);
+    }
+    EXPECT_NEAR(PoissonCumulative(4, kTight, 2.5), poisson, 1e-10);
+    EXPECT_EQ(PoissonCumulative(1, kTight, 2.0), std::exp(-2.0));
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+
+    EXPECT_EQ(IBETA(kTight, 0.0, 2.0, 3.0), 0.0);
+    EXPECT_EQ(IBETA(kTight, 1.0, 2.0, 3.0), 1.0);
+    EXPECT_EQ(IBETA(kTight, 1.5, 2.0, 3.0), 0.0);
+    EXPECT_EQ(evalState().ErrorText, "x<0 ou x>1: argument(s) non valide(s) dans IBETA");
+}
+
+TEST_F(GammaFamily, IterationLimitsReportAndKeepTheirValue)
+{
+    // Huge parameters near the transition need far more than 100 terms.
+    struct Case {
+        double (*call)();
+        const char *text;
+    };
+    const Case cases[] = {
+        {[] { return GSER(1e-15, 1e6, 1e6); }, "a trop grand et ITMAX trop petit dans GSER"},
+        {[] { return GCF(1e-15, 1.001e6, 1e6); }, "a trop grand et ITMAX trop petit dans GCF"},
+        {[] { return BETACF(1e-15, 0.5, 1e6, 1e6); }, "a ou b trop grand ou MAXIT trop petit dans BETACF"},
+    };
+    for (const Case &c : cases) {
+        evalState().reset();
+        EXPECT_TRUE(std::isfinite(c.call())) << c.text;
+        EXPECT_EQ(evalState().ErrorText, c.text);
+    }
+}
