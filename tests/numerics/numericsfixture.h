@@ -1,0 +1,58 @@
+#pragma once
+// Shared set-up of the numerics tests: clean error texts and stop flags, and a host that
+// records the advice boxes instead of showing them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/progresshost.h"
+#include "numerics/exprargcallback.h"
+#include "numerics/numericshost.h"
+#include "numerics/romberg.h"
+
+namespace jorvane {
+
+struct RecordingNumericsHost : INumericsHost {
+    std::vector<int> dialogs;
+    std::vector<QString> texts;
+    void ShowAdvice(int id, TAdvicePicture, const QString &text) override
+    {
+        dialogs.push_back(id);
+        texts.push_back(text);
+    }
+    bool WaitWindowShown() const override { return false; }
+};
+
+class NumericsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        evalState().reset();
+        stopFlags().reset();
+        integrationState().reset();
+        setNumericsHost(&host);
+    }
+    void TearDown() override
+    {
+        setNumericsHost(nullptr);
+        stopFlags().reset();
+        evalState().reset();
+    }
+
+    // A callback from a plain real function of a complex argument.
+    template<typename Fn>
+    static TExprArgCallback fn(Fn f)
+    {
+        return [f](const TComplexData &x, TComplexData &r) { r = fromCx(f(toCx(x))); };
+    }
+
+    RecordingNumericsHost host;
+};
+
+inline double cabs(const TComplexData &v)
+{
+    return std::abs(toCx(v));
+}
+
+} // namespace jorvane
