@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "common/progresshost.h"
 #include "numerics/exprargcallback.h"
 #include "numerics/numericshost.h"
 #include "numerics/romberg.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace jorvane {
 
