@@ -97,20 +97,27 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
 {
     EvalState &st = evalState();
     Root = ComplexZero;
+    // Every outcome writes ErrorText (emptied on success), so a text left by an earlier search
+    // goes now; a failure of F below is then told from what F itself reports.
+    st.ErrorText.clear();
+    const bool mathClean = st.MathErrorText.isEmpty();
+    // A root where the function cannot be evaluated is no root: keep the function's message.
+    auto fFailed = [&] { return !st.ErrorText.isEmpty() || (mathClean && !st.MathErrorText.isEmpty()); };
     double a = X1.Real, b = X2.Real;
     double fa = callAt(F, toCx(X1)).real() - Y.Real;
     double fb = callAt(F, toCx(X2)).real() - Y.Real;
-    // A root where the function cannot be evaluated is no root: keep the function's message.
-    if (st.stopped())
+    if (fFailed())
         return;
     if ((fa > 0 && fb > 0) || (fa < 0 && fb < 0)) {
         setError("racine non encadrée, racine non trouvée");
         return;
     }
-    // The tolerance shrinks towards 1.2e-14·|b|, which never comes when the root is 0: it stays
-    // above the same relative size of the bracket.
-    const double floor = 1.2e-14 * std::max(std::abs(a), std::abs(b));
+    // The caller's tolerance stays as an absolute floor: halving it at every pass would let it
+    // shrink towards 1.2e-14·|b|, which a root at 0 never reaches.
+    const double absoluteTol = 0.5 * Tol;
     double c = b, fc = fb, d = 0.0, e = 0.0;
+    // Width of the bracket at the last pass; 0 while unknown or after a bisection.
+    double previousWidth = 0.0;
     for (int iter = 1; iter <= 100; ++iter) {
         if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
             c = a;
@@ -126,14 +133,19 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
             fb = fc;
             fc = fa;
         }
-        Tol = std::max(6e-15 * std::abs(b) + 0.5 * Tol, floor);
+        Tol = 6e-15 * std::abs(b) + absoluteTol;
         const double xm = 0.5 * (c - b);
         if (std::abs(xm) <= Tol || fb == 0) {
             Root = TComplexData(b, 0.0);
             st.ErrorText.clear();
             return;
         }
-        if (std::abs(e) >= Tol && std::abs(fa) > std::abs(fb)) {
+        // Near a multiple root the interpolation creeps along one side for many passes; when
+        // the last pass has not halved the bracket, bisect, so 100 passes reach the tolerance.
+        const double width = std::abs(c - b);
+        const bool slow = previousWidth > 0 && width > 0.5 * previousWidth;
+        previousWidth = slow ? 0.0 : width;
+        if (!slow && std::abs(e) >= Tol && std::abs(fa) > std::abs(fb)) {
             const double s = fb / fa;
             double p, q;
             if (a == c) {
@@ -166,7 +178,7 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
         else
             b += xm >= 0 ? std::abs(Tol) : -std::abs(Tol);
         fb = callAt(F, Cx(b, 0.0)).real() - Y.Real;
-        if (st.stopped())
+        if (fFailed())
             return;
     }
     Root = TComplexData(b, 0.0);

@@ -13,8 +13,8 @@ void ScanBracket(const TExprArgCallback &F, const TComplexData &Y, const TComple
                  const TComplexData &B, int N, TComplexData &XA, TComplexData &XB,
                  TComplexData &XBest, bool &Found);
 
-// Brent's method on the bracket [X1, X2]. The tolerance never falls below a floor set by the
-// size of the bracket, so a root at 0 converges.
+// Brent's method on the bracket [X1, X2]. Half the caller's Tol stays in the tolerance as an
+// absolute part, so a root at 0 converges; Tol is left at the last tolerance used.
 void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TComplexData &X1,
                     const TComplexData &X2, double &Tol, TComplexData &Root);
 
