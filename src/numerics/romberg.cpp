@@ -181,21 +181,19 @@ void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TCom
     }
     const Cx a = toCx(a0), b = toCx(b0);
     if (n <= 1) {
-        const Cx fa = callAt(f, a);
-        if (st.stopped()) {
+        // f at a bound; false when it cannot be evaluated there.
+        auto atBound = [&](const Cx &x, Cx &v) {
+            v = callAt(f, x);
+            if (!st.stopped())
+                return true;
             st.ErrorText = boundText(name);
             st.MathErrorText.clear();
             s = ComplexZero;
-            return;
-        }
-        const Cx fb = callAt(f, b);
-        if (st.stopped()) {
-            st.ErrorText = boundText(name);
-            st.MathErrorText.clear();
-            s = ComplexZero;
-            return;
-        }
-        s = fromCx(0.5 * (b - a) * (fa + fb));
+            return false;
+        };
+        Cx fa, fb;
+        if (atBound(a, fa) && atBound(b, fb))
+            s = fromCx(0.5 * (b - a) * (fa + fb));
         return;
     }
     const qint64 it = qint64(1) << (n - 2);

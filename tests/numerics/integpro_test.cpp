@@ -20,13 +20,7 @@ TComplexData integpro(const TExprArgCallback &f, Cx a, Cx b, double eps = 1e-9)
 
 TEST_F(IntegProTest, KnownIntegrals)
 {
-    struct Case {
-        const char *what;
-        std::function<Cx(Cx)> f;
-        Cx a, b, expected;
-        double tol;
-    };
-    const Case cases[] = {
+    checkIntegrals({
         {"sin on [0, 2pi]", [](Cx x) { return std::sin(x); }, 0.0, 2 * pi, 0.0, 1e-8},
         {"x^2 on [0, 1]", [](Cx x) { return x * x; }, 0.0, 1.0, 1.0 / 3, 1e-10},
         {"x^2 backwards on [1, 0]", [](Cx x) { return x * x; }, 1.0, 0.0, -1.0 / 3, 1e-10},
@@ -34,14 +28,7 @@ TEST_F(IntegProTest, KnownIntegrals)
         {"exp on the path 0 to i pi", [](Cx z) { return std::exp(z); }, 0.0, Cx(0, pi), -2.0, 1e-8},
         {"1/z on the path 1 to 1+i", [](Cx z) { return 1.0 / z; }, 1.0, Cx(1, 1), std::log(Cx(1, 1)), 1e-8},
         {"equal bounds", [](Cx x) { return x; }, 2.0, 2.0, 0.0, 0.0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        evalState().reset();
-        const TComplexData r = integpro(fn(c.f), c.a, c.b);
-        EXPECT_NEAR(std::abs(toCx(r) - c.expected), 0.0, c.tol);
-        EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
-    }
+    }, [](const TExprArgCallback &f, Cx a, Cx b) { return integpro(f, a, b); });
     EXPECT_TRUE(host.dialogs.empty());
     EXPECT_EQ(integrationState().IntegProNesting, 0);
 }

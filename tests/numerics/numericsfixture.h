@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -57,9 +59,26 @@ protected:
     RecordingNumericsHost host;
 };
 
-inline double cabs(const TComplexData &v)
+// One line of a table of integrals with known values.
+struct IntegralCase {
+    const char *what;
+    std::function<Cx(Cx)> f;
+    Cx a, b, expected;
+    double tol;
+};
+
+// Runs integrate over the cases: each must give its value without an error text.
+template<typename Integrate>
+void checkIntegrals(std::initializer_list<IntegralCase> cases, Integrate integrate)
 {
-    return std::abs(toCx(v));
+    for (const IntegralCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        evalState().reset();
+        TExprArgCallback f = [g = c.f](const TComplexData &x, TComplexData &r) { r = fromCx(g(toCx(x))); };
+        const TComplexData r = integrate(f, c.a, c.b);
+        EXPECT_NEAR(std::abs(toCx(r) - c.expected), 0.0, c.tol);
+        EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+    }
 }
 
 } // namespace jorvane

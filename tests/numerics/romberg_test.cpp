@@ -27,26 +27,13 @@ TEST_F(RombergTest, EqualBoundsGiveZeroWithoutEvaluating)
 
 TEST_F(RombergTest, KnownIntegrals)
 {
-    struct Case {
-        const char *what;
-        std::function<Cx(Cx)> f;
-        Cx a, b, expected;
-        double tol;
-    };
-    const Case cases[] = {
+    checkIntegrals({
         {"sin on [0, 2pi]", [](Cx x) { return std::sin(x); }, 0.0, 2 * pi, 0.0, 1e-12},
         {"x^2 on [0, 1]", [](Cx x) { return x * x; }, 0.0, 1.0, 1.0 / 3, 1e-12},
         {"constant 2 on [1, 4]", [](Cx) { return Cx(2.0); }, 1.0, 4.0, 6.0, 1e-13},
         {"exp on the path 0 to i pi", [](Cx z) { return std::exp(z); }, 0.0, Cx(0, pi), -2.0, 1e-10},
         {"1/(1+x^2) on [0, 1]", [](Cx x) { return 1.0 / (1.0 + x * x); }, 0.0, 1.0, pi / 4, 1e-9},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        evalState().reset();
-        const TComplexData r = IntegRomberg(fn(c.f), fromCx(c.a), fromCx(c.b), 1e-9);
-        EXPECT_NEAR(std::abs(toCx(r) - c.expected), 0.0, c.tol);
-        EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
-    }
+    }, [](const TExprArgCallback &f, Cx a, Cx b) { return IntegRomberg(f, fromCx(a), fromCx(b), 1e-9); });
     EXPECT_TRUE(host.dialogs.empty());
 }
 
