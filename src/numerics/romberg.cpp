@@ -362,6 +362,11 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
     EvalState &st = evalState();
     if (a == b)
         return ComplexZero;
+    // The rule works in 1/x: both ends away from 0 and on the same side of it.
+    if (!(a.Real * b.Real > 0 || a.Imaginary * b.Imaginary > 0)) {
+        st.ErrorText = QStringLiteral("bornes non valides dans ZINFROMBERG");
+        return ComplexZero;
+    }
     constexpr int imax = 14;
     std::array<double, imax + 2> h{};
     std::array<TComplexData, imax + 2> s{};

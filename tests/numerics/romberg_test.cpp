@@ -1,5 +1,7 @@
 #include "numerics/romberg.h"
 
+#include <QStringList>
+
 #include <numbers>
 
 #include "numericsfixture.h"
@@ -181,6 +183,60 @@ TEST_F(RombergTest, StopEndsEachIntegrationWithItsStopText)
         EXPECT_EQ(t, ComplexZero);
     }
     EXPECT_TRUE(host.dialogs.empty());
+}
+
+// Records the progress window's life; can press Stop when the gauge first moves, as a user
+// would while the window pumps events.
+struct RecordingProgressHost : IProgressHost {
+    QStringList opened;
+    int closedAll = 0;
+    int updates = 0;
+    bool stopOnUpdate = false;
+    int OpenProgressWindow(const QString &caption, bool) override
+    {
+        opened << caption;
+        return opened.size() - 1;
+    }
+    void UpdateProgressWindow(const QString &, bool, int) override
+    {
+        ++updates;
+        if (stopOnUpdate)
+            stopFlags().ProgressStopFlag = true;
+    }
+    void CloseProgressWindow(bool clearAll, int) override { closedAll += clearAll ? 1 : 0; }
+    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
+};
+
+TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
+{
+    RecordingProgressHost progress;
+    setProgressHost(&progress);
+    // 1/x on [1, inf) diverges: the error stops shrinking and the window invites to stop.
+    auto inv = fn([](Cx x) { return 1.0 / x; });
+    ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("trop d'itérations dans ZINFROMBERG"));
+    ASSERT_FALSE(progress.opened.isEmpty());
+    EXPECT_EQ(progress.opened[0],
+              QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."));
+    EXPECT_EQ(progress.closedAll, 1);
+
+    // Stop pressed in that window.
+    evalState().reset();
+    progress = RecordingProgressHost();
+    progress.stopOnUpdate = true;
+    EXPECT_EQ(ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+    EXPECT_EQ(progress.closedAll, 1);
+    setProgressHost(nullptr);
+}
+
+TEST_F(RombergTest, BoundsThatAreNotATailAreRefused)
+{
+    for (auto [a, b] : {std::pair{0.0, 1e100}, std::pair{-1.0, 1e100}}) {
+        evalState().reset();
+        EXPECT_EQ(ZINFROMBERG(fn([](Cx x) { return x; }), {a, 0}, {b, 0}, MidInfStep, 1e-9), ComplexZero);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("bornes non valides dans ZINFROMBERG"));
+    }
 }
 
 TEST_F(RombergTest, NevilleExtrapolation)
