@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "common/numberformat.h"
 #include "common/progresshost.h"
 #include "numerics/numericshost.h"
+#include "values/numbertext.h"
 
 namespace jorvane {
 
@@ -106,24 +106,6 @@ bool neville(std::span<const X> xa, std::span<const TComplexData> ya, int n, con
         y += dy;
     }
     return true;
-}
-
-// The value as the calculator shows it, for the non-convergence message.
-// Kept small on purpose: the values layer's own display routine should take its place.
-QString ValueDisplayText(const TComplexData &v)
-{
-    const EvalState &st = evalState();
-    QString text = FormatGeneral(v.Real);
-    if (v.Imaginary == 0.0)
-        return text;
-    const QString imaginary = FormatGeneral(std::abs(v.Imaginary));
-    const QString sign = v.Imaginary < 0 ? QStringLiteral("-") : QStringLiteral("+");
-    if (v.Real == 0.0)
-        text = v.Imaginary < 0 ? sign : QString();
-    else
-        text += sign;
-    return st.ComplexNumberStringBeforeImaginary ? text + st.ComplexNumberString + imaginary
-                                                 : text + imaginary + st.ComplexNumberString;
 }
 
 } // namespace
@@ -287,7 +269,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 st.ErrorText = name + QStringLiteral(": |")
                                + QStringLiteral("non convergence (précision souhaitée non atteinte, "
                                                 "dernier résultat=%1)")
-                                     .arg(ValueDisplayText(fromCx(ss)));
+                                     .arg(VariantToDisplayText(fromCx(ss), st.ComplexNumberString));
         }
         // Deferred texts of the integrand's own evaluations are dropped; the caller's come back.
         st.DeferredErrorText.clear();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "numericsfixture.h"
+#include "values/numbertext.h"
 
 namespace jorvane {
 namespace {
@@ -80,8 +81,7 @@ TEST_F(RombergTest, NonConvergenceKeepsTheLastEstimateAndAdvisesIntegpro)
     const TComplexData r = IntegRomberg(f, {0, 0}, {1, 0}, 1e-12);
     const QString prefix = QStringLiteral(
         "integ: |non convergence (précision souhaitée non atteinte, dernier résultat=");
-    EXPECT_TRUE(evalState().ErrorText.startsWith(prefix)) << evalState().ErrorText.toStdString();
-    EXPECT_TRUE(evalState().ErrorText.endsWith(QStringLiteral(")")));
+    EXPECT_EQ(evalState().ErrorText, prefix + VariantToDisplayText(r, QStringLiteral("i")) + ")");
     EXPECT_NEAR(r.Real, 2.0, 0.05);
     ASSERT_EQ(host.dialogs, std::vector<int>{7});
     EXPECT_TRUE(host.texts[0].startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé.")));
