@@ -178,6 +178,9 @@ void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TCom
             s = fromCx(0.5 * (b - a) * (fa + fb));
         return;
     }
+    // Stages whose point count a 64-bit counter cannot hold are left undone.
+    if (n > 62)
+        return;
     const qint64 it = qint64(1) << (n - 2);
     const Cx del = (b - a) / double(it);
     Cx x = a + 0.5 * del;
@@ -316,6 +319,9 @@ void MidInfStep(const TExprArgCallback &f, const TComplexData &a, const TComplex
         }
         return;
     }
+    // Stages whose point count a 64-bit counter cannot hold are left undone.
+    if (n > 40)
+        return;
     qint64 it = 1;
     for (int k = 2; k < n; ++k)
         it *= 3;

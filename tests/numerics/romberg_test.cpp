@@ -112,7 +112,7 @@ TEST_F(RombergTest, NestedIntegralsEachKeepTheirOwnContext)
 
 TEST_F(RombergTest, InfiniteRanges)
 {
-    // integpinf(exp(-x); 0): a finite piece and a tail.
+    // integpinf(exp(-x); 0): a finite stretch and a tail.
     auto decay = fn([](Cx x) { return std::exp(-x); });
     const TComplexData head = IntegRomberg(decay, {0, 0}, {1, 0}, 1e-9, QStringLiteral("integpinf"));
     const TComplexData tail = ZINFROMBERG(decay, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9);
