@@ -1,0 +1,459 @@
+#include "numerics/romberg.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "common/progresshost.h"
+#include "numerics/numericshost.h"
+#include "values/numbertext.h"
+
+namespace jorvane {
+
+IntegrationState &integrationState()
+{
+    static IntegrationState state;
+    return state;
+}
+
+namespace {
+
+const QString &waitCaption()
+{
+    static const QString text = QStringLiteral("Veuillez patienter...");
+    return text;
+}
+
+QString boundText(const QString &name)
+{
+    return name
+           + QStringLiteral(": |l'une des deux bornes d'intégration est probablement une "
+                            "singularité de la fonction à intégrer");
+}
+
+QString machineText(const QString &name)
+{
+    return name + QStringLiteral(": |") + MachineErrorText();
+}
+
+QString stopText()
+{
+    return QStringLiteral("|") + QString::fromUtf8(StopMessage);
+}
+
+// Raises a nesting counter for the lifetime of one call, on every path.
+class Nesting {
+public:
+    explicit Nesting(int &counter) : counter_(counter) { ++counter_; }
+    ~Nesting() { --counter_; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+    bool outermost() const { return counter_ == 1; }
+
+private:
+    int &counter_;
+};
+
+qint64 gauge(qint64 done, qint64 total)
+{
+    return total > 0 ? done * 1000 / total : 0;
+}
+
+void setGauge(qint64 value)
+{
+    progressHost().UpdateProgressWindow(QString(), false, int(std::clamp<qint64>(value, 0, 1000)));
+}
+
+// Neville's tableau on any abscissa type; distance gives |xa - x|.
+template<typename X, typename Dist>
+bool neville(std::span<const X> xa, std::span<const TComplexData> ya, int n, const X &x, Cx &y,
+             Cx &dy, Dist distance)
+{
+    std::vector<Cx> C(n), D(n);
+    int ns = 1; // 1-based, as the tableau's bookkeeping reads best that way
+    double dif = distance(xa[0], x);
+    for (int i = 0; i < n; ++i) {
+        const double dift = distance(xa[i], x);
+        if (dift < dif) {
+            ns = i + 1;
+            dif = dift;
+        }
+        C[i] = D[i] = toCx(ya[i]);
+    }
+    y = C[ns - 1];
+    --ns;
+    for (int m = 1; m < n; ++m) {
+        for (int i = 0; i < n - m; ++i) {
+            const auto ho = xa[i] - x;
+            const auto hp = xa[i + m] - x;
+            const Cx w = C[i + 1] - D[i];
+            const auto den = ho - hp;
+            if (den == decltype(den)(0))
+                return false;
+            const Cx q = w / Cx(den);
+            D[i] = Cx(hp) * q;
+            C[i] = Cx(ho) * q;
+        }
+        if (2 * ns < n - m) {
+            dy = C[ns];
+        } else {
+            dy = D[ns - 1];
+            --ns;
+        }
+        y += dy;
+    }
+    return true;
+}
+
+} // namespace
+
+void XPOLINT(std::span<const double> xa, std::span<const TComplexData> ya, int n, double x,
+             TComplexData &y, TComplexData &dy)
+{
+    n = std::min<int>(n, int(std::min(xa.size(), ya.size())));
+    if (n < 1) {
+        y = dy = ComplexZero;
+        return;
+    }
+    if (std::all_of(ya.begin(), ya.begin() + n, [&](const TComplexData &v) { return v == ya[0]; })) {
+        y = ya[0];
+        dy = ComplexZero;
+        return;
+    }
+    Cx yy = 0.0, dd = 0.0;
+    const bool ok = neville<double>(xa, ya, n, x, yy, dd,
+                                    [](double u, double v) { return std::abs(u - v); });
+    y = fromCx(yy);
+    dy = fromCx(dd);
+    if (!ok)
+        evalState().ErrorText = QStringLiteral("DENX=0.0: erreur dans XPOLINT");
+}
+
+void POLINT(std::span<const TComplexData> xa, std::span<const TComplexData> ya, int n,
+            const TComplexData &x, TComplexData &y, TComplexData &dy)
+{
+    n = std::min<int>(n, int(std::min(xa.size(), ya.size())));
+    if (n < 1) {
+        y = dy = ComplexZero;
+        return;
+    }
+    std::vector<Cx> xs(n);
+    for (int i = 0; i < n; ++i)
+        xs[i] = toCx(xa[i]);
+    Cx yy = 0.0, dd = 0.0;
+    const bool ok = neville<Cx>(std::span<const Cx>(xs), ya, n, toCx(x), yy, dd,
+                                [](const Cx &u, const Cx &v) { return std::abs(u - v); });
+    y = fromCx(yy);
+    dy = fromCx(dd);
+    if (!ok)
+        evalState().ErrorText = QStringLiteral("DEN=0: erreur dans POLINT");
+}
+
+void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TComplexData &b0,
+                   TComplexData &s, int n, bool progressShown, qint64 done, qint64 total,
+                   const QString &name)
+{
+    EvalState &st = evalState();
+    if (a0 == b0) {
+        s = ComplexZero;
+        return;
+    }
+    const Cx a = toCx(a0), b = toCx(b0);
+    if (n <= 1) {
+        // f at a bound; false when it cannot be evaluated there.
+        auto atBound = [&](const Cx &x, Cx &v) {
+            v = callAt(f, x);
+            if (!st.stopped())
+                return true;
+            st.ErrorText = boundText(name);
+            st.MathErrorText.clear();
+            s = ComplexZero;
+            return false;
+        };
+        Cx fa, fb;
+        if (atBound(a, fa) && atBound(b, fb))
+            s = fromCx(0.5 * (b - a) * (fa + fb));
+        return;
+    }
+    // Stages whose point count a 64-bit counter cannot hold are left undone.
+    if (n > 62)
+        return;
+    const qint64 it = qint64(1) << (n - 2);
+    const Cx del = (b - a) / double(it);
+    Cx x = a + 0.5 * del;
+    Cx sum = 0.0;
+    for (qint64 j = 1; j <= it; ++j) {
+        sum += callAt(f, x);
+        if (anyErrorText()) {
+            st.ErrorText = machineText(name);
+            s = ComplexZero;
+            return;
+        }
+        x += del;
+        if (progressShown && j % 1000 == 0)
+            setGauge(gauge(done + j, total));
+        if (stopFlags().ProgressStopFlag || stopFlags().WaitStopFlag)
+            return;
+    }
+    s = fromCx(0.5 * (toCx(s) + (b - a) * sum / double(it)));
+}
+
+TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, const TComplexData &b,
+                          double eps, const QString &name)
+{
+    Cx ss = 0.0;
+    bool opened = false;
+    {
+        ErrorTextGuard keepEarlierTexts;
+        Nesting nesting(integrationState().IntegNesting);
+        EvalState &st = evalState();
+        if (!(a == b)) {
+            constexpr int jmax = 17;
+            std::array<double, jmax + 2> h{};
+            std::array<TComplexData, jmax + 2> s{};
+            std::array<Cx, jmax + 2> extrapolated{};
+            qint64 total = 0;
+            for (int k = 1; k <= jmax; ++k)
+                total += k >= 2 ? qint64(1) << (k - 2) : 0;
+            h[1] = 1.0;
+            s[1] = ComplexZero;
+            QElapsedTimer clock;
+            clock.start();
+            qint64 done = 0;
+            bool accepted = false;
+            for (int j = 1; j <= jmax && !accepted; ++j) {
+                const qint64 stagePoints = j >= 2 ? qint64(1) << (j - 2) : 0;
+                TrapezoidStep(f, a, b, s[j], j, opened, done, total, name);
+                done += stagePoints;
+                if (!st.ErrorText.isEmpty()) {
+                    ss = 0.0;
+                    break;
+                }
+                if (j >= 5) {
+                    TComplexData y, dy;
+                    XPOLINT(std::span<const double>(&h[j - 4], 5),
+                            std::span<const TComplexData>(&s[j - 4], 5), 5, 0.0, y, dy);
+                    ss = toCx(y);
+                    const Cx dss = toCx(dy);
+                    extrapolated[j] = ss;
+                    if (nesting.outermost()) {
+                        if (!opened && clock.elapsed() > 2000) {
+                            progressHost().OpenProgressWindow(waitCaption(), true);
+                            opened = true;
+                        }
+                        if (opened)
+                            setGauge(gauge(done, total));
+                    }
+                    if (stopFlags().any()) {
+                        st.ErrorText = stopText();
+                        break;
+                    }
+                    const double rel = std::abs(ss) > 0 ? std::abs(dss) / std::abs(ss) : std::abs(dss);
+                    if (j >= 10) {
+                        const double spread = std::max({std::abs(extrapolated[j] - extrapolated[j - 1]),
+                                                        std::abs(extrapolated[j - 1] - extrapolated[j - 2]),
+                                                        std::abs(extrapolated[j - 2] - extrapolated[j - 3])});
+                        // An integral that is zero to rounding: the relative test can never pass.
+                        if (spread < 1e-14 && std::abs(ss) < rel)
+                            accepted = true;
+                    }
+                    if (rel <= eps)
+                        accepted = true;
+                    if (accepted)
+                        break;
+                }
+                s[j + 1] = s[j];
+                h[j + 1] = 0.25 * h[j];
+            }
+            if (!accepted && st.ErrorText.isEmpty())
+                st.ErrorText = name + QStringLiteral(": |")
+                               + QStringLiteral("non convergence (précision souhaitée non atteinte, "
+                                                "dernier résultat=%1)")
+                                     .arg(VariantToDisplayText(fromCx(ss), st.ComplexNumberString));
+        }
+        // Deferred texts of the integrand's own evaluations are dropped; the caller's come back.
+        st.DeferredErrorText.clear();
+        if (opened)
+            progressHost().CloseProgressWindow(true, -1);
+    }
+    const QString &text = evalState().ErrorText;
+    if (!text.isEmpty() && !text.endsWith(QString::fromUtf8(StopMessage))) {
+        if (text == machineText(name))
+            IntegFailureAdvice(1);
+        else if (text != boundText(name))
+            IntegFailureAdvice(0);
+    }
+    return fromCx(ss);
+}
+
+void MidInfStep(const TExprArgCallback &f, const TComplexData &a, const TComplexData &b,
+                TComplexData &s, int n, bool progressShown, qint64 done, qint64 total,
+                int &dropped)
+{
+    EvalState &st = evalState();
+    const Cx t0 = 1.0 / toCx(b), t1 = 1.0 / toCx(a);
+    const Cx w = t1 - t0;
+    // One sample of f(1/t)/t²; a point that cannot be evaluated is counted, not added.
+    auto g = [&](const Cx &t) -> Cx {
+        const Cx x = 1.0 / t;
+        const Cx v = callAt(f, x);
+        if (anyErrorText()) {
+            st.clearErrors();
+            ++dropped;
+            return 0.0;
+        }
+        return v * x * x;
+    };
+    if (n <= 1) {
+        const Cx x = 2.0 / (t0 + t1);
+        const Cx v = callAt(f, x);
+        if (anyErrorText()) {
+            st.clearErrors();
+            ++dropped;
+            s = ComplexZero;
+        } else {
+            s = fromCx(w * v * x * x);
+        }
+        return;
+    }
+    // Stages whose point count a 64-bit counter cannot hold are left undone.
+    if (n > 40)
+        return;
+    qint64 it = 1;
+    for (int k = 2; k < n; ++k)
+        it *= 3;
+    const Cx del = w * (1.0 / double(it)) / 3.0;
+    const Cx ddel = del + del;
+    Cx t = t0 + 0.5 * del;
+    Cx sum = 0.0;
+    for (qint64 j = 1; j <= it; ++j) {
+        sum += g(t);
+        t += ddel;
+        sum += g(t);
+        t += del;
+        if (progressShown && j % 1000 == 0)
+            setGauge(gauge(done + j, total));
+        // Both Stop buttons end the run, as in every other integration.
+        if (stopFlags().any())
+            return;
+    }
+    s = fromCx((toCx(s) + w * sum / double(it)) / 3.0);
+}
+
+TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const TComplexData &b,
+                         TInfStepRoutine step, double eps)
+{
+    ErrorTextGuard keepEarlierTexts;
+    EvalState &st = evalState();
+    if (a == b)
+        return ComplexZero;
+    // The rule works in 1/x: both ends away from 0 and on the same side of it.
+    if (!(a.Real * b.Real > 0 || a.Imaginary * b.Imaginary > 0)) {
+        st.ErrorText = QStringLiteral("bornes non valides dans ZINFROMBERG");
+        return ComplexZero;
+    }
+    constexpr int imax = 14;
+    std::array<double, imax + 2> h{};
+    std::array<TComplexData, imax + 2> s{};
+    h[1] = 1.0;
+    s[1] = ComplexZero;
+    double previousError = 1e308, lastError = 1e308;
+    QElapsedTimer clock;
+    clock.start();
+    bool opened = false;
+    qint64 total = 0;
+    for (int k = 2; k <= imax; ++k) {
+        qint64 p = 1;
+        for (int q = 2; q < k; ++q)
+            p *= 3;
+        total += p;
+    }
+    qint64 done = 0;
+    qint64 stagePoints = 0;
+    int dropped = 0;
+    Cx ss = 0.0;
+    auto openWindow = [&](const QString &caption) {
+        progressHost().OpenProgressWindow(caption, true);
+        opened = true;
+    };
+    bool finished = false;
+    for (int i = 1; i <= imax && !finished; ++i) {
+        stagePoints = i <= 1 ? 0 : (i == 2 ? 1 : stagePoints * 3);
+        step(f, a, b, s[i], i, opened, done, total, dropped);
+        done += stagePoints;
+        if (dropped > 0) {
+            // A sum that misses points would look like a result: report it instead.
+            ss = 0.0;
+            st.ErrorText = QStringLiteral("points non évaluables: non convergence dans ZINFROMBERG");
+            break;
+        }
+        if (i >= 5) {
+            if (i % 2 == 0)
+                previousError = lastError;
+            TComplexData y, dy;
+            XPOLINT(std::span<const double>(&h[i - 4], 5),
+                    std::span<const TComplexData>(&s[i - 4], 5), 5, 0.0, y, dy);
+            ss = toCx(y);
+            const Cx dss = toCx(dy);
+            if (!opened && clock.elapsed() > 1000)
+                openWindow(waitCaption());
+            if (opened)
+                setGauge(gauge(done, total));
+            if (stopFlags().any()) {
+                ss = 0.0;
+                st.ErrorText = stopText();
+                break;
+            }
+            double err = std::abs(ss) > 0 ? std::abs(dss) / std::abs(ss) : std::abs(dss);
+            if (i >= 8 && std::abs(ss) <= 1e-14)
+                err = std::abs(dss);
+            lastError = err;
+            if (err <= eps)
+                break;
+            if (i % 2 == 0 && i > 5 && err > previousError / 2 && !opened)
+                openWindow(QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."));
+        }
+        s[i + 1] = s[i];
+        h[i + 1] = h[i] * 0.11111111111111111111;
+        if (i == imax) {
+            st.ErrorText = QStringLiteral("trop d'itérations dans ZINFROMBERG");
+            finished = true;
+        }
+    }
+    if (opened)
+        progressHost().CloseProgressWindow(true, -1);
+    return fromCx(ss);
+}
+
+QString IntegExpertWarningText()
+{
+    return QStringLiteral("Attention: integexpert est basé sur un algorithme \"expérimental\" et "
+                          "doit être utilisé avec précaution, \ren particulier dans le cas de "
+                          "fonctions présentant des singularités périodiques.\rLes résultats "
+                          "fournis par integexpert ne sont absolument pas garantis!");
+}
+
+QString IntegAdviceText(int which)
+{
+    if (which == 0)
+        return QStringLiteral("integ: l'intégrale n'a pas convergé.\r\rLa dérivée de l'intégrant "
+                              "peut présenter une singularité sur le chemin d'intégration.\rVous "
+                              "pouvez essayer l'opérateur integpro en lieu et place de integ.");
+    return QStringLiteral("integ: l'intégrale n'a pas abouti.\r\rL'intégrant semble présenter une "
+                          "singularité sur le chemin d'intégration.\rVous pouvez essayer "
+                          "l'opérateur integexpert en lieu et place de integ.\r\r")
+           + IntegExpertWarningText();
+}
+
+void IntegFailureAdvice(int which)
+{
+    if (which == 0)
+        numericsHost().ShowAdvice(7, TAdvicePicture::ImageIntegToIntegAdvanced, IntegAdviceText(0));
+    else
+        numericsHost().ShowAdvice(13, TAdvicePicture::ImageIntegToIntegExpert, IntegAdviceText(1));
+}
+
+} // namespace jorvane

@@ -1,0 +1,281 @@
+#include "numerics/romberg.h"
+
+#include <QStringList>
+
+#include <numbers>
+
+#include "numericsfixture.h"
+#include "values/numbertext.h"
+
+namespace jorvane {
+namespace {
+
+using RombergTest = NumericsTest;
+
+constexpr double pi = std::numbers::pi;
+constexpr double Infinity = 1e100; // what the integral operators pass for an infinite bound
+
+const QString boundMessage = QStringLiteral(
+    "integ: |l'une des deux bornes d'intégration est probablement une singularité de la "
+    "fonction à intégrer");
+
+TEST_F(RombergTest, EqualBoundsGiveZeroWithoutEvaluating)
+{
+    int calls = 0;
+    TExprArgCallback f = [&](const TComplexData &, TComplexData &r) { ++calls; r = ComplexOne; };
+    EXPECT_EQ(IntegRomberg(f, {2, 0}, {2, 0}, 1e-9), ComplexZero);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(integrationState().IntegNesting, 0);
+}
+
+TEST_F(RombergTest, KnownIntegrals)
+{
+    checkIntegrals({
+        {"sin on [0, 2pi]", [](Cx x) { return std::sin(x); }, 0.0, 2 * pi, 0.0, 1e-12},
+        {"x^2 on [0, 1]", [](Cx x) { return x * x; }, 0.0, 1.0, 1.0 / 3, 1e-12},
+        {"constant 2 on [1, 4]", [](Cx) { return Cx(2.0); }, 1.0, 4.0, 6.0, 1e-13},
+        {"exp on the path 0 to i pi", [](Cx z) { return std::exp(z); }, 0.0, Cx(0, pi), -2.0, 1e-10},
+        {"1/(1+x^2) on [0, 1]", [](Cx x) { return 1.0 / (1.0 + x * x); }, 0.0, 1.0, pi / 4, 1e-9},
+    }, [](const TExprArgCallback &f, Cx a, Cx b) { return IntegRomberg(f, fromCx(a), fromCx(b), 1e-9); });
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST_F(RombergTest, SingularBoundIsReportedWithoutAdvice)
+{
+    // 1/x on [0, 1]: the value type reports the division at 0 as "erreur machine".
+    TExprArgCallback inv = [](const TComplexData &x, TComplexData &r) {
+        if (x == ComplexZero) {
+            evalState().MathErrorText = MachineErrorText();
+            r = ComplexZero;
+            return;
+        }
+        r = fromCx(1.0 / toCx(x));
+    };
+    EXPECT_EQ(IntegRomberg(inv, {0, 0}, {1, 0}, 1e-9), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, boundMessage);
+    EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST_F(RombergTest, InteriorFailureAdvisesIntegexpert)
+{
+    // Undefined at the midpoint, which stage 2 samples.
+    TExprArgCallback f = [](const TComplexData &x, TComplexData &r) {
+        r = ComplexZero;
+        if (x.Real == 0.5)
+            evalState().ErrorText = QStringLiteral("ln: |x=0");
+        else
+            r = ComplexOne;
+    };
+    EXPECT_EQ(IntegRomberg(f, {0, 0}, {1, 0}, 1e-9), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("integ: |erreur machine"));
+    ASSERT_EQ(host.dialogs, std::vector<int>{13});
+    EXPECT_TRUE(host.texts[0].startsWith(QStringLiteral("integ: l'intégrale n'a pas abouti.\r\r")));
+    EXPECT_TRUE(host.texts[0].contains(QStringLiteral("algorithme \"expérimental\" et doit")));
+}
+
+TEST_F(RombergTest, NonConvergenceKeepsTheLastEstimateAndAdvisesIntegpro)
+{
+    // 1/sqrt(x) with the bound value set to 0: the trapezoid sums creep towards 2 far too slowly.
+    auto f = fn([](Cx x) { return x == Cx(0.0) ? Cx(0.0) : 1.0 / std::sqrt(x); });
+    const TComplexData r = IntegRomberg(f, {0, 0}, {1, 0}, 1e-12);
+    const QString prefix = QStringLiteral(
+        "integ: |non convergence (précision souhaitée non atteinte, dernier résultat=");
+    EXPECT_EQ(evalState().ErrorText, prefix + VariantToDisplayText(r, QStringLiteral("i")) + ")");
+    EXPECT_NEAR(r.Real, 2.0, 0.05);
+    ASSERT_EQ(host.dialogs, std::vector<int>{7});
+    EXPECT_TRUE(host.texts[0].startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé.")));
+}
+
+TEST_F(RombergTest, EarlierDeferredTextSurvives)
+{
+    // As "asec(0.5) + integ(...)" in real mode: the integral must not wipe the first message.
+    const QString earlier = QStringLiteral("asec: |x hors domaine");
+    evalState().DeferredErrorText = earlier;
+    const TComplexData r = IntegRomberg(fn([](Cx x) { return x * x; }), {0, 0}, {3, 0}, 1e-9);
+    EXPECT_NEAR(r.Real, 9.0, 1e-10);
+    EXPECT_EQ(evalState().DeferredErrorText, earlier);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
+TEST_F(RombergTest, NestedIntegralsEachKeepTheirOwnContext)
+{
+    // The double integral of x·y over [0,1]x[0,2] is 1.
+    TExprArgCallback outer = [](const TComplexData &x, TComplexData &r) {
+        const double xs = x.Real;
+        EXPECT_EQ(integrationState().IntegNesting, 1);
+        r = IntegRomberg(fn([xs](Cx y) { return xs * y; }), {0, 0}, {2, 0}, 1e-10);
+    };
+    EXPECT_NEAR(IntegRomberg(outer, {0, 0}, {1, 0}, 1e-9).Real, 1.0, 1e-10);
+    EXPECT_EQ(integrationState().IntegNesting, 0);
+}
+
+TEST_F(RombergTest, InfiniteRanges)
+{
+    // integpinf(exp(-x); 0): a finite stretch and a tail.
+    auto decay = fn([](Cx x) { return std::exp(-x); });
+    const TComplexData head = IntegRomberg(decay, {0, 0}, {1, 0}, 1e-9, QStringLiteral("integpinf"));
+    const TComplexData tail = ZINFROMBERG(decay, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+    EXPECT_NEAR(head.Real + tail.Real, 1.0, 1e-8);
+
+    // integinfinf(exp(-x^2)): two tails and the middle.
+    auto gauss = fn([](Cx x) { return std::exp(-x * x); });
+    const double total = ZINFROMBERG(gauss, {-Infinity, 0}, {-1, 0}, MidInfStep, 1e-9).Real
+                         + IntegRomberg(gauss, {-1, 0}, {1, 0}, 1e-9).Real
+                         + ZINFROMBERG(gauss, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9).Real;
+    EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+    EXPECT_NEAR(total, 1.7724538509055160, 1e-8);
+
+    // 1/x^2 on [1, inf) is 1.
+    EXPECT_NEAR(ZINFROMBERG(fn([](Cx x) { return 1.0 / (x * x); }), {1, 0}, {Infinity, 0},
+                            MidInfStep, 1e-9).Real,
+                1.0, 1e-8);
+}
+
+TEST_F(RombergTest, TailWithUndefinedPointsIsNotAResult)
+{
+    // Undefined beyond x = 5: dropping those points would give about exp(-1) - exp(-5).
+    TExprArgCallback f = [](const TComplexData &x, TComplexData &r) {
+        r = ComplexZero;
+        if (x.Real > 5)
+            evalState().ErrorText = QStringLiteral("f: |non défini");
+        else
+            r = fromCx(std::exp(-toCx(x)));
+    };
+    const TComplexData r = ZINFROMBERG(f, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9);
+    EXPECT_EQ(r, ComplexZero);
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("points non évaluables: non convergence dans ZINFROMBERG"));
+
+    int dropped = 0;
+    TComplexData s = ComplexZero;
+    MidInfStep(f, {1, 0}, {Infinity, 0}, s, 3, false, 0, 1, dropped);
+    EXPECT_GT(dropped, 0);
+}
+
+TEST_F(RombergTest, StopEndsEachIntegrationWithItsStopText)
+{
+    int calls = 0;
+    const auto stopAfter = [&](int n, bool wait) {
+        calls = 0;
+        return TExprArgCallback([&calls, n, wait](const TComplexData &x, TComplexData &r) {
+            if (++calls == n)
+                (wait ? stopFlags().WaitStopFlag : stopFlags().ProgressStopFlag) = true;
+            r = fromCx(std::exp(-toCx(x)));
+        });
+    };
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait);
+        evalState().reset();
+        stopFlags().reset();
+        const TComplexData r = IntegRomberg(stopAfter(3, wait), {0, 0}, {1, 0}, 1e-15);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+        // Every stage after the stop keeps its estimate, so the last extrapolation is the
+        // first trapezoid (1 + 1/e)/2.
+        EXPECT_NEAR(r.Real, (1 + std::exp(-1.0)) / 2, 1e-15);
+        EXPECT_LT(calls, 40);
+
+        evalState().reset();
+        stopFlags().reset();
+        const TComplexData t = ZINFROMBERG(stopAfter(3, wait), {1, 0}, {Infinity, 0}, MidInfStep, 1e-15);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+        EXPECT_EQ(t, ComplexZero);
+    }
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+// Records the progress window's life; can press Stop when the gauge first moves, as a user
+// would while the window pumps events.
+struct RecordingProgressHost : IProgressHost {
+    QStringList opened;
+    int closedAll = 0;
+    int updates = 0;
+    bool stopOnUpdate = false;
+    int OpenProgressWindow(const QString &caption, bool) override
+    {
+        opened << caption;
+        return opened.size() - 1;
+    }
+    void UpdateProgressWindow(const QString &, bool, int) override
+    {
+        ++updates;
+        if (stopOnUpdate)
+            stopFlags().ProgressStopFlag = true;
+    }
+    void CloseProgressWindow(bool clearAll, int) override { closedAll += clearAll ? 1 : 0; }
+    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
+};
+
+TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
+{
+    RecordingProgressHost progress;
+    setProgressHost(&progress);
+    // 1/x on [1, inf) diverges: the error stops shrinking and the window invites to stop.
+    auto inv = fn([](Cx x) { return 1.0 / x; });
+    ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("trop d'itérations dans ZINFROMBERG"));
+    ASSERT_FALSE(progress.opened.isEmpty());
+    EXPECT_EQ(progress.opened[0],
+              QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."));
+    EXPECT_EQ(progress.closedAll, 1);
+
+    // Stop pressed in that window.
+    evalState().reset();
+    progress = RecordingProgressHost();
+    progress.stopOnUpdate = true;
+    EXPECT_EQ(ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+    EXPECT_EQ(progress.closedAll, 1);
+    setProgressHost(nullptr);
+}
+
+TEST_F(RombergTest, BoundsThatAreNotATailAreRefused)
+{
+    for (auto [a, b] : {std::pair{0.0, 1e100}, std::pair{-1.0, 1e100}}) {
+        evalState().reset();
+        EXPECT_EQ(ZINFROMBERG(fn([](Cx x) { return x; }), {a, 0}, {b, 0}, MidInfStep, 1e-9), ComplexZero);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("bornes non valides dans ZINFROMBERG"));
+    }
+}
+
+TEST_F(RombergTest, NevilleExtrapolation)
+{
+    // A quartic through five points is reproduced exactly at any x.
+    const auto p = [](double x) { return Cx(1 + 2 * x - x * x * x + 0.5 * x * x * x * x, 3 * x); };
+    const double xa[] = {1.0, 0.25, 0.0625, 0.015625, 0.00390625};
+    std::vector<TComplexData> ya;
+    for (double x : xa)
+        ya.push_back(fromCx(p(x)));
+    TComplexData y, dy;
+    XPOLINT(xa, ya, 5, 0.0, y, dy);
+    EXPECT_NEAR(std::abs(toCx(y) - p(0.0)), 0.0, 1e-12);
+    XPOLINT(xa, ya, 5, 0.5, y, dy);
+    EXPECT_NEAR(std::abs(toCx(y) - p(0.5)), 0.0, 1e-12);
+
+    const std::vector<TComplexData> same(5, TComplexData(2, -1));
+    XPOLINT(xa, same, 5, 0.0, y, dy);
+    EXPECT_EQ(y, TComplexData(2, -1));
+    EXPECT_EQ(dy, ComplexZero);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+
+    const double twice[] = {1.0, 1.0};
+    const TComplexData two[] = {{1, 0}, {2, 0}};
+    XPOLINT(twice, two, 2, 0.0, y, dy);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("DENX=0.0: erreur dans XPOLINT"));
+
+    // Complex abscissae: z^2 through three points.
+    evalState().reset();
+    const TComplexData za[] = {{0, 0}, {1, 1}, {2, -1}};
+    std::vector<TComplexData> za2;
+    for (const TComplexData &z : za)
+        za2.push_back(fromCx(toCx(z) * toCx(z)));
+    POLINT(za, za2, 3, {0.5, 2}, y, dy);
+    EXPECT_NEAR(std::abs(toCx(y) - Cx(0.5, 2) * Cx(0.5, 2)), 0.0, 1e-12);
+    const TComplexData zsame[] = {{1, 1}, {1, 1}};
+    POLINT(zsame, two, 2, {0, 0}, y, dy);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("DEN=0: erreur dans POLINT"));
+}
+
+} // namespace
+} // namespace jorvane
