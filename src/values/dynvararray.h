@@ -11,6 +11,9 @@
 
 namespace jorvane {
 
+class BinaryReader;
+class BinaryWriter;
+
 class TDynVarArray {
 public:
     TComplexData Value;
@@ -75,6 +78,10 @@ public:
     // This node becomes the block of Source from Lows to Highs (only positions that exist).
     void ExtractSubRange(const TDynVarArray *source, const std::vector<int> &lows,
                          const std::vector<int> &highs);
+
+    // The table-file node form (values/tablefile.h): this node and its subtree in pre-order.
+    void SaveToFile(BinaryWriter &f) const;
+    void LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount);
 
     // Direct access to the children, for loops over whole tables.
     using ChildList = std::vector<std::unique_ptr<TDynVarArray>>;
