@@ -370,6 +370,18 @@ void ReadZStringMax(BinaryReader &f, int limit, QString &text)
     text = Cp1252ToString(bytes);
 }
 
+void WriteChar100(BinaryWriter &f, const TChar100 &field)
+{
+    f.writeBytes(reinterpret_cast<const char *>(field.data()), qint64(field.size()));
+}
+
+void ReadChar100(BinaryReader &f, TChar100 &field)
+{
+    TChar100 bytes;
+    f.readBytes(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size()));
+    field = bytes;
+}
+
 void WriteFuncData3D(BinaryWriter &f, const TFuncData3D &node)
 {
     char b[NodeSize16];

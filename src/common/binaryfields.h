@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "common/surfacegrid.h"
+#include "common/textutils.h"
 
 class QIODevice;
 
@@ -106,6 +107,10 @@ void ReadZString(BinaryReader &f, QString &text);
 // As ReadZString, consuming at most limit bytes (the 0 byte included): without a 0 byte
 // within the limit the text holds limit characters and the reader stands just after them.
 void ReadZStringMax(BinaryReader &f, int limit, QString &text);
+
+// The fixed 100-byte text field of the records, byte for byte.
+void WriteChar100(BinaryWriter &f, const TChar100 &field);
+void ReadChar100(BinaryReader &f, TChar100 &field);
 
 // Grid nodes: x, y, z (and e1, e2 for data nodes) as 32-bit floats, then the flag byte, then
 // three zero bytes: 16, 16 and 24 bytes.

@@ -1,5 +1,6 @@
 #include "common/numberformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -90,6 +91,12 @@ void RoundDigits(Decimal &d, int keep)
     StripTrailingZeros(d);
 }
 
+// Digit i of the digit string, "0" past its end (or before its start).
+QChar DigitAt(const Decimal &d, int i)
+{
+    return (i >= 0 && i < d.count) ? QChar(QLatin1Char(d.digits[i])) : QChar(u'0');
+}
+
 bool SpecialText(double x, QString &out)
 {
     if (std::isnan(x)) {
@@ -144,10 +151,7 @@ QString FormatGeneral(double x, int digits, int minExponentDigits, QChar separat
     if (x == 0.0)
         return QStringLiteral("0");
     const QChar sep = Sep(separator);
-    if (digits < 1)
-        digits = 1;
-    if (digits > 18)
-        digits = 18;
+    digits = std::clamp(digits, 1, 18);
     Decimal d = Decompose(x);
     RoundDigits(d, digits);
     if (d.negative)
@@ -160,7 +164,7 @@ QString FormatGeneral(double x, int digits, int minExponentDigits, QChar separat
             out += QLatin1StringView(d.digits, d.count);
         } else {
             for (int i = 0; i < d.exp; ++i)
-                out += i < d.count ? QChar(QLatin1Char(d.digits[i])) : QChar(u'0');
+                out += DigitAt(d, i);
             if (d.count > d.exp) {
                 out += sep;
                 out += QLatin1StringView(d.digits + d.exp, d.count - d.exp);
@@ -187,10 +191,7 @@ QString FormatFixed(double x, int decimals, QChar separator)
     QString out;
     if (SpecialText(x, out))
         return out;
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 18)
-        decimals = 18;
+    decimals = std::clamp(decimals, 0, 18);
     const QChar sep = Sep(separator);
     Decimal d = Decompose(x);
     if (d.count > 0 && d.exp > 18)
@@ -198,19 +199,14 @@ QString FormatFixed(double x, int decimals, QChar separator)
     RoundDigits(d, d.exp + decimals);
     if (d.count > 0 && d.negative)
         out += u'-';
-    if (d.count == 0 || d.exp <= 0) {
+    if (d.count == 0 || d.exp <= 0)
         out += u'0';
-    } else {
-        for (int i = 0; i < d.exp; ++i)
-            out += i < d.count ? QChar(QLatin1Char(d.digits[i])) : QChar(u'0');
-    }
+    for (int i = 0; i < d.exp; ++i)
+        out += DigitAt(d, i);
     if (decimals > 0) {
         out += sep;
-        for (int k = 0; k < decimals; ++k) {
-            const int i = d.exp + k;
-            out += (d.count > 0 && i >= 0 && i < d.count) ? QChar(QLatin1Char(d.digits[i]))
-                                                          : QChar(u'0');
-        }
+        for (int k = 0; k < decimals; ++k)
+            out += DigitAt(d, d.exp + k);
     }
     return out;
 }
@@ -220,20 +216,17 @@ QString FormatExponent(double x, int precision, int minExponentDigits, QChar sep
     QString out;
     if (SpecialText(x, out))
         return out;
-    if (precision < 1)
-        precision = 1;
-    if (precision > 18)
-        precision = 18;
+    precision = std::clamp(precision, 1, 18);
     const QChar sep = Sep(separator);
     Decimal d = Decompose(x);
     RoundDigits(d, precision);
     if (d.count > 0 && d.negative)
         out += u'-';
-    out += d.count > 0 ? QChar(QLatin1Char(d.digits[0])) : QChar(u'0');
+    out += DigitAt(d, 0);
     if (precision > 1) {
         out += sep;
         for (int i = 1; i < precision; ++i)
-            out += i < d.count ? QChar(QLatin1Char(d.digits[i])) : QChar(u'0');
+            out += DigitAt(d, i);
     }
     AppendExponent(out, d.count > 0 ? d.exp - 1 : 0, true, minExponentDigits);
     return out;

@@ -148,82 +148,26 @@ EVariantError::EVariantError(Kind kind, const QString &message)
 
 // ---- construction ----------------------------------------------------------------------
 
-TVariant TVariant::FromSmallInt(int16_t v)
+TVariant TVariant::MakeInt(TVarKind kind, int64_t v)
 {
     TVariant r;
-    r.kind_ = TVarKind::SmallInt;
+    r.kind_ = kind;
     r.u_.i = v;
     return r;
 }
 
-TVariant TVariant::FromInteger(int32_t v)
+TVariant TVariant::MakeReal(TVarKind kind, double v)
 {
     TVariant r;
-    r.kind_ = TVarKind::Integer;
-    r.u_.i = v;
-    return r;
-}
-
-TVariant TVariant::FromSingle(float v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Single;
+    r.kind_ = kind;
     r.u_.d = v;
     return r;
 }
 
-TVariant TVariant::FromDouble(double v)
+TVariant TVariant::MakeText(TVarKind kind, const QString &v)
 {
     TVariant r;
-    r.kind_ = TVarKind::Double;
-    r.u_.d = v;
-    return r;
-}
-
-TVariant TVariant::FromCurrencyScaled(int64_t scaled)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Currency;
-    r.u_.i = scaled;
-    return r;
-}
-
-TVariant TVariant::FromDate(double v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Date;
-    r.u_.d = v;
-    return r;
-}
-
-TVariant TVariant::FromWideText(const QString &v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::WideText;
-    r.text_ = v;
-    return r;
-}
-
-TVariant TVariant::FromBoolean(bool v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Boolean;
-    r.u_.i = v ? 1 : 0;
-    return r;
-}
-
-TVariant TVariant::FromByte(uint8_t v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Byte;
-    r.u_.i = v;
-    return r;
-}
-
-TVariant TVariant::FromText(const QString &v)
-{
-    TVariant r;
-    r.kind_ = TVarKind::Text;
+    r.kind_ = kind;
     r.text_ = v;
     return r;
 }

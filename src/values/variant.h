@@ -66,16 +66,17 @@ public:
     TVariant() = default; // empty
     explicit TVariant(TComplexData c) : kind_(TVarKind::Complex) { u_.c = c; }
 
-    static TVariant FromSmallInt(int16_t v);
-    static TVariant FromInteger(int32_t v);
-    static TVariant FromSingle(float v);
-    static TVariant FromDouble(double v);
-    static TVariant FromCurrencyScaled(int64_t scaled); // 15000 -> 1.5
-    static TVariant FromDate(double v);
-    static TVariant FromWideText(const QString &v);
-    static TVariant FromBoolean(bool v);
-    static TVariant FromByte(uint8_t v);
-    static TVariant FromText(const QString &v);
+    static TVariant FromSmallInt(int16_t v) { return MakeInt(TVarKind::SmallInt, v); }
+    static TVariant FromInteger(int32_t v) { return MakeInt(TVarKind::Integer, v); }
+    static TVariant FromSingle(float v) { return MakeReal(TVarKind::Single, v); }
+    static TVariant FromDouble(double v) { return MakeReal(TVarKind::Double, v); }
+    // 15000 -> 1.5
+    static TVariant FromCurrencyScaled(int64_t scaled) { return MakeInt(TVarKind::Currency, scaled); }
+    static TVariant FromDate(double v) { return MakeReal(TVarKind::Date, v); }
+    static TVariant FromWideText(const QString &v) { return MakeText(TVarKind::WideText, v); }
+    static TVariant FromBoolean(bool v) { return MakeInt(TVarKind::Boolean, v ? 1 : 0); }
+    static TVariant FromByte(uint8_t v) { return MakeInt(TVarKind::Byte, v); }
+    static TVariant FromText(const QString &v) { return MakeText(TVarKind::Text, v); }
     static TVariant FromComplex(double re, double im) { return TVariant(TComplexData(re, im)); }
 
     TVarKind Kind() const { return kind_; }
@@ -106,8 +107,10 @@ public:
     TVariant CastTo(TVarKind kind) const;
 
 private:
-    // Integer kinds and Booleans (0 / 1) as an integer.
-    int64_t IntegralValue() const { return u_.i; }
+    static TVariant MakeInt(TVarKind kind, int64_t v);
+    static TVariant MakeReal(TVarKind kind, double v);
+    static TVariant MakeText(TVarKind kind, const QString &v);
+    // Small integer, integer, byte or Boolean (held as 0 / 1).
     bool IsIntegral() const;
 
     TVarKind kind_ = TVarKind::Empty;

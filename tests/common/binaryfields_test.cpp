@@ -331,3 +331,20 @@ TEST(BinaryFields, EveryFailedOrShortWriteIsReported)
     BinaryWriter wr(&readOnly);
     EXPECT_THROW(WriteInt32(wr, 5), BinaryFieldError);
 }
+
+TEST(BinaryFields, Char100IsOneHundredBytes)
+{
+    TChar100 field;
+    StrToChar100(QStringLiteral("légende"), field);
+    QByteArray data;
+    BinaryWriter w(&data);
+    WriteChar100(w, field);
+    ASSERT_EQ(data.size(), 100);
+    EXPECT_EQ(data.left(8), QByteArray("l\xE9gende\0", 8));
+    BinaryReader r(data);
+    TChar100 back;
+    ReadChar100(r, back);
+    EXPECT_EQ(Char100ToStr(back), QStringLiteral("légende"));
+    BinaryReader shortData(data.left(99));
+    EXPECT_THROW(ReadChar100(shortData, back), BinaryFieldError);
+}

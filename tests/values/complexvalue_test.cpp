@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/numberformat.h"
+#include "valuestestfixture.h"
 #include "values/complexarith.h"
 #include "values/evalstate.h"
 #include "values/variant.h"
@@ -12,18 +13,8 @@ using namespace jorvane;
 
 namespace {
 
-class ComplexValueTest : public ::testing::Test {
+class ComplexValueTest : public ValuesTest {
 protected:
-    void SetUp() override
-    {
-        evalState().reset();
-        SetDecimalSeparator(u'.');
-    }
-    void TearDown() override
-    {
-        evalState().reset();
-        SetDecimalSeparator(u'.');
-    }
     bool machineError() const { return evalState().MathErrorText == "erreur machine"; }
 };
 

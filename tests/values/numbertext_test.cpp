@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/numberformat.h"
+#include "valuestestfixture.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/variant.h"
@@ -12,19 +13,7 @@ using namespace jorvane;
 
 namespace {
 
-class NumberTextTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        evalState().reset();
-        SetDecimalSeparator(u'.');
-    }
-    void TearDown() override
-    {
-        evalState().reset();
-        SetDecimalSeparator(u'.');
-    }
-};
+using NumberTextTest = ValuesTest;
 
 struct ParseCase {
     const char *text;
