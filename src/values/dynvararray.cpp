@@ -4,13 +4,52 @@
 
 namespace jorvane {
 
+namespace {
+
+// Child-list handling shared by the two kinds of node.
+template <class Node>
+void CopyChildren(std::vector<std::unique_ptr<Node>> &to,
+                  const std::vector<std::unique_ptr<Node>> &from)
+{
+    to.reserve(from.size());
+    for (const auto &child : from)
+        to.push_back(std::make_unique<Node>(*child));
+}
+
+template <class Node>
+void ResizeChildren(std::vector<std::unique_ptr<Node>> &children, int n)
+{
+    const size_t wanted = n < 0 ? 0 : size_t(n);
+    if (wanted < children.size()) {
+        children.resize(wanted);
+        return;
+    }
+    children.reserve(wanted);
+    while (children.size() < wanted)
+        children.push_back(std::make_unique<Node>());
+}
+
+// Other may lie inside the target's subtree: its children are taken before the target's
+// are freed.
+template <class Node>
+void MoveInto(Node &target, Node &other, std::vector<std::unique_ptr<Node>> &targetChildren,
+              std::vector<std::unique_ptr<Node>> &otherChildren)
+{
+    if (&other == &target)
+        return;
+    target.Value = other.Value;
+    auto taken = std::move(otherChildren);
+    otherChildren.clear();
+    targetChildren = std::move(taken);
+}
+
+} // namespace
+
 // --- TDynVarArray ------------------------------------------------------------------------
 
 TDynVarArray::TDynVarArray(const TDynVarArray &other) : Value(other.Value)
 {
-    children_.reserve(other.children_.size());
-    for (const auto &child : other.children_)
-        children_.push_back(std::make_unique<TDynVarArray>(*child));
+    CopyChildren(children_, other.children_);
 }
 
 TDynVarArray &TDynVarArray::operator=(const TDynVarArray &other)
@@ -21,26 +60,13 @@ TDynVarArray &TDynVarArray::operator=(const TDynVarArray &other)
 
 TDynVarArray &TDynVarArray::operator=(TDynVarArray &&other) noexcept
 {
-    if (&other == this)
-        return *this;
-    // Other may lie inside this subtree: take its children before ours are freed.
-    Value = other.Value;
-    ChildList taken = std::move(other.children_);
-    other.children_.clear();
-    children_ = std::move(taken);
+    MoveInto(*this, other, children_, other.children_);
     return *this;
 }
 
 void TDynVarArray::SetCount(int n)
 {
-    const size_t wanted = n < 0 ? 0 : size_t(n);
-    if (wanted < children_.size()) {
-        children_.resize(wanted);
-        return;
-    }
-    children_.reserve(wanted);
-    while (children_.size() < wanted)
-        children_.push_back(std::make_unique<TDynVarArray>());
+    ResizeChildren(children_, n);
 }
 
 TDynVarArray &TDynVarArray::AppendChild(TDynVarArray child)
@@ -229,18 +255,27 @@ void TDynVarArray::Sort(bool ascending)
 
 namespace {
 
+// The range of one level of a block copy. False when the copy stops here: no source, a level
+// beyond the last range (Dest then becomes a copy of Src), or an empty or negative range.
+bool RangeAtLevel(TDynVarArray &dest, const TDynVarArray *src, const std::vector<int> &lows,
+                  const std::vector<int> &highs, size_t level, int &lo, int &hi)
+{
+    if (!src)
+        return false;
+    if (level >= lows.size() || level >= highs.size()) {
+        dest = *src;
+        return false;
+    }
+    lo = lows[level];
+    hi = highs[level];
+    return lo >= 0 && hi >= 0 && hi >= lo;
+}
+
 void ExtractLevel(TDynVarArray &dest, const TDynVarArray *src, const std::vector<int> &lows,
                   const std::vector<int> &highs, size_t level)
 {
-    if (!src)
-        return;
-    if (level >= lows.size() || level >= highs.size()) {
-        dest = *src;
-        return;
-    }
-    const int lo = lows[level];
-    const int hi = highs[level];
-    if (lo < 0 || hi < 0 || hi < lo)
+    int lo = 0, hi = 0;
+    if (!RangeAtLevel(dest, src, lows, highs, level, lo, hi))
         return;
     if (src->Count() == 0) {
         dest = *src;
@@ -255,15 +290,8 @@ void ExtractLevel(TDynVarArray &dest, const TDynVarArray *src, const std::vector
 void SetLevel(TDynVarArray &dest, const TDynVarArray *src, const std::vector<int> &lows,
               const std::vector<int> &highs, size_t level)
 {
-    if (!src)
-        return;
-    if (level >= lows.size() || level >= highs.size()) {
-        dest = *src;
-        return;
-    }
-    const int lo = lows[level];
-    const int hi = highs[level];
-    if (lo < 0 || hi < 0 || hi < lo)
+    int lo = 0, hi = 0;
+    if (!RangeAtLevel(dest, src, lows, highs, level, lo, hi))
         return;
     if (dest.Count() >= hi + 1) {
         for (int k = 0; k <= hi - lo && k < src->Count(); ++k)
@@ -306,9 +334,7 @@ void TDynVarArray::SetSubRange(const TDynVarArray *source, const std::vector<int
 
 TDynExtendedArray::TDynExtendedArray(const TDynExtendedArray &other) : Value(other.Value)
 {
-    children_.reserve(other.children_.size());
-    for (const auto &child : other.children_)
-        children_.push_back(std::make_unique<TDynExtendedArray>(*child));
+    CopyChildren(children_, other.children_);
 }
 
 TDynExtendedArray &TDynExtendedArray::operator=(const TDynExtendedArray &other)
@@ -322,25 +348,13 @@ TDynExtendedArray &TDynExtendedArray::operator=(const TDynExtendedArray &other)
 
 TDynExtendedArray &TDynExtendedArray::operator=(TDynExtendedArray &&other) noexcept
 {
-    if (&other == this)
-        return *this;
-    Value = other.Value;
-    auto taken = std::move(other.children_);
-    other.children_.clear();
-    children_ = std::move(taken);
+    MoveInto(*this, other, children_, other.children_);
     return *this;
 }
 
 void TDynExtendedArray::SetCount(int n)
 {
-    const size_t wanted = n < 0 ? 0 : size_t(n);
-    if (wanted < children_.size()) {
-        children_.resize(wanted);
-        return;
-    }
-    children_.reserve(wanted);
-    while (children_.size() < wanted)
-        children_.push_back(std::make_unique<TDynExtendedArray>());
+    ResizeChildren(children_, n);
 }
 
 void TDynExtendedArray::Assign(const TDynExtendedArray *source)

@@ -1,4 +1,4 @@
-#include "common/dialogs.h"
+#include "dialogstestfixture.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
 
@@ -31,31 +31,7 @@ C ToStd(TComplexData z)
                                          << ")";
 }
 
-struct MessageLog final : IDialogs {
-    QStringList messages;
-    void ShowMessageReset(const QString &text) override { messages << text; }
-    DialogAnswer ShowSilenceableMessage(int, const QString &, const QString &, DialogKind, int,
-                                        DialogAnswer a) override
-    {
-        return a;
-    }
-    void RestoreNormalCursor() override {}
-};
-
-struct ComplexFunctionsTest : ::testing::Test {
-    MessageLog log;
-    void SetUp() override
-    {
-        evalState().reset();
-        lnState().reset();
-        setDialogs(&log);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        lnState().reset();
-        evalState().reset();
-    }
+struct ComplexFunctionsTest : DialogsTest {
     bool machineError() const { return evalState().MathErrorText == MachineErrorText(); }
 };
 
@@ -212,7 +188,7 @@ TEST_F(ComplexFunctionsTest, BranchTrackingFollowsTheArgumentAcrossTheNegativeAx
         const TComplexData r = trackAt(c.to);
         EXPECT_NEAR(r.Imaginary - SafeArcTan2(c.to.Imaginary, c.to.Real), c.shift, 1e-12);
     }
-    EXPECT_TRUE(log.messages.isEmpty());
+    EXPECT_TRUE(host.texts.isEmpty());
 }
 
 TEST_F(ComplexFunctionsTest, ProbeTellsWhetherALogarithmWasComputed)
@@ -252,12 +228,12 @@ TEST_F(ComplexFunctionsTest, TrackingWithoutHistoryReportsAndGivesThePrincipalVa
     lnState().LnTrackMode = true;
     lnState().LnLevel = 2;
     EXPECT_TRUE(Near(ComplexLn({-1, -0.1}), {0.0049751654265840, -pi + std::atan(0.1)}));
-    ASSERT_EQ(log.messages.size(), 1);
-    EXPECT_EQ(log.messages[0], QStringLiteral("high(xlnold) lnlevel -1 2"));
+    ASSERT_EQ(host.texts.size(), 1);
+    EXPECT_EQ(host.texts[0], QStringLiteral("high(xlnold) lnlevel -1 2"));
 
     lnState().EnsureLevel(2);
     lnState().BeginEvaluation();
     ComplexLn({-1, 0.1});
-    ASSERT_EQ(log.messages.size(), 2);
-    EXPECT_EQ(log.messages[1], QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall-1 2 0"));
+    ASSERT_EQ(host.texts.size(), 2);
+    EXPECT_EQ(host.texts[1], QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall-1 2 0"));
 }

@@ -1,4 +1,4 @@
-#include "common/dialogs.h"
+#include "dialogstestfixture.h"
 #include "tablebuilders.h"
 #include "values/evalstate.h"
 #include "values/tablefile.h"
@@ -32,30 +32,8 @@ QByteArray Save(const TDynVarArray &t)
     return out;
 }
 
-struct CountingDialogs final : IDialogs {
-    int warnings = 0;
-    void ShowMessageReset(const QString &) override {}
-    DialogAnswer ShowSilenceableMessage(int, const QString &, const QString &, DialogKind, int,
-                                        DialogAnswer a) override
-    {
-        ++warnings;
-        return a;
-    }
-    void RestoreNormalCursor() override {}
-};
-
-struct TableFileTest : ::testing::Test {
-    CountingDialogs host;
-    void SetUp() override
-    {
-        evalState().reset();
-        setDialogs(&host);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        evalState().reset();
-    }
+struct TableFileTest : DialogsTest {
+    int warnings() const { return int(host.numbers.size()); }
     // Loads the bytes; gives OK and the node count.
     bool Load(const QByteArray &bytes, TDynVarArray &t, int &nodes)
     {
@@ -128,10 +106,10 @@ TEST_F(TableFileTest, FiftyThousandNodesLoadAndOneMoreIsRefused)
             EXPECT_TRUE(ok);
             EXPECT_EQ(t.Count(), 49999);
             EXPECT_EQ(t.GetChild(49998)->Value.Real, 49998);
-            EXPECT_EQ(host.warnings, 0);
+            EXPECT_EQ(warnings(), 0);
         } else {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(host.warnings, 1);
+            EXPECT_EQ(warnings(), 1);
             EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau non créé"));
         }
     }
@@ -150,7 +128,7 @@ TEST_F(TableFileTest, HugeCountsAreRefusedBeforeAllocating)
         EXPECT_FALSE(Load(bytes, t, nodes));
         EXPECT_EQ(t.Count(), 0);
     }
-    EXPECT_EQ(host.warnings, 2);
+    EXPECT_EQ(warnings(), 2);
 
     // The children announced by a node at the very end count against the budget too.
     QByteArray last;
@@ -159,7 +137,7 @@ TEST_F(TableFileTest, HugeCountsAreRefusedBeforeAllocating)
     TDynVarArray t;
     int nodes = 0;
     EXPECT_FALSE(Load(last, t, nodes));
-    EXPECT_EQ(host.warnings, 3);
+    EXPECT_EQ(warnings(), 3);
 
     // Counts that the bytes left cannot hold end the load as a short file, before allocating.
     QByteArray shortData;

@@ -1,3 +1,4 @@
+#include "dialogstestfixture.h"
 #include "tablebuilders.h"
 #include "values/evalstate.h"
 #include "values/tablelisting.h"
@@ -11,10 +12,7 @@ using namespace jorvane::testing;
 
 namespace {
 
-struct TableListingTest : ::testing::Test {
-    void SetUp() override { evalState().reset(); }
-    void TearDown() override { evalState().reset(); }
-};
+using TableListingTest = DialogsTest;
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "common/dialogs.h"
+#include "dialogstestfixture.h"
 #include "values/evalstate.h"
 #include "values/tablesizeguard.h"
 
@@ -8,34 +8,7 @@ using namespace jorvane;
 
 namespace {
 
-struct RecordingDialogs final : IDialogs {
-    QStringList texts;
-    std::vector<int> numbers;
-    int cursorResets = 0;
-    void ShowMessageReset(const QString &text) override { texts << text; }
-    DialogAnswer ShowSilenceableMessage(int number, const QString &, const QString &text,
-                                        DialogKind, int, DialogAnswer answer) override
-    {
-        numbers.push_back(number);
-        texts << text;
-        return answer;
-    }
-    void RestoreNormalCursor() override { ++cursorResets; }
-};
-
-struct TableSizeGuardTest : ::testing::Test {
-    RecordingDialogs host;
-    void SetUp() override
-    {
-        evalState().reset();
-        setDialogs(&host);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        evalState().reset();
-    }
-};
+using TableSizeGuardTest = DialogsTest;
 
 } // namespace
 
