@@ -37,7 +37,7 @@ void readAll(BinaryReader &r, const QByteArray &input)
     uint8_t op = 0;
     while (r.readByteIfAny(op)) {
         const qint64 start = r.pos();
-        switch (op % 10) {
+        switch (op % 11) {
         case 0: {
             int32_t v = 0;
             ReadInt32(r, v);
@@ -70,7 +70,7 @@ void readAll(BinaryReader &r, const QByteArray &input)
         }
         case 5: {
             QString s;
-            const int limit = op / 10; // 0 to 25
+            const int limit = op / 11; // 0 to 23
             ReadZStringMax(r, limit, s);
             check(r.pos() - start <= limit && s.size() <= limit);
             break;
@@ -88,6 +88,12 @@ void readAll(BinaryReader &r, const QByteArray &input)
         case 8: {
             TParamFuncData3DArrayArray g;
             ReadGrid(r, g);
+            break;
+        }
+        case 10: {
+            TChar100 field;
+            ReadChar100(r, field);
+            check(Char100ToStr(field).size() <= 100);
             break;
         }
         case 9: {

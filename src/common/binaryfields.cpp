@@ -22,33 +22,27 @@ const char *kindText(BinaryFieldError::Kind kind)
     return "binary field: error";
 }
 
-void put32(char *to, uint32_t v)
+// Unsigned integers, least significant byte first.
+template <typename U>
+void putLE(char *to, U v)
 {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < sizeof(U); ++i)
         to[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-uint32_t get32(const char *from)
+template <typename U>
+U getLE(const char *from)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(uint8_t(from[i])) << (8 * i);
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i)
+        v |= U(uint8_t(from[i])) << (8 * i);
     return v;
 }
 
-void put64(char *to, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        to[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-uint64_t get64(const char *from)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= uint64_t(uint8_t(from[i])) << (8 * i);
-    return v;
-}
+void put32(char *to, uint32_t v) { putLE(to, v); }
+uint32_t get32(const char *from) { return getLE<uint32_t>(from); }
+void put64(char *to, uint64_t v) { putLE(to, v); }
+uint64_t get64(const char *from) { return getLE<uint64_t>(from); }
 
 void putFloat(char *to, float v)
 {

@@ -64,6 +64,8 @@ private:
 };
 
 // Writes fields to a device (such as the QSaveFile of a save) or appends them to a byte array.
+// A file device may buffer: the saver still checks QSaveFile::commit(), which reports what
+// the disk refused after the last write.
 class BinaryWriter
 {
 public:

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 
@@ -347,4 +350,34 @@ TEST(BinaryFields, Char100IsOneHundredBytes)
     EXPECT_EQ(Char100ToStr(back), QStringLiteral("légende"));
     BinaryReader shortData(data.left(99));
     EXPECT_THROW(ReadChar100(shortData, back), BinaryFieldError);
+}
+
+TEST(BinaryFields, SaveFileAndFileRoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("grille.bin"));
+    const TFuncData3DArrayArray grid = {{{1, 2, 3, 0}}, {{4, 5, 6, 1}, {7, 8, 9, 0}}};
+    {
+        QSaveFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        BinaryWriter w(&out);
+        WriteZString(w, u"documentJorvane2.1.1");
+        WriteGrid(w, grid);
+        ASSERT_TRUE(out.commit());
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    BinaryReader r(&in);
+    EXPECT_EQ(r.bytesLeft(), 21 + 4 + (4 + 16) + (4 + 2 * 16));
+    QString header;
+    ReadZStringMax(r, 200, header);
+    EXPECT_EQ(header, QStringLiteral("documentJorvane2.1.1"));
+    TFuncData3DArrayArray back;
+    ReadGrid(r, back);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1][1].Y, 8.0f);
+    EXPECT_TRUE(r.atEnd());
+    int32_t more = 0;
+    EXPECT_THROW(ReadInt32(r, more), BinaryFieldError);
 }
