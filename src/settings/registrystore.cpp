@@ -1,0 +1,576 @@
+#include "settings/registrystore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "common/numberformat.h"
+#include "common/options.h"
+#include "common/rounding.h"
+#include "numerics/precision.h"
+#include "platform/messagedialog.h"
+#include "platform/settingsstore.h"
+#include "values/evalstate.h"
+
+namespace jorvane {
+
+namespace {
+
+const QString ConfOptionsSection = QStringLiteral("ConfOptions");
+const QString FormsPositionsSection = QStringLiteral("FormsPositions");
+const QString DirectoriesSection = QStringLiteral("Directories");
+const QString ToolBarsKey = QStringLiteral("ToolBars");
+const QString ComputingSection = QStringLiteral("ComputingParameters");
+
+// Key names carry indexes in plain decimal, whatever the user's number settings.
+QString decimal(int n)
+{
+    return QLocale::c().toString(n);
+}
+
+OperatorNameCheck &nameCheck()
+{
+    static OperatorNameCheck check;
+    return check;
+}
+
+QString &manifestPath()
+{
+    static QString path;
+    return path;
+}
+
+bool lettersOnly(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name)
+        if (!c.isLetter())
+            return false;
+    return true;
+}
+
+bool validPrefix(const QString &name)
+{
+    return nameCheck() ? nameCheck()(name) : lettersOnly(name);
+}
+
+// A prefix read from the settings is used only when the configuration dialog would accept it.
+QString readPrefix(SettingsStore &s, const QString &name, const QString &def)
+{
+    const QString v = s.ReadString(ConfOptionsSection, name, def);
+    return validPrefix(v) ? v : def;
+}
+
+// An integer option kept in one byte, within the values the configuration dialog offers.
+unsigned char readSmall(SettingsStore &s, const QString &name, int def, int low, int high)
+{
+    const int v = s.ReadInteger(ConfOptionsSection, name, def);
+    return static_cast<unsigned char>(v >= low && v <= high ? v : def);
+}
+
+int readRange(SettingsStore &s, const QString &name, int def, int low, int high)
+{
+    const int v = s.ReadInteger(ConfOptionsSection, name, def);
+    return v >= low && v <= high ? v : def;
+}
+
+} // namespace
+
+void setOperatorNameCheck(OperatorNameCheck check)
+{
+    nameCheck() = std::move(check);
+}
+
+void setManifestPathForLook(const QString &path)
+{
+    manifestPath() = path;
+}
+
+// ---------------------------------------------------------------- ConfOptions
+
+void ReadConfOptions()
+{
+    SettingsStore s;
+    ConfOptions &o = options();
+    EvalState &e = evalState();
+    const ConfOptions def;
+    const QString &sec = ConfOptionsSection;
+    o.BMENUICONES = s.ReadBool(sec, QStringLiteral("BMENUICONES"), def.BMENUICONES);
+    o.BANIM = s.ReadBool(sec, QStringLiteral("BANIM"), def.BANIM);
+    o.BLABELANIM = s.ReadBool(sec, QStringLiteral("BLABELANIM"), def.BLABELANIM);
+    o.BWINDOWSXPASPECT = s.ReadBool(sec, QStringLiteral("BWINDOWSXPASPECT"), def.BWINDOWSXPASPECT);
+    // The look follows the manifest beside the program, whatever the settings hold.
+    o.BWINDOWSXPASPECT = !manifestPath().isEmpty() && QFileInfo::exists(manifestPath());
+    o.NOTEDGEBUTTONENABLED =
+        s.ReadBool(sec, QStringLiteral("NOTEDGEBUTTONENABLED"), def.NOTEDGEBUTTONENABLED);
+    o.BSAVETOOLBARCONF = s.ReadBool(sec, QStringLiteral("BSAVETOOLBARCONF"), def.BSAVETOOLBARCONF);
+    o.BAUTOMSAVE = s.ReadBool(sec, QStringLiteral("BAUTOMSAVE"), def.BAUTOMSAVE);
+    o.BSAVEGRAPHPARAM = s.ReadBool(sec, QStringLiteral("BSAVEGRAPHPARAM"), def.BSAVEGRAPHPARAM);
+    o.FGenText0 = readPrefix(s, QStringLiteral("FGenText0"), def.FGenText0);
+    o.FGenText1 = readPrefix(s, QStringLiteral("FGenText1"), def.FGenText1);
+    o.FGenText2 = readPrefix(s, QStringLiteral("FGenText2"), def.FGenText2);
+    const QString unit = s.ReadString(sec, QStringLiteral("ComplexNumberString"), QStringLiteral("i"));
+    // Only the two units the configuration dialog offers.
+    e.ComplexNumberString =
+        (unit == QLatin1String("i") || unit == QLatin1String("j")) ? unit : QStringLiteral("i");
+    e.ComplexNumberStringBeforeImaginary =
+        s.ReadBool(sec, QStringLiteral("ComplexNumberStringBeforeImaginary"), false);
+    o.BNOTFIRSTRUN = s.ReadBool(sec, QStringLiteral("BNOTFIRSTRUN"), false);
+    o.PRINT_QUALITY = readSmall(s, QStringLiteral("PRINT_QUALITY"), def.PRINT_QUALITY, 0, 1);
+    o.DRAGGINGMODE = readSmall(s, QStringLiteral("DRAGGINGMODE"), def.DRAGGINGMODE, 0, 1);
+    if (o.AntiAliasingOn)
+        o.DRAGGINGMODE = 1;
+    o.BCOMPRESSBITMAPS = s.ReadBool(sec, QStringLiteral("BCOMPRESSBITMAPS"), def.BCOMPRESSBITMAPS);
+    o.BRECENTDOCFILELISTVISIBLE =
+        s.ReadBool(sec, QStringLiteral("BRECENTDOCFILELISTVISIBLE"), def.BRECENTDOCFILELISTVISIBLE);
+    o.BRECENTOPRFILELISTVISIBLE =
+        s.ReadBool(sec, QStringLiteral("BRECENTOPRFILELISTVISIBLE"), def.BRECENTOPRFILELISTVISIBLE);
+    o.BRECENTPICFILELISTVISIBLE =
+        s.ReadBool(sec, QStringLiteral("BRECENTPICFILELISTVISIBLE"), def.BRECENTPICFILELISTVISIBLE);
+    o.NMAXRECENTDOCFILE = readRange(s, QStringLiteral("NMAXRECENTDOCFILE"), def.NMAXRECENTDOCFILE, 1, 9);
+    o.NMAXRECENTOPRFILE = readRange(s, QStringLiteral("NMAXRECENTOPRFILE"), def.NMAXRECENTOPRFILE, 1, 9);
+    o.NMAXRECENTPICFILE = readRange(s, QStringLiteral("NMAXRECENTPICFILE"), def.NMAXRECENTPICFILE, 1, 9);
+    o.BUSETEMPDOCFILEOPENING =
+        s.ReadBool(sec, QStringLiteral("BUSETEMPDOCFILEOPENING"), def.BUSETEMPDOCFILEOPENING);
+    o.AntiAliasingOn = s.ReadBool(sec, QStringLiteral("AntiAliasingOn"), def.AntiAliasingOn);
+    if (o.AntiAliasingOn)
+        o.DRAGGINGMODE = 1;
+    o.BOPTIMISEDGRAPHFUNCTIONS =
+        s.ReadBool(sec, QStringLiteral("BOPTIMISEDGRAPHFUNCTIONS"), def.BOPTIMISEDGRAPHFUNCTIONS);
+    o.FILELOADEDATSTART = readSmall(s, QStringLiteral("FILELOADEDATSTART"), def.FILELOADEDATSTART, 0, 2);
+    o.FILELOADEDATSTARTNAME =
+        s.ReadString(sec, QStringLiteral("FILELOADEDATSTARTNAME"), def.FILELOADEDATSTARTNAME);
+    o.BCREATE3DGRAPHATSTART =
+        s.ReadBool(sec, QStringLiteral("BCREATE3DGRAPHATSTART"), def.BCREATE3DGRAPHATSTART);
+    o.BDRAW2DEXPERTMODE = s.ReadBool(sec, QStringLiteral("BDRAW2DEXPERTMODE"), def.BDRAW2DEXPERTMODE);
+    e.BNumberModeReal = s.ReadBool(sec, QStringLiteral("BNUMBERMODEREAL"), false);
+}
+
+void SaveConfOptions()
+{
+    SettingsStore s;
+    const ConfOptions &o = options();
+    const EvalState &e = evalState();
+    const QString &sec = ConfOptionsSection;
+    s.WriteBool(sec, QStringLiteral("BMENUICONES"), o.BMENUICONES);
+    s.WriteBool(sec, QStringLiteral("BANIM"), o.BANIM);
+    s.WriteBool(sec, QStringLiteral("BLABELANIM"), o.BLABELANIM);
+    s.WriteBool(sec, QStringLiteral("BWINDOWSXPASPECT"), o.BWINDOWSXPASPECT);
+    s.WriteBool(sec, QStringLiteral("NOTEDGEBUTTONENABLED"), o.NOTEDGEBUTTONENABLED);
+    s.WriteBool(sec, QStringLiteral("BSAVETOOLBARCONF"), o.BSAVETOOLBARCONF);
+    s.WriteBool(sec, QStringLiteral("BAUTOMSAVE"), o.BAUTOMSAVE);
+    s.WriteBool(sec, QStringLiteral("BSAVEGRAPHPARAM"), o.BSAVEGRAPHPARAM);
+    s.WriteString(sec, QStringLiteral("FGenText0"), o.FGenText0);
+    s.WriteString(sec, QStringLiteral("FGenText1"), o.FGenText1);
+    s.WriteString(sec, QStringLiteral("FGenText2"), o.FGenText2);
+    s.WriteString(sec, QStringLiteral("ComplexNumberString"), e.ComplexNumberString);
+    s.WriteBool(sec, QStringLiteral("ComplexNumberStringBeforeImaginary"),
+                e.ComplexNumberStringBeforeImaginary);
+    // A run started with a document does not count as the first run being over.
+    if (!o.StartedWithDocument)
+        s.WriteBool(sec, QStringLiteral("BNOTFIRSTRUN"), true);
+    s.WriteInteger(sec, QStringLiteral("PRINT_QUALITY"), o.PRINT_QUALITY);
+    s.WriteInteger(sec, QStringLiteral("DRAGGINGMODE"), o.DRAGGINGMODE);
+    s.WriteBool(sec, QStringLiteral("BCOMPRESSBITMAPS"), o.BCOMPRESSBITMAPS);
+    s.WriteBool(sec, QStringLiteral("BRECENTDOCFILELISTVISIBLE"), o.BRECENTDOCFILELISTVISIBLE);
+    s.WriteBool(sec, QStringLiteral("BRECENTOPRFILELISTVISIBLE"), o.BRECENTOPRFILELISTVISIBLE);
+    s.WriteBool(sec, QStringLiteral("BRECENTPICFILELISTVISIBLE"), o.BRECENTPICFILELISTVISIBLE);
+    s.WriteInteger(sec, QStringLiteral("NMAXRECENTDOCFILE"), o.NMAXRECENTDOCFILE);
+    s.WriteInteger(sec, QStringLiteral("NMAXRECENTOPRFILE"), o.NMAXRECENTOPRFILE);
+    s.WriteInteger(sec, QStringLiteral("NMAXRECENTPICFILE"), o.NMAXRECENTPICFILE);
+    s.WriteBool(sec, QStringLiteral("BUSETEMPDOCFILEOPENING"), o.BUSETEMPDOCFILEOPENING);
+    s.WriteBool(sec, QStringLiteral("AntiAliasingOn"), o.AntiAliasingOn);
+    s.WriteBool(sec, QStringLiteral("BOPTIMISEDGRAPHFUNCTIONS"), o.BOPTIMISEDGRAPHFUNCTIONS);
+    s.WriteInteger(sec, QStringLiteral("FILELOADEDATSTART"), o.FILELOADEDATSTART);
+    s.WriteString(sec, QStringLiteral("FILELOADEDATSTARTNAME"), o.FILELOADEDATSTARTNAME);
+    s.WriteBool(sec, QStringLiteral("BCREATE3DGRAPHATSTART"), o.BCREATE3DGRAPHATSTART);
+    s.WriteBool(sec, QStringLiteral("BDRAW2DEXPERTMODE"), o.BDRAW2DEXPERTMODE);
+    s.WriteBool(sec, QStringLiteral("BNUMBERMODEREAL"), e.BNumberModeReal);
+}
+
+// ---------------------------------------------------------------- FormsPositions
+
+FormsPositions &formsPositions()
+{
+    static FormsPositions state;
+    return state;
+}
+
+int CalculatorWidthToStore(int windowWidth, bool listDockedAndVisible, int listWidth)
+{
+    return listDockedAndVisible ? windowWidth + 1 - listWidth : windowWidth;
+}
+
+void LoadFormsPositions()
+{
+    SettingsStore s;
+    FormsPositions &p = formsPositions();
+    const FormsPositions def;
+    const QString &sec = FormsPositionsSection;
+    p.JorvanePosX = s.ReadInteger(sec, QStringLiteral("JorvanePosX"), def.JorvanePosX);
+    p.JorvanePosY = s.ReadInteger(sec, QStringLiteral("JorvanePosY"), def.JorvanePosY);
+    p.JorvaneWidth = s.ReadInteger(sec, QStringLiteral("JorvaneWidth"), def.JorvaneWidth);
+    p.JorvaneHeight = s.ReadInteger(sec, QStringLiteral("JorvaneHeight"), def.JorvaneHeight);
+    p.JorvaneTBToolWindow1Height = s.ReadInteger(sec, QStringLiteral("JorvaneTBToolWindow1Height"),
+                                                 def.JorvaneTBToolWindow1Height);
+    p.JorvanePanelHautHeight =
+        s.ReadInteger(sec, QStringLiteral("JorvanePanelHautHeight"), def.JorvanePanelHautHeight);
+    p.JorvanePanelNumPadVisible =
+        s.ReadBool(sec, QStringLiteral("JorvanePanelNumPadVisible"), def.JorvanePanelNumPadVisible);
+}
+
+void SaveFormsPositions()
+{
+    SettingsStore s;
+    const FormsPositions &p = formsPositions();
+    const QString &sec = FormsPositionsSection;
+    s.WriteInteger(sec, QStringLiteral("JorvanePosX"), p.JorvanePosX);
+    s.WriteInteger(sec, QStringLiteral("JorvanePosY"), p.JorvanePosY);
+    s.WriteInteger(sec, QStringLiteral("JorvaneWidth"), p.JorvaneWidth);
+    s.WriteInteger(sec, QStringLiteral("JorvaneHeight"), p.JorvaneHeight);
+    if (p.HasTBToolWindow1)
+        s.WriteInteger(sec, QStringLiteral("JorvaneTBToolWindow1Height"), p.JorvaneTBToolWindow1Height);
+    s.WriteInteger(sec, QStringLiteral("JorvanePanelHautHeight"), p.JorvanePanelHautHeight);
+    s.WriteBool(sec, QStringLiteral("JorvanePanelNumPadVisible"), p.JorvanePanelNumPadVisible);
+}
+
+// ---------------------------------------------------------------- Directories
+
+DirectoriesState::DirectoriesState()
+    : PersonalFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+{
+    Folders.fill(PersonalFolder);
+}
+
+DirectoriesState &directories()
+{
+    static DirectoriesState state;
+    return state;
+}
+
+QString DirectoryValueName(FileKind kind)
+{
+    static const char *const names[FileKindCount] = {"Documents", "Operators", "Tables", "Histories",
+                                                     "Pictures", "Graphs", "SaveTabs", "Videos"};
+    return QString::fromLatin1(names[static_cast<int>(kind)]);
+}
+
+QString LastDirectoryOf(const QString &lastFile, const QString &defaultFolder,
+                        const QString &currentFolder)
+{
+    if (lastFile.isEmpty())
+        return currentFolder.isEmpty() ? defaultFolder : currentFolder;
+    const qsizetype slash = lastFile.lastIndexOf(u'/');
+    QString folder = slash < 0 ? QString() : lastFile.left(slash + 1);
+    // The root keeps its slash; any other folder is kept without it.
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    return folder;
+}
+
+void LoadDirectories()
+{
+    SettingsStore s;
+    DirectoriesState &d = directories();
+    for (int k = 0; k < FileKindCount; ++k) {
+        QString &f = d.Folders[k];
+        f = s.ReadString(DirectoriesSection, DirectoryValueName(static_cast<FileKind>(k)),
+                         d.PersonalFolder);
+        if (f.isEmpty())
+            f = d.PersonalFolder;
+    }
+}
+
+void SaveDirectories()
+{
+    SettingsStore s;
+    DirectoriesState &d = directories();
+    for (int k = 0; k < FileKindCount; ++k) {
+        d.Folders[k] = LastDirectoryOf(d.LastUsedFile[k], d.PersonalFolder, d.Folders[k]);
+        s.WriteString(DirectoriesSection, DirectoryValueName(static_cast<FileKind>(k)), d.Folders[k]);
+    }
+}
+
+// ---------------------------------------------------------------- Textures
+
+void SaveTexturesList(const QList<TextureEntry> &textures)
+{
+    SettingsStore s;
+    s.EraseSection(QStringLiteral("textures"));
+    s.WriteInteger(QStringLiteral("textures/texturesnumber"), QStringLiteral("number"),
+                   static_cast<int>(textures.size()));
+    for (int i = 0; i < textures.size(); ++i) {
+        const QString sec = QStringLiteral("textures/texture") + decimal(i);
+        s.WriteString(sec, QStringLiteral("File"), textures[i].File);
+        s.WriteBool(sec, QStringLiteral("IsUser"), textures[i].IsUser);
+    }
+}
+
+QList<TextureEntry> LoadTexturesList()
+{
+    SettingsStore s;
+    QList<TextureEntry> list;
+    const int count = s.ReadInteger(QStringLiteral("textures/texturesnumber"), QStringLiteral("number"), 0);
+    // The count comes from outside: entries that are not there are not invented.
+    for (int i = 0; i < count; ++i) {
+        const QString sec = QStringLiteral("textures/texture") + decimal(i);
+        if (!s.ValueExists(sec, QStringLiteral("File")))
+            break;
+        list.append(TextureEntry{s.ReadString(sec, QStringLiteral("File"), QString()),
+                                 s.ReadBool(sec, QStringLiteral("IsUser"), false)});
+    }
+    return list;
+}
+
+// ---------------------------------------------------------------- Recent-file lists
+
+QString MRUSection(TMRUList list)
+{
+    switch (list) {
+    case TMRUList::TBMRUList1: return QStringLiteral("RecentJopFileList");
+    case TMRUList::TBMRUListMain: return QStringLiteral("RecentJdfFileList");
+    case TMRUList::TBMRUListImages: return QStringLiteral("RecentImageFileList");
+    }
+    return QString();
+}
+
+MRUListData LoadMRUList(TMRUList list, int maxCount)
+{
+    SettingsStore s;
+    const QString sec = MRUSection(list);
+    MRUListData data;
+    for (int n = 1; n <= maxCount; ++n) {
+        const QString item = s.ReadString(sec, QStringLiteral("MRU") + decimal(n), QString());
+        if (item.isEmpty())
+            continue;
+        data.Items.append(item);
+        data.ImageIndexes.append(s.ReadInteger(sec, QStringLiteral("MRUImIndex") + decimal(n), -1));
+    }
+    return data;
+}
+
+void SaveMRUList(TMRUList list, const MRUListData &data)
+{
+    SettingsStore s;
+    const QString sec = MRUSection(list);
+    const int count = static_cast<int>(data.Items.size());
+    for (int i = 0; i < count; ++i) {
+        s.WriteString(sec, QStringLiteral("MRU") + decimal(i + 1), data.Items[i]);
+        s.WriteInteger(sec, QStringLiteral("MRUImIndex") + decimal(i + 1),
+                       i < data.ImageIndexes.size() ? data.ImageIndexes[i] : -1);
+    }
+    // Entries beyond the list as it is now would come back on the next start.
+    const QStringList names = s.ValueNames(sec);
+    for (const QString &name : names) {
+        QString digits;
+        if (name.startsWith(QLatin1String("MRUImIndex")))
+            digits = name.mid(10);
+        else if (name.startsWith(QLatin1String("MRU")))
+            digits = name.mid(3);
+        int n = 0;
+        if (ParseSettingsInteger(digits, n) && n > count)
+            s.DeleteValue(sec, name);
+    }
+}
+
+// ---------------------------------------------------------------- Tool bars
+
+void LoadToolbarLayout(QMainWindow &window)
+{
+    SettingsStore s;
+    const QByteArray state = s.ReadBinary(ToolBarsKey + u'/' + window.objectName(), QStringLiteral("Layout"));
+    if (!state.isEmpty())
+        window.restoreState(state);
+}
+
+void SaveToolbarLayout(QMainWindow &window)
+{
+    SettingsStore s;
+    s.WriteBinary(ToolBarsKey + u'/' + window.objectName(), QStringLiteral("Layout"), window.saveState());
+}
+
+OperatorListWindowState LoadOperatorListWindowState()
+{
+    SettingsStore s;
+    const QString sec = ToolBarsKey + QStringLiteral("/TBToolWindowListeOperateurs");
+    OperatorListWindowState st;
+    st.CurrentDockOwner = s.ReadString(sec, QStringLiteral("CurrentDockOwner"), QString());
+    st.VISIBLE = s.ReadBool(sec, QStringLiteral("VISIBLE"), false);
+    st.WIDTH = s.ReadInteger(sec, QStringLiteral("WIDTH"), 195);
+    return st;
+}
+
+void SaveOperatorListWindowState(const QString &dockOwner, bool visible, int width, bool dockedInList)
+{
+    SettingsStore s;
+    const QString sec = ToolBarsKey + QStringLiteral("/TBToolWindowListeOperateurs");
+    s.WriteString(sec, QStringLiteral("CurrentDockOwner"),
+                  dockOwner.isEmpty() ? QStringLiteral("+") : dockOwner);
+    s.WriteBool(sec, QStringLiteral("VISIBLE"), visible);
+    s.WriteInteger(sec, QStringLiteral("WIDTH"), visible && dockedInList ? width - 4 : width);
+}
+
+// ---------------------------------------------------------------- Don't show again
+
+void RegisterDontShowAgainDialogs()
+{
+    static const char *const descriptions[DontShowAgainDialogCount] = {
+        "RedéfinirOp", "QuitterApp", "EffacerOp", "EffacerGroupeOp", "EffacerAllOp", "BigTable",
+        "TooBigTable", "IntegTurnTooIntegAdvanced", "CannotSaveToExtClipBrd",
+        "TrueCompressBitMapsOrNot", "FalseCompressBitMapsOrNot",
+        "DrawBackGroundObjectOutOfResources", "FEffacerFonctions2Op", "IntegTurnToIntegExpert",
+        "IntegAdvancedTurnToIntegExpert", "WGL_ARB_pbufferNonSupportee",
+        "Warning_ModifierConstanteAssociee", "Warning_EraseGraph2D", "Warning_EraseGraph3D",
+        "WarningSaveMultiTabJorvaneFormat", "WarningToMuchTexturesLoaded",
+        "ForbiddenToEraseAUsedTexture", "WarningFillZone", "WarningModifyBkgFillZone",
+        "WarningIntegExpertRequireComplexMode", "WarningOpenExcelFile", "WarningSaveExcelFile",
+        "WarningSaveExcelFileDimSup3", "WarningInvalidTableForPoint_Hist3D"};
+    for (int id = 0; id < DontShowAgainDialogCount; ++id)
+        RegisterDontShowAgainDialog(id, QStringLiteral("DSADialog") + decimal(id),
+                                    QString::fromUtf8(descriptions[id]));
+}
+
+void ResetDontShowAgainFlags()
+{
+    ResetDontShowAgainStates();
+}
+
+void FreeDontShowAgainStorage()
+{
+    FreeDontShowAgainDialogs();
+}
+
+// ---------------------------------------------------------------- Precision parameters
+
+namespace {
+
+struct ParameterField {
+    const char *Name;
+    double PrecisionParams::*Real;
+    int32_t PrecisionParams::*Integer;
+    double Low; // valid when > Low (or >= Low with Inclusive)
+    bool Inclusive;
+};
+
+const ParameterField parameterFields[ComputingParameterCount] = {
+    {"PREC_DERIV", &PrecisionParams::PREC_DERIV, nullptr, 0, false},
+    {"STEP_DERIV", &PrecisionParams::STEP_DERIV, nullptr, 0, false},
+    {"PREC_INTEG", &PrecisionParams::PREC_INTEG, nullptr, 0, false},
+    {"PREC_INTEGMINF_NOINF", &PrecisionParams::PREC_INTEGMINF_NOINF, nullptr, 0, false},
+    {"PREC_INTEGMINF_MINF", &PrecisionParams::PREC_INTEGMINF_MINF, nullptr, 0, false},
+    {"PREC_INTEGPINF_NOINF", &PrecisionParams::PREC_INTEGPINF_NOINF, nullptr, 0, false},
+    {"PREC_INTEGPINF_PINF", &PrecisionParams::PREC_INTEGPINF_PINF, nullptr, 0, false},
+    {"PREC_INTEGINFINF_NOINF", &PrecisionParams::PREC_INTEGINFINF_NOINF, nullptr, 0, false},
+    {"PREC_INTEGINFINF_MINF", &PrecisionParams::PREC_INTEGINFINF_MINF, nullptr, 0, false},
+    {"PREC_INTEGINFINF_PINF", &PrecisionParams::PREC_INTEGINFINF_PINF, nullptr, 0, false},
+    {"PREC_CONVOL_NOINF", &PrecisionParams::PREC_CONVOL_NOINF, nullptr, 0, false},
+    {"PREC_CONVOL_MINF", &PrecisionParams::PREC_CONVOL_MINF, nullptr, 0, false},
+    {"PREC_CONVOL_PINF", &PrecisionParams::PREC_CONVOL_PINF, nullptr, 0, false},
+    {"PREC_FINVERSE", &PrecisionParams::PREC_FINVERSE, nullptr, 0, false},
+    {"PREC_IGAMMA", &PrecisionParams::PREC_IGAMMA, nullptr, 0, false},
+    {"PREC_IBETA", &PrecisionParams::PREC_IBETA, nullptr, 0, false},
+    {"PREC_SI_CI", &PrecisionParams::PREC_SI_CI, nullptr, 0, false},
+    {"PREC_EI", &PrecisionParams::PREC_EI, nullptr, 0, false},
+    {"PREC_SCFRESNEL", &PrecisionParams::PREC_SCFRESNEL, nullptr, 0, false},
+    {"PREC_SOMME", &PrecisionParams::PREC_SOMME, nullptr, 0, true},
+    {"PREC_PRODUIT", &PrecisionParams::PREC_PRODUIT, nullptr, 0, true},
+    {"PREC_BESSEL", &PrecisionParams::PREC_BESSEL, nullptr, 0, false},
+    {"METHOD_DERIV", nullptr, &PrecisionParams::METHOD_DERIV, 0, true},
+    {"NCHEB_DERIV", nullptr, &PrecisionParams::NCHEB_DERIV, 2, true},
+    {"PREC_INTEG_GRAPH", &PrecisionParams::PREC_INTEG_GRAPH, nullptr, 0, false},
+    {"PREC_HYPERGEOM", &PrecisionParams::PREC_HYPERGEOM, nullptr, 0, false},
+};
+
+int parameterIndex(const QString &name)
+{
+    for (int i = 0; i < ComputingParameterCount; ++i)
+        if (name == QLatin1String(parameterFields[i].Name))
+            return i;
+    return -1;
+}
+
+// Stored numbers are read with either decimal separator, whichever the program used then.
+bool parseStoredReal(const QString &text, double &value)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    return ParseReal(t, value, u'.') && std::isfinite(value);
+}
+
+} // namespace
+
+const QStringList &ComputingParameterNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const ParameterField &f : parameterFields)
+            n << QString::fromLatin1(f.Name);
+        return n;
+    }();
+    return names;
+}
+
+std::array<double, ComputingParameterCount> &StoredParameters()
+{
+    static std::array<double, ComputingParameterCount> stored{};
+    return stored;
+}
+
+bool IsValidComputingParameter(const QString &name, double value)
+{
+    const int i = parameterIndex(name);
+    if (i < 0 || !std::isfinite(value))
+        return false;
+    const ParameterField &f = parameterFields[i];
+    if (f.Integer) {
+        // Only the methods and degrees the parameters window can show.
+        const double r = RoundHalfEven(value);
+        if (f.Integer == &PrecisionParams::METHOD_DERIV)
+            return r == 0 || r == 1;
+        return r >= 5 && r <= 30;
+    }
+    return f.Inclusive ? value >= f.Low : value > f.Low;
+}
+
+void LoadComputingParameters()
+{
+    SettingsStore s;
+    PrecisionParams &p = precisionParams();
+    const PrecisionParams design;
+    for (int i = 0; i < ComputingParameterCount; ++i) {
+        const ParameterField &f = parameterFields[i];
+        const QString name = QString::fromLatin1(f.Name);
+        double v = -1;
+        // An unreadable value counts as a missing one.
+        if (!parseStoredReal(s.ReadString(ComputingSection, name, QStringLiteral("-1")), v))
+            v = -1;
+        StoredParameters()[i] = v;
+        const bool valid = IsValidComputingParameter(name, v);
+        if (f.Real)
+            p.*f.Real = valid ? v : design.*f.Real;
+        else
+            p.*f.Integer = valid ? static_cast<int32_t>(RoundToInt64(v)) : design.*f.Integer;
+    }
+}
+
+void SaveComputingParameters()
+{
+    SettingsStore s;
+    for (int i = 0; i < ComputingParameterCount; ++i)
+        s.WriteString(ComputingSection, QString::fromLatin1(parameterFields[i].Name),
+                      FormatGeneral(StoredParameters()[i], 15, 0, u'.'));
+}
+
+void SaveComputingParameter(const QString &name, double value)
+{
+    SettingsStore s;
+    s.WriteString(ComputingSection, name, FormatGeneral(value, 15, 0, u'.'));
+}
+
+} // namespace jorvane
