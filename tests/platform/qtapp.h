@@ -1,0 +1,12 @@
+#pragma once
+// One application object for the window tests of this program.
+#include <QApplication>
+
+inline QApplication &testApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_platform";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
