@@ -10,3 +10,8 @@ inline QApplication &testApplication()
     static QApplication app(argc, argv);
     return app;
 }
+
+// Put first among a fixture's members so the application exists before its widgets.
+struct TestApp {
+    TestApp() { testApplication(); }
+};
