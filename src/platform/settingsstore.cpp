@@ -53,6 +53,13 @@ int SettingsStore::ReadInteger(const QString &section, const QString &name, int 
     return ParseSettingsInteger(v.toString(), result) ? result : def;
 }
 
+int SettingsStore::ReadIntegerInRange(const QString &section, const QString &name, int def, int low,
+                                      int high)
+{
+    const int v = ReadInteger(section, name, def);
+    return v >= low && v <= high ? v : def;
+}
+
 bool SettingsStore::ReadBool(const QString &section, const QString &name, bool def)
 {
     const QVariant v = settings_->value(key(section, name));

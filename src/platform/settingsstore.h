@@ -21,6 +21,8 @@ public:
 
     // section may hold sub-keys separated by "/" ("ToolBars/TBToolWindowListeOperateurs").
     int ReadInteger(const QString &section, const QString &name, int def);
+    // An integer outside low..high reads as the default too.
+    int ReadIntegerInRange(const QString &section, const QString &name, int def, int low, int high);
     bool ReadBool(const QString &section, const QString &name, bool def);
     QString ReadString(const QString &section, const QString &name, const QString &def);
     // Empty when missing.

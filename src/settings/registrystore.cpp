@@ -13,6 +13,7 @@
 #include "numerics/precision.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
+#include "settings/optionfields.h"
 #include "values/evalstate.h"
 
 namespace jorvane {
@@ -58,26 +59,6 @@ bool validPrefix(const QString &name)
     return nameCheck() ? nameCheck()(name) : lettersOnly(name);
 }
 
-// A prefix read from the settings is used only when the configuration dialog would accept it.
-QString readPrefix(SettingsStore &s, const QString &name, const QString &def)
-{
-    const QString v = s.ReadString(ConfOptionsSection, name, def);
-    return validPrefix(v) ? v : def;
-}
-
-// An integer option kept in one byte, within the values the configuration dialog offers.
-unsigned char readSmall(SettingsStore &s, const QString &name, int def, int low, int high)
-{
-    const int v = s.ReadInteger(ConfOptionsSection, name, def);
-    return static_cast<unsigned char>(v >= low && v <= high ? v : def);
-}
-
-int readRange(SettingsStore &s, const QString &name, int def, int low, int high)
-{
-    const int v = s.ReadInteger(ConfOptionsSection, name, def);
-    return v >= low && v <= high ? v : def;
-}
-
 } // namespace
 
 void setOperatorNameCheck(OperatorNameCheck check)
@@ -92,6 +73,60 @@ void setManifestPathForLook(const QString &path)
 
 // ---------------------------------------------------------------- ConfOptions
 
+namespace {
+
+using CF = OptionField<ConfOptions>;
+
+// The options read and written as they are; the others have rules of their own below.
+const std::initializer_list<CF> plainConfOptions = {
+    CF::boolean("BMENUICONES", &ConfOptions::BMENUICONES),
+    CF::boolean("BANIM", &ConfOptions::BANIM),
+    CF::boolean("BLABELANIM", &ConfOptions::BLABELANIM),
+    CF::boolean("NOTEDGEBUTTONENABLED", &ConfOptions::NOTEDGEBUTTONENABLED),
+    CF::boolean("BSAVETOOLBARCONF", &ConfOptions::BSAVETOOLBARCONF),
+    CF::boolean("BAUTOMSAVE", &ConfOptions::BAUTOMSAVE),
+    CF::boolean("BSAVEGRAPHPARAM", &ConfOptions::BSAVEGRAPHPARAM),
+    CF::boolean("BCOMPRESSBITMAPS", &ConfOptions::BCOMPRESSBITMAPS),
+    CF::boolean("BRECENTDOCFILELISTVISIBLE", &ConfOptions::BRECENTDOCFILELISTVISIBLE),
+    CF::boolean("BRECENTOPRFILELISTVISIBLE", &ConfOptions::BRECENTOPRFILELISTVISIBLE),
+    CF::boolean("BRECENTPICFILELISTVISIBLE", &ConfOptions::BRECENTPICFILELISTVISIBLE),
+    CF::boolean("BUSETEMPDOCFILEOPENING", &ConfOptions::BUSETEMPDOCFILEOPENING),
+    CF::boolean("BOPTIMISEDGRAPHFUNCTIONS", &ConfOptions::BOPTIMISEDGRAPHFUNCTIONS),
+    CF::text("FILELOADEDATSTARTNAME", &ConfOptions::FILELOADEDATSTARTNAME),
+    CF::boolean("BCREATE3DGRAPHATSTART", &ConfOptions::BCREATE3DGRAPHATSTART),
+    CF::boolean("BDRAW2DEXPERTMODE", &ConfOptions::BDRAW2DEXPERTMODE),
+};
+
+struct SmallOption {
+    const char *Name;
+    unsigned char ConfOptions::*Member;
+    int High; // the dialog offers 0..High
+};
+const SmallOption smallOptions[] = {
+    {"PRINT_QUALITY", &ConfOptions::PRINT_QUALITY, 1},
+    {"DRAGGINGMODE", &ConfOptions::DRAGGINGMODE, 1},
+    {"FILELOADEDATSTART", &ConfOptions::FILELOADEDATSTART, 2},
+};
+
+struct PrefixOption {
+    const char *Name;
+    QString ConfOptions::*Member;
+};
+const PrefixOption prefixOptions[] = {
+    {"FGenText0", &ConfOptions::FGenText0},
+    {"FGenText1", &ConfOptions::FGenText1},
+    {"FGenText2", &ConfOptions::FGenText2},
+};
+
+// The recent-file list lengths the configuration dialog offers.
+const std::initializer_list<CF> recentLengths = {
+    CF::integer("NMAXRECENTDOCFILE", &ConfOptions::NMAXRECENTDOCFILE),
+    CF::integer("NMAXRECENTOPRFILE", &ConfOptions::NMAXRECENTOPRFILE),
+    CF::integer("NMAXRECENTPICFILE", &ConfOptions::NMAXRECENTPICFILE),
+};
+
+} // namespace
+
 void ReadConfOptions()
 {
     SettingsStore s;
@@ -99,55 +134,32 @@ void ReadConfOptions()
     EvalState &e = evalState();
     const ConfOptions def;
     const QString &sec = ConfOptionsSection;
-    o.BMENUICONES = s.ReadBool(sec, QStringLiteral("BMENUICONES"), def.BMENUICONES);
-    o.BANIM = s.ReadBool(sec, QStringLiteral("BANIM"), def.BANIM);
-    o.BLABELANIM = s.ReadBool(sec, QStringLiteral("BLABELANIM"), def.BLABELANIM);
-    o.BWINDOWSXPASPECT = s.ReadBool(sec, QStringLiteral("BWINDOWSXPASPECT"), def.BWINDOWSXPASPECT);
+    // The dragging mode is set to 1 when anti-aliasing is on before this reading.
+    const bool antiAliasingBefore = o.AntiAliasingOn;
+    ReadOptionFields(s, sec, o, def, plainConfOptions);
     // The look follows the manifest beside the program, whatever the settings hold.
     o.BWINDOWSXPASPECT = !manifestPath().isEmpty() && QFileInfo::exists(manifestPath());
-    o.NOTEDGEBUTTONENABLED =
-        s.ReadBool(sec, QStringLiteral("NOTEDGEBUTTONENABLED"), def.NOTEDGEBUTTONENABLED);
-    o.BSAVETOOLBARCONF = s.ReadBool(sec, QStringLiteral("BSAVETOOLBARCONF"), def.BSAVETOOLBARCONF);
-    o.BAUTOMSAVE = s.ReadBool(sec, QStringLiteral("BAUTOMSAVE"), def.BAUTOMSAVE);
-    o.BSAVEGRAPHPARAM = s.ReadBool(sec, QStringLiteral("BSAVEGRAPHPARAM"), def.BSAVEGRAPHPARAM);
-    o.FGenText0 = readPrefix(s, QStringLiteral("FGenText0"), def.FGenText0);
-    o.FGenText1 = readPrefix(s, QStringLiteral("FGenText1"), def.FGenText1);
-    o.FGenText2 = readPrefix(s, QStringLiteral("FGenText2"), def.FGenText2);
+    for (const PrefixOption &p : prefixOptions) {
+        // A prefix is used only when the configuration dialog would accept it.
+        const QString v = s.ReadString(sec, QString::fromLatin1(p.Name), def.*p.Member);
+        o.*p.Member = validPrefix(v) ? v : def.*p.Member;
+    }
     const QString unit = s.ReadString(sec, QStringLiteral("ComplexNumberString"), QStringLiteral("i"));
     // Only the two units the configuration dialog offers.
     e.ComplexNumberString =
         (unit == QLatin1String("i") || unit == QLatin1String("j")) ? unit : QStringLiteral("i");
     e.ComplexNumberStringBeforeImaginary =
         s.ReadBool(sec, QStringLiteral("ComplexNumberStringBeforeImaginary"), false);
-    o.BNOTFIRSTRUN = s.ReadBool(sec, QStringLiteral("BNOTFIRSTRUN"), false);
-    o.PRINT_QUALITY = readSmall(s, QStringLiteral("PRINT_QUALITY"), def.PRINT_QUALITY, 0, 1);
-    o.DRAGGINGMODE = readSmall(s, QStringLiteral("DRAGGINGMODE"), def.DRAGGINGMODE, 0, 1);
-    if (o.AntiAliasingOn)
-        o.DRAGGINGMODE = 1;
-    o.BCOMPRESSBITMAPS = s.ReadBool(sec, QStringLiteral("BCOMPRESSBITMAPS"), def.BCOMPRESSBITMAPS);
-    o.BRECENTDOCFILELISTVISIBLE =
-        s.ReadBool(sec, QStringLiteral("BRECENTDOCFILELISTVISIBLE"), def.BRECENTDOCFILELISTVISIBLE);
-    o.BRECENTOPRFILELISTVISIBLE =
-        s.ReadBool(sec, QStringLiteral("BRECENTOPRFILELISTVISIBLE"), def.BRECENTOPRFILELISTVISIBLE);
-    o.BRECENTPICFILELISTVISIBLE =
-        s.ReadBool(sec, QStringLiteral("BRECENTPICFILELISTVISIBLE"), def.BRECENTPICFILELISTVISIBLE);
-    o.NMAXRECENTDOCFILE = readRange(s, QStringLiteral("NMAXRECENTDOCFILE"), def.NMAXRECENTDOCFILE, 1, 9);
-    o.NMAXRECENTOPRFILE = readRange(s, QStringLiteral("NMAXRECENTOPRFILE"), def.NMAXRECENTOPRFILE, 1, 9);
-    o.NMAXRECENTPICFILE = readRange(s, QStringLiteral("NMAXRECENTPICFILE"), def.NMAXRECENTPICFILE, 1, 9);
-    o.BUSETEMPDOCFILEOPENING =
-        s.ReadBool(sec, QStringLiteral("BUSETEMPDOCFILEOPENING"), def.BUSETEMPDOCFILEOPENING);
-    o.AntiAliasingOn = s.ReadBool(sec, QStringLiteral("AntiAliasingOn"), def.AntiAliasingOn);
-    if (o.AntiAliasingOn)
-        o.DRAGGINGMODE = 1;
-    o.BOPTIMISEDGRAPHFUNCTIONS =
-        s.ReadBool(sec, QStringLiteral("BOPTIMISEDGRAPHFUNCTIONS"), def.BOPTIMISEDGRAPHFUNCTIONS);
-    o.FILELOADEDATSTART = readSmall(s, QStringLiteral("FILELOADEDATSTART"), def.FILELOADEDATSTART, 0, 2);
-    o.FILELOADEDATSTARTNAME =
-        s.ReadString(sec, QStringLiteral("FILELOADEDATSTARTNAME"), def.FILELOADEDATSTARTNAME);
-    o.BCREATE3DGRAPHATSTART =
-        s.ReadBool(sec, QStringLiteral("BCREATE3DGRAPHATSTART"), def.BCREATE3DGRAPHATSTART);
-    o.BDRAW2DEXPERTMODE = s.ReadBool(sec, QStringLiteral("BDRAW2DEXPERTMODE"), def.BDRAW2DEXPERTMODE);
     e.BNumberModeReal = s.ReadBool(sec, QStringLiteral("BNUMBERMODEREAL"), false);
+    o.BNOTFIRSTRUN = s.ReadBool(sec, QStringLiteral("BNOTFIRSTRUN"), false);
+    for (const SmallOption &m : smallOptions)
+        o.*m.Member = static_cast<unsigned char>(
+            s.ReadIntegerInRange(sec, QString::fromLatin1(m.Name), def.*m.Member, 0, m.High));
+    for (const CF &f : recentLengths)
+        o.*f.I = s.ReadIntegerInRange(sec, QString::fromLatin1(f.ValueName), def.*f.I, 1, 9);
+    o.AntiAliasingOn = s.ReadBool(sec, QStringLiteral("AntiAliasingOn"), def.AntiAliasingOn);
+    if (antiAliasingBefore || o.AntiAliasingOn)
+        o.DRAGGINGMODE = 1;
 }
 
 void SaveConfOptions()
@@ -156,40 +168,21 @@ void SaveConfOptions()
     const ConfOptions &o = options();
     const EvalState &e = evalState();
     const QString &sec = ConfOptionsSection;
-    s.WriteBool(sec, QStringLiteral("BMENUICONES"), o.BMENUICONES);
-    s.WriteBool(sec, QStringLiteral("BANIM"), o.BANIM);
-    s.WriteBool(sec, QStringLiteral("BLABELANIM"), o.BLABELANIM);
+    WriteOptionFields(s, sec, o, plainConfOptions);
+    WriteOptionFields(s, sec, o, recentLengths);
     s.WriteBool(sec, QStringLiteral("BWINDOWSXPASPECT"), o.BWINDOWSXPASPECT);
-    s.WriteBool(sec, QStringLiteral("NOTEDGEBUTTONENABLED"), o.NOTEDGEBUTTONENABLED);
-    s.WriteBool(sec, QStringLiteral("BSAVETOOLBARCONF"), o.BSAVETOOLBARCONF);
-    s.WriteBool(sec, QStringLiteral("BAUTOMSAVE"), o.BAUTOMSAVE);
-    s.WriteBool(sec, QStringLiteral("BSAVEGRAPHPARAM"), o.BSAVEGRAPHPARAM);
-    s.WriteString(sec, QStringLiteral("FGenText0"), o.FGenText0);
-    s.WriteString(sec, QStringLiteral("FGenText1"), o.FGenText1);
-    s.WriteString(sec, QStringLiteral("FGenText2"), o.FGenText2);
+    s.WriteBool(sec, QStringLiteral("AntiAliasingOn"), o.AntiAliasingOn);
+    for (const PrefixOption &p : prefixOptions)
+        s.WriteString(sec, QString::fromLatin1(p.Name), o.*p.Member);
+    for (const SmallOption &m : smallOptions)
+        s.WriteInteger(sec, QString::fromLatin1(m.Name), o.*m.Member);
     s.WriteString(sec, QStringLiteral("ComplexNumberString"), e.ComplexNumberString);
     s.WriteBool(sec, QStringLiteral("ComplexNumberStringBeforeImaginary"),
                 e.ComplexNumberStringBeforeImaginary);
+    s.WriteBool(sec, QStringLiteral("BNUMBERMODEREAL"), e.BNumberModeReal);
     // A run started with a document does not count as the first run being over.
     if (!o.StartedWithDocument)
         s.WriteBool(sec, QStringLiteral("BNOTFIRSTRUN"), true);
-    s.WriteInteger(sec, QStringLiteral("PRINT_QUALITY"), o.PRINT_QUALITY);
-    s.WriteInteger(sec, QStringLiteral("DRAGGINGMODE"), o.DRAGGINGMODE);
-    s.WriteBool(sec, QStringLiteral("BCOMPRESSBITMAPS"), o.BCOMPRESSBITMAPS);
-    s.WriteBool(sec, QStringLiteral("BRECENTDOCFILELISTVISIBLE"), o.BRECENTDOCFILELISTVISIBLE);
-    s.WriteBool(sec, QStringLiteral("BRECENTOPRFILELISTVISIBLE"), o.BRECENTOPRFILELISTVISIBLE);
-    s.WriteBool(sec, QStringLiteral("BRECENTPICFILELISTVISIBLE"), o.BRECENTPICFILELISTVISIBLE);
-    s.WriteInteger(sec, QStringLiteral("NMAXRECENTDOCFILE"), o.NMAXRECENTDOCFILE);
-    s.WriteInteger(sec, QStringLiteral("NMAXRECENTOPRFILE"), o.NMAXRECENTOPRFILE);
-    s.WriteInteger(sec, QStringLiteral("NMAXRECENTPICFILE"), o.NMAXRECENTPICFILE);
-    s.WriteBool(sec, QStringLiteral("BUSETEMPDOCFILEOPENING"), o.BUSETEMPDOCFILEOPENING);
-    s.WriteBool(sec, QStringLiteral("AntiAliasingOn"), o.AntiAliasingOn);
-    s.WriteBool(sec, QStringLiteral("BOPTIMISEDGRAPHFUNCTIONS"), o.BOPTIMISEDGRAPHFUNCTIONS);
-    s.WriteInteger(sec, QStringLiteral("FILELOADEDATSTART"), o.FILELOADEDATSTART);
-    s.WriteString(sec, QStringLiteral("FILELOADEDATSTARTNAME"), o.FILELOADEDATSTARTNAME);
-    s.WriteBool(sec, QStringLiteral("BCREATE3DGRAPHATSTART"), o.BCREATE3DGRAPHATSTART);
-    s.WriteBool(sec, QStringLiteral("BDRAW2DEXPERTMODE"), o.BDRAW2DEXPERTMODE);
-    s.WriteBool(sec, QStringLiteral("BNUMBERMODEREAL"), e.BNumberModeReal);
 }
 
 // ---------------------------------------------------------------- FormsPositions

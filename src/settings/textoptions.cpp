@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "platform/settingsstore.h"
+#include "settings/optionfields.h"
 
 namespace jorvane {
 
@@ -21,18 +22,60 @@ int systemTooltipColor()
     return ColorIntFromColor(QColor(255, 255, 225));
 }
 
-// Font sizes and style sets outside what a font can take keep their defaults.
-int readSize(SettingsStore &s, const QString &sec, const QString &name, int def)
-{
-    const int v = s.ReadInteger(sec, name, def);
-    return v >= 1 && v <= 400 ? v : def;
-}
+using TF = OptionField<TextOptions>;
+using HF = OptionField<HintOptions>;
 
-int readStyle(SettingsStore &s, const QString &sec, const QString &name, int def)
-{
-    const int v = s.ReadInteger(sec, name, def);
-    return v >= 0 && v <= 15 ? v : def;
-}
+// Read in this order; the shared fonts are set between the first colours and the superposed ones.
+const std::initializer_list<TF> textFontAndColours = {
+    TF::name("POLNAME_ALL", &TextOptions::POLNAME_ALL),
+    TF::size("POLSIZE_ALL", &TextOptions::POLSIZE_ALL),
+    TF::style("POLSTYLE_ALL", &TextOptions::POLSTYLE_ALL),
+    TF::integer("COLBKG_FRAPPE", &TextOptions::COLBKG_FRAPPE),
+    TF::integer("COLTXT_FRAPPE", &TextOptions::COLTXT_FRAPPE),
+    TF::integer("COLBKG_ANA", &TextOptions::COLBKG_ANA),
+    TF::integer("COLTXT_ANAOPVAL", &TextOptions::COLTXT_ANAOPVAL),
+    TF::integer("COLTXT_ANAREVAL", &TextOptions::COLTXT_ANAREVAL),
+    TF::integer("COLTXT_ANAIMVAL", &TextOptions::COLTXT_ANAIMVAL),
+    TF::integer("COLTXT_ANAERR", &TextOptions::COLTXT_ANAERR),
+    TF::integer("COLBKG_PAJOUT", &TextOptions::COLBKG_PAJOUT),
+    TF::integer("COLTXT_PAJOUT", &TextOptions::COLTXT_PAJOUT),
+    TF::integer("COLBKG_RAPPEL", &TextOptions::COLBKG_RAPPEL),
+    TF::integer("COLTXT_RAPPEL", &TextOptions::COLTXT_RAPPEL),
+};
+const std::initializer_list<TF> textSuperposed = {
+    TF::integer("COLBKG_SUPERPO", &TextOptions::COLBKG_SUPERPO),
+    TF::integer("COLTXT_SUPERPO", &TextOptions::COLTXT_SUPERPO),
+    TF::style("POLSTYLE_SUPERPO", &TextOptions::POLSTYLE_SUPERPO),
+};
+
+const std::initializer_list<HF> hintFields = {
+    HF::boolean("BOPLISTHINT", &HintOptions::BOPLISTHINT),
+    HF::integer("OPLISTHINT_COLBKG", &HintOptions::OPLISTHINT_COLBKG),
+    HF::integer("OPLISTHINT_COLTXT", &HintOptions::OPLISTHINT_COLTXT),
+    HF::integer("OPLISTHINT_COLSELECTED", &HintOptions::OPLISTHINT_COLSELECTED),
+    HF::size("OPLISTHINT_SIZETXT", &HintOptions::OPLISTHINT_SIZETXT),
+    HF::name("OPLISTHINT_POLNAME", &HintOptions::OPLISTHINT_POLNAME),
+    HF::boolean("OPLISTHINT_BLENDING", &HintOptions::OPLISTHINT_BLENDING),
+    HF::boolean("BOPARGHINT", &HintOptions::BOPARGHINT),
+    HF::integer("OPARGHINT_COLBKG", &HintOptions::OPARGHINT_COLBKG),
+    HF::integer("OPARGHINT_COLTXT", &HintOptions::OPARGHINT_COLTXT),
+    HF::size("OPARGHINT_SIZETXT", &HintOptions::OPARGHINT_SIZETXT),
+    HF::name("OPARGHINT_POLNAME", &HintOptions::OPARGHINT_POLNAME),
+    HF::boolean("OPARGHINT_BLENDING", &HintOptions::OPARGHINT_BLENDING),
+    HF::boolean("BOPHINT", &HintOptions::BOPHINT),
+    HF::integer("OPHINT_COLBKG", &HintOptions::OPHINT_COLBKG),
+    HF::integer("OPHINT_COLTXT", &HintOptions::OPHINT_COLTXT),
+    HF::size("OPHINT_SIZETXT", &HintOptions::OPHINT_SIZETXT),
+    HF::name("OPHINT_POLNAME", &HintOptions::OPHINT_POLNAME),
+    HF::boolean("OPHINT_BLENDING", &HintOptions::OPHINT_BLENDING),
+    HF::boolean("BHINT", &HintOptions::BHINT),
+    HF::integer("HINT_COLBKG", &HintOptions::HINT_COLBKG),
+    HF::integer("HINT_COLTXT", &HintOptions::HINT_COLTXT),
+    HF::size("HINT_SIZETXT", &HintOptions::HINT_SIZETXT),
+    HF::boolean("HINT_BLENDING", &HintOptions::HINT_BLENDING),
+    HF::boolean("BHINTGRAPH2D", &HintOptions::BHINTGRAPH2D),
+    HF::boolean("BHINTGRAPH3D", &HintOptions::BHINTGRAPH3D),
+};
 
 } // namespace
 
@@ -83,33 +126,15 @@ void LoadTextOptions()
     SettingsStore s;
     TextOptions &t = textOptions();
     const TextOptions d;
-    const QString &sec = TextSection;
-    t.POLNAME_ALL = s.ReadString(sec, QStringLiteral("POLNAME_ALL"), d.POLNAME_ALL);
-    if (t.POLNAME_ALL.trimmed().isEmpty())
-        t.POLNAME_ALL = d.POLNAME_ALL;
-    t.POLSIZE_ALL = readSize(s, sec, QStringLiteral("POLSIZE_ALL"), d.POLSIZE_ALL);
-    t.POLSTYLE_ALL = readStyle(s, sec, QStringLiteral("POLSTYLE_ALL"), d.POLSTYLE_ALL);
-    t.COLBKG_FRAPPE = s.ReadInteger(sec, QStringLiteral("COLBKG_FRAPPE"), d.COLBKG_FRAPPE);
-    t.COLTXT_FRAPPE = s.ReadInteger(sec, QStringLiteral("COLTXT_FRAPPE"), d.COLTXT_FRAPPE);
-    t.COLBKG_ANA = s.ReadInteger(sec, QStringLiteral("COLBKG_ANA"), d.COLBKG_ANA);
-    t.COLTXT_ANAOPVAL = s.ReadInteger(sec, QStringLiteral("COLTXT_ANAOPVAL"), d.COLTXT_ANAOPVAL);
-    t.COLTXT_ANAREVAL = s.ReadInteger(sec, QStringLiteral("COLTXT_ANAREVAL"), d.COLTXT_ANAREVAL);
-    t.COLTXT_ANAIMVAL = s.ReadInteger(sec, QStringLiteral("COLTXT_ANAIMVAL"), d.COLTXT_ANAIMVAL);
-    t.COLTXT_ANAERR = s.ReadInteger(sec, QStringLiteral("COLTXT_ANAERR"), d.COLTXT_ANAERR);
-    t.COLBKG_PAJOUT = s.ReadInteger(sec, QStringLiteral("COLBKG_PAJOUT"), d.COLBKG_PAJOUT);
-    t.COLTXT_PAJOUT = s.ReadInteger(sec, QStringLiteral("COLTXT_PAJOUT"), d.COLTXT_PAJOUT);
-    t.COLBKG_RAPPEL = s.ReadInteger(sec, QStringLiteral("COLBKG_RAPPEL"), d.COLBKG_RAPPEL);
-    t.COLTXT_RAPPEL = s.ReadInteger(sec, QStringLiteral("COLTXT_RAPPEL"), d.COLTXT_RAPPEL);
+    ReadOptionFields(s, TextSection, t, d, textFontAndColours);
     t.RecallFontColor = t.COLTXT_RAPPEL;
     t.EntryFontColor = t.COLTXT_FRAPPE;
     t.RecallBackColor = t.COLBKG_RAPPEL;
     ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
-    t.COLBKG_SUPERPO = s.ReadInteger(sec, QStringLiteral("COLBKG_SUPERPO"), d.COLBKG_SUPERPO);
-    t.COLTXT_SUPERPO = s.ReadInteger(sec, QStringLiteral("COLTXT_SUPERPO"), d.COLTXT_SUPERPO);
-    t.POLSTYLE_SUPERPO = readStyle(s, sec, QStringLiteral("POLSTYLE_SUPERPO"), d.POLSTYLE_SUPERPO);
+    ReadOptionFields(s, TextSection, t, d, textSuperposed);
     // A negative value stands for a missing one; only 1 switches the function colours on.
-    const int superpo = s.ReadInteger(sec, QStringLiteral("BCOLFUNCTION_SUPERPO"), -1);
+    const int superpo = s.ReadInteger(TextSection, QStringLiteral("BCOLFUNCTION_SUPERPO"), -1);
     t.BCOLFUNCTION_SUPERPO = superpo < 0 ? d.BCOLFUNCTION_SUPERPO : superpo == 1;
 }
 
@@ -117,64 +142,16 @@ void SaveTextOptions()
 {
     SettingsStore s;
     const TextOptions &t = textOptions();
-    const QString &sec = TextSection;
-    s.WriteString(sec, QStringLiteral("POLNAME_ALL"), t.POLNAME_ALL);
-    s.WriteInteger(sec, QStringLiteral("POLSIZE_ALL"), t.POLSIZE_ALL);
-    s.WriteInteger(sec, QStringLiteral("POLSTYLE_ALL"), t.POLSTYLE_ALL);
-    s.WriteInteger(sec, QStringLiteral("COLBKG_FRAPPE"), t.COLBKG_FRAPPE);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_FRAPPE"), t.COLTXT_FRAPPE);
-    s.WriteInteger(sec, QStringLiteral("COLBKG_ANA"), t.COLBKG_ANA);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_ANAOPVAL"), t.COLTXT_ANAOPVAL);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_ANAREVAL"), t.COLTXT_ANAREVAL);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_ANAIMVAL"), t.COLTXT_ANAIMVAL);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_ANAERR"), t.COLTXT_ANAERR);
-    s.WriteInteger(sec, QStringLiteral("COLBKG_PAJOUT"), t.COLBKG_PAJOUT);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_PAJOUT"), t.COLTXT_PAJOUT);
-    s.WriteInteger(sec, QStringLiteral("COLBKG_RAPPEL"), t.COLBKG_RAPPEL);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_RAPPEL"), t.COLTXT_RAPPEL);
-    s.WriteInteger(sec, QStringLiteral("COLBKG_SUPERPO"), t.COLBKG_SUPERPO);
-    s.WriteInteger(sec, QStringLiteral("COLTXT_SUPERPO"), t.COLTXT_SUPERPO);
-    s.WriteInteger(sec, QStringLiteral("POLSTYLE_SUPERPO"), t.POLSTYLE_SUPERPO);
-    s.WriteInteger(sec, QStringLiteral("BCOLFUNCTION_SUPERPO"), t.BCOLFUNCTION_SUPERPO ? 1 : 0);
+    WriteOptionFields(s, TextSection, t, textFontAndColours);
+    WriteOptionFields(s, TextSection, t, textSuperposed);
+    s.WriteInteger(TextSection, QStringLiteral("BCOLFUNCTION_SUPERPO"), t.BCOLFUNCTION_SUPERPO ? 1 : 0);
 }
 
 void LoadHintOptions()
 {
     SettingsStore s;
     HintOptions &h = hintOptions();
-    const HintOptions d;
-    const QString &sec = HintSection;
-    auto readName = [&](const QString &name, const QString &def) {
-        const QString v = s.ReadString(sec, name, def);
-        return v.trimmed().isEmpty() ? def : v;
-    };
-    h.BOPLISTHINT = s.ReadBool(sec, QStringLiteral("BOPLISTHINT"), d.BOPLISTHINT);
-    h.OPLISTHINT_COLBKG = s.ReadInteger(sec, QStringLiteral("OPLISTHINT_COLBKG"), d.OPLISTHINT_COLBKG);
-    h.OPLISTHINT_COLTXT = s.ReadInteger(sec, QStringLiteral("OPLISTHINT_COLTXT"), d.OPLISTHINT_COLTXT);
-    h.OPLISTHINT_COLSELECTED =
-        s.ReadInteger(sec, QStringLiteral("OPLISTHINT_COLSELECTED"), d.OPLISTHINT_COLSELECTED);
-    h.OPLISTHINT_SIZETXT = readSize(s, sec, QStringLiteral("OPLISTHINT_SIZETXT"), d.OPLISTHINT_SIZETXT);
-    h.OPLISTHINT_POLNAME = readName(QStringLiteral("OPLISTHINT_POLNAME"), d.OPLISTHINT_POLNAME);
-    h.OPLISTHINT_BLENDING = s.ReadBool(sec, QStringLiteral("OPLISTHINT_BLENDING"), d.OPLISTHINT_BLENDING);
-    h.BOPARGHINT = s.ReadBool(sec, QStringLiteral("BOPARGHINT"), d.BOPARGHINT);
-    h.OPARGHINT_COLBKG = s.ReadInteger(sec, QStringLiteral("OPARGHINT_COLBKG"), d.OPARGHINT_COLBKG);
-    h.OPARGHINT_COLTXT = s.ReadInteger(sec, QStringLiteral("OPARGHINT_COLTXT"), d.OPARGHINT_COLTXT);
-    h.OPARGHINT_SIZETXT = readSize(s, sec, QStringLiteral("OPARGHINT_SIZETXT"), d.OPARGHINT_SIZETXT);
-    h.OPARGHINT_POLNAME = readName(QStringLiteral("OPARGHINT_POLNAME"), d.OPARGHINT_POLNAME);
-    h.OPARGHINT_BLENDING = s.ReadBool(sec, QStringLiteral("OPARGHINT_BLENDING"), d.OPARGHINT_BLENDING);
-    h.BOPHINT = s.ReadBool(sec, QStringLiteral("BOPHINT"), d.BOPHINT);
-    h.OPHINT_COLBKG = s.ReadInteger(sec, QStringLiteral("OPHINT_COLBKG"), d.OPHINT_COLBKG);
-    h.OPHINT_COLTXT = s.ReadInteger(sec, QStringLiteral("OPHINT_COLTXT"), d.OPHINT_COLTXT);
-    h.OPHINT_SIZETXT = readSize(s, sec, QStringLiteral("OPHINT_SIZETXT"), d.OPHINT_SIZETXT);
-    h.OPHINT_POLNAME = readName(QStringLiteral("OPHINT_POLNAME"), d.OPHINT_POLNAME);
-    h.OPHINT_BLENDING = s.ReadBool(sec, QStringLiteral("OPHINT_BLENDING"), d.OPHINT_BLENDING);
-    h.BHINT = s.ReadBool(sec, QStringLiteral("BHINT"), d.BHINT);
-    h.HINT_COLBKG = s.ReadInteger(sec, QStringLiteral("HINT_COLBKG"), d.HINT_COLBKG);
-    h.HINT_COLTXT = s.ReadInteger(sec, QStringLiteral("HINT_COLTXT"), d.HINT_COLTXT);
-    h.HINT_SIZETXT = readSize(s, sec, QStringLiteral("HINT_SIZETXT"), d.HINT_SIZETXT);
-    h.HINT_BLENDING = s.ReadBool(sec, QStringLiteral("HINT_BLENDING"), d.HINT_BLENDING);
-    h.BHINTGRAPH2D = s.ReadBool(sec, QStringLiteral("BHINTGRAPH2D"), d.BHINTGRAPH2D);
-    h.BHINTGRAPH3D = s.ReadBool(sec, QStringLiteral("BHINTGRAPH3D"), d.BHINTGRAPH3D);
+    ReadOptionFields(s, HintSection, h, HintOptions(), hintFields);
     // Windows ask BHINT before showing their hints; the tool tips take the hint colour.
     const QColor back = ColorFromColorInt(h.HINT_COLBKG);
     if (qApp && back.isValid()) {
@@ -187,34 +164,7 @@ void LoadHintOptions()
 void SaveHintOptions()
 {
     SettingsStore s;
-    const HintOptions &h = hintOptions();
-    const QString &sec = HintSection;
-    s.WriteBool(sec, QStringLiteral("BOPLISTHINT"), h.BOPLISTHINT);
-    s.WriteInteger(sec, QStringLiteral("OPLISTHINT_COLBKG"), h.OPLISTHINT_COLBKG);
-    s.WriteInteger(sec, QStringLiteral("OPLISTHINT_COLTXT"), h.OPLISTHINT_COLTXT);
-    s.WriteInteger(sec, QStringLiteral("OPLISTHINT_COLSELECTED"), h.OPLISTHINT_COLSELECTED);
-    s.WriteInteger(sec, QStringLiteral("OPLISTHINT_SIZETXT"), h.OPLISTHINT_SIZETXT);
-    s.WriteString(sec, QStringLiteral("OPLISTHINT_POLNAME"), h.OPLISTHINT_POLNAME);
-    s.WriteBool(sec, QStringLiteral("OPLISTHINT_BLENDING"), h.OPLISTHINT_BLENDING);
-    s.WriteBool(sec, QStringLiteral("BOPARGHINT"), h.BOPARGHINT);
-    s.WriteInteger(sec, QStringLiteral("OPARGHINT_COLBKG"), h.OPARGHINT_COLBKG);
-    s.WriteInteger(sec, QStringLiteral("OPARGHINT_COLTXT"), h.OPARGHINT_COLTXT);
-    s.WriteInteger(sec, QStringLiteral("OPARGHINT_SIZETXT"), h.OPARGHINT_SIZETXT);
-    s.WriteString(sec, QStringLiteral("OPARGHINT_POLNAME"), h.OPARGHINT_POLNAME);
-    s.WriteBool(sec, QStringLiteral("OPARGHINT_BLENDING"), h.OPARGHINT_BLENDING);
-    s.WriteBool(sec, QStringLiteral("BOPHINT"), h.BOPHINT);
-    s.WriteInteger(sec, QStringLiteral("OPHINT_COLBKG"), h.OPHINT_COLBKG);
-    s.WriteInteger(sec, QStringLiteral("OPHINT_COLTXT"), h.OPHINT_COLTXT);
-    s.WriteInteger(sec, QStringLiteral("OPHINT_SIZETXT"), h.OPHINT_SIZETXT);
-    s.WriteString(sec, QStringLiteral("OPHINT_POLNAME"), h.OPHINT_POLNAME);
-    s.WriteBool(sec, QStringLiteral("OPHINT_BLENDING"), h.OPHINT_BLENDING);
-    s.WriteBool(sec, QStringLiteral("BHINT"), h.BHINT);
-    s.WriteInteger(sec, QStringLiteral("HINT_COLBKG"), h.HINT_COLBKG);
-    s.WriteInteger(sec, QStringLiteral("HINT_COLTXT"), h.HINT_COLTXT);
-    s.WriteInteger(sec, QStringLiteral("HINT_SIZETXT"), h.HINT_SIZETXT);
-    s.WriteBool(sec, QStringLiteral("HINT_BLENDING"), h.HINT_BLENDING);
-    s.WriteBool(sec, QStringLiteral("BHINTGRAPH2D"), h.BHINTGRAPH2D);
-    s.WriteBool(sec, QStringLiteral("BHINTGRAPH3D"), h.BHINTGRAPH3D);
+    WriteOptionFields(s, HintSection, hintOptions(), hintFields);
 }
 
 } // namespace jorvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -96,6 +97,24 @@ TEST_F(FilterTest, ExemptControlsAndReleasesPassWhileBusy)
     EXPECT_FALSE(TApplicationMessageFilter::IsSwallowedWhileBusy(QEvent::MouseButtonRelease));
     EXPECT_FALSE(TApplicationMessageFilter::IsSwallowedWhileBusy(QEvent::Paint));
     EXPECT_FALSE(TApplicationMessageFilter::IsSwallowedWhileBusy(QEvent::Timer));
+    SetBusyCursor(crDefault, crHourGlass);
+}
+
+TEST_F(FilterTest, AMessageShownDuringTheComputationCanBeAnswered)
+{
+    SetBusyCursor(crHourGlass, crDefault);
+    QDialog box;
+    auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setGeometry(10, 10, 80, 30);
+    int answered = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++answered; });
+    box.setModal(true);
+    box.show();
+    click(ok);
+    EXPECT_EQ(answered, 1);
+    click(analyse);
+    EXPECT_EQ(analyseClicks, 0);
+    box.hide();
     SetBusyCursor(crDefault, crHourGlass);
 }
 

@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         CloseAllProgressWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setProgressClock(nullptr);
         setProgressHost(nullptr);
         busyState().reset();

@@ -7,8 +7,9 @@ inline QApplication &testApplication()
     static int argc = 1;
     static char name[] = "test_platform";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing Qt down among the other statics at exit crashes.
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Put first among a fixture's members so the application exists before its widgets.
