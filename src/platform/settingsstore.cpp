@@ -8,7 +8,18 @@ QString &testFile()
     static QString path;
     return path;
 }
+
+QString &lastFailure()
+{
+    static QString text;
+    return text;
+}
 } // namespace
+
+QString SettingsErrorText()
+{
+    return lastFailure();
+}
 
 void setSettingsFileForTests(const QString &iniPath)
 {
@@ -137,6 +148,7 @@ bool SettingsStore::Flush()
     if (settings_->status() == QSettings::NoError)
         return true;
     error_ = QStringLiteral("Echec à la définition des données pour '%1'").arg(settings_->fileName());
+    lastFailure() = error_;
     return false;
 }
 

@@ -40,8 +40,8 @@ public:
     // The value names of a section (not its sub-sections).
     QStringList ValueNames(const QString &section);
 
-    // Writes pending changes; false (with the French message in lastError()) when the
-    // store could not be written.
+    // Writes pending changes; false (with the French message in lastError() and
+    // SettingsErrorText()) when the store could not be written.
     bool Flush();
     QString lastError() const { return error_; }
 
@@ -53,6 +53,9 @@ private:
 
 // Reads a whole decimal integer ("-3", " 12 "); false for anything else ("abc", "1.5", "").
 bool ParseSettingsInteger(const QString &text, int &value);
+
+// The message of the last write that failed.
+QString SettingsErrorText();
 
 // Directs every store to this INI file (tests); an empty path goes back to the user's settings.
 void setSettingsFileForTests(const QString &iniPath);

@@ -162,7 +162,7 @@ void ReadConfOptions()
         o.DRAGGINGMODE = 1;
 }
 
-void SaveConfOptions()
+bool SaveConfOptions()
 {
     SettingsStore s;
     const ConfOptions &o = options();
@@ -183,6 +183,7 @@ void SaveConfOptions()
     // A run started with a document does not count as the first run being over.
     if (!o.StartedWithDocument)
         s.WriteBool(sec, QStringLiteral("BNOTFIRSTRUN"), true);
+    return s.Flush();
 }
 
 // ---------------------------------------------------------------- FormsPositions
@@ -216,7 +217,7 @@ void LoadFormsPositions()
         s.ReadBool(sec, QStringLiteral("JorvanePanelNumPadVisible"), def.JorvanePanelNumPadVisible);
 }
 
-void SaveFormsPositions()
+bool SaveFormsPositions()
 {
     SettingsStore s;
     const FormsPositions &p = formsPositions();
@@ -229,6 +230,7 @@ void SaveFormsPositions()
         s.WriteInteger(sec, QStringLiteral("JorvaneTBToolWindow1Height"), p.JorvaneTBToolWindow1Height);
     s.WriteInteger(sec, QStringLiteral("JorvanePanelHautHeight"), p.JorvanePanelHautHeight);
     s.WriteBool(sec, QStringLiteral("JorvanePanelNumPadVisible"), p.JorvanePanelNumPadVisible);
+    return s.Flush();
 }
 
 // ---------------------------------------------------------------- Directories
@@ -280,7 +282,7 @@ void LoadDirectories()
     }
 }
 
-void SaveDirectories()
+bool SaveDirectories()
 {
     SettingsStore s;
     DirectoriesState &d = directories();
@@ -288,11 +290,12 @@ void SaveDirectories()
         d.Folders[k] = LastDirectoryOf(d.LastUsedFile[k], d.PersonalFolder, d.Folders[k]);
         s.WriteString(DirectoriesSection, DirectoryValueName(static_cast<FileKind>(k)), d.Folders[k]);
     }
+    return s.Flush();
 }
 
 // ---------------------------------------------------------------- Textures
 
-void SaveTexturesList(const QList<TextureEntry> &textures)
+bool SaveTexturesList(const QList<TextureEntry> &textures)
 {
     SettingsStore s;
     s.EraseSection(QStringLiteral("textures"));
@@ -303,6 +306,7 @@ void SaveTexturesList(const QList<TextureEntry> &textures)
         s.WriteString(sec, QStringLiteral("File"), textures[i].File);
         s.WriteBool(sec, QStringLiteral("IsUser"), textures[i].IsUser);
     }
+    return s.Flush();
 }
 
 QList<TextureEntry> LoadTexturesList()
@@ -348,7 +352,7 @@ MRUListData LoadMRUList(TMRUList list, int maxCount)
     return data;
 }
 
-void SaveMRUList(TMRUList list, const MRUListData &data)
+bool SaveMRUList(TMRUList list, const MRUListData &data)
 {
     SettingsStore s;
     const QString sec = MRUSection(list);
@@ -370,6 +374,7 @@ void SaveMRUList(TMRUList list, const MRUListData &data)
         if (ParseSettingsInteger(digits, n) && n > count)
             s.DeleteValue(sec, name);
     }
+    return s.Flush();
 }
 
 // ---------------------------------------------------------------- Tool bars
@@ -382,10 +387,11 @@ void LoadToolbarLayout(QMainWindow &window)
         window.restoreState(state);
 }
 
-void SaveToolbarLayout(QMainWindow &window)
+bool SaveToolbarLayout(QMainWindow &window)
 {
     SettingsStore s;
     s.WriteBinary(ToolBarsKey + u'/' + window.objectName(), QStringLiteral("Layout"), window.saveState());
+    return s.Flush();
 }
 
 OperatorListWindowState LoadOperatorListWindowState()
@@ -399,7 +405,7 @@ OperatorListWindowState LoadOperatorListWindowState()
     return st;
 }
 
-void SaveOperatorListWindowState(const QString &dockOwner, bool visible, int width, bool dockedInList)
+bool SaveOperatorListWindowState(const QString &dockOwner, bool visible, int width, bool dockedInList)
 {
     SettingsStore s;
     const QString sec = ToolBarsKey + QStringLiteral("/TBToolWindowListeOperateurs");
@@ -407,6 +413,7 @@ void SaveOperatorListWindowState(const QString &dockOwner, bool visible, int wid
                   dockOwner.isEmpty() ? QStringLiteral("+") : dockOwner);
     s.WriteBool(sec, QStringLiteral("VISIBLE"), visible);
     s.WriteInteger(sec, QStringLiteral("WIDTH"), visible && dockedInList ? width - 4 : width);
+    return s.Flush();
 }
 
 // ---------------------------------------------------------------- Don't show again
@@ -552,18 +559,20 @@ void LoadComputingParameters()
     }
 }
 
-void SaveComputingParameters()
+bool SaveComputingParameters()
 {
     SettingsStore s;
     for (int i = 0; i < ComputingParameterCount; ++i)
         s.WriteString(ComputingSection, QString::fromLatin1(parameterFields[i].Name),
                       FormatGeneral(StoredParameters()[i], 15, 0, u'.'));
+    return s.Flush();
 }
 
-void SaveComputingParameter(const QString &name, double value)
+bool SaveComputingParameter(const QString &name, double value)
 {
     SettingsStore s;
     s.WriteString(ComputingSection, name, FormatGeneral(value, 15, 0, u'.'));
+    return s.Flush();
 }
 
 } // namespace jorvane

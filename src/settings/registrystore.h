@@ -25,7 +25,7 @@ void setOperatorNameCheck(OperatorNameCheck check);
 void setManifestPathForLook(const QString &path);
 
 void ReadConfOptions();
-void SaveConfOptions();
+bool SaveConfOptions();
 
 // ---- Calculator window geometry (section "FormsPositions")
 
@@ -47,7 +47,7 @@ FormsPositions &formsPositions();
 int CalculatorWidthToStore(int windowWidth, bool listDockedAndVisible, int listWidth);
 
 void LoadFormsPositions();
-void SaveFormsPositions();
+bool SaveFormsPositions();
 
 // ---- Remembered folders (section "Directories")
 
@@ -72,7 +72,7 @@ QString LastDirectoryOf(const QString &lastFile, const QString &defaultFolder,
                         const QString &currentFolder);
 
 void LoadDirectories();
-void SaveDirectories();
+bool SaveDirectories();
 
 // ---- Textures (key "textures")
 
@@ -80,7 +80,7 @@ struct TextureEntry {
     QString File;
     bool IsUser = false;
 };
-void SaveTexturesList(const QList<TextureEntry> &textures);
+bool SaveTexturesList(const QList<TextureEntry> &textures);
 QList<TextureEntry> LoadTexturesList();
 
 // ---- Recent-file lists
@@ -95,14 +95,14 @@ struct MRUListData {
 // Entries 1..maxCount that are present and not empty, in order.
 MRUListData LoadMRUList(TMRUList list, int maxCount);
 // Writes the entries and deletes every stored entry beyond them.
-void SaveMRUList(TMRUList list, const MRUListData &data);
+bool SaveMRUList(TMRUList list, const MRUListData &data);
 
 // ---- Tool-bar layouts and the operator-list tool window ("ToolBars")
 
 // Restores the dock layout of a window's tool bars (kept under its object name); a window
 // with no stored layout keeps its own.
 void LoadToolbarLayout(QMainWindow &window);
-void SaveToolbarLayout(QMainWindow &window);
+bool SaveToolbarLayout(QMainWindow &window);
 
 struct OperatorListWindowState {
     QString CurrentDockOwner; // "+" when floating
@@ -112,7 +112,7 @@ struct OperatorListWindowState {
 OperatorListWindowState LoadOperatorListWindowState();
 // dockOwner: the name of the component owning the window's dock, empty when it floats;
 // dockedInList: docked in the calculator window's operator-list dock.
-void SaveOperatorListWindowState(const QString &dockOwner, bool visible, int width,
+bool SaveOperatorListWindowState(const QString &dockOwner, bool visible, int width,
                                  bool dockedInList);
 
 // ---- "Don't show again" messages (dialog numbers 0..28)
@@ -131,8 +131,8 @@ std::array<double, ComputingParameterCount> &StoredParameters();
 // Reads the stored values, then every valid one becomes the value in force (precisionParams());
 // an invalid or missing one leaves the design value.
 void LoadComputingParameters();
-void SaveComputingParameters();
-void SaveComputingParameter(const QString &name, double value);
+bool SaveComputingParameters();
+bool SaveComputingParameter(const QString &name, double value);
 // Whether a stored value may be used for the parameter named name.
 bool IsValidComputingParameter(const QString &name, double value);
 

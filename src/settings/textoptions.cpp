@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QToolTip>
 
+#include "platform/apphints.h"
 #include "platform/settingsstore.h"
 #include "settings/optionfields.h"
 
@@ -138,13 +139,14 @@ void LoadTextOptions()
     t.BCOLFUNCTION_SUPERPO = superpo < 0 ? d.BCOLFUNCTION_SUPERPO : superpo == 1;
 }
 
-void SaveTextOptions()
+bool SaveTextOptions()
 {
     SettingsStore s;
     const TextOptions &t = textOptions();
     WriteOptionFields(s, TextSection, t, textFontAndColours);
     WriteOptionFields(s, TextSection, t, textSuperposed);
     s.WriteInteger(TextSection, QStringLiteral("BCOLFUNCTION_SUPERPO"), t.BCOLFUNCTION_SUPERPO ? 1 : 0);
+    return s.Flush();
 }
 
 void LoadHintOptions()
@@ -152,7 +154,7 @@ void LoadHintOptions()
     SettingsStore s;
     HintOptions &h = hintOptions();
     ReadOptionFields(s, HintSection, h, HintOptions(), hintFields);
-    // Windows ask BHINT before showing their hints; the tool tips take the hint colour.
+    SetApplicationHints(h.BHINT);
     const QColor back = ColorFromColorInt(h.HINT_COLBKG);
     if (qApp && back.isValid()) {
         QPalette pal = QToolTip::palette();
@@ -161,10 +163,11 @@ void LoadHintOptions()
     }
 }
 
-void SaveHintOptions()
+bool SaveHintOptions()
 {
     SettingsStore s;
     WriteOptionFields(s, HintSection, hintOptions(), hintFields);
+    return s.Flush();
 }
 
 } // namespace jorvane

@@ -85,9 +85,9 @@ int ColorIntFromColor(const QColor &color);
 void ApplyFontStyle(QFont &font, const QString &name, int pointSize, int styleBits);
 
 void LoadTextOptions();
-void SaveTextOptions();
+bool SaveTextOptions();
 // Also gives the application's tool tips the colour HINT_COLBKG.
 void LoadHintOptions();
-void SaveHintOptions();
+bool SaveHintOptions();
 
 } // namespace jorvane

@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "platform/apphints.h"
 #include "platform/busycursor.h"
 #include "qtapp.h"
 
@@ -44,4 +48,25 @@ TEST(BusyCursor, GraphWindowCursorsGoThroughTheHourglassAndBack)
     EXPECT_EQ(own->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(calc.cursor().shape(), Qt::ArrowCursor);
     setDialogs(nullptr);
+}
+
+TEST(ApplicationHints, SwitchedOffNoToolTipShows)
+{
+    testApplication();
+    QWidget w;
+    w.setToolTip(QStringLiteral("Fermer cette fenêtre (Ctrl+F)"));
+    w.resize(100, 50);
+    w.show();
+    auto ask = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), w.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&w, &help);
+        const bool shown = QToolTip::isVisible();
+        QToolTip::hideText();
+        return shown;
+    };
+    SetApplicationHints(false);
+    EXPECT_FALSE(ApplicationHintsShown());
+    EXPECT_FALSE(ask());
+    SetApplicationHints(true);
+    EXPECT_TRUE(ask());
 }

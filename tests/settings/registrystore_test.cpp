@@ -337,3 +337,12 @@ TEST_F(RegistryTest, PrecisionParametersReadEitherSeparatorAndKeepOnlyValidValue
     SaveComputingParameter(QStringLiteral("STEP_DERIV"), 0.25);
     EXPECT_EQ(get(sec, QStringLiteral("STEP_DERIV")), QStringLiteral("0.25"));
 }
+
+TEST_F(RegistryTest, ARefusedWriteIsReportedNotTakenForSuccess)
+{
+    EXPECT_TRUE(SaveConfOptions());
+    setSettingsFileForTests(QStringLiteral("/proc/jorvane-absent/jorvane.ini"));
+    EXPECT_FALSE(SaveConfOptions());
+    EXPECT_TRUE(SettingsErrorText().startsWith(QStringLiteral("Echec à la définition des données pour '")))
+        << SettingsErrorText().toStdString();
+}

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "../platform/qtapp.h"
+#include "platform/apphints.h"
 #include "platform/settingsstore.h"
 #include "settings/textoptions.h"
 
@@ -95,6 +97,7 @@ TEST_F(TextOptionsTest, KeptOptionsComeBackAndBadSizesKeepDefaults)
 
 TEST_F(TextOptionsTest, HintOptionsRoundTrip)
 {
+    testApplication();
     HintOptions &h = hintOptions();
     EXPECT_EQ(h.OPLISTHINT_COLBKG, -16777211);
     EXPECT_FALSE(ColorFromColorInt(h.OPLISTHINT_COLBKG).isValid()) << "a system colour";
@@ -106,8 +109,10 @@ TEST_F(TextOptionsTest, HintOptionsRoundTrip)
     h.reset();
     LoadHintOptions();
     EXPECT_FALSE(h.BHINT);
+    EXPECT_FALSE(ApplicationHintsShown()) << "the application's hint switch follows BHINT";
     EXPECT_EQ(h.OPHINT_SIZETXT, 14);
     EXPECT_EQ(h.OPARGHINT_POLNAME, QStringLiteral("Arial"));
     EXPECT_EQ(h.HINT_COLBKG, 0x00FFFFFF);
     EXPECT_TRUE(h.BHINTGRAPH3D);
+    SetApplicationHints(true);
 }
