@@ -2,22 +2,34 @@
 
 namespace jorvane {
 
+void SilentDialogs::ShowMessage(const QString &text, const QString &caption)
+{
+    LastText = text;
+    LastCaption = caption;
+    ++MessageCount;
+}
+
+int SilentDialogs::MessageDlgDSA(int, const QString &text, const QString &caption, TMsgDlgType,
+                                 int buttons)
+{
+    ShowMessage(text, caption);
+    if (Answer != mrNone)
+        return Answer;
+    if (buttons & mbYes)
+        return mrYes;
+    if (buttons & mbOK)
+        return mrOk;
+    return mrCancel;
+}
+
+void SilentDialogs::BusyChanged(bool)
+{
+    ++BusyChanges;
+}
+
 namespace {
-
-class SilentDialogs final : public IDialogs {
-public:
-    void ShowMessageReset(const QString &) override {}
-    DialogAnswer ShowSilenceableMessage(int, const QString &, const QString &, DialogKind, int,
-                                        DialogAnswer defaultAnswer) override
-    {
-        return defaultAnswer;
-    }
-    void RestoreNormalCursor() override {}
-};
-
 SilentDialogs silentDialogs;
 IDialogs *currentDialogs = &silentDialogs;
-
 } // namespace
 
 IDialogs &dialogs()
@@ -28,6 +40,70 @@ IDialogs &dialogs()
 void setDialogs(IDialogs *host)
 {
     currentDialogs = host ? host : &silentDialogs;
+}
+
+BusyState &busyState()
+{
+    static BusyState state;
+    return state;
+}
+
+void SetBusyCursor(int newCursor, int)
+{
+    BusyState &b = busyState();
+    if (b.DocumentLoading)
+        return;
+    const bool wasIdle = b.NotBusy();
+    if (newCursor == crHourGlass) {
+        ++b.BusyLevel;
+    } else if (b.BusyLevel > 0) {
+        // An unmatched restore must not drive the count below idle.
+        --b.BusyLevel;
+    }
+    if (b.BusyLevel == 0)
+        b.StopReleased = false;
+    if (wasIdle != b.NotBusy())
+        dialogs().BusyChanged(!b.NotBusy());
+}
+
+void ReleaseBusyForStop()
+{
+    BusyState &b = busyState();
+    if (b.NotBusy())
+        return;
+    b.StopReleased = true;
+    dialogs().BusyChanged(false);
+}
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Jorvane2.1");
+}
+
+void ShowMessageReset(const QString &text)
+{
+    // The window host shows the arrow over the modal box and lets it take input; the busy
+    // levels stay as they are so that the computation keeps input filtered afterwards.
+    dialogs().ShowMessage(text, ApplicationTitle());
+}
+
+QString StoppedErrorText(const QString &operatorName)
+{
+    return operatorName + QStringLiteral(": |calcul arrêté");
+}
+
+ComputationGuard::ComputationGuard(Mode mode)
+{
+    BusyState &b = busyState();
+    entered_ = mode == Nested || b.ComputationDepth == 0;
+    if (entered_)
+        ++b.ComputationDepth;
+}
+
+ComputationGuard::~ComputationGuard()
+{
+    if (entered_ && busyState().ComputationDepth > 0)
+        --busyState().ComputationDepth;
 }
 
 } // namespace jorvane

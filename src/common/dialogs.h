@@ -1,42 +1,129 @@
 #pragma once
-// What the core may ask of the message dialogs of the windows: the plain message with an OK
-// button, and the messages the user may silence with "Ne plus afficher ce message" (kept by
-// number in the settings). The window layer installs its own; until then, and in tests, a
-// silent host answers every question with its default answer and shows nothing.
+// The busy protocol and the message interface the core calls.
+// The core never sees a window: it counts busy levels here and asks IDialogs to show
+// messages and cursors; the window layer installs a host that does it on screen.
 #include <QString>
 
 namespace jorvane {
 
-enum class DialogKind { Warning, Error, Information, Confirmation, Custom };
-
-// Buttons of a message, combined as flags.
-enum DialogButton : int {
-    DialogButtonOk = 1,
-    DialogButtonYes = 2,
-    DialogButtonNo = 4,
-    DialogButtonCancel = 8,
+// Cursor numbers as the windows use them; positive numbers are a window's own cursors.
+enum TCursorNumber : int {
+    crDefault = 0,
+    crCross = -3,
+    crHourGlass = -11,
 };
 
-enum class DialogAnswer { None, Ok, Yes, No, Cancel };
+// Buttons of the message dialogs (may be or-ed together).
+enum TMsgDlgBtn : int {
+    mbYes = 1,
+    mbNo = 2,
+    mbOK = 4,
+    mbCancel = 8,
+    mbAbort = 16,
+    mbRetry = 32,
+    mbIgnore = 64,
+};
 
+// Answers of a modal dialog.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// What the core asks of the screen.
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
-    // Restores the normal cursor everywhere, then shows Text with one OK button under the
-    // program's title; returns when the user closes it.
-    virtual void ShowMessageReset(const QString &text) = 0;
-    // A message the user may silence, registered under Number. When it is silenced, the
-    // remembered answer comes back without anything being shown. DefaultAnswer is the answer
-    // of a host that cannot ask.
-    virtual DialogAnswer ShowSilenceableMessage(int number, const QString &caption,
-                                                const QString &text, DialogKind kind,
-                                                int buttons, DialogAnswer defaultAnswer) = 0;
-    // Puts the normal cursor back on every window (the end of a busy period).
-    virtual void RestoreNormalCursor() = 0;
+    // A modal message with one OK button, no icon, centred, titled caption.
+    virtual void ShowMessage(const QString &text, const QString &caption) = 0;
+    // A message the user may silence with "Ne plus afficher ce message" (dialog ids 0..28).
+    // A silenced dialog is not shown and returns the answer given when it was silenced.
+    virtual int MessageDlgDSA(int dialogId, const QString &text, const QString &caption,
+                              TMsgDlgType type, int buttons) = 0;
+    // The program entered (busy true) or left the busy state: hourglass on or off on every
+    // window that takes part, and the system cursor at once.
+    virtual void BusyChanged(bool busy) = 0;
+};
+
+// A host that shows nothing; core tests and start-up use it until windows exist.
+// Messages are kept so that tests can read them; silenced dialogs answer their default.
+class SilentDialogs : public IDialogs {
+public:
+    void ShowMessage(const QString &text, const QString &caption) override;
+    int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
+                      int buttons) override;
+    void BusyChanged(bool busy) override;
+
+    QString LastText;
+    QString LastCaption;
+    int MessageCount = 0;
+    int BusyChanges = 0;
+    int Answer = mrNone; // what MessageDlgDSA returns (mrNone: the first of Yes/OK offered)
 };
 
 IDialogs &dialogs();
 // Installs a host (nullptr: back to the silent one). The caller keeps ownership.
 void setDialogs(IDialogs *host);
+
+// Busy levels and the guards against re-entry while a computation runs.
+struct BusyState {
+    int BusyLevel = 0;          // nested busy periods still open
+    bool StopReleased = false;  // Stop was pressed: input is let in while the loop unwinds
+    int ComputationDepth = 0;   // computations running (analysis, plotting, numerical work)
+    bool DocumentLoading = false; // set by the document reader and the workspace reset
+
+    // True when the program is idle for user input (the message filter lets input in).
+    bool NotBusy() const { return BusyLevel == 0 || StopReleased; }
+    // Commands that free or replace workspace objects (New, open, closing a window) may run.
+    bool CanChangeWorkspace() const { return ComputationDepth == 0; }
+    void reset() { *this = BusyState(); }
+};
+
+BusyState &busyState();
+
+// Enters (crHourGlass) or leaves (any other cursor) one busy level. Levels are counted, so
+// a busy period ends only when every nested one has ended. Does nothing while a document
+// loads. oldCursor names the cursor the windows change back from; the window host uses it.
+void SetBusyCursor(int newCursor, int oldCursor);
+
+// Called by the Stop buttons: input is let in at once, but workspace-changing commands stay
+// refused until the running computation has ended.
+void ReleaseBusyForStop();
+
+// Shows text in the program's plain message box ("Jorvane2.1", one OK button). The user can
+// answer it even while busy; the busy levels are kept, so input stays filtered afterwards.
+void ShowMessageReset(const QString &text);
+
+// The caption of the program's message boxes.
+QString ApplicationTitle();
+
+// The error text of an operator whose computation the user stopped: name + ": |calcul arrêté".
+QString StoppedErrorText(const QString &operatorName);
+
+// Marks one running computation for its lifetime. A second computation started while one
+// runs is refused: check entered() and give up when it is false.
+class ComputationGuard {
+public:
+    enum Mode {
+        Refuse, // a command the user started: refused while another computation runs
+        Nested  // a step of a computation already running (a plot inside an analysis)
+    };
+    explicit ComputationGuard(Mode mode = Refuse);
+    ~ComputationGuard();
+    ComputationGuard(const ComputationGuard &) = delete;
+    ComputationGuard &operator=(const ComputationGuard &) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool entered_;
+};
 
 } // namespace jorvane

@@ -48,7 +48,7 @@ double TrackedShift(LnBranchState &st, double x, double y)
     const int level = st.LnLevel;
     if (level < 0 || level >= int(st.xlnold.size()) || level >= int(st.ILnCall.size())
         || level >= int(st.ylnold.size()) || level >= int(st.lnshift.size())) {
-        dialogs().ShowMessageReset(QStringLiteral("high(xlnold) lnlevel ")
+        ShowMessageReset(QStringLiteral("high(xlnold) lnlevel ")
                                    + FormatInteger(int64_t(st.xlnold.size()) - 1)
                                    + QLatin1Char(' ') + FormatInteger(level));
         return 0.0;
@@ -58,7 +58,7 @@ double TrackedShift(LnBranchState &st, double x, double y)
     auto &ys = st.ylnold[level];
     auto &shifts = st.lnshift[level];
     if (k < 0 || k >= int(xs.size()) || k >= int(ys.size()) || k >= int(shifts.size())) {
-        dialogs().ShowMessageReset(QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall")
+        ShowMessageReset(QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall")
                                    + FormatInteger(int64_t(xs.size()) - 1) + QLatin1Char(' ')
                                    + FormatInteger(level) + QLatin1Char(' ')
                                    + FormatInteger(k));

@@ -10,7 +10,6 @@ bool TableSizeGuard(int64_t count)
 {
     if (count <= MaxTableElements)
         return true;
-    dialogs().RestoreNormalCursor();
     // About 400 bytes an element: count * 400 div 2^20, split so that it cannot overflow.
     constexpr int64_t mega = 1048576;
     const int64_t megabytes = count / mega * 400 + count % mega * 400 / mega;
@@ -19,8 +18,7 @@ bool TableSizeGuard(int64_t count)
           + FormatInteger(MaxTableElements) + QStringLiteral(" éléments)!\r\n")
           + QStringLiteral("Ce tableau consommerait des ressources trop importantes (>=~")
           + FormatInteger(megabytes) + QStringLiteral(" Mo).\r\rAbandon!");
-    dialogs().ShowSilenceableMessage(6, QStringLiteral("Jorvane2.1"), text, DialogKind::Warning,
-                                     DialogButtonOk, DialogAnswer::Ok);
+    dialogs().MessageDlgDSA(6, text, ApplicationTitle(), TMsgDlgType::mtWarning, mbOK);
     evalState().ErrorText = QStringLiteral("tableau non créé");
     return false;
 }

@@ -13,16 +13,14 @@ namespace jorvane {
 struct RecordingDialogs final : IDialogs {
     QStringList texts;        // every text shown, in order
     std::vector<int> numbers; // the numbers of the silenceable messages
-    int cursorResets = 0;
-    void ShowMessageReset(const QString &text) override { texts << text; }
-    DialogAnswer ShowSilenceableMessage(int number, const QString &, const QString &text,
-                                        DialogKind, int, DialogAnswer answer) override
+    void ShowMessage(const QString &text, const QString &) override { texts << text; }
+    int MessageDlgDSA(int number, const QString &text, const QString &, TMsgDlgType, int) override
     {
         numbers.push_back(number);
         texts << text;
-        return answer;
+        return mrOk;
     }
-    void RestoreNormalCursor() override { ++cursorResets; }
+    void BusyChanged(bool) override {}
 };
 
 class DialogsTest : public ValuesTest {

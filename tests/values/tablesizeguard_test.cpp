@@ -25,7 +25,6 @@ TEST_F(TableSizeGuardTest, RefusesAboveWithWarningSixAndErrorText)
     EXPECT_FALSE(TableSizeGuard(50001));
     ASSERT_EQ(host.texts.size(), 1);
     EXPECT_EQ(host.numbers, std::vector<int>{6});
-    EXPECT_EQ(host.cursorResets, 1);
     EXPECT_EQ(host.texts[0],
               QStringLiteral("Vous êtes sur le point de créer un tableau de trop grande taille "
                              "(maximum=50000 éléments)!\r\nCe tableau consommerait des ressources "

@@ -1,0 +1,11 @@
+#include "common/options.h"
+
+namespace jorvane {
+
+ConfOptions &options()
+{
+    static ConfOptions state;
+    return state;
+}
+
+} // namespace jorvane

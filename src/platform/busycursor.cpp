@@ -1,0 +1,117 @@
+#include "platform/busycursor.h"
+
+#include <QApplication>
+
+#include "platform/messagedialog.h"
+
+namespace jorvane {
+
+int CursorNumberOf(const QWidget &w)
+{
+    switch (w.cursor().shape()) {
+    case Qt::ArrowCursor: return crDefault;
+    case Qt::CrossCursor: return crCross;
+    case Qt::WaitCursor: return crHourGlass;
+    default: return 1;
+    }
+}
+
+void SetCursorNumber(QWidget &w, int cursor)
+{
+    switch (cursor) {
+    case crDefault: w.setCursor(Qt::ArrowCursor); break;
+    case crCross: w.setCursor(Qt::CrossCursor); break;
+    case crHourGlass: w.setCursor(Qt::WaitCursor); break;
+    default: break; // a window's own cursor is set by the window itself
+    }
+}
+
+void ChangeFormCursors(QWidget &form, int newCursor, int oldCursor, int otherOldCursor)
+{
+    auto change = [&](QWidget &w) {
+        const int c = CursorNumberOf(w);
+        if (c == oldCursor || c == otherOldCursor)
+            SetCursorNumber(w, newCursor);
+    };
+    change(form);
+    // Only widgets with a cursor of their own; the others show their parent's.
+    const auto children = form.findChildren<QWidget *>();
+    for (QWidget *child : children)
+        if (child->testAttribute(Qt::WA_SetCursor) && !child->isWindow())
+            change(*child);
+}
+
+void SetFormBusyCursorEither(QWidget &form, int newCursor, int oldCursor, int otherOldCursor)
+{
+    if (busyState().DocumentLoading)
+        return;
+    ChangeFormCursors(form, newCursor, oldCursor, otherOldCursor);
+    SetBusyCursor(newCursor, oldCursor);
+}
+
+void SetFormBusyCursor(QWidget &form, int newCursor, int oldCursor)
+{
+    SetFormBusyCursorEither(form, newCursor, oldCursor, oldCursor);
+}
+
+QtDialogs::~QtDialogs()
+{
+    setOverride(false);
+}
+
+void QtDialogs::RegisterBusyWindow(QWidget *window, bool alsoCross)
+{
+    windows_.push_back(Entry{window, alsoCross});
+}
+
+void QtDialogs::setOverride(bool wait)
+{
+    if (wait == overrideSet_ || !qApp)
+        return;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    overrideSet_ = wait;
+}
+
+void QtDialogs::ShowWaitCursor()
+{
+    setOverride(true);
+}
+
+void QtDialogs::BusyChanged(bool busy)
+{
+    setOverride(busy);
+    for (const Entry &e : windows_) {
+        if (!e.Window)
+            continue; // not created yet, or already gone
+        if (busy)
+            ChangeFormCursors(*e.Window, crHourGlass, crDefault, e.AlsoCross ? crCross : crDefault);
+        else
+            ChangeFormCursors(*e.Window, crDefault, crHourGlass, crHourGlass);
+    }
+}
+
+void QtDialogs::ShowMessage(const QString &text, const QString &caption)
+{
+    // The arrow over the box, the hourglass back afterwards when still busy.
+    const bool wasSet = overrideSet_;
+    setOverride(false);
+    ShowPlainMessage(text, caption);
+    if (wasSet && !busyState().NotBusy())
+        setOverride(true);
+}
+
+int QtDialogs::MessageDlgDSA(int dialogId, const QString &text, const QString &caption,
+                             TMsgDlgType type, int buttons)
+{
+    const bool wasSet = overrideSet_;
+    setOverride(false);
+    const int result = ShowDontShowAgainMessage(dialogId, text, caption, type, buttons);
+    if (wasSet && !busyState().NotBusy())
+        setOverride(true);
+    return result;
+}
+
+} // namespace jorvane

@@ -1,0 +1,187 @@
+#include "platform/messagedialog.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QMap>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "platform/settingsstore.h"
+
+namespace jorvane {
+
+namespace {
+
+struct DsaDialog {
+    QString Name;
+    QString Description;
+};
+
+QMap<int, DsaDialog> &registry()
+{
+    static QMap<int, DsaDialog> dialogs;
+    return dialogs;
+}
+
+MessageBoxRunner &runner()
+{
+    static MessageBoxRunner r;
+    return r;
+}
+
+const QString storageSection = QStringLiteral("DSAStorage0");
+
+QString stateSection(int id)
+{
+    return storageSection + u'/' + registry().value(id).Name;
+}
+
+int runBox(QMessageBox &box)
+{
+    if (runner())
+        return runner()(box);
+    return box.exec();
+}
+
+void centre(QMessageBox &box)
+{
+    box.adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r = box.frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        box.move(r.topLeft());
+    }
+}
+
+struct ButtonMap {
+    int flag;
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+const ButtonMap buttonMap[] = {
+    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+int resultOf(QMessageBox &box, int runnerResult)
+{
+    QAbstractButton *clicked = box.clickedButton();
+    for (const ButtonMap &m : buttonMap) {
+        if ((clicked && box.standardButton(clicked) == m.button) || runnerResult == m.button)
+            return m.result;
+    }
+    // Closed without a button: the escape answer of the box.
+    return (box.standardButtons() & QMessageBox::Cancel) ? mrCancel
+           : (box.standardButtons() & QMessageBox::No)   ? mrNo
+                                                          : mrCancel;
+}
+
+QMessageBox::Icon iconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation: return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
+    case TMsgDlgType::mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString DontShowAgainText()
+{
+    return QStringLiteral("Ne plus afficher ce message");
+}
+
+void RegisterDontShowAgainDialog(int id, const QString &name, const QString &description)
+{
+    registry().insert(id, DsaDialog{name, description});
+}
+
+void FreeDontShowAgainDialogs()
+{
+    registry().clear();
+}
+
+bool IsDontShowAgainDialogRegistered(int id)
+{
+    return registry().contains(id);
+}
+
+void ResetDontShowAgainStates()
+{
+    SettingsStore store;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
+        const QString section = storageSection + u'/' + it->Name;
+        store.WriteBool(section, QStringLiteral("DSA_State"), false);
+        store.DeleteValue(section, QStringLiteral("LastResult"));
+    }
+}
+
+bool IsDontShowAgainSilenced(int id, int *lastResult)
+{
+    if (!registry().contains(id))
+        return false;
+    SettingsStore store;
+    const QString section = stateSection(id);
+    if (!store.ReadBool(section, QStringLiteral("DSA_State"), false))
+        return false;
+    const int result = store.ReadInteger(section, QStringLiteral("LastResult"), mrNone);
+    // A silenced state without a readable answer shows the message again.
+    if (result < mrOk || result > mrNo)
+        return false;
+    if (lastResult)
+        *lastResult = result;
+    return true;
+}
+
+void setMessageBoxRunner(MessageBoxRunner r)
+{
+    runner() = std::move(r);
+}
+
+void ShowPlainMessage(const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    centre(box);
+    runBox(box);
+}
+
+int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
+                             int buttons)
+{
+    int stored = mrNone;
+    if (IsDontShowAgainSilenced(id, &stored))
+        return stored;
+
+    QMessageBox::StandardButtons std;
+    for (const ButtonMap &m : buttonMap)
+        if (buttons & m.flag)
+            std |= m.button;
+    if (!std)
+        std = QMessageBox::Ok;
+    QMessageBox box(iconOf(type), caption, text, std);
+    QCheckBox *check = nullptr;
+    if (registry().contains(id)) {
+        check = new QCheckBox(DontShowAgainText(), &box);
+        check->setObjectName(QStringLiteral("CheckBoxDontShowAgain"));
+        box.setCheckBox(check);
+    }
+    centre(box);
+    const int result = resultOf(box, runBox(box));
+    if (check && check->isChecked()) {
+        // Keep the answer the user gave, so the silenced dialog goes on answering the same.
+        SettingsStore store;
+        const QString section = stateSection(id);
+        store.WriteBool(section, QStringLiteral("DSA_State"), true);
+        store.WriteInteger(section, QStringLiteral("LastResult"), result);
+    }
+    return result;
+}
+
+} // namespace jorvane

@@ -1,0 +1,173 @@
+#include "settings/textoptions.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QToolTip>
+
+#include "platform/apphints.h"
+#include "platform/settingsstore.h"
+#include "settings/optionfields.h"
+
+namespace jorvane {
+
+namespace {
+
+const QString TextSection = QStringLiteral("TextOptions");
+const QString HintSection = QStringLiteral("HintOptions");
+
+// The tool-tip background of the system: pale yellow when no application runs yet.
+int systemTooltipColor()
+{
+    if (qApp)
+        return ColorIntFromColor(QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase));
+    return ColorIntFromColor(QColor(255, 255, 225));
+}
+
+using TF = OptionField<TextOptions>;
+using HF = OptionField<HintOptions>;
+
+// Read in this order; the shared fonts are set between the first colours and the superposed ones.
+const std::initializer_list<TF> textFontAndColours = {
+    TF::name("POLNAME_ALL", &TextOptions::POLNAME_ALL),
+    TF::size("POLSIZE_ALL", &TextOptions::POLSIZE_ALL),
+    TF::style("POLSTYLE_ALL", &TextOptions::POLSTYLE_ALL),
+    TF::integer("COLBKG_FRAPPE", &TextOptions::COLBKG_FRAPPE),
+    TF::integer("COLTXT_FRAPPE", &TextOptions::COLTXT_FRAPPE),
+    TF::integer("COLBKG_ANA", &TextOptions::COLBKG_ANA),
+    TF::integer("COLTXT_ANAOPVAL", &TextOptions::COLTXT_ANAOPVAL),
+    TF::integer("COLTXT_ANAREVAL", &TextOptions::COLTXT_ANAREVAL),
+    TF::integer("COLTXT_ANAIMVAL", &TextOptions::COLTXT_ANAIMVAL),
+    TF::integer("COLTXT_ANAERR", &TextOptions::COLTXT_ANAERR),
+    TF::integer("COLBKG_PAJOUT", &TextOptions::COLBKG_PAJOUT),
+    TF::integer("COLTXT_PAJOUT", &TextOptions::COLTXT_PAJOUT),
+    TF::integer("COLBKG_RAPPEL", &TextOptions::COLBKG_RAPPEL),
+    TF::integer("COLTXT_RAPPEL", &TextOptions::COLTXT_RAPPEL),
+};
+const std::initializer_list<TF> textSuperposed = {
+    TF::integer("COLBKG_SUPERPO", &TextOptions::COLBKG_SUPERPO),
+    TF::integer("COLTXT_SUPERPO", &TextOptions::COLTXT_SUPERPO),
+    TF::style("POLSTYLE_SUPERPO", &TextOptions::POLSTYLE_SUPERPO),
+};
+
+const std::initializer_list<HF> hintFields = {
+    HF::boolean("BOPLISTHINT", &HintOptions::BOPLISTHINT),
+    HF::integer("OPLISTHINT_COLBKG", &HintOptions::OPLISTHINT_COLBKG),
+    HF::integer("OPLISTHINT_COLTXT", &HintOptions::OPLISTHINT_COLTXT),
+    HF::integer("OPLISTHINT_COLSELECTED", &HintOptions::OPLISTHINT_COLSELECTED),
+    HF::size("OPLISTHINT_SIZETXT", &HintOptions::OPLISTHINT_SIZETXT),
+    HF::name("OPLISTHINT_POLNAME", &HintOptions::OPLISTHINT_POLNAME),
+    HF::boolean("OPLISTHINT_BLENDING", &HintOptions::OPLISTHINT_BLENDING),
+    HF::boolean("BOPARGHINT", &HintOptions::BOPARGHINT),
+    HF::integer("OPARGHINT_COLBKG", &HintOptions::OPARGHINT_COLBKG),
+    HF::integer("OPARGHINT_COLTXT", &HintOptions::OPARGHINT_COLTXT),
+    HF::size("OPARGHINT_SIZETXT", &HintOptions::OPARGHINT_SIZETXT),
+    HF::name("OPARGHINT_POLNAME", &HintOptions::OPARGHINT_POLNAME),
+    HF::boolean("OPARGHINT_BLENDING", &HintOptions::OPARGHINT_BLENDING),
+    HF::boolean("BOPHINT", &HintOptions::BOPHINT),
+    HF::integer("OPHINT_COLBKG", &HintOptions::OPHINT_COLBKG),
+    HF::integer("OPHINT_COLTXT", &HintOptions::OPHINT_COLTXT),
+    HF::size("OPHINT_SIZETXT", &HintOptions::OPHINT_SIZETXT),
+    HF::name("OPHINT_POLNAME", &HintOptions::OPHINT_POLNAME),
+    HF::boolean("OPHINT_BLENDING", &HintOptions::OPHINT_BLENDING),
+    HF::boolean("BHINT", &HintOptions::BHINT),
+    HF::integer("HINT_COLBKG", &HintOptions::HINT_COLBKG),
+    HF::integer("HINT_COLTXT", &HintOptions::HINT_COLTXT),
+    HF::size("HINT_SIZETXT", &HintOptions::HINT_SIZETXT),
+    HF::boolean("HINT_BLENDING", &HintOptions::HINT_BLENDING),
+    HF::boolean("BHINTGRAPH2D", &HintOptions::BHINTGRAPH2D),
+    HF::boolean("BHINTGRAPH3D", &HintOptions::BHINTGRAPH3D),
+};
+
+} // namespace
+
+QColor ColorFromColorInt(int color)
+{
+    if (color < 0)
+        return QColor();
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int ColorIntFromColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void ApplyFontStyle(QFont &font, const QString &name, int pointSize, int styleBits)
+{
+    font.setFamily(name);
+    font.setPointSize(pointSize);
+    font.setBold(styleBits & fsBold);
+    font.setItalic(styleBits & fsItalic);
+    font.setUnderline(styleBits & fsUnderline);
+    font.setStrikeOut(styleBits & fsStrikeOut);
+}
+
+TextOptions::TextOptions()
+{
+    ApplyFontStyle(EntryFont, POLNAME_ALL, POLSIZE_ALL, POLSTYLE_ALL);
+    ApplyFontStyle(RecallFont, POLNAME_ALL, POLSIZE_ALL, POLSTYLE_ALL);
+}
+
+HintOptions::HintOptions() : HINT_COLBKG(systemTooltipColor()) {}
+
+TextOptions &textOptions()
+{
+    static TextOptions state;
+    return state;
+}
+
+HintOptions &hintOptions()
+{
+    static HintOptions state;
+    return state;
+}
+
+void LoadTextOptions()
+{
+    SettingsStore s;
+    TextOptions &t = textOptions();
+    const TextOptions d;
+    ReadOptionFields(s, TextSection, t, d, textFontAndColours);
+    t.RecallFontColor = t.COLTXT_RAPPEL;
+    t.EntryFontColor = t.COLTXT_FRAPPE;
+    t.RecallBackColor = t.COLBKG_RAPPEL;
+    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ReadOptionFields(s, TextSection, t, d, textSuperposed);
+    // A negative value stands for a missing one; only 1 switches the function colours on.
+    const int superpo = s.ReadInteger(TextSection, QStringLiteral("BCOLFUNCTION_SUPERPO"), -1);
+    t.BCOLFUNCTION_SUPERPO = superpo < 0 ? d.BCOLFUNCTION_SUPERPO : superpo == 1;
+}
+
+bool SaveTextOptions()
+{
+    SettingsStore s;
+    const TextOptions &t = textOptions();
+    WriteOptionFields(s, TextSection, t, textFontAndColours);
+    WriteOptionFields(s, TextSection, t, textSuperposed);
+    s.WriteInteger(TextSection, QStringLiteral("BCOLFUNCTION_SUPERPO"), t.BCOLFUNCTION_SUPERPO ? 1 : 0);
+    return s.Flush();
+}
+
+void LoadHintOptions()
+{
+    SettingsStore s;
+    HintOptions &h = hintOptions();
+    ReadOptionFields(s, HintSection, h, HintOptions(), hintFields);
+    SetApplicationHints(h.BHINT);
+    const QColor back = ColorFromColorInt(h.HINT_COLBKG);
+    if (qApp && back.isValid()) {
+        QPalette pal = QToolTip::palette();
+        pal.setColor(QPalette::ToolTipBase, back);
+        QToolTip::setPalette(pal);
+    }
+}
+
+bool SaveHintOptions()
+{
+    SettingsStore s;
+    WriteOptionFields(s, HintSection, hintOptions(), hintFields);
+    return s.Flush();
+}
+
+} // namespace jorvane

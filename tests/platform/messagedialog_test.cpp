@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/busycursor.h"
+#include "platform/messagedialog.h"
+#include "platform/settingsstore.h"
+#include "qtapp.h"
+
+using namespace jorvane;
+
+namespace {
+
+class MessageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
+        RegisterDontShowAgainDialog(1, QStringLiteral("DSADialog1"), QStringLiteral("QuitterApp"));
+        busyState().reset();
+    }
+    void TearDown() override
+    {
+        setMessageBoxRunner(nullptr);
+        FreeDontShowAgainDialogs();
+        setSettingsFileForTests(QString());
+        busyState().reset();
+    }
+    // The user ticks (or not) the check box and clicks one button; the box is recorded.
+    void answerWith(QMessageBox::StandardButton button, bool tick)
+    {
+        shown = 0;
+        setMessageBoxRunner([this, button, tick](QMessageBox &box) {
+            ++shown;
+            lastText = box.text();
+            lastCaption = box.windowTitle();
+            lastIcon = box.icon();
+            lastButtons = box.standardButtons();
+            hadCheck = box.checkBox() != nullptr;
+            if (box.checkBox()) {
+                checkText = box.checkBox()->text();
+                box.checkBox()->setChecked(tick);
+            }
+            box.button(button)->click();
+            return int(button);
+        });
+    }
+    QTemporaryDir dir;
+    int shown = 0;
+    QString lastText, lastCaption, checkText;
+    QMessageBox::Icon lastIcon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons lastButtons;
+    bool hadCheck = false;
+};
+
+} // namespace
+
+TEST_F(MessageTest, SilencedDialogKeepsTheAnswerActuallyGiven)
+{
+    answerWith(QMessageBox::No, true);
+    EXPECT_EQ(ShowDontShowAgainMessage(1, QStringLiteral("Quitter ?"), QStringLiteral("Jorvane2.1"),
+                                       TMsgDlgType::mtConfirmation, mbYes | mbNo),
+              mrNo);
+    EXPECT_TRUE(hadCheck);
+    EXPECT_EQ(checkText, QStringLiteral("Ne plus afficher ce message"));
+    // Silenced: not shown again, and answers No, the answer given, not the default Yes.
+    answerWith(QMessageBox::Yes, false);
+    EXPECT_EQ(ShowDontShowAgainMessage(1, QStringLiteral("Quitter ?"), QStringLiteral("Jorvane2.1"),
+                                       TMsgDlgType::mtConfirmation, mbYes | mbNo),
+              mrNo);
+    EXPECT_EQ(shown, 0);
+    int stored = 0;
+    EXPECT_TRUE(IsDontShowAgainSilenced(1, &stored));
+    EXPECT_EQ(stored, mrNo);
+    // Reset: shown again.
+    ResetDontShowAgainStates();
+    EXPECT_EQ(ShowDontShowAgainMessage(1, QStringLiteral("Quitter ?"), QStringLiteral("Jorvane2.1"),
+                                       TMsgDlgType::mtConfirmation, mbYes | mbNo),
+              mrYes);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MessageTest, UntickedAnswerIsNotKept)
+{
+    answerWith(QMessageBox::Yes, false);
+    ShowDontShowAgainMessage(1, QStringLiteral("t"), QStringLiteral("c"), TMsgDlgType::mtWarning, mbYes | mbNo);
+    EXPECT_FALSE(IsDontShowAgainSilenced(1));
+}
+
+TEST_F(MessageTest, UnreadableStoredAnswerShowsTheMessageAgain)
+{
+    {
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("DSAStorage0/DSADialog1"), QStringLiteral("DSA_State"), true);
+        s.WriteString(QStringLiteral("DSAStorage0/DSADialog1"), QStringLiteral("LastResult"), QStringLiteral("xyz"));
+    }
+    answerWith(QMessageBox::Yes, false);
+    EXPECT_EQ(ShowDontShowAgainMessage(1, QStringLiteral("t"), QStringLiteral("c"), TMsgDlgType::mtWarning,
+                                       mbYes | mbNo),
+              mrYes);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MessageTest, PlainMessageHasOneOkButtonAndNoIcon)
+{
+    answerWith(QMessageBox::Ok, false);
+    QtDialogs host;
+    setDialogs(&host);
+    SetBusyCursor(crHourGlass, crDefault);
+    ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    setDialogs(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(lastCaption, QStringLiteral("Jorvane2.1"));
+    EXPECT_EQ(lastText, QStringLiteral("Mémoire disponible insuffisante !"));
+    EXPECT_EQ(lastIcon, QMessageBox::NoIcon);
+    EXPECT_EQ(lastButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_FALSE(hadCheck);
+    EXPECT_FALSE(busyState().NotBusy());
+    SetBusyCursor(crDefault, crHourGlass);
+}
