@@ -71,16 +71,42 @@ QString afterFirstBar(const QString &entry)
     return bar < 0 ? QString() : entry.mid(bar + 1);
 }
 
-void refreshShort(bool refresh)
+// One of the two run-time lists with the rebuild of its key index.
+struct ListRef {
+    QStringList &list;
+    void (*sort)();
+};
+ListRef shortList() { return {helpLists().ShortHelpList, &SortHelpNamesByLength}; }
+ListRef argList() { return {helpLists().ArgHelpList, &SortArgHelpNamesByLength}; }
+
+void putByKey(ListRef ref, const QString &key, const QString &entry, bool refresh)
 {
+    if (key.isEmpty())
+        return;
+    putEntry(ref.list, key, entry);
     if (refresh)
-        SortHelpNamesByLength();
+        ref.sort();
 }
 
-void refreshArg(bool refresh)
+void removeByName(ListRef ref, const QString &name, bool refresh)
 {
+    const QString key = nameKey(name);
+    if (key.isEmpty())
+        return;
+    const int at = lastWithKey(ref.list, key);
+    if (at >= 0)
+        ref.list.removeAt(at);
     if (refresh)
-        SortArgHelpNamesByLength();
+        ref.sort();
+}
+
+// The last entry with the key gets the text made from it; nothing when there is none.
+template <typename Make>
+void replaceLast(QStringList &list, const QString &key, Make make)
+{
+    const int at = key.isEmpty() ? -1 : lastWithKey(list, key);
+    if (at >= 0)
+        list[at] = make(list[at]);
 }
 
 } // namespace
@@ -114,104 +140,57 @@ void SortArgHelpNamesByLength()
 
 void SetOperatorShortHelp(const QString &name, const QString &description, bool refresh)
 {
-    const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    putEntry(helpLists().ShortHelpList, key, name + QStringLiteral("|=") + description);
-    refreshShort(refresh);
+    putByKey(shortList(), nameKey(name), name + QStringLiteral("|=") + description, refresh);
 }
 
 void PutShortHelpEntry(const QString &entry, bool refresh)
 {
-    const QString key = nameKey(StrBeforeBar(entry));
-    if (key.isEmpty())
-        return;
-    putEntry(helpLists().ShortHelpList, key, entry);
-    refreshShort(refresh);
+    putByKey(shortList(), nameKey(StrBeforeBar(entry)), entry, refresh);
 }
 
 void SetOperatorArgHelp(const QString &name, const QString &text, bool refresh)
 {
-    const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    putEntry(helpLists().ArgHelpList, key, name + QLatin1Char('|') + text);
-    refreshArg(refresh);
+    putByKey(argList(), nameKey(name), name + QLatin1Char('|') + text, refresh);
 }
 
 void PutArgHelpEntry(const QString &entry, bool refresh)
 {
-    const QString key = nameKey(StrBeforeBar(entry));
-    if (key.isEmpty())
-        return;
-    putEntry(helpLists().ArgHelpList, key, entry);
-    refreshArg(refresh);
+    putByKey(argList(), nameKey(StrBeforeBar(entry)), entry, refresh);
 }
 
 void RemoveShortHelpEntry(const QString &name, bool refresh)
 {
-    const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    QStringList &list = helpLists().ShortHelpList;
-    const int at = lastWithKey(list, key);
-    if (at >= 0)
-        list.removeAt(at);
-    refreshShort(refresh);
+    removeByName(shortList(), name, refresh);
 }
 
-void RemoveArgHelpEntry(const QString &name, bool refresh)
-{
-    const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    QStringList &list = helpLists().ArgHelpList;
-    const int at = lastWithKey(list, key);
-    if (at >= 0)
-        list.removeAt(at);
-    refreshArg(refresh);
-}
+void RemoveArgHelpEntry(const QString &name, bool refresh) { removeByName(argList(), name, refresh); }
 
 void ReplaceShortHelpText(const QString &name, const QString &description)
 {
-    const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    QStringList &list = helpLists().ShortHelpList;
-    const int at = lastWithKey(list, key);
-    if (at >= 0)
-        list[at] = StrBeforeBar(list[at]) + QStringLiteral("|=") + description;
+    replaceLast(helpLists().ShortHelpList, nameKey(name), [&](const QString &entry) {
+        return StrBeforeBar(entry) + QStringLiteral("|=") + description;
+    });
 }
 
 void ReplaceArgHelpText(const QString &name, const QString &text)
 {
     const QString key = nameKey(name);
-    if (key.isEmpty())
-        return;
-    QStringList &list = helpLists().ArgHelpList;
-    const int at = lastWithKey(list, key);
-    if (at >= 0)
-        list[at] = key + QLatin1Char('|') + text;
+    replaceLast(helpLists().ArgHelpList, key,
+                [&](const QString &) { return key + QLatin1Char('|') + text; });
 }
 
 void RenameShortHelpEntry(const QString &oldName, const QString &newName)
 {
-    QStringList &list = helpLists().ShortHelpList;
     const qsizetype paren = oldName.indexOf(QLatin1Char('('));
-    const QString key = paren < 0 ? oldName : oldName.left(paren);
-    const int at = key.isEmpty() ? -1 : lastWithKey(list, key);
-    if (at >= 0)
-        list[at] = newName + QLatin1Char('|') + afterFirstBar(list[at]);
+    replaceLast(helpLists().ShortHelpList, paren < 0 ? oldName : oldName.left(paren),
+                [&](const QString &entry) { return newName + QLatin1Char('|') + afterFirstBar(entry); });
     SortHelpNamesByLength();
 }
 
 void RenameArgHelpEntry(const QString &oldName, const QString &newName)
 {
-    QStringList &list = helpLists().ArgHelpList;
-    const QString key = nameKey(oldName);
-    const int at = key.isEmpty() ? -1 : lastWithKey(list, key);
-    if (at >= 0)
-        list[at] = newName + QLatin1Char('|') + afterFirstBar(list[at]);
+    replaceLast(helpLists().ArgHelpList, nameKey(oldName),
+                [&](const QString &entry) { return newName + QLatin1Char('|') + afterFirstBar(entry); });
     SortArgHelpNamesByLength();
 }
 
