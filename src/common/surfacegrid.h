@@ -1,0 +1,43 @@
+#pragma once
+// The nodes of the cached sample grids of 3D surfaces. They are stored in documents, so their
+// field order and sizes are fixed (see binaryfields.h for their byte form).
+#include <cstdint>
+#include <vector>
+
+namespace jorvane {
+
+// Node of an explicit surface z = f(x, y); 16 bytes in files.
+struct TFuncData3D {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    uint8_t Invalid = 0; // 1 = not computed or not drawable, 0 = valid
+};
+
+// Node of a parametric surface; 16 bytes in files.
+struct TParamFuncData3D {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    uint8_t Invalid = 0;
+};
+
+// Node of a surface drawn from a table: the point and its two error values; 24 bytes in files.
+struct TDataFuncData3D {
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    float E1 = 0.0f;
+    float E2 = 0.0f;
+    uint8_t Flag = 0; // as given by the caller; 0 = a point to draw
+};
+
+// Grids are rows of nodes, indexed [row][column]; rows may differ in length.
+using TFuncData3DArray = std::vector<TFuncData3D>;
+using TFuncData3DArrayArray = std::vector<TFuncData3DArray>;
+using TParamFuncData3DArray = std::vector<TParamFuncData3D>;
+using TParamFuncData3DArrayArray = std::vector<TParamFuncData3DArray>;
+using TDataFuncData3DArray = std::vector<TDataFuncData3D>;
+using TDataFuncData3DArrayArray = std::vector<TDataFuncData3DArray>;
+
+} // namespace jorvane

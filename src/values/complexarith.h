@@ -1,0 +1,52 @@
+#pragma once
+// Arithmetic of complex payloads with the guards of the calculator: a division by zero and
+// a modulus of parts too large to square set "erreur machine" in evalState().MathErrorText
+// (the evaluation stops at the next operator) and go on with a stated value; nothing throws.
+// These work on TComplexData only, so the evaluator's hot path never touches a TVariant.
+#include "values/complexdata.h"
+
+namespace jorvane {
+
+// Parts from this magnitude on are not squared: their square would overflow.
+inline constexpr double ComplexGuardLimit = 1e150;
+// The modulus given for such parts.
+inline constexpr double ComplexGuardResult = 1e300;
+
+inline void ComplexSet(TComplexData &z, double re, double im)
+{
+    z.Real = re;
+    z.Imaginary = im;
+}
+
+inline TComplexData ComplexAdd(TComplexData a, TComplexData b)
+{
+    return {a.Real + b.Real, a.Imaginary + b.Imaginary};
+}
+
+inline TComplexData ComplexSubtract(TComplexData a, TComplexData b)
+{
+    return {a.Real - b.Real, a.Imaginary - b.Imaginary};
+}
+
+inline TComplexData ComplexMultiply(TComplexData a, TComplexData b)
+{
+    return {a.Real * b.Real - a.Imaginary * b.Imaginary, a.Real * b.Imaginary + a.Imaginary * b.Real};
+}
+
+inline TComplexData ComplexNegate(TComplexData a)
+{
+    return {-a.Real, -a.Imaginary};
+}
+
+// x² + y² while both parts are below 1e150 in magnitude; else 1e300 and "erreur machine".
+double ComplexSquaredModulus(TComplexData z);
+
+// |z|: exact when one part is zero; hypot when both are non-zero and below 1e150 in
+// magnitude; else 1e300 and "erreur machine".
+double ComplexModulus(TComplexData z);
+
+// a / b. When the (guarded) squared modulus of b is not positive, b counts as zero: the
+// result is a unchanged and "erreur machine" is set.
+TComplexData ComplexDivide(TComplexData a, TComplexData b);
+
+} // namespace jorvane

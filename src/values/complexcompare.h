@@ -1,0 +1,9 @@
+#pragma once
+#include "values/complexdata.h"
+
+namespace jorvane {
+
+// Both parts equal by SameValueRel (common/numberutils.h), each taken as a single.
+bool SameComplexValue(const TComplexData &p, const TComplexData &q);
+
+} // namespace jorvane

@@ -1,0 +1,375 @@
+#include "values/complexfunctions.h"
+
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "values/complexarith.h"
+#include "values/evalstate.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace jorvane {
+
+namespace {
+
+// Arguments from 2^63 on cannot be reduced by the floating-point unit: they count as angle 0.
+constexpr double MaxReducibleAngle = 9.223372036854775808e18;
+constexpr double TwoPi = 6.283185307179586477;
+
+void AngleCosSin(double angle, double &c, double &s)
+{
+    if (std::fabs(angle) < MaxReducibleAngle) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+    } else {
+        c = 1.0;
+        s = 0.0;
+    }
+}
+
+int Sign(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The guarded arithmetic of complex values (division by zero and huge moduli set
+// "erreur machine" and keep going), under short names for the formulas below.
+TComplexData Add(TComplexData a, TComplexData b) { return ComplexAdd(a, b); }
+TComplexData Sub(TComplexData a, TComplexData b) { return ComplexSubtract(a, b); }
+TComplexData Mul(TComplexData a, TComplexData b) { return ComplexMultiply(a, b); }
+TComplexData Div(TComplexData a, TComplexData b) { return ComplexDivide(a, b); }
+TComplexData Inverse(TComplexData x) { return Div(ComplexOne, x); }
+
+// Follows call k of the active level from its stored argument; gives the shift of the
+// result. Missing arrays are a driver's programming error: it is shown, and the logarithm
+// falls back to the principal value.
+double TrackedShift(LnBranchState &st, double x, double y)
+{
+    const int level = st.LnLevel;
+    if (level < 0 || level >= int(st.xlnold.size()) || level >= int(st.ILnCall.size())
+        || level >= int(st.ylnold.size()) || level >= int(st.lnshift.size())) {
+        dialogs().ShowMessageReset(QStringLiteral("high(xlnold) lnlevel ")
+                                   + FormatInteger(int64_t(st.xlnold.size()) - 1)
+                                   + QLatin1Char(' ') + FormatInteger(level));
+        return 0.0;
+    }
+    const int k = ++st.ILnCall[level];
+    auto &xs = st.xlnold[level];
+    auto &ys = st.ylnold[level];
+    auto &shifts = st.lnshift[level];
+    if (k < 0 || k >= int(xs.size()) || k >= int(ys.size()) || k >= int(shifts.size())) {
+        dialogs().ShowMessageReset(QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall")
+                                   + FormatInteger(int64_t(xs.size()) - 1) + QLatin1Char(' ')
+                                   + FormatInteger(level) + QLatin1Char(' ')
+                                   + FormatInteger(k));
+        return 0.0;
+    }
+    const double xo = xs[k];
+    const double yo = ys[k];
+    if (yo != y) {
+        double xc = xo;
+        if (xo != x) {
+            const double slope = (yo - y) / (xo - x);
+            const double intercept = yo - slope * xo;
+            xc = -intercept / slope;
+        }
+        const bool crosses = xc < 0 && Sign(yo) != Sign(y) && !(yo == 0 && y >= 0)
+                             && !(y == 0 && yo >= 0);
+        if (crosses)
+            shifts[k] += (y < yo) ? TwoPi : -TwoPi;
+    }
+    xs[k] = x;
+    ys[k] = y;
+    return shifts[k];
+}
+
+void RecordCall(LnBranchState &st, double x, double y)
+{
+    const int level = st.LnLevel;
+    if (level < 0)
+        return;
+    st.EnsureLevel(level);
+    const int k = ++st.ILnCall[level];
+    if (k < 0)
+        return;
+    for (auto *arr : {&st.xlnold[level], &st.ylnold[level], &st.lnshift[level]})
+        arr->resize(size_t(k) + 2);
+    st.xlnold[level][k] = x;
+    st.ylnold[level][k] = y;
+    st.lnshift[level][k] = 0.0;
+}
+
+} // namespace
+
+// --- Branch-tracking state -------------------------------------------------------------
+
+LnBranchState &lnState()
+{
+    static LnBranchState state;
+    return state;
+}
+
+void LnBranchState::EnsureLevel(int level)
+{
+    if (level < 0)
+        return;
+    const size_t n = size_t(level) + 1;
+    if (ILnCall.size() < n)
+        ILnCall.resize(n, -1);
+    for (auto *arr : {&xlnold, &ylnold, &lnshift, &xlnsave, &ylnsave, &lnshiftsave})
+        if (arr->size() < n)
+            arr->resize(n);
+}
+
+void LnBranchState::BeginEvaluation()
+{
+    if (LnLevel >= 0 && LnLevel < int(ILnCall.size()))
+        ILnCall[LnLevel] = -1;
+}
+
+void LnBranchState::SetIdle()
+{
+    LnRecordMode = false;
+    LnTrackMode = false;
+    LnCalledSignal = false;
+    LnLevel = -1;
+}
+
+LnTrackingDriver::LnTrackingDriver()
+{
+    LnBranchState &st = lnState();
+    oldRecord_ = st.LnRecordMode;
+    oldTrack_ = st.LnTrackMode;
+    oldSignal_ = st.LnCalledSignal;
+    oldLevel_ = st.LnLevel;
+    level_ = (st.LnLevel < 0 ? 0 : st.LnLevel + 1);
+    st.LnLevel = level_;
+    st.EnsureLevel(level_);
+    st.ILnCall[level_] = -1;
+}
+
+LnTrackingDriver::~LnTrackingDriver()
+{
+    LnBranchState &st = lnState();
+    st.LnRecordMode = oldRecord_;
+    st.LnTrackMode = oldTrack_;
+    st.LnCalledSignal = oldSignal_;
+    st.LnLevel = oldLevel_;
+}
+
+void LnTrackingDriver::BeginProbe()
+{
+    LnBranchState &st = lnState();
+    st.LnLevel = level_;
+    st.LnCalled = false;
+    st.LnCalledSignal = true;
+    st.LnRecordMode = true;
+    st.LnTrackMode = false;
+    st.ILnCall[level_] = -1;
+}
+
+bool LnTrackingDriver::EndProbe()
+{
+    LnBranchState &st = lnState();
+    const bool called = st.LnCalled;
+    st.LnCalledSignal = false;
+    st.LnRecordMode = false;
+    st.LnTrackMode = false;
+    st.ILnCall[level_] = -1;
+    return called;
+}
+
+void LnTrackingDriver::StartTracking()
+{
+    LnBranchState &st = lnState();
+    st.LnLevel = level_;
+    st.LnRecordMode = false;
+    st.LnTrackMode = true;
+    st.ILnCall[level_] = -1;
+}
+
+void LnTrackingDriver::Save()
+{
+    LnBranchState &st = lnState();
+    st.xlnsave[level_] = st.xlnold[level_];
+    st.ylnsave[level_] = st.ylnold[level_];
+    st.lnshiftsave[level_] = st.lnshift[level_];
+}
+
+void LnTrackingDriver::Restore()
+{
+    LnBranchState &st = lnState();
+    st.xlnold[level_] = st.xlnsave[level_];
+    st.ylnold[level_] = st.ylnsave[level_];
+    st.lnshift[level_] = st.lnshiftsave[level_];
+}
+
+// --- Angles, exponential and logarithm ---------------------------------------------------
+
+double SafeArcTan2(double y, double x)
+{
+    if (x != 0 && y != 0) {
+        // Scale both alike so that the ratio keeps its value and nothing overflows.
+        while (std::fabs(x) > 1e19 || std::fabs(y) > 1e19) {
+            x *= 1e-19;
+            y *= 1e-19;
+        }
+        return std::atan2(y, x);
+    }
+    if (x == 0) {
+        if (y > 0)
+            return std::numbers::pi / 2;
+        if (y < 0)
+            return -std::numbers::pi / 2;
+        return 0.0;
+    }
+    return x > 0 ? 0.0 : std::numbers::pi;
+}
+
+TComplexData ComplexConjugate(TComplexData x)
+{
+    return {x.Real, -x.Imaginary};
+}
+
+TComplexData ComplexExp(TComplexData x)
+{
+    double c, s;
+    AngleCosSin(x.Imaginary, c, s);
+    const double e = std::exp(x.Real);
+    return {c * e, s * e};
+}
+
+TComplexData ComplexLn(TComplexData z)
+{
+    LnBranchState &st = lnState();
+    const double x = z.Real;
+    const double y = z.Imaginary;
+    double shift = 0.0;
+    if (st.LnRecordMode)
+        RecordCall(st, x, y);
+    else if (st.LnTrackMode)
+        shift = TrackedShift(st, x, y);
+
+    TComplexData result;
+    long double m;
+    if (x != 0 && y != 0)
+        m = std::hypot(static_cast<long double>(x), static_cast<long double>(y));
+    else
+        m = std::fabs(x != 0 ? x : y);
+    if (m > 0) {
+        result = {double(std::log(m)), SafeArcTan2(y, x) + shift};
+    } else {
+        result = {0.0, shift};
+        evalState().MathErrorText = MachineErrorText();
+    }
+    st.LnCalled = st.LnCalledSignal;
+    return result;
+}
+
+TComplexData ComplexSqr(TComplexData x)
+{
+    return {x.Real * x.Real - x.Imaginary * x.Imaginary, 2 * x.Real * x.Imaginary};
+}
+
+TComplexData ComplexSqrt(TComplexData x)
+{
+    const double m = ComplexAbs(x);
+    const double s = std::sqrt((std::fabs(x.Real) + m) * 0.5);
+    const double d = s > 0 ? x.Imaginary / (2 * s) : 0.0;
+    if (x.Real >= 0)
+        return {s, d};
+    if (x.Imaginary >= 0)
+        return {d, s};
+    return {-d, -s};
+}
+
+TComplexData ComplexTimesI(TComplexData x)
+{
+    return {-x.Imaginary, x.Real};
+}
+
+TComplexData ComplexTimesMinusI(TComplexData x)
+{
+    return {x.Imaginary, -x.Real};
+}
+
+TComplexData ComplexPowerExpLn(TComplexData x, TComplexData y)
+{
+    return ComplexExp(Mul(y, ComplexLn(x)));
+}
+
+// --- Trigonometric functions -------------------------------------------------------------
+
+TComplexData ComplexCos(TComplexData x)
+{
+    double c, s;
+    AngleCosSin(x.Real, c, s);
+    return {c * std::cosh(x.Imaginary), -s * std::sinh(x.Imaginary)};
+}
+
+TComplexData ComplexSin(TComplexData x)
+{
+    double c, s;
+    AngleCosSin(x.Real, c, s);
+    return {s * std::cosh(x.Imaginary), c * std::sinh(x.Imaginary)};
+}
+
+TComplexData ComplexTan(TComplexData x) { return Div(ComplexSin(x), ComplexCos(x)); }
+TComplexData ComplexCotan(TComplexData x) { return Inverse(ComplexTan(x)); }
+TComplexData ComplexSec(TComplexData x) { return Inverse(ComplexCos(x)); }
+TComplexData ComplexCosec(TComplexData x) { return Inverse(ComplexSin(x)); }
+
+TComplexData ComplexArcCos(TComplexData x) { return ComplexTimesMinusI(ComplexArcCosh(x)); }
+TComplexData ComplexArcSin(TComplexData x)
+{
+    return ComplexTimesMinusI(ComplexArcSinh(ComplexTimesI(x)));
+}
+TComplexData ComplexArcTan(TComplexData x)
+{
+    return ComplexTimesMinusI(ComplexArcTanh(ComplexTimesI(x)));
+}
+TComplexData ComplexArcCotan(TComplexData x) { return ComplexArcTan(Inverse(x)); }
+TComplexData ComplexArcSec(TComplexData x) { return ComplexArcCos(Inverse(x)); }
+TComplexData ComplexArcCosec(TComplexData x) { return ComplexArcSin(Inverse(x)); }
+
+// --- Hyperbolic functions ----------------------------------------------------------------
+
+TComplexData ComplexCosh(TComplexData x)
+{
+    return Mul(Add(ComplexExp(x), ComplexExp({-x.Real, -x.Imaginary})), ComplexHalf);
+}
+
+TComplexData ComplexSinh(TComplexData x)
+{
+    return Mul(Sub(ComplexExp(x), ComplexExp({-x.Real, -x.Imaginary})), ComplexHalf);
+}
+
+TComplexData ComplexTanh(TComplexData x) { return Div(ComplexSinh(x), ComplexCosh(x)); }
+TComplexData ComplexCotanh(TComplexData x) { return Inverse(ComplexTanh(x)); }
+TComplexData ComplexSech(TComplexData x) { return Inverse(ComplexCosh(x)); }
+TComplexData ComplexCosech(TComplexData x) { return Inverse(ComplexSinh(x)); }
+
+TComplexData ComplexArcCosh(TComplexData x)
+{
+    return ComplexLn(Add(x, ComplexSqrt(Sub(ComplexSqr(x), ComplexOne))));
+}
+
+TComplexData ComplexArcSinh(TComplexData x)
+{
+    return ComplexLn(Add(x, ComplexSqrt(Add(ComplexSqr(x), ComplexOne))));
+}
+
+TComplexData ComplexArcTanh(TComplexData x)
+{
+    const TComplexData minusX{-x.Real, -x.Imaginary};
+    return Mul(ComplexLn(Div(Sub(minusX, ComplexOne), Sub(x, ComplexOne))), ComplexHalf);
+}
+
+TComplexData ComplexArcCotanh(TComplexData x) { return ComplexArcTanh(Inverse(x)); }
+TComplexData ComplexArcSech(TComplexData x) { return ComplexArcCosh(Inverse(x)); }
+TComplexData ComplexArcCosech(TComplexData x) { return ComplexArcSinh(Inverse(x)); }
+
+double ComplexAbs(TComplexData x) { return ComplexModulus(x); }
+double ComplexSqrAbs(TComplexData x) { return ComplexSquaredModulus(x); }
+
+} // namespace jorvane

@@ -1,0 +1,402 @@
+#include "values/numbertext.h"
+
+#include "common/numberformat.h"
+#include "common/rounding.h"
+#include "values/evalstate.h"
+#include "values/variant.h"
+
+#include <cmath>
+#include <vector>
+
+namespace jorvane {
+
+namespace {
+
+enum class CharClass { None, Digit, Exponent, Separator, Sign, Unit };
+
+bool IsSignChar(QChar c)
+{
+    return c == u'+' || c == u'-';
+}
+
+bool IsDigitOrExponent(CharClass k)
+{
+    return k == CharClass::Digit || k == CharClass::Exponent;
+}
+
+// One part of a split number: "" is 0; without a separator one goes before the last "e" (or
+// at the end) as the number reader wants one; values from 1.7e308 on are refused.
+double ConvertPart(QString s, bool &ok)
+{
+    if (s.isEmpty())
+        return 0.0;
+    if (!s.contains(u',') && !s.contains(u'.')) {
+        const qsizetype e = s.lastIndexOf(u'e');
+        if (e >= 0)
+            s.insert(e, u',');
+        else
+            s += u',';
+    }
+    s.replace(u',', u'.');
+    double v = 0.0;
+    if (!ParseReal(s, v, u'.') || std::fabs(v) >= 1.7e308) {
+        ok = false;
+        return 0.0;
+    }
+    return v;
+}
+
+// The parser; `units` holds the characters taken as the imaginary unit (lower case).
+TComplexData ParseNumber(const QString &text, const QString &units, bool &ok)
+{
+    ok = true;
+    QString l;
+    l.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ')
+            l += c;
+    if (l.isEmpty())
+        return ComplexZero;
+    l = l.toLower();
+
+    const auto invalid = [&ok]() {
+        ok = false;
+        return ComplexZero;
+    };
+    if (IsSignChar(l.back()))
+        return invalid();
+
+    std::vector<CharClass> cls;
+    int units_ = 0, signs = 0, innerSigns = 0, separators = 0;
+    qsizetype unitPos = -1;
+    bool allRecognised = true;
+    for (;;) {
+        const qsizetype n = l.size();
+        cls.assign(size_t(n), CharClass::None);
+        units_ = signs = innerSigns = separators = 0;
+        unitPos = -1;
+        allRecognised = true;
+        for (qsizetype p = 0; p < n; ++p) {
+            const QChar c = l[p];
+            CharClass &k = cls[size_t(p)];
+            if (c >= u'0' && c <= u'9') {
+                k = CharClass::Digit;
+            } else if (c == u'e') {
+                k = CharClass::Exponent;
+            } else if (c == u'.' || c == u',') {
+                k = CharClass::Separator;
+                ++separators;
+            } else if (IsSignChar(c)) {
+                if (p == 0) {
+                    k = CharClass::Sign;
+                    ++signs;
+                } else {
+                    if (IsSignChar(l[p - 1]))
+                        return invalid();
+                    if (cls[size_t(p - 1)] == CharClass::Exponent) {
+                        k = CharClass::Exponent; // the sign of an exponent
+                    } else {
+                        k = CharClass::Sign;
+                        ++signs;
+                        ++innerSigns;
+                    }
+                }
+            } else if (units.contains(c)) {
+                k = CharClass::Unit;
+                ++units_;
+                unitPos = p;
+            } else {
+                allRecognised = false;
+            }
+        }
+        // An exponent needs something before it and digits after it; no unit right after it.
+        for (qsizetype p = 0; p < n; ++p) {
+            if (cls[size_t(p)] == CharClass::Exponent) {
+                if (p == 0 || p == n - 1)
+                    return invalid();
+                const CharClass before = cls[size_t(p - 1)];
+                if (before != CharClass::Digit && before != CharClass::Exponent
+                    && before != CharClass::Separator && before != CharClass::Unit)
+                    return invalid();
+            } else if (cls[size_t(p)] == CharClass::Unit && p > 0
+                       && cls[size_t(p - 1)] == CharClass::Exponent) {
+                return invalid();
+            }
+        }
+        // A unit written right before an exponent stands for the coefficient 1: "ie3", "2+ie3".
+        qsizetype insertAt = -1;
+        if (n >= 2 && cls[0] == CharClass::Unit && cls[1] == CharClass::Exponent)
+            insertAt = 1;
+        for (qsizetype p = 1; insertAt < 0 && p <= n - 3; ++p) {
+            if (cls[size_t(p)] == CharClass::Unit && cls[size_t(p + 1)] == CharClass::Exponent
+                && cls[size_t(p - 1)] == CharClass::Sign)
+                insertAt = p + 1;
+        }
+        if (insertAt < 0)
+            break;
+        l.insert(insertAt, u'1');
+    }
+
+    const qsizetype n = l.size();
+    if (unitPos > 0 && unitPos < n - 1) {
+        const CharClass before = cls[size_t(unitPos - 1)];
+        const CharClass after = cls[size_t(unitPos + 1)];
+        // "2ie3" is 2000i, but "2i3" means nothing.
+        if (IsDigitOrExponent(before) && IsDigitOrExponent(after)
+            && !(before == CharClass::Digit && after == CharClass::Exponent))
+            return invalid();
+    }
+    if (!allRecognised)
+        return invalid();
+    if (units_ == 0 && signs + innerSigns > 1)
+        return invalid();
+    if (signs > units_ + 1 || separators > units_ + 1 || units_ > 1)
+        return invalid();
+
+    // Split into the imaginary text (around the unit) and the real text (the rest).
+    std::vector<bool> used(size_t(n), false);
+    QString imaginary;
+    if (unitPos >= 0) {
+        used[size_t(unitPos)] = true;
+        for (qsizetype p = unitPos - 1; p >= 0; --p) {
+            const CharClass k = cls[size_t(p)];
+            if (k == CharClass::Sign) {
+                used[size_t(p)] = true;
+                if (l[p] == u'-')
+                    imaginary.prepend(u'-');
+                if (p == unitPos - 1 && (unitPos == n - 1 || cls[size_t(unitPos + 1)] == CharClass::Sign))
+                    imaginary += u'1';
+                break;
+            }
+            if (k == CharClass::Digit || k == CharClass::Exponent || k == CharClass::Separator) {
+                used[size_t(p)] = true;
+                imaginary.prepend(l[p]);
+            }
+        }
+        for (qsizetype p = unitPos + 1; p < n; ++p) {
+            const CharClass k = cls[size_t(p)];
+            if (k == CharClass::Sign)
+                break;
+            if (k == CharClass::Digit || k == CharClass::Exponent || k == CharClass::Separator) {
+                used[size_t(p)] = true;
+                imaginary += l[p];
+            }
+        }
+        if (imaginary.isEmpty() && unitPos == 0)
+            imaginary = QStringLiteral("1");
+    }
+    QString real;
+    for (qsizetype p = 0; p < n; ++p)
+        if (!used[size_t(p)])
+            real += l[p];
+
+    const double re = ConvertPart(real, ok);
+    const double im = ConvertPart(imaginary, ok);
+    if (evalState().BNumberModeReal)
+        return {re, 0.0};
+    return {re, im};
+}
+
+QString UnitChars(const QString &unit)
+{
+    return unit.isEmpty() ? QString() : QString(unit.front().toLower());
+}
+
+} // namespace
+
+TComplexData StrToNumberVariant(const QString &text, const QString &unit, bool &ok)
+{
+    return ParseNumber(text, UnitChars(unit), ok);
+}
+
+TComplexData StrToVariantValue(const QString &text, const QString &unit)
+{
+    bool ok = false;
+    return StrToNumberVariant(text, unit, ok);
+}
+
+TComplexData StrToNumberVariantIJ(const QString &text, bool &ok)
+{
+    return ParseNumber(text, QStringLiteral("ij"), ok);
+}
+
+TComplexData StrToVariantValueIJ(const QString &text)
+{
+    bool ok = false;
+    return StrToNumberVariantIJ(text, ok);
+}
+
+QList<double> ParseReals(const QString &text, int n)
+{
+    QList<double> values(n > 0 ? n : 0, 0.0);
+    int i = 0;
+    QString word;
+    const auto flush = [&]() {
+        if (!word.isEmpty() && i < n)
+            values[i++] = StrToVariantValue(word, evalState().ComplexNumberString).Real;
+        word.clear();
+    };
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\r' || c == u'\n')
+            flush();
+        else
+            word += c;
+    }
+    flush();
+    return values;
+}
+
+int ParseSixReals(const QString &text, double &v1, double &v2, double &v3, double &v4, double &v5,
+                  double &v6)
+{
+    const QList<double> v = ParseReals(text, 6);
+    v1 = v[0];
+    v2 = v[1];
+    v3 = v[2];
+    v4 = v[3];
+    v5 = v[4];
+    v6 = v[5];
+    return 0;
+}
+
+QString VariantToDisplayText(TComplexData value, const QString &unit)
+{
+    const double re = value.Real;
+    const double im = evalState().BNumberModeReal ? 0.0 : value.Imaginary;
+    const bool before = evalState().ComplexNumberStringBeforeImaginary;
+    if (re == 0.0 && im == 0.0)
+        return QStringLiteral("0");
+    if (im == 0.0)
+        return FormatGeneral(re);
+    const QString absIm = FormatGeneral(std::fabs(im));
+    if (re == 0.0) {
+        if (im == 1.0)
+            return unit;
+        if (im == -1.0)
+            return QLatin1Char('-') + unit;
+        if (!before)
+            return FormatGeneral(im) + unit;
+        return im < 0 ? QLatin1Char('-') + unit + absIm : unit + FormatGeneral(im);
+    }
+    QString out = FormatGeneral(re);
+    out += im < 0 ? u'-' : u'+';
+    if (std::fabs(im) == 1.0)
+        out += unit;
+    else
+        out += before ? unit + absIm : absIm + unit;
+    return out;
+}
+
+QString VariantToDisplayText(const TVariant &value, const QString &unit)
+{
+    return VariantToDisplayText(value.ToComplex(), unit);
+}
+
+QString RealToDisplayText(double x)
+{
+    return x == 0.0 ? QStringLiteral("0") : FormatGeneral(x);
+}
+
+QString VariantToFormattedText(TComplexData value, const QString &unit, const QString &pattern,
+                               int width, int precision)
+{
+    const double re = value.Real;
+    const double im = evalState().BNumberModeReal ? 0.0 : value.Imaginary;
+    const bool before = evalState().ComplexNumberStringBeforeImaginary;
+    const auto f = [&](double x) { return FormatPattern(x, pattern, width, precision); };
+    QString blanks, rest;
+    if (im == 0.0)
+        return f(re);
+    if (re == 0.0) {
+        if (before)
+            return im < 0 ? QLatin1Char('-') + unit + f(std::fabs(im)) : unit + f(im);
+        SplitBlanks(f(im), blanks, rest);
+        return rest + unit + blanks;
+    }
+    SplitBlanks(f(re), blanks, rest);
+    QString out = rest;
+    out += im < 0 ? u'-' : u'+';
+    if (before)
+        return out + unit + f(std::fabs(im));
+    SplitBlanks(f(std::fabs(im)), blanks, rest);
+    return out + rest + unit + blanks;
+}
+
+void SplitBlanks(const QString &text, QString &blanks, QString &rest)
+{
+    blanks.clear();
+    rest.clear();
+    for (QChar c : text) {
+        if (c == u' ' || c == QChar(0xA0))
+            blanks += u' ';
+        else
+            rest += c;
+    }
+}
+
+bool IsAllDigits(const QString &text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The prefix is first guessed from the mean character width, then shortened one character
+// at a time until it fits, or lengthened until it reaches the width (it may then pass it by
+// part of a character, which lets the marker take the last bit of room).
+bool FitTextToWidth(const QString &text, const QString &tail, const QString &marker, int maxWidth,
+                    const TTextWidthFunction &measure, QString &result, int &width)
+{
+    result = text + tail;
+    width = measure(result);
+    if (width <= maxWidth)
+        return false;
+    const qsizetype total = result.size();
+    qsizetype i = 0;
+    if (total > 0 && width > 0) {
+        const double meanWidth = double(width) / double(total);
+        const int64_t guess = TruncToInt64(double(maxWidth) / meanWidth);
+        i = guess < 0 ? 0 : (guess > text.size() ? text.size() : qsizetype(guess));
+    }
+    const auto compute = [&](qsizetype count) {
+        result = text.left(count) + marker;
+        width = measure(result);
+    };
+    compute(i);
+    if (width > maxWidth) {
+        while (width > maxWidth && i > 1)
+            compute(--i);
+    } else if (width < maxWidth) {
+        while (width < maxWidth && i < text.size() - 1)
+            compute(++i);
+    }
+    return true;
+}
+
+int FilterEditKey(const TEditKeyState &edit, int key)
+{
+    const bool left = key == Qt::Key_Left || key == Qt::Key_Backspace;
+    if (edit.IsRichEdit) {
+        const qsizetype lineCount = edit.Lines.size();
+        const bool lastLine = edit.CaretLine >= lineCount - 1;
+        if (key == Qt::Key_Up && edit.CaretLine == 0)
+            return 0;
+        if (left && edit.CaretLine == 0 && edit.CaretColumn == 0)
+            return 0;
+        if (key == Qt::Key_Down && (lineCount == 0 || lastLine))
+            return 0;
+        if (key == Qt::Key_Right
+            && (lineCount == 0
+                || (lastLine && edit.CaretLine < lineCount
+                    && edit.CaretColumn == edit.Lines[edit.CaretLine].size())))
+            return 0;
+    }
+    if (left && edit.CaretPosition == 0)
+        return 0;
+    if (key == Qt::Key_Right && edit.CaretPosition == edit.TextLength)
+        return 0;
+    return key;
+}
+
+} // namespace jorvane

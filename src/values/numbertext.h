@@ -1,0 +1,75 @@
+#pragma once
+// Numbers typed by the user or read from text (edit boxes, table text files, examples) and
+// values written for the result box, listings and tool windows.
+// The number settings (BNumberModeReal, ComplexNumberString,
+// ComplexNumberStringBeforeImaginary) live in evalState().
+#include "values/complexdata.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace jorvane {
+
+class TVariant;
+
+// The lenient parser: "." or "," as separator, an exponent, the unit before or after its
+// coefficient ("3+4i", "i4", "2-i", "ie3", "2ie3"), blanks ignored. OK is false when the
+// text is not a number; the value is then zero or the part that did convert. "" is 0, OK.
+// In real mode the imaginary part is dropped.
+TComplexData StrToNumberVariant(const QString &text, const QString &unit, bool &ok);
+TComplexData StrToVariantValue(const QString &text, const QString &unit);
+// The same with both "i" and "j" taken as the unit, whatever the setting.
+TComplexData StrToNumberVariantIJ(const QString &text, bool &ok);
+TComplexData StrToVariantValueIJ(const QString &text);
+
+// The real parts of the first n words of the text (words split at blanks and line breaks);
+// a word that is not a number, or a missing word, gives 0.
+QList<double> ParseReals(const QString &text, int n);
+// ParseReals with six values; always gives 0.
+int ParseSixReals(const QString &text, double &v1, double &v2, double &v3, double &v4, double &v5,
+                  double &v6);
+
+// The display form without blanks: "3+4i", "3-i", "-2.5i", "1E20+1E-5i", "3+i4" with the
+// unit before the coefficient. Parts in the general format (15 digits).
+QString VariantToDisplayText(TComplexData value, const QString &unit);
+QString VariantToDisplayText(const TVariant &value, const QString &unit);
+// "0" for zero, else the general format.
+QString RealToDisplayText(double x);
+// Like VariantToDisplayText with each part written by the pattern ("%-*.*g", "%-*.*f",
+// "%-*.*e") with width and precision; the filling blanks of the imaginary part go behind
+// the unit. The coefficient is always written, also for ±1.
+QString VariantToFormattedText(TComplexData value, const QString &unit, const QString &pattern,
+                               int width, int precision);
+
+// One " " in blanks for every blank or no-break space of the text; the others in rest.
+void SplitBlanks(const QString &text, QString &blanks, QString &rest);
+// True when every character is a digit 0-9 (true for "").
+bool IsAllDigits(const QString &text);
+
+// Measures a text in pixels (a window passes its font metrics).
+using TTextWidthFunction = std::function<int(const QString &)>;
+
+// Text + tail when it fits in maxWidth (result false); else a prefix of the text + marker
+// about maxWidth wide (result true). See the .cpp for how the prefix is chosen.
+bool FitTextToWidth(const QString &text, const QString &tail, const QString &marker, int maxWidth,
+                    const TTextWidthFunction &measure, QString &result, int &width);
+
+// What the key filter needs to know of an edit or a rich edit.
+struct TEditKeyState {
+    bool IsRichEdit = false;
+    // Rich edits: caret line and column, and the lines of the text.
+    int CaretLine = 0;
+    int CaretColumn = 0;
+    QStringList Lines;
+    // Every edit: caret position in the whole text and the text's length.
+    int CaretPosition = 0;
+    int TextLength = 0;
+};
+
+// 0 for a caret key (Qt::Key_Up, Key_Down, Key_Left, Key_Right, Key_Backspace) that would
+// leave the text; else the key unchanged.
+int FilterEditKey(const TEditKeyState &edit, int key);
+
+} // namespace jorvane

@@ -1,0 +1,113 @@
+#include "values/tablefile.h"
+
+#include "values/evalstate.h"
+#include "values/tablesizeguard.h"
+
+#include <utility>
+
+namespace jorvane {
+
+void TDynVarArray::SaveToFile(BinaryWriter &f) const
+{
+    // Pre-order without recursion: tables built by the language may be deep.
+    std::vector<std::pair<const TDynVarArray *, size_t>> stack;
+    const TDynVarArray *node = this;
+    for (;;) {
+        WriteInt32(f, int32_t(node->Count()));
+        WriteDouble(f, node->Value.Real);
+        WriteDouble(f, node->Value.Imaginary);
+        if (node->Count() > 0) {
+            stack.emplace_back(node, 0);
+        }
+        // Next node in pre-order: the next unwritten child of the deepest open node.
+        node = nullptr;
+        while (!stack.empty()) {
+            auto &[parent, next] = stack.back();
+            if (next < parent->children_.size()) {
+                node = parent->children_[next++].get();
+                break;
+            }
+            stack.pop_back();
+        }
+        if (!node)
+            return;
+    }
+}
+
+namespace {
+
+template <class Field, class Reader>
+void ReadField(BinaryReader &f, Field &value, qint64 size, Reader read)
+{
+    const qint64 left = f.bytesLeft();
+    if (f.atEnd() || (left >= 0 && left < size))
+        throw EndOfFileReached();
+    read(f, value);
+}
+
+} // namespace
+
+void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
+{
+    OK = true;
+    // Open nodes whose children are still to be read: the node and the next child index.
+    std::vector<std::pair<TDynVarArray *, int>> stack;
+    // Records announced by the counts read so far and not read yet. Every count is checked
+    // against the node budget and the bytes left before its children are allocated, so a
+    // damaged count can neither allocate without bound nor make the reader run on.
+    int64_t pending = 0;
+    TDynVarArray *node = this;
+    for (;;) {
+        int32_t count = 0;
+        double re = 0.0, im = 0.0;
+        ReadField(f, count, 4, ReadInt32);
+        ReadField(f, re, 8, ReadDouble);
+        ReadField(f, im, 8, ReadDouble);
+        ++NodeCount;
+        if (NodeCount > MaxTableElements) {
+            TableSizeGuard(NodeCount);
+            OK = false;
+            return;
+        }
+        const int64_t children = count > 0 ? count : 0;
+        const bool readChildren = children > 0 && !f.atEnd();
+        if (children > 0) {
+            const int64_t total = int64_t(NodeCount) + pending + children;
+            if (total > MaxTableElements) {
+                TableSizeGuard(total);
+                OK = false;
+                return;
+            }
+            const qint64 left = f.bytesLeft();
+            if (readChildren && left >= 0
+                && (pending + children) * TableFileNodeSize > left)
+                throw EndOfFileReached();
+            if (readChildren && int(stack.size()) + 1 >= MaxTableFileDepth) {
+                evalState().ErrorText = QStringLiteral("tableau non créé");
+                OK = false;
+                return;
+            }
+        }
+        node->children_.clear();
+        node->SetCount(int(children));
+        node->Value = TComplexData(re, im);
+        if (readChildren) {
+            pending += children;
+            stack.emplace_back(node, 0);
+        }
+        node = nullptr;
+        while (!stack.empty()) {
+            auto &[parent, next] = stack.back();
+            if (next < parent->Count()) {
+                node = parent->children_[size_t(next++)].get();
+                --pending;
+                break;
+            }
+            stack.pop_back();
+        }
+        if (!node)
+            return;
+    }
+}
+
+} // namespace jorvane

@@ -1,0 +1,31 @@
+#pragma once
+// The table-file (".jtb") form of a table, also embedded where compiled functions and
+// documents keep a table: the nodes in pre-order (a node, then each of its children), each
+// node 20 bytes: Int32 child count, Double real part, Double imaginary part. No header.
+//
+// TDynVarArray::SaveToFile writes that form (a failed write throws BinaryFieldError).
+// TDynVarArray::LoadFromFile reads one table into the node; the caller sets NodeCount to 0
+// first. OK false means the table was refused: more than MaxTableElements nodes (the size
+// warning was shown and ErrorText is "tableau non créé"), or nested deeper than
+// MaxTableFileDepth; the caller then empties the table. A file that ends before the table
+// does throws EndOfFileReached; the nodes read so far stay in the tree.
+#include "common/binaryfields.h"
+#include "values/dynvararray.h"
+
+namespace jorvane {
+
+// Bytes of one node record.
+inline constexpr int TableFileNodeSize = 20;
+// Deepest nesting a table file may hold; deeper files are refused, so that no later walk of
+// the table can run out of stack.
+inline constexpr int MaxTableFileDepth = 1000;
+
+class EndOfFileReached : public BinaryFieldError {
+public:
+    EndOfFileReached() : BinaryFieldError(Kind::EndOfData) {}
+    const char *what() const noexcept override { return "End of file reached!"; }
+    // The text reported to the user.
+    static QString text() { return QStringLiteral("End of file reached!"); }
+};
+
+} // namespace jorvane

@@ -1,0 +1,239 @@
+#include "dialogstestfixture.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <stdexcept>
+
+using namespace jorvane;
+using std::numbers::pi;
+
+namespace {
+
+using C = std::complex<double>;
+
+C ToStd(TComplexData z)
+{
+    return {z.Real, z.Imaginary};
+}
+
+::testing::AssertionResult Near(TComplexData got, C want, double rel = 1e-13)
+{
+    const double tol = rel * std::max(1.0, std::abs(want));
+    if (std::abs(ToStd(got) - want) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.Real << ", " << got.Imaginary
+                                         << ") want (" << want.real() << ", " << want.imag()
+                                         << ")";
+}
+
+struct ComplexFunctionsTest : DialogsTest {
+    bool machineError() const { return evalState().MathErrorText == MachineErrorText(); }
+};
+
+} // namespace
+
+TEST_F(ComplexFunctionsTest, SafeArcTan2IsExactOnTheAxesAndNeverOverflows)
+{
+    struct {
+        double y, x, angle;
+    } cases[] = {
+        {1, 0, pi / 2},       {-1, 0, -pi / 2},          {0, 0, 0},
+        {0, -5, pi},          {0, 5, 0},                 {1e300, 1e300, pi / 4},
+        {-1, -1, -2.356194490192345},                    {1e308, -1e-308, pi / 2},
+        {-3, 4, -0.6435011087932844}, // atan(3/4), the 3-4-5 triangle
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(SafeArcTan2(c.y, c.x), c.angle, 4e-16 * std::max(1.0, std::fabs(c.angle)))
+            << c.y << ", " << c.x;
+}
+
+TEST_F(ComplexFunctionsTest, KnownValues)
+{
+    EXPECT_TRUE(Near(ComplexLn({-1, 0}), {0, pi}));
+    EXPECT_TRUE(Near(ComplexSqrt({-3, -4}), {1, -2}));
+    EXPECT_TRUE(Near(ComplexSqrt({-4, 0}), {0, 2}));
+    EXPECT_TRUE(Near(ComplexSqrt({-4, -0.0}), {0, 2})) << "-0 counts as a non-negative part";
+    EXPECT_TRUE(Near(ComplexArcTanh({0.5, 0}), {0.5493061443340548, 0}));
+    EXPECT_TRUE(Near(ComplexArcCos({2, 0}), {0, -1.3169578969248166}));
+    EXPECT_TRUE(Near(ComplexCosh({0, 0}), {1, 0}));
+    EXPECT_TRUE(Near(ComplexExp({1, pi}), {-std::numbers::e, 0}));
+    EXPECT_TRUE(Near(ComplexPowerExpLn({0, 1}, {0, 1}), {std::exp(-pi / 2), 0}));
+    EXPECT_TRUE(Near(ComplexTimesI({2, 3}), {-3, 2}));
+    EXPECT_TRUE(Near(ComplexTimesMinusI({2, 3}), {3, -2}));
+    EXPECT_TRUE(Near(ComplexConjugate({2, 3}), {2, -3}));
+    EXPECT_TRUE(Near(ComplexSqr({2, 3}), {-5, 12}));
+    EXPECT_FALSE(machineError());
+
+    // Angles of 2^63 and beyond cannot be reduced: they count as 0.
+    EXPECT_TRUE(Near(ComplexExp({0, 1e19}), {1, 0}));
+    EXPECT_TRUE(Near(ComplexCos({1e19, 0}), {1, 0}));
+    EXPECT_TRUE(Near(ComplexSin({-1e19, 0}), {0, 0}));
+
+    // tan(pi/2): cos(pi/2) is not exactly 0 in doubles, so no error.
+    const TComplexData t = ComplexTan({pi / 2, 0});
+    EXPECT_GT(std::fabs(t.Real), 1e15);
+    EXPECT_FALSE(machineError());
+}
+
+TEST_F(ComplexFunctionsTest, SingularPointsSetMachineError)
+{
+    const TComplexData zero = ComplexLn({0, 0});
+    EXPECT_EQ(zero, TComplexData(0, 0));
+    EXPECT_TRUE(machineError());
+
+    for (auto f : {ComplexCotan, ComplexArcTanh, ComplexArcCotan}) {
+        evalState().reset();
+        f(f == ComplexArcTanh ? TComplexData(1, 0) : TComplexData(0, 0));
+        EXPECT_TRUE(machineError());
+    }
+    // The modulus guard of the square root.
+    evalState().reset();
+    ComplexSqrt({1e150, 1});
+    EXPECT_TRUE(machineError());
+}
+
+TEST_F(ComplexFunctionsTest, ForwardFunctionsAgreeWithTheStandardLibrary)
+{
+    using F = TComplexData (*)(TComplexData);
+    struct {
+        F ours;
+        C (*theirs)(const C &);
+    } fns[] = {
+        {ComplexExp, [](const C &z) { return std::exp(z); }},
+        {ComplexLn, [](const C &z) { return std::log(z); }},
+        {ComplexSqrt, [](const C &z) { return std::sqrt(z); }},
+        {ComplexSin, [](const C &z) { return std::sin(z); }},
+        {ComplexCos, [](const C &z) { return std::cos(z); }},
+        {ComplexTan, [](const C &z) { return std::tan(z); }},
+        {ComplexSinh, [](const C &z) { return std::sinh(z); }},
+        {ComplexCosh, [](const C &z) { return std::cosh(z); }},
+        {ComplexTanh, [](const C &z) { return std::tanh(z); }},
+        {ComplexSec, [](const C &z) { return 1.0 / std::cos(z); }},
+        {ComplexCosec, [](const C &z) { return 1.0 / std::sin(z); }},
+        {ComplexCotan, [](const C &z) { return 1.0 / std::tan(z); }},
+        {ComplexSech, [](const C &z) { return 1.0 / std::cosh(z); }},
+        {ComplexCosech, [](const C &z) { return 1.0 / std::sinh(z); }},
+        {ComplexCotanh, [](const C &z) { return 1.0 / std::tanh(z); }},
+    };
+    const C points[] = {{0.3, 0.2}, {-1.7, 0.4}, {2.5, -1.1}, {-0.6, -2.2}, {3, 0}, {0, -1.5}};
+    for (const auto &f : fns)
+        for (const C &z : points)
+            EXPECT_TRUE(Near(f.ours({z.real(), z.imag()}), f.theirs(z), 1e-12)) << z;
+    EXPECT_FALSE(machineError());
+}
+
+TEST_F(ComplexFunctionsTest, InverseFunctionsUndoTheirFunctions)
+{
+    using F = TComplexData (*)(TComplexData);
+    struct {
+        F inverse, forward;
+    } pairs[] = {
+        {ComplexArcSin, ComplexSin},     {ComplexArcCos, ComplexCos},
+        {ComplexArcTan, ComplexTan},     {ComplexArcCotan, ComplexCotan},
+        {ComplexArcSec, ComplexSec},     {ComplexArcCosec, ComplexCosec},
+        {ComplexArcSinh, ComplexSinh},   {ComplexArcCosh, ComplexCosh},
+        {ComplexArcTanh, ComplexTanh},   {ComplexArcCotanh, ComplexCotanh},
+        {ComplexArcSech, ComplexSech},   {ComplexArcCosech, ComplexCosech},
+    };
+    const TComplexData points[] = {{0.3, 0.2}, {-1.7, 0.4}, {2.5, -1.1}, {-0.6, -2.2}, {0.5, 0}};
+    for (const auto &p : pairs)
+        for (const TComplexData z : points)
+            EXPECT_TRUE(Near(p.forward(p.inverse(z)), ToStd(z), 1e-12))
+                << z.Real << ", " << z.Imaginary;
+    // Principal values on the real segment where they are real.
+    EXPECT_TRUE(Near(ComplexArcSin({0.5, 0}), {pi / 6, 0}));
+    EXPECT_TRUE(Near(ComplexArcCos({0.5, 0}), {pi / 3, 0}));
+    EXPECT_TRUE(Near(ComplexArcTan({1, 0}), {pi / 4, 0}));
+    EXPECT_TRUE(Near(ComplexArcSinh({0.75, 0}), {std::log(2.0), 0})); // sinh(ln 2) = 3/4
+    EXPECT_FALSE(machineError());
+}
+
+TEST_F(ComplexFunctionsTest, BranchTrackingFollowsTheArgumentAcrossTheNegativeAxis)
+{
+    LnTrackingDriver driver;
+    EXPECT_TRUE(driver.Probe([] { ComplexLn({-1, 0.1}); }));
+    driver.StartTracking();
+
+    auto trackAt = [](TComplexData z) {
+        lnState().BeginEvaluation();
+        return ComplexLn(z);
+    };
+    trackAt({-1, 0.1}); // the stored point of call 0
+    EXPECT_TRUE(Near(trackAt({-1, -0.1}), {0.0049751654265840, 3.241261306080955}));
+    EXPECT_TRUE(Near(trackAt({-1, 0.1}), {0.0049751654265840, pi - std::atan(0.1)}));
+    // On the positive side the segment crosses at +1: no shift.
+    trackAt({1, 0.1});
+    EXPECT_TRUE(Near(trackAt({1, -0.1}), {0.0049751654265840, -std::atan(0.1)}));
+
+    // Starting on the cut: moving below adds 2 pi, moving above adds nothing, and back.
+    struct {
+        TComplexData from, to;
+        double shift;
+    } cases[] = {
+        {{-2, 0}, {-2, -0.5}, 2 * pi},
+        {{-2, 0}, {-2, 0.5}, 0},
+        {{-2, -0.5}, {-2, 0}, -2 * pi},
+        {{-2, 0.5}, {-2, 0}, 0},
+    };
+    for (const auto &c : cases) {
+        const size_t level = size_t(driver.level());
+        lnState().xlnold[level][0] = c.from.Real;
+        lnState().ylnold[level][0] = c.from.Imaginary;
+        lnState().lnshift[level][0] = 0;
+        const TComplexData r = trackAt(c.to);
+        EXPECT_NEAR(r.Imaginary - SafeArcTan2(c.to.Imaginary, c.to.Real), c.shift, 1e-12);
+    }
+    EXPECT_TRUE(host.texts.isEmpty());
+}
+
+TEST_F(ComplexFunctionsTest, ProbeTellsWhetherALogarithmWasComputed)
+{
+    LnTrackingDriver driver;
+    EXPECT_FALSE(driver.Probe([] { ComplexExp({1, 1}); }));
+    EXPECT_TRUE(driver.Probe([] { ComplexArcSinh({1, 1}); }));
+    EXPECT_FALSE(lnState().LnRecordMode);
+    EXPECT_FALSE(lnState().LnCalledSignal);
+}
+
+TEST_F(ComplexFunctionsTest, DriversPutTheStateBackOnEveryPath)
+{
+    try {
+        LnTrackingDriver outer;
+        outer.Probe([] { ComplexLn({-1, 1}); });
+        outer.StartTracking();
+        {
+            LnTrackingDriver inner;
+            EXPECT_EQ(inner.level(), outer.level() + 1);
+            inner.StartTracking();
+        }
+        EXPECT_EQ(lnState().LnLevel, outer.level());
+        EXPECT_TRUE(lnState().LnTrackMode);
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(lnState().LnLevel, -1);
+    EXPECT_FALSE(lnState().LnTrackMode);
+    EXPECT_FALSE(lnState().LnRecordMode);
+    // A later logarithm is the principal one and touches no history.
+    EXPECT_TRUE(Near(ComplexLn({-1, -0.1}), {0.0049751654265840, -pi + std::atan(0.1)}));
+}
+
+TEST_F(ComplexFunctionsTest, TrackingWithoutHistoryReportsAndGivesThePrincipalValue)
+{
+    lnState().LnTrackMode = true;
+    lnState().LnLevel = 2;
+    EXPECT_TRUE(Near(ComplexLn({-1, -0.1}), {0.0049751654265840, -pi + std::atan(0.1)}));
+    ASSERT_EQ(host.texts.size(), 1);
+    EXPECT_EQ(host.texts[0], QStringLiteral("high(xlnold) lnlevel -1 2"));
+
+    lnState().EnsureLevel(2);
+    lnState().BeginEvaluation();
+    ComplexLn({-1, 0.1});
+    ASSERT_EQ(host.texts.size(), 2);
+    EXPECT_EQ(host.texts[1], QStringLiteral("high(xlnold[LnLevel]) LnLevel ILnCall-1 2 0"));
+}

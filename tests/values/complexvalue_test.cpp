@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/numberformat.h"
+#include "valuestestfixture.h"
+#include "values/complexarith.h"
+#include "values/evalstate.h"
+#include "values/variant.h"
+
+using namespace jorvane;
+
+namespace {
+
+class ComplexValueTest : public ValuesTest {
+protected:
+    bool machineError() const { return evalState().MathErrorText == "erreur machine"; }
+};
+
+TVariant C(double re, double im)
+{
+    return TVariant::FromComplex(re, im);
+}
+
+void ExpectComplex(const TVariant &v, double re, double im)
+{
+    ASSERT_TRUE(v.IsComplex());
+    EXPECT_DOUBLE_EQ(v.ComplexData().Real, re);
+    EXPECT_DOUBLE_EQ(v.ComplexData().Imaginary, im);
+}
+
+template <class F>
+EVariantError::Kind ErrorKindOf(F &&f)
+{
+    try {
+        f();
+    } catch (const EVariantError &e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no EVariantError";
+    return EVariantError::Kind::InvalidOperation;
+}
+
+} // namespace
+
+TEST_F(ComplexValueTest, Arithmetic)
+{
+    // (1+2i)(3-4i) = 3 - 4i + 6i + 8 = 11 + 2i
+    EXPECT_EQ(ComplexMultiply({1, 2}, {3, -4}), TComplexData(11, 2));
+    EXPECT_EQ(ComplexAdd({1, 2}, {3, -4}), TComplexData(4, -2));
+    EXPECT_EQ(ComplexSubtract({1, 2}, {3, -4}), TComplexData(-2, 6));
+    EXPECT_EQ(ComplexNegate({1, -2}), TComplexData(-1, 2));
+    // (1+2i)/(3-4i) = (1+2i)(3+4i)/25 = (-5+10i)/25
+    const TComplexData q = ComplexDivide({1, 2}, {3, -4});
+    EXPECT_DOUBLE_EQ(q.Real, -0.2);
+    EXPECT_DOUBLE_EQ(q.Imaginary, 0.4);
+    EXPECT_FALSE(machineError());
+    // Division undoes multiplication.
+    const TComplexData z{2.5, -7.25}, w{-1.5, 0.125};
+    const TComplexData back = ComplexDivide(ComplexMultiply(z, w), w);
+    EXPECT_NEAR(back.Real, z.Real, 1e-14);
+    EXPECT_NEAR(back.Imaginary, z.Imaginary, 1e-14);
+}
+
+TEST_F(ComplexValueTest, DivisionByZeroKeepsTheLeftOperand)
+{
+    EXPECT_EQ(ComplexDivide({1, 2}, ComplexZero), TComplexData(1, 2));
+    EXPECT_TRUE(machineError());
+    evalState().reset();
+    // Through the variant: no exception, the same rule.
+    ExpectComplex(C(1, 2) / C(0, 0), 1, 2);
+    EXPECT_TRUE(machineError());
+}
+
+TEST_F(ComplexValueTest, ModulusGuards)
+{
+    struct M {
+        double x, y, modulus, squared;
+        bool error;
+    };
+    const M cases[] = {
+        {3, 4, 5, 25, false},
+        {-1e200, 0, 1e200, 1e300, true}, // modulus exact without error; squared guarded
+        {0, -7, 7, 49, false},
+        {0, 0, 0, 0, false},
+        {1e149, 0, 1e149, 1e298, false},
+        {1e150, 1, 1e300, 1e300, true},   // exactly 1e150 is already too large
+        {1, -1e150, 1e300, 1e300, true},
+    };
+    for (const M &c : cases) {
+        evalState().reset();
+        EXPECT_DOUBLE_EQ(ComplexModulus({c.x, c.y}), c.modulus) << c.x << " " << c.y;
+        const bool modulusError = machineError();
+        evalState().reset();
+        EXPECT_DOUBLE_EQ(ComplexSquaredModulus({c.x, c.y}), c.squared) << c.x << " " << c.y;
+        const bool squaredError = machineError();
+        EXPECT_EQ(modulusError || squaredError, c.error) << c.x << " " << c.y;
+        if (c.x == -1e200) {
+            EXPECT_FALSE(modulusError);
+        }
+    }
+    // hypot keeps precision where the naive square root would underflow
+    EXPECT_DOUBLE_EQ(ComplexModulus({3e-200, 4e-200}), 5e-200);
+}
+
+TEST_F(ComplexValueTest, Promotion)
+{
+    ExpectComplex(TVariant::FromInteger(2) + C(1, 1), 3, 1);
+    ExpectComplex(C(1, 1) * TVariant::FromDouble(0.5), 0.5, 0.5);
+    ExpectComplex(TVariant::FromCurrencyScaled(15000) + C(0, 1), 1.5, 1);
+    ExpectComplex(TVariant::FromBoolean(true) + C(0, 1), -1, 1);
+    ExpectComplex(C(1, 1) + TVariant::FromText("2 + 3i"), 3, 4);
+    ExpectComplex(-C(1, -2), -1, 2);
+
+    const TVariant cat = TVariant::FromText("a=") + C(1, 1);
+    EXPECT_EQ(cat.Kind(), TVarKind::Text);
+    EXPECT_EQ(cat.ToText(), "a=1 + 1i");
+
+    using K = EVariantError::Kind;
+    EXPECT_EQ(ErrorKindOf([] { TVariant::FromText("a") - C(1, 1); }), K::InvalidOperation);
+    EXPECT_EQ(ErrorKindOf([] { TVariant() + C(1, 1); }), K::InvalidOperation);
+    EXPECT_EQ(ErrorKindOf([] { VarBinaryOp(C(4, 0), TVarOp::IntDivide, C(2, 0)); }), K::InvalidOperation);
+    EXPECT_EQ(ErrorKindOf([] { VarUnaryOp(TVarOp::Not, C(1, 0)); }), K::InvalidOperation);
+    EXPECT_EQ(ErrorKindOf([] { C(1, 1) + TVariant::FromText("x"); }), K::Conversion);
+}
+
+TEST_F(ComplexValueTest, Comparison)
+{
+    EXPECT_TRUE(C(1, 1) == C(1, 1));
+    EXPECT_TRUE(C(1, 1) != C(1, 1.0000000001));
+    EXPECT_TRUE(TVariant::FromText("1 + 1I") == C(1, 1));
+    EXPECT_TRUE(C(3, 0) == TVariant::FromInteger(3));
+    EXPECT_FALSE(C(std::nan(""), 0) == C(std::nan(""), 0));
+    EXPECT_EQ(ErrorKindOf([] { VarCompareOp(C(1, 1), TVarOp::CmpLT, C(2, 1)); }),
+              EVariantError::Kind::InvalidOperation);
+    // Plain numbers keep their order.
+    EXPECT_TRUE(VarCompareOp(TVariant::FromInteger(2), TVarOp::CmpLT, TVariant::FromDouble(2.5)));
+}
+
+TEST_F(ComplexValueTest, CastsOut)
+{
+    using K = EVariantError::Kind;
+    EXPECT_EQ(C(2.5, 7).ToInteger(), 2);
+    EXPECT_EQ(C(3.5, 0).ToInteger(), 4);
+    EXPECT_EQ(C(-2.5, 0).ToSmallInt(), -2);
+    EXPECT_EQ(C(32767.4, 0).ToSmallInt(), 32767);
+    EXPECT_EQ(C(254.5, 0).ToByte(), 254);
+    EXPECT_TRUE(C(0, 5).ToBoolean());
+    EXPECT_FALSE(C(0, 0).ToBoolean());
+    EXPECT_EQ(C(1.25, 3).ToDouble(), 1.25);
+    EXPECT_EQ(C(1.23456, 0).ToCurrencyScaled(), 12346);
+    EXPECT_EQ(ErrorKindOf([] { C(300, 0).ToByte(); }), K::Range);
+    EXPECT_EQ(ErrorKindOf([] { C(-0.6, 0).ToByte(); }), K::Range);
+    EXPECT_EQ(ErrorKindOf([] { C(32767.5, 0).ToSmallInt(); }), K::Range); // 32768 after rounding
+    EXPECT_EQ(ErrorKindOf([] { C(2147483648.0, 0).ToInteger(); }), K::Range);
+    EXPECT_EQ(ErrorKindOf([] { C(std::nan(""), 0).ToInteger(); }), K::Range);
+    EXPECT_EQ(ErrorKindOf([] { C(1e300, 0).ToCurrencyScaled(); }), K::Conversion);
+    EXPECT_EQ(ErrorKindOf([] { TVariant().ToComplex(); }), K::Conversion);
+
+    const TVariant t = C(1, -2.5).CastTo(TVarKind::WideText);
+    EXPECT_EQ(t.Kind(), TVarKind::WideText);
+    EXPECT_EQ(t.ToText(), "1 - 2.5i");
+    EXPECT_EQ(TVariant::FromSmallInt(-3).CastTo(ComplexVariantKind()).ComplexData(), TComplexData(-3, 0));
+    EXPECT_EQ(TVariant::FromByte(200).ToComplex(), TComplexData(200, 0));
+    EXPECT_EQ(TVariant::FromSingle(0.5f).ToComplex(), TComplexData(0.5, 0));
+}
+
+TEST_F(ComplexValueTest, MakeComplexVariant)
+{
+    TVariant v = TVariant::FromText("x");
+    MakeComplexVariant(v, 3, -4);
+    ExpectComplex(v, 3, -4);
+    // The payload is written in place.
+    v.ComplexData().Imaginary = 9;
+    ExpectComplex(v, 3, 9);
+    TVariant copy = v;
+    copy.ComplexData().Real = 0;
+    ExpectComplex(v, 3, 9);
+    MakeComplexZero(v);
+    ExpectComplex(v, 0, 0);
+    EXPECT_EQ(ErrorKindOf([] { TVariant::FromInteger(1).ComplexData(); }), EVariantError::Kind::InvalidOperation);
+}
+
+TEST_F(ComplexValueTest, TextForm)
+{
+    EXPECT_EQ(ComplexToText({3, 4}), "3 + 4i");
+    EXPECT_EQ(ComplexToText({1, -2.5}), "1 - 2.5i");
+    EXPECT_EQ(ComplexToText({7, 0}), "7 + 0i");
+    EXPECT_EQ(ComplexToText({1e20, 0}), "1E020 + 0i");
+    EXPECT_EQ(ComplexToText({-1.5e-7, 1e-5}), "-1.5E-007 + 1E-005i");
+    SetDecimalSeparator(u',');
+    EXPECT_EQ(ComplexToText({1.5, 0}), "1,5 + 0i");
+    // What is written under "," reads back.
+    EXPECT_EQ(TextToComplex(u"1,5 - 0,25i"), TComplexData(1.5, -0.25));
+}
+
+TEST_F(ComplexValueTest, TextFormParser)
+{
+    EXPECT_EQ(TextToComplex(u"1.5 - 2i"), TComplexData(1.5, -2));
+    EXPECT_EQ(TextToComplex(u"3+4I and more"), TComplexData(3, 4));
+    EXPECT_EQ(TextToComplex(u"1E020 + 0i"), TComplexData(1e20, 0));
+    EXPECT_EQ(TextToComplex(u"-1 + -2i"), TComplexData(-1, -2));
+    // Every text form reads back to the same value (15 digits).
+    const TComplexData z{-0.000123456789, 98765.4321};
+    EXPECT_EQ(TextToComplex(ComplexToText(z)), z);
+
+    struct F {
+        const char16_t *text;
+        const char *message;
+    };
+    const F failures[] = {
+        {u"1.5", "Unexpected end of string [1.5]"},
+        {u"1.5 * 2i", "Could not parse required '+' (or '-') symbol [1.5 <?>* 2i]"},
+        {u"x + 2i", "Could not parse real portion [<?>x + 2i]"},
+        {u"1 + x", "Could not parse imaginary portion [1 + <?>x]"},
+        {u"1 + 2j", "Could not parse required 'i' symbol [1 + 2<?>j]"},
+        {u"1 + 2", "Unexpected end of string [1 + 2]"},
+        {u"1 - ", "Unexpected end of string [1 - ]"},
+        {u"", "Could not parse real portion [<?>]"},
+    };
+    for (const F &f : failures) {
+        const QString text = QString::fromUtf16(f.text);
+        try {
+            TextToComplex(text);
+            ADD_FAILURE() << "accepted " << text.toStdString();
+        } catch (const EVariantError &e) {
+            EXPECT_EQ(e.kind(), EVariantError::Kind::Conversion);
+            EXPECT_EQ(e.message().toStdString(), f.message);
+        }
+    }
+}
+
+TEST_F(ComplexValueTest, PlainKinds)
+{
+    // The scalar kinds among themselves.
+    const TVariant sum = TVariant::FromInteger(2147483647) + TVariant::FromInteger(1);
+    EXPECT_EQ(sum.Kind(), TVarKind::Double);
+    EXPECT_EQ(sum.ToDouble(), 2147483648.0);
+    EXPECT_EQ((TVariant::FromSmallInt(7) * TVariant::FromByte(6)).ToInteger(), 42);
+    EXPECT_EQ((TVariant::FromInteger(7) / TVariant::FromInteger(2)).ToDouble(), 3.5);
+    EXPECT_EQ(VarBinaryOp(TVariant::FromInteger(7), TVarOp::Modulus, TVariant::FromInteger(-2)).ToInteger(), 1);
+    EXPECT_EQ(ErrorKindOf([] { VarBinaryOp(TVariant::FromInteger(7), TVarOp::IntDivide, TVariant::FromInteger(0)); }),
+              EVariantError::Kind::InvalidOperation);
+    EXPECT_EQ((TVariant::FromText("ab") + TVariant::FromWideText("cd")).ToText(), "abcd");
+    EXPECT_EQ((TVariant::FromText("2.5") * TVariant::FromInteger(2)).ToDouble(), 5.0);
+    EXPECT_EQ(TVariant::FromDouble(0.1).ToText(), "0.1");
+    EXPECT_EQ(TVariant::FromBoolean(true).ToInteger(), -1);
+    EXPECT_EQ(VarBinaryOp(TVariant::FromBoolean(true), TVarOp::And, TVariant::FromBoolean(false)).ToBoolean(), false);
+}
