@@ -1,5 +1,6 @@
 #include "language/helptables.h"
 
+#include "common/texthelpers.h"
 #include "language/oplookup.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ void buildKeyIndex(const QStringList &list, QStringList &keys, std::vector<int> 
 // The key of a name given to the operations: its text before the first "(" or "[".
 QString nameKey(const QString &name)
 {
-    qsizetype cut = name.size();
-    for (QChar c : {QLatin1Char('('), QLatin1Char('[')}) {
-        const qsizetype at = name.indexOf(c);
-        if (at >= 0)
-            cut = std::min(cut, at);
-    }
-    return name.left(cut);
+    return StrBeforeEitherChar(name, QLatin1Char('('), QLatin1Char('['));
 }
 
 int firstWithKey(const QStringList &list, const QString &key)

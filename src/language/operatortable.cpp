@@ -1,5 +1,6 @@
 #include "language/operatortable.h"
 
+#include "common/dialogs.h"
 #include "common/randseed.h"
 #include "language/combolist.h"
 #include "language/helptables.h"
@@ -82,9 +83,9 @@ TOperatorTableHooks &operatorTableHooks()
     return hooks;
 }
 
-void ShowLanguageMessage(const QString &text)
+void ShowPlainMessage(const QString &text)
 {
-    if (auto show = operatorTableHooks().ShowMessage)
+    if (auto show = operatorTableHooks().ShowPlainMessage)
         show(text);
 }
 
@@ -167,7 +168,7 @@ void BuildOperatorTable()
 
     for (int row = 0; row < BuiltInOperatorRows; ++row)
         if (t.OpFunctions[std::size_t(row)].isNil())
-            ShowLanguageMessage(QStringLiteral("erreur code interne: pointeur d'opérateur à 0, n°")
+            dialogs().ShowMessageReset(QStringLiteral("erreur code interne: pointeur d'opérateur à 0, n°")
                                 + intText(row) + QStringLiteral("!!!"));
 
     for (int i = 0; i < BuiltInConstantRows; ++i) {

@@ -57,14 +57,15 @@ struct TOpColumnTexts {
 
 // Calls out of the table build into layers that are set up elsewhere; all may stay empty.
 struct TOperatorTableHooks {
-    void (*ShowMessage)(const QString &text) = nullptr;  // the shared message box
+    // The platform's plain message dialog, which leaves the busy cursor alone.
+    void (*ShowPlainMessage)(const QString &text) = nullptr;
     void (*BuildNumberAlphabet)() = nullptr;             // the lexer's number alphabet
     // Makes the single-token compiled function of each predefined constant.
     CFcompositePtr (*MakeConstantFunction)(const TComplexData &value) = nullptr;
 };
 TOperatorTableHooks &operatorTableHooks();
-// Shows a message through the hook (nothing when none is installed).
-void ShowLanguageMessage(const QString &text);
+// Shows a message in the plain dialog (nothing when no hook is installed).
+void ShowPlainMessage(const QString &text);
 
 struct TOperatorTable {
     int BuiltInOperatorCount = 0;

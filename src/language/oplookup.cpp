@@ -3,6 +3,9 @@
 #include "language/commondecl.h"
 #include "language/integertext.h"
 #include "language/operatortable.h"
+#include "values/dynvararray.h"
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -49,6 +52,28 @@ int OperatorRowOfHandler(const CFcomposite *definition)
             return row;
     }
     return -1;
+}
+
+std::vector<int> GetTableMaxIndices(const TDynVarArray &table)
+{
+    // Level by level, without recursion, so that no depth of table can exhaust the stack.
+    std::vector<int> maxima;
+    std::vector<const TDynVarArray *> level{&table};
+    while (true) {
+        int largest = -1;
+        std::vector<const TDynVarArray *> next;
+        for (const TDynVarArray *node : level) {
+            if (node->Count() == 0)
+                continue;
+            largest = std::max(largest, node->Count() - 1);
+            for (int i = 0; i < node->Count(); ++i)
+                next.push_back(node->GetChild(i));
+        }
+        if (largest < 0)
+            return maxima;
+        maxima.push_back(largest);
+        level = std::move(next);
+    }
 }
 
 QString IndexRangeHint(const std::vector<int> &maxIdx)

@@ -8,6 +8,7 @@
 namespace jorvane {
 
 class CFcomposite;
+class TDynVarArray;
 
 // First row whose name equals the name cut before its first "(" (names of fewer than two
 // characters are taken whole); -1 when none. Exact, case-sensitive.
@@ -17,6 +18,9 @@ int SearchOperatorIndexWhole(const QString &name);
 // The highest row whose handler is the slot that holds `definition`; -1 for nullptr or absent.
 int OperatorRowOfHandler(const CFcomposite *definition);
 
+// Entry d: the largest index (child count - 1) among the nodes d levels below the root that
+// have children; empty for a table without children.
+std::vector<int> GetTableMaxIndices(const TDynVarArray &table);
 // One "(indice i entier; 0<=i<= 4)" text per dimension, separated by "|".
 QString IndexRangeHint(const std::vector<int> &maxIdx);
 

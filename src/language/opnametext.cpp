@@ -1,5 +1,7 @@
 #include "language/opnametext.h"
 
+#include "common/dialogs.h"
+#include "common/texthelpers.h"
 #include "language/helptables.h"
 #include "language/integertext.h"
 #include "language/operatortable.h"
@@ -11,24 +13,6 @@ namespace jorvane {
 
 namespace {
 
-QString removeBlanks(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != QChar(32) && c != QChar(160))
-            out += c;
-    return out;
-}
-
-QString beforeEither(const QString &text, QChar c1, QChar c2)
-{
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == c1 || text[i] == c2)
-            return text.left(i);
-    return text;
-}
-
 // Candidate keys tried in the given order; the first whose occurrence covers pos wins.
 template <typename KeyAt>
 int searchCovering(const QString &text, int pos, int &offset, int count, KeyAt keyAt)
@@ -36,7 +20,7 @@ int searchCovering(const QString &text, int pos, int &offset, int count, KeyAt k
     if (text.isEmpty())
         return -1;
     if (pos < 0 || pos >= text.size()) {
-        ShowLanguageMessage(QStringLiteral("erreur code SearchOperatorName ")
+        dialogs().ShowMessageReset(QStringLiteral("erreur code SearchOperatorName ")
                             + IntegerText(text.size()) + QLatin1Char(' ') + IntegerText(pos + 1));
         return -1;
     }
@@ -70,7 +54,7 @@ bool IsFormalVariableName(const QString &text)
 
 TInsertTexts OperatorTemplateToSymbol(const QString &templateText)
 {
-    QString t = removeBlanks(templateText).toLower();
+    QString t = RemoveBlanks(templateText).toLower();
     static const char *const binary[][2] = {{"x!", "!"}, {"x+y", "+"}, {"x-y", "-"},
                                             {"x*y", "*"}, {"x/y", "/"}, {"x^y", "^"}};
     for (const auto &b : binary)
@@ -79,7 +63,7 @@ TInsertTexts OperatorTemplateToSymbol(const QString &templateText)
 
     const QString name = (t == QLatin1String("[") || t == QLatin1String("("))
                              ? t
-                             : beforeEither(t, QLatin1Char('('), QLatin1Char('['));
+                             : StrBeforeEitherChar(t, QLatin1Char('('), QLatin1Char('['));
     TInsertTexts r{name, QString()};
     if (IsFormalVariableName(name)) {
         r.HeadText = name;
@@ -88,7 +72,7 @@ TInsertTexts OperatorTemplateToSymbol(const QString &templateText)
     const int row = SearchOperatorIndex(name);
     const TOperatorTable &tab = operatorTable();
     if (row < 0 || row >= int(tab.OpMaxArgs.size())) {
-        ShowLanguageMessage(QStringLiteral("Erreur interne! ") + IntegerText(-1)
+        ShowPlainMessage(QStringLiteral("Erreur interne! ") + IntegerText(-1)
                             + QLatin1Char(' ') + name);
         return {name, name};
     }

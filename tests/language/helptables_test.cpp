@@ -1,6 +1,7 @@
 #include "tablefixture.h"
 
 #include "language/oplookup.h"
+#include "values/dynvararray.h"
 
 #include <QRegularExpression>
 
@@ -182,6 +183,29 @@ TEST_F(OperatorTableTest, ExactNameSearch)
     EXPECT_EQ(SearchOperatorIndex(QStringLiteral("(")), 1);
     EXPECT_EQ(SearchOperatorIndex(QStringLiteral("Sin")), -1);
     EXPECT_EQ(SearchOperatorIndex(QString()), -1);
+}
+
+} // namespace
+} // namespace jorvane
+
+namespace jorvane {
+namespace {
+
+TEST(TableIndices, LargestIndexOfEveryDimension)
+{
+    TDynVarArray empty;
+    EXPECT_TRUE(GetTableMaxIndices(empty).empty());
+
+    // A ragged table: rows of 2, 4 and 0 elements, one element itself holding 3 values.
+    TDynVarArray t;
+    t.SetCount(3);
+    t.GetChild(0)->SetCount(2);
+    t.GetChild(1)->SetCount(4);
+    t.GetChild(0)->GetChild(1)->SetCount(3);
+    EXPECT_EQ(GetTableMaxIndices(t), (std::vector<int>{2, 3, 2}));
+    EXPECT_EQ(IndexRangeHint(GetTableMaxIndices(t)),
+              QStringLiteral("(indice i entier; 0<=i<= 2)|(indice j entier; 0<=j<= 3)|"
+                             "(indice k entier; 0<=k<= 2)"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Builds the operator table and the help lists from scratch for a test.
+#include "common/dialogs.h"
 #include "language/commondecl.h"
 #include "language/helptables.h"
 #include "language/operatortable.h"
@@ -26,14 +27,29 @@ protected:
     {
         shownMessages().clear();
         operatorTableHooks() = TOperatorTableHooks();
-        operatorTableHooks().ShowMessage = [](const QString &text) { shownMessages() << text; };
+        operatorTableHooks().ShowPlainMessage = [](const QString &text) { shownMessages() << text; };
+        setDialogs(&recorder);
         sharedDeclarations().reset();
         helpLists().reset();
         operatorTable().reset();
         definitionStore().reset();
         InitOperatorTables();
     }
-    void TearDown() override { operatorTableHooks() = TOperatorTableHooks(); }
+    void TearDown() override
+    {
+        operatorTableHooks() = TOperatorTableHooks();
+        setDialogs(nullptr);
+    }
+    // Message boxes go to the same record as the plain messages.
+    struct Recorder final : IDialogs {
+        void ShowMessageReset(const QString &text) override { shownMessages() << text; }
+        DialogAnswer ShowSilenceableMessage(int, const QString &, const QString &, DialogKind, int,
+                                            DialogAnswer answer) override
+        {
+            return answer;
+        }
+        void RestoreNormalCursor() override {}
+    } recorder;
     TOperatorTable &t = operatorTable();
 };
 
