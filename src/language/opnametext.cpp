@@ -154,6 +154,9 @@ int OperatorNameEndingAt(const QString &text, int pos)
         return -1;
     const TOperatorTable &t = operatorTable();
     for (int row : t.OpNamesByLength) {
+        // The index may lag behind a removal until it is rebuilt.
+        if (!t.validRow(row))
+            continue;
         const QString &name = t.OpStringNames[row];
         const int len = int(name.size());
         if (len == 0 || text.size() < len || pos - len + 1 < 0)
