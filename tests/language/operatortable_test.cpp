@@ -18,8 +18,22 @@ namespace {
 struct ListedRow {
     int Row;
     QString Name;
-    int Code, Priority, Min, Max, Kind;
+    int Code, Priority, Min, Max, Kind, Expr, Tab;
+    TObjetRes Result;
 };
+
+TObjetRes resultOfLetter(const QString &letter)
+{
+    if (letter == QLatin1String("c"))
+        return or_Cons;
+    if (letter == QLatin1String("t"))
+        return or_Tab;
+    if (letter == QLatin1String("o"))
+        return or_Op;
+    if (letter == QLatin1String("g"))
+        return or_Graph;
+    return or_None;
+}
 
 // The rows as the published listing gives them, read from a file of their own.
 std::vector<ListedRow> listedRows()
@@ -34,10 +48,10 @@ std::vector<ListedRow> listedRows()
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
             continue;
         const QStringList f = line.split(QLatin1Char(' '));
-        if (f.size() != 7)
+        if (f.size() != 10)
             continue;
         rows.push_back({f[0].toInt(), f[1], f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt(),
-                        f[6].toInt()});
+                        f[6].toInt(), f[7].toInt(), f[8].toInt(), resultOfLetter(f[9])});
     }
     return rows;
 }
@@ -59,25 +73,10 @@ TEST_F(OperatorTableTest, EveryRowMatchesTheListing)
         EXPECT_EQ(t.OpMinArgs[i], r.Min);
         EXPECT_EQ(t.OpMaxArgs[i], r.Max);
         EXPECT_EQ(t.OpKind[i], r.Kind);
+        EXPECT_EQ(t.OpExprArgs[i], r.Expr);
+        EXPECT_EQ(t.OpTabArgs[i], r.Tab);
+        EXPECT_EQ(t.OpResult[i], r.Result);
         EXPECT_EQ(t.OpReserved[i], 0);
-    }
-}
-
-TEST_F(OperatorTableTest, ExpressionTableArgumentsAndResults)
-{
-    struct Case { int row; int expr, tab; TObjetRes result; };
-    const Case cases[] = {
-        {0, 0, 0, or_None},    {9, 0, 0, or_None},  {17, 0, 0, or_Cons},  {57, 1, 0, or_Cons},
-        {98, 2, 0, or_Cons},   {123, 0, 1, or_Cons}, {124, 0, 1, or_Tab}, {126, 3, 0, or_Tab},
-        {128, 3, 0, or_Cons},  {135, 0, 0, or_Tab}, {136, 0, 0, or_None}, {139, 0, 1, or_Cons},
-        {147, 0, 2, or_Tab},   {152, 0, 2, or_Tab}, {170, 1, 0, or_Tab},  {174, 0, 0, or_Graph},
-        {234, 0, 0, or_Tab},   {235, 0, 1, or_Tab}, {236, 1, 0, or_Op},   {240, 1, 0, or_Op},
-        {241, 0, 0, or_Cons},  {263, 0, 0, or_Cons}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.row);
-        EXPECT_EQ(t.OpExprArgs[std::size_t(c.row)], c.expr);
-        EXPECT_EQ(t.OpTabArgs[std::size_t(c.row)], c.tab);
-        EXPECT_EQ(t.OpResult[std::size_t(c.row)], c.result);
     }
 }
 
