@@ -1,6 +1,6 @@
 #include "language/operatorexamples.h"
 
-#include "language/integertext.h"
+#include "common/numberformat.h"
 #include "language/operatortable.h"
 
 #include <QDir>
@@ -155,7 +155,7 @@ QString BuildPointHistExample(int n)
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
             folder.chop(1);
         file = QDir(folder).filePath(QStringLiteral("exemples/point_hist3dex")
-                                     + IntegerText(n + 1) + QStringLiteral(".jtb"));
+                                     + FormatInteger(n + 1) + QStringLiteral(".jtb"));
     }
     return rowName(t.RowPointHist3D, "point_hist3d") + QLatin1Char('(')
            + rowName(t.RowOpenFileTab, "openfile_tab") + QStringLiteral("(\"") + file

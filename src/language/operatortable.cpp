@@ -4,7 +4,7 @@
 #include "common/randseed.h"
 #include "language/combolist.h"
 #include "language/helptables.h"
-#include "language/integertext.h"
+#include "common/numberformat.h"
 #include "language/operatortabledata.h"
 
 #include <algorithm>
@@ -67,13 +67,13 @@ TObjetRes resultOfLetter(const QString &entry)
 QString maxArgsText(int value)
 {
     if (value > 0)
-        return QLatin1Char('+') + IntegerText(value);
+        return QLatin1Char('+') + FormatInteger(value);
     if (value == 0)
         return QStringLiteral(" 0");
-    return IntegerText(value);
+    return FormatInteger(value);
 }
 
-QString intText(int value) { return IntegerText(value); }
+QString intText(int value) { return FormatInteger(value); }
 
 } // namespace
 
@@ -168,7 +168,7 @@ void BuildOperatorTable()
 
     for (int row = 0; row < BuiltInOperatorRows; ++row)
         if (t.OpFunctions[std::size_t(row)].isNil())
-            dialogs().ShowMessageReset(QStringLiteral("erreur code interne: pointeur d'opérateur à 0, n°")
+            ShowMessageReset(QStringLiteral("erreur code interne: pointeur d'opérateur à 0, n°")
                                 + intText(row) + QStringLiteral("!!!"));
 
     for (int i = 0; i < BuiltInConstantRows; ++i) {

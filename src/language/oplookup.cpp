@@ -1,7 +1,7 @@
 #include "language/oplookup.h"
 
 #include "language/commondecl.h"
-#include "language/integertext.h"
+#include "common/numberformat.h"
 #include "language/operatortable.h"
 #include "values/dynvararray.h"
 
@@ -82,9 +82,9 @@ QString IndexRangeHint(const std::vector<int> &maxIdx)
     QStringList parts;
     for (std::size_t i = 0; i < n; ++i) {
         const QString letter = n <= 6 ? QString::fromUtf8(IndexLetters[i])
-                                      : QLatin1Char('i') + IntegerText(std::int64_t(i));
+                                      : QLatin1Char('i') + FormatInteger(std::int64_t(i));
         parts << QStringLiteral("(indice ") + letter + QStringLiteral(" entier; 0<=") + letter
-                     + QStringLiteral("<= ") + IntegerText(maxIdx[i]) + QLatin1Char(')');
+                     + QStringLiteral("<= ") + FormatInteger(maxIdx[i]) + QLatin1Char(')');
     }
     return parts.join(QLatin1Char('|'));
 }

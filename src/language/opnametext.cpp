@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "common/texthelpers.h"
 #include "language/helptables.h"
-#include "language/integertext.h"
+#include "common/numberformat.h"
 #include "language/operatortable.h"
 #include "language/oplookup.h"
 
@@ -20,8 +20,8 @@ int searchCovering(const QString &text, int pos, int &offset, int count, KeyAt k
     if (text.isEmpty())
         return -1;
     if (pos < 0 || pos >= text.size()) {
-        dialogs().ShowMessageReset(QStringLiteral("erreur code SearchOperatorName ")
-                            + IntegerText(text.size()) + QLatin1Char(' ') + IntegerText(pos + 1));
+        ShowMessageReset(QStringLiteral("erreur code SearchOperatorName ")
+                            + FormatInteger(text.size()) + QLatin1Char(' ') + FormatInteger(pos + 1));
         return -1;
     }
     const QString lower = text.toLower();
@@ -72,7 +72,7 @@ TInsertTexts OperatorTemplateToSymbol(const QString &templateText)
     const int row = SearchOperatorIndex(name);
     const TOperatorTable &tab = operatorTable();
     if (row < 0 || row >= int(tab.OpMaxArgs.size())) {
-        ShowPlainMessage(QStringLiteral("Erreur interne! ") + IntegerText(-1)
+        ShowPlainMessage(QStringLiteral("Erreur interne! ") + FormatInteger(-1)
                             + QLatin1Char(' ') + name);
         return {name, name};
     }

@@ -42,13 +42,12 @@ protected:
     }
     // Message boxes go to the same record as the plain messages.
     struct Recorder final : IDialogs {
-        void ShowMessageReset(const QString &text) override { shownMessages() << text; }
-        DialogAnswer ShowSilenceableMessage(int, const QString &, const QString &, DialogKind, int,
-                                            DialogAnswer answer) override
+        void ShowMessage(const QString &text, const QString &) override { shownMessages() << text; }
+        int MessageDlgDSA(int, const QString &, const QString &, TMsgDlgType, int) override
         {
-            return answer;
+            return mrOk;
         }
-        void RestoreNormalCursor() override {}
+        void BusyChanged(bool) override {}
     } recorder;
     TOperatorTable &t = operatorTable();
 };
