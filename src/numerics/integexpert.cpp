@@ -41,7 +41,7 @@ QString unintegrableNear(const Cx &z)
 constexpr int MaxSuspects = 7;
 constexpr int MaxPassIterations = 30001;
 // A step whose tries never settle is treated as stalled rather than looping for ever.
-constexpr int MaxTriesPerStep = 100000;
+constexpr int MaxTriesPerStep = 10000;
 
 // The segment and what every step needs to know of the call.
 struct ExpertPath {
@@ -66,6 +66,7 @@ struct StepState {
     double s = 0.0, h_in = 0.0, h_next = 0.0, h_did = 0.0, RefStep = 0.0;
     double ToleranceFactor = 1.0;
     bool FailFlag = false, DetourActive = false;
+    bool Took = false; // the last call of ExpertStep accepted a step
 };
 
 struct PassInfo {
@@ -360,6 +361,7 @@ void settleOnArc(const ExpertPath &p, StepState &st, const PassInfo &pass, doubl
 void ExpertStep(const ExpertPath &p, StepState &st, Suspects &sus, const PassInfo &pass)
 {
     EvalState &es = evalState();
+    st.Took = false;
     const LnSnapshot atZ = p.tracksLog ? LnSnapshot::take() : LnSnapshot();
     bool detourTried = false, forced = false, keepFirstTry = false;
     int tries = 0;
@@ -441,6 +443,7 @@ restart:
             st.I += dI;
             st.Fz = k5;
             st.h_did = h;
+            st.Took = true;
             st.s = PathAbscissa(p.A, p.B, st.z, p.D, p.L);
             return;
         }
@@ -620,9 +623,10 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
         es.MathErrorText.clear();
         st.h_in = h;
         ExpertStep(p, st, sus, pass);
-        c += st.h_did;
+        const double taken = st.Took ? st.h_did : 0.0;
+        c += taken;
         if (i == 1)
-            out.firstStep = st.h_did;
+            out.firstStep = taken;
         if (numericsHost().WaitWindowShown() && pump.elapsed() >= 1000) {
             progressHost().UpdateWaitWindow(QString(), true, -1, false, 0.0, false);
             pump.restart();
@@ -795,8 +799,10 @@ TComplexData IntegExpert(const TExprArgCallback &F, const TComplexData &A0, cons
     TComplexData result = ComplexZero;
     const PassResult pass1 = runPass(p, 1, 0.001, H0, PassResult(), depth.depth() == 0, progress);
     if (pass1.ok && !es.stopped()) {
-        const PassResult pass2 =
-            runPass(p, 2, Prec, pass1.firstStep, pass1, depth.depth() == 0, progress);
+        // A first iteration settled on the half circle took no step of its own: the second
+        // pass then starts from the first step asked for, never from a step of length 0.
+        const double h2 = pass1.firstStep > 0 ? pass1.firstStep : H0;
+        const PassResult pass2 = runPass(p, 2, Prec, h2, pass1, depth.depth() == 0, progress);
         if (pass2.ok && !es.stopped())
             result = fromCx(pass2.I);
     }
