@@ -767,6 +767,11 @@ TComplexData IntegExpert(const TExprArgCallback &F, const TComplexData &A0, cons
     if (A0 == B0)
         return ComplexZero;
     const Cx A = toCx(A0), B = toCx(B0);
+    // Infinite or undefined bounds give no path to walk: say so rather than step through NaN.
+    if (!std::isfinite(std::abs(B - A))) {
+        es.ErrorText = nonConvergence();
+        return ComplexZero;
+    }
     Cx FA;
     const bool tracksLog = ln.Probe([&] { FA = callAt(F, A); });
     callAt(F, B);

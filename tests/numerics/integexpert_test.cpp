@@ -7,6 +7,7 @@
 #include "values/numbertext.h"
 
 #include <chrono>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
@@ -40,7 +41,17 @@ struct RecordingProgressHost : IProgressHost {
             stopFlags().ProgressStopFlag = true;
     }
     void CloseProgressWindow(bool clearAll, int) override { closedAll += clearAll ? 1 : 0; }
-    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
+    int waitPumps = 0;
+    void UpdateWaitWindow(const QString &, bool pumpOnly, int, bool, double, bool) override
+    {
+        EXPECT_TRUE(pumpOnly);
+        ++waitPumps;
+    }
+};
+
+// The calculator's wait window is up while the integral runs.
+struct WaitingNumericsHost : RecordingNumericsHost {
+    bool WaitWindowShown() const override { return true; }
 };
 
 TExprArgCallback lnCallback()
@@ -119,6 +130,13 @@ TEST_F(IntegExpertTest, EqualBoundsAndSingularBounds)
               QStringLiteral("integexpert: |l'une des deux bornes d'intégration est probablement "
                              "une singularité de la fonction à intégrer"));
     EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+
+    // A bound that is not a finite number gives no path to walk.
+    calls = 0;
+    evalState().reset();
+    EXPECT_EQ(expert(counted, 0.0, Cx(std::numeric_limits<double>::infinity(), 0)), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("integexpert: |non convergence"));
+    EXPECT_EQ(calls, 0);
     expectIdle();
 }
 
@@ -281,6 +299,7 @@ TEST_F(IntegExpertTest, StopEndsTheIntegralAtAnyDepth)
 
 // A slow start makes the remaining time look long: the outermost call opens the progress
 // window, moves its gauge and closes it at the end; Stop pressed there ends the integral.
+// Meanwhile the wait window, when shown, is left to pump its messages.
 TEST_F(IntegExpertTest, ShowsProgressAndHonoursItsStopButton)
 {
     for (const bool pressStop : {false, true}) {
@@ -290,6 +309,8 @@ TEST_F(IntegExpertTest, ShowsProgressAndHonoursItsStopButton)
         RecordingProgressHost host;
         host.stopOnUpdate = pressStop;
         setProgressHost(&host);
+        WaitingNumericsHost waiting;
+        setNumericsHost(&waiting);
         TExprArgCallback slow = [&host](const TComplexData &x, TComplexData &r) {
             if (x.Real < 0.3 && host.opened == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -310,8 +331,11 @@ TEST_F(IntegExpertTest, ShowsProgressAndHonoursItsStopButton)
         } else {
             EXPECT_TRUE(evalState().ErrorText.isEmpty());
             EXPECT_NEAR(std::abs(toCx(r) - (std::exp(Cx(0, 40)) - 1.0) / Cx(0, 40)), 0.0, 1e-8);
+            // Over a second of work: the wait window pumped its messages at least once.
+            EXPECT_GE(host.waitPumps, 1);
         }
         setProgressHost(nullptr);
+        setNumericsHost(&this->host);
     }
 }
 
