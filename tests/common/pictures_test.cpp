@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <cstdio>
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include "common/picturecodecs.h"
 #include "common/pictures.h"
@@ -120,6 +122,48 @@ TEST(Jpeg, ColourIsKept)
     QImage back;
     ASSERT_TRUE(DecodeJpeg(jpeg, back));
     EXPECT_LE(maxChannelDifference(red, back), 3);
+}
+
+TEST(Jpeg, InkPicturesAreTurnedIntoColours)
+{
+    // A CMYK JPEG as Adobe programs write it (the Adobe marker, inks stored inverted: 255 is
+    // no ink). Red is full magenta and yellow; blue is full cyan and magenta.
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const unsigned char red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+            std::copy_n(x < 8 ? red : blue, 4, row.begin() + 4 * x);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray jpeg(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+
+    QImage picture;
+    ASSERT_TRUE(DecodeJpeg(jpeg, picture));
+    const QRgb left = picture.pixel(2, 8), right = picture.pixel(13, 8);
+    EXPECT_GE(qRed(left), 250);
+    EXPECT_LE(std::max(qGreen(left), qBlue(left)), 5);
+    EXPECT_GE(qBlue(right), 250);
+    EXPECT_LE(std::max(qRed(right), qGreen(right)), 5);
 }
 
 TEST(Jpeg, DamagedDataIsRefusedWithoutEndingTheProgram)
@@ -403,7 +447,7 @@ TEST(PictureFiles, EachFormatRoundTripsThroughItsExtension)
         int tolerance;
     } cases[] = {
         {"a.bmp", &source, 0}, {"b.BMP", &source, 0}, {"c.gif", &source, 0},
-        {"d.jpg", &smooth, 6}, {"e.JPEG", &smooth, 6},
+        {"d.jpg", &smooth, 6}, {"e.JPEG", &smooth, 6}, {"f.ico", &source, 0},
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(c.name);
