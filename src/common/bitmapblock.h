@@ -26,7 +26,8 @@
 
 namespace jorvane {
 
-enum class TBitmapCodec { Bmp, Jpeg };
+// The values are those of the codec field records write before a file block.
+enum class TBitmapCodec : int32_t { Bmp = 0, Jpeg = 1 };
 
 // The picture bytes of a block: a BMP file image, or a colour JPEG of quality 100.
 bool EncodeBlockPicture(const QImage &bitmap, TBitmapCodec codec, QByteArray &picture);
