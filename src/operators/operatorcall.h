@@ -10,7 +10,8 @@
 //   table handler           TableArgs (and Args)      -> ResultTable (a new table the caller owns)
 //   command                 TextArgs                  -> Result
 // The frame only points at arguments the caller holds (the evaluator's stack), so a scalar call
-// allocates nothing. Handlers never keep, change or free their arguments.
+// allocates nothing. Handlers never keep, change or free their arguments, and read them before
+// they write Result, so an argument may live in the slot that receives the result.
 #include "numerics/exprargcallback.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
