@@ -41,7 +41,8 @@ struct TOperatorCall {
     std::span<const QString> TextArgs;             // command arguments, as typed
 
     TComplexData Result = ComplexZero;
-    // The table a table handler makes; it returns one even when it fails.
+    // The table a table handler makes; it returns one even when it fails. A caller that finds
+    // none counts it as an empty table.
     std::unique_ptr<TDynVarArray> ResultTable;
 
     TOperatorCall() = default;
@@ -88,7 +89,8 @@ void MathError(const char *name, const QString &message);
 void DeferredError(const TOperatorCall &call, const QString &message);
 void DeferredError(const char *name, const QString &message);
 
-// True once the running evaluation must stop (ErrorText or MathErrorText set).
+// True once a handler has reported an OperatorError (the lifting routines stop on it; the
+// evaluator's own test, evalState().stopped(), also counts MathErrorText).
 inline bool OperatorErrorSet() { return !evalState().ErrorText.isEmpty(); }
 
 // Calls a registered handler on value arguments and returns its result (quick operations of
