@@ -150,7 +150,12 @@ struct TCFcompositeHooks {
 };
 TCFcompositeHooks &cfcompositeHooks();
 
-class CFcomposite {
+// The style groups are bases so that a window's defaults and a function share one layout;
+// their members read as the function's own (f.Color, f.WireFrameWidth, f.PhiAngle ...).
+class CFcomposite : public TFunctionStyle2D,
+                    public TSurfaceStyle3D,
+                    public TSurfacePlacement,
+                    public TSurfaceTexture {
 public:
     explicit CFcomposite(IFunctionOwner *owner = nullptr);
     CFcomposite(const CFcomposite &) = delete;
@@ -174,54 +179,21 @@ public:
     std::int32_t HistPointCount = 0;
     bool DefaultShapes = true;
 
-    // ---- 2D curve style.
-    std::int32_t Color = 0;
-    std::int32_t Width = 0;
-    std::uint8_t PenMode = 0;
-    std::uint8_t LineStyle = 0;
-    std::uint8_t DashCap = 0;
-    std::uint8_t PointShape = 0;
-    std::int32_t PointSize = 0;
-    std::int32_t PointColor = 0;
+    // ---- 2D curve style: the TFunctionStyle2D base, and the error-bar flags.
     bool ShowErrors = true;
     bool ShowErrorStat = true;
     bool ShowErrorSystUp = true;
     bool ShowErrorSystDown = true;
-    std::uint8_t ErrorStatStyle = 0;
-    std::int32_t ErrorStatColor = 0;
-    std::uint8_t ErrorSystUpStyle = 0;
-    std::int32_t ErrorSystUpColor = 0;
-    std::uint8_t ErrorSystDownStyle = 0;
-    std::int32_t ErrorSystDownColor = 0;
 
-    // ---- 3D surface style.
-    std::int32_t WireFrameColor = 0;
-    float WireFrameWidth = 0.0f;
-    std::int32_t PointsColor3D = 0;
-    float PointsSize3D = 0.0f;
-    std::int32_t ErrorsColor3D = 0;
-    float ErrorsWidth3D = 0.0f;
-    std::int32_t Color1 = 0, Color2 = 0, Color3 = 0, Color4 = 0;
-    std::uint8_t ShowMode = 0; // 1 filled, 2 wire frame, 4 points, 8 error bars
-    std::int32_t WireFrameFinesseX = 0, WireFrameFinesseY = 0;
-    std::int32_t PointsFinesseX = 0, PointsFinesseY = 0;
-    bool TextureBTransparent = false;
-    float TextureTransparence = 0.0f;
-
-    // ---- 3D domain, placement and texture.
+    // ---- 3D surface style: the TSurfaceStyle3D base. 3D domain, placement and texture:
     TComplexData XMin, XMax;
     std::int32_t NXStep = 0;
     TComplexData YMin, YMax;
     std::int32_t NYStep = 0;
-    float ZMin = 0.0f, ZMax = 0.0f;
-    float XScale = 0.0f, YScale = 0.0f, ZScale = 0.0f;
-    float XOrigine = 0.0f, YOrigine = 0.0f, ZOrigine = 0.0f;
-    float PhiAngle = 0.0f, TetaAngle = 0.0f, PsiAngle = 0.0f;
+    // ZMin .. PsiAngle: the TSurfacePlacement base.
     QImage TextureBitMap; // private copy; a null image when there is none
-    float BitMapXScale = 0.0f, BitMapYScale = 0.0f;
-    bool TextureSizeLocked = false;
-    float TextureXScale = 0.0f, TextureYScale = 0.0f;
-    bool BitMapSizeLocked = false;
+    // Image and texture scales, locks, mapping, gradient, texture index and name, alignment:
+    // the TSurfaceTexture base.
     bool TextureBitMapShine = false;
     bool TextureAdapteSize = false;
     std::uint8_t BkgBrushStyle = 0; // TMyBrushStyle
@@ -229,12 +201,7 @@ public:
     std::int32_t BkgBrushStyleWidth = 0;
     std::int32_t BkgBrushColor = 0;
     std::uint8_t TextureModeFComposite3D = tmfNone;
-    std::uint8_t TextureMappingModeFComposite3D = 0;
-    std::uint8_t GradientStyle = tgsfNone;
-    std::int32_t TextureIndice = 0;
-    QString TextureName;
     bool TextureChanged = true;
-    std::uint8_t BitMapAlignment = tbafTopLeft;
 
     // ---- Derived factors (RecomputeFactors).
     float XFactor = 1.0f, YFactor = 1.0f, ZFactor = 1.0f;

@@ -65,6 +65,22 @@ static void CopyTokenList(CFcomposite &target, const CFcomposite &source, int fi
     }
 }
 
+// The 3D domain with the value range and the scales.
+static void CopySurfaceDomain(CFcomposite &target, const CFcomposite &source)
+{
+    target.XMin = source.XMin;
+    target.XMax = source.XMax;
+    target.NXStep = source.NXStep;
+    target.YMin = source.YMin;
+    target.YMax = source.YMax;
+    target.NYStep = source.NYStep;
+    target.ZMin = source.ZMin;
+    target.ZMax = source.ZMax;
+    target.XScale = source.XScale;
+    target.YScale = source.YScale;
+    target.ZScale = source.ZScale;
+}
+
 void CFcomposite::CopyTokens(const CFcomposite *source)
 {
     if (!source || source == this) return;
@@ -89,17 +105,7 @@ void CFcomposite::CopyTokens(const CFcomposite *source)
     VMin = source->VMin;
     VMax = source->VMax;
     NVStep = source->NVStep;
-    XMin = source->XMin;
-    XMax = source->XMax;
-    NXStep = source->NXStep;
-    YMin = source->YMin;
-    YMax = source->YMax;
-    NYStep = source->NYStep;
-    ZMin = source->ZMin;
-    ZMax = source->ZMax;
-    XScale = source->XScale;
-    YScale = source->YScale;
-    ZScale = source->ZScale;
+    CopySurfaceDomain(*this, *source);
     HeightCache.clear();
     ParamCache.clear();
     DataCache.clear();
@@ -119,64 +125,20 @@ void CFcomposite::CopyTokens(const CFcomposite *source)
 // The drawing attributes shared by Assign and CopyTokenRange.
 void CFcomposite::CopyStyleFrom(const CFcomposite &s, bool withTextureMode)
 {
-    Color = s.Color;
-    Width = s.Width;
-    PenMode = s.PenMode;
-    LineStyle = s.LineStyle;
-    DashCap = s.DashCap;
-    PointShape = s.PointShape;
-    PointSize = s.PointSize;
-    PointColor = s.PointColor;
-    ErrorStatStyle = s.ErrorStatStyle;
-    ErrorStatColor = s.ErrorStatColor;
-    ErrorSystUpStyle = s.ErrorSystUpStyle;
-    ErrorSystUpColor = s.ErrorSystUpColor;
-    ErrorSystDownStyle = s.ErrorSystDownStyle;
-    ErrorSystDownColor = s.ErrorSystDownColor;
+    static_cast<TFunctionStyle2D &>(*this) = s;
     ShowErrors = s.ShowErrors;
     ShowErrorStat = s.ShowErrorStat;
     ShowErrorSystUp = s.ShowErrorSystUp;
     ShowErrorSystDown = s.ShowErrorSystDown;
-    WireFrameColor = s.WireFrameColor;
-    WireFrameWidth = s.WireFrameWidth;
-    PointsColor3D = s.PointsColor3D;
-    PointsSize3D = s.PointsSize3D;
-    ErrorsColor3D = s.ErrorsColor3D;
-    ErrorsWidth3D = s.ErrorsWidth3D;
-    Color1 = s.Color1;
-    Color2 = s.Color2;
-    Color3 = s.Color3;
-    Color4 = s.Color4;
-    ShowMode = s.ShowMode;
-    WireFrameFinesseX = s.WireFrameFinesseX;
-    WireFrameFinesseY = s.WireFrameFinesseY;
-    PointsFinesseX = s.PointsFinesseX;
-    PointsFinesseY = s.PointsFinesseY;
-    TextureBTransparent = s.TextureBTransparent;
-    TextureTransparence = s.TextureTransparence;
-    XOrigine = s.XOrigine;
-    YOrigine = s.YOrigine;
-    ZOrigine = s.ZOrigine;
-    PhiAngle = s.PhiAngle;
-    TetaAngle = s.TetaAngle;
-    PsiAngle = s.PsiAngle;
+    static_cast<TSurfaceStyle3D &>(*this) = s;
+    static_cast<TSurfacePlacement &>(*this) = s;
     SetTextureBitMap(s.TextureBitMap);
     TextureChanged = true;
-    BitMapXScale = s.BitMapXScale;
-    BitMapYScale = s.BitMapYScale;
-    BitMapSizeLocked = s.BitMapSizeLocked;
-    TextureXScale = s.TextureXScale;
-    TextureYScale = s.TextureYScale;
-    TextureSizeLocked = s.TextureSizeLocked;
     SetTextureBitMapShine(s.TextureBitMapShine);
     SetTextureAdapteSize(s.TextureAdapteSize);
     SetBkgBrush(s.BkgBrushStyle, s.BkgBrushStyleColor, s.BkgBrushStyleWidth, s.BkgBrushColor);
     if (withTextureMode) TextureModeFComposite3D = s.TextureModeFComposite3D;
-    TextureMappingModeFComposite3D = s.TextureMappingModeFComposite3D;
-    GradientStyle = s.GradientStyle;
-    TextureIndice = s.TextureIndice;
-    TextureName = s.TextureName;
-    BitMapAlignment = s.BitMapAlignment;
+    static_cast<TSurfaceTexture &>(*this) = s;
     XFactor = s.XFactor;
     YFactor = s.YFactor;
     ZFactor = s.ZFactor;
@@ -207,17 +169,7 @@ void CFcomposite::CopyTokenRange(const CFcomposite *source, int first, int last)
     Loading = true;
     MaxConstants = ConstantStore.Count();
     CopyStyleFrom(*source, false);
-    XMin = source->XMin;
-    XMax = source->XMax;
-    NXStep = source->NXStep;
-    YMin = source->YMin;
-    YMax = source->YMax;
-    NYStep = source->NYStep;
-    ZMin = source->ZMin;
-    ZMax = source->ZMax;
-    XScale = source->XScale;
-    YScale = source->YScale;
-    ZScale = source->ZScale;
+    CopySurfaceDomain(*this, *source);
     GetNature();
     HistPointCount = source->HistPointCount;
     EntryText = source->EntryText;

@@ -351,21 +351,7 @@ void CFcomposite::StoreAttributesAsDefaults()
     if (Loading || !Owner) return;
     const TFunctionOwnerKind kind = Owner->OwnerKind();
     if (kind == fokGraph2D) {
-        TFunctionDefaults2D &d = Owner->FunctionDefaults2D();
-        d.Color = Color;
-        d.Width = Width;
-        d.PenMode = PenMode;
-        d.LineStyle = LineStyle;
-        d.DashCap = DashCap;
-        d.PointShape = PointShape;
-        d.PointSize = PointSize;
-        d.PointColor = PointColor;
-        d.ErrorStatStyle = ErrorStatStyle;
-        d.ErrorStatColor = ErrorStatColor;
-        d.ErrorSystUpStyle = ErrorSystUpStyle;
-        d.ErrorSystUpColor = ErrorSystUpColor;
-        d.ErrorSystDownStyle = ErrorSystDownStyle;
-        d.ErrorSystDownColor = ErrorSystDownColor;
+        Owner->FunctionDefaults2D() = static_cast<const TFunctionStyle2D &>(*this);
         return;
     }
     if (kind != fokGraph3D) return;
@@ -373,23 +359,10 @@ void CFcomposite::StoreAttributesAsDefaults()
     if (!p) return;
     TFunctionDefaults3D &e = *p;
     const TFCompositeNature n = GetNature();
-    e.WireFrameColor = WireFrameColor;
-    e.WireFrameWidth = WireFrameWidth;
-    e.PointsColor3D = PointsColor3D;
-    e.PointsSize3D = PointsSize3D;
-    e.ErrorsColor3D = ErrorsColor3D;
-    e.ErrorsWidth3D = ErrorsWidth3D;
-    e.Color1 = Color1;
-    e.Color2 = Color2;
-    e.Color3 = Color3;
-    e.Color4 = Color4;
-    if (!(n == fnDiscret3D && (ShowMode & 8) != 0)) e.ShowMode = ShowMode;
-    e.WireFrameFinesseX = WireFrameFinesseX;
-    e.WireFrameFinesseY = WireFrameFinesseY;
-    e.PointsFinesseX = PointsFinesseX;
-    e.PointsFinesseY = PointsFinesseY;
-    e.TextureBTransparent = TextureBTransparent;
-    e.TextureTransparence = TextureTransparence;
+    // The error-bar mode of a 3D point plot is no default for the next surface.
+    const std::uint8_t keptShowMode = e.ShowMode;
+    static_cast<TSurfaceStyle3D &>(e) = *this;
+    if (n == fnDiscret3D && (ShowMode & 8) != 0) e.ShowMode = keptShowMode;
     if (n != fnParam3D && n != fnDiscret3D && !SameComplexValue(XMin, XMax)
         && !SameComplexValue(YMin, YMax)) {
         e.XMinRe = XMin.Real;
@@ -403,24 +376,10 @@ void CFcomposite::StoreAttributesAsDefaults()
         e.YMaxIm = YMax.Imaginary;
         e.NYStep = NYStep;
     }
-    e.ZMin = ZMin;
-    e.ZMax = ZMax;
-    e.XScale = XScale;
-    e.YScale = YScale;
-    e.ZScale = ZScale;
-    e.XOrigine = XOrigine;
-    e.YOrigine = YOrigine;
-    e.ZOrigine = ZOrigine;
-    e.PhiAngle = PhiAngle;
-    e.TetaAngle = TetaAngle;
-    e.PsiAngle = PsiAngle;
+    static_cast<TSurfacePlacement &>(e) = *this;
     e.BitMap = TextureBitMap.isNull() ? QImage() : TextureBitMap.copy();
-    e.BitMapXScale = BitMapXScale;
-    e.BitMapYScale = BitMapYScale;
-    e.BitMapSizeLocked = BitMapSizeLocked;
-    e.TextureXScale = TextureXScale;
-    e.TextureYScale = TextureYScale;
-    e.TextureSizeLocked = TextureSizeLocked;
+    static_cast<TSurfaceTexture &>(e) = *this;
+    e.TextureName = TextureName.left(TFunctionDefaults3D::TextureNameLength);
     e.TextureBitMapShine = TextureBitMapShine;
     e.TextureAdapteSize = TextureAdapteSize;
     e.BkgBrushStyle = BkgBrushStyle;
@@ -428,11 +387,6 @@ void CFcomposite::StoreAttributesAsDefaults()
     e.BkgBrushStyleWidth = BkgBrushStyleWidth;
     e.BkgBrushColor = BkgBrushColor;
     e.TextureModeFComposite3D = TextureModeFComposite3D;
-    e.TextureMappingModeFComposite3D = TextureMappingModeFComposite3D;
-    e.GradientStyle = GradientStyle;
-    e.TextureIndice = TextureIndice;
-    e.TextureName = TextureName.left(99);
-    e.BitMapAlignment = BitMapAlignment;
 }
 
 } // namespace jorvane
