@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace jorvane {
@@ -139,6 +140,15 @@ inline constexpr std::int32_t MaxParamSteps = 10000;
 
 // "Nombre maximum (40) de sous-fonctions ..." with its second line.
 QString NestedLimitMessage();
+
+// Work the compiled function hands to the compilation passes and the evaluator, which are set
+// up by their own module.
+struct TCFcompositeHooks {
+    // Cleans Argument (a copy of one argument of param or param3d) of its brackets, rebinds it
+    // and evaluates it; a table result is freed. Without it the domains are left as they are.
+    TComplexData (*EvaluateDomainArgument)(CFcomposite &argument) = nullptr;
+};
+TCFcompositeHooks &cfcompositeHooks();
 
 class CFcomposite {
 public:
@@ -360,6 +370,9 @@ public:
     void GetArgumentConstants(std::vector<TComplexData> &values, TintegerArray &indices) const;
     void ReadParamDomain();
     void ReadParam3DDomain();
+    // The token ranges [first, last] of the arguments of the call at Pos, split as the
+    // domain readers split them (at most MaxArgs of them).
+    std::vector<std::pair<int, int>> CallArgumentRanges(int pos, int maxArgs) const;
 
     // ---- Dependance lists.
     void AddUses(const TStringArray &names);
@@ -462,8 +475,13 @@ private:
     template <typename T> void SetMember(T &member, T value);
 };
 
-// Angle normalisations of the surface orientation, in single precision.
+// Angle normalisations of the surface orientation, in single precision: phi and psi into
+// [0, 2pi], teta by the polar rule (whole half-turns off, negatives one turn up).
 float NormalizePhiAngle(float v);
 float NormalizeTetaAngle(float v);
+
+// (High - Low) / Count for a sampling axis; a count below 1 counts as 1, so an empty axis
+// never divides by zero.
+double SampleStep(double low, double high, std::int32_t count);
 
 } // namespace jorvane
