@@ -80,13 +80,14 @@ double IntPower10(std::int32_t n)
 
 void OpCopyArgument(TOperatorCall &call)
 {
+    const TComplexData a = call.Arg(0);
     StartValueHandler(call);
-    call.Result = call.Arg(0);
+    call.Result = a;
 }
 
 void OpAdd(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0), &b = call.Arg(1);
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
     if (StartValueHandler(call))
         call.Result.Real = a.Real + b.Real;
     else
@@ -95,7 +96,7 @@ void OpAdd(TOperatorCall &call)
 
 void OpSubtract(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0), &b = call.Arg(1);
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
     if (StartValueHandler(call))
         call.Result.Real = a.Real - b.Real;
     else
@@ -104,7 +105,7 @@ void OpSubtract(TOperatorCall &call)
 
 void OpMultiply(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0), &b = call.Arg(1);
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
     if (StartValueHandler(call))
         call.Result.Real = a.Real * b.Real;
     else
@@ -115,7 +116,7 @@ void OpMultiply(TOperatorCall &call)
 // 1e-200 still gives its quotient (a squared-modulus test would call it zero).
 void OpDivide(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0), &b = call.Arg(1);
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
     if (StartValueHandler(call)) {
         if (b.Real != 0.0)
             call.Result.Real = a.Real / b.Real;
@@ -131,7 +132,7 @@ void OpDivide(TOperatorCall &call)
 
 void OpInv(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0);
+    const TComplexData a = call.Arg(0);
     if (StartValueHandler(call)) {
         if (a.Real != 0.0)
             call.Result.Real = 1.0 / a.Real;
@@ -151,9 +152,9 @@ namespace {
 // INT64_MIN / -1 does not fit in 64 bits.
 void IntegerDivision(TOperatorCall &call, const char *name, bool remainder)
 {
-    StartValueHandler(call);
     const std::int64_t p = TruncToInt64(call.Arg(0).Real);
     const std::int64_t q = TruncToInt64(call.Arg(1).Real);
+    StartValueHandler(call);
     if (q == 0) {
         OperatorError(name, InfinityText());
         return;
@@ -171,7 +172,7 @@ void OpMod(TOperatorCall &call) { IntegerDivision(call, "mod", true); }
 
 void OpPower(TOperatorCall &call)
 {
-    const TComplexData &a = call.Arg(0), &b = call.Arg(1);
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
     if (!StartValueHandler(call)) {
         call.Result = ComplexPower(a, b);
         return;

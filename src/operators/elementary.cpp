@@ -26,12 +26,28 @@ constexpr LD RadToDeg = 57.295779513082320877L;
 constexpr LD Log10E = 0.434294481903251827651128918916605082L;
 constexpr double HalfPi = 1.5707963267948966;
 
-const QString ArgumentInvalid = QStringLiteral("argument non valide");
-const QString ArgumentTooLarge = QStringLiteral("argument trop grand");
+const QString &ArgumentInvalid()
+{
+    static const QString text = QStringLiteral("argument non valide");
+    return text;
+}
+
+const QString &ArgumentTooLarge()
+{
+    static const QString text = QStringLiteral("argument trop grand");
+    return text;
+}
 
 QString Detail(const char *detail, const QString &general)
 {
     return DetailedMessage(QString::fromUtf8(detail), general);
+}
+
+// "detail, argument non valide", or the bare text without a detail. Built only on a refusal, so
+// that a successful call allocates nothing.
+QString Invalid(const char *detail)
+{
+    return detail ? Detail(detail, ArgumentInvalid()) : ArgumentInvalid();
 }
 
 bool IsZero(const TComplexData &z)
@@ -74,7 +90,7 @@ double RoundHalfAway(double x)
 double FactorialOfTrunc(double x)
 {
     if (x < 0) {
-        evalState().ErrorText = Detail("x<0", ArgumentInvalid);
+        evalState().ErrorText = Detail("x<0", ArgumentInvalid());
         return 0.0;
     }
     if (std::isnan(x))
@@ -97,7 +113,7 @@ void OpSqrt(TOperatorCall &call)
         return;
     }
     if (a.Real < 0)
-        OperatorError("sqrt", ArgumentInvalid);
+        OperatorError("sqrt", ArgumentInvalid());
     else
         SetReal(call, std::sqrt(LD(a.Real)));
 }
@@ -108,7 +124,7 @@ void OpExp(TOperatorCall &call)
     const bool real = StartValueHandler(call);
     if (LD(a.Real) >= LargestArgument) {
         call.Result = {RefusedExponential, 0.0};
-        OperatorError("exp", ArgumentTooLarge);
+        OperatorError("exp", ArgumentTooLarge());
         return;
     }
     if (real || a.Imaginary == 0.0)
@@ -125,7 +141,7 @@ void Logarithm(TOperatorCall &call, const char *name, LD scale)
     const TComplexData a = call.Arg(0);
     if (StartValueHandler(call)) {
         if (a.Real < 0)
-            OperatorError(name, ArgumentInvalid);
+            OperatorError(name, ArgumentInvalid());
         else if (a.Real == 0)
             OperatorError(name, QStringLiteral("-infini"));
         else
@@ -151,11 +167,11 @@ void OpFactorial(TOperatorCall &call)
     StartValueHandler(call);
     // Tested on x itself too: beyond 2^63 the truncation gives INT64_MIN, which is not above 170.
     if (TruncToInt64(x) > std::int64_t(FactorialLimit) || x >= FactorialLimit + 1) {
-        OperatorError("!", Detail("x>170", ArgumentTooLarge));
+        OperatorError("!", Detail("x>170", ArgumentTooLarge()));
         return;
     }
     if (x < 0) {
-        OperatorError("!", Detail("x<0", ArgumentInvalid));
+        OperatorError("!", Detail("x<0", ArgumentInvalid()));
         return;
     }
     call.Result.Real = FactorialOfTrunc(x);
@@ -208,7 +224,7 @@ void ToInteger(TOperatorCall &call, const char *name, double (*round)(double))
     const TComplexData a = call.Arg(0);
     const bool real = StartValueHandler(call);
     if (std::fabs(a.Real) >= TruncationLimit || (!real && std::fabs(a.Imaginary) >= TruncationLimit)) {
-        DeferredError(name, ArgumentTooLarge);
+        DeferredError(name, ArgumentTooLarge());
         return;
     }
     call.Result.Real = round(a.Real);
@@ -249,20 +265,20 @@ LD Cos(LD x) { return std::cos(x); }
 LD Sin(LD x) { return std::sin(x); }
 
 // sec, cosec, cotan, sech, cosech: the reciprocal of a function that must not be 0.
-void Reciprocal(TOperatorCall &call, const char *name, const QString &message, LD (*denominator)(LD),
+void Reciprocal(TOperatorCall &call, const char *name, const char *detail, LD (*denominator)(LD),
                 LD (*real)(LD), TComplexData (*complexDenominator)(TComplexData),
                 TComplexData (*complex)(TComplexData))
 {
     const TComplexData a = call.Arg(0);
     if (StartValueHandler(call)) {
         if (denominator(LD(a.Real)) == 0)
-            OperatorError(name, message);
+            OperatorError(name, Invalid(detail));
         else
             SetReal(call, real(LD(a.Real)));
         return;
     }
     if (IsZero(complexDenominator(a)))
-        OperatorError(name, message);
+        OperatorError(name, Invalid(detail));
     else
         call.Result = complex(a);
 }
@@ -302,19 +318,19 @@ void OpTan(TOperatorCall &call)
 
 void OpSec(TOperatorCall &call)
 {
-    Reciprocal(call, "sec", Detail("cos(x)=0", ArgumentInvalid), &Cos, &Sec, &ComplexCos,
+    Reciprocal(call, "sec", "cos(x)=0", &Cos, &Sec, &ComplexCos,
                &ComplexSec);
 }
 
 void OpCosec(TOperatorCall &call)
 {
-    Reciprocal(call, "cosec", Detail("sin(x)=0", ArgumentInvalid), &Sin, &Cosec, &ComplexSin,
+    Reciprocal(call, "cosec", "sin(x)=0", &Sin, &Cosec, &ComplexSin,
                &ComplexCosec);
 }
 
 void OpCotan(TOperatorCall &call)
 {
-    Reciprocal(call, "cotan", Detail("sin(x)=0", ArgumentInvalid), &Sin, &Cotan, &ComplexSin,
+    Reciprocal(call, "cotan", "sin(x)=0", &Sin, &Cotan, &ComplexSin,
                &ComplexCotan);
 }
 
@@ -330,7 +346,7 @@ void ArcCosOrSin(TOperatorCall &call, const char *messageName, LD (*real)(LD),
         return;
     }
     if (std::fabs(a.Real) > 1)
-        OperatorError(messageName, ArgumentInvalid);
+        OperatorError(messageName, ArgumentInvalid());
     else
         SetReal(call, real(LD(a.Real)));
 }
@@ -344,16 +360,16 @@ void ArcOfInverse(TOperatorCall &call, const char *name, LD (*real)(LD),
                   TComplexData (*complex)(TComplexData))
 {
     const TComplexData a = call.Arg(0);
-    const QString message = Detail("x=0", ArgumentInvalid);
+    const char *detail = "x=0";
     if (StartValueHandler(call)) {
         if (std::fabs(a.Real) >= 1)
             SetReal(call, real(1 / LD(a.Real)));
         else
-            DeferredError(name, message);
+            DeferredError(name, Invalid(detail));
         return;
     }
     if (IsZero(a))
-        DeferredError(name, message);
+        DeferredError(name, Invalid(detail));
     else
         call.Result = complex(a);
 }
@@ -387,12 +403,12 @@ void OpTanh(TOperatorCall &call) { Plain<&Tanh, &ComplexTanh>(call); }
 
 void OpSech(TOperatorCall &call)
 {
-    Reciprocal(call, "sech", ArgumentInvalid, &Cosh, &Sech, &ComplexCosh, &ComplexSech);
+    Reciprocal(call, "sech", nullptr, &Cosh, &Sech, &ComplexCosh, &ComplexSech);
 }
 
 void OpCosech(TOperatorCall &call)
 {
-    Reciprocal(call, "cosech", Detail("hsin(x)=0", ArgumentInvalid), &Sinh, &Cosech, &ComplexSinh,
+    Reciprocal(call, "cosech", "hsin(x)=0", &Sinh, &Cosech, &ComplexSinh,
                &ComplexCosech);
 }
 
@@ -405,17 +421,17 @@ void OpCotanh(TOperatorCall &call)
         call.Result.Real = a.Real > 0 ? 1.0 : -1.0;
         return;
     }
-    const QString message = Detail("hsin(x)=0", ArgumentInvalid);
+    const char *detail = "hsin(x)=0";
     if (real) {
         const LD x = a.Real;
         if (std::sinh(x) == 0)
-            OperatorError("cotanh", message);
+            OperatorError("cotanh", Invalid(detail));
         else
             SetReal(call, std::cosh(x) / std::sinh(x));
         return;
     }
     if (IsZero(ComplexSinh(a)))
-        OperatorError("cotanh", message);
+        OperatorError("cotanh", Invalid(detail));
     else
         call.Result = ComplexCotanh(a);
 }
@@ -429,7 +445,7 @@ void OpAcosh(TOperatorCall &call)
     }
     const LD x = a.Real;
     if (x < 1)
-        OperatorError("acosh", ArgumentInvalid);
+        OperatorError("acosh", ArgumentInvalid());
     else
         SetReal(call, std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))));
 }
@@ -442,13 +458,13 @@ void OpAtanh(TOperatorCall &call)
     if (StartValueHandler(call)) {
         const LD x = a.Real;
         if (std::fabs(x) >= 1)
-            OperatorError("atanh", ArgumentInvalid);
+            OperatorError("atanh", ArgumentInvalid());
         else
             SetReal(call, 0.5L * std::log((1 + x) / (1 - x)));
         return;
     }
     if (a.Imaginary == 0.0 && std::fabs(a.Real) == 1.0)
-        OperatorError("atanh", ArgumentInvalid);
+        OperatorError("atanh", ArgumentInvalid());
     else
         call.Result = ComplexArcTanh(a);
 }
@@ -456,17 +472,17 @@ void OpAtanh(TOperatorCall &call)
 void OpAsech(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    const QString message = Detail("x=0", ArgumentInvalid);
+    const char *detail = "x=0";
     if (StartValueHandler(call)) {
         const LD x = a.Real;
         if (!(x > 0 && x <= 1))
-            OperatorError("asech", message);
+            OperatorError("asech", Invalid(detail));
         else if (x < 1)
             SetReal(call, std::log((1 + std::sqrt(1 - x * x)) / x));
         return;
     }
     if (IsZero(a))
-        OperatorError("asech", message);
+        OperatorError("asech", Invalid(detail));
     else
         call.Result = ComplexArcSech(a);
 }
@@ -474,16 +490,16 @@ void OpAsech(TOperatorCall &call)
 void OpAcosech(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    const QString message = Detail("x=0", ArgumentInvalid);
+    const char *detail = "x=0";
     if (StartValueHandler(call)) {
         if (a.Real == 0)
-            OperatorError("acosech", message);
+            OperatorError("acosech", Invalid(detail));
         else
             SetReal(call, std::asinh(1 / LD(a.Real)));
         return;
     }
     if (IsZero(a))
-        OperatorError("acosech", message);
+        OperatorError("acosech", Invalid(detail));
     else
         call.Result = ComplexArcCosech(a);
 }
@@ -494,7 +510,7 @@ void OpAcotanh(TOperatorCall &call)
     if (StartValueHandler(call)) {
         const LD x = a.Real;
         if (!(x >= 1))
-            OperatorError("acotanh", ArgumentInvalid);
+            OperatorError("acotanh", ArgumentInvalid());
         else if (x == 1)
             call.Result.Real = std::numeric_limits<double>::infinity();
         else
@@ -504,7 +520,7 @@ void OpAcotanh(TOperatorCall &call)
     if (IsZero(a))
         return;
     if (a.Imaginary == 0.0 && std::fabs(a.Real) == 1.0)
-        OperatorError("acotanh", Detail("x=±1", ArgumentInvalid));
+        OperatorError("acotanh", Detail("x=±1", ArgumentInvalid()));
     else
         call.Result = ComplexArcCotanh(a);
 }
@@ -552,7 +568,7 @@ void OpNan(TOperatorCall &call)
     }
     const bool invalid = lo != hi ? (lo <= s && s < hi) : s == lo;
     if (invalid)
-        evalState().ErrorText = ArgumentInvalid;
+        evalState().ErrorText = ArgumentInvalid();
     else
         call.Result = ComplexOne;
 }

@@ -10,7 +10,8 @@
 //   table handler           TableArgs (and Args)      -> ResultTable (a new table the caller owns)
 //   command                 TextArgs                  -> Result
 // The frame only points at arguments the caller holds (the evaluator's stack), so a scalar call
-// allocates nothing. Handlers never keep, change or free their arguments.
+// allocates nothing. Handlers never keep, change or free their arguments, and read them before
+// they write Result, so an argument may live in the slot that receives the result.
 #include "numerics/exprargcallback.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
@@ -40,7 +41,8 @@ struct TOperatorCall {
     std::span<const QString> TextArgs;             // command arguments, as typed
 
     TComplexData Result = ComplexZero;
-    // The table a table handler makes; it returns one even when it fails.
+    // The table a table handler makes; it returns one even when it fails. A caller that finds
+    // none counts it as an empty table.
     std::unique_ptr<TDynVarArray> ResultTable;
 
     TOperatorCall() = default;
@@ -87,7 +89,8 @@ void MathError(const char *name, const QString &message);
 void DeferredError(const TOperatorCall &call, const QString &message);
 void DeferredError(const char *name, const QString &message);
 
-// True once the running evaluation must stop (ErrorText or MathErrorText set).
+// True once a handler has reported an OperatorError (the lifting routines stop on it; the
+// evaluator's own test, evalState().stopped(), also counts MathErrorText).
 inline bool OperatorErrorSet() { return !evalState().ErrorText.isEmpty(); }
 
 // Calls a registered handler on value arguments and returns its result (quick operations of

@@ -58,6 +58,7 @@ TEST_F(ArithmeticTest, ComplexModeIsFullComplexArithmetic)
         {ohTimes, {1, 2}, {3, -4}, {11, 2}, ""},   // 3 - 4i + 6i + 8
         {ohDivide, {11, 2}, {3, -4}, {1, 2}, ""},  // undoes the product above
         {ohDivide, {7, 0}, {2, 0}, {3.5, 0}, ""},
+        {ohDivide, {1, 0}, {1e-200, 0}, {1e200, 0}, ""},
         {ohDivide, {1, 0}, {0, 1e-200}, {0, -1e200}, ""}, // 1/(it) = -i/t
         {ohDivide, {1, 0}, {1e-160, 0}, {1e160, 0}, ""},
         {ohDivide, {1, 1}, {0, 0}, {0, 0}, "/: |±infini"},

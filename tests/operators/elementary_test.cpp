@@ -282,3 +282,38 @@ TEST_F(ElementaryTest, AllFortyRegistered)
 
 } // namespace
 } // namespace jorvane::testing
+
+namespace jorvane::testing {
+namespace {
+
+// The evaluator may hand the argument of a one-argument operator in the slot that receives the
+// result: every handler reads its argument before it writes the result.
+TEST_F(ElementaryTest, ArgumentMayShareTheResultSlot)
+{
+    std::vector<TOperatorHandlerId> ids = {ohEqual, ohCloseBracket, ohInv, ohConj, ohInt, ohNint};
+    for (int i = ohSqrt; i <= ohRad2deg; ++i)
+        if (i != ohAtan2)
+            ids.push_back(TOperatorHandlerId(i));
+    for (bool real : {true, false}) {
+        for (const TComplexData x : {TComplexData(0.6, 0.3), TComplexData(4, -2)}) {
+            for (TOperatorHandlerId id : ids) {
+                evalState().reset();
+                evalState().BNumberModeReal = real;
+                const TComplexData expected = CallValueHandler(id, x);
+                const QString texts = evalState().ErrorText + evalState().DeferredErrorText;
+
+                evalState().clearErrors();
+                TOperatorCall call(id);
+                call.Result = x;
+                call.Args = std::span<const TComplexData>(&call.Result, 1);
+                InvokeOperatorHandler(id, call);
+                EXPECT_EQ(call.Result, expected) << OperatorHandlerName(id);
+                EXPECT_EQ(evalState().ErrorText + evalState().DeferredErrorText, texts)
+                    << OperatorHandlerName(id);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace jorvane::testing
