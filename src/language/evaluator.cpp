@@ -123,16 +123,14 @@ const TComplexData *childValue(const TDynVarArray *table, int index)
     return child ? &child->Value : &ComplexZero;
 }
 
-// True when the stored definition has formal variable tokens.
+// The uses-formal-variables flag of a stored operator's call.
 bool usesFormalVariables(const CFcomposite *d)
 {
     if (!d)
         return false;
-    const auto n = std::min(std::size_t(std::max(0, d->TokenCount)), d->TokenKinds.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (d->TokenKinds[i] == ot_FormalVariable)
-            return true;
-    return false;
+    TintegerArray indices;
+    d->GetFormalVariableIndices(indices);
+    return !indices.empty();
 }
 
 const TExprArgCallback *oneArgumentCallbacks()
@@ -207,9 +205,9 @@ struct TEvalInput {
 
 class Reduction {
 public:
-    Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slots,
+    Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slotArray,
               TComplexData *results)
-        : f_(f), in_(in), plan_(plan), slots_(slots), results_(results)
+        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results)
     {
     }
 
@@ -663,7 +661,7 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
     if (in.Mode == TEvalMode::N)
         copyArguments(f.CallArgs, in.Args);
 
-    SlotKeeper slots(in.Mode != TEvalMode::Full);
+    SlotKeeper keptSlots(in.Mode != TEvalMode::Full);
     DepthKeeper depth;
     TPlanEntry &entry = planFor(f);
     TTableResult localTable;
