@@ -1,6 +1,7 @@
 #include "language/evaluator.h"
 
 #include "language/cfcomposite.h"
+#include "language/compilepasses.h"
 #include "language/entryeditor.h"
 #include "language/reductionplan.h"
 #include "operators/operatorcall.h"
@@ -590,8 +591,7 @@ void Reduction::applyStored(const TPlanStep &step)
         // A call of the definition being compiled (no stored function yet), or a definition
         // that reaches itself: nothing to follow.
         const QString name = i < f_.TokenTexts.size() ? f_.TokenTexts[i] : QString();
-        evalState().ErrorText =
-            name + QStringLiteral(": |") + QStringLiteral("appel récursif non autorisé");
+        evalState().ErrorText = name + QStringLiteral(": |") + RecursiveDefinitionMessage(name);
         setScalar(step_, ComplexZero);
         return;
     }
