@@ -484,6 +484,21 @@ bool CompileExpression(const QString &text, CFcomposite &function, int context)
     LexEntry(function, text, 0, failed, text, ctx);
     if (failed)
         return false;
+    // A sign that opens the entry or a bracket is computed as 0 - x (0 + x).
+    const TOperatorTable &t = operatorTable();
+    for (int i = 0; i + 1 < function.TokenCount; ++i) {
+        if (!isRow(function, i, t.RowMinus) && !isRow(function, i, t.RowPlus))
+            continue;
+        const bool unary = i == 0 || isRow(function, i - 1, t.RowOpenBracket)
+                           || isRow(function, i - 1, t.RowSemicolon)
+                           || (isRow(function, i - 1, t.RowOpenParen)
+                               && function.TokenTexts[i - 1] == QLatin1String("("));
+        if (!unary)
+            continue;
+        function.InsertTokenFull(i, function.AddConstant(ComplexZero), ot_Constante,
+                                 t.OperandPriority, 0, QString(), 0, 0, 0, false, 0, or_Cons, 0);
+        ++i;
+    }
     AssignPriorities(function);
     InsertImplicitProducts(function, false);
     AssignLevels(function);

@@ -45,7 +45,7 @@ QString StripArgumentMarks(const QString &text);
 bool IsFormalVariableText(const QString &text);
 
 // Lexes and compiles a plain expression (no definition head) in the order the analysis uses:
-// lexing, priorities, implicit products, levels, removal of the parentheses and extraction of
+// lexing, a leading sign taken as 0 - x, priorities, implicit products, levels, removal of the parentheses and extraction of
 // the expression arguments. `context` is the calling context of the variables. False when
 // lexing failed.
 bool CompileExpression(const QString &text, CFcomposite &function, int context = 0);

@@ -26,6 +26,8 @@ TEST_F(EvaluationTest, PrioritiesAndOrderOfEqualLevels)
         {"1,5+1.5", 3.0},
         {"2e+3", 2000.0},
         {"2e-1*10", 2.0},
+        {"-2^2", -4.0},
+        {"exp(-1+1)", 1.0},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(value(c.entry).Real, c.expected, 1e-12 * std::fabs(c.expected)) << c.entry;
