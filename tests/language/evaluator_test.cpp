@@ -345,3 +345,65 @@ TEST_F(EvaluationTest, ParenthesesMergeTheirTextIntoNeighbours)
 
 } // namespace
 } // namespace jorvane
+
+namespace jorvane {
+namespace {
+
+TEST_F(EvaluationTest, EvaluateNBindsFormalVariablesAndKeepsLongerArgumentLists)
+{
+    CFcomposite d;
+    d.InsertTokenFull(0, d.AddConstant(ComplexZero), ot_FormalVariable, 5, 0, QStringLiteral("z"),
+                      0, 0, 0, false, 0, or_Cons, 2);
+    const TComplexData three[3] = {{1, 0}, {2, 0}, {3, 0}};
+    const TComplexData two[2] = {{7, 0}, {8, 0}};
+    TTableResult table;
+    TComplexData r;
+    EvaluateN(d, ComplexZero, ComplexZero, ComplexZero, three, table, r);
+    EXPECT_EQ(r.Real, 3.0);
+    EvaluateN(d, ComplexZero, ComplexZero, ComplexZero, two, table, r);
+    EXPECT_EQ(r.Real, 3.0); // the third argument of the earlier call stays
+    ASSERT_TRUE(d.CallArgs);
+    EXPECT_EQ(d.CallArgs->Count(), 3);
+    EXPECT_EQ(d.CallArgs->GetChild(0)->Value.Real, 7.0);
+}
+
+TEST_F(EvaluationTest, Evaluate2BindsTheSecondVariable)
+{
+    auto f = compile("x-2y");
+    TTableResult table;
+    TComplexData r;
+    Evaluate2(*f, {10, 0}, {3, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, 4.0);
+    // The full evaluator gives x and y the same value.
+    Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, -10.0);
+}
+
+// param stands in with a handler that returns a one-row table of its first curve point.
+void firstPoint(TOperatorCall &call)
+{
+    TComplexData v;
+    call.ExprArgs[1](call.Arg(0), v);
+    call.ResultTable = std::make_unique<TDynVarArray>();
+    call.ResultTable->AppendChild(TDynVarArray(v));
+    call.ResultTable->AppendChild(TDynVarArray(v));
+}
+
+TEST_F(EvaluationTest, ParamSetsTheDomainOfItsFunction)
+{
+    RegisterOperatorHandler(ohParam, &firstPoint);
+    auto f = compile("param(x;x*x;2;1;3;0)");
+    TTableResult table;
+    TComplexData r;
+    evalState().clearErrors();
+    Evaluate(*f, ComplexZero, ComplexZero, ComplexZero, table, r);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+    EXPECT_EQ(f->TMin.Real, 2.0);
+    EXPECT_EQ(f->TMax.Real, 1.0);
+    EXPECT_EQ(f->NTStep, 5); // 3 is raised to the lower clamp
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetChild(0)->Value.Real, 4.0);
+}
+
+} // namespace
+} // namespace jorvane
