@@ -10,6 +10,7 @@
 #include "operatorsfixture.h"
 
 #include <complex>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -615,6 +616,74 @@ TEST_F(SpecialOpsTest, HugeAndUndefinedArgumentsReturn)
         CallValueHandler(p.id, p.args); // returning at all is the test
         SUCCEED() << Where(p.id, p.args, false);
     }
+}
+
+} // namespace
+} // namespace jorvane::testing
+
+namespace jorvane::testing {
+namespace {
+
+// A grid of arguments against an independent implementation: the mathematical special
+// functions of the C++ standard library. Relative tolerances follow each routine's method.
+TEST_F(SpecialOpsTest, GridAgainstTheStandardLibrary)
+{
+    struct Row {
+        const char *what;
+        std::function<TComplexData(double)> handler;
+        std::function<double(double)> reference;
+        double lo, hi, step, tolerance; // relative to max(1, |reference|)
+    };
+    auto one = [](TOperatorHandlerId id) {
+        return [id](double x) { return CallValueHandler(id, TComplexData{x, 0}); };
+    };
+    auto two = [](TOperatorHandlerId id, double first) {
+        return [id, first](double x) { return CallValueHandler(id, {first, 0}, {x, 0}); };
+    };
+    const std::vector<Row> rows = {
+        {"gamma", one(ohGamma), [](double x) { return std::tgamma(x); }, -4.75, 8, 0.5, 1e-10},
+        {"erf", one(ohErf), [](double x) { return std::erf(x); }, -3, 3, 0.25, 1e-6},
+        // Ei for large x comes from its asymptotic series, good to about √(2πx)·e^(−x) relative.
+        {"ppei", one(ohPpei), [](double x) { return std::expint(x); }, 0.25, 20, 0.75, 5e-7},
+        {"ei", one(ohEi), [](double x) { return -std::expint(-x); }, 0.25, 20, 0.75, 1e-7},
+        {"zeta", one(ohZeta), [](double x) { return std::riemann_zeta(x); }, -7.25, 30, 0.5, 1e-12},
+        {"elegendrec1", one(ohElegendrec1), [](double k) { return std::comp_ellint_1(k); }, 0, 0.95, 0.05, 1e-10},
+        {"elegendrec2", one(ohElegendrec2), [](double k) { return std::comp_ellint_2(k); }, 0, 0.95, 0.05, 1e-10},
+        {"jnu 2.5", two(ohJnu, 2.5), [](double x) { return std::cyl_bessel_j(2.5, x); }, 0.25, 30, 0.75, 1e-9},
+        {"ynu 1", two(ohYnu, 1), [](double x) { return std::cyl_neumann(1.0, x); }, 0.25, 30, 0.75, 1e-9},
+        {"inu 1.3", two(ohInu, 1.3), [](double x) { return std::cyl_bessel_i(1.3, x); }, 0.25, 15, 0.75, 1e-8},
+        {"knu 0.3", two(ohKnu, 0.3), [](double x) { return std::cyl_bessel_k(0.3, x); }, 0.25, 15, 0.75, 1e-8},
+        {"sjn 3", two(ohSjn, 3), [](double x) { return std::sph_bessel(3, x); }, 0.25, 20, 0.75, 1e-9},
+        {"syn 2", two(ohSyn, 2), [](double x) { return std::sph_neumann(2, x); }, 0.25, 20, 0.75, 1e-9},
+        {"phermite 5", two(ohPhermite, 5), [](double x) { return std::hermite(5, x); }, -3, 3, 0.25, 1e-12},
+        {"plaguerre 4", two(ohPlaguerre, 4), [](double x) { return std::laguerre(4, x); }, 0, 6, 0.25, 1e-12},
+        {"plegendre 6", two(ohPlegendre, 6), [](double x) { return std::legendre(6, x); }, -1, 1, 0.125, 1e-12},
+    };
+    for (const Row &row : rows) {
+        for (double x = row.lo; x <= row.hi + 1e-12; x += row.step) {
+            evalState().reset();
+            const double ref = row.reference(x);
+            const TComplexData r = row.handler(x);
+            EXPECT_NEAR(r.Real, ref, row.tolerance * std::max(1.0, std::fabs(ref))) << row.what << " at " << x;
+            EXPECT_TRUE(noText()) << row.what << " at " << x;
+        }
+    }
+    // Two-argument grids: F(φ, k), E(φ, k) and the associated Legendre functions (the standard
+    // library leaves out the Condon–Shortley phase (−1)^m).
+    for (double phi = 0.1; phi < 1.5; phi += 0.2)
+        for (double k = 0; k < 0.95; k += 0.15) {
+            evalState().reset();
+            EXPECT_NEAR(Call(ohElegendre1, {phi, 0}, {k, 0}).Real, std::ellint_1(k, phi), 1e-10);
+            EXPECT_NEAR(Call(ohElegendre2, {phi, 0}, {k, 0}).Real, std::ellint_2(k, phi), 1e-10);
+            EXPECT_TRUE(noText());
+        }
+    for (int m = 0; m <= 3; ++m)
+        for (double x = -0.9; x <= 0.9; x += 0.3) {
+            const TComplexData args[3] = {{5, 0}, {double(m), 0}, {x, 0}};
+            const double sign = m % 2 ? -1.0 : 1.0;
+            const double ref = sign * std::assoc_legendre(5, unsigned(m), x);
+            EXPECT_NEAR(CallValueHandler(ohFlegendre, args).Real, ref, 1e-11 * std::max(1.0, std::fabs(ref)));
+        }
 }
 
 } // namespace
