@@ -151,7 +151,10 @@ void OpFLaguerre(TOperatorCall &call)
 
 // ---- Gamma and beta families, distributions ----
 
-void OpGamma(TOperatorCall &call)
+// gamma and digamma: the poles stop the evaluation; real mode works on Re z + 0i and keeps the
+// real part of the value.
+template <TComplexData (*Function)(const TComplexData &)>
+void WithRealPoles(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
     const bool real = StartValueHandler(call);
@@ -160,8 +163,8 @@ void OpGamma(TOperatorCall &call)
         OperatorError(call, Singularity());
         return;
     }
-    const TComplexData g = ComplexGamma(z);
-    call.Result = real ? TComplexData(g.Real, 0.0) : g;
+    const TComplexData v = Function(z);
+    call.Result = real ? TComplexData(v.Real, 0.0) : v;
 }
 
 void OpIGamma(TOperatorCall &call)
@@ -466,12 +469,14 @@ bool LegendreDomain(double phi, double k, bool open)
     return ks >= 0.0 && (open ? ks < 1.0 : ks <= 1.0);
 }
 
-void OpELegendre1(TOperatorCall &call)
+// F(phi, k) accepts k·sin(phi) = 1, E(phi, k) does not.
+template <double (*Integral)(double, double), bool Open>
+void IncompleteLegendre(TOperatorCall &call)
 {
     const double phi = RealArg(call, 0), k = RealArg(call, 1);
     StartValueHandler(call);
-    if (LegendreDomain(phi, k, false))
-        SetReal(call, EllipticF(phi, k));
+    if (LegendreDomain(phi, k, Open))
+        SetReal(call, Integral(phi, k));
     else
         DeferredError(call, ArgsInvalid());
 }
@@ -484,16 +489,6 @@ void OpELegendreC1(TOperatorCall &call)
         SetReal(call, EllipticF(HalfPi, k));
     else
         DeferredError(call, ArgInvalid());
-}
-
-void OpELegendre2(TOperatorCall &call)
-{
-    const double phi = RealArg(call, 0), k = RealArg(call, 1);
-    StartValueHandler(call);
-    if (LegendreDomain(phi, k, true))
-        SetReal(call, EllipticE(phi, k));
-    else
-        DeferredError(call, ArgsInvalid());
 }
 
 void OpELegendreC2(TOperatorCall &call)
@@ -584,19 +579,6 @@ void Airy(TOperatorCall &call)
     const double x = RealArg(call, 0);
     StartValueHandler(call);
     SetReal(call, Function(x, Prec().PREC_BESSEL));
-}
-
-void OpDigamma(TOperatorCall &call)
-{
-    const TComplexData a = call.Arg(0);
-    const bool real = StartValueHandler(call);
-    const TComplexData z = ModeValue(a, real);
-    if (IsNonPositiveInteger(z)) {
-        OperatorError(call, Singularity());
-        return;
-    }
-    const TComplexData psi = ComplexDigamma(z);
-    call.Result = real ? TComplexData(psi.Real, 0.0) : psi;
 }
 
 void OpPolygamma(TOperatorCall &call)
@@ -788,7 +770,7 @@ void RegisterSpecialHandlers()
         {ohPlaguerre, &DegreePolynomial<&LaguerreL, true>},
         {ohFlaguerre, &OpFLaguerre},
         // gamma and beta families, distributions
-        {ohGamma, &OpGamma},
+        {ohGamma, &WithRealPoles<&ComplexGamma>},
         {ohIgamma, &OpIGamma},
         {ohBeta, &OpBeta},
         {ohIbeta, &OpIBeta},
@@ -815,9 +797,9 @@ void RegisterSpecialHandlers()
         {ohCarlson2, &OpCarlson2},
         {ohCarlson3, &OpCarlson3},
         {ohCarlsond, &OpCarlsonD},
-        {ohElegendre1, &OpELegendre1},
+        {ohElegendre1, &IncompleteLegendre<&EllipticF, false>},
         {ohElegendrec1, &OpELegendreC1},
-        {ohElegendre2, &OpELegendre2},
+        {ohElegendre2, &IncompleteLegendre<&EllipticE, true>},
         {ohElegendrec2, &OpELegendreC2},
         {ohElegendre3, &OpELegendre3},
         {ohSn, &Jacobi<&JacobiValues::sn>},
@@ -832,7 +814,7 @@ void RegisterSpecialHandlers()
         {ohSyn, &SphericalBessel<&SphericalYn, AtZero::Stop>},
         {ohAi, &Airy<&AiryAi>},
         {ohBi, &Airy<&AiryBi>},
-        {ohDigamma, &OpDigamma},
+        {ohDigamma, &WithRealPoles<&ComplexDigamma>},
         {ohPolygamma, &OpPolygamma},
         // the others
         {ohTheta, &OpTheta},

@@ -56,17 +56,24 @@ struct ValueCase {
     double tolerance; // absolute; 0: exact
 };
 
+// Calls the handler in each mode the case asks for, from fresh error texts.
+template <class Check>
+void InModes(Mode mode, TOperatorHandlerId id, const std::vector<TComplexData> &args, Check check)
+{
+    for (bool real : {true, false}) {
+        if ((mode == Real && !real) || (mode == Complex && real))
+            continue;
+        evalState().reset();
+        evalState().BNumberModeReal = real;
+        check(CallValueHandler(id, args), Where(id, args, real));
+    }
+}
+
 // Each value with no error text at all.
 void RunValues(const std::vector<ValueCase> &cases)
 {
     for (const ValueCase &c : cases) {
-        for (bool real : {true, false}) {
-            if ((c.mode == Real && !real) || (c.mode == Complex && real))
-                continue;
-            evalState().reset();
-            evalState().BNumberModeReal = real;
-            const TComplexData r = CallValueHandler(c.id, c.args);
-            const std::string where = Where(c.id, c.args, real);
+        InModes(c.mode, c.id, c.args, [&](const TComplexData &r, const std::string &where) {
             if (c.tolerance == 0) {
                 EXPECT_EQ(r.Real, c.expected.Real) << where;
                 EXPECT_EQ(r.Imaginary, c.expected.Imaginary) << where;
@@ -78,7 +85,7 @@ void RunValues(const std::vector<ValueCase> &cases)
             EXPECT_TRUE(evalState().MathErrorText.isEmpty()) << where;
             EXPECT_TRUE(evalState().DeferredErrorText.isEmpty())
                 << where << " " << evalState().DeferredErrorText.toStdString();
-        }
+        });
     }
 }
 
@@ -385,20 +392,14 @@ TEST_F(SpecialOpsTest, RefusalsLandInTheirErrorText)
         {ohZeta, {{1, 5}}, Stops, "zeta: |singularité"},
     };
     for (const RefusalCase &c : cases) {
-        for (bool real : {true, false}) {
-            if ((c.mode == Real && !real) || (c.mode == Complex && real))
-                continue;
-            evalState().reset();
-            evalState().BNumberModeReal = real;
-            const TComplexData r = CallValueHandler(c.id, c.args);
-            const std::string where = Where(c.id, c.args, real);
+        InModes(c.mode, c.id, c.args, [&](const TComplexData &r, const std::string &where) {
             EXPECT_EQ(r.Real, 0.0) << where;
             EXPECT_EQ(r.Imaginary, 0.0) << where;
             const QString message = QString::fromUtf8(c.message);
             EXPECT_EQ(evalState().ErrorText, c.text == Stops ? message : QString()) << where;
             EXPECT_EQ(evalState().DeferredErrorText, c.text == Defers ? message : QString()) << where;
             EXPECT_TRUE(evalState().MathErrorText.isEmpty()) << where;
-        }
+        });
     }
 }
 
