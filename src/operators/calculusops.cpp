@@ -585,7 +585,14 @@ long double squared(const TComplexData &z)
 
 } // namespace
 
-void OpSomme(TOperatorCall &call)
+namespace {
+
+// The loop somme and produit share: the terms F(lo) .. F(hi) in order, with the progress
+// window, Stop and the end of the evaluation on a failed term. add takes n and the term and
+// returns false to leave the loop; the value comes back with the real-mode rule applied.
+template <typename Add>
+void runTerms(TOperatorCall &call, const char *name, double windowAfterMs, TComplexData start,
+              Add add)
 {
     if (missingExpression(call, 1))
         return;
@@ -593,13 +600,12 @@ void OpSomme(TOperatorCall &call)
     const bool real = StartValueHandler(call);
     ErrorTextGuard keepEarlierTexts;
     qint64 lo = 0, hi = 0;
-    if (!termRange(call, "somme", lo, hi))
+    if (!termRange(call, name, lo, hi))
         return;
-    const long double p = precisionParams().PREC_SOMME;
-    TComplexData S = ComplexZero;
+    TComplexData value = start;
     bool stopped = false;
     {
-        TermProgress progress(hi - lo + 1, 0.0);
+        TermProgress progress(hi - lo + 1, windowAfterMs);
         for (qint64 n = lo; n <= hi; ++n) {
             progress.before(n - lo);
             if (stopFlags().any()) {
@@ -608,67 +614,51 @@ void OpSomme(TOperatorCall &call)
             }
             TComplexData t = ComplexZero;
             F(TComplexData(double(n), 0.0), t);
-            S = ComplexAdd(S, t);
-            // A term that stops the evaluation ends the sum with its own message.
-            if (evalState().stopped())
+            if (!add(n, lo, t, value))
                 break;
-            if (n > lo + 5 && squared(t) < p * squared(S))
+            // A term that stops the evaluation ends the run with its own message.
+            if (evalState().stopped())
                 break;
         }
     }
-    call.Result = S;
+    call.Result = value;
     if (real)
         call.Result.Imaginary = 0.0;
     // An interrupted sum is no result: say so, as the integrals do.
     if (stopped)
-        evalState().ErrorText = StoppedErrorText(QStringLiteral("somme"));
+        evalState().ErrorText = StoppedErrorText(QString::fromUtf8(name));
+}
+
+} // namespace
+
+void OpSomme(TOperatorCall &call)
+{
+    const long double p = precisionParams().PREC_SOMME;
+    runTerms(call, "somme", 0.0, ComplexZero,
+             [p](qint64 n, qint64 lo, const TComplexData &t, TComplexData &S) {
+                 S = ComplexAdd(S, t);
+                 return !(n > lo + 5 && squared(t) < p * squared(S));
+             });
 }
 
 void OpProduit(TOperatorCall &call)
 {
-    if (missingExpression(call, 1))
-        return;
-    const TExprArgCallback &F = call.ExprArgs[0];
-    const bool real = StartValueHandler(call);
-    ErrorTextGuard keepEarlierTexts;
-    qint64 lo = 0, hi = 0;
-    if (!termRange(call, "produit", lo, hi))
-        return;
     const double p = precisionParams().PREC_PRODUIT;
-    TComplexData P = ComplexOne;
-    bool stopped = false;
-    {
-        TermProgress progress(hi - lo + 1, 2000.0);
-        for (qint64 n = lo; n <= hi; ++n) {
-            progress.before(n - lo);
-            if (stopFlags().any()) {
-                stopped = true;
-                break;
-            }
-            TComplexData t = ComplexZero;
-            F(TComplexData(double(n), 0.0), t);
-            if (real)
-                t.Imaginary = 0.0;
-            const double size = modulus(P);
-            if (size > 0) {
-                if (modulus(t) < 1e150 / size) {
-                    P = ComplexMultiply(P, t);
-                } else {
-                    OperatorError("produit", MachineErrorText());
-                    break;
-                }
-            }
-            if (evalState().stopped())
-                break;
-            if (n > lo + 5 && modulus(ComplexSubtract(t, ComplexOne)) < p && n > 10)
-                break;
-        }
-    }
-    call.Result = P;
-    if (real)
-        call.Result.Imaginary = 0.0;
-    if (stopped)
-        evalState().ErrorText = StoppedErrorText(QStringLiteral("produit"));
+    const bool real = evalState().BNumberModeReal;
+    runTerms(call, "produit", 2000.0, ComplexOne,
+             [p, real](qint64 n, qint64 lo, TComplexData t, TComplexData &P) {
+                 if (real)
+                     t.Imaginary = 0.0;
+                 const double size = modulus(P);
+                 if (size > 0) {
+                     if (!(modulus(t) < 1e150 / size)) {
+                         OperatorError("produit", MachineErrorText());
+                         return false;
+                     }
+                     P = ComplexMultiply(P, t);
+                 }
+                 return !(n > lo + 5 && modulus(ComplexSubtract(t, ComplexOne)) < p && n > 10);
+             });
 }
 
 // ---- inverse functions and zeros ---------------------------------------------------------
