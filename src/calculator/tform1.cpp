@@ -548,6 +548,11 @@ QWidget *TForm1::buildStandards()
         for (const auto &b : buttons) {
             QPushButton *btn = smallButton(QString::fromUtf8(b[0]), QString::fromUtf8(b[1]),
                                            QString::fromUtf8(b[2]), g);
+            // The captions must fit the narrow function keys.
+            QFont f = btn->font();
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+            btn->setFont(f);
+            btn->setStyleSheet(QStringLiteral("padding: 1px 1px;"));
             connect(btn, &QPushButton::clicked, this, [this, btn, twoOperands] {
                 if (twoOperands)
                     cmdClassiquesXY_Click(btn->text());

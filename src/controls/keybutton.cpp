@@ -172,6 +172,8 @@ void TKeyButton::SetGlyphMargin(int m)
 QImage TKeyButton::Render()
 {
     QImage img(size(), QImage::Format_RGB32);
+    if (img.isNull())
+        return img; // nothing to draw on a key of no size
     img.fill(Qt::white);
     QPainter p(&img);
     paintOn(p);
