@@ -251,7 +251,9 @@ void TFStartingForm::CreateOtherForms()
         busyHost_->RegisterBusyWindow(calc, false);
     calc->OnShutDownDone = [this] {
         close();
-        QCoreApplication::quit();
+        // Queued: while the calculator is still closing, the filter would take a quit request
+        // for one more close query.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
 
     const bool firstOrAnimated = !o.BNOTFIRSTRUN || o.BANIM;

@@ -398,10 +398,24 @@ void TForm1::buildMenus()
     menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("Historique"), false);
     TBItemOpenRichEditView = menuItem(windows, QStringLiteral("TBItemOpenRichEditView"),
                                       QStringLiteral("Toutes les entrées"), false);
+    QAction *fullScreen = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
+    connect(fullScreen, &QAction::triggered, this, [this, fullScreen] {
+        if (fullScreen->text() == QStringLiteral("Plei&n écran")) {
+            showMaximized();
+            fullScreen->setText(QStringLiteral("Taille &normale"));
+        } else {
+            showNormal();
+            fullScreen->setText(QStringLiteral("Plei&n écran"));
+        }
+    });
     QAction *standards = menuItem(windows, QStringLiteral("TBItemFonctionsStandard"),
                                   QStringLiteral("Fonctions standard"), true);
     standards->setCheckable(true);
     standards->setChecked(true);
+    connect(standards, &QAction::toggled, this, [this](bool on) {
+        if (QWidget *w = findChild<QWidget *>(QStringLiteral("TBToolWindowStandards")))
+            w->setVisible(on);
+    });
 
     QMenu *opts = bar->addMenu(QStringLiteral("&Options"));
     opts->setObjectName(QStringLiteral("TBSubmenuItemOptions"));

@@ -292,6 +292,14 @@ void TKeyButton::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
+void TKeyButton::changeEvent(QEvent *event)
+{
+    // A key placed on the keyboard without a caption shows its name.
+    if (event->type() == QEvent::ParentChange && parentWidget() && caption_.isEmpty())
+        SetCaption(objectName());
+    QWidget::changeEvent(event);
+}
+
 void TKeyButton::enterEvent(QEnterEvent *)
 {
     mouseOver_ = true;

@@ -120,3 +120,22 @@ TEST_F(StartingForm, AMissingStartFileResetsTheStartOption)
     EXPECT_EQ(options().FILELOADEDATSTART, 0);
     EXPECT_TRUE(options().FILELOADEDATSTARTNAME.isEmpty());
 }
+
+TEST_F(StartingForm, ConfirmedQuitClosesTheStartingFormLast)
+{
+    options().BNOTFIRSTRUN = true;
+    {
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    TFStartingForm form({}, nullptr);
+    run(form);
+    form.show(); // stands for the hidden form that is still alive
+    dialogs.Answer = mrNo;
+    EXPECT_FALSE(form.Calculator->close());
+    EXPECT_TRUE(form.isVisible());
+    dialogs.Answer = mrYes;
+    EXPECT_TRUE(form.Calculator->close());
+    EXPECT_FALSE(form.Calculator->isVisible());
+    EXPECT_FALSE(form.isVisible());
+}
