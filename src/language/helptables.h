@@ -1,0 +1,50 @@
+#pragma once
+// The help of the operators: the built-in short-help and argument-help tables, their run-time
+// lists (extended by the user's stored operators) and the key indexes ordered by decreasing key
+// length that the hints search.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace jorvane {
+
+inline constexpr int ShortHelpTableSize = 263;
+inline constexpr int ArgHelpTableSize = 219;
+
+extern const std::array<const char *, ShortHelpTableSize> ShortHelpTable;
+extern const std::array<const char *, ArgHelpTableSize> ArgHelpTable;
+
+struct HelpLists {
+    QStringList ShortHelpList;
+    QStringList ArgHelpList;
+    QStringList ShortHelpKeysByLength;
+    std::vector<int> ShortHelpKeyRows; // sized like ShortHelpList
+    QStringList ArgHelpKeysByLength;
+    std::vector<int> ArgHelpKeyRows;   // sized like ArgHelpList
+    void reset() { *this = HelpLists(); }
+};
+HelpLists &helpLists();
+
+// Fills the run-time lists up to the size of the built-in tables.
+void CopyHelpTablesToLists();
+void SortHelpNamesByLength();
+void SortArgHelpNamesByLength();
+
+// Changes of the run-time lists. A name is a pattern such as "f(x;y)"; its key is its text before
+// the first "(" or "[", compared exactly with the lower-case keys of the entries. A name whose
+// key is empty changes nothing. Adding looks for the first entry with the key, removing,
+// replacing and renaming for the last one. Refresh rebuilds the key index of the changed list.
+void SetOperatorShortHelp(const QString &name, const QString &description, bool refresh);
+void PutShortHelpEntry(const QString &entry, bool refresh);
+void SetOperatorArgHelp(const QString &name, const QString &text, bool refresh);
+void PutArgHelpEntry(const QString &entry, bool refresh);
+void RemoveShortHelpEntry(const QString &name, bool refresh);
+void RemoveArgHelpEntry(const QString &name, bool refresh);
+void ReplaceShortHelpText(const QString &name, const QString &description);
+void ReplaceArgHelpText(const QString &name, const QString &text);
+void RenameShortHelpEntry(const QString &oldName, const QString &newName);
+void RenameArgHelpEntry(const QString &oldName, const QString &newName);
+
+} // namespace jorvane

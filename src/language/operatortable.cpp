@@ -1,0 +1,413 @@
+#include "language/operatortable.h"
+
+#include "common/dialogs.h"
+#include "common/randseed.h"
+#include "language/combolist.h"
+#include "language/helptables.h"
+#include "common/numberformat.h"
+#include "language/operatortabledata.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace jorvane {
+
+namespace {
+
+// Splits a column text: every "|" that is not the last character starts an entry that runs to
+// the next "|".
+QStringList splitColumn(const QString &text)
+{
+    QStringList entries;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != QLatin1Char('|') || i == n - 1)
+            continue;
+        const qsizetype next = text.indexOf(QLatin1Char('|'), i + 1);
+        entries << text.mid(i + 1, next < 0 ? -1 : next - i - 1);
+    }
+    return entries;
+}
+
+// A decimal integer with an optional leading "+", "-" or blanks. A malformed entry (a damaged
+// operator file) reads as 0 rather than stopping the whole table.
+int parseEntry(const QString &entry)
+{
+    QString t = entry.trimmed();
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    bool ok = false;
+    const int value = t.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// Every column gets exactly one entry per name, so that no reader indexes past a shorter column.
+TintegerArray parseIntColumn(const QString &text, int rows)
+{
+    const QStringList entries = splitColumn(text);
+    TintegerArray values(std::size_t(rows), 0);
+    for (int i = 0; i < rows && i < entries.size(); ++i)
+        values[std::size_t(i)] = parseEntry(entries[i]);
+    return values;
+}
+
+TObjetRes resultOfLetter(const QString &entry)
+{
+    if (entry.isEmpty())
+        return or_None;
+    switch (entry[0].unicode()) {
+    case 'c': return or_Cons;
+    case 't': return or_Tab;
+    case 'o': return or_Op;
+    case 'g': return or_Graph;
+    default: return or_None;
+    }
+}
+
+QString maxArgsText(int value)
+{
+    if (value > 0)
+        return QLatin1Char('+') + FormatInteger(value);
+    if (value == 0)
+        return QStringLiteral(" 0");
+    return FormatInteger(value);
+}
+
+QString intText(int value) { return FormatInteger(value); }
+
+} // namespace
+
+TOperatorTableHooks &operatorTableHooks()
+{
+    static TOperatorTableHooks hooks;
+    return hooks;
+}
+
+void ShowPlainMessage(const QString &text)
+{
+    if (auto show = operatorTableHooks().ShowPlainMessage)
+        show(text);
+}
+
+TOperatorTable::TOperatorTable() = default;
+TOperatorTable::~TOperatorTable() = default;
+// OpHandlerData points into the table itself, so the table is rebuilt in place, never moved.
+void TOperatorTable::reset()
+{
+    std::destroy_at(this);
+    std::construct_at(this);
+}
+
+TOperatorTable &operatorTable()
+{
+    static TOperatorTable table;
+    return table;
+}
+
+TDefinitionStore::TDefinitionStore() = default;
+TDefinitionStore::~TDefinitionStore() = default;
+void TDefinitionStore::reset()
+{
+    for (auto &slot : FCompositeTable)
+        slot.reset();
+    DefinitionCount = 0;
+    DefinitionTexts.clear();
+    DefinitionHeads.clear();
+    DefinitionCreationOrder.clear();
+    DefinitionListOrder.clear();
+    DefinitionFlags.clear();
+}
+
+TDefinitionStore &definitionStore()
+{
+    static TDefinitionStore store;
+    return store;
+}
+
+void ClearFCompositeTable()
+{
+    for (auto &slot : definitionStore().FCompositeTable)
+        slot.reset();
+}
+
+void BuildOperatorTable()
+{
+    TOperatorTable &t = operatorTable();
+    // A fixed seed: random and randomg give the same sequence in every run.
+    RandSeed() = 1249876545u;
+
+    const TOperatorColumnTexts &src = BuiltInColumnTexts;
+    t.OpColumnTexts = {QString::fromUtf8(src.Names),    QString::fromUtf8(src.Codes),
+                       QString::fromUtf8(src.Priorities), QString::fromUtf8(src.Kinds),
+                       QString::fromUtf8(src.MinArgs),  QString::fromUtf8(src.MaxArgs),
+                       QString::fromUtf8(src.ExprArgs), QString::fromUtf8(src.TabArgs),
+                       QString::fromUtf8(src.Reserved), QString::fromUtf8(src.Results)};
+    t.FormalVariableText = QStringLiteral("|x|y|z|n|t|u|v|");
+    t.OperandPriority = 5;
+    constexpr int blockSize = 1000, offset = 1000;
+    t.OpCodeRanges[0] = {1, blockSize};
+    for (int i = 1; i < 6; ++i)
+        t.OpCodeRanges[std::size_t(i)] = {offset * i + 1, offset * (i + 1)};
+    t.LastBasicCode = 53;
+    t.ConstantCount = BuiltInConstantRows;
+
+    if (auto build = operatorTableHooks().BuildNumberAlphabet)
+        build();
+
+    t.BuiltInOperatorCount = BuiltInOperatorRows;
+    t.BuiltInRowCount = BuiltInOperatorRows + BuiltInConstantRows;
+    t.OpFunctions.assign(std::size_t(t.BuiltInRowCount), TOpFunction());
+    t.OpHandlerData.assign(std::size_t(t.BuiltInRowCount), nullptr);
+    for (int row = 0; row < BuiltInOperatorRows; ++row)
+        if (BuiltInHandlers[row] != ohNone)
+            t.OpFunctions[std::size_t(row)] = TOpFunction::handler(BuiltInHandlers[row]);
+    t.OpHandlerData[138] = &t.OpenFileTabName;
+    t.OpHandlerData[234] = &t.OpenFileTabName;
+    t.OpHandlerData[238] = &t.OpenFileOpName;
+    t.OpHandlerData[239] = &t.WriteFileOpName;
+
+    for (int row = 0; row < BuiltInOperatorRows; ++row)
+        if (t.OpFunctions[std::size_t(row)].isNil())
+            ShowMessageReset(QStringLiteral("erreur code interne: pointeur d'opérateur à 0, n°")
+                                + intText(row) + QStringLiteral("!!!"));
+
+    for (int i = 0; i < BuiltInConstantRows; ++i) {
+        t.ConstantValues[std::size_t(i)] = TComplexData(BuiltInConstantValues[i], 0.0);
+        if (auto make = operatorTableHooks().MakeConstantFunction)
+            t.ConstantFunctions[std::size_t(i)] = make(t.ConstantValues[std::size_t(i)]);
+        t.OpFunctions[std::size_t(BuiltInOperatorRows + i)] = TOpFunction::constant(i);
+    }
+
+    t.ForbiddenNameChars = {QStringLiteral("="), QString(), QString(), QString(),
+                            QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                            QStringLiteral("/"), QStringLiteral("\\"), QStringLiteral("^"),
+                            QStringLiteral("!"), QStringLiteral(","), QStringLiteral("."),
+                            QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("%"),
+                            QStringLiteral("#"), QStringLiteral("{"), QStringLiteral("}"),
+                            QStringLiteral("?"), QStringLiteral("&"), QStringLiteral("'"),
+                            QStringLiteral("\""), QStringLiteral("«"), QStringLiteral("»"),
+                            QStringLiteral("|"), QStringLiteral("@"), QStringLiteral(":"),
+                            QStringLiteral("["), QStringLiteral("]")};
+}
+
+void ParseOperatorTables()
+{
+    TOperatorTable &t = operatorTable();
+    t.OpStringNames = splitColumn(t.OpColumnTexts.Names);
+    const int rows = int(t.OpStringNames.size());
+
+    struct CharIndex { QChar c; int TOperatorTable::*row; };
+    const CharIndex charIndexes[] = {
+        {QLatin1Char('='), &TOperatorTable::RowEqual},
+        {QLatin1Char('('), &TOperatorTable::RowOpenParen},
+        {QLatin1Char(')'), &TOperatorTable::RowCloseParen},
+        {QLatin1Char('['), &TOperatorTable::RowOpenBracket},
+        {QLatin1Char(']'), &TOperatorTable::RowCloseBracket},
+        {QLatin1Char('*'), &TOperatorTable::RowTimes},
+        {QLatin1Char('+'), &TOperatorTable::RowPlus},
+        {QLatin1Char('-'), &TOperatorTable::RowMinus},
+        {QLatin1Char(';'), &TOperatorTable::RowSemicolon}};
+    struct NameIndex { const char *name; int TOperatorTable::*row; };
+    const NameIndex nameIndexes[] = {
+        {"table", &TOperatorTable::RowTable},
+        {"unzoom_graph", &TOperatorTable::RowUnzoomGraph},
+        {"openfile_tab", &TOperatorTable::RowOpenFileTab},
+        {"point_hist", &TOperatorTable::RowPointHist},
+        {"lin_hist", &TOperatorTable::RowLinHist},
+        {"norm_hist", &TOperatorTable::RowNormHist},
+        {"spline_hist", &TOperatorTable::RowSplineHist},
+        {"poly_hist", &TOperatorTable::RowPolyHist},
+        {"ratio_hist", &TOperatorTable::RowRatioHist},
+        {"bezier_hist", &TOperatorTable::RowBezierHist},
+        {"param", &TOperatorTable::RowParam},
+        {"param3d", &TOperatorTable::RowParam3D},
+        {"point_hist3d", &TOperatorTable::RowPointHist3D},
+        {"ffourierfft", &TOperatorTable::RowFFourierFFT},
+        {"ffourierinvfft", &TOperatorTable::RowFFourierInvFFT},
+        {"tfourierfft", &TOperatorTable::RowTFourierFFT},
+        {"tfourierinvfft", &TOperatorTable::RowTFourierInvFFT},
+        {"ffourier", &TOperatorTable::RowFFourier},
+        {"ffourierinv", &TOperatorTable::RowFFourierInv},
+        {"integexpert", &TOperatorTable::RowIntegExpert},
+        {"openfile_op", &TOperatorTable::RowOpenFileOp},
+        {"writefile_op", &TOperatorTable::RowWriteFileOp},
+        {"renommer_op", &TOperatorTable::RowRenommerOp},
+        {"decrire_op", &TOperatorTable::RowDecrireOp},
+        {"create_visualtab", &TOperatorTable::RowCreateVisualTab},
+        {"writefile_tab", &TOperatorTable::RowWriteFileTab},
+        {"voir_tab", &TOperatorTable::RowVoirTab},
+        {"cnk", &TOperatorTable::RowCnk}};
+    for (const auto &ci : charIndexes)
+        t.*(ci.row) = -1;
+    for (const auto &ni : nameIndexes)
+        t.*(ni.row) = -1;
+    for (int row = 0; row < rows; ++row) {
+        const QString &name = t.OpStringNames[row];
+        for (const auto &ci : charIndexes)
+            if (name.contains(ci.c))
+                t.*(ci.row) = row;
+        for (const auto &ni : nameIndexes)
+            if (name == QLatin1String(ni.name))
+                t.*(ni.row) = row;
+    }
+
+    t.OpPos = parseIntColumn(t.OpColumnTexts.Codes, rows);
+    t.Block5RowCount = 0;
+    for (int code : t.OpPos)
+        if (code >= t.OpCodeRanges[5].first && code <= t.OpCodeRanges[5].second)
+            ++t.Block5RowCount;
+    t.OpPriority = parseIntColumn(t.OpColumnTexts.Priorities, rows);
+    t.OpKind = parseIntColumn(t.OpColumnTexts.Kinds, rows);
+    t.OpMinArgs = parseIntColumn(t.OpColumnTexts.MinArgs, rows);
+    t.OpMaxArgs = parseIntColumn(t.OpColumnTexts.MaxArgs, rows);
+    t.OpExprArgs = parseIntColumn(t.OpColumnTexts.ExprArgs, rows);
+    t.OpTabArgs = parseIntColumn(t.OpColumnTexts.TabArgs, rows);
+    t.OpReserved = parseIntColumn(t.OpColumnTexts.Reserved, rows);
+    const QStringList results = splitColumn(t.OpColumnTexts.Results);
+    t.OpResult.assign(std::size_t(rows), or_None);
+    for (int i = 0; i < rows && i < results.size(); ++i)
+        t.OpResult[std::size_t(i)] = resultOfLetter(results[i]);
+    // The handler column is not a text; it follows the rows (a removed row's caller erases its
+    // entry), and is never shorter than the names.
+    if (int(t.OpFunctions.size()) < rows)
+        t.OpFunctions.resize(std::size_t(rows));
+
+    t.FormalVariableNames = splitColumn(t.FormalVariableText);
+}
+
+void BuildOperatorNamesByLength()
+{
+    TOperatorTable &t = operatorTable();
+    t.OpNamesByLength.clear();
+    t.OpNamesByLength.reserve(std::size_t(t.rowCount()));
+    qsizetype longest = 0;
+    for (const QString &name : t.OpStringNames)
+        longest = std::max(longest, name.size());
+    for (qsizetype len = longest; len >= 1; --len)
+        for (int row = 0; row < t.rowCount(); ++row)
+            if (t.OpStringNames[row].size() == len)
+                t.OpNamesByLength.push_back(row);
+}
+
+int OperatorClassOfRow(int row)
+{
+    const TOperatorTable &t = operatorTable();
+    if (!t.validRow(row) || row >= int(t.OpPos.size()))
+        return 0;
+    const int code = t.OpPos[std::size_t(row)];
+    const auto in = [&](int block) {
+        return code >= t.OpCodeRanges[std::size_t(block)].first
+               && code <= t.OpCodeRanges[std::size_t(block)].second;
+    };
+    if (in(0))
+        return code <= t.LastBasicCode ? 1 : 7;
+    for (int block = 1; block <= 4; ++block)
+        if (in(block))
+            return block + 1;
+    if (in(5)) {
+        if (code < t.OpCodeRanges[5].first + t.ConstantCount)
+            return 6;
+        switch (t.OpResult[std::size_t(row)]) {
+        case or_Cons: return 8;
+        case or_Tab: return 9;
+        default: return 6;
+        }
+    }
+    return 0;
+}
+
+void FillCompletionList(TMyComboList *list)
+{
+    TOperatorTable &t = operatorTable();
+    t.CompletionMaxNameLength = 0;
+    if (!list)
+        return;
+    list->Clear();
+    // Rows in the order of their codes; rows that share a code stay in row order.
+    std::vector<int> rows;
+    for (int row = 0; row < t.rowCount(); ++row)
+        if (t.OpPos[std::size_t(row)] >= 0)
+            rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return t.OpPos[std::size_t(a)] < t.OpPos[std::size_t(b)];
+    });
+    for (int row : rows) {
+        const QString &name = t.OpStringNames[row];
+        if (name.size() >= MinCompletionLength)
+            list->AddUnique(name);
+        t.CompletionMaxNameLength = std::max(t.CompletionMaxNameLength, int(name.size()));
+    }
+}
+
+void CompactOrder(TintegerArray &orders)
+{
+    int highest = -1;
+    for (int v : orders)
+        highest = std::max(highest, v);
+    // Stable renumbering: by value, then by position; negative values stay as they are.
+    std::vector<std::size_t> positions;
+    for (std::size_t j = 0; j < orders.size(); ++j)
+        if (orders[j] >= 0)
+            positions.push_back(j);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
+    int counter = -1;
+    for (std::size_t j : positions)
+        orders[j] = ++counter;
+}
+
+void CompactListOrder() { CompactOrder(definitionStore().DefinitionListOrder); }
+void CompactCreationOrder() { CompactOrder(definitionStore().DefinitionCreationOrder); }
+
+int NextUserCode(int block)
+{
+    const TOperatorTable &t = operatorTable();
+    const int b = std::clamp(block, 0, 5);
+    const auto [low, high] = t.OpCodeRanges[std::size_t(b)];
+    int highest = low - 1;
+    for (int code : t.OpPos)
+        if (code >= low && code <= high)
+            highest = std::max(highest, code);
+    return highest + 1;
+}
+
+int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
+{
+    TOperatorTable &t = operatorTable();
+    const auto add = [](QString &text, const QString &entry) {
+        if (text.isEmpty())
+            text = QStringLiteral("|");
+        text += entry + QLatin1Char('|');
+    };
+    TOpColumnTexts &c = t.OpColumnTexts;
+    add(c.Names, row.Name);
+    add(c.Codes, intText(row.Code));
+    add(c.Priorities, intText(row.Priority));
+    add(c.Kinds, intText(row.Kind));
+    add(c.MinArgs, intText(row.MinArgs));
+    add(c.MaxArgs, maxArgsText(row.MaxArgs));
+    add(c.ExprArgs, intText(row.ExprArgs));
+    add(c.TabArgs, intText(row.TabArgs));
+    add(c.Reserved, intText(row.Reserved));
+    add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
+    const int index = t.rowCount();
+    t.OpFunctions.resize(std::size_t(index));
+    t.OpFunctions.push_back(function);
+    ParseOperatorTables();
+    return index;
+}
+
+void InitOperatorTables()
+{
+    InitSharedDeclarations();
+    BuildOperatorTable();
+    ParseOperatorTables();
+    BuildOperatorNamesByLength();
+    SortHelpNamesByLength();
+    SortArgHelpNamesByLength();
+    TOperatorTable &t = operatorTable();
+    t.OperatorCompletionList = std::make_unique<TMyComboList>();
+    FillCompletionList(t.OperatorCompletionList.get());
+}
+
+} // namespace jorvane
