@@ -18,6 +18,8 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
+#include "language/operatortable.h"
+#include "platform/messagedialog.h"
 #include "platform/busycursor.h"
 #include "settings/registrystore.h"
 
@@ -68,7 +70,10 @@ qint64 MeasureProcessorClockMHz()
 
 void BuildOperatorTablesAtStart()
 {
-    // The operator tables join here (InitOperatorTables) when the language provides them.
+    operatorTableHooks().ShowPlainMessage = [](const QString &text) {
+        ShowPlainMessage(text, ApplicationTitle());
+    };
+    InitOperatorTables();
     SetOperatorTablesBuilt(true);
 }
 
