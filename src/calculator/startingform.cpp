@@ -264,7 +264,10 @@ void TFStartingForm::CreateOtherForms()
     const bool firstOrAnimated = !o.BNOTFIRSTRUN || o.BANIM;
     if (firstOrAnimated)
         ProgressBar->setRange(0, 9);
-    step(StartingCaptions().at(1)); // precision parameters window: comes later
+    step(StartingCaptions().at(1));
+    // The precision parameters window reads the stored parameters when it is created; until it
+    // exists they are read here so that stored values are in force.
+    LoadComputingParameters();
     step(StartingCaptions().at(2));
     step(StartingCaptions().at(3)); // examples window: comes later
     if (firstOrAnimated)

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -448,6 +449,9 @@ void TForm1::buildFontBar()
     ComboBoxFontSizes->setObjectName(QStringLiteral("ComboBoxFontSizes"));
     ComboBoxFontSizes->setEditable(true);
     ComboBoxFontSizes->setMinimumContentsLength(3);
+    // Only digits are taken (Enter and Backspace pass as editing keys).
+    ComboBoxFontSizes->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComboBoxFontSizes));
     bar->addWidget(ComboBoxFontNames);
     bar->addWidget(ComboBoxFontSizes);
     TBItemGras = bar->addAction(QStringLiteral("G"));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "../platform/qtapp.h"
 #include "calculator/entryrichedit.h"
+#include "calculator/startingform.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
 #include "calculator/tformdata.h"
@@ -368,4 +371,44 @@ TEST_F(CalculatorWindow, DISABLED_Screenshot)
     key(box, Qt::Key_Up);
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(folder + QStringLiteral("/recall.png")));
+    EXPECT_TRUE(MakeSplashPicture().save(folder + QStringLiteral("/splash.png")));
+}
+
+TEST_F(CalculatorWindow, KeysThatChangeNothingKeepTheRecallLook)
+{
+    enter(QStringLiteral("1+1"));
+    form->cmdRaz_Click();
+    form->hautClick();
+    box->SetCaretPosition(0);
+    for (int k : {int(Qt::Key_Backspace), int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_F5),
+                  int(Qt::Key_Escape), int(Qt::Key_Insert), int(Qt::Key_Right)})
+        key(box, k);
+    EXPECT_EQ(form->StatusState(), 2);
+    EXPECT_EQ(box->Text(), QStringLiteral("1+1"));
+    EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAREVAL);
+    key(box, Qt::Key_Backspace, QStringLiteral("\b")); // caret now after "1"
+    EXPECT_EQ(form->StatusState(), 4);
+    EXPECT_EQ(box->Text(), QStringLiteral("+1"));
+}
+
+TEST_F(CalculatorWindow, FontSizeComboAndStyleItemsApplyToTheEdits)
+{
+    int size = 8;
+    EXPECT_TRUE(ApplyFontSizeText(QString(), size));
+    EXPECT_EQ(size, 1);
+    EXPECT_TRUE(ApplyFontSizeText(QStringLiteral("12"), size));
+    EXPECT_EQ(size, 12);
+    EXPECT_FALSE(ApplyFontSizeText(QStringLiteral("12a"), size));
+    EXPECT_EQ(size, 12);
+
+    type(box, QStringLiteral("2+2"));
+    textOptions().POLSIZE_ALL = 14;
+    textOptions().POLSTYLE_ALL = fsItalic;
+    form->ApplyEditFonts(nullptr);
+    EXPECT_EQ(box->CharFormatAt(0).Size, 14);
+    EXPECT_EQ(box->CharFormatAt(2).Style, fsItalic);
+    EXPECT_EQ(box->CaretPosition(), 0); // the caret goes to the start
+    EXPECT_TRUE(form->TBItemItalique->isChecked());
+    EXPECT_FALSE(form->TBItemGras->isChecked());
+    EXPECT_EQ(form->ComboBoxFontSizes->currentText(), QStringLiteral("14"));
 }
