@@ -892,6 +892,14 @@ void TForm1::EntryCommandsAfterStore()
         TBItemEffacerEntreeCours->setEnabled(false);
 }
 
+void TForm1::SetMemoriseOffer(const QString &caption)
+{
+    AOLButtonMemoriser->setText(caption);
+    TBItemMemoriser->setText(caption);
+    TBItemMemoriser->setEnabled(true);
+    TBToolbarButtonMemoriser->show();
+}
+
 QString TForm1::TakeHistoryNote()
 {
     QString note;
@@ -1197,8 +1205,13 @@ void ComboBoxFontNamesInit(QComboBox *combo, const QString &name)
     for (int i = 0; i < list.Count(); ++i)
         items.append({list.Name(i), list.Kind(i)});
     std::sort(items.begin(), items.end());
-    for (const auto &it : items)
-        combo->addItem(it.first, it.second);
+    const TFormData *data = FormData();
+    for (const auto &it : items) {
+        if (data && it.second >= 0 && it.second < data->TBImageListComboBoxFont.size())
+            combo->addItem(QIcon(data->TBImageListComboBoxFont.at(it.second)), it.first, it.second);
+        else
+            combo->addItem(it.first, it.second);
+    }
     combo->setCurrentIndex(combo->findText(name));
 }
 

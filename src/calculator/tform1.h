@@ -96,6 +96,7 @@ public:
     void TBItemEffacerEntreeCoursClick() override;
     void EntryAppended() override;
     void EntryCommandsAfterStore() override;
+    void SetMemoriseOffer(const QString &caption) override;
     QString TakeHistoryNote() override;
     void AddHistoryLine(const QString &line) override;
 

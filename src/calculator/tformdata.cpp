@@ -47,6 +47,20 @@ QPixmap figure(const QColor &color, int mark)
     return p;
 }
 
+QPixmap fontMark(bool scalable)
+{
+    QPixmap p(14, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(scalable ? QColor(30, 90, 200) : QColor(120, 120, 120));
+    g.drawText(QRect(0, 0, 14, 12), Qt::AlignCenter, scalable ? QStringLiteral("T") : QStringLiteral("a"));
+    return p;
+}
+
 QPixmap viewGlyph(bool open)
 {
     QPixmap p(12, 12);
@@ -73,6 +87,7 @@ TFormData::TFormData()
     TBImageListBonhomme = {figure(QColor(90, 90, 90), 0), figure(QColor(40, 90, 220), 1),
                            figure(QColor(220, 40, 40), 2), figure(QColor(150, 150, 150), 3),
                            figure(QColor(38, 221, 29), 4)};
+    TBImageListComboBoxFont = {fontMark(false), fontMark(true)};
     ImageOpenRichEditView = viewGlyph(true);
     ImageCloseRichEditView = viewGlyph(false);
     QImage exit(32, 32, QImage::Format_RGB32);

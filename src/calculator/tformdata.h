@@ -35,6 +35,8 @@ public:
 
     // The five pictures of the entry states (typing, analysed, error, text added, memorised).
     QList<QPixmap> TBImageListBonhomme;
+    // The marks of the font names: 0 other fonts, 1 TrueType (scalable) fonts; 14 x 12.
+    QList<QPixmap> TBImageListComboBoxFont;
     QPixmap ImageOpenRichEditView;
     QPixmap ImageCloseRichEditView;
     QImage ImageExitTrelvoDlg;

@@ -111,6 +111,9 @@ public:
     virtual void EntryAppended() = 0;
     // After storing: the entry commands follow the current index.
     virtual void EntryCommandsAfterStore() = 0;
+    // Offers the analysed definition for memorising: the memorise button and menu item take
+    // the caption and show.
+    virtual void SetMemoriseOffer(const QString &caption) = 0;
     // The note the memorise command leaves for the next history line (emptied when taken).
     virtual QString TakeHistoryNote() = 0;
     // One history record, to the history window or kept until it exists.

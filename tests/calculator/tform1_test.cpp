@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
 #include <QTemporaryDir>
 
 #include "../platform/qtapp.h"
@@ -411,4 +413,26 @@ TEST_F(CalculatorWindow, FontSizeComboAndStyleItemsApplyToTheEdits)
     EXPECT_TRUE(form->TBItemItalique->isChecked());
     EXPECT_FALSE(form->TBItemGras->isChecked());
     EXPECT_EQ(form->ComboBoxFontSizes->currentText(), QStringLiteral("14"));
+}
+
+TEST_F(CalculatorWindow, StoredPlaceOutsideTheScreenIsPulledBack)
+{
+    options().BNOTFIRSTRUN = true;
+    formsPositions().JorvanePosX = -50;
+    formsPositions().JorvanePosY = 20000;
+    form->SetSelfInitPositions(false);
+    const QRect desk = form->screen()->availableGeometry();
+    EXPECT_EQ(form->pos(), ClampToDesktop(QRect(QPoint(-50, 20000), form->frameGeometry().size()), desk));
+    EXPECT_EQ(form->x(), desk.left());
+}
+
+TEST_F(CalculatorWindow, MemoriseOfferIsWithdrawnByTyping)
+{
+    form->SetMemoriseOffer(QStringLiteral("mémoriser cette constante ?"));
+    EXPECT_FALSE(form->TBToolbarButtonMemoriser->isHidden());
+    EXPECT_TRUE(form->TBItemMemoriser->isEnabled());
+    type(box, QStringLiteral("1"));
+    EXPECT_TRUE(form->TBToolbarButtonMemoriser->isHidden());
+    EXPECT_FALSE(form->TBItemMemoriser->isEnabled());
+    EXPECT_EQ(form->TBItemMemoriser->text(), QStringLiteral("Mémoriser un opérateur"));
 }
