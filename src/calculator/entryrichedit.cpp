@@ -50,12 +50,6 @@ QString normalisedBreaks(const QString &text)
 
 } // namespace
 
-QColor QColorOf(TColor color)
-{
-    const TColor rgb = ColorToRGBValue(color);
-    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-}
-
 TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(name);

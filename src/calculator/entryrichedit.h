@@ -5,10 +5,9 @@
 #include <QTextEdit>
 
 #include "language/analysishost.h"
+#include "platform/qtcolor.h"
 
 namespace jorvane {
-
-QColor QColorOf(TColor color);
 
 class TEntryRichEdit : public QTextEdit, public IRichEditor {
     Q_OBJECT

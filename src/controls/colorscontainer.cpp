@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/qtcolor.h"
+
 namespace jorvane {
 
 namespace {
@@ -28,12 +30,6 @@ const NamedColor standardColors[40] = {
     {"Lavande", 204, 153, 255}, {"Blanc", 255, 255, 255},
 };
 
-QColor qcolor(TColor c)
-{
-    const TColor rgb = ColorToRGBValue(c);
-    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-}
-
 } // namespace
 
 TColorsContainer::TColorsContainer()
@@ -51,7 +47,7 @@ TColorsContainer::TColorsContainer()
 QImage TColorsContainer::MakeSwatch(TColor color)
 {
     QImage img(SwatchWidth, SwatchHeight, QImage::Format_RGB32);
-    img.fill(qcolor(color));
+    img.fill(QColorOf(color));
     QPainter p(&img);
     p.setPen(QColor(128, 128, 128));
     p.drawRect(0, 0, SwatchWidth - 1, SwatchHeight - 1);
@@ -64,7 +60,7 @@ void TColorsContainer::RedrawAllSwatches()
     for (qsizetype i = 0; i < Colors.size(); ++i)
         Swatches[i] = MakeSwatch(Colors.at(i));
     EmptySwatch = QImage(SwatchWidth, SwatchHeight, QImage::Format_RGB32);
-    EmptySwatch.fill(qcolor(clWindow));
+    EmptySwatch.fill(QColorOf(clWindow));
 }
 
 void TColorsContainer::RedrawSwatch(int index)

@@ -4,16 +4,11 @@
 #include <QPainter>
 
 #include "common/rounding.h"
+#include "platform/qtcolor.h"
 
 namespace jorvane {
 
 namespace {
-
-QColor qc(TColor c)
-{
-    const TColor rgb = ColorToRGBValue(c);
-    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-}
 
 int channel(TColor c, int k)
 {
@@ -194,7 +189,7 @@ void TKeyButton::paintOn(QPainter &p)
             resize(glyph_.width() + 2 * BorderWidth, glyph_.height() + 2 * BorderWidth);
         work = glyph_.convertToFormat(QImage::Format_RGB32);
         if (!enabled_) {
-            const QRgb gray = qc(DisabledColor).rgb();
+            const QRgb gray = QColorOf(DisabledColor).rgb();
             for (int y = 0; y < work.height(); ++y)
                 for (int x = 0; x < work.width(); ++x)
                     if ((work.pixel(x, y) & 0xFFFFFF) == 0)
@@ -202,12 +197,12 @@ void TKeyButton::paintOn(QPainter &p)
         }
     }
     const bool over = enabled_ && mouseOver_;
-    const QColor face = qc(over && !pressed_ ? OverColor : color_);
+    const QColor face = QColorOf(over && !pressed_ ? OverColor : color_);
     const QRect r = rect();
     p.fillRect(r, face);
     const bool sunken = (pressed_ || checked_) && enabled_;
-    const QColor topLeft = qc(sunken ? ShadowColor : HighLightColor);
-    const QColor bottomRight = qc(sunken ? HighLightColor : ShadowColor);
+    const QColor topLeft = QColorOf(sunken ? ShadowColor : HighLightColor);
+    const QColor bottomRight = QColorOf(sunken ? HighLightColor : ShadowColor);
     for (int i = 0; i < BorderWidth; ++i) {
         p.setPen(topLeft);
         p.drawLine(i, i, r.width() - 1 - i, i);
@@ -229,7 +224,7 @@ void TKeyButton::paintOn(QPainter &p)
         const QList<TColor> colors = KeyGradientColors(a, f, b, n);
         // Row (column) k from the near edge keeps the colour of index k.
         for (int k = 0; k < n; ++k) {
-            const QColor c = qc(colors.at(k));
+            const QColor c = QColorOf(colors.at(k));
             if (vertical)
                 p.fillRect(inner.left(), inner.bottom() - k, inner.width(), 1, c);
             else
@@ -253,7 +248,7 @@ void TKeyButton::paintOn(QPainter &p)
         for (const QString &l : lines)
             sizes.append(QSize(fm.horizontalAdvance(l), fm.height()));
         p.setFont(Font);
-        p.setPen(enabled_ ? Qt::black : qc(DisabledColor));
+        p.setPen(enabled_ ? Qt::black : QColorOf(DisabledColor));
         const int t = BorderWidth + TextMargin + 1;
         for (int j = 0; j < lines.size(); ++j) {
             const QPoint at = KeyCaptionLinePosition(TextAlign, size(), sizes, j, t);
