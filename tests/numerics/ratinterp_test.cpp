@@ -1,0 +1,132 @@
+#include "numericsfixture.h"
+
+#include "numerics/ratinterp.h"
+
+#include <vector>
+
+namespace jorvane {
+
+class RatInterpTest : public NumericsTest {};
+
+namespace {
+
+std::vector<TComplexData> samplesOf(const std::vector<Cx> &xs, Cx (*f)(Cx))
+{
+    std::vector<TComplexData> ys;
+    for (const Cx &x : xs)
+        ys.push_back(fromCx(f(x)));
+    return ys;
+}
+
+} // namespace
+
+// A diagonal rational function through as many samples as it has coefficients is reproduced
+// exactly, poles included, where a polynomial through the same samples is not.
+TEST_F(RatInterpTest, ReproducesRationalFunctionsFromTheirSamples)
+{
+    {
+        SCOPED_TRACE("1/(x-2) on real abscissae");
+        const std::vector<double> xa{0, 0.5, 1, 1.5};
+        const std::vector<TComplexData> ya{-0.5, -1.0 / 1.5, -1.0, -2.0};
+        bool ok = false;
+        TComplexData y, dy;
+        XPolIntVar(xa, ya, 1.25, 4, ok, dy, y);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(y.Real, -1.0 / 0.75, 1e-13);
+        EXPECT_NEAR(y.Imaginary, 0.0, 1e-13);
+        // The polynomial scheme is visibly off here: the rational form is what makes it exact.
+        TComplexData py, pdy;
+        XPOLINT(xa, ya, 4, 1.25, py, pdy);
+        EXPECT_GT(std::abs(py.Real + 1.0 / 0.75), 1e-3);
+    }
+    {
+        SCOPED_TRACE("(3x+1)/(x-4) from three samples, extrapolated");
+        const std::vector<double> xa{0, 1, 2};
+        auto f = [](double x) { return (3 * x + 1) / (x - 4); };
+        const std::vector<TComplexData> ya{f(0), f(1), f(2)};
+        bool ok = false;
+        TComplexData y, dy;
+        XPolIntVar(xa, ya, 3.5, 3, ok, dy, y);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(y.Real, f(3.5), 1e-12);
+    }
+    {
+        SCOPED_TRACE("(z+1)/(z^2+2) on complex abscissae");
+        const std::vector<Cx> xs{Cx(0, 0), Cx(1, 1), Cx(0, 2), Cx(-1, 0.5)};
+        auto f = [](Cx z) { return (z + 1.0) / (z * z + 2.0); };
+        const std::vector<TComplexData> ya = samplesOf(xs, f);
+        std::vector<TComplexData> xa;
+        for (const Cx &x : xs)
+            xa.push_back(fromCx(x));
+        for (const Cx at : {Cx(0.3, 0.7), Cx(2, -1), Cx(-3, 0)}) {
+            bool ok = false;
+            TComplexData y, dy;
+            PolIntVar(xa, ya, fromCx(at), 4, ok, dy, y);
+            EXPECT_TRUE(ok);
+            EXPECT_NEAR(std::abs(toCx(y) - f(at)), 0.0, 1e-12) << at;
+        }
+    }
+    EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+}
+
+TEST_F(RatInterpTest, HitsAndSingleSample)
+{
+    const std::vector<double> xr{1, 2, 3};
+    const std::vector<TComplexData> xc{1.0, 2.0, 3.0};
+    const std::vector<TComplexData> ya{TComplexData(5, 1), TComplexData(7, 2), TComplexData(11, 3)};
+    bool ok = true;
+    TComplexData y, dy(9, 9);
+    // A hit gives the sample itself; the real form reports it as not interpolated.
+    XPolIntVar(xr, ya, 2.0, 3, ok, dy, y);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(y, ya[1]);
+    EXPECT_EQ(dy, ComplexZero);
+    ok = false;
+    dy = TComplexData(9, 9);
+    PolIntVar(xc, ya, 2.0, 3, ok, dy, y);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(y, ya[1]);
+    EXPECT_EQ(dy, ComplexZero);
+    // One sample: that sample everywhere, no correction.
+    for (int form = 0; form < 2; ++form) {
+        ok = false;
+        if (form == 0)
+            XPolIntVar(xr, ya, 7.5, 1, ok, dy, y);
+        else
+            PolIntVar(xc, ya, 7.5, 1, ok, dy, y);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(y, ya[0]);
+        EXPECT_EQ(dy, ComplexZero);
+    }
+}
+
+// At a pole of the interpolating function the tableau has a zero denominator: both forms
+// stop there with Ok false and no machine error, so that a caller falls back to the
+// polynomial scheme instead of seeing its evaluation stopped.
+TEST_F(RatInterpTest, StopsCleanlyAtAPole)
+{
+    {
+        SCOPED_TRACE("XPolIntVar, samples of 1/x evaluated at 0");
+        const std::vector<double> xa{1, 2, 4};
+        const std::vector<TComplexData> ya{1.0, 0.5, 0.25};
+        bool ok = true;
+        TComplexData y, dy;
+        XPolIntVar(xa, ya, 0.0, 3, ok, dy, y);
+        EXPECT_FALSE(ok);
+    }
+    {
+        SCOPED_TRACE("PolIntVar, a denominator exactly zero");
+        // The first sample is chosen so that it cancels the small shift of the tableau exactly.
+        const std::vector<TComplexData> xa{1.0, 2.0, 4.0};
+        const std::vector<TComplexData> ya{TComplexData(1.0, -1e-100), 0.5, 0.25};
+        bool ok = true;
+        TComplexData y, dy;
+        PolIntVar(xa, ya, 0.0, 3, ok, dy, y);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(std::isfinite(y.Real) && std::isfinite(y.Imaginary));
+    }
+    EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
+} // namespace jorvane
