@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
-#include "../platform/qtapp.h"
+#include "windowfixture.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
@@ -18,24 +18,8 @@ using namespace jorvane;
 
 namespace {
 
-class StartingForm : public ::testing::Test {
+class StartingForm : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        ASSERT_TRUE(dir.isValid());
-        setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
-        options().reset();
-        formsPositions().reset();
-        busyState().reset();
-        setDialogs(&dialogs);
-    }
-    void TearDown() override
-    {
-        setDialogs(nullptr);
-        setSettingsFileForTests(QString());
-        busyState().reset();
-    }
     // Shows the form and lets its timer run start-up.
     void run(TFStartingForm &form)
     {
@@ -46,9 +30,6 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_TRUE(form.StartUpDone);
     }
-    TestApp app;
-    QTemporaryDir dir;
-    SilentDialogs dialogs;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 
-#include "../platform/qtapp.h"
+#include "windowfixture.h"
 #include "calculator/entryrichedit.h"
 #include "calculator/startingform.h"
 #include "calculator/tdocmodified.h"
@@ -63,20 +63,11 @@ void type(QWidget *w, const QString &text)
             QString(c));
 }
 
-class CalculatorWindow : public ::testing::Test {
+class CalculatorWindow : public WindowFixture {
 protected:
     void SetUp() override
     {
-        testApplication();
-        ASSERT_TRUE(dir.isValid());
-        setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
-        options().reset();
-        textOptions().reset();
-        formsPositions().reset();
-        evalState().reset();
-        busyState().reset();
-        DocModified().Modified = false;
-        setDialogs(&dialogs);
+        WindowFixture::SetUp();
         setEntryAnalysis(&analysis);
         data = std::make_unique<TFormData>();
         form = std::make_unique<TForm1>(data.get());
@@ -90,8 +81,7 @@ protected:
         form.reset();
         data.reset();
         setEntryAnalysis(nullptr);
-        setDialogs(nullptr);
-        setSettingsFileForTests(QString());
+        WindowFixture::TearDown();
     }
     void enter(const QString &text)
     {
@@ -103,9 +93,6 @@ protected:
         return form->StatusBars[bar]->PanelText;
     }
 
-    TestApp app;
-    QTemporaryDir dir;
-    SilentDialogs dialogs;
     FakeAnalysis analysis;
     std::unique_ptr<TFormData> data;
     std::unique_ptr<TForm1> form;
