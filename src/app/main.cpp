@@ -1,19 +1,34 @@
-// Program entry: the steps that need no window, then the main window.
+// Program entry: the steps that need no window, then the starting form, which makes the others.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "app/programentry.h"
+#include "calculator/progresswindows.h"
+#include "calculator/startingform.h"
+#include "common/dialogs.h"
 #include "common/numberformat.h"
+#include "platform/apphints.h"
+#include "platform/busycursor.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     jorvane::ProgramEntry entry = jorvane::StartProgram(QCoreApplication::applicationDirPath());
     jorvane::SetDecimalSeparator(entry.DecimalSeparator);
+    jorvane::SetApplicationHints(true);
     QApplication::setApplicationName(entry.Title);
-    QMainWindow window;
-    window.setWindowTitle(entry.Title);
-    window.resize(640, 420);
-    window.show();
-    return app.exec();
+    // The starting form stays hidden for the whole run; the calculator's shut-down ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    jorvane::QtDialogs dialogs;
+    jorvane::setDialogs(&dialogs);
+    jorvane::InstallProgressWindows();
+
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    jorvane::TFStartingForm starting(arguments, &dialogs);
+    starting.show();
+    const int rc = app.exec();
+    jorvane::setDialogs(nullptr);
+    return rc;
 }

@@ -140,6 +140,12 @@ bool IsDontShowAgainSilenced(int id, int *lastResult)
     return true;
 }
 
+void SetDontShowAgainAnswer(int id, int answer)
+{
+    SettingsStore store;
+    store.WriteInteger(stateSection(id), QStringLiteral("LastResult"), answer);
+}
+
 void setMessageBoxRunner(MessageBoxRunner r)
 {
     runner() = std::move(r);

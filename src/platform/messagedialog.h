@@ -25,6 +25,9 @@ void ResetDontShowAgainStates();
 // The stored state of a dialog: silenced, and the answer kept then.
 bool IsDontShowAgainSilenced(int id, int *lastResult = nullptr);
 
+// Sets the answer a silenced dialog gives, leaving whether it is silenced as it is.
+void SetDontShowAgainAnswer(int id, int answer);
+
 // Runs a prepared box modally and returns the button clicked; tests replace it to click for
 // the user (the default runs exec()).
 using MessageBoxRunner = std::function<int(QMessageBox &box)>;

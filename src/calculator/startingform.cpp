@@ -1,0 +1,313 @@
+#include "calculator/startingform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+#include "calculator/messagefilter.h"
+#include "calculator/tform1.h"
+#include "calculator/tformdata.h"
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "common/options.h"
+#include "language/operatortable.h"
+#include "platform/messagedialog.h"
+#include "platform/busycursor.h"
+#include "settings/registrystore.h"
+
+namespace jorvane {
+
+QString BuildVersionText()
+{
+    return QStringLiteral("2.1");
+}
+
+QString BuildDateText()
+{
+    return QStringLiteral("30/10/2007");
+}
+
+const QStringList &StartingCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("création du module principal..."),
+        QStringLiteral("création du module des paramètres..."),
+        QStringLiteral("création du module de données..."),
+        QStringLiteral("création du module des exemples..."),
+        QStringLiteral("création des modules d'opérateurs..."),
+        QStringLiteral("création du module graphique 2D..."),
+        QStringLiteral("création du module graphique 3D..."),
+        QStringLiteral("création du module historique..."),
+    };
+    return captions;
+}
+
+qint64 MeasureProcessorClockMHz()
+{
+    // The kernel reports the clock of each processor; the first one serves.
+    QFile f(QStringLiteral("/proc/cpuinfo"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!f.atEnd()) {
+            const QString line = QString::fromLatin1(f.readLine(4096));
+            if (line.startsWith(QStringLiteral("cpu MHz"))) {
+                double mhz = 0;
+                const QString value = line.section(u':', 1).trimmed();
+                if (ParseReal(value, mhz, u'.') && mhz >= 1.0 && mhz < 1e6)
+                    return qint64(mhz);
+            }
+        }
+    }
+    return 100;
+}
+
+void BuildOperatorTablesAtStart()
+{
+    operatorTableHooks().ShowPlainMessage = [](const QString &text) {
+        ShowPlainMessage(text, ApplicationTitle());
+    };
+    InitOperatorTables();
+    SetOperatorTablesBuilt(true);
+}
+
+QPixmap MakeSplashPicture()
+{
+    QPixmap pic(434, 242);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 242);
+    sky.setColorAt(0, QColor(20, 40, 90));
+    sky.setColorAt(1, QColor(60, 110, 170));
+    p.fillRect(pic.rect(), sky);
+    // A faint grid and two curves: the calculator's plotting side.
+    p.setPen(QColor(255, 255, 255, 40));
+    for (int x = 0; x < 434; x += 20)
+        p.drawLine(x, 0, x, 242);
+    for (int y = 0; y < 242; y += 20)
+        p.drawLine(0, y, 434, y);
+    QPainterPath wave, damped;
+    for (int x = 0; x <= 434; ++x) {
+        const double t = x / 434.0 * 4 * M_PI;
+        const double y1 = 150 - 40 * std::sin(t);
+        const double y2 = 150 - 70 * std::exp(-t / 5) * std::cos(2 * t);
+        if (x == 0) {
+            wave.moveTo(x, y1);
+            damped.moveTo(x, y2);
+        } else {
+            wave.lineTo(x, y1);
+            damped.lineTo(x, y2);
+        }
+    }
+    p.setPen(QPen(QColor(120, 220, 255), 2));
+    p.drawPath(wave);
+    p.setPen(QPen(QColor(255, 200, 80), 2));
+    p.drawPath(damped);
+    QFont title(QStringLiteral("DejaVu Sans"), 34, QFont::Bold);
+    p.setFont(title);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRect(24, 18, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Jorvane"));
+    QFont sub(QStringLiteral("DejaVu Sans"), 10);
+    p.setFont(sub);
+    p.setPen(QColor(220, 230, 255));
+    p.drawText(QRect(28, 72, 400, 20), Qt::AlignLeft,
+               QStringLiteral("calculatrice scientifique et traceur de fonctions"));
+    return pic;
+}
+
+TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost)
+    : QWidget(nullptr, Qt::FramelessWindowHint), arguments_(arguments), busyHost_(busyHost)
+{
+    setObjectName(QStringLiteral("FStartingForm"));
+    setWindowTitle(ApplicationTitle());
+    setFixedSize(434, 242);
+    StartingImage = new QLabel(this);
+    StartingImage->setObjectName(QStringLiteral("StartingImage"));
+    StartingImage->setPixmap(MakeSplashPicture());
+    StartingImage->setGeometry(0, 0, 434, 242);
+    auto greyBold = [](QLabel *l) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: rgb(210,210,210); background: transparent;"));
+    };
+    Label2 = new QLabel(QStringLiteral("©"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = new QLabel(QStringLiteral("Talvique"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setGeometry(24, 214, 16, 18);
+    Label1->setGeometry(40, 214, 300, 18);
+    greyBold(Label1);
+    greyBold(Label2);
+    LabelVersion = new QLabel(this);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    LabelVersion->setGeometry(28, 96, 200, 18);
+    greyBold(LabelVersion);
+    LabelVersion->hide();
+    LabelVsDate = new QLabel(this);
+    LabelVsDate->setObjectName(QStringLiteral("LabelVsDate"));
+    LabelVsDate->setGeometry(130, 96, 200, 18);
+    greyBold(LabelVsDate);
+    LabelVsDate->hide();
+    LabelInfo = new QLabel(this);
+    LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
+    LabelInfo->setAlignment(Qt::AlignCenter);
+    LabelInfo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    LabelInfo->hide();
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFixedHeight(10);
+    ProgressBar->setRange(0, 7);
+    ProgressBar->setValue(0);
+    ProgressBar->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TFStartingForm::Timer1Timer);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(217, 121));
+
+    // FormCreate: the application filter, then busy until start-up is over.
+    Filter = new TApplicationMessageFilter(this);
+    Filter->Install();
+    if (busyHost_) {
+        QtDialogs *host = busyHost_;
+        Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
+    }
+    SetFormBusyCursor(*this, crHourGlass, crDefault);
+    Timer1->start();
+}
+
+TFStartingForm::~TFStartingForm()
+{
+    delete Calculator;
+    delete FormData;
+}
+
+int TFStartingForm::ComputeLabelInfoWidth() const
+{
+    const QFontMetrics fm(LabelInfo->font());
+    int w = 0;
+    for (const QString &c : StartingCaptions())
+        w = qMax(w, fm.horizontalAdvance(c));
+    return w;
+}
+
+void TFStartingForm::Timer1Timer()
+{
+    if (!isVisible())
+        return; // nothing before the form shows
+    Timer1->stop();
+    LabelVersion->setText(QStringLiteral("version ") + BuildVersionText());
+    LabelVersion->adjustSize();
+    LabelVersion->show();
+    LabelVsDate->setText(QStringLiteral("(") + BuildDateText() + QStringLiteral(")"));
+    LabelVsDate->move(LabelVersion->geometry().right() + 6, LabelVersion->y());
+    LabelVsDate->adjustSize();
+    LabelVsDate->show();
+    const int w = ComputeLabelInfoWidth();
+    LabelInfo->setGeometry(LabelVersion->x(), 150 + 44, w, 16);
+    LabelInfo->show();
+    ProgressBar->setGeometry(LabelVersion->x(), 212 - 2, w, 10);
+    Label1->move(LabelVersion->x() + w + 20, Label1->y());
+    Label2->move(Label1->x() - 16, Label2->y());
+    ProgressBar->show();
+    CreateOtherForms();
+    hide();
+}
+
+void TFStartingForm::step(const QString &caption, bool repaintNow)
+{
+    if (!caption.isEmpty())
+        LabelInfo->setText(caption);
+    ProgressBar->setValue(ProgressBar->value() + 1);
+    if (repaintNow)
+        repaint();
+}
+
+void TFStartingForm::CreateOtherForms()
+{
+    ConfOptions &o = options();
+    o.StartedWithDocument = !arguments_.isEmpty() && !arguments_.front().isEmpty();
+    ReadConfOptions();
+    ProcessorClockMHz = MeasureProcessorClockMHz();
+    if (ProcessorClockMHz == 0)
+        ProcessorClockMHz = 100;
+    ProgressBar->setRange(0, 7);
+    LabelInfo->setText(StartingCaptions().at(0));
+    LabelInfo->show();
+    repaint();
+
+    FormData = new TFormData;
+    BuildOperatorTablesAtStart();
+    Calculator = new TForm1(FormData);
+    Calculator->ProcessorClock = double(ProcessorClockMHz);
+    Calculator->ReferenceClock = 1515.0;
+    TForm1 *calc = Calculator;
+    Filter->SetCloseQuery(calc, [calc] { return calc->FormCloseQuery(); });
+    if (busyHost_)
+        busyHost_->RegisterBusyWindow(calc, false);
+    calc->OnShutDownDone = [this] {
+        close();
+        // Queued: while the calculator is still closing, the filter would take a quit request
+        // for one more close query.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+
+    const bool firstOrAnimated = !o.BNOTFIRSTRUN || o.BANIM;
+    if (firstOrAnimated)
+        ProgressBar->setRange(0, 9);
+    step(StartingCaptions().at(1));
+    // The precision parameters window reads the stored parameters when it is created; until it
+    // exists they are read here so that stored values are in force.
+    LoadComputingParameters();
+    step(StartingCaptions().at(2));
+    step(StartingCaptions().at(3)); // examples window: comes later
+    if (firstOrAnimated)
+        step(StartingCaptions().at(4)); // operator pads: come later
+    step(StartingCaptions().at(5)); // erase window and 2D graph window: come later
+    step(QString(), false);
+    if (o.BCREATE3DGRAPHATSTART) {
+        LabelInfo->setText(StartingCaptions().at(6));
+        step(QString());
+    }
+    if (firstOrAnimated)
+        step(StartingCaptions().at(7)); // history window: comes later
+    step(QString());
+    calc->show();
+    calc->FormShow();
+    ExecuteCommandLine();
+    SetFormBusyCursor(*this, crDefault, crHourGlass);
+    StartUpDone = true;
+}
+
+void TFStartingForm::ExecuteCommandLine()
+{
+    const QString first = arguments_.isEmpty() ? QString() : arguments_.front();
+    if (first.isEmpty() || !QFileInfo::exists(first)) {
+        OpenFileAtStart();
+        return;
+    }
+    // Opening a named file is the 2D graph window's business; it comes with that window.
+}
+
+void TFStartingForm::OpenFileAtStart()
+{
+    ConfOptions &o = options();
+    if (o.FILELOADEDATSTART == 2 &&
+        (o.FILELOADEDATSTARTNAME.isEmpty() || !QFileInfo::exists(o.FILELOADEDATSTARTNAME))) {
+        o.FILELOADEDATSTART = 0;
+        o.FILELOADEDATSTARTNAME.clear();
+    }
+    // Option 1 (the most recent document) and an existing file of option 2 are opened once
+    // documents exist; the option is kept meanwhile.
+}
+
+} // namespace jorvane

@@ -1,0 +1,1675 @@
+#include "calculator/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "calculator/entryrichedit.h"
+#include "calculator/progresswindows.h"
+#include "calculator/tdocmodified.h"
+#include "calculator/tformdata.h"
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "common/options.h"
+#include "controls/colorscontainer.h"
+#include "platform/fontlist.h"
+#include "platform/messagedialog.h"
+#include "platform/settingsstore.h"
+#include "settings/registrystore.h"
+#include "settings/textoptions.h"
+#include "values/complexarith.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
+
+namespace jorvane {
+
+namespace {
+
+TForm1 *instance = nullptr;
+
+constexpr std::array<int, 3> StatusBarMinWidths{{20, 5, 20}};
+constexpr int StatusTextMargin = 6;
+constexpr int MinimumEntryAreaHeight = 105;
+
+QString entryNumberText(int number)
+{
+    return QStringLiteral("Entrée") + FormatInteger(number).rightJustified(4, u' ');
+}
+
+QString caretText(int line, int column)
+{
+    return QStringLiteral("Li ") + FormatInteger(line).rightJustified(3, u' ') +
+           QStringLiteral("  Col ") + FormatInteger(column).rightJustified(3, u' ');
+}
+
+bool isFunctionKey(int key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+}
+
+// Keys that leave the entry as it is (moving, modifiers, Enter, Esc, Insert, function keys).
+bool modifiesEntry(int key, bool caretAtStart)
+{
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape:
+    case Qt::Key_Insert:
+    case Qt::Key_unknown:
+        return false;
+    case Qt::Key_Backspace:
+        return !caretAtStart;
+    default:
+        return !isFunctionKey(key);
+    }
+}
+
+QPushButton *smallButton(const QString &name, const QString &caption, const QString &hint,
+                         QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumWidth(10);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setFixedHeight(20);
+    return b;
+}
+
+QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, bool enabled)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setEnabled(enabled);
+    return a;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- status bars
+
+TEntryStatusBar::TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setToolTip(hint);
+    setFixedHeight(18);
+}
+
+void TEntryStatusBar::SetPanelText(const QString &text)
+{
+    PanelText = text;
+    update();
+}
+
+QSize TEntryStatusBar::sizeHint() const
+{
+    return QSize(80, 18);
+}
+
+void TEntryStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    QFont f = font();
+    f.setUnderline(Underline);
+    p.setFont(f);
+    p.setPen(TextColor);
+    const QFontMetrics fm(f);
+    int needed = 0;
+    int x = r.left() + 1;
+    if (!Picture.isNull()) {
+        p.drawPixmap(x, r.bottom() - Picture.height() + 1 - 2, Picture);
+        x += Picture.width() + 2;
+    }
+    p.drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               PanelText);
+    if (Picture.isNull() ? !PanelText.isEmpty() : PanelText.size() > 1)
+        needed = fm.horizontalAdvance(PanelText) + x + StatusTextMargin + 1;
+    if (OnNeededWidth && needed > 0)
+        OnNeededWidth(needed);
+}
+
+// ---------------------------------------------------------------- pure rules
+
+QPoint ClampToDesktop(QRect window, QRect desktop)
+{
+    int x = window.x(), y = window.y();
+    if (x + window.width() > desktop.right() + 1)
+        x = desktop.right() + 1 - window.width();
+    if (y + window.height() > desktop.bottom() + 1)
+        y = desktop.bottom() + 1 - window.height();
+    // Never past the desktop's left or top edge, even for a window larger than the desktop.
+    x = qMax(x, desktop.left());
+    y = qMax(y, desktop.top());
+    return QPoint(x, y);
+}
+
+QPoint FirstRunPosition(QSize window, QRect desktop)
+{
+    if (desktop.width() > 800)
+        return ClampToDesktop(QRect(desktop.left() + (desktop.width() - window.width()) / 2,
+                                    desktop.top() + (desktop.height() - window.height()) / 2,
+                                    window.width(), window.height()),
+                              desktop);
+    return desktop.topLeft();
+}
+
+std::array<int, 3> DistributeStatusBarWidths(int b, int fixed, std::array<int, 3> p,
+                                             std::array<int, 3> w, int panelWidth)
+{
+    auto sum = [&] { return fixed + w[0] + w[1] + w[2]; };
+    auto narrower = [&] { return w[0] < p[0] || w[1] < p[1] || w[2] < p[2]; };
+    auto grow = [&](int bb) {
+        const int d = bb - fixed;
+        w[0] = qMin(d - w[1] - w[2], p[0]);
+        if (sum() < bb)
+            w[1] = qMin(d - w[0] - w[2], p[1]);
+        if (sum() < bb)
+            w[2] = d - w[0] - w[1];
+    };
+    auto shrink = [&](int bb) {
+        const int d = bb - fixed;
+        w[1] = qMax(d - w[0] - w[2], StatusBarMinWidths[1]);
+        if (bb < sum())
+            w[0] = qMax(d - w[1] - w[2], StatusBarMinWidths[0]);
+        if (bb < sum())
+            w[2] = qMax(d - w[0] - w[1], StatusBarMinWidths[2]);
+    };
+    if (b >= 0) {
+        if (b > panelWidth && b > sum() && narrower())
+            grow(b);
+        else if (b < panelWidth && b < sum())
+            shrink(b);
+    } else {
+        w = StatusBarMinWidths;
+        for (int c = fixed; c <= panelWidth; ++c)
+            if (c > sum())
+                grow(c);
+    }
+    for (int i = 0; i < 3; ++i)
+        w[i] = qMax(w[i], StatusBarMinWidths[i]);
+    return w;
+}
+
+QString DocumentCaptionPrefix(const QString &documentFileName, bool modified)
+{
+    QString name = QStringLiteral("Document");
+    if (!documentFileName.isEmpty()) {
+        QString file = documentFileName;
+        const qsizetype slash = qMax(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+        file = file.mid(slash + 1);
+        const qsizetype dot = file.indexOf(u'.');
+        name = dot >= 0 ? file.left(dot) : file;
+    }
+    if (modified)
+        name += QStringLiteral(" (modifié)");
+    return name + QStringLiteral(" - ");
+}
+
+QString CalculatorCaption(const QString &prefix, bool numberModeReal)
+{
+    return prefix + QStringLiteral("Jorvane2.1") +
+           (numberModeReal ? QStringLiteral(" [réel]") : QStringLiteral(" [complexe]"));
+}
+
+// ---------------------------------------------------------------- creation
+
+TForm1::TForm1(TFormData *data) : data_(data)
+{
+    setObjectName(QStringLiteral("Form1"));
+    instance = this;
+    auto *panelMain = new QWidget(this);
+    panelMain->setObjectName(QStringLiteral("PanelMain"));
+    panelMain->setMinimumWidth(594);
+    setCentralWidget(panelMain);
+    auto *mainLayout = new QVBoxLayout(panelMain);
+    mainLayout->setContentsMargins(2, 2, 2, 2);
+    mainLayout->setSpacing(2);
+
+    // Settings first: the controls are built with the stored options.
+    LoadTextOptions();
+    LoadHintOptions();
+    ReadConfOptions();
+    LoadFormsPositions();
+    RegisterDontShowAgainDialogs();
+    LoadDirectories();
+
+    buildMenus();
+    buildFontBar();
+    mainLayout->addWidget(buildStandards());
+    auto *label = new QLabel(EntrezVosExpressionsText(), panelMain);
+    LabelEntrezVotreExpression = label;
+    label->setObjectName(QStringLiteral("LabelEntrezVotreExpression"));
+    mainLayout->addWidget(label);
+    mainLayout->addWidget(buildEntryPanel(), 1);
+    mainLayout->addWidget(buildStatusPanel());
+
+    TimerStart = new QTimer(this);
+    TimerStart->setObjectName(QStringLiteral("TimerStart"));
+    TimerStart->setInterval(100);
+    connect(TimerStart, &QTimer::timeout, this, &TForm1::TimerStartTimer);
+
+    AddSelfColorsToContainer();
+    for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_}) {
+        const TEntryLook look = EntryLook();
+        e->SetBackColor(look.COLBKG_FRAPPE);
+        e->SetTypingFormat(look.Format(look.COLTXT_FRAPPE));
+    }
+    SetStatusState(4);
+    LabelErreurHasNewText(QStringLiteral("?"));
+    UpdateCursorAndBlockPos(true);
+    haut->setEnabled(false);
+    bas->setEnabled(false);
+    effacerentrees->setEnabled(false);
+    TBItemEffacerEntreeCours->setEnabled(false);
+
+    DocModified().SetCaptionTarget(
+        TDocModified::Calculator, this,
+        EntryLabelReads(LabelEntrezVotreExpression, EntrezVosExpressionsText()),
+        [this] { UpdateCaption(); });
+    UpdateCaption();
+    SetSelfInitPositions(!options().BNOTFIRSTRUN);
+    setCalculatorHost(this);
+}
+
+TForm1::~TForm1()
+{
+    DocModified().ClearCaptionTarget(TDocModified::Calculator);
+    if (calculatorHost() == this)
+        setCalculatorHost(nullptr);
+    if (instance == this)
+        instance = nullptr;
+}
+
+TForm1 *Form1()
+{
+    return instance;
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("TBToolbarMainMenuForm1"));
+
+    QMenu *file = bar->addMenu(QStringLiteral("&Fichier"));
+    file->setObjectName(QStringLiteral("TBSubmenuItemFichier"));
+    menuItem(file, QStringLiteral("TBItemNewDocument"), QStringLiteral("&Nouveau"), false);
+    menuItem(file, QStringLiteral("TBItemOpenDocument"), QStringLiteral("&Ouvrir..."), false);
+    menuItem(file, QStringLiteral("TBItemSaveDocument"), QStringLiteral("&Enregistrer"), false);
+    file->addSeparator();
+    TBItemPrintEntries =
+        menuItem(file, QStringLiteral("TBItemPrintEntries"), QStringLiteral("Imprimer les entrées..."), false);
+    file->addSeparator();
+    ActionExit = menuItem(file, QStringLiteral("ActionExit"), QStringLiteral("&Quitter"), true);
+    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edition"));
+    edit->setObjectName(QStringLiteral("TBSubMenuItemEdition"));
+    auto focusedEdit = [this]() -> TEntryRichEdit * {
+        for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_})
+            if (e->hasFocus())
+                return e;
+        return nullptr;
+    };
+    QAction *cut = menuItem(edit, QStringLiteral("Couper1"), QStringLiteral("Co&uper"), true);
+    QAction *copy = menuItem(edit, QStringLiteral("Copier1"), QStringLiteral("&Copier"), true);
+    QAction *paste = menuItem(edit, QStringLiteral("Coller1"), QStringLiteral("Co&ller"), true);
+    QAction *del = menuItem(edit, QStringLiteral("Supprimer1"), QStringLiteral("S&upprimer"), true);
+    QAction *all = menuItem(edit, QStringLiteral("ToutSelectionner1"), QStringLiteral("&Tout sélectionner"), true);
+    connect(cut, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->cut(); });
+    connect(copy, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->copy(); });
+    connect(paste, &QAction::triggered, this, [=, this] {
+        if (auto *e = focusedEdit(); e && !e->isReadOnly() && e != Edit3_ && e != Edit4_)
+            e->paste();
+    });
+    connect(del, &QAction::triggered, this, [=, this] {
+        if (auto *e = focusedEdit(); e && !e->isReadOnly())
+            e->textCursor().removeSelectedText();
+    });
+    connect(all, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->selectAll(); });
+    connect(edit, &QMenu::aboutToShow, this, [=, this] {
+        TEntryRichEdit *e = focusedEdit();
+        if (!e)
+            return;
+        for (QAction *a : {cut, paste, del})
+            a->setVisible(!e->isReadOnly());
+    });
+    edit->addSeparator();
+    QAction *exe = menuItem(edit, QStringLiteral("TBItemCmdExe"), QStringLiteral("&Analyser le texte saisi"), true);
+    connect(exe, &QAction::triggered, this, &TForm1::cmdExe_Click);
+    QAction *raz = menuItem(edit, QStringLiteral("TBItemCmdRaz"), QStringLiteral("Effacer le texte saisi"), true);
+    connect(raz, &QAction::triggered, this, &TForm1::cmdRaz_Click);
+    QAction *up = menuItem(edit, QStringLiteral("TBItemUp"), QStringLiteral("Entrée &précédente"), true);
+    connect(up, &QAction::triggered, this, [this] { if (haut->isEnabled()) hautClick(); });
+    QAction *down = menuItem(edit, QStringLiteral("TBItemDown"), QStringLiteral("Entrée &suivante"), true);
+    connect(down, &QAction::triggered, this, [this] { if (bas->isEnabled()) basClick(); });
+    QMenu *erase = edit->addMenu(QStringLiteral("Effacer les entrées"));
+    erase->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
+    TBItemEffacerEntreeCours = menuItem(erase, QStringLiteral("TBItemEffacerEntreeCours"),
+                                        QStringLiteral("effacer l'entrée courante"), false);
+    connect(TBItemEffacerEntreeCours, &QAction::triggered, this,
+            &TForm1::TBItemEffacerEntreeCoursClick);
+    TBItemEffacerEntreesToutes = menuItem(erase, QStringLiteral("TBItemEffacerEntreesToutes"),
+                                          QStringLiteral("effacer toutes les entrées"), true);
+    connect(TBItemEffacerEntreesToutes, &QAction::triggered, this,
+            &TForm1::TBItemEffacerEntreesToutesClick);
+    edit->addSeparator();
+    TBItemMemoriser = menuItem(edit, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser un opérateur"), false);
+
+    QMenu *windows = bar->addMenu(QStringLiteral("Fe&nêtres"));
+    windows->setObjectName(QStringLiteral("TBSubmenuItemFenetres"));
+    menuItem(windows, QStringLiteral("cmdFGraphiques"), QStringLiteral("Graphique 2D"), false);
+    menuItem(windows, QStringLiteral("cmdFGraphiques3D"), QStringLiteral("Graphique 3D"), false);
+    menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("Historique"), false);
+    TBItemOpenRichEditView = menuItem(windows, QStringLiteral("TBItemOpenRichEditView"),
+                                      QStringLiteral("Toutes les entrées"), false);
+    QAction *fullScreen = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
+    connect(fullScreen, &QAction::triggered, this, [this, fullScreen] {
+        if (fullScreen->text() == QStringLiteral("Plei&n écran")) {
+            showMaximized();
+            fullScreen->setText(QStringLiteral("Taille &normale"));
+        } else {
+            showNormal();
+            fullScreen->setText(QStringLiteral("Plei&n écran"));
+        }
+    });
+    QAction *standards = menuItem(windows, QStringLiteral("TBItemFonctionsStandard"),
+                                  QStringLiteral("Fonctions standard"), true);
+    standards->setCheckable(true);
+    standards->setChecked(true);
+    connect(standards, &QAction::toggled, this, [this](bool on) {
+        if (QWidget *w = findChild<QWidget *>(QStringLiteral("TBToolWindowStandards")))
+            w->setVisible(on);
+    });
+
+    QMenu *opts = bar->addMenu(QStringLiteral("&Options"));
+    opts->setObjectName(QStringLiteral("TBSubmenuItemOptions"));
+    menuItem(opts, QStringLiteral("TBItemTextOptions"), QStringLiteral("Options du &Texte..."), false);
+    menuItem(opts, QStringLiteral("TBItemConfiguration"), QStringLiteral("&Configuration..."), false);
+    menuItem(opts, QStringLiteral("TBItemParametres"), QStringLiteral("&Paramètres de calcul..."), false);
+
+    QMenu *help = bar->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("TBSubmenuItemAide"));
+    menuItem(help, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos..."), false);
+
+    // The memorise offer: hidden until an analysis offers a definition.
+    TBToolbarButtonMemoriser = new QToolBar(QStringLiteral("Mémoriser"), this);
+    TBToolbarButtonMemoriser->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
+    AOLButtonMemoriser = new QPushButton(QStringLiteral("Mémoriser un opérateur"), TBToolbarButtonMemoriser);
+    AOLButtonMemoriser->setObjectName(QStringLiteral("AOLButtonMemoriser"));
+    TBToolbarButtonMemoriser->addWidget(AOLButtonMemoriser);
+    addToolBar(Qt::BottomToolBarArea, TBToolbarButtonMemoriser);
+    TBToolbarButtonMemoriser->hide();
+}
+
+void TForm1::buildFontBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Police"));
+    bar->setObjectName(QStringLiteral("TBToolbarFont"));
+    ComboBoxFontNames = new QComboBox(bar);
+    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
+    ComboBoxFontNames->setMinimumContentsLength(16);
+    ComboBoxFontSizes = new QComboBox(bar);
+    ComboBoxFontSizes->setObjectName(QStringLiteral("ComboBoxFontSizes"));
+    ComboBoxFontSizes->setEditable(true);
+    ComboBoxFontSizes->setMinimumContentsLength(3);
+    // Only digits are taken (Enter and Backspace pass as editing keys).
+    ComboBoxFontSizes->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ComboBoxFontSizes));
+    bar->addWidget(ComboBoxFontNames);
+    bar->addWidget(ComboBoxFontSizes);
+    TBItemGras = bar->addAction(QStringLiteral("G"));
+    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
+    TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
+    TBItemGras->setCheckable(true);
+    QFont bold = TBItemGras->font();
+    bold.setBold(true);
+    TBItemGras->setFont(bold);
+    TBItemItalique = bar->addAction(QStringLiteral("I"));
+    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
+    TBItemItalique->setCheckable(true);
+    QFont italic = TBItemItalique->font();
+    italic.setItalic(true);
+    TBItemItalique->setFont(italic);
+
+    TextOptions &t = textOptions();
+    ComboBoxFontNamesInit(ComboBoxFontNames, t.POLNAME_ALL);
+    ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
+    TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
+    TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+
+    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this](const QString &name) {
+        TextOptions &o = textOptions();
+        o.POLNAME_ALL = name;
+        o.EntryFont.setFamily(name);
+        o.RecallFont.setFamily(name);
+        ApplyEditFonts(ComboBoxFontNames);
+    });
+    connect(ComboBoxFontSizes, &QComboBox::textActivated, this, [this](const QString &text) {
+        TextOptions &o = textOptions();
+        if (!ApplyFontSizeText(text, o.POLSIZE_ALL)) {
+            // Not a whole number: the previous size stays and is shown again.
+            ComboBoxFontSizes->setEditText(FormatInteger(o.POLSIZE_ALL));
+            return;
+        }
+        o.EntryFont.setPointSize(o.POLSIZE_ALL);
+        o.RecallFont.setPointSize(o.POLSIZE_ALL);
+        ApplyEditFonts(ComboBoxFontSizes);
+    });
+    auto styleToggle = [this](QAction *item, int bit) {
+        TextOptions &o = textOptions();
+        o.POLSTYLE_ALL = item->isChecked() ? (o.POLSTYLE_ALL | bit) : (o.POLSTYLE_ALL & ~bit);
+        ApplyFontStyle(o.EntryFont, o.POLNAME_ALL, o.POLSIZE_ALL, o.POLSTYLE_ALL);
+        ApplyFontStyle(o.RecallFont, o.POLNAME_ALL, o.POLSIZE_ALL, o.POLSTYLE_ALL);
+        ApplyEditFonts(item);
+    };
+    connect(TBItemGras, &QAction::triggered, this, [=, this] { styleToggle(TBItemGras, fsBold); });
+    connect(TBItemItalique, &QAction::triggered, this, [=, this] { styleToggle(TBItemItalique, fsItalic); });
+}
+
+QWidget *TForm1::buildStandards()
+{
+    auto *tool = new QGroupBox(QStringLiteral("Fonctions standard"));
+    tool->setObjectName(QStringLiteral("TBToolWindowStandards"));
+    auto *v = new QVBoxLayout(tool);
+    v->setContentsMargins(3, 3, 3, 3);
+    v->setSpacing(2);
+
+    // The keypad.
+    PanelUp = new QWidget(tool);
+    PanelUp->setObjectName(QStringLiteral("PanelUp"));
+    auto *pad = new QHBoxLayout(PanelUp);
+    pad->setContentsMargins(0, 0, 0, 0);
+    pad->setSpacing(1);
+    struct Key {
+        const char *name;
+        const char *caption;
+        const char *hint;
+    };
+    const QString unit = evalState().ComplexNumberString;
+    const Key keys[] = {
+        {"Button40", "1", ""}, {"Button41", "2", ""}, {"Button42", "3", ""}, {"Button43", "4", ""},
+        {"Button44", "5", ""}, {"Button45", "6", ""}, {"Button46", "7", ""}, {"Button47", "8", ""},
+        {"Button48", "9", ""}, {"Button49", "0", ""}, {"Button56", "E", "exposant"},
+        {"ButtonComplexNumber", "", "nombre complexe dont le carré vaut -1"},
+        {"Button74", ",", "séparateur de décimal (le point peut aussi être utilisé)"},
+        {"Button50", ".", "séparateur de décimal (la virgule peut aussi être utilisée)"},
+        {"Button51", "(", "parenthèse gauche"}, {"Button52", ")", "parenthèse droite"},
+        {"Button53", "[", "crochet gauche (cf. l'opérateur Table)"},
+        {"Button54", "]", "crochet droit (cf. l'opérateur Table)"},
+        {"Button57", ";", "sépareteur d'arguments"}, {"Button59", "\"", "démarre/clot une zone de texte"},
+        {"Button60", "+", "opérateur addition"}, {"Button61", "-", "opérateur soustraction"},
+        {"Button62", "*", "opérateur multiplication"}, {"Button58", "/", "opérateur division"},
+        {"Button55", "^", "opérateur d'élévation à la puissance"}, {"Button63", "=", "égal"},
+    };
+    for (const Key &k : keys) {
+        QString caption = QString::fromUtf8(k.caption);
+        if (QLatin1StringView(k.name) == QLatin1StringView("ButtonComplexNumber"))
+            caption = unit;
+        QPushButton *b = smallButton(QString::fromUtf8(k.name), caption, QString::fromUtf8(k.hint), PanelUp);
+        b->setFixedWidth(21);
+        connect(b, &QPushButton::clicked, this, [this, b] { cmdClassiquesX_Click(b->text()); });
+        pad->addWidget(b);
+    }
+    pad->addStretch();
+    v->addWidget(PanelUp);
+    PanelUp->setVisible(formsPositions().JorvanePanelNumPadVisible);
+
+    auto *down = new QWidget(tool);
+    down->setObjectName(QStringLiteral("PanelDown"));
+    auto *h = new QHBoxLayout(down);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(3);
+    auto group = [&](const QString &title, const QList<std::array<const char *, 3>> &buttons,
+                     int columns, bool twoOperands) {
+        auto *g = new QGroupBox(title, down);
+        auto *grid = new QGridLayout(g);
+        grid->setContentsMargins(2, 2, 2, 2);
+        grid->setSpacing(1);
+        int i = 0;
+        for (const auto &b : buttons) {
+            QPushButton *btn = smallButton(QString::fromUtf8(b[0]), QString::fromUtf8(b[1]),
+                                           QString::fromUtf8(b[2]), g);
+            // The captions must fit the narrow function keys.
+            QFont f = btn->font();
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+            btn->setFont(f);
+            btn->setStyleSheet(QStringLiteral("padding: 1px 1px;"));
+            connect(btn, &QPushButton::clicked, this, [this, btn, twoOperands] {
+                if (twoOperands)
+                    cmdClassiquesXY_Click(btn->text());
+                else
+                    cmdClassiquesX_Click(btn->text());
+            });
+            grid->addWidget(btn, i / columns, i % columns);
+            ++i;
+        }
+        h->addWidget(g);
+        return g;
+    };
+    group(QStringLiteral("basiques"),
+          {{{"Button2", "1/x", "inverse"}}, {{"Button3", "sqrt(x)", ""}}, {{"Button4", "exp(x)", ""}},
+           {{"Button5", "ln(x)", ""}}, {{"Button6", "log(x)", ""}}, {{"Button7", "x!", "factoriel x"}},
+           {{"Button8", "abs(x)", ""}}, {{"Button9", "arg(x)", ""}}, {{"Button10", "conj(x)", ""}},
+           {{"Button11", "int(x)", ""}}, {{"Button12", "nint(x)", ""}}},
+          3, false);
+    group(QStringLiteral("trigonométriques"),
+          {{{"Button13", "cos(x)", ""}}, {{"Button14", "sin(x)", ""}}, {{"Button15", "tan(x)", ""}},
+           {{"Button16", "sec(x)", ""}}, {{"Button17", "cosec(x)", ""}}, {{"Button18", "cotan(x)", ""}},
+           {{"Button19", "acos(x)", ""}}, {{"Button20", "asin(x)", ""}}, {{"Button21", "atan(x)", ""}},
+           {{"Button22", "asec(x)", ""}}, {{"Button23", "acosec(x)", ""}}, {{"Button24", "acotan(x)", ""}}},
+          3, false);
+    group(QStringLiteral("hyperboliques"),
+          {{{"Button25", "cosh(x)", ""}}, {{"Button26", "sinh(x)", ""}}, {{"Button27", "tanh(x)", ""}},
+           {{"Button28", "sech(x)", ""}}, {{"Button29", "cosech(x)", ""}}, {{"Button30", "cotanh(x)", ""}},
+           {{"Button31", "acosh(x)", ""}}, {{"Button32", "asinh(x)", ""}}, {{"Button33", "atanh(x)", ""}},
+           {{"Button34", "asech(x)", ""}}, {{"Button35", "acosech(x)", ""}}, {{"Button36", "acotanh(x)", ""}}},
+          3, false);
+    group(QStringLiteral("(x, y)"),
+          {{{"cmdSomm", "x+y", "addition"}}, {{"cmdMoins", "x-y", "soustraction"}},
+           {{"cmdMult", "x*y", "multiplication"}}, {{"cmdDivi", "x/y", "division"}},
+           {{"cmdXpy", "x^y", "élévation à la puissance"}}, {{"Button37", "mod(x; y)", ""}},
+           {{"Button38", "div(x; y)", ""}}, {{"Button39", "nan(x1;x2;x)", ""}}},
+          2, true);
+    v->addWidget(down);
+
+    // The x/y panel.
+    auto *xy = new QWidget(tool);
+    xy->setObjectName(QStringLiteral("PanelXY"));
+    auto *row = new QHBoxLayout(xy);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    auto makeEdit = [&](const QString &name, bool readOnly) {
+        auto *e = new TEntryRichEdit(name, xy);
+        e->setFixedHeight(22);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        e->setLineWrapMode(QTextEdit::NoWrap);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto *lx = new QLabel(QStringLiteral("x"), xy);
+    lx->setObjectName(QStringLiteral("LabelX"));
+    lx->setToolTip(QStringLiteral("X: saisissez un entier, un réel ou un complexe (a+ib)"));
+    Edit1_ = makeEdit(QStringLiteral("Edit1"), false);
+    auto *ly = new QLabel(QStringLiteral("y"), xy);
+    ly->setObjectName(QStringLiteral("LabelY"));
+    ly->setToolTip(QStringLiteral("Y: saisissez un entier, un réel ou un complexe (a+ib)"));
+    Edit2_ = makeEdit(QStringLiteral("Edit2"), false);
+    auto *eq = new QLabel(QStringLiteral("="), xy);
+    eq->setObjectName(QStringLiteral("Labelegal"));
+    eq->setToolTip(QStringLiteral("Résultat de l'opération entre x et y"));
+    Edit4_ = makeEdit(QStringLiteral("Edit4"), true);
+    LabelOperation = new QLabel(xy);
+    LabelOperation->setObjectName(QStringLiteral("LabelOperation"));
+    LabelOperation->setMinimumWidth(70);
+    cmdRaz0 = smallButton(QStringLiteral("cmdRaz0"), QStringLiteral("C"),
+                          QStringLiteral("Effacer x, y et le résultat en cours"), xy);
+    cmdRaz0->setFixedWidth(24);
+    connect(cmdRaz0, &QPushButton::clicked, this, &TForm1::cmdRaz0_Click);
+    row->addWidget(lx);
+    row->addWidget(Edit1_, 2);
+    row->addWidget(ly);
+    row->addWidget(Edit2_, 2);
+    row->addWidget(eq);
+    row->addWidget(Edit4_, 3);
+    row->addWidget(LabelOperation);
+    row->addWidget(cmdRaz0);
+    v->addWidget(xy);
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_})
+        e->installEventFilter(this);
+    return tool;
+}
+
+QWidget *TForm1::buildEntryPanel()
+{
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("PanelMilieu"));
+    split->setChildrenCollapsible(false);
+
+    auto *left = new QWidget(split);
+    left->setObjectName(QStringLiteral("PanelRichEditExpression"));
+    left->setMinimumWidth(135);
+    auto *lh = new QHBoxLayout(left);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->setSpacing(2);
+    RichEditExpression_ = new TEntryRichEdit(QStringLiteral("RichEditExpression"), left);
+    RichEditExpression_->installEventFilter(this);
+    lh->addWidget(RichEditExpression_, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
+    haut = smallButton(QStringLiteral("haut"), QStringLiteral("▲"), QStringLiteral("Entrée valide précédente"), left);
+    bas = smallButton(QStringLiteral("bas"), QStringLiteral("▼"), QStringLiteral("Entrée valide suivante"), left);
+    cmdExe = smallButton(QStringLiteral("cmdExe"), QStringLiteral("Analyser"), QStringLiteral("Analyser le texte saisi"), left);
+    cmdRaz = smallButton(QStringLiteral("cmdRaz"), QStringLiteral("Effacer"), QStringLiteral("Effacer le texte saisi"), left);
+    effacerentrees = smallButton(QStringLiteral("effacerentrees"), QStringLiteral("Entrées…"),
+                                 QStringLiteral("Effacer les entrées"), left);
+    for (QPushButton *b : {haut, bas, cmdExe, cmdRaz, effacerentrees}) {
+        b->setFixedWidth(64);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    lh->addLayout(buttons);
+    connect(haut, &QPushButton::clicked, this, &TForm1::hautClick);
+    connect(bas, &QPushButton::clicked, this, &TForm1::basClick);
+    connect(cmdExe, &QPushButton::clicked, this, &TForm1::cmdExe_Click);
+    connect(cmdRaz, &QPushButton::clicked, this, &TForm1::cmdRaz_Click);
+    connect(effacerentrees, &QPushButton::clicked, this, [this] {
+        auto *m = new QMenu(this);
+        m->setAttribute(Qt::WA_DeleteOnClose);
+        m->addAction(TBItemEffacerEntreeCours);
+        m->addAction(TBItemEffacerEntreesToutes);
+        m->popup(effacerentrees->mapToGlobal(effacerentrees->rect().bottomLeft()));
+    });
+
+    auto *right = new QWidget(split);
+    right->setObjectName(QStringLiteral("PanelEdit3"));
+    right->setMinimumWidth(80);
+    auto *rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    Edit3_ = new TEntryRichEdit(QStringLiteral("Edit3"), right);
+    Edit3_->setReadOnly(true);
+    Edit3_->installEventFilter(this);
+    rv->addWidget(Edit3_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setMinimumHeight(MinimumEntryAreaHeight);
+
+    for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_}) {
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint &at) {
+            UpAgainOnSameLine = false;
+            UpdateCursorAndBlockPos(true);
+            QMenu menu(this);
+            menu.setObjectName(QStringLiteral("TBSubmenuItemRichEditExpression"));
+            const bool ro = e->isReadOnly();
+            const bool hasSel = e->textCursor().hasSelection();
+            QAction *pCut = menu.addAction(QStringLiteral("Co&uper"));
+            QAction *pCopy = menu.addAction(QStringLiteral("&Copier"));
+            QAction *pPaste = menu.addAction(QStringLiteral("Co&ller"));
+            QAction *pDel = menu.addAction(QStringLiteral("S&upprimer"));
+            QAction *pAll = menu.addAction(QStringLiteral("&Tout sélectionner"));
+            pCut->setEnabled(hasSel && !ro);
+            pCopy->setEnabled(hasSel);
+            pPaste->setEnabled(!ro && e->canPaste());
+            pDel->setEnabled(hasSel && !ro);
+            pAll->setEnabled(!e->document()->isEmpty());
+            if (ro) {
+                pCut->setVisible(false);
+                pPaste->setVisible(false);
+                pDel->setVisible(false);
+            }
+            if (e == RichEditExpression_ || e == Edit1_ || e == Edit2_) {
+                menu.addSeparator();
+                menu.addAction(QStringLiteral("description de..."))->setEnabled(false);
+                menu.addAction(QStringLiteral("exemple numérique"))->setEnabled(false);
+                menu.addAction(QStringLiteral("exemple graphique"))->setEnabled(false);
+            }
+            if (!ro) {
+                QMenu *ins = menu.addMenu(QStringLiteral("insérer un opérateur"));
+                ins->setEnabled(false);
+            }
+            QAction *chosen = menu.exec(e->mapToGlobal(at));
+            if (chosen == pCut)
+                e->cut();
+            else if (chosen == pCopy)
+                e->copy();
+            else if (chosen == pPaste)
+                e->paste();
+            else if (chosen == pDel)
+                e->textCursor().removeSelectedText();
+            else if (chosen == pAll)
+                e->selectAll();
+        });
+    }
+    return split;
+}
+
+QWidget *TForm1::buildStatusPanel()
+{
+    PanelSubStatusRichEdit = new QWidget;
+    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
+    PanelSubStatusRichEdit->setFixedHeight(20);
+    StatusBars[0] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditExpression0"),
+                                        QStringLiteral("n° entrée en cours"), PanelSubStatusRichEdit);
+    StatusBars[1] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditExpression1"),
+                                        QStringLiteral("Position du curseur"), PanelSubStatusRichEdit);
+    StatusBars[2] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditExpression2"),
+                                        QStringLiteral("Status de l'entrée en cours"), PanelSubStatusRichEdit);
+    for (int i = 0; i < 2; ++i) {
+        SplitterRE[i] = new QWidget(PanelSubStatusRichEdit);
+        SplitterRE[i]->setObjectName(i == 0 ? QStringLiteral("SplitterRE0") : QStringLiteral("SplitterRE1"));
+        SplitterRE[i]->setFixedWidth(3);
+    }
+    PanelOpenRichEditView = new QWidget(PanelSubStatusRichEdit);
+    PanelOpenRichEditView->setObjectName(QStringLiteral("PanelOpenRichEditView"));
+    PanelOpenRichEditView->setFixedWidth(20);
+    SpeedButtonOpenRichEditView = new QPushButton(PanelOpenRichEditView);
+    SpeedButtonOpenRichEditView->setObjectName(QStringLiteral("SpeedButtonOpenRichEditView"));
+    SpeedButtonOpenRichEditView->setToolTip(QStringLiteral("Toutes les entrées"));
+    SpeedButtonOpenRichEditView->setGeometry(1, 1, 18, 18);
+    if (data_)
+        SpeedButtonOpenRichEditView->setIcon(QIcon(data_->ImageOpenRichEditView));
+    SpeedButtonOpenRichEditView->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        StatusBarPreferredWidths[i] = StatusBars[i]->sizeHint().width();
+        StatusBars[i]->OnNeededWidth = [this, i](int needed) {
+            if (needed != StatusBarPreferredWidths[i]) {
+                StatusBarPreferredWidths[i] = needed;
+                QMetaObject::invokeMethod(this, [this] { AdjustStatusBarsRichEdit(-1); },
+                                          Qt::QueuedConnection);
+            }
+        };
+    }
+    StatusBars[2]->setMouseTracking(true);
+    StatusBars[2]->installEventFilter(this);
+    PanelSubStatusRichEdit->installEventFilter(this);
+    return PanelSubStatusRichEdit;
+}
+
+// ---------------------------------------------------------------- host interface
+
+IRichEditor &TForm1::RichEditExpression()
+{
+    return *RichEditExpression_;
+}
+IRichEditor &TForm1::Edit1()
+{
+    return *Edit1_;
+}
+IRichEditor &TForm1::Edit2()
+{
+    return *Edit2_;
+}
+IRichEditor &TForm1::Edit3()
+{
+    return *Edit3_;
+}
+
+TEntryLook TForm1::EntryLook() const
+{
+    const TextOptions &t = textOptions();
+    TEntryLook l;
+    l.FontName = t.POLNAME_ALL;
+    l.FontSize = t.POLSIZE_ALL;
+    l.FontStyle = t.POLSTYLE_ALL;
+    l.Charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
+    l.COLBKG_FRAPPE = t.COLBKG_FRAPPE;
+    l.COLTXT_FRAPPE = t.COLTXT_FRAPPE;
+    l.COLBKG_ANA = t.COLBKG_ANA;
+    l.COLTXT_ANAOPVAL = t.COLTXT_ANAOPVAL;
+    l.COLTXT_ANAREVAL = t.COLTXT_ANAREVAL;
+    l.COLTXT_ANAIMVAL = t.COLTXT_ANAIMVAL;
+    l.COLTXT_ANAERR = t.COLTXT_ANAERR;
+    return l;
+}
+
+void TForm1::SetStatusState(int state)
+{
+    StatusState_ = qBound(0, state, 6);
+    const TextOptions &t = textOptions();
+    static const int pictures[7] = {2, 1, 1, 1, 0, 3, 4};
+    const TColor colors[7] = {t.COLTXT_ANAERR, t.COLTXT_ANAOPVAL, t.COLTXT_RAPPEL, t.COLTXT_SUPERPO,
+                              t.COLTXT_FRAPPE, t.COLTXT_PAJOUT, TColor(0x1DDD26)};
+    TEntryStatusBar *bar = StatusBars[2];
+    if (data_ && pictures[StatusState_] < data_->TBImageListBonhomme.size())
+        bar->Picture = data_->TBImageListBonhomme.at(pictures[StatusState_]);
+    bar->TextColor = QColorOf(colors[StatusState_]);
+    bar->Underline = StatusState_ == 3 && (t.POLSTYLE_SUPERPO & fsUnderline);
+    bar->update();
+}
+
+QString TForm1::StatusText() const
+{
+    return StatusBars[2]->PanelText;
+}
+
+void TForm1::LabelErreurHasNewText(const QString &text)
+{
+    QString t = text;
+    t.remove(u'\r');
+    StatusBars[2]->SetPanelText(t);
+}
+
+void TForm1::UpdateCursorAndBlockPos(bool withEntryNumber)
+{
+    StatusBars[1]->SetPanelText(caretText(RichEditExpression_->CaretLine() + 1,
+                                          RichEditExpression_->CaretColumn() + 1));
+    if (withEntryNumber)
+        StatusBars[0]->SetPanelText(entryNumberText(entryLists().CurrentEntryIndex + 1));
+}
+
+void TForm1::EntryAppended()
+{
+    SpeedButtonOpenRichEditView->setEnabled(false); // the view of all entries comes later
+    TBItemOpenRichEditView->setEnabled(false);
+}
+
+void TForm1::EntryCommandsAfterStore()
+{
+    const TEntryLists &l = entryLists();
+    if (l.CurrentEntryIndex >= 1) {
+        haut->setEnabled(true);
+        effacerentrees->setEnabled(true);
+    }
+    if (l.CurrentEntryIndex >= l.EntryTexts.size())
+        TBItemEffacerEntreeCours->setEnabled(false);
+}
+
+void TForm1::SetMemoriseOffer(const QString &caption)
+{
+    AOLButtonMemoriser->setText(caption);
+    TBItemMemoriser->setText(caption);
+    TBItemMemoriser->setEnabled(true);
+    TBToolbarButtonMemoriser->show();
+}
+
+QString TForm1::TakeHistoryNote()
+{
+    QString note;
+    note.swap(HistoryNote);
+    return note;
+}
+
+void TForm1::AddHistoryLine(const QString &line)
+{
+    // The history window comes later: its lines wait in the shared data.
+    if (data_)
+        data_->AddPendingHistory(line);
+}
+
+// ---------------------------------------------------------------- entry
+
+void TForm1::WithdrawMemoriseOffer()
+{
+    TBToolbarButtonMemoriser->hide();
+    TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
+    TBItemMemoriser->setEnabled(false);
+}
+
+void TForm1::typingLook(TEntryRichEdit *edit)
+{
+    const TextOptions &t = textOptions();
+    const TEntryLook look = EntryLook();
+    const TRichCharFormat typing = look.Format(t.COLTXT_FRAPPE);
+    if (edit->BackColor() == t.COLBKG_PAJOUT) {
+        // Text added from outside: all of it takes the typing look.
+        const QString text = edit->Text();
+        const int caret = edit->CaretPosition();
+        edit->SetAllText(text, typing);
+        edit->SetCaretPosition(caret);
+    }
+    edit->SetTypingFormat(typing);
+    edit->SetBackColor(t.COLBKG_FRAPPE);
+}
+
+void TForm1::greyResultBox()
+{
+    if (Edit3_->Text().isEmpty())
+        return;
+    const TextOptions &t = textOptions();
+    const QString text = Edit3_->Text();
+    Edit3_->SetBackColor(t.COLBKG_FRAPPE);
+    Edit3_->SetAllText(text, EntryLook().Format(clSilver));
+}
+
+void TForm1::RichEditChangeFromExternal()
+{
+    greyResultBox();
+}
+
+bool TForm1::entryKeyPress(QKeyEvent *e)
+{
+    if (!busyState().NotBusy())
+        return true;
+    TypingIdle = false;
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    TEntryRichEdit *box = RichEditExpression_;
+    const int line = box->CaretLine();
+    if (modifiesEntry(key, box->CaretPosition() == 0)) {
+        typingLook(box);
+        WithdrawMemoriseOffer();
+        box->setToolTip(QString());
+        if (!Edit3_->Text().isEmpty())
+            greyResultBox();
+        SetStatusState(4);
+        if (StatusText() != QStringLiteral("?"))
+            LabelErreurHasNewText(QStringLiteral("?"));
+        UpdateCursorAndBlockPos(false);
+    }
+    UpAgainOnSameLine = key == Qt::Key_Up && UpPressedLast && line == LineAtLastUp;
+    bool consumed = false;
+    if (key == Qt::Key_Up && haut->isEnabled()) {
+        if (line == 0 || (line == 1 && UpAgainOnSameLine)) {
+            TypingIdle = false;
+            hautClick();
+            TypingIdle = true;
+            consumed = true;
+        }
+    } else if (key == Qt::Key_Down && bas->isEnabled()) {
+        const int lines = box->LineCount();
+        if (lines == 0 || line == lines - 1) {
+            TypingIdle = false;
+            basClick();
+            TypingIdle = true;
+            consumed = true;
+        }
+    }
+    if (!consumed && !enter) {
+        TEditKeyState state;
+        state.IsRichEdit = true;
+        state.CaretLine = line;
+        state.CaretColumn = box->CaretColumn();
+        state.Lines = box->toPlainText().split(u'\n');
+        state.CaretPosition = box->CaretPosition();
+        state.TextLength = int(box->toPlainText().size());
+        if (FilterEditKey(state, key) == 0)
+            consumed = true;
+    }
+    UpPressedLast = false;
+    UpAgainOnSameLine = false;
+    if (key == Qt::Key_Up && !consumed) {
+        UpPressedLast = true;
+        LineAtLastUp = line;
+    }
+    if (enter) {
+        if (AnalysisAllowed) {
+            Edit_OnOk(Edit1_);
+            Edit_OnOk(Edit2_);
+            AnalysisAllowed = false;
+            box->SetCaretPosition(int(box->Text().size()));
+            TypingIdle = false;
+            entryAnalysis().AnalyseEntry(TEntrySource::Calculator, box->Text());
+            TypingIdle = true;
+            AnalysisAllowed = true;
+        }
+        UpdateCursorAndBlockPos(false);
+        return true; // no line break enters the box
+    }
+    return consumed;
+}
+
+void TForm1::cmdExe_Click()
+{
+    if (!AnalysisAllowed)
+        return;
+    AnalysisAllowed = false;
+    entryAnalysis().AnalyseEntry(TEntrySource::Calculator, RichEditExpression_->Text());
+    AnalysisAllowed = true;
+}
+
+void TForm1::hautClick()
+{
+    WithdrawMemoriseOffer();
+    TEntryLists &l = entryLists();
+    l.CurrentEntryIndex = qMax(0, l.CurrentEntryIndex - 1);
+    UpdateEntrees(false);
+    TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= l.EntryTexts.size() - 1);
+    UpdateCursorAndBlockPos(true);
+    RichEditExpression_->ensureCursorVisible();
+}
+
+void TForm1::basClick()
+{
+    WithdrawMemoriseOffer();
+    TEntryLists &l = entryLists();
+    const int count = int(l.EntryTexts.size());
+    l.CurrentEntryIndex = l.CurrentEntryIndex + 1 < count ? l.CurrentEntryIndex + 1 : count;
+    UpdateEntrees(true);
+    TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= count - 1);
+    UpdateCursorAndBlockPos(true);
+    RichEditExpression_->ensureCursorVisible();
+}
+
+void TForm1::UpdateEntrees(bool toStart)
+{
+    DocModified().SetModified(true);
+    TEntryLists &l = entryLists();
+    const TextOptions &t = textOptions();
+    const TEntryLook look = EntryLook();
+    const int count = int(l.EntryTexts.size());
+    // A damaged pair of lists is evened out rather than read past its end.
+    while (l.EntryResults.size() < count)
+        l.EntryResults.append(QString());
+    l.CurrentEntryIndex = qBound(0, l.CurrentEntryIndex, count);
+    TEntryRichEdit *box = RichEditExpression_;
+    if (count > 0 && l.CurrentEntryIndex <= count - 1) {
+        box->SetBackColor(t.COLBKG_RAPPEL);
+        box->SetAllText(l.EntryTexts.at(l.CurrentEntryIndex), look.Format(t.COLTXT_RAPPEL));
+        box->SetCaretPosition(toStart ? 0 : int(box->Text().size()));
+        const QString r = l.EntryResults.at(l.CurrentEntryIndex);
+        if (r.startsWith(u'@'))
+            WriteTextInRichEdit(*Edit3_, look, r.mid(1), t.COLTXT_ANAERR, t.COLBKG_RAPPEL);
+        else if (r.startsWith(u'['))
+            WriteTextInRichEdit(*Edit3_, look, r, t.COLTXT_ANAREVAL, t.COLBKG_RAPPEL);
+        else
+            ShowValueInRichEdit(*Edit3_, look,
+                                StrToVariantValue(r, evalState().ComplexNumberString),
+                                t.COLTXT_ANAREVAL, t.COLTXT_ANAOPVAL, t.COLTXT_ANAIMVAL,
+                                t.COLBKG_RAPPEL);
+        SetStatusState(2);
+        LabelErreurHasNewText(QStringLiteral("analysé"));
+        haut->setEnabled(l.CurrentEntryIndex > 0);
+        bas->setEnabled(true);
+    } else {
+        box->SetBackColor(t.COLBKG_FRAPPE);
+        box->SetAllText(QString(), look.Format(t.COLTXT_FRAPPE));
+        Edit3_->SetBackColor(t.COLBKG_FRAPPE);
+        Edit3_->Clear();
+        SetStatusState(4);
+        LabelErreurHasNewText(QStringLiteral("?"));
+        bas->setEnabled(false);
+        haut->setEnabled(count > 0);
+    }
+    box->setToolTip(box->Text());
+    QToolTip::hideText();
+}
+
+void TForm1::cmdRaz_Click()
+{
+    WithdrawMemoriseOffer();
+    RichEditExpression_->Clear();
+    greyResultBox();
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit3_, Edit4_, RichEditExpression_})
+        e->setToolTip(e->Text());
+}
+
+void TForm1::TBItemEffacerEntreeCoursClick()
+{
+    TEntryLists &l = entryLists();
+    if (l.CurrentEntryIndex < 0 || l.CurrentEntryIndex >= l.EntryTexts.size())
+        return; // only a stored entry can be deleted
+    WithdrawMemoriseOffer();
+    l.EntryTexts.removeAt(l.CurrentEntryIndex);
+    if (l.CurrentEntryIndex < l.EntryResults.size())
+        l.EntryResults.removeAt(l.CurrentEntryIndex);
+    UpdateEntrees(true);
+    TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= l.EntryTexts.size() - 1);
+    if (l.EntryTexts.isEmpty()) {
+        for (QWidget *w : {static_cast<QWidget *>(effacerentrees), static_cast<QWidget *>(haut),
+                           static_cast<QWidget *>(bas), static_cast<QWidget *>(SpeedButtonOpenRichEditView)})
+            w->setEnabled(false);
+        TBItemPrintEntries->setEnabled(false);
+        TBItemOpenRichEditView->setEnabled(false);
+    }
+    UpdateCursorAndBlockPos(true);
+    RichEditExpression_->setToolTip(RichEditExpression_->Text());
+    DocModified().SetModified(true);
+}
+
+void TForm1::TBItemEffacerEntreesToutesClick()
+{
+    WithdrawMemoriseOffer();
+    TEntryLists &l = entryLists();
+    l.CurrentEntryIndex = 0;
+    l.EntryTexts.clear();
+    l.EntryResults.clear();
+    effacerentrees->setEnabled(false);
+    haut->setEnabled(false);
+    bas->setEnabled(false);
+    RichEditExpression_->Clear();
+    RichEditExpression_->setToolTip(QString());
+    Edit3_->Clear();
+    SetStatusState(4);
+    LabelErreurHasNewText(QStringLiteral("?"));
+    TBItemPrintEntries->setEnabled(false);
+    TBItemEffacerEntreeCours->setEnabled(false);
+    UpdateCursorAndBlockPos(true);
+    SpeedButtonOpenRichEditView->setEnabled(false);
+    TBItemOpenRichEditView->setEnabled(false);
+    DocModified().SetModified(true);
+}
+
+void TForm1::AdjustStatusBarsRichEdit(int width)
+{
+    const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width() + PanelOpenRichEditView->width();
+    const int panelWidth = PanelSubStatusRichEdit->width();
+    std::array<int, 3> current{{StatusBars[0]->width(), StatusBars[1]->width(), StatusBars[2]->width()}};
+    const std::array<int, 3> w =
+        DistributeStatusBarWidths(width < 0 ? -1 : width, fixed, StatusBarPreferredWidths, current,
+                                  width < 0 ? panelWidth : panelWidth);
+    const int h = PanelSubStatusRichEdit->height();
+    int x = 0;
+    StatusBars[0]->setGeometry(x, 0, w[0], h);
+    x += w[0];
+    SplitterRE[0]->setGeometry(x, 0, SplitterRE[0]->width(), h);
+    x += SplitterRE[0]->width();
+    StatusBars[1]->setGeometry(x, 0, w[1], h);
+    x += w[1];
+    SplitterRE[1]->setGeometry(x, 0, SplitterRE[1]->width(), h);
+    x += SplitterRE[1]->width();
+    StatusBars[2]->setGeometry(x, 0, w[2], h);
+    PanelOpenRichEditView->setGeometry(panelWidth - PanelOpenRichEditView->width(), 0,
+                                       PanelOpenRichEditView->width(), h);
+}
+
+// ---------------------------------------------------------------- x/y panel and keypad
+
+namespace {
+bool operatorTablesBuilt = false;
+}
+
+bool OperatorTablesBuilt()
+{
+    return operatorTablesBuilt;
+}
+
+void SetOperatorTablesBuilt(bool built)
+{
+    operatorTablesBuilt = built;
+}
+
+void ComboBoxFontNamesInit(QComboBox *combo, const QString &name)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const TMyFontList &list = SystemFontList();
+    QList<std::pair<QString, int>> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.append({list.Name(i), list.Kind(i)});
+    std::sort(items.begin(), items.end());
+    const TFormData *data = FormData();
+    for (const auto &it : items) {
+        if (data && it.second >= 0 && it.second < data->TBImageListComboBoxFont.size())
+            combo->addItem(QIcon(data->TBImageListComboBoxFont.at(it.second)), it.first, it.second);
+        else
+            combo->addItem(it.first, it.second);
+    }
+    combo->setCurrentIndex(combo->findText(name));
+}
+
+void ComboBoxFontSizesInit(QComboBox *combo, int size, const QString &name)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const TMyFontList &list = SystemFontList();
+    if (list.Contains(name) && !list.IsTrueType(name) && !list.IsVectorFont(name)) {
+        QList<int> sizes;
+        list.GetSizes(name, sizes);
+        for (int s : sizes)
+            combo->addItem(FormatInteger(s));
+    } else {
+        for (int s : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+            combo->addItem(FormatInteger(s));
+    }
+    combo->setEditText(FormatInteger(size));
+}
+
+bool ApplyFontSizeText(const QString &text, int &size)
+{
+    if (text.isEmpty()) {
+        size = 1;
+        return true;
+    }
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v <= 0)
+        return false;
+    size = v;
+    return true;
+}
+
+void TForm1::showResult(TEntryRichEdit *edit, TComplexData value)
+{
+    const TextOptions &t = textOptions();
+    ShowValueInRichEdit(*edit, EntryLook(), value, t.COLTXT_ANAREVAL, t.COLTXT_ANAOPVAL,
+                        t.COLTXT_ANAIMVAL, t.COLBKG_ANA);
+}
+
+void TForm1::Edit_OnOk(TEntryRichEdit *edit)
+{
+    if (!operatorTablesBuilt)
+        return; // the lexer needs the operator tables
+    if (edit->Text().isEmpty())
+        edit->SetAllText(QStringLiteral("0"), EntryLook().Format(textOptions().COLTXT_FRAPPE));
+    entryAnalysis().AnalyseEntry(edit == Edit1_ ? TEntrySource::EditX : TEntrySource::EditY,
+                                 edit->Text());
+    Edit1_->setToolTip(Edit1_->Text());
+    Edit2_->setToolTip(Edit2_->Text());
+    QString text = edit->Text();
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    bool ok = false;
+    const TComplexData v =
+        StrToNumberVariant(text.toLower(), evalState().ComplexNumberString, ok);
+    if (ok) {
+        if (edit == Edit1_) {
+            QuickXValue = v;
+            QuickXSet = true;
+        } else {
+            QuickYValue = v;
+            QuickYSet = true;
+        }
+    }
+    const bool set = edit == Edit1_ ? QuickXSet : QuickYSet;
+    if (set)
+        showResult(edit, edit == Edit1_ ? QuickXValue : QuickYValue);
+    Edit1_->setToolTip(Edit1_->Text());
+    Edit2_->setToolTip(Edit2_->Text());
+    QuickCalcXY(CurrentQuickOperation);
+}
+
+void TForm1::cmdRaz0_Click()
+{
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_})
+        e->Clear();
+    LabelOperation->clear();
+    QuickXValue = QuickYValue = TComplexData();
+    QuickXSet = QuickYSet = false;
+    LastQuickX = QuickXValue;
+    LastQuickY = QuickYValue;
+    LastQuickOperation.clear();
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_, Edit3_, RichEditExpression_})
+        e->setToolTip(e->Text());
+}
+
+void TForm1::cmdClassiquesX_Click(const QString &caption)
+{
+    if (caption.size() == 1) {
+        // The keypad types into the expression box (graph windows in operator mode come later).
+        WithdrawMemoriseOffer();
+        InsertTextInRichEdit(*RichEditExpression_, EntryLook(), caption, caption);
+        RichEditExpression_->setFocus();
+        UpdateCursorAndBlockPos(false);
+        return;
+    }
+    Edit4_->SetTypingFormat(EntryLook().Format(clBlack));
+    if (caption != QStringLiteral("nan(x1;x2;x)")) {
+        CurrentQuickOperation = caption;
+        QuickCalcXY(caption);
+    }
+}
+
+void TForm1::cmdClassiquesXY_Click(const QString &caption)
+{
+    Edit4_->SetTypingFormat(EntryLook().Format(clGray));
+    if (caption != QStringLiteral("nan(x1;x2;x)")) {
+        CurrentQuickOperation = caption;
+        QuickCalcXY(caption);
+    }
+}
+
+namespace {
+
+using Unary = TComplexData (*)(TComplexData);
+
+// The one-operand operations the value functions already offer.
+Unary unaryOperation(const QString &k)
+{
+    static const QList<std::pair<QString, Unary>> table = {
+        {QStringLiteral("sqrt(x)"), ComplexSqrt}, {QStringLiteral("exp(x)"), ComplexExp},
+        {QStringLiteral("ln(x)"), ComplexLn}, {QStringLiteral("conj(x)"), ComplexConjugate},
+        {QStringLiteral("cos(x)"), ComplexCos}, {QStringLiteral("sin(x)"), ComplexSin},
+        {QStringLiteral("tan(x)"), ComplexTan}, {QStringLiteral("sec(x)"), ComplexSec},
+        {QStringLiteral("cosec(x)"), ComplexCosec}, {QStringLiteral("cotan(x)"), ComplexCotan},
+        {QStringLiteral("acos(x)"), ComplexArcCos}, {QStringLiteral("asin(x)"), ComplexArcSin},
+        {QStringLiteral("atan(x)"), ComplexArcTan}, {QStringLiteral("asec(x)"), ComplexArcSec},
+        {QStringLiteral("acosec(x)"), ComplexArcCosec}, {QStringLiteral("acotan(x)"), ComplexArcCotan},
+        {QStringLiteral("cosh(x)"), ComplexCosh}, {QStringLiteral("sinh(x)"), ComplexSinh},
+        {QStringLiteral("tanh(x)"), ComplexTanh}, {QStringLiteral("sech(x)"), ComplexSech},
+        {QStringLiteral("cosech(x)"), ComplexCosech}, {QStringLiteral("cotanh(x)"), ComplexCotanh},
+        {QStringLiteral("acosh(x)"), ComplexArcCosh}, {QStringLiteral("asinh(x)"), ComplexArcSinh},
+        {QStringLiteral("atanh(x)"), ComplexArcTanh}, {QStringLiteral("asech(x)"), ComplexArcSech},
+        {QStringLiteral("acosech(x)"), ComplexArcCosech}, {QStringLiteral("acotanh(x)"), ComplexArcCotanh},
+    };
+    for (const auto &e : table)
+        if (e.first == k)
+            return e.second;
+    return nullptr;
+}
+
+} // namespace
+
+void TForm1::QuickCalcXY(const QString &k)
+{
+    if (k.isEmpty() || k == QStringLiteral("nan(x1;x2;x)"))
+        return;
+    const QString &unit = evalState().ComplexNumberString;
+    if (QuickXSet)
+        showResult(Edit1_, QuickXValue);
+    if (QuickYSet)
+        showResult(Edit2_, QuickYValue);
+    EvalState &es = evalState();
+    es.clearErrors();
+    const TComplexData x = QuickXValue, y = QuickYValue;
+    TComplexData r;
+    QString message;
+    const bool twoOperands = k.contains(u'y');
+    if (k == QStringLiteral("x+y")) {
+        r = ComplexAdd(x, y);
+    } else if (k == QStringLiteral("x-y")) {
+        r = ComplexSubtract(x, y);
+    } else if (k == QStringLiteral("x*y")) {
+        r = ComplexMultiply(x, y);
+    } else if (k == QStringLiteral("x/y")) {
+        if (ComplexAbs(y) == 0.0)
+            message = QStringLiteral("±infini");
+        else
+            r = ComplexDivide(x, y);
+    } else if (k == QStringLiteral("1/x")) {
+        if (ComplexAbs(x) == 0.0)
+            message = QStringLiteral("±infini");
+        else
+            r = ComplexDivide(ComplexOne, x);
+    } else if (k == QStringLiteral("abs(x)")) {
+        r = TComplexData(ComplexAbs(x), 0.0);
+    } else if (Unary f = unaryOperation(k)) {
+        r = f(x);
+    } else {
+        // The remaining operations come with the operator handlers.
+        message = QStringLiteral("opération non disponible");
+    }
+    if (message.isEmpty()) {
+        if (es.ErrorText.isEmpty())
+            es.ErrorText = !es.MathErrorText.isEmpty() ? es.MathErrorText : es.DeferredErrorText;
+        if (!es.ErrorText.isEmpty()) {
+            const qsizetype bar = es.ErrorText.indexOf(u'|');
+            message = bar >= 0 ? es.ErrorText.mid(bar + 1) : es.ErrorText;
+        }
+    }
+    if (k == LastQuickOperation && x == LastQuickX && y == LastQuickY)
+        return; // the same computation is neither shown nor logged again
+    LastQuickX = x;
+    LastQuickY = y;
+    LastQuickOperation = k;
+    LabelOperation->setText(k);
+    QuickResultText = message;
+    QString resultText;
+    if (!message.isEmpty()) {
+        WriteTextInRichEdit(*Edit4_, EntryLook(), message, textOptions().COLTXT_ANAERR,
+                            textOptions().COLBKG_ANA);
+        resultText = message;
+    } else {
+        resultText = VariantToDisplayText(r, unit);
+        Edit4_->Clear();
+        showResult(Edit4_, r);
+    }
+    Edit4_->setToolTip(Edit4_->Text());
+    QString line = QStringLiteral("\r\rJorvane: x=") + VariantToDisplayText(x, unit) + QStringLiteral("; ");
+    if (twoOperands)
+        line += QStringLiteral("y=") + VariantToDisplayText(y, unit) + QStringLiteral("; ");
+    line += k + QStringLiteral("\r => ") + resultText;
+    AddHistoryLine(line);
+}
+
+// ---------------------------------------------------------------- fonts
+
+void TForm1::ApplyEditFonts(QObject *sender)
+{
+    TextOptions &t = textOptions();
+    const int charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit3_, Edit4_, RichEditExpression_})
+        e->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
+    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    if (sender != ComboBoxFontSizes)
+        ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
+    if (sender != ComboBoxFontNames) {
+        const int i = ComboBoxFontNames->findText(t.POLNAME_ALL);
+        ComboBoxFontNames->setCurrentIndex(i);
+    }
+    if (sender != TBItemGras)
+        TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
+    if (sender != TBItemItalique)
+        TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+}
+
+void TForm1::AddSelfColorsToContainer()
+{
+    const TextOptions &t = textOptions();
+    const HintOptions &h = hintOptions();
+    TColorsContainer &c = ColorsContainer();
+    for (int color : {t.COLBKG_FRAPPE, t.COLTXT_FRAPPE, t.COLBKG_PAJOUT, t.COLTXT_PAJOUT,
+                      t.COLBKG_ANA, t.COLTXT_ANAOPVAL, t.COLTXT_ANAREVAL, t.COLTXT_ANAIMVAL,
+                      t.COLTXT_ANAERR, t.COLBKG_RAPPEL, t.COLTXT_RAPPEL, t.COLBKG_SUPERPO,
+                      t.COLTXT_SUPERPO, h.HINT_COLBKG, h.HINT_COLTXT, h.OPHINT_COLBKG,
+                      h.OPHINT_COLTXT, h.OPARGHINT_COLBKG, h.OPARGHINT_COLTXT})
+        c.AddColor(color);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void TForm1::UpdateCaption()
+{
+    setWindowTitle(CalculatorCaption(DocumentCaptionPrefix(DocumentFileName, DocModified().Modified),
+                                     evalState().BNumberModeReal));
+}
+
+void TForm1::SetSelfInitPositions(bool firstRun)
+{
+    const FormsPositions &fp = formsPositions();
+    const FormsPositions defaults;
+    PanelUp->setVisible(firstRun ? defaults.JorvanePanelNumPadVisible : fp.JorvanePanelNumPadVisible);
+    const QSize size = firstRun ? QSize(defaults.JorvaneWidth, defaults.JorvaneHeight)
+                                : QSize(qMax(fp.JorvaneWidth, minimumSizeHint().width()),
+                                        qMax(fp.JorvaneHeight, 200));
+    resize(size);
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect desktop = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize frame = frameGeometry().size().expandedTo(size);
+    if (firstRun)
+        move(FirstRunPosition(frame, desktop));
+    else
+        move(ClampToDesktop(QRect(QPoint(fp.JorvanePosX, fp.JorvanePosY), frame), desktop));
+}
+
+void TForm1::FormShow()
+{
+    RichEditExpression_->setFocus();
+    const ConfOptions &o = options();
+    if ((o.BANIM || !o.BNOTFIRSTRUN) && !o.StartedWithDocument) {
+        tourStep_ = 0;
+        TourStart.start();
+        TimerStart->start();
+    }
+    if (o.BSAVETOOLBARCONF)
+        LoadToolbarLayout(*this);
+    SetSelfInitPositions(!o.BNOTFIRSTRUN);
+}
+
+bool TForm1::TourRunning() const
+{
+    return TimerStart->isActive();
+}
+
+void TForm1::TimerStartTimer()
+{
+    const double d = ReferenceClock / (ProcessorClock > 0 ? ProcessorClock : 100.0) * 100.0;
+    const double e = double(TourStart.elapsed());
+    setEnabled(false); // the calculator stays disabled for the whole tour
+    if (e <= d)
+        return;
+    auto closeWindow = [this](int k) {
+        const TourWindow &w = TourWindows[k];
+        if (w.IsVisible && w.IsVisible() && w.Close)
+            w.Close();
+    };
+    if (e >= d + 4900) {
+        for (int k = 0; k < 7; ++k)
+            closeWindow(k);
+        setEnabled(true);
+        TimerStart->stop();
+        if (busyState().BusyLevel > 0)
+            SetBusyCursor(crDefault, crHourGlass);
+        return;
+    }
+    const int step = qBound(0, int((e - d) / 700.0), 6);
+    // Every earlier window is closed once its step's closing time has passed.
+    for (int k = 0; k < step; ++k)
+        if (e > d + 700.0 * (k + 1) + 300.0 || k < step - 1)
+            closeWindow(k);
+    const TourWindow &w = TourWindows[step];
+    if (w.Open && !(w.IsVisible && w.IsVisible()))
+        w.Open();
+    tourStep_ = step;
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (closeConfirmed_)
+        return true;
+    const int answer = dialogs().MessageDlgDSA(
+        1, QStringLiteral("Voulez-vous vraiment quitter %1 ?").arg(QStringLiteral("Jorvane")),
+        QStringLiteral("Fermeture de l'application..."), TMsgDlgType::mtConfirmation, mbYes | mbNo);
+    // A silenced question must go on letting the user quit.
+    SetDontShowAgainAnswer(1, mrYes);
+    if (answer != mrYes) {
+        Closing = false;
+        return false;
+    }
+    Closing = true;
+    // The document's save prompt joins here once documents exist.
+    closeConfirmed_ = true;
+    ShutDown();
+    return true;
+}
+
+void TForm1::ShutDown()
+{
+    bool saved = true;
+    const ConfOptions &o = options();
+    if (o.BSAVETOOLBARCONF)
+        saved = SaveToolbarLayout(*this) && saved;
+    FormsPositions &fp = formsPositions();
+    fp.JorvanePosX = x();
+    fp.JorvanePosY = y();
+    fp.JorvaneWidth = CalculatorWidthToStore(width(), false, 0);
+    fp.JorvaneHeight = height();
+    fp.JorvanePanelNumPadVisible = PanelUp->isVisible();
+    saved = SaveFormsPositions() && saved;
+    saved = SaveConfOptions() && saved;
+    FreeDontShowAgainStorage();
+    saved = SaveDirectories() && saved;
+    // The texture list is not written: the library is not loaded yet, and writing an empty
+    // list would lose the stored one.
+    if (!saved)
+        ShowMessageReset(SettingsErrorText());
+    CloseAllProgressWindows();
+    if (OnShutDownDone)
+        OnShutDownDone();
+}
+
+// ---------------------------------------------------------------- events
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == RichEditExpression_) {
+        if (type == QEvent::KeyPress)
+            return entryKeyPress(static_cast<QKeyEvent *>(event));
+        if (type == QEvent::KeyRelease && busyState().NotBusy()) {
+            UpdateCursorAndBlockPos(false);
+            TypingIdle = true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
+            UpAgainOnSameLine = false;
+            QMetaObject::invokeMethod(this, [this] { UpdateCursorAndBlockPos(true); },
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if ((watched == Edit1_ || watched == Edit2_) && type == QEvent::KeyPress)
+        return xyKeyPress(static_cast<TEntryRichEdit *>(watched), static_cast<QKeyEvent *>(event));
+    if (watched == PanelSubStatusRichEdit && type == QEvent::Resize) {
+        AdjustStatusBarsRichEdit(-1);
+        return false;
+    }
+    if (watched == StatusBars[2] && type == QEvent::MouseMove) {
+        static const QStringList plain = {QStringLiteral("analysé"), QStringLiteral("analysé et tracé"),
+                                          QStringLiteral("mémorisé"), QStringLiteral("texte ajouté..."),
+                                          QStringLiteral("fonction actuellement tracée"), QStringLiteral("?")};
+        const QString t = StatusBars[2]->PanelText;
+        StatusBars[2]->setToolTip(plain.contains(t) ? QStringLiteral("Status de l'entrée en cours") : t);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::xyKeyPress(TEntryRichEdit *edit, QKeyEvent *e)
+{
+    if (!busyState().NotBusy())
+        return true;
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Edit_OnOk(edit);
+        return true;
+    }
+    if (key == Qt::Key_Down && edit == Edit1_) {
+        Edit2_->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Up && edit == Edit2_) {
+        Edit1_->setFocus();
+        return true;
+    }
+    if (modifiesEntry(key, edit->CaretPosition() == 0) && key != Qt::Key_Control)
+        typingLook(edit);
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Without the application filter (tests), the window asks itself.
+    if (!closeConfirmed_ && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        AdjustStatusBarsRichEdit(-1);
+    }
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closeConfirmed_) {
+        // Leaving the window commits x and y, as Enter would.
+        Edit_OnOk(Edit1_);
+        Edit_OnOk(Edit2_);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+} // namespace jorvane

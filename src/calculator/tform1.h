@@ -1,0 +1,230 @@
+#pragma once
+// The calculator window: the expression box and its result box, the entry buttons and status
+// bars, the x/y panel with the standard functions and the keypad, the font tool bar, and the
+// life of the window (placement, guided tour, close query and ordered shut-down). It is the
+// calculator host of the analysis.
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <array>
+#include <functional>
+
+#include "language/analysishost.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace jorvane {
+
+class TEntryRichEdit;
+class TFormData;
+
+// The bar of the entry status (entry number, caret position, state of the entry).
+class TEntryStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent);
+    QString PanelText; // panel 0
+    void SetPanelText(const QString &text);
+    // Bar 2 draws a picture and its text in a colour; bars 0 and 1 the text only.
+    QPixmap Picture;
+    QColor TextColor = Qt::black;
+    bool Underline = false;
+    // Width the bar needs for its text (0 when empty); reported after each paint.
+    std::function<void(int needed)> OnNeededWidth;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
+// ends on it too (a negative coordinate becomes the desktop's edge).
+QPoint ClampToDesktop(QRect window, QRect desktop);
+// The first-run place: centred on a desktop wider than 800 pixels, else its top-left corner.
+QPoint FirstRunPosition(QSize window, QRect desktop);
+
+// The widths of the three status bars for a panel width b (Algorithms of the status bars):
+// fixed: splitters and end panel; preferred and current widths per bar; panelWidth the panel's
+// width now. b < 0 asks for a full layout.
+std::array<int, 3> DistributeStatusBarWidths(int b, int fixed, std::array<int, 3> preferred,
+                                              std::array<int, 3> current, int panelWidth);
+
+// The caption of the calculator: document prefix, title and number-mode suffix.
+QString DocumentCaptionPrefix(const QString &documentFileName, bool modified);
+QString CalculatorCaption(const QString &prefix, bool numberModeReal);
+
+// Font combos of the entry font: the catalogue's families (sorted, the name selected) and the
+// sizes (a bitmap family's own, else the standard list) with the size as text.
+void ComboBoxFontNamesInit(QComboBox *combo, const QString &name);
+void ComboBoxFontSizesInit(QComboBox *combo, int size, const QString &name);
+// Reads a size typed in a size combo: empty gives 1; false (size unchanged) for anything but a
+// whole number.
+bool ApplyFontSizeText(const QString &text, int &size);
+
+// The operator tables exist (the lexer needs them before x and y can be committed).
+bool OperatorTablesBuilt();
+void SetOperatorTablesBuilt(bool built);
+
+class TForm1 : public QMainWindow, public ICalculatorHost {
+    Q_OBJECT
+public:
+    explicit TForm1(TFormData *data);
+    ~TForm1() override;
+
+    // ---- ICalculatorHost
+    IRichEditor &RichEditExpression() override;
+    IRichEditor &Edit1() override;
+    IRichEditor &Edit2() override;
+    IRichEditor &Edit3() override;
+    TEntryLook EntryLook() const override;
+    void SetStatusState(int state) override;
+    void LabelErreurHasNewText(const QString &text) override;
+    TComplexData PanelX() const override { return PanelX_; }
+    TComplexData PanelY() const override { return PanelY_; }
+    void SetPanelX(TComplexData x) override { PanelX_ = x; }
+    void SetPanelY(TComplexData y) override { PanelY_ = y; }
+    void UpdateCursorAndBlockPos(bool withEntryNumber) override;
+    void TBItemEffacerEntreeCoursClick() override;
+    void EntryAppended() override;
+    void EntryCommandsAfterStore() override;
+    void SetMemoriseOffer(const QString &caption) override;
+    QString TakeHistoryNote() override;
+    void AddHistoryLine(const QString &line) override;
+
+    // ---- Life cycle
+    void FormShow();
+    // The close query (true: the program may end); runs the ordered shut-down on Yes.
+    bool FormCloseQuery();
+    void SetSelfInitPositions(bool firstRun);
+    void UpdateCaption();
+    // Called last in the shut-down (closes the starting form, which ends the program).
+    std::function<void()> OnShutDownDone;
+    // The windows the guided tour shows one after the other (empty ones are skipped).
+    struct TourWindow {
+        std::function<void()> Open;
+        std::function<void()> Close;
+        std::function<bool()> IsVisible;
+    };
+    std::array<TourWindow, 7> TourWindows;
+    void TimerStartTimer();
+    double ProcessorClock = 1515.0;
+    double ReferenceClock = 1515.0;
+    bool TourRunning() const;
+
+    // ---- Entry
+    void hautClick();
+    void basClick();
+    void UpdateEntrees(bool toStart);
+    void cmdRaz_Click();
+    void cmdExe_Click();
+    void TBItemEffacerEntreesToutesClick();
+    void RichEditChangeFromExternal();
+    void WithdrawMemoriseOffer();
+    void AdjustStatusBarsRichEdit(int width);
+    int StatusState() const { return StatusState_; }
+    QString StatusText() const;
+
+    // ---- x/y panel and keypad
+    void Edit_OnOk(TEntryRichEdit *edit);
+    void QuickCalcXY(const QString &operation);
+    void cmdClassiquesX_Click(const QString &caption);
+    void cmdClassiquesXY_Click(const QString &caption);
+    void cmdRaz0_Click();
+
+    // ---- Fonts
+    void ApplyEditFonts(QObject *sender);
+    void AddSelfColorsToContainer();
+
+    bool AnalysisAllowed = true;
+    bool TypingIdle = true;
+    bool Closing = false;
+
+    // Controls found by tests through their object names as well.
+    TEntryRichEdit *RichEditExpression_ = nullptr;
+    TEntryRichEdit *Edit1_ = nullptr;
+    TEntryRichEdit *Edit2_ = nullptr;
+    TEntryRichEdit *Edit3_ = nullptr;
+    TEntryRichEdit *Edit4_ = nullptr;
+    TEntryStatusBar *StatusBars[3] = {};
+    QPushButton *cmdExe = nullptr;
+    QPushButton *cmdRaz = nullptr;
+    QPushButton *haut = nullptr;
+    QPushButton *bas = nullptr;
+    QPushButton *effacerentrees = nullptr;
+    QPushButton *cmdRaz0 = nullptr;
+    QPushButton *SpeedButtonOpenRichEditView = nullptr;
+    QLabel *LabelEntrezVotreExpression = nullptr;
+    QLabel *LabelOperation = nullptr;
+    QAction *TBItemEffacerEntreeCours = nullptr;
+    QAction *TBItemEffacerEntreesToutes = nullptr;
+    QAction *TBItemMemoriser = nullptr;
+    QAction *TBItemPrintEntries = nullptr;
+    QAction *TBItemOpenRichEditView = nullptr;
+    QAction *ActionExit = nullptr;
+    QToolBar *TBToolbarButtonMemoriser = nullptr;
+    QPushButton *AOLButtonMemoriser = nullptr;
+    QComboBox *ComboBoxFontNames = nullptr;
+    QComboBox *ComboBoxFontSizes = nullptr;
+    QAction *TBItemGras = nullptr;
+    QAction *TBItemItalique = nullptr;
+    QWidget *PanelUp = nullptr;
+
+    TComplexData QuickXValue;
+    TComplexData QuickYValue;
+    bool QuickXSet = false, QuickYSet = false;
+    TComplexData LastQuickX, LastQuickY;
+    QString LastQuickOperation;
+    QString CurrentQuickOperation;
+    QString QuickResultText;
+    QString HistoryNote;
+    QString DocumentFileName;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildFontBar();
+    QWidget *buildStandards();
+    QWidget *buildEntryPanel();
+    QWidget *buildStatusPanel();
+    bool entryKeyPress(QKeyEvent *event);
+    bool xyKeyPress(TEntryRichEdit *edit, QKeyEvent *event);
+    void typingLook(TEntryRichEdit *edit);
+    void greyResultBox();
+    void ShutDown();
+    void showResult(TEntryRichEdit *edit, TComplexData value);
+
+    TFormData *data_;
+    TComplexData PanelX_, PanelY_;
+    int StatusState_ = 4;
+    bool UpPressedLast = false;
+    int LineAtLastUp = 0;
+    bool UpAgainOnSameLine = false;
+    std::array<int, 3> StatusBarPreferredWidths{{80, 80, 120}};
+    QWidget *PanelSubStatusRichEdit = nullptr;
+    QWidget *SplitterRE[2] = {};
+    QWidget *PanelOpenRichEditView = nullptr;
+    QTimer *TimerStart = nullptr;
+    QElapsedTimer TourStart;
+    int tourStep_ = 0;
+    bool closeConfirmed_ = false;
+    bool shownOnce_ = false;
+};
+
+// The calculator window while it exists.
+TForm1 *Form1();
+
+} // namespace jorvane

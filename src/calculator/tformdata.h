@@ -1,0 +1,52 @@
+#pragma once
+// The shared data holder of the windows, never shown: the calculator's entry and result lists
+// (kept in the core as entryLists(), where the analysis writes them), the history lines written
+// before the history window exists, and the shared pictures. The example cursors come with the
+// examples catalogue and the textures with the texture library.
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+
+#include "language/analysishost.h"
+
+namespace jorvane {
+
+class TFormData : public QObject {
+    Q_OBJECT
+public:
+    TFormData();
+    ~TFormData() override;
+
+    TEntryLists &Lists() { return entryLists(); }
+    QStringList &EntryTexts() { return entryLists().EntryTexts; }
+    QStringList &EntryResults() { return entryLists().EntryResults; }
+
+    // History lines kept until the history window exists; adding one marks the document
+    // modified unless a document is loading.
+    const QStringList &PendingHistory() const { return PendingHistory_; }
+    void AddPendingHistory(const QString &line);
+    // Hands the lines over (the history window takes them when it is created).
+    QStringList TakePendingHistory();
+
+    // One count per example group (numeric, graph); empty until the examples catalogue exists.
+    QList<std::pair<signed char, signed char>> ExampleCursors;
+
+    // The five pictures of the entry states (typing, analysed, error, text added, memorised).
+    QList<QPixmap> TBImageListBonhomme;
+    // The marks of the font names: 0 other fonts, 1 TrueType (scalable) fonts; 14 x 12.
+    QList<QPixmap> TBImageListComboBoxFont;
+    QPixmap ImageOpenRichEditView;
+    QPixmap ImageCloseRichEditView;
+    QImage ImageExitTrelvoDlg;
+    QPixmap ImageBigJorvaneIco;
+
+private:
+    QStringList PendingHistory_;
+};
+
+// The one instance while it exists (nullptr otherwise).
+TFormData *FormData();
+
+} // namespace jorvane

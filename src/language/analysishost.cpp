@@ -1,0 +1,249 @@
+#include "language/analysishost.h"
+
+#include "common/textutils.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
+
+namespace jorvane {
+
+TRichCharFormat TEntryLook::Format(TColor color) const
+{
+    TRichCharFormat f;
+    f.Name = FontName;
+    f.Color = color;
+    f.Size = FontSize;
+    f.Charset = Charset;
+    f.Style = FontStyle;
+    return f;
+}
+
+void WriteTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QString &text,
+                         TColor textColor, TColor back)
+{
+    edit.SetBackColor(back);
+    edit.Clear();
+    QString out;
+    out.reserve(text.size() + 1);
+    bool firstReturn = true;
+    for (QChar c : text) {
+        out.append(c);
+        // Only the first carriage return gets its line feed, as the result boxes always did.
+        if (c == u'\r' && firstReturn) {
+            out.append(u'\n');
+            firstReturn = false;
+        }
+    }
+    edit.InsertText(0, out, look.Format(textColor));
+    edit.SetCaretPosition(out.size());
+}
+
+void ShowValueInRichEdit(IRichEditor &edit, const TEntryLook &look, TComplexData value,
+                         TColor realColor, TColor signColor, TColor imagColor, TColor back)
+{
+    edit.SetBackColor(back);
+    edit.Clear();
+    const QString &unit = evalState().ComplexNumberString;
+    const QString s = VariantToDisplayText(value, unit);
+    int pos = 0;
+    auto put = [&](QChar c, TColor color) {
+        edit.InsertText(pos, QString(c), look.Format(color));
+        ++pos;
+    };
+    auto isSign = [](QChar c) { return c == u'+' || c == u'-'; };
+    const bool re0 = value.Real == 0.0;
+    const bool im0 = value.Imaginary == 0.0;
+    if (im0 || re0) {
+        const TColor other = (im0 && !re0) || (re0 && im0) ? realColor : imagColor;
+        for (QChar c : s)
+            put(c, (!(re0 && im0) && isSign(c)) ? signColor : other);
+    } else {
+        const QString q = VariantToDisplayText(TComplexData(value.Real, 0.0), unit);
+        for (QChar c : q)
+            put(c, c == u'-' ? signColor : realColor);
+        for (qsizetype i = q.size(); i < s.size(); ++i)
+            put(s.at(i), i == q.size() ? signColor : imagColor);
+    }
+    edit.SetCaretPosition(pos);
+}
+
+void InsertTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QString &text,
+                          const QString &head)
+{
+    const int before = edit.CaretPosition();
+    const qsizetype h = head.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool opColour = (i <= h - 2 && h < text.size()) ||
+                              (i <= h - 1 && h == text.size() && h > 1);
+        edit.InsertText(before + int(i), QString(text.at(i)),
+                        look.Format(opColour ? look.COLTXT_ANAOPVAL : look.COLTXT_FRAPPE));
+    }
+    edit.SetCaretPosition(before + int(h));
+}
+
+namespace {
+
+IEntryAnalysis *installedAnalysis = nullptr;
+ICalculatorHost *installedHost = nullptr;
+
+void storeAndFinish(ICalculatorHost &host, const QString &record)
+{
+    if (StoreCalculatorEntry(entryLists(), host.RichEditExpression().Text(), record))
+        host.EntryAppended();
+    host.UpdateCursorAndBlockPos(true);
+    host.EntryCommandsAfterStore();
+}
+
+void writeHistory(ICalculatorHost &host)
+{
+    const QString &unit = evalState().ComplexNumberString;
+    const QString line = CalculatorHistoryLine(
+        host.RichEditExpression().Text(), VariantToDisplayText(host.PanelX(), unit),
+        VariantToDisplayText(host.PanelY(), unit), host.Edit3().Text(), host.TakeHistoryNote());
+    if (!line.isEmpty())
+        host.AddHistoryLine(line);
+}
+
+} // namespace
+
+TEntryLists &entryLists()
+{
+    static TEntryLists lists;
+    return lists;
+}
+
+bool StoreCalculatorEntry(TEntryLists &lists, const QString &text, const QString &result)
+{
+    const QString shortText = ShortenText(MaxStoredEntryLength, text);
+    // The two lists always keep the same count; an index outside them means a new entry.
+    while (lists.EntryResults.size() < lists.EntryTexts.size())
+        lists.EntryResults.append(QString());
+    while (lists.EntryResults.size() > lists.EntryTexts.size())
+        lists.EntryResults.removeLast();
+    const int count = int(lists.EntryTexts.size());
+    if (lists.CurrentEntryIndex >= 0 && lists.CurrentEntryIndex < count) {
+        lists.EntryTexts[lists.CurrentEntryIndex] = shortText;
+        lists.EntryResults[lists.CurrentEntryIndex] = result;
+        return false;
+    }
+    lists.EntryTexts.append(shortText);
+    lists.EntryResults.append(result);
+    lists.CurrentEntryIndex = int(lists.EntryTexts.size());
+    return true;
+}
+
+QString ErrorResultRecord(const QString &shownText)
+{
+    return QStringLiteral("@") + shownText;
+}
+
+QString ErrorDisplayText(const QString &errorText)
+{
+    const qsizetype bar = errorText.indexOf(u'|');
+    if (bar < 0)
+        return errorText;
+    return errorText.left(bar) + errorText.mid(bar + 1);
+}
+
+void ReportCalculatorError(ICalculatorHost &host, const QString &errorText)
+{
+    const TEntryLook look = host.EntryLook();
+    const QString shown = ErrorDisplayText(errorText);
+    host.SetStatusState(0);
+    host.LabelErreurHasNewText(shown);
+    WriteTextInRichEdit(host.Edit3(), look, shown, look.COLTXT_ANAERR, look.COLBKG_ANA);
+    storeAndFinish(host, ErrorResultRecord(host.Edit3().Text()));
+    writeHistory(host);
+}
+
+void ReportCalculatorValue(ICalculatorHost &host, TComplexData value)
+{
+    const TEntryLook look = host.EntryLook();
+    host.SetStatusState(1);
+    host.LabelErreurHasNewText(QStringLiteral("analysé"));
+    storeAndFinish(host, VariantToDisplayText(value, evalState().ComplexNumberString));
+    ShowValueInRichEdit(host.Edit3(), look, value, look.COLTXT_ANAREVAL, look.COLTXT_ANAOPVAL,
+                        look.COLTXT_ANAIMVAL, look.COLBKG_ANA);
+    writeHistory(host);
+}
+
+void ReportCalculatorTable(ICalculatorHost &host, const QString &listing)
+{
+    const TEntryLook look = host.EntryLook();
+    host.SetStatusState(1);
+    host.LabelErreurHasNewText(QStringLiteral("analysé"));
+    storeAndFinish(host, listing);
+    WriteTextInRichEdit(host.Edit3(), look, listing, look.COLTXT_ANAREVAL, look.COLBKG_ANA);
+    writeHistory(host);
+}
+
+QString CalculatorHistoryLine(const QString &entryText, const QString &xText,
+                              const QString &yText, const QString &resultBoxText,
+                              const QString &note)
+{
+    if (entryText.isEmpty())
+        return QString();
+    QString line = QStringLiteral("\r\rJorvane: x=") + xText + QStringLiteral("; y=") + yText +
+                   QStringLiteral("; ") + entryText;
+    QString r = resultBoxText;
+    r.remove(u'\r');
+    r.remove(u'\n');
+    if (!r.isEmpty()) {
+        if (r == QStringLiteral("mémorisé") || r == QStringLiteral("redéfini") ||
+            r == QStringLiteral("analysé"))
+            line += QStringLiteral("\r[") + r + QStringLiteral("]");
+        else
+            line += QStringLiteral("\r => ") + r;
+    }
+    if (!note.isEmpty())
+        line += QStringLiteral("\r") + note;
+    return line;
+}
+
+QString AnalysisUnavailableText()
+{
+    return QStringLiteral("analyse non disponible");
+}
+
+void TUnavailableAnalysis::AnalyseEntry(TEntrySource source, const QString &text)
+{
+    ICalculatorHost *host = installedHost;
+    if (!host || source != TEntrySource::Calculator)
+        return; // x and y keep what was typed; other windows do not exist yet
+    if (text.trimmed().isEmpty()) {
+        TEntryLists &lists = entryLists();
+        if (lists.CurrentEntryIndex >= 0 && lists.CurrentEntryIndex < lists.EntryTexts.size())
+            host->TBItemEffacerEntreeCoursClick();
+        else
+            host->Edit3().Clear();
+        return;
+    }
+    // Nothing is evaluated and nothing stored: the line stays in the box for a later run.
+    const TEntryLook look = host->EntryLook();
+    host->SetStatusState(0);
+    host->LabelErreurHasNewText(AnalysisUnavailableText());
+    WriteTextInRichEdit(host->Edit3(), look, AnalysisUnavailableText(), look.COLTXT_ANAERR,
+                        look.COLBKG_ANA);
+}
+
+IEntryAnalysis &entryAnalysis()
+{
+    static TUnavailableAnalysis placeholder;
+    return installedAnalysis ? *installedAnalysis : placeholder;
+}
+
+void setEntryAnalysis(IEntryAnalysis *analysis)
+{
+    installedAnalysis = analysis;
+}
+
+ICalculatorHost *calculatorHost()
+{
+    return installedHost;
+}
+
+void setCalculatorHost(ICalculatorHost *host)
+{
+    installedHost = host;
+}
+
+} // namespace jorvane

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QTemporaryDir>
+
+#include "windowfixture.h"
+#include "calculator/entryrichedit.h"
+#include "calculator/startingform.h"
+#include "calculator/tdocmodified.h"
+#include "calculator/tform1.h"
+#include "calculator/tformdata.h"
+#include "common/dialogs.h"
+#include "common/options.h"
+#include "platform/settingsstore.h"
+#include "settings/registrystore.h"
+#include "settings/textoptions.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+// Answers a few calculator lines the way the analysis will, through the same output path.
+class FakeAnalysis : public IEntryAnalysis {
+public:
+    int Calls = 0;
+    void AnalyseEntry(TEntrySource source, const QString &text) override
+    {
+        if (source != TEntrySource::Calculator)
+            return;
+        ++Calls;
+        ICalculatorHost &host = *calculatorHost();
+        static const QList<std::pair<QString, double>> values = {
+            {QStringLiteral("1+1"), 2}, {QStringLiteral("2+2"), 4}, {QStringLiteral("3+3"), 6},
+            {QStringLiteral("2+5"), 7}};
+        for (const auto &v : values)
+            if (v.first == text) {
+                ReportCalculatorValue(host, TComplexData(v.second, 0));
+                return;
+            }
+        ReportCalculatorError(host, QStringLiteral("ln: |argument non valide"));
+    }
+};
+
+void key(QWidget *w, int k, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        key(w, c.unicode() == u'+' ? Qt::Key_Plus : c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A,
+            QString(c));
+}
+
+class CalculatorWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        setEntryAnalysis(&analysis);
+        data = std::make_unique<TFormData>();
+        form = std::make_unique<TForm1>(data.get());
+        form->show();
+        box = form->findChild<TEntryRichEdit *>(QStringLiteral("RichEditExpression"));
+        result = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit3"));
+        ASSERT_TRUE(box && result);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        data.reset();
+        setEntryAnalysis(nullptr);
+        WindowFixture::TearDown();
+    }
+    void enter(const QString &text)
+    {
+        type(box, text);
+        key(box, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    QString statusText(int bar) const
+    {
+        return form->StatusBars[bar]->PanelText;
+    }
+
+    FakeAnalysis analysis;
+    std::unique_ptr<TFormData> data;
+    std::unique_ptr<TForm1> form;
+    TEntryRichEdit *box = nullptr;
+    TEntryRichEdit *result = nullptr;
+};
+
+} // namespace
+
+TEST_F(CalculatorWindow, EnterAnalysesTheEntryAndShowsItsResult)
+{
+    EXPECT_EQ(statusText(0), QStringLiteral("Entrée   1"));
+    EXPECT_FALSE(form->haut->isEnabled());
+    enter(QStringLiteral("2+2"));
+    EXPECT_EQ(analysis.Calls, 1);
+    EXPECT_EQ(box->Text(), QStringLiteral("2+2")); // the entry stays in the box
+    EXPECT_EQ(result->Text(), QStringLiteral("4"));
+    EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAREVAL);
+    EXPECT_EQ(result->BackColor(), textOptions().COLBKG_ANA);
+    EXPECT_EQ(statusText(2), QStringLiteral("analysé"));
+    EXPECT_EQ(form->StatusState(), 1);
+    EXPECT_EQ(statusText(0), QStringLiteral("Entrée   2"));
+    EXPECT_EQ(statusText(1), QStringLiteral("Li   1  Col   4"));
+    EXPECT_TRUE(form->haut->isEnabled());
+    ASSERT_EQ(data->PendingHistory().size(), 1);
+    EXPECT_EQ(data->PendingHistory().front(), QStringLiteral("\r\rJorvane: x=0; y=0; 2+2\r => 4"));
+    EXPECT_TRUE(DocModified().Modified);
+    EXPECT_EQ(entryLists().EntryTexts, QStringList{QStringLiteral("2+2")});
+    EXPECT_EQ(entryLists().EntryResults, QStringList{QStringLiteral("4")});
+}
+
+TEST_F(CalculatorWindow, TypingAfterAResultGreysItAndShowsTheTypingState)
+{
+    enter(QStringLiteral("2+2"));
+    type(box, QStringLiteral("1"));
+    EXPECT_EQ(form->StatusState(), 4);
+    EXPECT_EQ(statusText(2), QStringLiteral("?"));
+    EXPECT_EQ(result->Text(), QStringLiteral("4"));
+    EXPECT_EQ(result->CharFormatAt(0).Color, clSilver);
+    // Moving the caret changes nothing.
+    enter(QString()); // re-analyses "2+21": unknown to the fake, an error
+    key(box, Qt::Key_Left);
+    EXPECT_EQ(form->StatusState(), 0);
+}
+
+TEST_F(CalculatorWindow, UpAndDownRecallEntriesAndEnterReplacesTheRecalledOne)
+{
+    for (const char *e : {"1+1", "2+2", "3+3"}) {
+        enter(QString::fromUtf8(e));
+        form->cmdRaz_Click();
+    }
+    EXPECT_EQ(entryLists().CurrentEntryIndex, 3);
+    EXPECT_EQ(statusText(0), QStringLiteral("Entrée   4"));
+    key(box, Qt::Key_Up);
+    EXPECT_EQ(box->Text(), QStringLiteral("3+3"));
+    EXPECT_EQ(result->Text(), QStringLiteral("6"));
+    const TextOptions &t = textOptions();
+    EXPECT_EQ(box->BackColor(), t.COLBKG_RAPPEL);
+    EXPECT_EQ(box->CharFormatAt(0).Color, t.COLTXT_RAPPEL);
+    EXPECT_EQ(result->BackColor(), t.COLBKG_RAPPEL);
+    EXPECT_EQ(form->StatusState(), 2);
+    EXPECT_EQ(statusText(2), QStringLiteral("analysé"));
+    EXPECT_EQ(statusText(0), QStringLiteral("Entrée   3"));
+    EXPECT_TRUE(form->bas->isEnabled());
+
+    // Edit the recalled entry into 2+5: it replaces entry 3.
+    for (int i = 0; i < 3; ++i)
+        key(box, Qt::Key_Backspace, QStringLiteral("\b"));
+    type(box, QStringLiteral("2+5"));
+    EXPECT_EQ(box->BackColor(), t.COLBKG_FRAPPE);
+    EXPECT_EQ(box->CharFormatAt(0).Color, t.COLTXT_FRAPPE);
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(entryLists().EntryTexts,
+              QStringList({QStringLiteral("1+1"), QStringLiteral("2+2"), QStringLiteral("2+5")}));
+    EXPECT_EQ(entryLists().EntryResults,
+              QStringList({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("7")}));
+    EXPECT_EQ(result->Text(), QStringLiteral("7"));
+
+    // Down on the last line walks forward to the new, empty entry.
+    key(box, Qt::Key_Down);
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_EQ(result->Text(), QString());
+    EXPECT_EQ(statusText(2), QStringLiteral("?"));
+    EXPECT_FALSE(form->bas->isEnabled());
+    // Up twice reaches the first entry; then Up is disabled.
+    key(box, Qt::Key_Up);
+    key(box, Qt::Key_Up);
+    key(box, Qt::Key_Up);
+    EXPECT_EQ(box->Text(), QStringLiteral("1+1"));
+    EXPECT_FALSE(form->haut->isEnabled());
+}
+
+TEST_F(CalculatorWindow, AnErrorIsShownInTheErrorColourStoredWithAtAndRecalledWithout)
+{
+    enter(QStringLiteral("ln(0)"));
+    const QString shown = QStringLiteral("ln: argument non valide");
+    EXPECT_EQ(result->Text(), shown);
+    EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAERR);
+    EXPECT_EQ(statusText(2), shown);
+    EXPECT_EQ(form->StatusState(), 0);
+    EXPECT_EQ(entryLists().EntryResults.front(), QStringLiteral("@") + shown);
+    form->cmdRaz_Click();
+    enter(QStringLiteral("1+1"));
+    form->cmdRaz_Click();
+    form->hautClick();
+    form->hautClick();
+    EXPECT_EQ(box->Text(), QStringLiteral("ln(0)"));
+    EXPECT_EQ(result->Text(), shown);
+    EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAERR);
+    EXPECT_EQ(result->BackColor(), textOptions().COLBKG_RAPPEL);
+}
+
+TEST_F(CalculatorWindow, ClearingEntries)
+{
+    enter(QStringLiteral("1+1"));
+    form->cmdRaz_Click();
+    enter(QStringLiteral("2+2"));
+    form->hautClick(); // 2+2 is current
+    EXPECT_TRUE(form->TBItemEffacerEntreeCours->isEnabled());
+    form->TBItemEffacerEntreeCoursClick();
+    EXPECT_EQ(entryLists().EntryTexts, QStringList{QStringLiteral("1+1")});
+    EXPECT_EQ(entryLists().CurrentEntryIndex, 1);
+    EXPECT_EQ(box->Text(), QString()); // the new entry became current
+    form->TBItemEffacerEntreesToutesClick();
+    EXPECT_TRUE(entryLists().EntryTexts.isEmpty());
+    EXPECT_TRUE(entryLists().EntryResults.isEmpty());
+    EXPECT_EQ(entryLists().CurrentEntryIndex, 0);
+    EXPECT_FALSE(form->haut->isEnabled());
+    EXPECT_FALSE(form->effacerentrees->isEnabled());
+    EXPECT_EQ(statusText(0), QStringLiteral("Entrée   1"));
+}
+
+TEST_F(CalculatorWindow, PlaceholderAnalysisStoresNothing)
+{
+    setEntryAnalysis(nullptr);
+    enter(QStringLiteral("2+2"));
+    EXPECT_EQ(statusText(2), AnalysisUnavailableText());
+    EXPECT_EQ(result->Text(), AnalysisUnavailableText());
+    EXPECT_TRUE(entryLists().EntryTexts.isEmpty());
+    EXPECT_TRUE(data->PendingHistory().isEmpty());
+}
+
+TEST_F(CalculatorWindow, KeypadInsertsAtTheCaret)
+{
+    form->findChild<QPushButton *>(QStringLiteral("Button46"))->click(); // "7"
+    form->findChild<QPushButton *>(QStringLiteral("Button60"))->click(); // "+"
+    EXPECT_EQ(box->Text(), QStringLiteral("7+"));
+    EXPECT_EQ(box->CaretPosition(), 2);
+}
+
+TEST_F(CalculatorWindow, QuickOperationsComputeFromXAndY)
+{
+    SetOperatorTablesBuilt(true);
+    auto *x = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit1"));
+    auto *y = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit2"));
+    auto *r = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"));
+    x->setFocus();
+    type(x, QStringLiteral("9"));
+    key(x, Qt::Key_Return, QStringLiteral("\r"));
+    form->cmdClassiquesX_Click(QStringLiteral("sqrt(x)"));
+    EXPECT_EQ(r->Text(), QStringLiteral("3"));
+    const qsizetype lines = data->PendingHistory().size();
+    form->cmdClassiquesX_Click(QStringLiteral("sqrt(x)")); // same computation: no second line
+    EXPECT_EQ(data->PendingHistory().size(), lines);
+    EXPECT_EQ(data->PendingHistory().last(), QStringLiteral("\r\rJorvane: x=9; sqrt(x)\r => 3"));
+    type(y, QStringLiteral("0"));
+    key(y, Qt::Key_Return, QStringLiteral("\r"));
+    form->cmdClassiquesXY_Click(QStringLiteral("x/y"));
+    EXPECT_EQ(r->Text(), QStringLiteral("±infini"));
+    EXPECT_EQ(r->CharFormatAt(0).Color, textOptions().COLTXT_ANAERR);
+    SetOperatorTablesBuilt(false);
+}
+
+TEST_F(CalculatorWindow, CloseQueryNoKeepsTheProgramRunning)
+{
+    bool shutDown = false;
+    form->OnShutDownDone = [&] { shutDown = true; };
+    dialogs.Answer = mrNo;
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Closing);
+    EXPECT_FALSE(shutDown);
+    EXPECT_EQ(dialogs.LastText, QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"));
+    EXPECT_EQ(dialogs.LastCaption, QStringLiteral("Fermeture de l'application..."));
+    EXPECT_FALSE(SettingsStore().ValueExists(QStringLiteral("FormsPositions"), QStringLiteral("JorvanePosX")));
+
+    dialogs.Answer = mrYes;
+    form->move(40, 30);
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(form->Closing);
+    EXPECT_TRUE(shutDown);
+    SettingsStore store;
+    EXPECT_TRUE(store.ValueExists(QStringLiteral("FormsPositions"), QStringLiteral("JorvanePosX")));
+    EXPECT_TRUE(store.ReadBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), false));
+}
+
+TEST_F(CalculatorWindow, CaptionFollowsDocumentAndNumberMode)
+{
+    DocModified().Modified = false;
+    form->UpdateCaption();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Document - Jorvane2.1 [complexe]"));
+    evalState().BNumberModeReal = true;
+    form->DocumentFileName = QStringLiteral("/tmp/essai.v2.jdf");
+    DocModified().Modified = true;
+    form->UpdateCaption();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("essai (modifié) - Jorvane2.1 [réel]"));
+}
+
+TEST(CalculatorPlacement, StoredPositionsAreClampedToTheDesktop)
+{
+    const QRect desk(0, 0, 1280, 1024);
+    struct Case {
+        QPoint stored;
+        QPoint expected;
+    } cases[] = {
+        {{-50, 2000}, {0, 1024 - 518}},
+        {{100, 100}, {100, 100}},
+        {{1200, -10}, {1280 - 683, 0}},
+        {{5000, 5000}, {1280 - 683, 1024 - 518}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClampToDesktop(QRect(c.stored, QSize(683, 518)), desk), c.expected);
+    // A window larger than the desktop keeps its top-left corner on it.
+    EXPECT_EQ(ClampToDesktop(QRect(-10, -10, 2000, 2000), desk), QPoint(0, 0));
+    // A desktop that does not start at the origin (a second screen).
+    EXPECT_EQ(ClampToDesktop(QRect(0, 0, 100, 100), QRect(1280, 0, 800, 600)), QPoint(1280, 0));
+    EXPECT_EQ(FirstRunPosition(QSize(683, 518), QRect(0, 0, 800, 600)), QPoint(0, 0));
+    EXPECT_EQ(FirstRunPosition(QSize(683, 518), desk), QPoint((1280 - 683) / 2, (1024 - 518) / 2));
+}
+
+TEST(CalculatorStatusBars, WidthsGrowInOrderAndShrinkBarOneFirst)
+{
+    const std::array<int, 3> preferred{{70, 90, 120}};
+    // Full layout on a wide panel: bars 0 and 1 get what they need, bar 2 the rest.
+    auto w = DistributeStatusBarWidths(-1, 26, preferred, {{0, 0, 0}}, 500);
+    EXPECT_EQ(w[0], 70);
+    EXPECT_EQ(w[1], 90);
+    EXPECT_EQ(w[0] + w[1] + w[2] + 26, 500);
+    // Narrowing takes from bar 1 first, never below the minimum widths.
+    auto s = DistributeStatusBarWidths(450, 26, preferred, w, 500);
+    EXPECT_EQ(s, (std::array<int, 3>{{70, 40, 314}}));
+    // Then bar 0, then bar 2.
+    s = DistributeStatusBarWidths(300, 26, preferred, w, 500);
+    EXPECT_EQ(s, (std::array<int, 3>{{20, 5, 249}}));
+    auto t = DistributeStatusBarWidths(10, 26, preferred, w, 500);
+    EXPECT_EQ(t, (std::array<int, 3>{{20, 5, 20}}));
+}
+
+// Run by hand to look at the window: saves pictures into the folder named by
+// JORVANE_SCREENSHOT_DIR (under xvfb-run for real fonts and decorations).
+TEST_F(CalculatorWindow, DISABLED_Screenshot)
+{
+    const QString folder = qEnvironmentVariable("JORVANE_SCREENSHOT_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    form->PanelUp->show();
+    form->resize(683, 518);
+    enter(QStringLiteral("1+1"));
+    form->cmdRaz_Click();
+    enter(QStringLiteral("ln(0)"));
+    form->cmdRaz_Click();
+    enter(QStringLiteral("2+2"));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(folder + QStringLiteral("/calculator.png")));
+    key(box, Qt::Key_Up);
+    key(box, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(folder + QStringLiteral("/recall.png")));
+    EXPECT_TRUE(MakeSplashPicture().save(folder + QStringLiteral("/splash.png")));
+}
+
+TEST_F(CalculatorWindow, KeysThatChangeNothingKeepTheRecallLook)
+{
+    enter(QStringLiteral("1+1"));
+    form->cmdRaz_Click();
+    form->hautClick();
+    box->SetCaretPosition(0);
+    for (int k : {int(Qt::Key_Backspace), int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_F5),
+                  int(Qt::Key_Escape), int(Qt::Key_Insert), int(Qt::Key_Right)})
+        key(box, k);
+    EXPECT_EQ(form->StatusState(), 2);
+    EXPECT_EQ(box->Text(), QStringLiteral("1+1"));
+    EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAREVAL);
+    key(box, Qt::Key_Backspace, QStringLiteral("\b")); // caret now after "1"
+    EXPECT_EQ(form->StatusState(), 4);
+    EXPECT_EQ(box->Text(), QStringLiteral("+1"));
+}
+
+TEST_F(CalculatorWindow, FontSizeComboAndStyleItemsApplyToTheEdits)
+{
+    int size = 8;
+    EXPECT_TRUE(ApplyFontSizeText(QString(), size));
+    EXPECT_EQ(size, 1);
+    EXPECT_TRUE(ApplyFontSizeText(QStringLiteral("12"), size));
+    EXPECT_EQ(size, 12);
+    EXPECT_FALSE(ApplyFontSizeText(QStringLiteral("12a"), size));
+    EXPECT_EQ(size, 12);
+
+    type(box, QStringLiteral("2+2"));
+    textOptions().POLSIZE_ALL = 14;
+    textOptions().POLSTYLE_ALL = fsItalic;
+    form->ApplyEditFonts(nullptr);
+    EXPECT_EQ(box->CharFormatAt(0).Size, 14);
+    EXPECT_EQ(box->CharFormatAt(2).Style, fsItalic);
+    EXPECT_EQ(box->CaretPosition(), 0); // the caret goes to the start
+    EXPECT_TRUE(form->TBItemItalique->isChecked());
+    EXPECT_FALSE(form->TBItemGras->isChecked());
+    EXPECT_EQ(form->ComboBoxFontSizes->currentText(), QStringLiteral("14"));
+}
+
+TEST_F(CalculatorWindow, StoredPlaceOutsideTheScreenIsPulledBack)
+{
+    options().BNOTFIRSTRUN = true;
+    formsPositions().JorvanePosX = -50;
+    formsPositions().JorvanePosY = 20000;
+    form->SetSelfInitPositions(false);
+    const QRect desk = form->screen()->availableGeometry();
+    EXPECT_EQ(form->pos(), ClampToDesktop(QRect(QPoint(-50, 20000), form->frameGeometry().size()), desk));
+    EXPECT_EQ(form->x(), desk.left());
+}
+
+TEST_F(CalculatorWindow, MemoriseOfferIsWithdrawnByTyping)
+{
+    form->SetMemoriseOffer(QStringLiteral("mémoriser cette constante ?"));
+    EXPECT_FALSE(form->TBToolbarButtonMemoriser->isHidden());
+    EXPECT_TRUE(form->TBItemMemoriser->isEnabled());
+    type(box, QStringLiteral("1"));
+    EXPECT_TRUE(form->TBToolbarButtonMemoriser->isHidden());
+    EXPECT_FALSE(form->TBItemMemoriser->isEnabled());
+    EXPECT_EQ(form->TBItemMemoriser->text(), QStringLiteral("Mémoriser un opérateur"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the window tests of the calculator share: the application, settings in a temporary
+// file, the program state reset, and a silent dialogs host that answers for the user.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "../platform/qtapp.h"
+#include "calculator/tdocmodified.h"
+#include "common/dialogs.h"
+#include "common/options.h"
+#include "platform/settingsstore.h"
+#include "settings/registrystore.h"
+#include "settings/textoptions.h"
+#include "values/evalstate.h"
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace jorvane;
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
+        options().reset();
+        textOptions().reset();
+        formsPositions().reset();
+        evalState().reset();
+        busyState().reset();
+        DocModified().Modified = false;
+        setDialogs(&dialogs);
+    }
+    void TearDown() override
+    {
+        jorvane::setDialogs(nullptr);
+        jorvane::setSettingsFileForTests(QString());
+        jorvane::busyState().reset();
+    }
+    TestApp app;
+    QTemporaryDir dir;
+    jorvane::SilentDialogs dialogs;
+};
