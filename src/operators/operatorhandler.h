@@ -243,7 +243,7 @@ enum TOperatorHandlerId : std::uint16_t {
     ohCount
 };
 
-// The call frame a handler works on; it is defined together with the evaluator.
+// The call frame a handler works on: operators/operatorcall.h.
 struct TOperatorCall;
 using TOperatorProc = void (*)(TOperatorCall &call);
 

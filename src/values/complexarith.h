@@ -45,8 +45,8 @@ double ComplexSquaredModulus(TComplexData z);
 // magnitude; else 1e300 and "erreur machine".
 double ComplexModulus(TComplexData z);
 
-// a / b. When the (guarded) squared modulus of b is not positive, b counts as zero: the
-// result is a unchanged and "erreur machine" is set.
+// a / b by scaled division, so every quotient a double can hold is given. Only b = 0 + 0i is
+// refused: the result is a unchanged and "erreur machine" is set.
 TComplexData ComplexDivide(TComplexData a, TComplexData b);
 
 } // namespace jorvane

@@ -73,6 +73,30 @@ TEST_F(ComplexValueTest, DivisionByZeroKeepsTheLeftOperand)
     EXPECT_TRUE(machineError());
 }
 
+// Scaled division: a divisor whose squared modulus under- or overflows is not zero, and the
+// quotient is an ordinary double.
+TEST_F(ComplexValueTest, DivisionByTinyAndHugeDivisors)
+{
+    struct Q {
+        TComplexData a, b, q;
+    };
+    const Q cases[] = {
+        {{1, 0}, {1e-200, 0}, {1e200, 0}},
+        {{1, 0}, {0, 1e-200}, {0, -1e200}},        // 1/(i·t) = -i/t
+        {{1, 0}, {1e-160, 0}, {1e160, 0}},
+        {{2e-200, 2e-200}, {1e-200, 1e-200}, {2, 0}}, // same direction: a real ratio
+        {{1e200, 0}, {1e200, 1e200}, {0.5, -0.5}},   // 1/(1+i) = (1-i)/2
+        {{3e250, 4e250}, {0, 1e250}, {4, -3}},       // (3+4i)/i = 4-3i
+    };
+    for (const Q &c : cases) {
+        evalState().reset();
+        const TComplexData q = ComplexDivide(c.a, c.b);
+        EXPECT_DOUBLE_EQ(q.Real, c.q.Real) << c.b.Real << " " << c.b.Imaginary;
+        EXPECT_DOUBLE_EQ(q.Imaginary, c.q.Imaginary) << c.b.Real << " " << c.b.Imaginary;
+        EXPECT_FALSE(machineError());
+    }
+}
+
 TEST_F(ComplexValueTest, ModulusGuards)
 {
     struct M {

@@ -1,0 +1,204 @@
+#include "operators/arithmetic.h"
+
+#include "common/rounding.h"
+#include "values/complexarith.h"
+#include "values/complexfunctions.h"
+
+#include <cmath>
+#include <limits>
+
+namespace jorvane {
+
+namespace {
+
+const QString &InfinityText()
+{
+    static const QString text = QStringLiteral("±infini");
+    return text;
+}
+
+// x counts as an integer when nothing is left after truncation (NaN and values beyond the
+// 64-bit range truncate to INT64_MIN and so do not count).
+bool IsWhole(double x)
+{
+    return x - double(TruncToInt64(x)) == 0.0;
+}
+
+bool IsZero(const TComplexData &z)
+{
+    return z.Real == 0.0 && z.Imaginary == 0.0;
+}
+
+} // namespace
+
+TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
+{
+    if (IsZero(a)) {
+        TComplexData r = ComplexZero;
+        if (IsZero(b))
+            r = ComplexOne;
+        else if (!(b.Imaginary == 0.0 && b.Real > 0.0))
+            OperatorError("^", QStringLiteral("infini"));
+        evalState().MathErrorText.clear();
+        return r;
+    }
+    if (a.Real == 1.0 && a.Imaginary == 0.0)
+        return ComplexOne;
+    const TComplexData t = ComplexPowerExpLn(a, b);
+    // Drop the rounding residue exp(B·ln A) leaves in a part that must be 0.
+    if (b.Imaginary != 0.0)
+        return t;
+    if (b.Real == 0.0)
+        return ComplexOne;
+    const bool realBase = a.Imaginary == 0.0;
+    if (IsWhole(b.Real))
+        return realBase ? TComplexData(t.Real, 0.0) : t;
+    if (IsWhole(2.0 * b.Real))
+        return realBase && a.Real < 0.0 ? TComplexData(0.0, t.Imaginary) : t;
+    return realBase && a.Real > 0.0 ? TComplexData(t.Real, 0.0) : t;
+}
+
+double RealPower(double base, double exponent)
+{
+    return ComplexPower({base, 0.0}, {exponent, 0.0}).Real;
+}
+
+double IntPower10(std::int32_t n)
+{
+    double r = 1.0;
+    if (n > 0) {
+        for (std::int32_t i = 0; i < n && !std::isinf(r); ++i)
+            r *= 10.0;
+    } else if (n < 0) {
+        const long double tenth = 0.1L;
+        // Once the product reaches 0 it stays there: stop early instead of looping 2^31 times.
+        for (std::int64_t i = 0; i < -std::int64_t(n) && r != 0.0; ++i)
+            r = double(static_cast<long double>(r) * tenth);
+    }
+    return r;
+}
+
+void OpCopyArgument(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0);
+    StartValueHandler(call);
+    call.Result = a;
+}
+
+void OpAdd(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (StartValueHandler(call))
+        call.Result.Real = a.Real + b.Real;
+    else
+        call.Result = ComplexAdd(a, b);
+}
+
+void OpSubtract(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (StartValueHandler(call))
+        call.Result.Real = a.Real - b.Real;
+    else
+        call.Result = ComplexSubtract(a, b);
+}
+
+void OpMultiply(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (StartValueHandler(call))
+        call.Result.Real = a.Real * b.Real;
+    else
+        call.Result = ComplexMultiply(a, b);
+}
+
+// Only an exact zero divisor is refused: the division is scaled, so a divisor as small as
+// 1e-200 still gives its quotient (a squared-modulus test would call it zero).
+void OpDivide(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (StartValueHandler(call)) {
+        if (b.Real != 0.0)
+            call.Result.Real = a.Real / b.Real;
+        else
+            OperatorError("/", InfinityText());
+        return;
+    }
+    if (!IsZero(b))
+        call.Result = ComplexDivide(a, b);
+    else
+        OperatorError("/", InfinityText());
+}
+
+void OpInv(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0);
+    if (StartValueHandler(call)) {
+        if (a.Real != 0.0)
+            call.Result.Real = 1.0 / a.Real;
+        else
+            OperatorError("/", InfinityText());
+        return;
+    }
+    if (!IsZero(a))
+        call.Result = ComplexDivide(ComplexOne, a);
+    else
+        OperatorError("/", InfinityText());
+}
+
+namespace {
+
+// div and mod on the truncated real parts, the same in both modes. q = -1 is done apart:
+// INT64_MIN / -1 does not fit in 64 bits.
+void IntegerDivision(TOperatorCall &call, const char *name, bool remainder)
+{
+    const std::int64_t p = TruncToInt64(call.Arg(0).Real);
+    const std::int64_t q = TruncToInt64(call.Arg(1).Real);
+    StartValueHandler(call);
+    if (q == 0) {
+        OperatorError(name, InfinityText());
+        return;
+    }
+    if (q == -1)
+        call.Result.Real = remainder ? 0.0 : -double(p);
+    else
+        call.Result.Real = remainder ? double(p % q) : double(p / q);
+}
+
+} // namespace
+
+void OpDiv(TOperatorCall &call) { IntegerDivision(call, "div", false); }
+void OpMod(TOperatorCall &call) { IntegerDivision(call, "mod", true); }
+
+void OpPower(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (!StartValueHandler(call)) {
+        call.Result = ComplexPower(a, b);
+        return;
+    }
+    const TComplexData base{a.Real, 0.0}, exponent{b.Real, 0.0};
+    // A NaN base is not negative: it goes the first way and gives NaN.
+    if (!(a.Real < 0.0))
+        call.Result.Real = ComplexPower(base, exponent).Real;
+    else if (IsWhole(b.Real))
+        call.Result = ComplexPower(base, exponent);
+    else
+        DeferredError("^", QStringLiteral(" arguments non valides"));
+}
+
+void RegisterArithmeticHandlers()
+{
+    for (TOperatorHandlerId id : {ohEqual, ohCloseParen, ohSemicolon, ohOpenBracket, ohCloseBracket})
+        RegisterOperatorHandler(id, &OpCopyArgument);
+    RegisterOperatorHandler(ohPlus, &OpAdd);
+    RegisterOperatorHandler(ohMinus, &OpSubtract);
+    RegisterOperatorHandler(ohTimes, &OpMultiply);
+    RegisterOperatorHandler(ohDivide, &OpDivide);
+    RegisterOperatorHandler(ohPower, &OpPower);
+    RegisterOperatorHandler(ohDiv, &OpDiv);
+    RegisterOperatorHandler(ohMod, &OpMod);
+    RegisterOperatorHandler(ohInv, &OpInv);
+}
+
+} // namespace jorvane

@@ -1,0 +1,34 @@
+#pragma once
+// The bracket and arithmetic operators (= ( ) ; [ ] + - * / : ^ div mod inv) and the power
+// helpers that numerical routines and dialogs share.
+#include "operators/operatorcall.h"
+
+#include <cstdint>
+
+namespace jorvane {
+
+// A to the power B, exact where it must be: 0^0 = 1, 1^B = 1, a real base to an integer power is
+// real, a negative real base to a half-integer power is purely imaginary. 0 to a negative real or
+// to a non-real power gives 0 and "^: |infini" in ErrorText. MathErrorText is emptied when the
+// base is 0.
+TComplexData ComplexPower(const TComplexData &a, const TComplexData &b);
+// The real part of ComplexPower(Base + 0i, Exponent + 0i).
+double RealPower(double base, double exponent);
+// 10^N by repeated multiplication, each product rounded to a double (by 0.1 in extended
+// precision for a negative N).
+double IntPower10(std::int32_t n);
+
+void OpCopyArgument(TOperatorCall &call);
+void OpAdd(TOperatorCall &call);
+void OpSubtract(TOperatorCall &call);
+void OpMultiply(TOperatorCall &call);
+void OpDivide(TOperatorCall &call);
+void OpPower(TOperatorCall &call);
+void OpDiv(TOperatorCall &call);
+void OpMod(TOperatorCall &call);
+void OpInv(TOperatorCall &call);
+
+// Registers the handlers above under their operator identities.
+void RegisterArithmeticHandlers();
+
+} // namespace jorvane

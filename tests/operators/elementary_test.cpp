@@ -1,0 +1,319 @@
+// The elementary-function handlers through the frame, in both number modes. Reference values
+// are known constants and identities (cosh(ln 2) = 5/4, tanh(ln 3) = 4/5, 10! = 3628800 ...).
+#include "operators/elementary.h"
+
+#include "operators/tablemap.h"
+
+#include "operatorsfixture.h"
+
+#include <limits>
+#include <vector>
+
+namespace jorvane::testing {
+namespace {
+
+class ElementaryTest : public OperatorsTest {
+protected:
+    void registerMore() override { RegisterElementaryHandlers(); }
+};
+
+enum Text { None, Error, Deferred };
+enum Mode { Real, Complex, Both };
+
+struct Case {
+    Mode mode;
+    TOperatorHandlerId id;
+    std::vector<TComplexData> args;
+    TComplexData expected;
+    double tolerance; // 0: exact
+    Text text = None;
+    const char *message = "";
+};
+
+const double Ln2 = std::log(2.0), Ln3 = std::log(3.0);
+const double Inf = std::numeric_limits<double>::infinity();
+
+void RunCases(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases) {
+        for (bool real : {true, false}) {
+            if ((c.mode == Real && !real) || (c.mode == Complex && real))
+                continue;
+            evalState().reset();
+            evalState().BNumberModeReal = real;
+            const TComplexData r = CallValueHandler(c.id, c.args);
+            const std::string where = std::string(OperatorHandlerName(c.id)) + "("
+                                      + std::to_string(c.args[0].Real) + ","
+                                      + std::to_string(c.args[0].Imaginary) + ") "
+                                      + (real ? "real" : "complex");
+            if (c.tolerance == 0) {
+                EXPECT_EQ(r.Real, c.expected.Real) << where;
+                EXPECT_EQ(r.Imaginary, c.expected.Imaginary) << where;
+            } else {
+                EXPECT_NEAR(r.Real, c.expected.Real, c.tolerance) << where;
+                EXPECT_NEAR(r.Imaginary, c.expected.Imaginary, c.tolerance) << where;
+            }
+            const QString message = QString::fromUtf8(c.message);
+            EXPECT_EQ(evalState().ErrorText, c.text == Error ? message : QString()) << where;
+            EXPECT_EQ(evalState().DeferredErrorText, c.text == Deferred ? message : QString())
+                << where;
+            EXPECT_TRUE(evalState().MathErrorText.isEmpty()) << where;
+        }
+    }
+}
+
+TEST_F(ElementaryTest, RootsExponentialsAndLogarithms)
+{
+    RunCases({
+        {Both, ohSqrt, {{4, 0}}, {2, 0}, 0},
+        {Real, ohSqrt, {{-4, 0}}, {0, 0}, 0, Error, "sqrt: |argument non valide"},
+        {Complex, ohSqrt, {{-4, 0}}, {0, 2}, 1e-15}, // real part checked exactly below
+        {Complex, ohSqrt, {{3, 4}}, {2, 1}, 1e-15},
+        {Complex, ohSqrt, {{0, 0}}, {0, 0}, 0},
+        {Both, ohExp, {{1, 0}}, {std::numbers::e, 0}, 1e-15},
+        {Both, ohExp, {{-1000, 0}}, {0, 0}, 0},
+        {Both, ohExp, {{345.38, 0}}, {1e150 * std::exp(345.38 - 150 * std::log(10.0)), 0}, 1e137},
+        {Both, ohExp, {{345.3878, 0}}, {1e150, 0}, 0, Error, "exp: |argument trop grand"},
+        {Complex, ohExp, {{345.3878, 2}}, {1e150, 0}, 0, Error, "exp: |argument trop grand"},
+        {Complex, ohExp, {{0, Pi}}, {-1, 0}, 1e-15},
+        {Both, ohLn, {{std::numbers::e, 0}}, {1, 0}, 1e-16},
+        {Both, ohLn, {{0, 0}}, {0, 0}, 0, Error, "ln: |-infini"},
+        {Real, ohLn, {{-1, 0}}, {0, 0}, 0, Error, "ln: |argument non valide"},
+        {Complex, ohLn, {{-1, 0}}, {0, Pi}, 0},
+        {Complex, ohLn, {{0, 1}}, {0, Pi / 2}, 0},
+        {Both, ohLog, {{1000, 0}}, {3, 0}, 1e-15},
+        {Both, ohLog, {{0, 0}}, {0, 0}, 0, Error, "log: |-infini"},
+        {Real, ohLog, {{-10, 0}}, {0, 0}, 0, Error, "log: |argument non valide"},
+        {Complex, ohLog, {{-10, 0}}, {1, Pi / std::log(10.0)}, 1e-15},
+    });
+    // (−4)^½ in complex mode: the real part is exactly 0.
+    evalState().BNumberModeReal = false;
+    EXPECT_EQ(Call(ohSqrt, {-4, 0}).Real, 0.0);
+}
+
+TEST_F(ElementaryTest, FactorialPartsAndRounding)
+{
+    RunCases({
+        {Both, ohFactorial, {{10, 0}}, {3628800, 0}, 0},
+        {Both, ohFactorial, {{170, 0}}, {7.257415615307994e306, 0}, 7.3e306 * 1e-14},
+        {Both, ohFactorial, {{171, 0}}, {0, 0}, 0, Error, "!: |x>170, argument trop grand"},
+        {Both, ohFactorial, {{1e19, 0}}, {0, 0}, 0, Error, "!: |x>170, argument trop grand"},
+        {Both, ohFactorial, {{Inf, 0}}, {0, 0}, 0, Error, "!: |x>170, argument trop grand"},
+        {Both, ohFactorial, {{3.7, 5}}, {6, 0}, 0},
+        {Both, ohFactorial, {{2.9, 0}}, {2, 0}, 0},
+        {Both, ohFactorial, {{0.5, 0}}, {1, 0}, 0},
+        {Both, ohFactorial, {{0, 0}}, {1, 0}, 0},
+        {Both, ohFactorial, {{-0.5, 0}}, {0, 0}, 0, Error, "!: |x<0, argument non valide"},
+        {Real, ohAbs, {{-3, 4}}, {3, 0}, 0},
+        {Complex, ohAbs, {{-3, 4}}, {5, 0}, 0},
+        {Real, ohArg, {{-2, 1}}, {Pi, 0}, 0},
+        {Both, ohArg, {{2, 0}}, {0, 0}, 0},
+        {Complex, ohArg, {{0, 1}}, {Pi / 2, 0}, 0},
+        {Complex, ohArg, {{-1, -1}}, {-3 * Pi / 4, 0}, 1e-15},
+        {Both, ohRe, {{2, 3}}, {2, 0}, 0},
+        {Real, ohIm, {{2, 3}}, {0, 0}, 0},
+        {Complex, ohIm, {{2, 3}}, {3, 0}, 0},
+        {Real, ohConj, {{2, 3}}, {2, 0}, 0},
+        {Complex, ohConj, {{2, 3}}, {2, -3}, 0},
+        {Both, ohInt, {{-2.7, 0}}, {-2, 0}, 0},
+        {Complex, ohInt, {{2.7, -3.2}}, {2, -3}, 0},
+        {Both, ohInt, {{1e19, 0}}, {0, 0}, 0, Deferred, "int: |argument trop grand"},
+        {Complex, ohInt, {{1, -1e19}}, {0, 0}, 0, Deferred, "int: |argument trop grand"},
+        {Real, ohInt, {{1, -1e19}}, {1, 0}, 0}, // real mode ignores the imaginary part
+        {Both, ohNint, {{2.5, 0}}, {3, 0}, 0},
+        {Both, ohNint, {{-2.5, 0}}, {-3, 0}, 0},
+        {Both, ohNint, {{2.4999, 0}}, {2, 0}, 0},
+        {Both, ohNint, {{0.49999999999999994, 0}}, {0, 0}, 0},
+        {Complex, ohNint, {{1.5, -1.5}}, {2, -2}, 0},
+        {Both, ohNint, {{-1e19, 0}}, {0, 0}, 0, Deferred, "nint: |argument trop grand"},
+    });
+    EXPECT_EQ(FactorialOfTrunc(5.5), 120.0);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    EXPECT_EQ(FactorialOfTrunc(-1), 0.0);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("x<0, argument non valide"));
+}
+
+TEST_F(ElementaryTest, Trigonometric)
+{
+    RunCases({
+        {Both, ohCos, {{Pi / 3, 0}}, {0.5, 0}, 1e-15},
+        {Both, ohSin, {{Pi / 6, 0}}, {0.5, 0}, 1e-15},
+        {Both, ohTan, {{Pi / 4, 0}}, {1, 0}, 1e-15},
+        {Both, ohSec, {{Pi / 3, 0}}, {2, 0}, 1e-14},
+        {Both, ohCosec, {{Pi / 6, 0}}, {2, 0}, 1e-14},
+        {Both, ohCotan, {{Pi / 4, 0}}, {1, 0}, 1e-15},
+        {Both, ohCosec, {{0, 0}}, {0, 0}, 0, Error, "cosec: |sin(x)=0, argument non valide"},
+        {Both, ohCotan, {{0, 0}}, {0, 0}, 0, Error, "cotan: |sin(x)=0, argument non valide"},
+        {Complex, ohCos, {{0, 1}}, {std::cosh(1.0), 0}, 1e-15},
+        {Complex, ohSin, {{0, 1}}, {0, std::sinh(1.0)}, 1e-15},
+        {Complex, ohCos, {{1, 400}}, {0, 0}, 0, Error,
+         "cos: |partie imaginaire de l'argument de cos trop grande"},
+        {Complex, ohSin, {{1, 345.3878}}, {0, 0}, 0, Error,
+         "sin: |partie imaginaire de l'argument de sin trop grande"},
+        {Complex, ohTan, {{1, 400}}, {0, 1}, 0},
+        {Complex, ohTan, {{1, -400}}, {0, -1}, 0},
+        {Complex, ohTan, {{0, 1}}, {0, std::tanh(1.0)}, 1e-15},
+        {Both, ohAcos, {{0.5, 0}}, {Pi / 3, 0}, 1e-15},
+        {Both, ohAsin, {{0.5, 0}}, {Pi / 6, 0}, 1e-15},
+        {Real, ohAcos, {{2, 0}}, {0, 0}, 0, Error, "cos: |argument non valide"},
+        {Real, ohAsin, {{-2, 0}}, {0, 0}, 0, Error, "sin: |argument non valide"},
+        {Both, ohAtan, {{1, 0}}, {Pi / 4, 0}, 1e-15},
+        {Both, ohAsec, {{2, 0}}, {Pi / 3, 0}, 1e-15},
+        {Both, ohAcosec, {{2, 0}}, {Pi / 6, 0}, 1e-15},
+        {Real, ohAsec, {{0.5, 0}}, {0, 0}, 0, Deferred, "asec: |x=0, argument non valide"},
+        {Real, ohAcosec, {{0.5, 0}}, {0, 0}, 0, Deferred, "acosec: |x=0, argument non valide"},
+        {Complex, ohAsec, {{0, 0}}, {0, 0}, 0, Deferred, "asec: |x=0, argument non valide"},
+        {Complex, ohAcosec, {{0, 0}}, {0, 0}, 0, Deferred, "acosec: |x=0, argument non valide"},
+        {Both, ohAcotan, {{0, 0}}, {Pi / 2, 0}, 0},
+        {Real, ohAcotan, {{-1, 0}}, {-Pi / 4, 0}, 1e-15},
+        {Complex, ohAcotan, {{1, 0}}, {Pi / 4, 0}, 1e-15},
+        {Both, ohAtan2, {{-1, 0}, {0, 0}}, {Pi, 0}, 0},
+        {Both, ohAtan2, {{0, 0}, {1, 0}}, {Pi / 2, 0}, 0},
+        {Both, ohAtan2, {{1, 7}, {1, 3}}, {Pi / 4, 0}, 1e-15},
+        {Both, ohAtan2, {{0, 0}, {0, 0}}, {0, 0}, 0},
+        {Both, ohDeg2rad, {{180, 0}}, {Pi, 0}, 1e-15},
+        {Both, ohRad2deg, {{Pi, 0}}, {180, 0}, 1e-13},
+    });
+}
+
+TEST_F(ElementaryTest, ComplexInversesUndoTheirFunctions)
+{
+    // asin(2), acos(2), atan(1+i) ... in complex mode: f(f⁻¹(z)) = z.
+    evalState().BNumberModeReal = false;
+    struct Pair {
+        TOperatorHandlerId inverse, direct;
+        TComplexData z;
+    };
+    const Pair pairs[] = {
+        {ohAsin, ohSin, {2, 0}},      {ohAcos, ohCos, {2, 0}},     {ohAtan, ohTan, {1, 1}},
+        {ohAsec, ohSec, {0.5, 0}},    {ohAcosec, ohCosec, {0.3, 0.2}},
+        {ohAcotan, ohCotan, {1, 2}},  {ohAsinh, ohSinh, {1, 2}},   {ohAcosh, ohCosh, {0.5, 0}},
+        {ohAtanh, ohTanh, {1, 1}},    {ohAsech, ohSech, {2, 0}},   {ohAcosech, ohCosech, {0, 0.5}},
+        {ohAcotanh, ohCotanh, {0.5, 0.5}},
+    };
+    for (const Pair &p : pairs) {
+        evalState().clearErrors();
+        const TComplexData back = Call(p.direct, Call(p.inverse, p.z));
+        EXPECT_NEAR(back.Real, p.z.Real, 1e-13) << OperatorHandlerName(p.inverse);
+        EXPECT_NEAR(back.Imaginary, p.z.Imaginary, 1e-13) << OperatorHandlerName(p.inverse);
+        EXPECT_TRUE(noText()) << OperatorHandlerName(p.inverse);
+    }
+}
+
+TEST_F(ElementaryTest, Hyperbolic)
+{
+    RunCases({
+        {Both, ohCosh, {{Ln2, 0}}, {1.25, 0}, 1e-15},
+        {Both, ohSinh, {{Ln2, 0}}, {0.75, 0}, 1e-15},
+        {Both, ohTanh, {{Ln3, 0}}, {0.8, 0}, 1e-15},
+        {Both, ohSech, {{Ln2, 0}}, {0.8, 0}, 1e-15},
+        {Both, ohCosech, {{Ln2, 0}}, {4.0 / 3, 0}, 1e-15},
+        {Both, ohCotanh, {{Ln3, 0}}, {1.25, 0}, 1e-15},
+        {Both, ohCosech, {{0, 0}}, {0, 0}, 0, Error, "cosech: |hsin(x)=0, argument non valide"},
+        {Both, ohCotanh, {{0, 0}}, {0, 0}, 0, Error, "cotanh: |hsin(x)=0, argument non valide"},
+        {Both, ohCotanh, {{500, 0}}, {1, 0}, 0},
+        {Both, ohCotanh, {{-500, 0}}, {-1, 0}, 0},
+        {Complex, ohCosh, {{0, Pi}}, {-1, 0}, 1e-15},
+        {Complex, ohSinh, {{0, Pi / 2}}, {0, 1}, 1e-15},
+        {Both, ohAcosh, {{1.25, 0}}, {Ln2, 0}, 1e-15},
+        {Both, ohAcosh, {{1, 0}}, {0, 0}, 0},
+        {Real, ohAcosh, {{0.5, 0}}, {0, 0}, 0, Error, "acosh: |argument non valide"},
+        {Both, ohAsinh, {{0.75, 0}}, {Ln2, 0}, 1e-15},
+        {Both, ohAtanh, {{0.8, 0}}, {Ln3, 0}, 1e-15},
+        {Both, ohAtanh, {{1, 0}}, {0, 0}, 0, Error, "atanh: |argument non valide"},
+        {Both, ohAtanh, {{-1, 0}}, {0, 0}, 0, Error, "atanh: |argument non valide"},
+        {Real, ohAtanh, {{1, 1}}, {0, 0}, 0, Error, "atanh: |argument non valide"},
+        {Both, ohAsech, {{0.8, 0}}, {Ln2, 0}, 1e-15},
+        {Both, ohAsech, {{1, 0}}, {0, 0}, 0},
+        {Both, ohAsech, {{0, 0}}, {0, 0}, 0, Error, "asech: |x=0, argument non valide"},
+        {Real, ohAsech, {{1.5, 0}}, {0, 0}, 0, Error, "asech: |x=0, argument non valide"},
+        {Both, ohAcosech, {{4.0 / 3, 0}}, {Ln2, 0}, 1e-15},
+        {Both, ohAcosech, {{0, 0}}, {0, 0}, 0, Error, "acosech: |x=0, argument non valide"},
+        {Both, ohAcotanh, {{1.25, 0}}, {Ln3, 0}, 1e-15},
+        {Real, ohAcotanh, {{1, 0}}, {Inf, 0}, 0},
+        {Real, ohAcotanh, {{-2, 0}}, {0, 0}, 0, Error, "acotanh: |argument non valide"},
+        {Complex, ohAcotanh, {{1, 0}}, {0, 0}, 0, Error, "acotanh: |x=±1, argument non valide"},
+        {Complex, ohAcotanh, {{-1, 0}}, {0, 0}, 0, Error, "acotanh: |x=±1, argument non valide"},
+        {Complex, ohAcotanh, {{0, 0}}, {0, 0}, 0},
+    });
+}
+
+TEST_F(ElementaryTest, NanCutsABandOut)
+{
+    RunCases({
+        {Both, ohNan, {{0, 0}, {1, 0}, {0.5, 0}}, {0, 0}, 0, Error, "argument non valide"},
+        {Both, ohNan, {{0, 0}, {1, 0}, {1, 0}}, {1, 0}, 0},
+        {Both, ohNan, {{1, 0}, {0, 0}, {0, 0}}, {0, 0}, 0, Error, "argument non valide"},
+        {Both, ohNan, {{2, 0}, {2, 0}, {2, 0}}, {0, 0}, 0, Error, "argument non valide"},
+        {Both, ohNan, {{2, 0}, {2, 0}, {3, 0}}, {1, 0}, 0},
+        {Both, ohNan, {{0, 1}, {0, 2}, {1.5, 0}}, {0, 0}, 0, Error, "argument non valide"},
+        {Both, ohNan, {{0, 1}, {0, 2}, {3, 0}}, {1, 0}, 0},
+    });
+}
+
+TEST_F(ElementaryTest, RealModeAsecLeavesADeferredTextAndTheEvaluationGoesOn)
+{
+    evalState().BNumberModeReal = true;
+    // 1 + asec(0.5): the deferred refusal gives 0, the addition still runs.
+    const TComplexData sum = Call(ohPlus, {1, 0}, Call(ohAsec, {0.5, 0}));
+    EXPECT_FALSE(evalState().stopped());
+    EXPECT_EQ(sum, TComplexData(1, 0));
+    EXPECT_EQ(deferredText(), QStringLiteral("asec: |x=0, argument non valide"));
+}
+
+TEST_F(ElementaryTest, LiftedOverTables)
+{
+    evalState().BNumberModeReal = true;
+    auto roots = MapTableUnary(ohSqrt, Mat({{4, 9}, {16}}));
+    EXPECT_EQ(Reals(*roots->GetChild(0)), (std::vector<double>{2, 3}));
+    EXPECT_EQ(Reals(*roots->GetChild(1)), (std::vector<double>{4}));
+    auto bad = MapTableUnary(ohLn, Vec({1, 0, -1}));
+    EXPECT_EQ(errorText(), QStringLiteral("ln: |-infini"));
+}
+
+TEST_F(ElementaryTest, AllFortyRegistered)
+{
+    for (int id = ohSqrt; id <= ohNan; ++id)
+        EXPECT_NE(RegisteredOperatorHandler(TOperatorHandlerId(id)), nullptr)
+            << OperatorHandlerName(TOperatorHandlerId(id));
+    for (TOperatorHandlerId id : {ohConj, ohInt, ohNint})
+        EXPECT_NE(RegisteredOperatorHandler(id), nullptr);
+}
+
+} // namespace
+} // namespace jorvane::testing
+
+namespace jorvane::testing {
+namespace {
+
+// The evaluator may hand the argument of a one-argument operator in the slot that receives the
+// result: every handler reads its argument before it writes the result.
+TEST_F(ElementaryTest, ArgumentMayShareTheResultSlot)
+{
+    std::vector<TOperatorHandlerId> ids = {ohEqual, ohCloseBracket, ohInv, ohConj, ohInt, ohNint};
+    for (int i = ohSqrt; i <= ohRad2deg; ++i)
+        if (i != ohAtan2)
+            ids.push_back(TOperatorHandlerId(i));
+    for (bool real : {true, false}) {
+        for (const TComplexData x : {TComplexData(0.6, 0.3), TComplexData(4, -2)}) {
+            for (TOperatorHandlerId id : ids) {
+                evalState().reset();
+                evalState().BNumberModeReal = real;
+                const TComplexData expected = CallValueHandler(id, x);
+                const QString texts = evalState().ErrorText + evalState().DeferredErrorText;
+
+                evalState().clearErrors();
+                TOperatorCall call(id);
+                call.Result = x;
+                call.Args = std::span<const TComplexData>(&call.Result, 1);
+                InvokeOperatorHandler(id, call);
+                EXPECT_EQ(call.Result, expected) << OperatorHandlerName(id);
+                EXPECT_EQ(evalState().ErrorText + evalState().DeferredErrorText, texts)
+                    << OperatorHandlerName(id);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace jorvane::testing
