@@ -142,6 +142,21 @@ TEST_F(MatrixOpsTest, ProductBeyondTheTableLimitIsNotMade)
     EXPECT_EQ(host.MessageCount, 1);
 }
 
+TEST_F(MatrixOpsTest, ResultsThatAreNoNumbersStopAsMachineErrors)
+{
+    const TDynVarArray huge = Mat({{1e200, 0}, {0, 1e200}});
+    EXPECT_EQ(Det(huge), ComplexZero);
+    EXPECT_EQ(mathText(), QStringLiteral("erreur machine"));
+
+    clearTexts();
+    EXPECT_EQ(CallTables(ohTableProduct, {&huge, &huge})->Count(), 0);
+    EXPECT_EQ(mathText(), QStringLiteral("erreur machine"));
+
+    clearTexts();
+    EXPECT_EQ(CallTables(ohValpropresMat, {P(Mat({{1, std::nan("")}, {0, 1}}))})->Count(), 0);
+    EXPECT_EQ(mathText(), QStringLiteral("erreur machine"));
+}
+
 TEST_F(MatrixOpsTest, TransposeAndAdjoint)
 {
     ExpectTableNear(*CallTables(ohTransMat, {P(Mat({{1, 2, 3}, {4, 5, 6}}))}), Mat({{1, 4}, {2, 5}, {3, 6}}), 0.0);
