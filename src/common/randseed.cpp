@@ -8,4 +8,11 @@ std::uint32_t &RandSeed()
     return seed;
 }
 
+double RandomUniform()
+{
+    std::uint32_t &seed = RandSeed();
+    seed = seed * 134775813u + 1u; // wraps modulo 2^32
+    return double(seed) * (1.0 / 4294967296.0);
+}
+
 } // namespace jorvane

@@ -8,4 +8,8 @@ namespace jorvane {
 
 std::uint32_t &RandSeed();
 
+// The next number of the generator, uniform in [0, 1); advances RandSeed(). A linear
+// congruential step modulo 2^32, so one seed always gives the same sequence.
+double RandomUniform();
+
 } // namespace jorvane

@@ -3,6 +3,9 @@
 #include "values/evalstate.h"
 #include "values/tablesizeguard.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <utility>
 
 namespace jorvane {
@@ -108,6 +111,40 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
         if (!node)
             return;
     }
+}
+
+bool ReadTableFile(const QString &path, TDynVarArray &table)
+{
+    table.SetCount(0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    try {
+        BinaryReader reader(&file);
+        int nodeCount = 0;
+        table.LoadFromFile(reader, ok, nodeCount);
+    } catch (const BinaryFieldError &) {
+        ok = false;
+    }
+    if (!ok)
+        table.SetCount(0);
+    return ok && table.Count() > 0;
+}
+
+bool WriteTableFile(const QString &path, const TDynVarArray &table)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    try {
+        BinaryWriter writer(&file);
+        table.SaveToFile(writer);
+    } catch (const BinaryFieldError &) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace jorvane

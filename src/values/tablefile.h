@@ -28,4 +28,12 @@ public:
     static QString text() { return QStringLiteral("End of file reached!"); }
 };
 
+// A whole ".jtb" file: the one table it holds. False, with Table emptied, when the file cannot
+// be opened, ends too early or is refused (a message of the reader may be in ErrorText); a
+// table without elements counts as a failure too.
+bool ReadTableFile(const QString &path, TDynVarArray &table);
+// Writes Table as a ".jtb" file through a temporary file renamed over the target; false (the
+// target untouched) when any write fails.
+bool WriteTableFile(const QString &path, const TDynVarArray &table);
+
 } // namespace jorvane

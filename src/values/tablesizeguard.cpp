@@ -6,13 +6,18 @@
 
 namespace jorvane {
 
+int64_t TableMegabytes(int64_t count)
+{
+    // count * 400 div 2^20, split so that it cannot overflow.
+    constexpr int64_t mega = 1048576;
+    return count / mega * 400 + count % mega * 400 / mega;
+}
+
 bool TableSizeGuard(int64_t count)
 {
     if (count <= MaxTableElements)
         return true;
-    // About 400 bytes an element: count * 400 div 2^20, split so that it cannot overflow.
-    constexpr int64_t mega = 1048576;
-    const int64_t megabytes = count / mega * 400 + count % mega * 400 / mega;
+    const int64_t megabytes = TableMegabytes(count);
     const QString text
         = QStringLiteral("Vous êtes sur le point de créer un tableau de trop grande taille (maximum=")
           + FormatInteger(MaxTableElements) + QStringLiteral(" éléments)!\r\n")

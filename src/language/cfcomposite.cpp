@@ -1,0 +1,254 @@
+#include "language/cfcomposite.h"
+
+#include "common/dialogs.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+QString NestedLimitMessage()
+{
+    return QStringLiteral("Nombre maximum (%1) de sous-fonctions arguments de fonctions dépassé!")
+               .arg(QStringLiteral("40"))
+           + QStringLiteral("\rVeuillez simplifier votre expression.");
+}
+
+CFcomposite::CFcomposite(IFunctionOwner *owner)
+{
+    DependencyChanged = false;
+    TMax = TComplexData(10.0);
+    TMin = TComplexData(0.0);
+    NTStep = 200;
+    UMax = TComplexData(10.0);
+    UMin = TComplexData(0.0);
+    NUStep = 20;
+    VMax = TComplexData(10.0);
+    VMin = TComplexData(0.0);
+    NVStep = 20;
+    XMax = UMax;
+    XMin = UMin;
+    NXStep = NUStep;
+    YMax = VMax;
+    YMin = VMin;
+    NYStep = NVStep;
+    Loading = true;
+    Owner = owner;
+    NeedsRecompute = true;
+    TakeWindowDefaults();
+    TextureChanged = true;
+    Nature = fnContinuous;
+    HistPointCount = 0;
+    PointSymbolExtent = 0.0;
+    DotErrorCap = 3;
+    ShowErrors = ShowErrorStat = ShowErrorSystUp = ShowErrorSystDown = true;
+    DefaultShapes = true;
+    Loading = false;
+    TableValued = false;
+    MaxConstants = DefaultMaxConstants;
+}
+
+CFcomposite::~CFcomposite() = default;
+
+// The style of a new function comes from its window's defaults. The image and brush are taken
+// over directly: building a function is no change of the document.
+void CFcomposite::TakeWindowDefaults()
+{
+    if (!Owner) return;
+    const TFunctionOwnerKind kind = Owner->OwnerKind();
+    if (kind != fokGraph2D && kind != fokGraph3D) return;
+    static_cast<TFunctionStyle2D &>(*this) = Owner->FunctionDefaults2D();
+    if (kind != fokGraph3D) return;
+    const TFunctionDefaults3D *p = Owner->FunctionDefaults3D();
+    if (!p) return;
+    const TFunctionDefaults3D &e = *p;
+    static_cast<TSurfaceStyle3D &>(*this) = e;
+    static_cast<TSurfacePlacement &>(*this) = e;
+    static_cast<TSurfaceTexture &>(*this) = e;
+    XMin = TComplexData(e.XMinRe, e.XMinIm);
+    XMax = TComplexData(e.XMaxRe, e.XMaxIm);
+    NXStep = e.NXStep;
+    YMin = TComplexData(e.YMinRe, e.YMinIm);
+    YMax = TComplexData(e.YMaxRe, e.YMaxIm);
+    NYStep = e.NYStep;
+    if (e.BitMap.isNull() || e.BitMap.width() <= 0 || e.BitMap.height() <= 0)
+        TextureBitMap = QImage();
+    else
+        TextureBitMap = e.BitMap.copy();
+    TextureBitMapShine = e.TextureBitMapShine;
+    TextureAdapteSize = e.TextureAdapteSize;
+    BkgBrushStyle = e.BkgBrushStyle;
+    BkgBrushStyleColor = e.BkgBrushStyleColor;
+    BkgBrushStyleWidth = e.BkgBrushStyleWidth;
+    BkgBrushColor = e.BkgBrushColor;
+    TextureModeFComposite3D = e.TextureModeFComposite3D;
+}
+
+// ---- References
+
+CFcomposite *CFcomposite::NestedFunction(int slot) const
+{
+    if (slot < 1 || slot > NestedCount || slot > MaxNestedFunctions) return nullptr;
+    return Nested[size_t(slot)].get();
+}
+
+CFcomposite *CFcomposite::ReferredFunction(TTokenPointer p) const
+{
+    switch (p.Kind) {
+    case TTokenPointer::tpNested: return NestedFunction(p.Index);
+    case TTokenPointer::tpUserSlot:
+        if (p.Index < 1 || p.Index > FCompositeTableSize) return nullptr;
+        return definitionStore().FCompositeTable[size_t(p.Index)].get();
+    case TTokenPointer::tpConstantSlot: {
+        auto &functions = operatorTable().ConstantFunctions;
+        if (p.Index < 0 || size_t(p.Index) >= functions.size()) return nullptr;
+        return functions[size_t(p.Index)].get();
+    }
+    default: return nullptr;
+    }
+}
+
+CFcomposite *CFcomposite::TokenDefinition(int i) const
+{
+    if (i < 0 || i >= TokenCount) return nullptr;
+    const TObjetType k = TokenKinds[size_t(i)];
+    if (k != ot_ConstanteComposite && k != ot_OpUnaireComposite && k != ot_CFcomposite)
+        return nullptr;
+    return ReferredFunction(TokenPointers[size_t(i)]);
+}
+
+bool CFcomposite::RefersToHandler(TOperatorHandlerId id) const
+{
+    const TTokenPointer h = TTokenPointer::Handler(id);
+    return std::find(TokenPointers.begin(), TokenPointers.end(), h) != TokenPointers.end();
+}
+
+// ---- Token list
+
+void CFcomposite::AppendEmptyToken()
+{
+    InsertTokenFull(TokenCount, TTokenPointer(), ot_None, 0, 0, QString(), 0, 0, 0, false, 0,
+                    or_None, -1);
+}
+
+void CFcomposite::InsertTokenBasic(int pos, TTokenPointer ref, TObjetType kind, int level,
+                                   int maxArgs, const QString &text, int minArgs, int exprArgs,
+                                   int tabArgs)
+{
+    InsertTokenFull(pos, ref, kind, level, maxArgs, text, minArgs, exprArgs, tabArgs, false, 0,
+                    or_None, -1);
+}
+
+void CFcomposite::InsertToken(int pos, TTokenPointer ref, TObjetType kind, int level,
+                              int maxArgs, const QString &text, int minArgs, int exprArgs,
+                              int tabArgs, bool flag, int reserved, TObjetRes result)
+{
+    InsertTokenFull(pos, ref, kind, level, maxArgs, text, minArgs, exprArgs, tabArgs, flag,
+                    reserved, result, -1);
+}
+
+void CFcomposite::InsertTokenFull(int pos, TTokenPointer ref, TObjetType kind, int level,
+                                  int maxArgs, const QString &text, int minArgs, int exprArgs,
+                                  int tabArgs, bool flag, int reserved, TObjetRes result,
+                                  int formalIndex)
+{
+    // A position outside the list appends.
+    const size_t at = (pos >= 0 && pos < TokenCount) ? size_t(pos) : size_t(TokenCount);
+    TokenPointers.insert(TokenPointers.begin() + at, ref);
+    TokenKinds.insert(TokenKinds.begin() + at, kind);
+    TokenLevels.insert(TokenLevels.begin() + at, level);
+    TokenMaxArgs.insert(TokenMaxArgs.begin() + at, maxArgs);
+    TokenTexts.insert(qsizetype(at), text);
+    TokenMinArgs.insert(TokenMinArgs.begin() + at, minArgs);
+    TokenExprArgs.insert(TokenExprArgs.begin() + at, exprArgs);
+    TokenTabArgs.insert(TokenTabArgs.begin() + at, tabArgs);
+    TokenFlags.insert(TokenFlags.begin() + at, flag);
+    TokenReserved.insert(TokenReserved.begin() + at, reserved);
+    TokenResults.insert(TokenResults.begin() + at, result);
+    TokenFormalIndices.insert(TokenFormalIndices.begin() + at, formalIndex);
+    ++TokenCount;
+}
+
+void CFcomposite::DeleteToken(int pos)
+{
+    if (TokenCount <= 0) return;
+    // A position outside the list removes the last token.
+    const size_t at = (pos >= 0 && pos < TokenCount) ? size_t(pos) : size_t(TokenCount - 1);
+    TokenPointers.erase(TokenPointers.begin() + at);
+    TokenKinds.erase(TokenKinds.begin() + at);
+    TokenLevels.erase(TokenLevels.begin() + at);
+    TokenMaxArgs.erase(TokenMaxArgs.begin() + at);
+    TokenTexts.removeAt(qsizetype(at));
+    TokenMinArgs.erase(TokenMinArgs.begin() + at);
+    TokenExprArgs.erase(TokenExprArgs.begin() + at);
+    TokenTabArgs.erase(TokenTabArgs.begin() + at);
+    TokenFlags.erase(TokenFlags.begin() + at);
+    TokenReserved.erase(TokenReserved.begin() + at);
+    TokenResults.erase(TokenResults.begin() + at);
+    TokenFormalIndices.erase(TokenFormalIndices.begin() + at);
+    --TokenCount;
+}
+
+void CFcomposite::RemoveLastToken() { DeleteToken(TokenCount - 1); }
+
+void CFcomposite::FreeNested()
+{
+    for (auto &slot : Nested) slot.reset();
+    NestedCount = 0;
+}
+
+void CFcomposite::ClearTokens()
+{
+    TokenPointers.clear();
+    TokenKinds.clear();
+    TokenLevels.clear();
+    TokenMaxArgs.clear();
+    TokenTexts.clear();
+    TokenMinArgs.clear();
+    TokenExprArgs.clear();
+    TokenTabArgs.clear();
+    TokenFlags.clear();
+    TokenReserved.clear();
+    TokenResults.clear();
+    TokenFormalIndices.clear();
+    TokenCount = 0;
+    ConstantStore.SetCount(0);
+    TableStore.SetCount(0);
+    ConstantCount = 0;
+    TableCount = 0;
+    FreeNested();
+}
+
+TTokenPointer CFcomposite::AddConstant(TComplexData value)
+{
+    TDynVarArray &child = ConstantStore.AppendChild(TDynVarArray(value));
+    ConstantCount = ConstantStore.Count();
+    return TTokenPointer::Value(&child.Value);
+}
+
+TTokenPointer CFcomposite::AddTable(const TDynVarArray &table)
+{
+    TDynVarArray &child = TableStore.AppendChild(TDynVarArray(table));
+    TableCount = TableStore.Count();
+    return TTokenPointer::Table(&child);
+}
+
+int CFcomposite::CreateNestedFunction()
+{
+    if (NestedCount >= MaxNestedFunctions) {
+        SetBusyCursor(crDefault, crHourGlass);
+        dialogs().ShowMessage(NestedLimitMessage(), ApplicationTitle());
+        return 0;
+    }
+    ++NestedCount;
+    Nested[size_t(NestedCount)] = CFcompositePtr(new CFcomposite(nullptr));
+    return NestedCount;
+}
+
+QString CFcomposite::GetExpressionText() const
+{
+    QString text;
+    for (const QString &t : TokenTexts) text += t;
+    return text;
+}
+
+} // namespace jorvane

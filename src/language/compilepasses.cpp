@@ -1,0 +1,509 @@
+#include "language/compilepasses.h"
+
+#include "language/cfcomposite.h"
+#include "language/evaluator.h"
+#include "language/lexer.h"
+#include "language/operatortable.h"
+#include "values/evalstate.h"
+
+#include <algorithm>
+#include <set>
+
+namespace jorvane {
+
+namespace {
+
+constexpr int MaxDefinitionDepth = 64;
+
+TOpFunction rowFunction(int row)
+{
+    const TOperatorTable &t = operatorTable();
+    return t.validRow(row) && std::size_t(row) < t.OpFunctions.size()
+               ? t.OpFunctions[std::size_t(row)]
+               : TOpFunction();
+}
+
+// True when token i is the operator of that row (same handler).
+bool isRow(const CFcomposite &f, int i, int row)
+{
+    if (i < 0 || i >= f.TokenCount || row < 0)
+        return false;
+    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
+    return !h.isNil() && h == rowFunction(row);
+}
+
+bool isOperandKind(TObjetType k)
+{
+    return k >= ot_Variable && k <= ot_ConstanteComposite;
+}
+
+int rowPriority(int row)
+{
+    const TOperatorTable &t = operatorTable();
+    return t.validRow(row) && std::size_t(row) < t.OpPriority.size() ? t.OpPriority[std::size_t(row)]
+                                                                     : 0;
+}
+
+bool isFormalVariableName(const QString &name)
+{
+    return operatorTable().FormalVariableNames.contains(name);
+}
+
+void appendTokenFrom(CFcomposite &target, const CFcomposite &source, int i)
+{
+    const auto u = std::size_t(i);
+    target.InsertTokenFull(target.TokenCount, source.TokenPointers[u], source.TokenKinds[u],
+                           source.TokenLevels[u], source.TokenMaxArgs[u], source.TokenTexts[i],
+                           source.TokenMinArgs[u], source.TokenExprArgs[u], source.TokenTabArgs[u],
+                           source.TokenFlags[u], source.TokenReserved[u], source.TokenResults[u],
+                           source.TokenFormalIndices[u]);
+}
+
+} // namespace
+
+int TokenPriority(TTokenPointer handler, TObjetType kind)
+{
+    const TOperatorTable &t = operatorTable();
+    if ((kind >= ot_Variable && kind <= ot_Tableau) || kind == ot_Command
+        || kind == ot_OpUnaireComposite)
+        return t.OperandPriority;
+    const TOpFunction h = handler.ToOpFunction();
+    if (h.isNil())
+        return 0;
+    for (int row : {t.RowOpenParen, t.RowCloseParen, t.RowOpenBracket, t.RowCloseBracket,
+                    t.RowSemicolon})
+        if (row >= 0 && rowFunction(row) == h)
+            return rowPriority(row);
+    for (int row = 0; row < t.rowCount() && std::size_t(row) < t.OpFunctions.size(); ++row)
+        if (t.OpFunctions[std::size_t(row)] == h)
+            return rowPriority(row);
+    return 0;
+}
+
+void AssignPriorities(CFcomposite &f)
+{
+    for (int i = 0; i < f.TokenCount; ++i)
+        f.TokenLevels[std::size_t(i)] =
+            TokenPriority(f.TokenPointers[std::size_t(i)], f.TokenKinds[std::size_t(i)]);
+}
+
+void AssignLevels(CFcomposite &f)
+{
+    const TOperatorTable &t = operatorTable();
+    int depth = 0;
+    for (int i = 0; i < f.TokenCount; ++i) {
+        const bool open = isRow(f, i, t.RowOpenBracket)
+                          || (isRow(f, i, t.RowOpenParen) && f.TokenTexts[i] == QLatin1String("("));
+        const bool close = isRow(f, i, t.RowCloseParen) || isRow(f, i, t.RowCloseBracket);
+        if (close && depth > 0)
+            --depth;
+        f.TokenLevels[std::size_t(i)] =
+            TokenPriority(f.TokenPointers[std::size_t(i)], f.TokenKinds[std::size_t(i)]) + 6 * depth;
+        if (open)
+            ++depth;
+    }
+}
+
+void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
+{
+    const TOperatorTable &t = operatorTable();
+    if (t.RowTimes < 0)
+        return;
+    for (int i = 0; i + 1 < f.TokenCount; ++i) {
+        const auto a = std::size_t(i), b = std::size_t(i + 1);
+        const TObjetType ka = f.TokenKinds[a], kb = f.TokenKinds[b];
+        bool insert = false;
+        if (tablesOnly) {
+            insert = ka == ot_Tableau && kb == ot_Tableau;
+        } else {
+            const bool aClose = isRow(f, i, t.RowCloseParen);
+            const bool aCloseBracket = isRow(f, i, t.RowCloseBracket);
+            const bool bOpen = isRow(f, i + 1, t.RowOpenParen)
+                               && f.TokenTexts[i + 1] == QLatin1String("(");
+            const bool bOpenBracket = isRow(f, i + 1, t.RowOpenBracket);
+            const bool bClose = isRow(f, i + 1, t.RowCloseParen);
+            const bool bCloseBracket = isRow(f, i + 1, t.RowCloseBracket);
+            const bool bSemicolon = isRow(f, i + 1, t.RowSemicolon);
+            const int maxB = f.TokenMaxArgs[b];
+            const bool bCommandValue = kb == ot_Command
+                                       && (f.TokenResults[b] == or_Cons || f.TokenResults[b] == or_Tab);
+            const bool bFunction = kb == ot_OpUnaire && maxB > 0 && !bCloseBracket;
+            const bool bCallable = bFunction || kb == ot_OpUnaireComposite || bCommandValue
+                                   || kb == ot_ConstanteComposite;
+            if ((aClose || aCloseBracket) && bOpenBracket) {
+                insert = false;
+            } else if (aClose || aCloseBracket || ka == ot_ConstanteComposite) {
+                insert = (isOperandKind(kb) || kb == ot_Tableau || bOpen || bCallable)
+                         && !bClose && !bSemicolon;
+            } else if (isOperandKind(ka) || (ka == ot_OpUnaire && f.TokenMaxArgs[a] < 0)) {
+                const bool other = (kb == ot_Tableau || kb == ot_OpUnaire || kb == ot_OpUnaireComposite
+                                    || kb == ot_ConstanteComposite || bCommandValue)
+                                   && maxB >= 0;
+                insert = (isOperandKind(kb) || bOpen || other) && !bClose && !bCloseBracket
+                         && !bSemicolon;
+            } else if (ka == ot_Tableau && !bOpenBracket && !bCloseBracket) {
+                insert = (isOperandKind(kb) || kb == ot_Tableau || bOpen || bCallable) && !bClose
+                         && !bSemicolon;
+            }
+        }
+        if (!insert)
+            continue;
+        const auto r = std::size_t(t.RowTimes);
+        // Marked as added, so the entry shows it on the background of added text.
+        f.InsertTokenFull(i + 1, TTokenPointer::FromOpFunction(t.OpFunctions[r]), ot_OpBinaire,
+                          t.OpPriority[r], 0, t.OpStringNames[t.RowTimes], 0, 0, 0, true, 0,
+                          or_None, 0);
+        ++i; // go on after the inserted token
+    }
+}
+
+bool ExtractExpressionArguments(CFcomposite &f)
+{
+    const TOperatorTable &t = operatorTable();
+    const int semicolonPriority = rowPriority(t.RowSemicolon);
+    int top = -1;
+    for (int i = 0; i < f.TokenCount; ++i)
+        top = std::max(top, f.TokenLevels[std::size_t(i)]);
+    for (int level = top; level >= 0; --level) {
+        for (int k = 0; k < f.TokenCount; ++k) {
+            if (f.TokenLevels[std::size_t(k)] != level || f.TokenKinds[std::size_t(k)] != ot_OpUnaire)
+                continue;
+            const int e = f.TokenExprArgs[std::size_t(k)];
+            if (e <= 0)
+                continue;
+            const bool param3d = f.TokenPointers[std::size_t(k)].HandlerId() == ohParam3d;
+            for (int j = 0; j < e; ++j) {
+                const int from = k + 1 + j;
+                if (from > f.TokenCount)
+                    break;
+                const int slot = f.CreateNestedFunction();
+                if (slot == 0)
+                    return false;
+                CFcomposite &nested = *f.Nested[std::size_t(slot)];
+                int end = from;
+                while (end < f.TokenCount
+                       && !(isRow(f, end, t.RowSemicolon)
+                            && f.TokenLevels[std::size_t(end)] == semicolonPriority + level + 1))
+                    ++end;
+                bool hasFunction = false;
+                for (int m = from; m < end; ++m) {
+                    appendTokenFrom(nested, f, m);
+                    const auto u = std::size_t(nested.TokenCount - 1);
+                    nested.TokenFlags[u] = false;
+                    TObjetType &kind = nested.TokenKinds[u];
+                    TTokenPointer &p = nested.TokenPointers[u];
+                    const QString name = StripArgumentMarks(nested.TokenTexts[int(u)]);
+                    const bool second = name == QLatin1String("y") || name == QLatin1String("v");
+                    if (p.Kind == TTokenPointer::tpCalculatorX || p.Kind == TTokenPointer::tpCalculatorY) {
+                        const bool y = param3d && p.Kind == TTokenPointer::tpCalculatorY;
+                        kind = ot_Variable;
+                        p = y ? YMarker : XMarker;
+                    } else if (kind == ot_Variable && param3d) {
+                        p = second ? YMarker : XMarker;
+                    } else if (kind == ot_FormalVariable && isFormalVariableName(name)) {
+                        kind = ot_Variable;
+                        p = param3d && second ? YMarker : XMarker;
+                    } else if (kind == ot_CFcomposite && p.Kind == TTokenPointer::tpNested) {
+                        // The sub-function moves with its token.
+                        const int inner = nested.CreateNestedFunction();
+                        if (inner == 0)
+                            return false;
+                        if (p.Index >= 1 && p.Index <= MaxNestedFunctions)
+                            std::swap(nested.Nested[std::size_t(inner)], f.Nested[std::size_t(p.Index)]);
+                        p = TTokenPointer::NestedSlot(inner);
+                    }
+                    if (kind == ot_OpUnaire || kind == ot_OpUnaireComposite)
+                        hasFunction = true;
+                }
+                if (!hasFunction && nested.TokenCount > 0)
+                    nested.InsertTokenFull(0, TTokenPointer::Handler(ohEqual), ot_OpUnaire,
+                                           t.OperandPriority, 1, QString(), 1, 0, 0, false, 0,
+                                           or_Cons, 0);
+                const bool last = j == e - 1;
+                const int removeEnd = (!last && end < f.TokenCount) ? end + 1 : end;
+                for (int m = removeEnd - 1; m >= from; --m)
+                    f.DeleteToken(m);
+                QString text = nested.GetExpressionText();
+                if (!last)
+                    text += QLatin1Char(';');
+                f.InsertTokenFull(from, TTokenPointer::NestedSlot(slot), ot_CFcomposite, -1, 0, text,
+                                  0, 0, 0, false, 0, or_Cons, 0);
+            }
+        }
+    }
+    return true;
+}
+
+void RemoveParentheses(CFcomposite &f)
+{
+    const TOperatorTable &t = operatorTable();
+    for (int i = f.TokenCount - 1; i >= 0; --i)
+        if (isRow(f, i, t.RowOpenParen) || isRow(f, i, t.RowCloseParen))
+            f.DeleteToken(i);
+}
+
+void RemoveBrackets(CFcomposite &f)
+{
+    for (int i = f.TokenCount - 1; i >= 0; --i)
+        if (IsBracketToken(i, f))
+            f.DeleteToken(i);
+}
+
+void RemoveParenthesesMergingText(CFcomposite &f)
+{
+    const TOperatorTable &t = operatorTable();
+    for (int pass = 0; pass < 2; ++pass) {
+        const int row = pass == 0 ? t.RowOpenParen : t.RowCloseParen;
+        for (;;) {
+            int i = 0;
+            while (i < f.TokenCount && !isRow(f, i, row))
+                ++i;
+            if (i >= f.TokenCount)
+                break;
+            const QString text = f.TokenTexts[i];
+            const bool lastToken = i == f.TokenCount - 1;
+            f.DeleteToken(i);
+            if (pass == 1 && lastToken) {
+                if (i >= 2)
+                    f.TokenTexts[i - 1] += text;
+                continue;
+            }
+            if (i <= 1) {
+                if (i < f.TokenCount)
+                    f.TokenTexts[i].prepend(text);
+            } else {
+                f.TokenTexts[i - 1] += text;
+            }
+        }
+    }
+}
+
+bool StoreConstantTokenInTable(TDynVarArray &table, const std::vector<int> &indices, int pos,
+                               CFcomposite &f)
+{
+    if (pos < 0 || pos >= f.TokenCount)
+        return false;
+    TComplexData value;
+    const TObjetType kind = f.TokenKinds[std::size_t(pos)];
+    if (kind == ot_Constante) {
+        const TComplexData *v = f.TokenPointers[std::size_t(pos)].AsValue();
+        value = v ? *v : ComplexZero;
+    } else if (kind == ot_ConstanteComposite) {
+        value = ComplexZero;
+        if (CFcomposite *d = f.ReferredFunction(f.TokenPointers[std::size_t(pos)])) {
+            TTableResult table;
+            Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, table, value);
+        }
+        evalState().clearErrors();
+    } else {
+        return false;
+    }
+    TDynVarArray *node = &table;
+    for (int index : indices) {
+        if (index < 0)
+            return false;
+        if (node->Count() <= index)
+            node->SetCount(index + 1);
+        node = node->GetChild(index);
+    }
+    node->Value = value;
+    return true;
+}
+
+int RangeGivesTable(const CFcomposite &f, int first, int last)
+{
+    if (last < first)
+        return 0;
+    first = std::max(first, 0);
+    last = std::min(last, f.TokenCount - 1);
+    if (last < first)
+        return 0;
+    const TOperatorTable &t = operatorTable();
+    const int bracketPriority = rowPriority(t.RowOpenBracket);
+    std::vector<int> list; // token indices of the working copy
+    for (int i = first; i <= last; ++i)
+        list.push_back(i);
+    const auto level = [&](int i) { return f.TokenLevels[std::size_t(i)]; };
+    const auto nature = [&](int i) {
+        const CFcomposite *d = f.TokenDefinition(i);
+        return d ? d->ComputeNature() : fnContinuous;
+    };
+    int top = -1, low = 0;
+    for (int i : list) {
+        top = std::max(top, level(i));
+        low = std::min(low, level(i));
+    }
+    for (int lv = top; lv >= low; --lv) {
+        bool again = true;
+        while (again) {
+            again = false;
+            for (int p = 0; p < int(list.size()); ++p) {
+                const int j = list[std::size_t(p)];
+                if (level(j) != lv || IsBracketToken(j, f))
+                    continue;
+                int encloser = -1;
+                for (int q = p - 1; q >= 0; --q) {
+                    const int e = list[std::size_t(q)];
+                    const TObjetType ke = f.TokenKinds[std::size_t(e)];
+                    const TObjetRes re = f.TokenResults[std::size_t(e)];
+                    const bool candidate = (ke == ot_OpUnaire && re != or_Tab)
+                                           || (ke == ot_OpUnaireComposite && re != or_Tab
+                                               && nature(e) == fnContinuous)
+                                           || ke == ot_Command;
+                    if (candidate && !IsBracketToken(e, f) && level(j) >= bracketPriority + level(e)) {
+                        encloser = e;
+                        break;
+                    }
+                }
+                if (encloser < 0)
+                    continue;
+                const auto ue = std::size_t(encloser);
+                const bool oneValue = f.TokenKinds[ue] == ot_OpUnaire && f.TokenMinArgs[ue] == 1
+                                      && f.TokenExprArgs[ue] == 0 && f.TokenTabArgs[ue] == 0;
+                const bool jTable = f.TokenKinds[std::size_t(j)] == ot_Tableau
+                                    || f.TokenResults[std::size_t(j)] == or_Tab;
+                if (oneValue && jTable)
+                    continue;
+                list.erase(list.begin() + p);
+                again = true;
+                break;
+            }
+        }
+    }
+    for (int i : list) {
+        if (IsBracketToken(i, f))
+            continue;
+        if (f.TokenKinds[std::size_t(i)] == ot_Tableau || f.TokenResults[std::size_t(i)] == or_Tab)
+            return 2;
+        if (f.TokenKinds[std::size_t(i)] == ot_OpUnaireComposite) {
+            const TFCompositeNature n = nature(i);
+            if (n == fnParam2D || n == fnParam3D)
+                return 2;
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+bool usesIntegExpert(const CFcomposite *f, std::set<const CFcomposite *> &seen)
+{
+    if (!f || f->TokenCount == 0 || !seen.insert(f).second)
+        return false;
+    for (int i = 0; i < f->TokenCount; ++i) {
+        if (f->TokenPointers[std::size_t(i)].HandlerId() == ohIntegexpert)
+            return true;
+        const TObjetType k = f->TokenKinds[std::size_t(i)];
+        if ((k == ot_OpUnaireComposite || k == ot_CFcomposite)
+            && usesIntegExpert(f->TokenDefinition(i), seen))
+            return true;
+    }
+    return false;
+}
+
+bool reaches(const CFcomposite &f, const QString &name, TBoolArray &flags,
+             std::set<const CFcomposite *> &seen, int depth)
+{
+    flags.assign(std::size_t(f.TokenCount), false);
+    if (depth > MaxDefinitionDepth || !seen.insert(&f).second)
+        return false;
+    bool found = false;
+    for (int i = 0; i < f.TokenCount; ++i) {
+        const TObjetType k = f.TokenKinds[std::size_t(i)];
+        if (k != ot_OpUnaireComposite && k != ot_ConstanteComposite && k != ot_CFcomposite)
+            continue;
+        const CFcomposite *d = f.TokenDefinition(i);
+        if (k != ot_CFcomposite) {
+            // The definition being compiled has a temporary row without a stored function:
+            // its calls are known by their name.
+            const bool direct = d ? d->Name == name : f.TokenTexts[i] == name;
+            if (direct) {
+                flags[std::size_t(i)] = true;
+                return true;
+            }
+        }
+        if (!d)
+            continue;
+        TBoolArray inner;
+        if (reaches(*d, name, inner, seen, depth + 1)) {
+            flags[std::size_t(i)] = true;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+bool UsesIntegExpert(const CFcomposite *f)
+{
+    std::set<const CFcomposite *> seen;
+    return usesIntegExpert(f, seen);
+}
+
+bool FindRecursiveReference(const CFcomposite &f, const QString &name, TBoolArray &flags)
+{
+    std::set<const CFcomposite *> seen;
+    return reaches(f, name, flags, seen, 0);
+}
+
+QString RecursiveDefinitionMessage(const QString &name)
+{
+    return QStringLiteral("définition récursive d'opérateur unaire interdite: \rle membre de "
+                          "droite contient explicitement ou implicitement l'opérateur ")
+           + name;
+}
+
+bool IsBracketToken(int pos, const CFcomposite &f)
+{
+    const TOperatorTable &t = operatorTable();
+    return isRow(f, pos, t.RowOpenParen) || isRow(f, pos, t.RowCloseParen)
+           || isRow(f, pos, t.RowOpenBracket) || isRow(f, pos, t.RowCloseBracket);
+}
+
+QString StripArgumentMarks(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (c != QLatin1Char('(') && c != QLatin1Char(')') && c != QLatin1Char('@')
+            && c != QLatin1Char('[') && c != QLatin1Char(']'))
+            out += c;
+    return out;
+}
+
+bool IsFormalVariableText(const QString &text)
+{
+    return isFormalVariableName(StripArgumentMarks(text));
+}
+
+bool CompileExpression(const QString &text, CFcomposite &function, int context)
+{
+    TLexContext ctx;
+    ctx.Context = context;
+    bool failed = false;
+    LexEntry(function, text, 0, failed, text, ctx);
+    if (failed)
+        return false;
+    // A sign that opens the entry or a bracket is computed as 0 - x (0 + x).
+    const TOperatorTable &t = operatorTable();
+    for (int i = 0; i + 1 < function.TokenCount; ++i) {
+        if (!isRow(function, i, t.RowMinus) && !isRow(function, i, t.RowPlus))
+            continue;
+        const bool unary = i == 0 || isRow(function, i - 1, t.RowOpenBracket)
+                           || isRow(function, i - 1, t.RowSemicolon)
+                           || (isRow(function, i - 1, t.RowOpenParen)
+                               && function.TokenTexts[i - 1] == QLatin1String("("));
+        if (!unary)
+            continue;
+        function.InsertTokenFull(i, function.AddConstant(ComplexZero), ot_Constante,
+                                 t.OperandPriority, 0, QString(), 0, 0, 0, false, 0, or_Cons, 0);
+        ++i;
+    }
+    AssignPriorities(function);
+    InsertImplicitProducts(function, false);
+    AssignLevels(function);
+    RemoveParentheses(function);
+    return ExtractExpressionArguments(function);
+}
+
+} // namespace jorvane

@@ -1,0 +1,777 @@
+#include "language/evaluator.h"
+
+#include "language/cfcomposite.h"
+#include "language/compilepasses.h"
+#include "language/entryeditor.h"
+#include "language/reductionplan.h"
+#include "operators/operatorcall.h"
+#include "operators/tablemap.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace jorvane {
+
+EvaluatorState &evaluatorState()
+{
+    static EvaluatorState state;
+    return state;
+}
+
+namespace {
+
+// Deeper nesting of stored operators can only come from a definition that reaches itself
+// (a damaged operator file); it is refused instead of exhausting the stack.
+constexpr int MaxEvaluationDepth = 256;
+constexpr int MaxCallArguments = 500;
+
+enum class TEvalMode { Full, One, Two, N };
+
+// What an operand stands for during one evaluation.
+struct TSlot {
+    const TComplexData *Value = &ComplexZero;
+    const TDynVarArray *Table = nullptr;
+    CFcomposite *Sub = nullptr;
+};
+
+// The reduction order of one function and the working arrays its evaluations reuse. The plan
+// depends only on the kind, level and maximum columns; they are kept to check that the function
+// still has the same shape.
+struct TPlanEntry {
+    std::vector<TObjetType> Kinds;
+    std::vector<int> Levels;
+    std::vector<int> MaxArgs;
+    TReductionPlan Plan;
+    std::vector<TSlot> Slots;
+    std::vector<TComplexData> Results;
+    bool Busy = false;
+
+    bool matches(const CFcomposite &f) const
+    {
+        const auto n = std::size_t(f.TokenCount);
+        return Kinds.size() == n && f.TokenKinds.size() >= n && f.TokenLevels.size() >= n
+               && f.TokenMaxArgs.size() >= n
+               && std::equal(Kinds.begin(), Kinds.end(), f.TokenKinds.begin())
+               && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
+               && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
+    }
+};
+
+std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache()
+{
+    static std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> cache;
+    return cache;
+}
+
+TPlanEntry &planFor(const CFcomposite &f)
+{
+    auto &cache = planCache();
+    auto it = cache.find(&f);
+    if (it != cache.end() && (it->second->Busy || it->second->matches(f)))
+        return *it->second;
+    if (it == cache.end() && cache.size() >= 4096) {
+        // Functions come and go; drop the orders no evaluation is using.
+        for (auto i = cache.begin(); i != cache.end();)
+            i = i->second->Busy ? std::next(i) : cache.erase(i);
+    }
+    auto entry = std::make_unique<TPlanEntry>();
+    const auto n = std::size_t(std::max(0, f.TokenCount));
+    entry->Kinds.assign(f.TokenKinds.begin(), f.TokenKinds.begin() + std::ptrdiff_t(std::min(n, f.TokenKinds.size())));
+    entry->Levels.assign(f.TokenLevels.begin(), f.TokenLevels.begin() + std::ptrdiff_t(std::min(n, f.TokenLevels.size())));
+    entry->MaxArgs.assign(f.TokenMaxArgs.begin(), f.TokenMaxArgs.begin() + std::ptrdiff_t(std::min(n, f.TokenMaxArgs.size())));
+    entry->Kinds.resize(n, ot_None);
+    entry->Levels.resize(n, 0);
+    entry->MaxArgs.resize(n, 0);
+    std::vector<TPlanToken> tokens(n);
+    for (std::size_t i = 0; i < n; ++i)
+        tokens[i] = {entry->Kinds[i], entry->Levels[i], entry->MaxArgs[i]};
+    entry->Plan = BuildReductionPlan(tokens);
+    entry->Slots.resize(std::size_t(entry->Plan.SlotCount()));
+    entry->Results.resize(entry->Plan.Steps.size());
+    TPlanEntry &ref = *entry;
+    if (it != cache.end())
+        it->second = std::move(entry);
+    else
+        cache.emplace(&f, std::move(entry));
+    return ref;
+}
+
+int column(const TintegerArray &c, int i)
+{
+    return i >= 0 && std::size_t(i) < c.size() ? c[std::size_t(i)] : 0;
+}
+
+// Grows `target` to at least the child count of `source` and copies its children's values.
+void copyArguments(std::unique_ptr<TDynVarArray> &target, std::span<const TComplexData> values)
+{
+    if (!target)
+        target = std::make_unique<TDynVarArray>();
+    if (target->Count() < int(values.size()))
+        target->SetCount(int(values.size()));
+    for (int i = 0; i < int(values.size()); ++i)
+        if (TComplexData *v = target->GetValuePtr(i))
+            *v = values[std::size_t(i)];
+}
+
+const TComplexData *childValue(const TDynVarArray *table, int index)
+{
+    if (!table)
+        return &ComplexZero;
+    const TDynVarArray *child = table->GetChild(index);
+    return child ? &child->Value : &ComplexZero;
+}
+
+// The uses-formal-variables flag of a stored operator's call.
+bool usesFormalVariables(const CFcomposite *d)
+{
+    if (!d)
+        return false;
+    TintegerArray indices;
+    d->GetFormalVariableIndices(indices);
+    return !indices.empty();
+}
+
+const TExprArgCallback *oneArgumentCallbacks()
+{
+    static const TExprArgCallback callbacks[3] = {&ExprCallback1, &ExprCallback2, &ExprCallback3};
+    return callbacks;
+}
+
+const TExprArg2Callback *twoArgumentCallbacks()
+{
+    static const TExprArg2Callback callbacks[3] = {&ExprCallbackXY1, &ExprCallbackXY2,
+                                                   &ExprCallbackXY3};
+    return callbacks;
+}
+
+std::int32_t clampedSteps(const TComplexData &v, std::int32_t low, std::int32_t high)
+{
+    // Single precision, truncated towards zero, then clamped.
+    const float f = std::fabs(float(v.Real));
+    if (!(f >= float(low)))
+        return low;
+    if (f >= float(high))
+        return high;
+    return std::int32_t(f);
+}
+
+// Keeps the three expression slots across a sister evaluation.
+class SlotKeeper {
+public:
+    explicit SlotKeeper(bool active) : active_(active)
+    {
+        if (active_)
+            saved_ = evaluatorState().ExprArgSlots;
+    }
+    ~SlotKeeper()
+    {
+        if (active_)
+            evaluatorState().ExprArgSlots = saved_;
+    }
+    SlotKeeper(const SlotKeeper &) = delete;
+    SlotKeeper &operator=(const SlotKeeper &) = delete;
+
+private:
+    bool active_;
+    std::array<CFcomposite *, 3> saved_{};
+};
+
+class DepthKeeper {
+public:
+    DepthKeeper() { ++evaluatorState().Depth; }
+    ~DepthKeeper() { --evaluatorState().Depth; }
+    DepthKeeper(const DepthKeeper &) = delete;
+    DepthKeeper &operator=(const DepthKeeper &) = delete;
+};
+
+class BusyKeeper {
+public:
+    explicit BusyKeeper(TPlanEntry &e) : e_(e) { e_.Busy = true; }
+    ~BusyKeeper() { e_.Busy = false; }
+    BusyKeeper(const BusyKeeper &) = delete;
+    BusyKeeper &operator=(const BusyKeeper &) = delete;
+
+private:
+    TPlanEntry &e_;
+};
+
+struct TEvalInput {
+    TEvalMode Mode = TEvalMode::Full;
+    TComplexData X, Y, Ctx1, Ctx2;
+    std::span<const TComplexData> Args; // EvaluateN
+};
+
+class Reduction {
+public:
+    Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slotArray,
+              TComplexData *results)
+        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results)
+    {
+    }
+
+    // Runs the steps; false when an operator stopped the evaluation.
+    bool run(TTableResult &tableResult, TComplexData &result);
+
+private:
+    void bindTokens();
+    bool apply(int s);
+    void applyFunction(const TPlanStep &step);
+    void applyStored(const TPlanStep &step);
+    void applyBinary(const TPlanStep &step);
+    void applyExpressionOperator(const TPlanStep &step, TOperatorHandlerId id, int k, int e);
+
+    // Slot of the window token `back` places before the last one (0: the last).
+    int windowSlot(const TPlanStep &step, int back) const
+    {
+        const int at = step.WindowCount - 1 - back;
+        return at >= 0 ? plan_.Windows[std::size_t(step.WindowBegin + at)] : -1;
+    }
+    const TSlot &slot(int s) const { return s >= 0 ? slots_[s] : missing_; }
+    // A table in a value position is read as the value its root holds.
+    const TComplexData &valueOf(int s) const
+    {
+        const TSlot &sl = slot(s);
+        return sl.Table ? sl.Table->Value : *sl.Value;
+    }
+    void setScalar(int step, const TComplexData &v)
+    {
+        results_[step] = v;
+        slots_[plan_.TokenCount + step] = TSlot{&results_[std::size_t(step)], nullptr, nullptr};
+    }
+    void setTable(int step, std::unique_ptr<TDynVarArray> t)
+    {
+        if (!t) {
+            setScalar(step, ComplexZero);
+            return;
+        }
+        slots_[plan_.TokenCount + step] = TSlot{&ComplexZero, t.get(), nullptr};
+        tables_.push_back(std::move(t));
+    }
+    void callHandler(TOperatorHandlerId id, TOperatorCall &call)
+    {
+        if (TOperatorProc proc = RegisteredOperatorHandler(id))
+            proc(call);
+        else
+            InvokeOperatorHandler(id, call);
+    }
+    void finishCall(int step, TOperatorCall &call, bool tableResult)
+    {
+        if (tableResult && call.ResultTable)
+            setTable(step, std::move(call.ResultTable));
+        else
+            setScalar(step, call.Result);
+    }
+
+    CFcomposite &f_;
+    const TEvalInput &in_;
+    const TReductionPlan &plan_;
+    TSlot *slots_;
+    TComplexData *results_;
+    TSlot missing_;
+    int step_ = 0;
+    std::vector<std::unique_ptr<TDynVarArray>> tables_;
+};
+
+void Reduction::bindTokens()
+{
+    const int n = plan_.TokenCount;
+    for (int i = 0; i < n; ++i) {
+        const auto u = std::size_t(i);
+        const TObjetType kind = u < f_.TokenKinds.size() ? f_.TokenKinds[u] : ot_None;
+        const TTokenPointer p = u < f_.TokenPointers.size() ? f_.TokenPointers[u] : TTokenPointer();
+        TSlot s;
+        const bool variable = kind == ot_Variable;
+        switch (in_.Mode) {
+        case TEvalMode::Full:
+            if (variable || p.IsMarker()) {
+                s.Value = &f_.XValue;
+                slots_[i] = s;
+                continue;
+            }
+            break;
+        case TEvalMode::Two:
+            if (variable || p.IsMarker()) {
+                s.Value = p.Kind == TTokenPointer::tpYMarker ? &f_.YValue : &f_.XValue;
+                slots_[i] = s;
+                continue;
+            }
+            break;
+        case TEvalMode::One:
+            if (variable) {
+                s.Value = &f_.XValue;
+                slots_[i] = s;
+                continue;
+            }
+            if (kind == ot_FormalVariable && f_.InheritedArgs) {
+                s.Value = childValue(f_.InheritedArgs.get(), column(f_.TokenFormalIndices, i));
+                slots_[i] = s;
+                continue;
+            }
+            break;
+        case TEvalMode::N:
+            if (variable) {
+                s.Value = &f_.XValue;
+                slots_[i] = s;
+                continue;
+            }
+            if (kind == ot_FormalVariable) {
+                s.Value = childValue(f_.CallArgs.get(), column(f_.TokenFormalIndices, i));
+                slots_[i] = s;
+                continue;
+            }
+            break;
+        }
+        switch (p.Kind) {
+        case TTokenPointer::tpValue:
+            if (p.ValuePtr)
+                s.Value = p.ValuePtr;
+            break;
+        case TTokenPointer::tpTable:
+            s.Table = p.TablePtr;
+            break;
+        case TTokenPointer::tpNested:
+            if (kind == ot_CFcomposite)
+                s.Sub = f_.NestedFunction(p.Index);
+            break;
+        case TTokenPointer::tpCalculatorX:
+            s.Value = &calculatorPanels().PanelX;
+            break;
+        case TTokenPointer::tpCalculatorY:
+            s.Value = &calculatorPanels().PanelY;
+            break;
+        default:
+            break;
+        }
+        slots_[i] = s;
+    }
+}
+
+bool Reduction::run(TTableResult &tableResult, TComplexData &result)
+{
+    bindTokens();
+    for (int s = 0; s < int(plan_.Steps.size()); ++s) {
+        step_ = s;
+        apply(s);
+        if (evalState().stopped())
+            return false;
+    }
+    const TSlot &last = slot(plan_.FinalSlot);
+    if (plan_.FinalSlot >= 0 && last.Table) {
+        result = ComplexZero;
+        // A table made by this evaluation is handed over; one of the store is copied.
+        for (auto &t : tables_)
+            if (t.get() == last.Table) {
+                tableResult = std::move(t);
+                return true;
+            }
+        tableResult = std::make_unique<TDynVarArray>(*last.Table);
+        return true;
+    }
+    result = plan_.FinalSlot >= 0 ? *last.Value : ComplexZero;
+    tableResult.reset();
+    return true;
+}
+
+bool Reduction::apply(int s)
+{
+    const TPlanStep &step = plan_.Steps[std::size_t(s)];
+    if (step.Binary) {
+        applyBinary(step);
+        return true;
+    }
+    const TObjetType kind = f_.TokenKinds[std::size_t(step.Token)];
+    if (kind == ot_OpUnaire)
+        applyFunction(step);
+    else
+        applyStored(step);
+    return true;
+}
+
+void Reduction::applyBinary(const TPlanStep &step)
+{
+    const int i = step.Token;
+    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
+    const TSlot &l = slot(plan_.Windows[std::size_t(step.WindowBegin)]);
+    const TSlot &r = slot(plan_.Windows[std::size_t(step.WindowBegin + 1)]);
+    const int tabArgs = column(f_.TokenTabArgs, i);
+    if (tabArgs == 2 && l.Table && r.Table) {
+        const TDynVarArray *tables[2] = {l.Table, r.Table};
+        TOperatorCall call(id);
+        call.TableArgs = tables;
+        callHandler(id, call);
+        finishCall(step_, call, true);
+        return;
+    }
+    if (l.Table && r.Table) {
+        setTable(step_, MapTableTable(id, *l.Table, *r.Table));
+        return;
+    }
+    if (r.Table) {
+        setTable(step_, MapScalarTable(id, *l.Value, *r.Table));
+        return;
+    }
+    if (l.Table) {
+        setTable(step_, MapTableScalar(id, *l.Table, *r.Value));
+        return;
+    }
+    const TComplexData args[2] = {*l.Value, *r.Value};
+    TOperatorCall call(id, args);
+    callHandler(id, call);
+    setScalar(step_, call.Result);
+}
+
+void Reduction::applyFunction(const TPlanStep &step)
+{
+    const int i = step.Token;
+    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
+    const int maxArgs = column(f_.TokenMaxArgs, i);
+    const int k = column(f_.TokenMinArgs, i);
+    const int e = column(f_.TokenExprArgs, i);
+    const int tb = column(f_.TokenTabArgs, i);
+    const int reserved = column(f_.TokenReserved, i);
+    const TObjetRes res =
+        std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
+
+    if (e >= 1) {
+        applyExpressionOperator(step, id, std::max(0, k), e);
+        return;
+    }
+    if (tb == 1) {
+        // One table argument, the others passed from the last backwards.
+        const TDynVarArray *tables[1] = {slot(windowSlot(step, 0)).Table};
+        if (k == 3 && reserved == 0 && maxArgs == k + e + tb + reserved - 2) {
+            // The histogram operator: one point is a number, several a table.
+            if (in_.Mode == TEvalMode::One) {
+                setScalar(step_, ComplexZero);
+                return;
+            }
+            const TComplexData args[3] = {in_.Ctx1, in_.Ctx2, valueOf(windowSlot(step, 1))};
+            TOperatorCall call(id, args);
+            call.TableArgs = tables;
+            callHandler(id, call);
+            std::unique_ptr<TDynVarArray> p = std::move(call.ResultTable);
+            if (!p) {
+                setScalar(step_, call.Result);
+            } else if (p->Count() == 1) {
+                setScalar(step_, p->GetChild(0)->Value);
+            } else {
+                f_.HistPointCount = std::max(f_.HistPointCount, std::int32_t(p->Count()));
+                setTable(step_, std::move(p));
+            }
+            return;
+        }
+        const int count = std::clamp(k, 0, 7);
+        TComplexData args[7];
+        for (int j = 0; j < count; ++j)
+            args[j] = valueOf(windowSlot(step, j + 1));
+        TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
+        call.TableArgs = tables;
+        callHandler(id, call);
+        finishCall(step_, call, res == or_Tab);
+        return;
+    }
+    if (tb == 2 && k == 0) {
+        const TDynVarArray *tables[2] = {slot(windowSlot(step, 1)).Table,
+                                         slot(windowSlot(step, 0)).Table};
+        TOperatorCall call(id);
+        call.TableArgs = tables;
+        callHandler(id, call);
+        finishCall(step_, call, true);
+        return;
+    }
+    if (k >= 999999) {
+        // `table`: one value argument, a table made.
+        const TComplexData args[1] = {valueOf(windowSlot(step, step.WindowCount - 1))};
+        TOperatorCall call(id, args);
+        callHandler(id, call);
+        finishCall(step_, call, true);
+        return;
+    }
+    if (k == 1) {
+        const TSlot &a = slot(windowSlot(step, 0));
+        if (a.Table) {
+            setTable(step_, MapTableUnary(id, *a.Table));
+            return;
+        }
+        TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
+        callHandler(id, call);
+        setScalar(step_, call.Result);
+        return;
+    }
+    const int count = std::clamp(k, 0, 16);
+    TComplexData args[16];
+    for (int j = 0; j < count; ++j)
+        args[j] = valueOf(windowSlot(step, count - 1 - j));
+    TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
+    callHandler(id, call);
+    finishCall(step_, call, res == or_Tab && (k == 2 || k == 3));
+}
+
+void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerId id, int k, int e)
+{
+    const int i = step.Token;
+    const TObjetRes res =
+        std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
+    const int count = std::min(k, 16);
+    TComplexData args[16];
+    for (int j = 0; j < count; ++j)
+        args[j] = valueOf(windowSlot(step, count - 1 - j));
+    const int subs = std::min(e, 3);
+    CFcomposite *sub[3] = {nullptr, nullptr, nullptr};
+    for (int j = 0; j < subs; ++j)
+        sub[j] = slot(windowSlot(step, k + e - 1 - j)).Sub;
+
+    evalState().ErrorText.clear();
+    EvaluatorState &es = evaluatorState();
+    std::unique_ptr<TDynVarArray> saved[3];
+    for (int j = 0; j < subs; ++j) {
+        es.ExprArgSlots[std::size_t(j)] = sub[j];
+        if (!sub[j])
+            continue;
+        switch (in_.Mode) {
+        case TEvalMode::Full:
+        case TEvalMode::Two:
+            // The expression sees no argument of an enclosing call.
+            saved[j] = std::move(sub[j]->InheritedArgs);
+            break;
+        case TEvalMode::One:
+            if (f_.InheritedArgs && sub[j] != &f_) {
+                std::vector<TComplexData> values;
+                for (int c = 0; c < f_.InheritedArgs->Count(); ++c)
+                    values.push_back(*childValue(f_.InheritedArgs.get(), c));
+                copyArguments(sub[j]->InheritedArgs, values);
+            }
+            break;
+        case TEvalMode::N:
+            copyArguments(sub[j]->InheritedArgs, in_.Args);
+            break;
+        }
+    }
+    const bool isParam3d = id == ohParam3d;
+    if (id == ohParam && count >= 3) {
+        f_.TMin = args[0];
+        f_.TMax = args[1];
+        f_.NTStep = clampedSteps(args[2], 5, 10000);
+    }
+    if (isParam3d && count >= 6) {
+        f_.UMin = args[0];
+        f_.UMax = args[1];
+        f_.NUStep = clampedSteps(args[2], 0, 10000);
+        f_.VMin = args[3];
+        f_.VMax = args[4];
+        f_.NVStep = clampedSteps(args[5], 0, 10000);
+    }
+    TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
+    if (isParam3d)
+        call.ExprArgs2 = std::span<const TExprArg2Callback>(twoArgumentCallbacks(), std::size_t(subs));
+    else
+        call.ExprArgs = std::span<const TExprArgCallback>(oneArgumentCallbacks(), std::size_t(subs));
+    callHandler(id, call);
+    if (in_.Mode == TEvalMode::Full || in_.Mode == TEvalMode::Two)
+        for (int j = 0; j < subs; ++j)
+            if (sub[j])
+                sub[j]->InheritedArgs = std::move(saved[j]);
+    finishCall(step_, call, res == or_Tab);
+}
+
+void Reduction::applyStored(const TPlanStep &step)
+{
+    const int i = step.Token;
+    const TObjetType kind = f_.TokenKinds[std::size_t(i)];
+    const int k = std::max(0, column(f_.TokenMinArgs, i));
+    if (column(f_.TokenTabArgs, i) != 0) {
+        setScalar(step_, ComplexZero);
+        return;
+    }
+    CFcomposite *d = f_.ReferredFunction(f_.TokenPointers[std::size_t(i)]);
+    if (!d || d == &f_ || evaluatorState().Depth >= MaxEvaluationDepth) {
+        // A call of the definition being compiled (no stored function yet), or a definition
+        // that reaches itself: nothing to follow.
+        const QString name = i < f_.TokenTexts.size() ? f_.TokenTexts[i] : QString();
+        evalState().ErrorText = name + QStringLiteral(": |") + RecursiveDefinitionMessage(name);
+        setScalar(step_, ComplexZero);
+        return;
+    }
+    TComplexData r = ComplexZero;
+    const bool one = in_.Mode == TEvalMode::One;
+    const TComplexData a1 = k >= 1 ? valueOf(windowSlot(step, k - 1)) : ComplexZero;
+    if (k == 0 && kind == ot_ConstanteComposite) {
+        const TComplexData *v = d->TokenCount > 0 && !d->TokenPointers.empty()
+                                    ? d->TokenPointers[0].AsValue()
+                                    : nullptr;
+        setScalar(step_, v ? *v : ComplexZero);
+        return;
+    }
+    if (k == 0) {
+        if (d->GetNature() == fnDiscret3D)
+            Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, f_.NestedTableResult, r);
+        else
+            Evaluate1(*d, evaluatorState().ZeroArgument, r);
+    } else if (k == 1 && !usesFormalVariables(d)) {
+        const TFCompositeNature nature = d->GetNature();
+        if (nature == fnDiscret || nature == fnParam2D) {
+            if (one)
+                Evaluate(*d, a1, a1, a1, f_.NestedTableResult, r);
+            else if (in_.Mode == TEvalMode::Full)
+                Evaluate(*d, a1, in_.Ctx1, in_.Ctx2, f_.NestedTableResult, r);
+            else
+                Evaluate(*d, a1, a1, a1, f_.NestedTableResult, r);
+        } else {
+            Evaluate1(*d, a1, r);
+        }
+    } else if (k == 2 && !usesFormalVariables(d)) {
+        const TComplexData a2 = valueOf(windowSlot(step, 0));
+        f_.NestedTableResult.reset();
+        if (one)
+            Evaluate2(*d, a1, a2, a1, a1, f_.NestedTableResult, r);
+        else
+            Evaluate2(*d, a1, a2, in_.Ctx1, in_.Ctx2, f_.NestedTableResult, r);
+    } else {
+        const int count = std::min(k, MaxCallArguments);
+        std::vector<TComplexData> list(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j)
+            list[std::size_t(j)] = valueOf(windowSlot(step, k - 1 - j));
+        f_.NestedTableResult.reset();
+        if (one)
+            EvaluateN(*d, in_.X, ComplexZero, ComplexZero, list, f_.NestedTableResult, r);
+        else
+            EvaluateN(*d, calculatorPanels().PanelX, in_.Ctx1, in_.Ctx2, list,
+                      f_.NestedTableResult, r);
+    }
+    if (f_.NestedTableResult)
+        setTable(step_, std::move(f_.NestedTableResult));
+    else
+        setScalar(step_, r);
+}
+
+void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TComplexData &result)
+{
+    result = ComplexZero;
+    if (tableResult)
+        tableResult->reset();
+    lnState().BeginEvaluation();
+    EvaluatorState &es = evaluatorState();
+    es.ZeroArgument = ComplexZero;
+    f.XValue = in.X;
+    if (in.Mode == TEvalMode::Two)
+        f.YValue = in.Y;
+    if (in.Mode == TEvalMode::N)
+        copyArguments(f.CallArgs, in.Args);
+
+    SlotKeeper keptSlots(in.Mode != TEvalMode::Full);
+    DepthKeeper depth;
+    TPlanEntry &entry = planFor(f);
+    TTableResult localTable;
+    TTableResult &table = tableResult ? *tableResult : localTable;
+    bool ok;
+    if (entry.Busy) {
+        // The same function evaluated again from inside its own evaluation: own arrays.
+        std::vector<TSlot> s(std::size_t(entry.Plan.SlotCount()));
+        std::vector<TComplexData> r(entry.Plan.Steps.size());
+        Reduction red(f, in, entry.Plan, s.data(), r.data());
+        ok = red.run(table, result);
+    } else {
+        BusyKeeper busy(entry);
+        Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data());
+        ok = red.run(table, result);
+    }
+    if (!ok) {
+        result = ComplexZero;
+        table.reset();
+    }
+    if (!tableResult && table)
+        result = ComplexZero;
+}
+
+void callback(int slot, const TComplexData &v, TComplexData &r)
+{
+    r = ComplexZero;
+    if (CFcomposite *f = evaluatorState().ExprArgSlots[std::size_t(slot)])
+        Evaluate1(*f, v, r);
+}
+
+void callbackXY(int slot, const TComplexData &u, const TComplexData &w, TComplexData &r)
+{
+    r = ComplexZero;
+    if (CFcomposite *f = evaluatorState().ExprArgSlots[std::size_t(slot)]) {
+        TTableResult table;
+        Evaluate2(*f, u, w, u, u, table, r);
+        if (table)
+            r = ComplexZero;
+    }
+}
+
+} // namespace
+
+void Evaluate(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+              const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result)
+{
+    TEvalInput in;
+    in.Mode = TEvalMode::Full;
+    in.X = X;
+    in.Ctx1 = Ctx1;
+    in.Ctx2 = Ctx2;
+    run(function, in, &TableResult, Result);
+}
+
+void Evaluate1(CFcomposite &function, const TComplexData &X, TComplexData &Result)
+{
+    TEvalInput in;
+    in.Mode = TEvalMode::One;
+    in.X = X;
+    run(function, in, nullptr, Result);
+}
+
+void Evaluate2(CFcomposite &function, const TComplexData &X, const TComplexData &Y,
+               const TComplexData &Ctx1, const TComplexData &Ctx2, TTableResult &TableResult,
+               TComplexData &Result)
+{
+    TEvalInput in;
+    in.Mode = TEvalMode::Two;
+    in.X = X;
+    in.Y = Y;
+    in.Ctx1 = Ctx1;
+    in.Ctx2 = Ctx2;
+    run(function, in, &TableResult, Result);
+}
+
+void EvaluateN(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+               const TComplexData &Ctx2, std::span<const TComplexData> Args,
+               TTableResult &TableResult, TComplexData &Result)
+{
+    TEvalInput in;
+    in.Mode = TEvalMode::N;
+    in.X = X;
+    in.Ctx1 = Ctx1;
+    in.Ctx2 = Ctx2;
+    in.Args = Args;
+    run(function, in, &TableResult, Result);
+}
+
+void ExprCallback1(const TComplexData &V, TComplexData &R) { callback(0, V, R); }
+void ExprCallback2(const TComplexData &V, TComplexData &R) { callback(1, V, R); }
+void ExprCallback3(const TComplexData &V, TComplexData &R) { callback(2, V, R); }
+void ExprCallbackXY1(const TComplexData &U, const TComplexData &W, TComplexData &R)
+{
+    callbackXY(0, U, W, R);
+}
+void ExprCallbackXY2(const TComplexData &U, const TComplexData &W, TComplexData &R)
+{
+    callbackXY(1, U, W, R);
+}
+void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData &R)
+{
+    callbackXY(2, U, W, R);
+}
+
+void ClearReductionPlans()
+{
+    auto &cache = planCache();
+    for (auto i = cache.begin(); i != cache.end();)
+        i = i->second->Busy ? std::next(i) : cache.erase(i);
+}
+
+} // namespace jorvane

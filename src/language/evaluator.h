@@ -1,0 +1,62 @@
+#pragma once
+// The evaluators of compiled functions and the callbacks through which an operator with
+// expression arguments (deriv, integ, somme, param ...) evaluates them.
+//
+// The four evaluators are free functions taking the function first; they reduce its token list
+// level by level through the operator handlers and leave a value, or a table in TableResult.
+// An operator that fails leaves its message in ErrorText or MathErrorText of evalState(); the
+// evaluation then stops with ComplexZero and no table.
+#include "values/complexdata.h"
+#include "values/dynvararray.h"
+
+#include <array>
+#include <memory>
+#include <span>
+
+namespace jorvane {
+
+class CFcomposite;
+
+using TTableResult = std::unique_ptr<TDynVarArray>;
+
+// State shared by every evaluation of the process.
+struct EvaluatorState {
+    // The sub-functions of the first three expression arguments of the operator being applied.
+    std::array<CFcomposite *, 3> ExprArgSlots{};
+    // The argument of a stored operator called without arguments; 0 at the start of each
+    // evaluation.
+    TComplexData ZeroArgument = ComplexZero;
+    // Depth of nested evaluations (stored operators calling stored operators).
+    int Depth = 0;
+    void reset() { *this = EvaluatorState(); }
+};
+EvaluatorState &evaluatorState();
+
+// x = X; both variables of a graph function take X. Ctx1 and Ctx2 go to point_hist and to nested
+// full evaluations.
+void Evaluate(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+              const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result);
+// One value in, a scalar out (a table value gives ComplexZero).
+void Evaluate1(CFcomposite &function, const TComplexData &X, TComplexData &Result);
+// x = X, y = Y.
+void Evaluate2(CFcomposite &function, const TComplexData &X, const TComplexData &Y,
+               const TComplexData &Ctx1, const TComplexData &Ctx2, TTableResult &TableResult,
+               TComplexData &Result);
+// The formal variables take Args in order (at least one value).
+void EvaluateN(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+               const TComplexData &Ctx2, std::span<const TComplexData> Args,
+               TTableResult &TableResult, TComplexData &Result);
+
+// R := Evaluate1 of the sub-function in slot 1, 2 or 3 for V.
+void ExprCallback1(const TComplexData &V, TComplexData &R);
+void ExprCallback2(const TComplexData &V, TComplexData &R);
+void ExprCallback3(const TComplexData &V, TComplexData &R);
+// R := Evaluate2 of the sub-function in slot 1, 2 or 3 with x = U, y = W (a table gives 0).
+void ExprCallbackXY1(const TComplexData &U, const TComplexData &W, TComplexData &R);
+void ExprCallbackXY2(const TComplexData &U, const TComplexData &W, TComplexData &R);
+void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData &R);
+
+// Forgets the reduction orders worked out so far (tests; the cache checks itself otherwise).
+void ClearReductionPlans();
+
+} // namespace jorvane

@@ -1,0 +1,509 @@
+#include "language/lexer.h"
+
+#include "language/operatortable.h"
+#include "values/evalstate.h"
+
+namespace jorvane {
+
+namespace {
+
+struct AlphabetCache {
+    QString Unit;
+    QStringList Pieces;
+    bool Built = false;
+};
+
+AlphabetCache &alphabetCache()
+{
+    static AlphabetCache cache;
+    return cache;
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QChar(0x00AB) || c == QChar(0x00BB);
+}
+
+} // namespace
+
+QString BuildNumberAlphabet()
+{
+    QString text = QStringLiteral("|e+|e-|e|.|,|") + evalState().ComplexNumberString;
+    for (char d = '0'; d <= '9'; ++d) {
+        text += QLatin1Char('|');
+        text += QLatin1Char(d);
+    }
+    return text + QLatin1Char('|');
+}
+
+QStringList SplitNumberAlphabet(const QString &text)
+{
+    QStringList pieces = text.split(QLatin1Char('|'));
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+const QStringList &NumberAlphabetPieces()
+{
+    AlphabetCache &c = alphabetCache();
+    const QString &unit = evalState().ComplexNumberString;
+    if (!c.Built || c.Unit != unit) {
+        c.Unit = unit;
+        c.Pieces = SplitNumberAlphabet(BuildNumberAlphabet());
+        c.Built = true;
+    }
+    return c.Pieces;
+}
+
+bool TLexedCharacters::allRecognised() const
+{
+    for (const TLexCode &code : Codes)
+        if (code.Kind == TLexCode::lcNone)
+            return false;
+    return true;
+}
+
+TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalArguments)
+{
+    TLexedCharacters out;
+    const int n = int(characters.size());
+
+    // 1. Clean-up.
+    for (int i = 0; i < n; ++i) {
+        const QChar c = characters[i];
+        if (mode == 0 && isQuote(c)) {
+            int close = -1;
+            for (int j = i + 1; j < n; ++j)
+                if (isQuote(characters[j])) {
+                    close = j;
+                    break;
+                }
+            if (close < 0)
+                continue; // an unclosed quotation mark is dropped
+            for (int j = i; j <= close; ++j) {
+                out.Cleaned += characters[j];
+                out.Origin.push_back(j);
+            }
+            i = close;
+            continue;
+        }
+        if (c == QLatin1Char(' '))
+            continue;
+        out.Cleaned += c.toLower();
+        out.Origin.push_back(i);
+    }
+
+    // 2. Recognition, left to right.
+    const TOperatorTable &t = operatorTable();
+    const QString &s = out.Cleaned;
+    const int m = int(s.size());
+    out.Codes.assign(std::size_t(m), TLexCode());
+    const auto mark = [&](int from, int length, TLexCode::TKind kind, int index) {
+        for (int j = 0; j < length; ++j)
+            out.Codes[std::size_t(from + j)] = {kind, j == 0, index};
+    };
+    const auto matchesAt = [&](int k, QStringView name) {
+        if (name.isEmpty() || k + name.size() > m)
+            return false;
+        for (int j = 0; j < name.size(); ++j)
+            if (s[k + j] != name[j] || out.Codes[std::size_t(k + j)].Kind != TLexCode::lcNone)
+                return false;
+        return true;
+    };
+    const QStringList &pieces = NumberAlphabetPieces();
+
+    int k = 0;
+    while (k < m) {
+        if (out.Codes[std::size_t(k)].Kind != TLexCode::lcNone) {
+            ++k;
+            continue;
+        }
+        // Quoted text (only a closed one is left after the clean-up in mode 0).
+        if (isQuote(s[k])) {
+            int close = -1;
+            for (int j = k + 1; j < m; ++j)
+                if (isQuote(s[j])) {
+                    close = j;
+                    break;
+                }
+            if (close > k) {
+                mark(k, close - k + 1, TLexCode::lcText, 0);
+                k = close + 1;
+                continue;
+            }
+        }
+        bool found = false;
+        for (int row : t.OpNamesByLength) {
+            if (!t.validRow(row))
+                continue;
+            QStringView name = t.OpStringNames[row];
+            if (name.startsWith(QLatin1Char('@'))) {
+                if (!formalArguments)
+                    continue;
+                name = name.mid(1);
+            }
+            if (matchesAt(k, name)) {
+                mark(k, int(name.size()), TLexCode::lcOperator, row);
+                k += int(name.size());
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            continue;
+        for (int v = 0; v < t.FormalVariableNames.size(); ++v)
+            if (matchesAt(k, t.FormalVariableNames[v])) {
+                mark(k, int(t.FormalVariableNames[v].size()), TLexCode::lcVariable, v);
+                k += int(t.FormalVariableNames[v].size());
+                found = true;
+                break;
+            }
+        if (found)
+            continue;
+        for (int p = 0; p < pieces.size(); ++p)
+            if (matchesAt(k, pieces[p])) {
+                mark(k, int(pieces[p].size()), TLexCode::lcNumber, p);
+                k += int(pieces[p].size());
+                found = true;
+                break;
+            }
+        if (!found)
+            ++k;
+    }
+    return out;
+}
+
+} // namespace jorvane
+
+// ---- Token output
+
+#include "common/numberformat.h"
+#include "common/options.h"
+#include "language/cfcomposite.h"
+#include "language/entrycolouring.h"
+#include "language/entryeditor.h"
+#include "language/evaluator.h"
+#include "values/numbertext.h"
+#include "language/operatortabledata.h"
+
+namespace jorvane {
+
+namespace {
+
+bool graphContext(int context)
+{
+    // Every context but the calculator's entries and edits binds variables to the plot's x and y.
+    return context != acCalculator && context != acExamples && context != acCalculatorX
+           && context != acCalculatorY;
+}
+
+// The evaluation of a constant or a table during lexing never fails the entry being lexed.
+void forgetErrors()
+{
+    evalState().clearErrors();
+}
+
+TComplexData evaluateNow(CFcomposite *d, TTableResult &table)
+{
+    TComplexData value = ComplexZero;
+    table.reset();
+    if (d)
+        Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, table, value);
+    return value;
+}
+
+TTokenPointer variablePointer(int variable, int context)
+{
+    const bool second = variable == 1 || variable == 6; // y, v
+    if (graphContext(context))
+        return second ? YMarker : XMarker;
+    // In the calculator, y reads the y edit and every other variable the x edit.
+    return variable == 1 ? CalculatorYCell : CalculatorXCell;
+}
+
+// Steps 5 and 6: the reports of a failed lexing.
+void reportInvalidNumber(const CFcomposite &function, const QString &allCharacters,
+                         int lexedStart, TLexContext &ctx)
+{
+    IAnalysisWindows *w = analysisWindows();
+    const QString text = QStringLiteral("erreur de syntaxe ou machine");
+    if (w) {
+        switch (ctx.Context) {
+        case acGraph2D:
+            w->SetAnalysisState(ctx.Context, 0);
+            w->LabelErreurHasNewText(ctx.Context, text);
+            break;
+        case acCalculator:
+            ShowInResultBox(w->ResultBox(ctx.Context), true, text, ComplexZero);
+            w->SetAnalysisState(ctx.Context, 0);
+            w->LabelErreurHasNewText(ctx.Context, text);
+            break;
+        case acExamples:
+            ShowInResultBox(w->ResultBox(ctx.Context), true, text, ComplexZero);
+            break;
+        default:
+            break;
+        }
+        if (ctx.Context != acGraph3D) {
+            const EntryColours &c = entryColours();
+            RedrawEntryColoured(w->EntryControl(ctx.Context), c.COLBKG_ANA, c.COLTXT_FRAPPE,
+                                allCharacters.left(std::max(0, lexedStart - 1)), c.COLTXT_ANAOPVAL,
+                                c.COLTXT_ANAREVAL, c.COLTXT_ANAIMVAL, c.COLTXT_ANAERR, function,
+                                ctx.TokenValid, ctx.HeadFlags, true);
+        }
+    }
+}
+
+void redrawAfterSyntaxError(const TLexedCharacters &lexed, const QString &characters, int mode,
+                            const QString &allCharacters, int lexedStart, TLexContext &ctx)
+{
+    IAnalysisWindows *w = analysisWindows();
+    if (!w)
+        return;
+    switch (ctx.Context) {
+    case acGraph2D:
+    case acGraph3D:
+        w->SetAnalysisState(ctx.Context, 0);
+        w->LabelErreurHasNewText(ctx.Context, ctx.ErrorText);
+        break;
+    case acCalculator:
+        ShowInResultBox(w->ResultBox(ctx.Context), true, ctx.ErrorText, ComplexZero);
+        w->SetAnalysisState(ctx.Context, 0);
+        w->LabelErreurHasNewText(ctx.Context, ctx.ErrorText);
+        break;
+    case acExamples:
+        ShowInResultBox(w->ResultBox(ctx.Context), true, ctx.ErrorText, ComplexZero);
+        break;
+    default:
+        break;
+    }
+    IEntryEditor *entry = w->EntryControl(ctx.Context);
+    if (!entry)
+        return;
+    const EntryColours &c = entryColours();
+    entry->Clear();
+    entry->SetBackgroundColor(c.COLBKG_ANA);
+    // The head and "=" first, then the lexed characters as typed.
+    for (int i = 0; i < lexedStart && i < allCharacters.size(); ++i) {
+        const bool ok = std::size_t(i) >= ctx.HeadFlags.size() || ctx.HeadFlags[std::size_t(i)];
+        entry->AppendText(QString(allCharacters[i]), ok ? c.COLTXT_FRAPPE : c.COLTXT_ANAERR);
+    }
+    // Status of each typed character: carried over from its cleaned character; a character the
+    // clean-up dropped (a blank, an unclosed quotation mark) takes the status of the next one.
+    const int n = int(characters.size());
+    std::vector<int> cleanedOf(std::size_t(n), -1);
+    for (int j = 0; j < int(lexed.Origin.size()); ++j)
+        if (lexed.Origin[std::size_t(j)] >= 0 && lexed.Origin[std::size_t(j)] < n)
+            cleanedOf[std::size_t(lexed.Origin[std::size_t(j)])] = j;
+    const QString &unit = evalState().ComplexNumberString;
+    for (int i = 0; i < n; ++i) {
+        int j = cleanedOf[std::size_t(i)];
+        for (int next = i; j < 0 && next < n; ++next)
+            j = cleanedOf[std::size_t(next)];
+        bool recognised = j >= 0 && lexed.Codes[std::size_t(j)].Kind != TLexCode::lcNone;
+        if (mode == 1 && recognised && std::size_t(i) < ctx.HeadFlags.size())
+            recognised = ctx.HeadFlags[std::size_t(i)];
+        int colour = recognised ? c.COLTXT_ANAOPVAL : c.COLTXT_ANAERR;
+        if (recognised && j >= 0 && lexed.Codes[std::size_t(j)].Kind == TLexCode::lcNumber
+            && QString(lexed.Cleaned[j]) == unit && lexedStart + j > ctx.EqualPos) {
+            const bool betweenSAndN = j > 0 && j + 1 < lexed.Cleaned.size()
+                                      && lexed.Cleaned[j - 1] == QLatin1Char('s')
+                                      && lexed.Cleaned[j + 1] == QLatin1Char('n');
+            if (!betweenSAndN)
+                colour = c.COLTXT_ANAIMVAL;
+        }
+        entry->AppendText(QString(characters[i]), colour);
+    }
+    entry->Refresh();
+}
+
+} // namespace
+
+void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &failed,
+              const QString &allCharacters, TLexContext &ctx)
+{
+    const TOperatorTable &t = operatorTable();
+    const TLexedCharacters lexed = LexCharacters(characters, mode, ctx.FormalArgCount > 0);
+    // Where the lexed part starts in the whole entry (after the head and its "=").
+    const int lexedStart = allCharacters.endsWith(characters)
+                               ? int(allCharacters.size() - characters.size())
+                               : 0;
+    ctx.TokenValid.clear();
+
+    if (!lexed.allRecognised()) {
+        const QString syntax = QStringLiteral("erreur de syntaxe");
+        ctx.ErrorText = ctx.ErrorText.isEmpty()
+                            ? syntax
+                            : ctx.ErrorText + QStringLiteral(", \r") + syntax;
+        ctx.EntryValid = false;
+    }
+    if (!ctx.EntryValid) {
+        ctx.ErrorKind = 0;
+        failed = true;
+        redrawAfterSyntaxError(lexed, characters, mode, allCharacters, lexedStart, ctx);
+        return;
+    }
+
+    const int operand = t.OperandPriority;
+    const auto append = [&](TTokenPointer p, TObjetType kind, int level, int maxArgs,
+                            const QString &text, int minArgs, int exprArgs, int tabArgs,
+                            int reserved, TObjetRes result, int formalIndex, bool valid) {
+        function.InsertTokenFull(function.TokenCount, p, kind, level, maxArgs, text, minArgs,
+                                 exprArgs, tabArgs, false, reserved, result, formalIndex);
+        ctx.TokenValid.push_back(valid);
+    };
+    const auto operandToken = [&](TTokenPointer p, TObjetType kind, const QString &text,
+                                  TObjetRes result = or_Cons) {
+        append(p, kind, operand, 0, text, 0, 0, 0, 0, result, 0, true);
+    };
+
+    const QString &s = lexed.Cleaned;
+    const int m = int(s.size());
+    int k = 0;
+    while (k < m) {
+        const TLexCode code = lexed.Codes[std::size_t(k)];
+        // The extent of this match.
+        int end = k + 1;
+        if (code.Kind == TLexCode::lcNumber) {
+            while (end < m && lexed.Codes[std::size_t(end)].Kind == TLexCode::lcNumber)
+                ++end;
+        } else {
+            while (end < m && !lexed.Codes[std::size_t(end)].Start)
+                ++end;
+        }
+        const QString text = s.mid(k, end - k);
+
+        switch (code.Kind) {
+        case TLexCode::lcNone:
+            break;
+        case TLexCode::lcText:
+            operandToken(function.AddConstant(ComplexZero), ot_Constante, text);
+            break;
+        case TLexCode::lcVariable: {
+            const bool graph = graphContext(ctx.Context);
+            operandToken(variablePointer(code.Index, ctx.Context),
+                         graph ? ot_Variable : ot_ConstanteRef, text);
+            break;
+        }
+        case TLexCode::lcNumber: {
+            if (function.ConstantCount + 1 > function.MaxConstants) {
+                if (IAnalysisWindows *w = analysisWindows())
+                    if (ctx.Context != acGraph3D)
+                        if (IEntryEditor *entry = w->EntryControl(ctx.Context))
+                            entry->SetPlainText(
+                                QStringLiteral("nombre maximum de constantes admissibles dans "
+                                               "une expression dépassé (")
+                                + FormatInteger(function.MaxConstants) + QStringLiteral(")"));
+                ctx.ErrorKind = 2;
+                failed = true;
+                return;
+            }
+            const QString number = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const QString &unit = evalState().ComplexNumberString;
+            const TComplexData value = StrToNumberVariant(number, unit, ok);
+            append(function.AddConstant(value), ot_Constante, operand, 0,
+                   ok ? VariantToDisplayText(value, unit) : number, 0, 0, 0, 0, or_Cons, 0, ok);
+            break;
+        }
+        case TLexCode::lcOperator: {
+            const int row = code.Index;
+            const auto r = std::size_t(row);
+            const QString &name = t.OpStringNames[row];
+            const TOpFunction handler = t.OpFunctions[r];
+            const TTokenPointer p = TTokenPointer::FromOpFunction(handler);
+            if (row < BuiltInOperatorRows) {
+                const int kind = t.OpKind[r];
+                const TObjetType type = kind == 2   ? ot_OpBinaire
+                                        : kind == 9 ? ot_Command
+                                                    : ot_OpUnaire;
+                append(p, type, t.OpPriority[r], t.OpMaxArgs[r], name, t.OpMinArgs[r],
+                       t.OpExprArgs[r], t.OpTabArgs[r], t.OpReserved[r], t.OpResult[r], 0, true);
+            } else if (row < t.BuiltInRowCount) {
+                const int slot = row - BuiltInOperatorRows;
+                TComplexData value = t.ConstantValues[std::size_t(slot)];
+                if (CFcomposite *d = t.ConstantFunctions[std::size_t(slot)].get()) {
+                    TTableResult table;
+                    value = evaluateNow(d, table);
+                }
+                operandToken(function.AddConstant(value), ot_Constante, name, t.OpResult[r]);
+                forgetErrors();
+            } else if (name.startsWith(QLatin1Char('@')) && handler.isNil()) {
+                // A formal argument of the definition being compiled.
+                const QString arg = name.mid(1);
+                const int variable = t.FormalVariableNames.indexOf(arg);
+                const TTokenPointer ref = variable >= 0 ? variablePointer(variable, ctx.Context)
+                                                        : function.AddConstant(ComplexZero);
+                append(ref, ot_FormalVariable, operand, 0, arg, 0, 0, 0, 0, or_Cons,
+                       ctx.FirstFormalRow >= 0 ? row - ctx.FirstFormalRow : 0, true);
+                forgetErrors();
+            } else {
+                CFcomposite *d = handler.Kind == TOpFunction::ofUser
+                                     ? definitionStore().FCompositeTable[std::size_t(
+                                           std::clamp(handler.Index, 0, FCompositeTableSize))]
+                                           .get()
+                                     : nullptr;
+                const int maxArgs = t.OpMaxArgs[r];
+                const int tabArgs = t.OpTabArgs[r];
+                const TObjetRes result = t.OpResult[r];
+                // Stored rows carry their two argument counts crossed.
+                const auto storedToken = [&](TTokenPointer ref, TObjetType kind) {
+                    append(ref, kind, t.OpPriority[r], maxArgs, name, t.OpMinArgs[r], tabArgs,
+                           t.OpExprArgs[r], t.OpReserved[r], result, 0, true);
+                };
+                if (maxArgs == 0 && tabArgs == 0) {
+                    const bool keepLink = graphContext(ctx.Context) && ctx.Context != acNone
+                                          && !options().BOPTIMISEDGRAPHFUNCTIONS;
+                    if (!d || keepLink) {
+                        // Without a stored function (the constant being defined) the link is
+                        // kept, so the recursion check finds it.
+                        storedToken(p, ot_ConstanteComposite);
+                    } else {
+                        TTableResult table;
+                        const TComplexData value = evaluateNow(d, table);
+                        operandToken(function.AddConstant(value), ot_Constante, name, result);
+                        forgetErrors();
+                    }
+                } else if (maxArgs != 0) {
+                    if (!d || result == or_Cons || OperatorClassOfRow(row) == 7) {
+                        storedToken(p, ot_OpUnaireComposite);
+                    } else if (mode == 0) {
+                        TTableResult table;
+                        const TComplexData value = evaluateNow(d, table);
+                        storedToken(function.AddTable(table ? *table : TDynVarArray(value)),
+                                    ot_Tableau);
+                        forgetErrors();
+                    } else {
+                        const TTokenPointer first =
+                            d->TokenCount > 0 ? d->TokenPointers[0] : TTokenPointer();
+                        storedToken(first, ot_Tableau);
+                    }
+                } else {
+                    // A stored table without indices.
+                    if (d && d->GetNature() == fnDiscret3D) {
+                        storedToken(p, ot_OpUnaireComposite);
+                    } else {
+                        TTableResult table;
+                        const TComplexData value = evaluateNow(d, table);
+                        append(function.AddTable(table ? *table : TDynVarArray(value)), ot_Tableau,
+                               operand, 0, name, 0, 0, 0, 0, result, 0, true);
+                        forgetErrors();
+                    }
+                }
+            }
+            break;
+        }
+        }
+        k = end;
+    }
+
+    for (bool valid : ctx.TokenValid)
+        if (!valid) {
+            ctx.ErrorKind = 3;
+            failed = true;
+            reportInvalidNumber(function, allCharacters, lexedStart, ctx);
+            return;
+        }
+}
+
+} // namespace jorvane
