@@ -37,6 +37,10 @@ struct TOperatorCall {
     std::span<const TComplexData> Args;            // value arguments, in order
     std::span<const TExprArgCallback> ExprArgs;    // leading expression arguments
     std::span<const TExprArg2Callback> ExprArgs2;  // expressions of two variables
+    // What each expression argument is (its compiled expression), in the order of ExprArgs, so
+    // that work kept per expression from one evaluation to the next (the Fourier integrals of a
+    // plotted curve) is found again and never served to another expression. May be empty.
+    std::span<const void *const> ExprIds;
     std::span<const TDynVarArray *const> TableArgs; // table arguments, in order
     std::span<const QString> TextArgs;             // command arguments, as typed
 
@@ -57,6 +61,11 @@ struct TOperatorCall {
     const TComplexData &Arg(int i) const
     {
         return i >= 0 && size_t(i) < Args.size() ? Args[size_t(i)] : ComplexZero;
+    }
+    // What expression argument I is, or nullptr when the caller did not say.
+    const void *ExprId(int i) const
+    {
+        return i >= 0 && size_t(i) < ExprIds.size() ? ExprIds[size_t(i)] : nullptr;
     }
     const TDynVarArray *TableArg(int i) const
     {
