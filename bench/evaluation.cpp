@@ -5,8 +5,7 @@
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
 #include "language/operatortable.h"
-#include "operators/arithmetic.h"
-#include "operators/elementary.h"
+#include "operators/builtinhandlers.h"
 #include "values/evalstate.h"
 
 #include <benchmark/benchmark.h>
@@ -63,8 +62,7 @@ void setUp()
         return;
     done = true;
     InitOperatorTables();
-    RegisterArithmeticHandlers();
-    RegisterElementaryHandlers();
+    RegisterBuiltInHandlers();
 }
 
 double abscissa(int i)

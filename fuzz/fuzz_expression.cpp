@@ -7,8 +7,7 @@
 #include "language/evaluator.h"
 #include "language/lexer.h"
 #include "language/operatortable.h"
-#include "operators/arithmetic.h"
-#include "operators/elementary.h"
+#include "operators/builtinhandlers.h"
 #include "values/evalstate.h"
 
 #include <QString>
@@ -41,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool built = [] {
         InitOperatorTables();
-        RegisterArithmeticHandlers();
-        RegisterElementaryHandlers();
+        RegisterBuiltInHandlers();
         return true;
     }();
     (void)built;

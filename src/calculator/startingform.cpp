@@ -19,6 +19,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "language/operatortable.h"
+#include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
 #include "platform/busycursor.h"
 #include "settings/registrystore.h"
@@ -74,6 +75,7 @@ void BuildOperatorTablesAtStart()
         ShowPlainMessage(text, ApplicationTitle());
     };
     InitOperatorTables();
+    RegisterBuiltInHandlers();
     SetOperatorTablesBuilt(true);
 }
 

@@ -5,8 +5,7 @@
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
 #include "language/lexer.h"
-#include "operators/arithmetic.h"
-#include "operators/elementary.h"
+#include "operators/builtinhandlers.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
 
@@ -23,8 +22,7 @@ protected:
         lnState().reset();
         evaluatorState().reset();
         ClearOperatorHandlers();
-        RegisterArithmeticHandlers();
-        RegisterElementaryHandlers();
+        RegisterBuiltInHandlers();
     }
     void TearDown() override
     {
