@@ -245,13 +245,14 @@ void ZCHEBFCT(const TExprArgCallback &f, const TComplexData &x0, const TComplexD
         return;
     }
     const ChebTables &tables = chebTables();
-    double S = 0.0;
     std::vector<double> visited;
+    // The fit error is summed relative to each value, but a value that is tiny next to the
+    // function's size on the interval (a zero of sin, say) would turn rounding noise into a
+    // huge relative error and refuse every fit: such values are measured against that size.
+    std::vector<std::pair<Cx, Cx>> samples;
     auto addTerm = [&](const Cx &D) {
         const Cx fD = callAt(f, D);
-        const Cx pD = chebev(a, b, t, c, n, D);
-        const double term = fD != Cx(0.0) ? std::abs((fD - pD) / fD) : std::abs(pD);
-        S += term;
+        samples.emplace_back(fD, chebev(a, b, t, c, n, D));
         return fD;
     };
     for (int i = 1; i <= n; ++i) {
@@ -278,6 +279,16 @@ void ZCHEBFCT(const TExprArgCallback &f, const TComplexData &x0, const TComplexD
         err = 1e300;
         result = ComplexZero;
         return;
+    }
+    double scale = 0.0;
+    for (const auto &[fD, pD] : samples)
+        scale = std::max(scale, std::abs(fD));
+    const double floor = 1e-9 * scale;
+    double S = 0.0;
+    for (const auto &[fD, pD] : samples) {
+        const double size = std::abs(fD);
+        S += size > floor ? std::abs(fD - pD) / size
+                          : (floor > 0.0 ? std::abs(fD - pD) / floor : std::abs(pD));
     }
     err = S;
     const std::vector<Cx> d = chder(a, b, c, n);

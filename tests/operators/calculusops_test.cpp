@@ -100,6 +100,8 @@ TEST_F(CalculusTest, DerivativesWithBothMethods)
     const std::vector<Case> cases = {
         {"x^2 at 3", Square, 3.0, 6.0},
         {"sin at 1", [](Cx x) { return std::sin(x); }, 1.0, std::cos(1.0)},
+        {"sin at its zero", [](Cx x) { return std::sin(x); }, 0.0, 1.0},
+        {"x^3 at its zero", Cube, 0.0, 0.0},
         {"exp at 1", [](Cx x) { return std::exp(x); }, 1.0, std::exp(1.0)},
         {"z^3 at i", Cube, Cx(0, 1), -3.0},
         {"1/x at -2", [](Cx x) { return 1.0 / x; }, -2.0, -0.25},
