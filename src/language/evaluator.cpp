@@ -565,6 +565,9 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
         f_.NVStep = clampedSteps(args[5], 0, 10000);
     }
     TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
+    // Each expression argument is known by its compiled function (the Fourier cache keys on it).
+    const void *ids[3] = {sub[0], sub[1], sub[2]};
+    call.ExprIds = std::span<const void *const>(ids, std::size_t(subs));
     if (isParam3d)
         call.ExprArgs2 = std::span<const TExprArg2Callback>(twoArgumentCallbacks(), std::size_t(subs));
     else

@@ -407,3 +407,20 @@ TEST_F(EvaluationTest, ParamSetsTheDomainOfItsFunction)
 
 } // namespace
 } // namespace jorvane
+
+namespace jorvane {
+
+TEST_F(EvaluationTest, BuiltInExpressionOperatorsGiveKnownValues)
+{
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(value("integ(x^2;0;1)").Real, 1.0 / 3, 1e-10);
+    EXPECT_NEAR(value("deriv(sin(x);0)").Real, 1.0, 1e-8);
+    // The Fourier transform of exp(-pi x^2) is exp(-pi v^2), that of exp(-2 pi x^2) is
+    // exp(-pi v^2 / 2)/sqrt(2): two transforms with the same bounds in one entry stay apart.
+    EXPECT_NEAR(value("ffourier(exp(-pi*x^2);-3;3;6;0)").Real, 1.0, 1e-6);
+    EXPECT_NEAR(value("ffourier(exp(-pi*x^2);-3;3;6;1)+ffourier(exp(-2*pi*x^2);-3;3;6;0)").Real,
+                std::exp(-pi) + 1 / std::sqrt(2.0), 1e-4);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+}
+
+} // namespace jorvane
