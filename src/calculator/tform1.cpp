@@ -254,6 +254,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
 {
     setObjectName(QStringLiteral("Form1"));
     instance = this;
+    calculatorPanels().reset(); // a new calculator starts with x = 0 and y = 0
     auto *panelMain = new QWidget(this);
     panelMain->setObjectName(QStringLiteral("PanelMain"));
     panelMain->setMinimumWidth(594);

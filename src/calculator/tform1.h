@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "language/analysishost.h"
+#include "language/entryeditor.h"
 
 class QAction;
 class QComboBox;
@@ -88,10 +89,11 @@ public:
     TEntryLook EntryLook() const override;
     void SetStatusState(int state) override;
     void LabelErreurHasNewText(const QString &text) override;
-    TComplexData PanelX() const override { return PanelX_; }
-    TComplexData PanelY() const override { return PanelY_; }
-    void SetPanelX(TComplexData x) override { PanelX_ = x; }
-    void SetPanelY(TComplexData y) override { PanelY_ = y; }
+    // Kept in the cells the evaluator reads, so entries see the x and y of the edits.
+    TComplexData PanelX() const override { return calculatorPanels().PanelX; }
+    TComplexData PanelY() const override { return calculatorPanels().PanelY; }
+    void SetPanelX(TComplexData x) override { calculatorPanels().PanelX = x; }
+    void SetPanelY(TComplexData y) override { calculatorPanels().PanelY = y; }
     void UpdateCursorAndBlockPos(bool withEntryNumber) override;
     void TBItemEffacerEntreeCoursClick() override;
     void EntryAppended() override;
@@ -208,7 +210,6 @@ private:
     void showResult(TEntryRichEdit *edit, TComplexData value);
 
     TFormData *data_;
-    TComplexData PanelX_, PanelY_;
     int StatusState_ = 4;
     bool UpPressedLast = false;
     int LineAtLastUp = 0;
