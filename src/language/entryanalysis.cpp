@@ -7,6 +7,7 @@
 #include "language/entrycolouring.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
+#include "language/namecheck.h"
 #include "numerics/dftint.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
@@ -139,6 +140,7 @@ bool checkRecursion(EntryAnalysis &a)
     }();
     if (cut >= 0)
         name.truncate(cut);
+    name = RemoveSpaces(name); // the name as the definition's row holds it
     TBoolArray flags;
     if (!FindRecursiveReference(*a.Compiled, name, flags))
         return true;

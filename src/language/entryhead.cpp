@@ -140,11 +140,19 @@ void splitAtEqual(EntryAnalysis &a)
         for (int i = 0; i < a.EqualPos; ++i)
             a.Head += a.EntryChars.at(i).toLower();
     if (a.EqualCount == 1 && a.Ok) {
-        TBoolArray marks(a.CharMarks.begin(), a.CharMarks.begin() + a.EqualPos);
+        // The name is checked without its blanks, as the lexer will read it ("sin (x)" is sin).
+        QString name;
+        std::vector<int> positions;
+        for (int i = 0; i < a.Head.size(); ++i)
+            if (a.Head.at(i) != QLatin1Char(' ')) {
+                name += a.Head.at(i);
+                positions.push_back(i);
+            }
+        TBoolArray marks(positions.size(), true);
         QString message;
-        CheckOperatorName(a.Head, marks, a.Ok, message, true, true);
-        for (int i = 0; i < a.EqualPos && std::size_t(i) < marks.size(); ++i)
-            a.CharMarks[std::size_t(i)] = marks[std::size_t(i)];
+        CheckOperatorName(name, marks, a.Ok, message, true, true);
+        for (std::size_t k = 0; k < positions.size() && k < marks.size(); ++k)
+            a.CharMarks[std::size_t(positions[k])] = marks[k];
         if (!a.Ok)
             a.AppendError(message);
     }

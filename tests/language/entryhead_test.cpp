@@ -39,9 +39,14 @@ protected:
     // Analyses the line in the calculator and checks that the operator table kept its rows.
     void enter(const QString &line)
     {
+        const TOpColumnTexts before = operatorTable().OpColumnTexts;
         const int rows = operatorTable().rowCount();
         calculator.Enter(line);
+        const TOpColumnTexts &after = operatorTable().OpColumnTexts;
         EXPECT_EQ(operatorTable().rowCount(), rows) << line.toStdString();
+        EXPECT_TRUE(after.Names == before.Names && after.Codes == before.Codes &&
+                    after.MaxArgs == before.MaxArgs && after.Kinds == before.Kinds)
+            << line.toStdString();
     }
     QString result() { return calculator.Edit3().Text(); }
     QString entry() { return calculator.RichEditExpression().Text(); }
@@ -84,6 +89,8 @@ TEST_F(EntryHeadTest, LinesGiveTheirResultStatusAndEntry)
          0, ""},
         {"p(p)=1", 0, "l'opérateur p ne peut pas avoir le nom de l'un de ses arguments formels",
          "l'opérateur p ne peut pas avoir le nom de l'un de ses arguments formels", 0, ""},
+        {"sin (x)=x", 0, "opérateur non redéfinissable", "opérateur non redéfinissable", 0, ""},
+        {"p( x ; y )=x*y", 3, "0", "analysé", 1, ""},
         {"p()=1", 0, "argument formel manquant", "argument formel manquant", 0, ""},
         {"p(x;)=x", 0, "argument formel manquant", "argument formel manquant", 0, ""},
         {"p(;x)=x", 0, "argument formel manquant", "argument formel manquant", 0, ""},
@@ -124,7 +131,8 @@ TEST_F(EntryHeadTest, LinesGiveTheirResultStatusAndEntry)
     }
 
     // Recursion: the long message in the result box, the short one in the status.
-    for (const char *line : {"p(x)=p(x-1)+1", "p(x)=1+p(x)", "p(x;y)=x*y+p(y;x)"}) {
+    for (const char *line :
+         {"p(x)=p(x-1)+1", "p(x)=1+p(x)", "p(x;y)=x*y+p(y;x)", "p (x)=2*p(x)"}) {
         SCOPED_TRACE(line);
         enter(QString::fromUtf8(line));
         EXPECT_EQ(u8(result().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))), u8(recursion));
