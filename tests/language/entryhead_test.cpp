@@ -323,3 +323,38 @@ TEST_F(EntryHeadTest, RefusedNestingStillRemovesTheTemporaryRows)
 }
 
 } // namespace
+
+namespace {
+
+// The characters of the entry box painted in the error colour, as a string of '^' and '.'.
+QString errorCharacters(THeadlessCalculator &calculator)
+{
+    IRichEditor &e = calculator.RichEditExpression();
+    QString out;
+    for (int i = 0; i < e.Text().size(); ++i)
+        out += e.CharFormatAt(i).Color == TColor(entryColours().COLTXT_ANAERR) ? u'^' : u'.';
+    return out;
+}
+
+TEST_F(EntryHeadTest, TheWrongCharactersArePainted)
+{
+    struct Case {
+        const char *line;
+        const char *marks;
+    };
+    const Case cases[] = {
+        {"p(x;y)=x", "....^..."}, // the missing argument
+        {"p(x;x)=x", "....^..."}, // the second x
+        {"=5", "^."},              // a lone equals sign
+        {"a=b=c", "...^."},        // the last of two equals signs
+        {"p(x;;y)=x", "...^^...."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        enter(QString::fromUtf8(c.line));
+        EXPECT_EQ(u8(calculator.RichEditExpression().Text()), c.line);
+        EXPECT_EQ(u8(errorCharacters(calculator)), c.marks);
+    }
+}
+
+} // namespace
