@@ -8,6 +8,8 @@
 
 namespace jorvane {
 
+class IFunctionOwner;
+
 // An entry or result control. Colours are 0x00BBGGRR values, font styles the bits of the text
 // options (bold 1, italic 2, underline 4, strike-out 8).
 class IEntryEditor {
@@ -74,6 +76,8 @@ public:
     // A graph window's "effacer l'entrée courante" command (an empty line confirmed while
     // the window shows a stored entry), by window number: 1 2D, 2 2D clone, 5 3D, 6 3D clone.
     virtual void TBItemEffacerEntreeCoursClick(int /*windowNumber*/) {}
+    // The graph window that owns the function compiled from its entry (contexts 1 and 3).
+    virtual IFunctionOwner *FunctionOwner(int /*context*/) { return nullptr; }
 };
 // The values of the calculator's x and y edits. The calculator keeps them current; the tokens of
 // its entries refer to these cells, so an evaluation reads the values as they stand.

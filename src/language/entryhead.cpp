@@ -364,7 +364,12 @@ bool AnalyseHeadAndLex(EntryAnalysis &a)
     evalState().clearErrors();
     a.ZeroTable = std::make_unique<TDynVarArray>();
     a.ZeroTable->AppendChild(TDynVarArray(ComplexZero));
-    a.Compiled.reset(new CFcomposite());
+    // A graph window owns the function compiled from its entry.
+    IFunctionOwner *owner = nullptr;
+    if (a.Source == TEntrySource::Graph2D || a.Source == TEntrySource::Graph3D)
+        if (IAnalysisWindows *w = analysisWindows())
+            owner = w->FunctionOwner(a.context());
+    a.Compiled.reset(new CFcomposite(owner));
     if (hasMemoriseCommand(a.Source))
         memoriseCandidate(a.WindowNumber).reset();
     if (!busyState().OperatorFileLoading)
