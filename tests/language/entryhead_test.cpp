@@ -358,3 +358,35 @@ TEST_F(EntryHeadTest, TheWrongCharactersArePainted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntryHeadTest, PassesAddBracketsAndDefaults)
+{
+    struct Case {
+        const char *line;
+        const char *tokens; // token texts after the passes, separated by blanks
+        bool textAdded;
+    };
+    const Case cases[] = {
+        {"sin x", "sin ( x )", true},
+        {"sin", "sin ( 0 )", true},
+        {"sin+1", "sin ( 0 ) + 1", true},
+        {"table", "table [ 0 ]", true},
+        {"table 2", "table [ 2 ]", true},
+        {"cnk(;2)", "cnk ( 0 ; 2 )", true},
+        // A function taking a table gets the one-element table, which is evaluated as typed.
+        {"polyval()", "polyval ( Table[0] )", false},
+        {"2x", "2 * x", false},
+        {"2(x+1)", "2 * ( x + 1 )", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        Compiled compiled(QString::fromUtf8(c.line));
+        ASSERT_TRUE(compiled.ok);
+        EXPECT_EQ(u8(compiled.texts()), c.tokens);
+        EXPECT_EQ(compiled.a.TextAdded, c.textAdded);
+    }
+}
+
+} // namespace
