@@ -219,9 +219,15 @@ void readFunctionHead(EntryAnalysis &a)
     // The formal arguments, from the opening bracket on.
     QString argument;
     std::vector<int> positions; // of the argument's characters in the head
+    bool closed = false;
     for (int p = open; p >= 0 && p < n && a.Ok; ++p) {
         const QString &c = h.at(p);
         const QString next = p + 1 < n ? h.at(p + 1) : QString();
+        if (closed) {
+            // Nothing follows the bracket that closes the list ("p(x))", "p(x)y)").
+            fail({p}, syntaxError());
+            break;
+        }
         if (c == QStringLiteral(";") &&
             (next == QStringLiteral(";") || next == QStringLiteral(")") ||
              next == QStringLiteral("("))) {
@@ -286,6 +292,7 @@ void readFunctionHead(EntryAnalysis &a)
         }
         argument.clear();
         positions.clear();
+        closed = c == QStringLiteral(")");
     }
 
     AppendOperatorRows(rows, TOpFunction());

@@ -91,6 +91,8 @@ TEST_F(EntryHeadTest, LinesGiveTheirResultStatusAndEntry)
          "l'opérateur p ne peut pas avoir le nom de l'un de ses arguments formels", 0, ""},
         {"sin (x)=x", 0, "opérateur non redéfinissable", "opérateur non redéfinissable", 0, ""},
         {"p( x ; y )=x*y", 3, "0", "analysé", 1, ""},
+        {"p(x))=x", 0, "erreur de syntaxe", "erreur de syntaxe", 0, ""},
+        {"p(x)y)=x*y", 0, "erreur de syntaxe", "erreur de syntaxe", 0, ""},
         {"p()=1", 0, "argument formel manquant", "argument formel manquant", 0, ""},
         {"p(x;)=x", 0, "argument formel manquant", "argument formel manquant", 0, ""},
         {"p(;x)=x", 0, "argument formel manquant", "argument formel manquant", 0, ""},
