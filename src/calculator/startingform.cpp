@@ -1,5 +1,7 @@
 #include "calculator/startingform.h"
 
+#include "language/languagesetup.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -74,8 +76,7 @@ void BuildOperatorTablesAtStart()
     operatorTableHooks().ShowPlainMessage = [](const QString &text) {
         ShowPlainMessage(text, ApplicationTitle());
     };
-    InitOperatorTables();
-    RegisterBuiltInHandlers();
+    SetUpLanguage();
     SetOperatorTablesBuilt(true);
 }
 

@@ -166,15 +166,9 @@ public:
     virtual void AnalyseEntry(TEntrySource source, const QString &text) = 0;
 };
 
-// Until the language can analyse, lines are refused with a clear status and nothing is stored.
-class TUnavailableAnalysis : public IEntryAnalysis {
-public:
-    void AnalyseEntry(TEntrySource source, const QString &text) override;
-};
-QString AnalysisUnavailableText();
-
+// The analysis the windows call: the one installed, else the entry-line analysis.
 IEntryAnalysis &entryAnalysis();
-// Installs the analysis (nullptr: back to the placeholder). The caller keeps ownership.
+// Installs an analysis (nullptr: back to the entry-line analysis). The caller keeps ownership.
 void setEntryAnalysis(IEntryAnalysis *analysis);
 
 // The calculator window while it exists (nullptr otherwise).

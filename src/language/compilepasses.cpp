@@ -23,13 +23,9 @@ TOpFunction rowFunction(int row)
                : TOpFunction();
 }
 
-// True when token i is the operator of that row (same handler).
 bool isRow(const CFcomposite &f, int i, int row)
 {
-    if (i < 0 || i >= f.TokenCount || row < 0)
-        return false;
-    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
-    return !h.isNil() && h == rowFunction(row);
+    return TokenIsRow(f, i, row);
 }
 
 bool isOperandKind(TObjetType k)
@@ -60,6 +56,14 @@ void appendTokenFrom(CFcomposite &target, const CFcomposite &source, int i)
 }
 
 } // namespace
+
+bool TokenIsRow(const CFcomposite &f, int i, int row)
+{
+    if (i < 0 || i >= f.TokenCount || row < 0)
+        return false;
+    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
+    return !h.isNil() && h == rowFunction(row);
+}
 
 int TokenPriority(TTokenPointer handler, TObjetType kind)
 {

@@ -397,6 +397,29 @@ int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
     return index;
 }
 
+void RemoveLastOperatorRows(int count)
+{
+    TOperatorTable &t = operatorTable();
+    count = std::min(count, t.rowCount());
+    if (count <= 0)
+        return;
+    // Each column text is "|a|b|...|": cut the last `count` entries.
+    const auto cut = [count](QString &text) {
+        int end = text.size() - 1;
+        for (int k = 0; k < count && end > 0; ++k)
+            end = text.lastIndexOf(QLatin1Char('|'), end - 1);
+        text.truncate(std::max(end, 0) + 1);
+        if (text == QStringLiteral("|"))
+            text.clear();
+    };
+    TOpColumnTexts &c = t.OpColumnTexts;
+    for (QString *text : {&c.Names, &c.Codes, &c.Priorities, &c.Kinds, &c.MinArgs, &c.MaxArgs,
+                          &c.ExprArgs, &c.TabArgs, &c.Reserved, &c.Results})
+        cut(*text);
+    t.OpFunctions.resize(std::size_t(t.rowCount() - count));
+    ParseOperatorTables();
+}
+
 void InitOperatorTables()
 {
     InitSharedDeclarations();

@@ -179,5 +179,8 @@ struct TOperatorRowText {
 // Appends a row to the column texts with its handler and parses the texts again; returns the new
 // row's index. The caller rebuilds OpNamesByLength and the help indexes.
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
+// Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
+// the caller rebuilds OpNamesByLength.
+void RemoveLastOperatorRows(int count);
 
 } // namespace jorvane

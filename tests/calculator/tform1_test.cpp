@@ -225,14 +225,14 @@ TEST_F(CalculatorWindow, ClearingEntries)
     EXPECT_EQ(statusText(0), QStringLiteral("Entrée   1"));
 }
 
-TEST_F(CalculatorWindow, PlaceholderAnalysisStoresNothing)
+TEST_F(CalculatorWindow, EntryLineAnalysisShowsTheValue)
 {
-    setEntryAnalysis(nullptr);
+    setEntryAnalysis(nullptr); // the program's own analysis
     enter(QStringLiteral("2+2"));
-    EXPECT_EQ(statusText(2), AnalysisUnavailableText());
-    EXPECT_EQ(result->Text(), AnalysisUnavailableText());
-    EXPECT_TRUE(entryLists().EntryTexts.isEmpty());
-    EXPECT_TRUE(data->PendingHistory().isEmpty());
+    EXPECT_EQ(result->Text(), QStringLiteral("4"));
+    EXPECT_EQ(statusText(2), QStringLiteral("analysé"));
+    EXPECT_EQ(entryLists().EntryTexts, QStringList{QStringLiteral("2+2")});
+    EXPECT_EQ(entryLists().EntryResults, QStringList{QStringLiteral("4")});
 }
 
 TEST_F(CalculatorWindow, KeypadInsertsAtTheCaret)
