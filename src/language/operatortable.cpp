@@ -420,6 +420,36 @@ void RemoveLastOperatorRows(int count)
     ParseOperatorTables();
 }
 
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
+                        TOpFunction function)
+{
+    TOperatorTable &t = operatorTable();
+    if (!t.validRow(row) || std::size_t(row) >= t.OpFunctions.size())
+        return false;
+    // Each column text is "|a|b|...|": entry `row` is field row + 1 of the split.
+    const auto put = [row](QString &column, const QString &entry) {
+        QStringList fields = column.split(QLatin1Char('|'));
+        if (row + 1 < fields.size() - 1) {
+            fields[row + 1] = entry;
+            column = fields.join(QLatin1Char('|'));
+        }
+    };
+    TOpColumnTexts &c = t.OpColumnTexts;
+    if (!keepCode)
+        put(c.Codes, intText(text.Code));
+    put(c.Priorities, intText(text.Priority));
+    put(c.Kinds, intText(text.Kind));
+    put(c.MinArgs, intText(text.MinArgs));
+    put(c.MaxArgs, maxArgsText(text.MaxArgs));
+    put(c.ExprArgs, intText(text.ExprArgs));
+    put(c.TabArgs, intText(text.TabArgs));
+    put(c.Reserved, intText(text.Reserved));
+    put(c.Results, text.Result.isEmpty() ? QStringLiteral("0") : text.Result);
+    t.OpFunctions[std::size_t(row)] = function;
+    ParseOperatorTables();
+    return true;
+}
+
 void InitOperatorTables()
 {
     InitSharedDeclarations();
