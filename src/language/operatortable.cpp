@@ -8,6 +8,7 @@
 #include "language/operatortabledata.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace jorvane {
@@ -371,25 +372,34 @@ int NextUserCode(int block)
     return highest + 1;
 }
 
+namespace {
+
+// Each column text with the entry a row gives it, in the order of TOpColumnTexts.
+std::array<std::pair<QString *, QString>, 10> RowEntries(TOpColumnTexts &c,
+                                                         const TOperatorRowText &row)
+{
+    return {{{&c.Names, row.Name},
+             {&c.Codes, intText(row.Code)},
+             {&c.Priorities, intText(row.Priority)},
+             {&c.Kinds, intText(row.Kind)},
+             {&c.MinArgs, intText(row.MinArgs)},
+             {&c.MaxArgs, maxArgsText(row.MaxArgs)},
+             {&c.ExprArgs, intText(row.ExprArgs)},
+             {&c.TabArgs, intText(row.TabArgs)},
+             {&c.Reserved, intText(row.Reserved)},
+             {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
+}
+
+} // namespace
+
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
     TOperatorTable &t = operatorTable();
-    const auto add = [](QString &text, const QString &entry) {
-        if (text.isEmpty())
-            text = QStringLiteral("|");
-        text += entry + QLatin1Char('|');
-    };
-    TOpColumnTexts &c = t.OpColumnTexts;
-    add(c.Names, row.Name);
-    add(c.Codes, intText(row.Code));
-    add(c.Priorities, intText(row.Priority));
-    add(c.Kinds, intText(row.Kind));
-    add(c.MinArgs, intText(row.MinArgs));
-    add(c.MaxArgs, maxArgsText(row.MaxArgs));
-    add(c.ExprArgs, intText(row.ExprArgs));
-    add(c.TabArgs, intText(row.TabArgs));
-    add(c.Reserved, intText(row.Reserved));
-    add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
+    for (auto &[text, entry] : RowEntries(t.OpColumnTexts, row)) {
+        if (text->isEmpty())
+            *text = QStringLiteral("|");
+        *text += entry + QLatin1Char('|');
+    }
     const int index = t.rowCount();
     t.OpFunctions.resize(std::size_t(index));
     t.OpFunctions.push_back(function);
@@ -426,25 +436,17 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
     TOperatorTable &t = operatorTable();
     if (!t.validRow(row) || std::size_t(row) >= t.OpFunctions.size())
         return false;
-    // Each column text is "|a|b|...|": entry `row` is field row + 1 of the split.
-    const auto put = [row](QString &column, const QString &entry) {
-        QStringList fields = column.split(QLatin1Char('|'));
+    TOpColumnTexts &c = t.OpColumnTexts;
+    for (auto &[column, entry] : RowEntries(c, text)) {
+        if (column == &c.Names || (keepCode && column == &c.Codes))
+            continue;
+        // Each column text is "|a|b|...|": entry `row` is field row + 1 of the split.
+        QStringList fields = column->split(QLatin1Char('|'));
         if (row + 1 < fields.size() - 1) {
             fields[row + 1] = entry;
-            column = fields.join(QLatin1Char('|'));
+            *column = fields.join(QLatin1Char('|'));
         }
-    };
-    TOpColumnTexts &c = t.OpColumnTexts;
-    if (!keepCode)
-        put(c.Codes, intText(text.Code));
-    put(c.Priorities, intText(text.Priority));
-    put(c.Kinds, intText(text.Kind));
-    put(c.MinArgs, intText(text.MinArgs));
-    put(c.MaxArgs, maxArgsText(text.MaxArgs));
-    put(c.ExprArgs, intText(text.ExprArgs));
-    put(c.TabArgs, intText(text.TabArgs));
-    put(c.Reserved, intText(text.Reserved));
-    put(c.Results, text.Result.isEmpty() ? QStringLiteral("0") : text.Result);
+    }
     t.OpFunctions[std::size_t(row)] = function;
     ParseOperatorTables();
     return true;
