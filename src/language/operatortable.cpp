@@ -394,15 +394,23 @@ std::array<std::pair<QString *, QString>, 10> RowEntries(TOpColumnTexts &c,
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
+    return AppendOperatorRows({row}, function);
+}
+
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function)
+{
     TOperatorTable &t = operatorTable();
-    for (auto &[text, entry] : RowEntries(t.OpColumnTexts, row)) {
-        if (text->isEmpty())
-            *text = QStringLiteral("|");
-        *text += entry + QLatin1Char('|');
-    }
     const int index = t.rowCount();
+    if (rows.empty())
+        return index;
+    for (const TOperatorRowText &row : rows)
+        for (auto &[text, entry] : RowEntries(t.OpColumnTexts, row)) {
+            if (text->isEmpty())
+                *text = QStringLiteral("|");
+            *text += entry + QLatin1Char('|');
+        }
     t.OpFunctions.resize(std::size_t(index));
-    t.OpFunctions.push_back(function);
+    t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
     return index;
 }
