@@ -8,6 +8,7 @@
 #include "language/entryassignment.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
+#include "language/headlesscalculator.h"
 #include "language/helptables.h"
 #include "language/languagesetup.h"
 #include "language/lexer.h"
@@ -460,6 +461,24 @@ TEST_F(EntryFoldingTest, HeadsThatAreNoStoredTableAreLeftToTheOtherStages)
     EXPECT_TRUE(Assign(added, QStringLiteral("t[0;0]"), QStringLiteral("5")));
     EXPECT_FALSE(added.TableAssigned);
     EXPECT_EQ(TableToNestedLine(Stored(1)), QStringLiteral("[[1;2;3];[4;5;6]]"));
+}
+
+TEST_F(EntryFoldingTest, CalculatorLinesAssignStoredTableElements)
+{
+    StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+    StoreTable(QStringLiteral("w"), Line({8, 9}));
+    THeadlessCalculator calculator;
+    calculator.Enter(QStringLiteral("t[1]=7"));
+    EXPECT_EQ(calculator.StatusState, 1) << calculator.StatusText.toStdString();
+    EXPECT_EQ(TableToNestedLine(Stored(1)), QStringLiteral("[[1;2;3];[7;7;7]]"));
+    EXPECT_EQ(definitionStore().DefinitionTexts[0], QStringLiteral("table[[1;2;3];[7;7;7]]"));
+    calculator.Enter(QStringLiteral("t[0;1]=w"));
+    EXPECT_EQ(Stored(1)->Depth(), 3);
+    EXPECT_EQ(operatorTable().OpMaxArgs[std::size_t(SearchOperatorIndex(QStringLiteral("t")))], 3);
+    calculator.Enter(QStringLiteral("t[]=0"));
+    EXPECT_EQ(calculator.StatusText, QStringLiteral("au moins un indice entier requis"));
+    EXPECT_EQ(calculator.StatusState, 0);
+    EXPECT_EQ(Stored(1)->Depth(), 3);
 }
 
 } // namespace jorvane
