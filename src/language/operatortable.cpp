@@ -8,6 +8,7 @@
 #include "language/operatortabledata.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace jorvane {
@@ -371,6 +372,26 @@ int NextUserCode(int block)
     return highest + 1;
 }
 
+namespace {
+
+// Each column text with the entry a row gives it, in the order of TOpColumnTexts.
+std::array<std::pair<QString *, QString>, 10> RowEntries(TOpColumnTexts &c,
+                                                         const TOperatorRowText &row)
+{
+    return {{{&c.Names, row.Name},
+             {&c.Codes, intText(row.Code)},
+             {&c.Priorities, intText(row.Priority)},
+             {&c.Kinds, intText(row.Kind)},
+             {&c.MinArgs, intText(row.MinArgs)},
+             {&c.MaxArgs, maxArgsText(row.MaxArgs)},
+             {&c.ExprArgs, intText(row.ExprArgs)},
+             {&c.TabArgs, intText(row.TabArgs)},
+             {&c.Reserved, intText(row.Reserved)},
+             {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
+}
+
+} // namespace
+
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
     return AppendOperatorRows({row}, function);
@@ -382,24 +403,12 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
     const int index = t.rowCount();
     if (rows.empty())
         return index;
-    const auto add = [](QString &text, const QString &entry) {
-        if (text.isEmpty())
-            text = QStringLiteral("|");
-        text += entry + QLatin1Char('|');
-    };
-    TOpColumnTexts &c = t.OpColumnTexts;
-    for (const TOperatorRowText &row : rows) {
-        add(c.Names, row.Name);
-        add(c.Codes, intText(row.Code));
-        add(c.Priorities, intText(row.Priority));
-        add(c.Kinds, intText(row.Kind));
-        add(c.MinArgs, intText(row.MinArgs));
-        add(c.MaxArgs, maxArgsText(row.MaxArgs));
-        add(c.ExprArgs, intText(row.ExprArgs));
-        add(c.TabArgs, intText(row.TabArgs));
-        add(c.Reserved, intText(row.Reserved));
-        add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
-    }
+    for (const TOperatorRowText &row : rows)
+        for (auto &[text, entry] : RowEntries(t.OpColumnTexts, row)) {
+            if (text->isEmpty())
+                *text = QStringLiteral("|");
+            *text += entry + QLatin1Char('|');
+        }
     t.OpFunctions.resize(std::size_t(index));
     t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
@@ -427,6 +436,28 @@ void RemoveLastOperatorRows(int count)
         cut(*text);
     t.OpFunctions.resize(std::size_t(t.rowCount() - count));
     ParseOperatorTables();
+}
+
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
+                        TOpFunction function)
+{
+    TOperatorTable &t = operatorTable();
+    if (!t.validRow(row) || std::size_t(row) >= t.OpFunctions.size())
+        return false;
+    TOpColumnTexts &c = t.OpColumnTexts;
+    for (auto &[column, entry] : RowEntries(c, text)) {
+        if (column == &c.Names || (keepCode && column == &c.Codes))
+            continue;
+        // Each column text is "|a|b|...|": entry `row` is field row + 1 of the split.
+        QStringList fields = column->split(QLatin1Char('|'));
+        if (row + 1 < fields.size() - 1) {
+            fields[row + 1] = entry;
+            *column = fields.join(QLatin1Char('|'));
+        }
+    }
+    t.OpFunctions[std::size_t(row)] = function;
+    ParseOperatorTables();
+    return true;
 }
 
 void InitOperatorTables()

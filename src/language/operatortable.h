@@ -186,5 +186,10 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
 // Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
 // the caller rebuilds OpNamesByLength.
 void RemoveLastOperatorRows(int count);
+// Replaces the columns of row `row` by those of `text` (the name stays; the code stays too when
+// `keepCode`) and its handler by `function`, then parses the texts again. False for a row
+// outside the table.
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
+                        TOpFunction function);
 
 } // namespace jorvane
