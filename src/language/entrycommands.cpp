@@ -741,7 +741,9 @@ TCommandAnimationWindows &commandAnimationWindows()
 
 bool RunCommandPass(EntryAnalysis &a)
 {
-    if (!a.Compiled)
+    // A line the analysis completed is shown first; its commands run once it is confirmed as
+    // completed.
+    if (!a.Compiled || a.TextAdded)
         return true;
     if (a.TokenMarks.size() != std::size_t(a.Compiled->TokenCount))
         a.TokenMarks.resize(std::size_t(a.Compiled->TokenCount), true);

@@ -301,6 +301,17 @@ TEST_F(EntryCommandsTest, NewNameWithoutQuotesGetsThemFirst)
     EXPECT_EQ(handlerLog().Calls, 0);
 }
 
+TEST_F(EntryCommandsTest, CompletedLineRunsNoCommand)
+{
+    OneWindowHost host;
+    setGraphHost(&host);
+    auto a = prepare(QStringLiteral("ligne_graph(1;2;0;0)"), TEntrySource::Graph2D);
+    a->TextAdded = true; // the default arguments were added by the analysis
+    EXPECT_TRUE(RunCommandPass(*a));
+    EXPECT_EQ(handlerLog().Calls, 0);
+    EXPECT_FALSE(a->EntryHasCommand);
+}
+
 TEST_F(EntryCommandsTest, OperatorCommandsRunOnceAndBecomeConstants)
 {
     addUserOperator(QStringLiteral("carre"));
