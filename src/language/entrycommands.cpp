@@ -21,31 +21,13 @@ namespace jorvane {
 
 namespace {
 
-const QString &syntaxError()
+QString syntaxError() { return QStringLiteral("erreur de syntaxe"); }
+QString missingArguments() { return QStringLiteral("argument(s) manquant(s)"); }
+QString tooManyArguments() { return QStringLiteral("trop d'arguments"); }
+QString emptyArgument() { return QStringLiteral("argument vide"); }
+QString tableExpected()
 {
-    static const QString text = QStringLiteral("erreur de syntaxe");
-    return text;
-}
-const QString &missingArguments()
-{
-    static const QString text = QStringLiteral("argument(s) manquant(s)");
-    return text;
-}
-const QString &tooManyArguments()
-{
-    static const QString text = QStringLiteral("trop d'arguments");
-    return text;
-}
-const QString &emptyArgument()
-{
-    static const QString text = QStringLiteral("argument vide");
-    return text;
-}
-const QString &tableExpected()
-{
-    static const QString text =
-        QStringLiteral("argument dont le résultat est un tableau attendu");
-    return text;
+    return QStringLiteral("argument dont le résultat est un tableau attendu");
 }
 
 bool isQuoteChar(QChar c)
@@ -192,7 +174,8 @@ private:
     bool split(int i, bool bracketsOptional, TCommandCall &c);
     bool evaluateArgument(const TCommandCall &c, int k, TComplexData &value,
                           std::unique_ptr<TDynVarArray> &table);
-    QString fileNameVariable(int row) const;
+    // The file-name variable of a file command's row (nullptr for any other row).
+    QString *fileNameVariable(int row) const;
     static void setAnimationWindows(const EntryAnalysis &a);
 
     bool openFileTab(int &i);
@@ -279,12 +262,11 @@ bool TCommandPass::evaluateArgument(const TCommandCall &c, int k, TComplexData &
     return st.ErrorText.isEmpty();
 }
 
-QString TCommandPass::fileNameVariable(int row) const
+QString *TCommandPass::fileNameVariable(int row) const
 {
-    if (row >= 0 && std::size_t(row) < t_.OpHandlerData.size())
-        if (const QString *name = t_.OpHandlerData[std::size_t(row)])
-            return *name;
-    return QString();
+    return row >= 0 && std::size_t(row) < t_.OpHandlerData.size()
+               ? t_.OpHandlerData[std::size_t(row)]
+               : nullptr;
 }
 
 void TCommandPass::setAnimationWindows(const EntryAnalysis &a)
@@ -354,11 +336,12 @@ bool TCommandPass::openFileTab(int &i)
                                        : std::make_unique<TDynVarArray>();
     // The handler leaves the name of the file it read; the command shows it from now on.
     const int row = t_.RowOpenFileTab;
-    if (row >= 0 && std::size_t(row) < t_.OpHandlerData.size() && t_.OpHandlerData[std::size_t(row)])
-        *t_.OpHandlerData[std::size_t(row)] = tableFileState().LastTableFileName;
+    QString *usedName = fileNameVariable(row);
+    if (usedName)
+        *usedName = tableFileState().LastTableFileName;
     const QString name = f_.TokenTexts[i];
     deleteBracketsAndArguments(c);
-    const QString text = name + QStringLiteral("(\"") + fileNameVariable(row)
+    const QString text = name + QStringLiteral("(\"") + (usedName ? *usedName : QString())
                          + QStringLiteral("\")");
     resetMarks();
     if (!evalState().ErrorText.isEmpty()) {
@@ -550,8 +533,8 @@ bool TCommandPass::operatorCommand(int &i, TOperatorHandlerId id)
 
     const BusyState &busy = busyState();
     // Reading a document or an operator file must not erase or rename the user's operators.
-    const bool suppressed =
-        (id == ohEffacerOp || id == ohRenommerOp) && (busy.DocumentLoading || busy.OperatorFileLoading);
+    const bool suppressed = (id == ohEffacerOp || id == ohRenommerOp)
+                            && (busy.DocumentLoading || busy.OperatorFileLoading);
     QString names[2];
     if (id == ohEffacerOp) {
         if (c.Args.empty()) {
@@ -688,7 +671,8 @@ bool TCommandPass::operatorFileCommand(int &i, TOperatorHandlerId id, const TCom
         a_.CommandValue = TVariant(call.Result);
         if (!evalState().ErrorText.isEmpty())
             return handlerFailed(i);
-        shownName = fileNameVariable(row);
+        const QString *usedName = fileNameVariable(row);
+        shownName = usedName ? *usedName : QString();
     }
     const QString name = f_.TokenTexts[i];
     deleteBracketsAndArguments(c);

@@ -130,8 +130,9 @@ void StoreGraphEntry(EntryAnalysis &a)
 {
     const int n = a.WindowNumber;
     IGraphWindow *w = graphWindow(n);
-    QStringList *entries = GraphEntryTexts(n);
-    int *index = GraphEntryIndex(n);
+    const TGraphEntryList list = GraphEntryList(n);
+    QStringList *entries = list.Texts;
+    int *index = list.Index;
     if (!w || !entries || !index)
         return;
     TGraphFunctionList &l = w->FunctionList();

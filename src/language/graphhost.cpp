@@ -59,27 +59,15 @@ TDrawingTargetScope::~TDrawingTargetScope()
     targetSlot() = previous_;
 }
 
-QStringList *GraphEntryTexts(int windowNumber)
+TGraphEntryList GraphEntryList(int windowNumber)
 {
     TEntryLists &l = entryLists();
     switch (windowNumber) {
-    case gwMain2D: return &l.Graph2DEntryTexts;
-    case gwClone2D: return &l.Graph2DCloneEntryTexts;
-    case gwMain3D: return &l.Graph3DEntryTexts;
-    case gwClone3D: return &l.Graph3DCloneEntryTexts;
-    default: return nullptr;
-    }
-}
-
-int *GraphEntryIndex(int windowNumber)
-{
-    TEntryLists &l = entryLists();
-    switch (windowNumber) {
-    case gwMain2D: return &l.Graph2DEntryIndex;
-    case gwClone2D: return &l.Graph2DCloneEntryIndex;
-    case gwMain3D: return &l.Graph3DEntryIndex;
-    case gwClone3D: return &l.Graph3DCloneEntryIndex;
-    default: return nullptr;
+    case gwMain2D: return {&l.Graph2DEntryTexts, &l.Graph2DEntryIndex};
+    case gwClone2D: return {&l.Graph2DCloneEntryTexts, &l.Graph2DCloneEntryIndex};
+    case gwMain3D: return {&l.Graph3DEntryTexts, &l.Graph3DEntryIndex};
+    case gwClone3D: return {&l.Graph3DCloneEntryTexts, &l.Graph3DCloneEntryIndex};
+    default: return {};
     }
 }
 

@@ -114,9 +114,12 @@ private:
     IGraphWindow *previous_;
 };
 
-// The entry list and current index of a graph window in entryLists() (nullptr for any other
-// window number).
-QStringList *GraphEntryTexts(int windowNumber);
-int *GraphEntryIndex(int windowNumber);
+// The entry list and current index of a graph window in entryLists() (both nullptr for any
+// other window number).
+struct TGraphEntryList {
+    QStringList *Texts = nullptr;
+    int *Index = nullptr;
+};
+TGraphEntryList GraphEntryList(int windowNumber);
 
 } // namespace jorvane
