@@ -129,30 +129,27 @@ private:
         f_.InsertToken(pos, TTokenPointer::Nil(), ot_Text, 5, 0, QStringLiteral("\""), 0, 0, 0,
                        true, 0, or_None);
     }
-    // Turns token I into a token holding Table.
-    void makeTableToken(int i, const TDynVarArray &table, const QString &text)
+    // Token I becomes an operand: a table or a constant of the function's stores.
+    void makeOperand(int i, TTokenPointer p, TObjetType kind, TObjetRes result,
+                     const QString &text)
     {
         const auto k = std::size_t(i);
-        f_.TokenPointers[k] = f_.AddTable(table);
-        f_.TokenKinds[k] = ot_Tableau;
-        f_.TokenResults[k] = or_Tab;
+        f_.TokenPointers[k] = p;
+        f_.TokenKinds[k] = kind;
+        f_.TokenResults[k] = result;
         f_.TokenMinArgs[k] = 0;
         f_.TokenMaxArgs[k] = 0;
         f_.TokenExprArgs[k] = 0;
         f_.TokenTabArgs[k] = 0;
         f_.TokenTexts[k] = text;
     }
+    void makeTableToken(int i, const TDynVarArray &table, const QString &text)
+    {
+        makeOperand(i, f_.AddTable(table), ot_Tableau, or_Tab, text);
+    }
     void makeConstantToken(int i, const TComplexData &value, const QString &text)
     {
-        const auto k = std::size_t(i);
-        f_.TokenPointers[k] = f_.AddConstant(value);
-        f_.TokenKinds[k] = ot_Constante;
-        f_.TokenResults[k] = or_Cons;
-        f_.TokenMinArgs[k] = 0;
-        f_.TokenMaxArgs[k] = 0;
-        f_.TokenExprArgs[k] = 0;
-        f_.TokenTabArgs[k] = 0;
-        f_.TokenTexts[k] = text;
+        makeOperand(i, f_.AddConstant(value), ot_Constante, or_Cons, text);
     }
     // Deletes the tokens of the call after the command itself.
     void deleteBracketsAndArguments(const TCommandCall &c)
