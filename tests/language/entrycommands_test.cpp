@@ -6,6 +6,7 @@
 #include "language/compilepasses.h"
 #include "language/entryanalysis.h"
 #include "language/graphhost.h"
+#include "language/headlesscalculator.h"
 #include "language/languagesetup.h"
 #include "language/lexer.h"
 #include "language/operatortable.h"
@@ -456,6 +457,36 @@ TEST_F(EntryCommandsTest, DrawingCommandWithoutGraphWindowIsRefused)
     EXPECT_EQ(a->AnalysisError, QStringLiteral("ligne_graph: aucune fenêtre graphique n'est "
                                                "ouverte, commande non exécutée"));
     EXPECT_EQ(marked(*a), QStringList{QStringLiteral("ligne_graph")});
+}
+
+// Whole lines in the calculator: the entry box, the status and the entry state afterwards.
+TEST_F(EntryCommandsTest, LinesAsTheCalculatorShowsThem)
+{
+    SilentDialogs dialogs;
+    setDialogs(&dialogs);
+    {
+        THeadlessCalculator calculator;
+        struct Case {
+            const char *line, *entry, *status;
+            int state;
+        };
+        const Case cases[] = {
+            {"effacer_op(sin)", "effacer_op(sin)",
+             "sin ne peut être effacé: il s'agit d'un opérateur prédéfini", 0},
+            {"voir_tab(1+2)", "voir_tab(1+2)", "argument dont le résultat est un tableau attendu",
+             0},
+            {"renommer_op(f;g)", "renommer_op(f;\"g\")", "texte ajouté...", 5},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.line);
+            calculator.Enter(QString::fromUtf8(c.line));
+            EXPECT_EQ(calculator.RichEditExpression().Text(), QString::fromUtf8(c.entry));
+            EXPECT_EQ(calculator.StatusText, QString::fromUtf8(c.status));
+            EXPECT_EQ(calculator.StatusState, c.state);
+        }
+        EXPECT_EQ(handlerLog().Calls, 0);
+    }
+    setDialogs(nullptr);
 }
 
 } // namespace jorvane
