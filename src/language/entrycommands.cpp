@@ -331,25 +331,19 @@ bool TCommandPass::openFileTab(int &i)
     InvokeOperatorHandler(ohOpenfileTab, call);
     a_.CommandTable = call.ResultTable ? std::move(call.ResultTable)
                                        : std::make_unique<TDynVarArray>();
+    // A failed load leaves the call as typed, so the entry box keeps the name the user gave.
+    if (!evalState().ErrorText.isEmpty())
+        return handlerFailed(i);
     // The handler leaves the name of the file it read; the command shows it from now on.
-    const int row = t_.RowOpenFileTab;
-    QString *usedName = fileNameVariable(row);
+    QString *usedName = fileNameVariable(t_.RowOpenFileTab);
     if (usedName)
         *usedName = tableFileState().LastTableFileName;
-    const QString name = f_.TokenTexts[i];
+    const QString text = f_.TokenTexts[i] + QStringLiteral("(\"")
+                         + (usedName ? *usedName : QString()) + QStringLiteral("\")");
     deleteBracketsAndArguments(c);
-    const QString text = name + QStringLiteral("(\"") + (usedName ? *usedName : QString())
-                         + QStringLiteral("\")");
-    resetMarks();
-    if (!evalState().ErrorText.isEmpty()) {
-        f_.TokenTexts[i] = text;
-        f_.TokenKinds[std::size_t(i)] = ot_Tableau;
-        f_.TokenResults[std::size_t(i)] = or_Tab;
-        f_.TokenMinArgs[std::size_t(i)] = 0;
-        return handlerFailed(i);
-    }
     makeTableToken(i, *a_.CommandTable, text);
     a_.CommandTable.reset();
+    resetMarks();
     ++i;
     return true;
 }

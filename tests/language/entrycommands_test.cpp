@@ -234,7 +234,9 @@ TEST_F(EntryCommandsTest, FileThatCannotBeReadIsTheCommandsError)
     EXPECT_FALSE(RunCommandPass(*a));
     EXPECT_EQ(a->AnalysisError, QStringLiteral("échec de chargement de tableau (fichier "
                                                "incorrect, vide ou problème d'ouverture)"));
-    EXPECT_EQ(marked(*a).size(), 1);
+    // The call stays as typed, its command marked.
+    EXPECT_EQ(text(*a), QStringLiteral("openfile_tab(\"/nonexistent/none.jtb\")"));
+    EXPECT_EQ(marked(*a), QStringList{QStringLiteral("openfile_tab")});
 }
 
 // Refusals: the message and the tokens marked in error.
