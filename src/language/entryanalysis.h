@@ -110,6 +110,7 @@ struct EntryAnalysis {
     bool Duplicate = false;
     bool ReplacedDrawn = false;
     int EntryIndex = -1;
+    bool FunctionRegistered = false; // this analysis gave the window a new function
 
     // ---- Evaluation and display ------------------------------------------------------------
     std::unique_ptr<TDynVarArray> TableResult;
@@ -175,6 +176,16 @@ void EvaluateAndShow(EntryAnalysis &a);
 void MemoriseOffer(EntryAnalysis &a);
 // The history line of the entry.
 void WriteHistoryLine(EntryAnalysis &a);
+
+// The windows the open and save animations of a file command start from (window numbers: 1, 2
+// the 2D windows, 3 the calculator, 5, 6 the 3D windows; 0 none). The command pass sets both to
+// the window of the entry before a table-file or operator-file command runs.
+struct TCommandAnimationWindows {
+    int SaveAnimationWindow = 0;
+    int OpenAnimationWindow = 0;
+    void reset() { *this = TCommandAnimationWindows(); }
+};
+TCommandAnimationWindows &commandAnimationWindows();
 
 // ---- Shared services -----------------------------------------------------------------------
 
