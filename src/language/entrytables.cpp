@@ -349,17 +349,23 @@ TPassOutcome LiteralElementValues(EntryAnalysis &a)
                 const QString text = JoinedTokenText(f, first, last);
                 const int level = elementLevel(f, first - 1);
                 TComplexData value = ComplexZero;
+                TTableResult table;
                 try {
-                    TTableResult table;
                     value = EvaluateTokenRange(f, first, last, false, table);
                 } catch (const std::exception &) {
                     value = ComplexZero;
+                    table.reset();
                 }
                 // An element that fails is 0; its error does not stop the analysis.
                 evalState().clearErrors();
                 for (int k = last; k >= first; --k)
                     f.DeleteToken(k);
-                insertConstantToken(f, first, value, text, level, false);
+                // An element whose value is a table is kept whole, as a sub-table.
+                if (table)
+                    f.InsertTokenFull(first, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0,
+                                      0, false, 0, or_Tab, 0);
+                else
+                    insertConstantToken(f, first, value, text, level, false);
                 replaced = true;
                 break;
             }
@@ -466,7 +472,8 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                 if (!a.IndexPath.empty()) {
                     a.DimSizes.back() = ++a.IndexPath.back() + 1;
                 }
-            } else if ((kindOf(f, k) == ot_Constante || kindOf(f, k) == ot_ConstanteComposite)
+            } else if ((kindOf(f, k) == ot_Constante || kindOf(f, k) == ot_ConstanteComposite
+                        || kindOf(f, k) == ot_Tableau)
                        && (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1))) {
                 if (!EnsureTableLastDims(a.BuiltTable, a.DimSizes)) {
                     // Refused by the table size limit, which has warned.
@@ -477,7 +484,16 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                         a.TokenMarks[std::size_t(m)] = false;
                     return literalReport(a);
                 }
-                StoreConstantTokenInTable(*a.BuiltTable, a.IndexPath, k, f);
+                if (kindOf(f, k) != ot_Tableau) {
+                    StoreConstantTokenInTable(*a.BuiltTable, a.IndexPath, k, f);
+                } else if (const TDynVarArray *element = f.TokenPointers[std::size_t(k)].AsTable()) {
+                    // A table written as an element becomes that element's subtree.
+                    TDynVarArray *node = a.BuiltTable.get();
+                    for (int index : a.IndexPath)
+                        node = node ? node->GetChild(index) : nullptr;
+                    if (node)
+                        *node = *element;
+                }
             }
         }
         const QString text = JoinedTokenText(f, i, close);

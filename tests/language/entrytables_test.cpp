@@ -172,6 +172,17 @@ TEST_F(EntryTablesTest, LiteralsBecomeOneTableToken)
     EXPECT_EQ(t->GetChild(0)->Value.Real, 1.0);
     const TDynVarArray row = realVector({2, 3});
     EXPECT_TRUE(t->GetChild(1)->Equals(&row));
+
+    // A table among the elements is kept whole, stored or computed.
+    storeTable("v", realVector({7, 8}), 1);
+    for (const char *entry : {"table[1;v]", "table[1;v*1]"}) {
+        a = analyse(entry);
+        t = onlyTable(*a);
+        ASSERT_NE(t, nullptr) << entry;
+        ASSERT_EQ(t->Count(), 2) << entry;
+        const TDynVarArray v = realVector({7, 8});
+        EXPECT_TRUE(t->GetChild(1)->Equals(&v)) << entry;
+    }
 }
 
 TEST_F(EntryTablesTest, CompletedLiteralsAreShownNotBuilt)
