@@ -373,26 +373,35 @@ int NextUserCode(int block)
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
+    return AppendOperatorRows({row}, function);
+}
+
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function)
+{
     TOperatorTable &t = operatorTable();
+    const int index = t.rowCount();
+    if (rows.empty())
+        return index;
     const auto add = [](QString &text, const QString &entry) {
         if (text.isEmpty())
             text = QStringLiteral("|");
         text += entry + QLatin1Char('|');
     };
     TOpColumnTexts &c = t.OpColumnTexts;
-    add(c.Names, row.Name);
-    add(c.Codes, intText(row.Code));
-    add(c.Priorities, intText(row.Priority));
-    add(c.Kinds, intText(row.Kind));
-    add(c.MinArgs, intText(row.MinArgs));
-    add(c.MaxArgs, maxArgsText(row.MaxArgs));
-    add(c.ExprArgs, intText(row.ExprArgs));
-    add(c.TabArgs, intText(row.TabArgs));
-    add(c.Reserved, intText(row.Reserved));
-    add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
-    const int index = t.rowCount();
+    for (const TOperatorRowText &row : rows) {
+        add(c.Names, row.Name);
+        add(c.Codes, intText(row.Code));
+        add(c.Priorities, intText(row.Priority));
+        add(c.Kinds, intText(row.Kind));
+        add(c.MinArgs, intText(row.MinArgs));
+        add(c.MaxArgs, maxArgsText(row.MaxArgs));
+        add(c.ExprArgs, intText(row.ExprArgs));
+        add(c.TabArgs, intText(row.TabArgs));
+        add(c.Reserved, intText(row.Reserved));
+        add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
+    }
     t.OpFunctions.resize(std::size_t(index));
-    t.OpFunctions.push_back(function);
+    t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
     return index;
 }
