@@ -14,12 +14,6 @@ namespace jorvane {
 namespace {
 
 const QString TooManyArguments = QStringLiteral("trop d'arguments");
-const QString SyntaxError = QStringLiteral("erreur de syntaxe");
-
-int levelOf(const CFcomposite &f, int i)
-{
-    return f.TokenLevels[std::size_t(i)];
-}
 
 // The number of arguments a token accepts (its maximum less the reserved data).
 int acceptedArguments(const CFcomposite &f, int i)
@@ -55,7 +49,7 @@ void recordSemicolonError(EntryAnalysis &a, const QString &message)
 {
     if (a.AnalysisError.isEmpty())
         a.AnalysisError = message;
-    else if (!ContainsStr(a.AnalysisError, SyntaxError))
+    else if (!ContainsStr(a.AnalysisError, SyntaxErrorText()))
         a.AppendError(message);
 }
 
@@ -67,8 +61,8 @@ bool isSingleArgumentCall(const CFcomposite &f, int i, int L)
     const TObjetType k = f.TokenKinds[u];
     const bool function = k == ot_OpUnaire || k == ot_OpUnaireComposite
                           || (k == ot_Command && (f.TokenResults[u] == or_Graph || f.TokenResults[u] == or_Op));
-    return function && f.TokenMaxArgs[u] == 1 && levelOf(f, i) < L && i + 1 < f.TokenCount
-           && opensArguments(f, i + 1) && levelOf(f, i + 1) == L - 4;
+    return function && f.TokenMaxArgs[u] == 1 && TokenLevel(f, i) < L && i + 1 < f.TokenCount
+           && opensArguments(f, i + 1) && TokenLevel(f, i + 1) == L - 4;
 }
 
 // True when the ";" at `j` (level L) separates the arguments of a call, the elements of a
@@ -86,14 +80,14 @@ bool semicolonInPlace(const CFcomposite &f, int j, int L)
                || (k == ot_Command && (r == or_Graph || r == or_Op)))
               && f.TokenMaxArgs[u] >= 2)
              || (k == ot_Command && r == or_Tab))
-            && levelOf(f, i) < L && followedByBracket && levelOf(f, i + 1) == L - 4;
+            && TokenLevel(f, i) < L && followedByBracket && TokenLevel(f, i + 1) == L - 4;
         if (separatesArguments)
             return true;
-        if (IsTableOperatorToken(f, i) && levelOf(f, i) < L && i + 1 < f.TokenCount
+        if (IsTableOperatorToken(f, i) && TokenLevel(f, i) < L && i + 1 < f.TokenCount
             && IsOpenBracketToken(f, i + 1))
             return true;
         if (k == ot_Tableau && i + 1 < f.TokenCount && IsOpenBracketToken(f, i + 1)
-            && L - 4 - 6 == levelOf(f, i) - operand)
+            && L - 4 - 6 == TokenLevel(f, i) - operand)
             return true;
     }
     return false;
@@ -108,10 +102,10 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
     a.AnalysisError.clear();
     int top = -1;
     for (int i = 0; i < f.TokenCount; ++i)
-        top = std::max(top, levelOf(f, i));
+        top = std::max(top, TokenLevel(f, i));
     for (int level = top - 1; level >= 0; --level) {
         for (int i = 0; i < f.TokenCount; ++i) {
-            if (levelOf(f, i) != level || !isArgumentCandidate(f, i))
+            if (TokenLevel(f, i) != level || !isArgumentCandidate(f, i))
                 continue;
             const auto u = std::size_t(i);
             if (i == f.TokenCount - 1) {
@@ -133,7 +127,7 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
                 int start = open + 1;
                 for (int k = open + 1; k <= close; ++k) {
                     if (k == close
-                        || (IsSemicolonToken(f, k) && levelOf(f, k) == levelOf(f, open) + 4)) {
+                        || (IsSemicolonToken(f, k) && TokenLevel(f, k) == TokenLevel(f, open) + 4)) {
                         a.ArgStarts.push_back(start);
                         a.ArgEnds.push_back(k - 1);
                         start = k + 1;
@@ -216,14 +210,14 @@ TPassOutcome SemicolonPlacement(EntryAnalysis &a)
     for (int j = f.TokenCount - 1; j >= 0; --j) {
         if (!IsSemicolonToken(f, j))
             continue;
-        const int L = levelOf(f, j);
+        const int L = TokenLevel(f, j);
         if (j <= 1) {
             if (L <= 4) {
                 a.TokenMarks[std::size_t(j)] = false;
                 if (a.AnalysisError.isEmpty())
-                    a.AnalysisError = SyntaxError;
+                    a.AnalysisError = SyntaxErrorText();
                 else
-                    a.AppendError(SyntaxError);
+                    a.AppendError(SyntaxErrorText());
             } else {
                 for (int k = j; k < f.TokenCount; ++k)
                     a.TokenMarks[std::size_t(k)] = false;
@@ -239,7 +233,7 @@ TPassOutcome SemicolonPlacement(EntryAnalysis &a)
                 continue;
             // From the ";" to the token before the group's closing bracket.
             int end = j + 1;
-            while (end < f.TokenCount && levelOf(f, end) != L - 16)
+            while (end < f.TokenCount && TokenLevel(f, end) != L - 16)
                 ++end;
             for (int k = j; k < end; ++k)
                 a.TokenMarks[std::size_t(k)] = false;
@@ -247,7 +241,7 @@ TPassOutcome SemicolonPlacement(EntryAnalysis &a)
             marked = true;
         }
         if (!marked) {
-            recordSemicolonError(a, SyntaxError);
+            recordSemicolonError(a, SyntaxErrorText());
             a.TokenMarks[std::size_t(j)] = false;
         }
     }

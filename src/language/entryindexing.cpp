@@ -19,12 +19,6 @@ namespace jorvane {
 
 namespace {
 
-const QString SyntaxError = QStringLiteral("erreur de syntaxe");
-
-int levelOf(const CFcomposite &f, int i)
-{
-    return f.TokenLevels[std::size_t(i)];
-}
 
 bool isConstant(const CFcomposite &f, int i)
 {
@@ -92,7 +86,7 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
     const int close = MatchingClose(f, open);
     if (close < 0 || !IsCloseBracketToken(f, close)) {
         a.TokenMarks[std::size_t(close < 0 ? open : close)] = false;
-        a.AnalysisError = SyntaxError;
+        a.AnalysisError = SyntaxErrorText();
         return -1;
     }
     if (close == open + 1)
@@ -106,9 +100,9 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
                 a.TokenMarks[std::size_t(k)] = true;
                 continue;
             }
-            a.AnalysisError += SyntaxError;
+            a.AnalysisError += SyntaxErrorText();
         } else {
-            a.AnalysisError = SyntaxError;
+            a.AnalysisError = SyntaxErrorText();
         }
         return -1;
     }
@@ -120,7 +114,7 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
         if (!isConstant(f, k)) {
             // A ";" where an index belongs.
             a.TokenMarks[std::size_t(k)] = false;
-            a.AnalysisError = SyntaxError;
+            a.AnalysisError = SyntaxErrorText();
             return -1;
         }
         if (int(a.LowIndex.size()) + 1 > a.TableDims) {
@@ -162,7 +156,7 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
                 ++end;
             markRange(a, k + 1, end - 1);
             a.TokensOk = false;
-            a.AnalysisError = SyntaxError;
+            a.AnalysisError = SyntaxErrorText();
             return -1;
         }
         k += 2;
@@ -170,7 +164,7 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
     a.BuiltTable = std::make_unique<TDynVarArray>(
         a.HasRange ? SubTableRange(&table, a.LowIndex, a.HighIndex) : SubTableAt(&table, a.LowIndex));
     const QString text = JoinedTokenText(f, i, close);
-    const int level = operatorTable().OperandPriority + levelOf(f, i);
+    const int level = operatorTable().OperandPriority + TokenLevel(f, i);
     for (int k = close; k >= i; --k)
         f.DeleteToken(k);
     if (a.BuiltTable->Count() > 0 || a.HasRange) {
@@ -296,7 +290,7 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
         } else {
             state.clearErrors();
             const QString text = JoinedTokenText(f, i, close);
-            const int level = levelOf(f, i);
+            const int level = TokenLevel(f, i);
             for (int k = close; k >= i; --k)
                 f.DeleteToken(k);
             f.InsertTokenFull(i, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0, 0, false, 0,

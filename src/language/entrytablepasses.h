@@ -14,6 +14,9 @@ enum class TPassOutcome { Go, Restart, Stop };
 
 // ---- Token helpers shared by the passes ---------------------------------------------------
 
+const QString &SyntaxErrorText(); // "erreur de syntaxe"
+int TokenLevel(const CFcomposite &f, int i);
+
 bool IsOpenParenToken(const CFcomposite &f, int i);
 bool IsCloseParenToken(const CFcomposite &f, int i);
 bool IsOpenBracketToken(const CFcomposite &f, int i);

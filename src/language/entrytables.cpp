@@ -15,13 +15,6 @@ namespace jorvane {
 
 namespace {
 
-const QString SyntaxError = QStringLiteral("erreur de syntaxe");
-
-int levelOf(const CFcomposite &f, int i)
-{
-    return f.TokenLevels[std::size_t(i)];
-}
-
 TObjetType kindOf(const CFcomposite &f, int i)
 {
     return f.TokenKinds[std::size_t(i)];
@@ -44,6 +37,16 @@ TPassOutcome literalReport(EntryAnalysis &a)
     return TPassOutcome::Stop;
 }
 
+// A pass that marked tokens records its message and ends the analysis.
+TPassOutcome refuseWhenMarked(EntryAnalysis &a, const QString &message)
+{
+    if (!AnyTokenMarkFalse(a))
+        return TPassOutcome::Go;
+    a.TokensOk = false;
+    recordAfterBlank(a, message);
+    return literalReport(a);
+}
+
 // The literals of the entry, left to right: the position of each `table` that starts one.
 std::vector<int> literalPositions(const CFcomposite &f)
 {
@@ -64,11 +67,11 @@ std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, int open,
     while (!groups.empty()) {
         const auto [o, c] = groups.back();
         groups.pop_back();
-        const int lo = levelOf(f, o);
-        const auto separator = [&](int k) { return IsSemicolonToken(f, k) && levelOf(f, k) == lo + 4; };
+        const int lo = TokenLevel(f, o);
+        const auto separator = [&](int k) { return IsSemicolonToken(f, k) && TokenLevel(f, k) == lo + 4; };
         int k = o + 1;
         while (k < c) {
-            if (IsOpenBracketToken(f, k) && levelOf(f, k) == lo + 6) {
+            if (IsOpenBracketToken(f, k) && TokenLevel(f, k) == lo + 6) {
                 const int rowClose = MatchingClose(f, k);
                 if (rowClose < 0 || rowClose >= c)
                     break;
@@ -96,8 +99,8 @@ int elementLevel(const CFcomposite &f, int sep)
 {
     const int priority = operatorTable().OperandPriority;
     // "[" has the priority 6 and ";" 4 over the depth of their group.
-    return IsOpenBracketToken(f, sep) ? levelOf(f, sep) - 6 + 6 + priority
-                                      : levelOf(f, sep) - 4 + priority;
+    return IsOpenBracketToken(f, sep) ? TokenLevel(f, sep) - 6 + 6 + priority
+                                      : TokenLevel(f, sep) - 4 + priority;
 }
 
 void insertConstantToken(CFcomposite &f, int pos, TComplexData value, const QString &text,
@@ -155,6 +158,17 @@ TPassOutcome runPassesOnce(EntryAnalysis &a)
 
 // ---- Token helpers ------------------------------------------------------------------------
 
+const QString &SyntaxErrorText()
+{
+    static const QString text = QStringLiteral("erreur de syntaxe");
+    return text;
+}
+
+int TokenLevel(const CFcomposite &f, int i)
+{
+    return f.TokenLevels[std::size_t(i)];
+}
+
 bool IsOpenParenToken(const CFcomposite &f, int i)
 {
     // "=" shares the handler of "(": the text tells them apart.
@@ -190,9 +204,9 @@ int MatchingClose(const CFcomposite &f, int open)
 {
     if (open < 0 || open >= f.TokenCount)
         return -1;
-    const int wanted = levelOf(f, open) - 12;
+    const int wanted = TokenLevel(f, open) - 12;
     for (int j = open + 1; j < f.TokenCount; ++j)
-        if (levelOf(f, j) == wanted)
+        if (TokenLevel(f, j) == wanted)
             return j;
     return -1;
 }
@@ -260,7 +274,7 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
             const int close = MatchingClose(f, i + 1);
             if (close < 0 || !IsCloseBracketToken(f, close)) {
                 a.TokenMarks[std::size_t(close < 0 ? i + 1 : close)] = false;
-                a.AnalysisError = SyntaxError;
+                a.AnalysisError = SyntaxErrorText();
                 return literalReport(a);
             }
             // Rows written side by side, "][": the separator the user left out is added.
@@ -280,7 +294,7 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
         } else {
             a.TokenMarks[std::size_t(i + 1 < f.TokenCount ? i + 1 : i)] = false;
         }
-        a.AnalysisError = SyntaxError;
+        a.AnalysisError = SyntaxErrorText();
         return literalReport(a);
     }
     return TPassOutcome::Go;
@@ -296,7 +310,7 @@ TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
             for (int k = i + 2; k < close && !inserted; ++k) {
                 if (!IsSemicolonToken(f, k))
                     continue;
-                const int level = levelOf(f, k) + 1;
+                const int level = TokenLevel(f, k) + 1;
                 if (IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1)) {
                     insertConstantToken(f, k + 1, ComplexZero, QStringLiteral("0"), level, true);
                     inserted = true;
@@ -319,21 +333,14 @@ TPassOutcome LiteralNoFormalVariables(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
-    bool marked = false;
     for (int i : literalPositions(f)) {
         const int close = MatchingClose(f, i + 1);
         for (int k = i + 2; k < close; ++k)
-            if (isFormalVariableToken(f, k)) {
+            if (isFormalVariableToken(f, k))
                 a.TokenMarks[std::size_t(k)] = false;
-                marked = true;
-            }
     }
-    if (!marked)
-        return TPassOutcome::Go;
-    a.TokensOk = false;
-    recordAfterBlank(a, QStringLiteral("argument(s) formel(s) non autorisé(s) dans la définition "
-                                       "d'un tableau"));
-    return literalReport(a);
+    return refuseWhenMarked(a, QStringLiteral("argument(s) formel(s) non autorisé(s) dans la "
+                                              "définition d'un tableau"));
 }
 
 TPassOutcome LiteralElementValues(EntryAnalysis &a)
@@ -405,10 +412,10 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
             allowGroup(i);
         } else if (IsCloseParenToken(f, before)) {
             // The ")" that ends the arguments of a table-valued function.
-            const int openLevel = levelOf(f, before) + 12;
+            const int openLevel = TokenLevel(f, before) + 12;
             int open = before - 1;
             while (open >= 0
-                   && !(levelOf(f, open) == openLevel
+                   && !(TokenLevel(f, open) == openLevel
                         && (IsOpenParenToken(f, open) || IsOpenBracketToken(f, open))))
                 --open;
             if (open >= 1 && IsOpenParenToken(f, open)
@@ -417,18 +424,11 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
         }
     }
     ResetTokenMarks(a);
-    bool marked = false;
     for (int i = 0; i < n; ++i)
-        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)]) {
+        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)])
             a.TokenMarks[std::size_t(i)] = false;
-            marked = true;
-        }
-    if (!marked)
-        return TPassOutcome::Go;
-    a.TokensOk = false;
-    recordAfterBlank(a, QStringLiteral("crochets réservés pour la définition des tableaux (cf. "
-                                       "l'opérateur \"table\")"));
-    return literalReport(a);
+    return refuseWhenMarked(a, QStringLiteral("crochets réservés pour la définition des tableaux "
+                                              "(cf. l'opérateur \"table\")"));
 }
 
 TPassOutcome BuildLiterals(EntryAnalysis &a)
@@ -449,7 +449,7 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
         std::vector<int> dimLevels;
         for (int k = open; k < close; ++k)
             if (IsOpenBracketToken(f, k))
-                dimLevels.push_back(levelOf(f, k));
+                dimLevels.push_back(TokenLevel(f, k));
         dimLevels.resize(std::size_t(SortDistinctIntegers(dimLevels, 0)));
         const auto dimensionOf = [&](int level) {
             return int(std::lower_bound(dimLevels.begin(), dimLevels.end(), level) - dimLevels.begin()) + 1;
@@ -459,13 +459,13 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
         a.DimSizes.clear();
         for (int k = open; k < close; ++k) {
             if (IsOpenBracketToken(f, k)) {
-                const std::size_t d = std::size_t(dimensionOf(levelOf(f, k)));
+                const std::size_t d = std::size_t(dimensionOf(TokenLevel(f, k)));
                 if (a.IndexPath.size() < d) {
                     a.IndexPath.resize(d, 0);
                     a.DimSizes.resize(d, 1);
                 }
             } else if (IsCloseBracketToken(f, k)) {
-                const int d = dimensionOf(levelOf(f, k) + 12);
+                const int d = dimensionOf(TokenLevel(f, k) + 12);
                 a.IndexPath.resize(std::size_t(std::max(d - 1, 0)));
                 a.DimSizes.resize(a.IndexPath.size());
             } else if (IsSemicolonToken(f, k)) {
@@ -497,7 +497,7 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
             }
         }
         const QString text = JoinedTokenText(f, i, close);
-        const int level = levelOf(f, i);
+        const int level = TokenLevel(f, i);
         for (int k = close; k >= i; --k)
             f.DeleteToken(k);
         f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, 0, text, 0, 0, 0, true,
@@ -530,7 +530,7 @@ bool RunTableAndArgumentPasses(EntryAnalysis &a)
     }
     ResetTokenMarks(a);
     a.TokensOk = false;
-    return ReportAnalysisError(a, SyntaxError, a.TokenMarks, 7);
+    return ReportAnalysisError(a, SyntaxErrorText(), a.TokenMarks, 7);
 }
 
 } // namespace jorvane

@@ -93,6 +93,16 @@ protected:
         return a.Compiled->TokenTexts.join(QString());
     }
 
+    // The tokens an error report paints in the error colour.
+    static std::vector<int> marked(const EntryAnalysis &a)
+    {
+        std::vector<int> list;
+        for (std::size_t i = 0; i < a.TokenMarks.size(); ++i)
+            if (!a.TokenMarks[i])
+                list.push_back(int(i));
+        return list;
+    }
+
     // The table a single remaining token holds.
     static const TDynVarArray *onlyTable(const EntryAnalysis &a)
     {
@@ -227,11 +237,7 @@ TEST_F(EntryTablesTest, ErrorsOfLiteralsAndSquareBrackets)
         EXPECT_FALSE(passed) << c.entry;
         EXPECT_EQ(a->ResultCode, 10) << c.entry;
         EXPECT_EQ(a->AnalysisError, c.message) << c.entry;
-        std::vector<int> marked;
-        for (std::size_t i = 0; i < a->TokenMarks.size(); ++i)
-            if (!a->TokenMarks[i])
-                marked.push_back(int(i));
-        EXPECT_EQ(marked, c.marked) << c.entry << " -> " << joined(*a).toStdString();
+        EXPECT_EQ(marked(*a), c.marked) << c.entry << " -> " << joined(*a).toStdString();
     }
 }
 
@@ -312,11 +318,7 @@ TEST_F(EntryTablesTest, IndexErrors)
         EXPECT_FALSE(passed) << c.entry;
         EXPECT_EQ(a->ResultCode, 17) << c.entry;
         EXPECT_EQ(a->AnalysisError, c.message) << c.entry;
-        std::vector<int> marked;
-        for (std::size_t i = 0; i < a->TokenMarks.size(); ++i)
-            if (!a->TokenMarks[i])
-                marked.push_back(int(i));
-        EXPECT_EQ(marked, c.marked) << c.entry << " -> " << joined(*a).toStdString();
+        EXPECT_EQ(marked(*a), c.marked) << c.entry << " -> " << joined(*a).toStdString();
     }
     // The rows that exist are still read.
     auto a = analyse("table[[1;2;3];[4]][0;2]");
