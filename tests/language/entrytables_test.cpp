@@ -5,6 +5,7 @@
 #include "language/cfcomposite.h"
 #include "language/commondecl.h"
 #include "language/compilepasses.h"
+#include "language/entryeditor.h"
 #include "language/entrytablepasses.h"
 #include "language/evaluator.h"
 #include "language/headlesscalculator.h"
@@ -182,6 +183,15 @@ TEST_F(EntryTablesTest, LiteralsBecomeOneTableToken)
     EXPECT_EQ(t->GetChild(0)->Value.Real, 1.0);
     const TDynVarArray row = realVector({2, 3});
     EXPECT_TRUE(t->GetChild(1)->Equals(&row));
+
+    // The calculator's x is a value, read when the literal is built.
+    calculatorPanels().PanelX = TComplexData{5.0, 0.0};
+    a = analyse("table[x;1]");
+    calculatorPanels().PanelX = ComplexZero;
+    t = onlyTable(*a);
+    ASSERT_NE(t, nullptr);
+    const TDynVarArray fiveOne = realVector({5, 1});
+    EXPECT_TRUE(t->Equals(&fiveOne));
 
     // A table among the elements is kept whole, stored or computed.
     storeTable("v", realVector({7, 8}), 1);
