@@ -1,12 +1,536 @@
-// Table literals, square brackets, the argument checks and semicolons, constant indexing.
-#include "language/entryanalysis.h"
+// Table literals and square brackets of an entry line, and the order of the passes between the
+// compilation passes and the commands: literals, argument checks, constant indexing,
+// table-valued calls, semicolons.
+#include "language/entrytablepasses.h"
+
+#include "language/cfcomposite.h"
+#include "language/compilepasses.h"
+#include "values/evalstate.h"
+#include "values/tablelisting.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace jorvane {
 
-// Provisional until the table and argument passes are in.
-bool RunTableAndArgumentPasses(EntryAnalysis &)
+namespace {
+
+TObjetType kindOf(const CFcomposite &f, int i)
 {
-    return true;
+    return f.TokenKinds[std::size_t(i)];
+}
+
+// A message recorded after whatever earlier passes left: a blank and a carriage return apart.
+void recordAfterBlank(EntryAnalysis &a, const QString &message)
+{
+    if (a.AnalysisError.isEmpty())
+        a.AnalysisError = message;
+    else
+        a.AnalysisError += QStringLiteral(" \r") + message;
+}
+
+// The end of an analysis by an error in a literal or in the square brackets.
+TPassOutcome literalReport(EntryAnalysis &a)
+{
+    a.TokensOk = false;
+    ReportAnalysisError(a, a.AnalysisError, a.TokenMarks, 10);
+    return TPassOutcome::Stop;
+}
+
+// A pass that marked tokens records its message and ends the analysis.
+TPassOutcome refuseWhenMarked(EntryAnalysis &a, const QString &message)
+{
+    if (!AnyTokenMarkFalse(a))
+        return TPassOutcome::Go;
+    a.TokensOk = false;
+    recordAfterBlank(a, message);
+    return literalReport(a);
+}
+
+// The literals of the entry, left to right: the position of each `table` that starts one.
+std::vector<int> literalPositions(const CFcomposite &f)
+{
+    std::vector<int> found;
+    for (int i = 0; i < f.TokenCount; ++i)
+        if (IsTableLiteral(f, i) && MatchingClose(f, i + 1) > i + 1)
+            found.push_back(i);
+    return found;
+}
+
+// The elements of the literal group open..close, in the order of the text: runs of tokens
+// between the group's own "[" / ";" and the next ";" / "]" of the same group. A row written
+// as a bracket group of its own is not an element; its elements are.
+std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, int open, int close)
+{
+    std::vector<std::pair<int, int>> elements;
+    std::vector<std::pair<int, int>> groups{{open, close}};
+    while (!groups.empty()) {
+        const auto [o, c] = groups.back();
+        groups.pop_back();
+        const int lo = TokenLevel(f, o);
+        const auto separator = [&](int k) { return IsSemicolonToken(f, k) && TokenLevel(f, k) == lo + 4; };
+        int k = o + 1;
+        while (k < c) {
+            if (IsOpenBracketToken(f, k) && TokenLevel(f, k) == lo + 6) {
+                const int rowClose = MatchingClose(f, k);
+                if (rowClose < 0 || rowClose >= c)
+                    break;
+                groups.emplace_back(k, rowClose);
+                k = rowClose + 1;
+                while (k < c && !separator(k))
+                    ++k;
+                ++k;
+                continue;
+            }
+            int e = k;
+            while (e < c && !separator(e))
+                ++e;
+            if (e > k)
+                elements.emplace_back(k, e - 1);
+            k = e + 1;
+        }
+    }
+    std::sort(elements.begin(), elements.end());
+    return elements;
+}
+
+// The level of an operand placed right after the separator at `sep` ("[" or ";").
+int elementLevel(const CFcomposite &f, int sep)
+{
+    const int priority = operatorTable().OperandPriority;
+    // "[" has the priority 6 and ";" 4 over the depth of their group.
+    return IsOpenBracketToken(f, sep) ? TokenLevel(f, sep) - 6 + 6 + priority
+                                      : TokenLevel(f, sep) - 4 + priority;
+}
+
+void insertConstantToken(CFcomposite &f, int pos, TComplexData value, const QString &text,
+                         int level, bool added)
+{
+    f.InsertTokenFull(pos, f.AddConstant(value), ot_Constante, level, 0, text, 0, 0, 0, added, 0,
+                      or_Cons, 0);
+}
+
+bool isFormalVariableToken(const CFcomposite &f, int i)
+{
+    const TObjetType k = kindOf(f, i);
+    return k == ot_FormalVariable || (k == ot_Variable && f.TokenPointers[std::size_t(i)].IsMarker());
+}
+
+// An element that must be computed before it can be stored: more than one token, or a single
+// token that holds no value of its own (the calculator's x, for instance).
+bool elementNeedsValue(const CFcomposite &f, int first, int last)
+{
+    if (last > first)
+        return true;
+    const TObjetType k = kindOf(f, first);
+    return k != ot_Constante && k != ot_ConstanteComposite && k != ot_Tableau
+           && !IsOpenBracketToken(f, first) && !IsCloseBracketToken(f, first)
+           && !IsSemicolonToken(f, first);
+}
+
+// The sequence of the passes once; Restart when a pass completed the entry.
+TPassOutcome runPassesOnce(EntryAnalysis &a)
+{
+    using Pass = TPassOutcome (*)(EntryAnalysis &);
+    for (Pass pass : {&LiteralStructure, &LiteralEmptyElements, &LiteralNoFormalVariables,
+                      &LiteralElementValues, &SquareBracketRules, &BuildLiterals, &ArgumentChecks}) {
+        const TPassOutcome r = pass(a);
+        if (r != TPassOutcome::Go)
+            return r;
+    }
+    TPassOutcome r = IndexConstantTables(a);
+    if (r != TPassOutcome::Go)
+        return r;
+    a.CallFailed = false;
+    r = EvaluateTableCalls(a);
+    if (r != TPassOutcome::Go)
+        return r;
+    if (!a.CallFailed) {
+        r = IndexConstantTables(a);
+        if (r != TPassOutcome::Go)
+            return r;
+    }
+    ResetTokenMarks(a);
+    return SemicolonPlacement(a);
+}
+
+} // namespace
+
+// ---- Token helpers ------------------------------------------------------------------------
+
+const QString &SyntaxErrorText()
+{
+    static const QString text = QStringLiteral("erreur de syntaxe");
+    return text;
+}
+
+int TokenLevel(const CFcomposite &f, int i)
+{
+    return f.TokenLevels[std::size_t(i)];
+}
+
+bool IsOpenParenToken(const CFcomposite &f, int i)
+{
+    // "=" shares the handler of "(": the text tells them apart.
+    return TokenIsRow(f, i, operatorTable().RowOpenParen) && f.TokenTexts[i] == QLatin1String("(");
+}
+
+bool IsCloseParenToken(const CFcomposite &f, int i)
+{
+    return TokenIsRow(f, i, operatorTable().RowCloseParen);
+}
+
+bool IsOpenBracketToken(const CFcomposite &f, int i)
+{
+    return TokenIsRow(f, i, operatorTable().RowOpenBracket);
+}
+
+bool IsCloseBracketToken(const CFcomposite &f, int i)
+{
+    return TokenIsRow(f, i, operatorTable().RowCloseBracket);
+}
+
+bool IsSemicolonToken(const CFcomposite &f, int i)
+{
+    return TokenIsRow(f, i, operatorTable().RowSemicolon);
+}
+
+bool IsTableOperatorToken(const CFcomposite &f, int i)
+{
+    return TokenIsRow(f, i, operatorTable().RowTable);
+}
+
+int MatchingClose(const CFcomposite &f, int open)
+{
+    if (open < 0 || open >= f.TokenCount)
+        return -1;
+    const int wanted = TokenLevel(f, open) - 12;
+    for (int j = open + 1; j < f.TokenCount; ++j)
+        if (TokenLevel(f, j) == wanted)
+            return j;
+    return -1;
+}
+
+bool IsTableLiteral(const CFcomposite &f, int i)
+{
+    return IsTableOperatorToken(f, i) && IsOpenBracketToken(f, i + 1)
+           && !(i + 2 < f.TokenCount && kindOf(f, i + 2) == ot_Tableau);
+}
+
+QString JoinedTokenText(const CFcomposite &f, int first, int last)
+{
+    QString text;
+    for (int i = std::max(first, 0); i <= last && i < f.TokenCount; ++i)
+        text += f.TokenTexts[i];
+    return text;
+}
+
+void ResetTokenMarks(EntryAnalysis &a)
+{
+    a.TokenMarks.assign(std::size_t(a.Compiled ? a.Compiled->TokenCount : 0), true);
+}
+
+bool AnyTokenMarkFalse(const EntryAnalysis &a)
+{
+    return std::find(a.TokenMarks.begin(), a.TokenMarks.end(), false) != a.TokenMarks.end();
+}
+
+void InsertSemicolonToken(CFcomposite &f, int pos, int level)
+{
+    const TOperatorTable &t = operatorTable();
+    f.InsertTokenFull(pos, TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]),
+                      ot_OpUnaire, level, 1, QStringLiteral(";"), 1, 0, 0, true, 0, or_None, 0);
+}
+
+TComplexData EvaluateTokenRange(const CFcomposite &f, int first, int last, bool removeAllBrackets,
+                                TTableResult &table)
+{
+    table.reset();
+    TComplexData value = ComplexZero;
+    if (first < 0 || last < first || last >= f.TokenCount)
+        return value;
+    CFcomposite temp;
+    temp.CopyTokenRange(&f, first, last);
+    if (removeAllBrackets)
+        RemoveBrackets(temp);
+    else
+        RemoveParentheses(temp);
+    if (!ExtractExpressionArguments(temp))
+        return value;
+    Evaluate(temp, ComplexZero, ComplexZero, ComplexZero, table, value);
+    return value;
+}
+
+// ---- Table literals -----------------------------------------------------------------------
+
+TPassOutcome LiteralStructure(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    ResetTokenMarks(a);
+    for (int i = 0; i < f.TokenCount; ++i) {
+        if (!IsTableOperatorToken(f, i))
+            continue;
+        if (IsOpenBracketToken(f, i + 1)) {
+            const int close = MatchingClose(f, i + 1);
+            if (close < 0 || !IsCloseBracketToken(f, close)) {
+                a.TokenMarks[std::size_t(close < 0 ? i + 1 : close)] = false;
+                a.AnalysisError = SyntaxErrorText();
+                return literalReport(a);
+            }
+            // Rows written side by side, "][": the separator the user left out is added.
+            for (int k = i + 2; k < close; ++k)
+                if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1)) {
+                    InsertSemicolonToken(f, k + 1, 4);
+                    a.TextAdded = true;
+                    return TPassOutcome::Restart;
+                }
+            continue;
+        }
+        if (i + 1 < f.TokenCount && IsOpenParenToken(f, i + 1)) {
+            a.TokenMarks[std::size_t(i + 1)] = false;
+            const int close = MatchingClose(f, i + 1);
+            if (close >= 0 && !IsCloseBracketToken(f, close))
+                a.TokenMarks[std::size_t(close)] = false;
+        } else {
+            a.TokenMarks[std::size_t(i + 1 < f.TokenCount ? i + 1 : i)] = false;
+        }
+        a.AnalysisError = SyntaxErrorText();
+        return literalReport(a);
+    }
+    return TPassOutcome::Go;
+}
+
+TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    for (bool inserted = true; inserted;) {
+        inserted = false;
+        for (int i : literalPositions(f)) {
+            const int close = MatchingClose(f, i + 1);
+            for (int k = i + 2; k < close && !inserted; ++k) {
+                if (!IsSemicolonToken(f, k))
+                    continue;
+                const int level = TokenLevel(f, k) + 1;
+                if (IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1)) {
+                    insertConstantToken(f, k + 1, ComplexZero, QStringLiteral("0"), level, true);
+                    inserted = true;
+                } else if (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1)) {
+                    insertConstantToken(f, k, ComplexZero, QStringLiteral("0"), level, true);
+                    inserted = true;
+                }
+            }
+            if (inserted) {
+                a.TextAdded = true;
+                break;
+            }
+        }
+    }
+    ResetTokenMarks(a);
+    return TPassOutcome::Go;
+}
+
+TPassOutcome LiteralNoFormalVariables(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    ResetTokenMarks(a);
+    for (int i : literalPositions(f)) {
+        const int close = MatchingClose(f, i + 1);
+        for (int k = i + 2; k < close; ++k)
+            if (isFormalVariableToken(f, k))
+                a.TokenMarks[std::size_t(k)] = false;
+    }
+    return refuseWhenMarked(a, QStringLiteral("argument(s) formel(s) non autorisé(s) dans la "
+                                              "définition d'un tableau"));
+}
+
+TPassOutcome LiteralElementValues(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    for (bool replaced = true; replaced;) {
+        replaced = false;
+        for (int i : literalPositions(f)) {
+            const int close = MatchingClose(f, i + 1);
+            for (const auto &[first, last] : literalElements(f, i + 1, close)) {
+                if (!elementNeedsValue(f, first, last))
+                    continue;
+                const QString text = JoinedTokenText(f, first, last);
+                const int level = elementLevel(f, first - 1);
+                TComplexData value = ComplexZero;
+                TTableResult table;
+                try {
+                    value = EvaluateTokenRange(f, first, last, false, table);
+                } catch (const std::exception &) {
+                    value = ComplexZero;
+                    table.reset();
+                }
+                // An element that fails is 0; its error does not stop the analysis.
+                evalState().clearErrors();
+                for (int k = last; k >= first; --k)
+                    f.DeleteToken(k);
+                // An element whose value is a table is kept whole, as a sub-table.
+                if (table)
+                    f.InsertTokenFull(first, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0,
+                                      0, false, 0, or_Tab, 0);
+                else
+                    insertConstantToken(f, first, value, text, level, false);
+                replaced = true;
+                break;
+            }
+            if (replaced)
+                break;
+        }
+    }
+    ResetTokenMarks(a);
+    return TPassOutcome::Go;
+}
+
+TPassOutcome SquareBracketRules(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    const int n = f.TokenCount;
+    std::vector<bool> allowed(std::size_t(n), false);
+    const auto allowGroup = [&](int open) {
+        allowed[std::size_t(open)] = true;
+        const int close = MatchingClose(f, open);
+        if (close >= 0)
+            allowed[std::size_t(close)] = true;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (IsTableLiteral(f, i)) {
+            const int close = MatchingClose(f, i + 1);
+            const int end = close < 0 ? n - 1 : close;
+            for (int k = i + 1; k <= end; ++k)
+                allowed[std::size_t(k)] = true;
+            if (close >= 0 && IsOpenBracketToken(f, close + 1))
+                allowGroup(close + 1);
+            continue;
+        }
+        if (!IsOpenBracketToken(f, i) || i == 0)
+            continue;
+        const int before = i - 1;
+        if (kindOf(f, before) == ot_Tableau || f.TokenResults[std::size_t(before)] == or_Tab) {
+            allowGroup(i);
+        } else if (IsCloseParenToken(f, before)) {
+            // The ")" that ends the arguments of a table-valued function.
+            const int openLevel = TokenLevel(f, before) + 12;
+            int open = before - 1;
+            while (open >= 0
+                   && !(TokenLevel(f, open) == openLevel
+                        && (IsOpenParenToken(f, open) || IsOpenBracketToken(f, open))))
+                --open;
+            if (open >= 1 && IsOpenParenToken(f, open)
+                && f.TokenResults[std::size_t(open - 1)] == or_Tab)
+                allowGroup(i);
+        }
+    }
+    ResetTokenMarks(a);
+    for (int i = 0; i < n; ++i)
+        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)])
+            a.TokenMarks[std::size_t(i)] = false;
+    return refuseWhenMarked(a, QStringLiteral("crochets réservés pour la définition des tableaux "
+                                              "(cf. l'opérateur \"table\")"));
+}
+
+TPassOutcome BuildLiterals(EntryAnalysis &a)
+{
+    CFcomposite &f = *a.Compiled;
+    // While the analysis completes the entry, the literals stay as typed: the completed text is
+    // shown instead of a value.
+    if (a.TextAdded)
+        return TPassOutcome::Go;
+    for (int i = 0; i < f.TokenCount; ++i) {
+        if (!IsTableLiteral(f, i))
+            continue;
+        const int open = i + 1;
+        const int close = MatchingClose(f, open);
+        if (close < 0)
+            continue;
+        // Dimension d is the d-th distinct level of the group's "[" tokens.
+        std::vector<int> dimLevels;
+        for (int k = open; k < close; ++k)
+            if (IsOpenBracketToken(f, k))
+                dimLevels.push_back(TokenLevel(f, k));
+        dimLevels.resize(std::size_t(SortDistinctIntegers(dimLevels, 0)));
+        const auto dimensionOf = [&](int level) {
+            return int(std::lower_bound(dimLevels.begin(), dimLevels.end(), level) - dimLevels.begin()) + 1;
+        };
+        a.BuiltTable = std::make_unique<TDynVarArray>();
+        a.IndexPath.clear();
+        a.DimSizes.clear();
+        for (int k = open; k < close; ++k) {
+            if (IsOpenBracketToken(f, k)) {
+                const std::size_t d = std::size_t(dimensionOf(TokenLevel(f, k)));
+                if (a.IndexPath.size() < d) {
+                    a.IndexPath.resize(d, 0);
+                    a.DimSizes.resize(d, 1);
+                }
+            } else if (IsCloseBracketToken(f, k)) {
+                const int d = dimensionOf(TokenLevel(f, k) + 12);
+                a.IndexPath.resize(std::size_t(std::max(d - 1, 0)));
+                a.DimSizes.resize(a.IndexPath.size());
+            } else if (IsSemicolonToken(f, k)) {
+                if (!a.IndexPath.empty()) {
+                    a.DimSizes.back() = ++a.IndexPath.back() + 1;
+                }
+            } else if ((kindOf(f, k) == ot_Constante || kindOf(f, k) == ot_ConstanteComposite
+                        || kindOf(f, k) == ot_Tableau)
+                       && (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1))) {
+                if (!EnsureTableLastDims(a.BuiltTable, a.DimSizes)) {
+                    // Refused by the table size limit, which has warned.
+                    a.AnalysisError = evalState().ErrorText;
+                    evalState().clearErrors();
+                    ResetTokenMarks(a);
+                    for (int m = i; m <= close; ++m)
+                        a.TokenMarks[std::size_t(m)] = false;
+                    return literalReport(a);
+                }
+                if (kindOf(f, k) != ot_Tableau) {
+                    StoreConstantTokenInTable(*a.BuiltTable, a.IndexPath, k, f);
+                } else if (const TDynVarArray *element = f.TokenPointers[std::size_t(k)].AsTable()) {
+                    // A table written as an element becomes that element's subtree.
+                    TDynVarArray *node = a.BuiltTable.get();
+                    for (int index : a.IndexPath)
+                        node = node ? node->GetChild(index) : nullptr;
+                    if (node)
+                        *node = *element;
+                }
+            }
+        }
+        const QString text = JoinedTokenText(f, i, close);
+        const int level = TokenLevel(f, i);
+        for (int k = close; k >= i; --k)
+            f.DeleteToken(k);
+        f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, 0, text, 0, 0, 0, true,
+                          0, or_Tab, 0);
+        a.BuiltTable.reset();
+    }
+    ResetTokenMarks(a);
+    return TPassOutcome::Go;
+}
+
+// ---- The sequence -------------------------------------------------------------------------
+
+bool RunTableAndArgumentPasses(EntryAnalysis &a)
+{
+    if (!a.Compiled)
+        return false;
+    // Every completion adds a token the user did not type; an entry needs at most a few per
+    // token, so a longer run means a pass keeps undoing another and the entry is refused.
+    const int maxRounds = 64 + 8 * a.Compiled->TokenCount;
+    for (int round = 0; round <= maxRounds; ++round) {
+        if (round > 0)
+            ComputeLevels(a);
+        const TPassOutcome r = runPassesOnce(a);
+        if (r == TPassOutcome::Go) {
+            ResetTokenMarks(a);
+            return true;
+        }
+        if (r == TPassOutcome::Stop)
+            return false;
+    }
+    ResetTokenMarks(a);
+    a.TokensOk = false;
+    return ReportAnalysisError(a, SyntaxErrorText(), a.TokenMarks, 7);
 }
 
 } // namespace jorvane
