@@ -29,6 +29,52 @@ bool IsZero(const TComplexData &z)
     return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
+// Integer exponents up to this one are worked out by multiplication.
+constexpr int MaxMultipliedExponent = 64;
+// Powers outside these magnitudes go the general way: the error terms of the products below
+// would lose digits near the underflow, and overflow must give what exp(B·ln A) gives.
+constexpr double SmallestMultipliedPower = 1e-280;
+constexpr double LargestMultipliedPower = 1e280;
+
+// A product carried as the unevaluated sum Hi + Lo, Lo below half an ulp of Hi.
+struct DoubleLength {
+    double Hi;
+    double Lo;
+};
+
+DoubleLength Times(DoubleLength a, DoubleLength b)
+{
+    const double p = a.Hi * b.Hi;
+    const double e = std::fma(a.Hi, b.Hi, -p); // the exact rounding error of p
+    const double lo = e + (a.Hi * b.Lo + a.Lo * b.Hi);
+    const double hi = p + lo;
+    return {hi, lo - (hi - p)};
+}
+
+// x^n for 1 <= n <= MaxMultipliedExponent by squaring and multiplying with twice the precision
+// of a double, rounded once at the end: the double nearest to the exact power unless that
+// power lies within about 2^-100 of a halfway point. exp(n·ln x) rounds n·ln x first, which
+// costs several ulps (10^2 = 100.00000000000004 that way). False when the power leaves the
+// range where the products are exact; the caller then takes the general way.
+bool MultipliedPower(double x, int n, double &result)
+{
+    DoubleLength base{x, 0.0};
+    DoubleLength power{1.0, 0.0};
+    for (;;) {
+        if (n & 1)
+            power = Times(power, base);
+        n >>= 1;
+        if (n == 0)
+            break;
+        base = Times(base, base);
+    }
+    const double m = std::fabs(power.Hi);
+    if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
+        return false;
+    result = power.Hi;
+    return true;
+}
+
 } // namespace
 
 TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
@@ -44,6 +90,21 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
     }
     if (a.Real == 1.0 && a.Imaginary == 0.0)
         return ComplexOne;
+    if (a.Imaginary == 0.0 && b.Imaginary == 0.0) {
+        // A real base to a small whole power or to the power 1/2: the correctly rounded value
+        // (what exp(B·ln A) approaches within a few ulps), without the logarithm when the
+        // branch tracking does not count it.
+        const double n = b.Real;
+        double r;
+        if (n >= 1.0 && n <= MaxMultipliedExponent && IsWhole(n)
+            && MultipliedPower(a.Real, int(n), r) && SkipLogarithm())
+            return {r, 0.0};
+        if (n == 0.5 && std::isfinite(a.Real) && SkipLogarithm()) {
+            if (a.Real > 0.0)
+                return {std::sqrt(a.Real), 0.0};
+            return {0.0, std::sqrt(-a.Real)};
+        }
+    }
     const TComplexData t = ComplexPowerExpLn(a, b);
     // Drop the rounding residue exp(B·ln A) leaves in a part that must be 0.
     if (b.Imaginary != 0.0)

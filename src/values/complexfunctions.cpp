@@ -266,6 +266,15 @@ TComplexData ComplexLn(TComplexData z)
     return result;
 }
 
+bool SkipLogarithm()
+{
+    LnBranchState &st = lnState();
+    if (st.LnRecordMode || st.LnTrackMode)
+        return false;
+    st.LnCalled = st.LnCalledSignal;
+    return true;
+}
+
 TComplexData ComplexSqr(TComplexData x)
 {
     return {x.Real * x.Real - x.Imaginary * x.Imaginary, 2 * x.Real * x.Imaginary};
