@@ -4,6 +4,7 @@
 #include "language/compilepasses.h"
 #include "language/entryeditor.h"
 #include "language/reductionplan.h"
+#include "operators/arithmetic.h"
 #include "operators/operatorcall.h"
 #include "operators/tablemap.h"
 #include "values/complexfunctions.h"
@@ -52,13 +53,30 @@ struct TPlanEntry {
     bool matches(const CFcomposite &f) const
     {
         const auto n = std::size_t(f.TokenCount);
-        return Kinds.size() == n && f.TokenKinds.size() >= n && f.TokenLevels.size() >= n
-               && f.TokenMaxArgs.size() >= n
-               && std::equal(Kinds.begin(), Kinds.end(), f.TokenKinds.begin())
-               && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
-               && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
+        if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
+            || f.TokenMaxArgs.size() < n)
+            return false;
+        // One pass over the three columns: this runs before every evaluation.
+        bool same = true;
+        for (std::size_t i = 0; i < n; ++i)
+            same &= Kinds[i] == f.TokenKinds[i] && Levels[i] == f.TokenLevels[i]
+                    && MaxArgs[i] == f.TokenMaxArgs[i];
+        return same;
     }
 };
+
+// The function evaluated last and its entry, found again without a search: a plot evaluates
+// one function many times in a row. Emptied whenever the cache drops or replaces an entry.
+struct TLastPlan {
+    const CFcomposite *Function = nullptr;
+    TPlanEntry *Entry = nullptr;
+};
+
+TLastPlan &lastPlan()
+{
+    static TLastPlan last;
+    return last;
+}
 
 std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache()
 {
@@ -68,10 +86,16 @@ std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache(
 
 TPlanEntry &planFor(const CFcomposite &f)
 {
+    TLastPlan &last = lastPlan();
+    if (last.Function == &f && (last.Entry->Busy || last.Entry->matches(f)))
+        return *last.Entry;
+    last = TLastPlan();
     auto &cache = planCache();
     auto it = cache.find(&f);
-    if (it != cache.end() && (it->second->Busy || it->second->matches(f)))
+    if (it != cache.end() && (it->second->Busy || it->second->matches(f))) {
+        last = {&f, it->second.get()};
         return *it->second;
+    }
     if (it == cache.end() && cache.size() >= 4096) {
         // Functions come and go; drop the orders no evaluation is using.
         for (auto i = cache.begin(); i != cache.end();)
@@ -96,6 +120,7 @@ TPlanEntry &planFor(const CFcomposite &f)
         it->second = std::move(entry);
     else
         cache.emplace(&f, std::move(entry));
+    last = {&f, &ref};
     return ref;
 }
 
@@ -208,7 +233,7 @@ class Reduction {
 public:
     Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slotArray,
               TComplexData *results)
-        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results)
+        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results), es_(evalState())
     {
     }
 
@@ -217,7 +242,6 @@ public:
 
 private:
     void bindTokens();
-    bool apply(int s);
     void applyFunction(const TPlanStep &step);
     void applyStored(const TPlanStep &step);
     void applyBinary(const TPlanStep &step);
@@ -270,6 +294,7 @@ private:
     const TReductionPlan &plan_;
     TSlot *slots_;
     TComplexData *results_;
+    EvalState &es_;
     TSlot missing_;
     int step_ = 0;
     std::vector<std::unique_ptr<TDynVarArray>> tables_;
@@ -352,10 +377,17 @@ void Reduction::bindTokens()
 bool Reduction::run(TTableResult &tableResult, TComplexData &result)
 {
     bindTokens();
-    for (int s = 0; s < int(plan_.Steps.size()); ++s) {
+    const int steps = int(plan_.Steps.size());
+    for (int s = 0; s < steps; ++s) {
         step_ = s;
-        apply(s);
-        if (evalState().stopped())
+        const TPlanStep &step = plan_.Steps[std::size_t(s)];
+        if (step.Binary)
+            applyBinary(step);
+        else if (f_.TokenKinds[std::size_t(step.Token)] == ot_OpUnaire)
+            applyFunction(step);
+        else
+            applyStored(step);
+        if (es_.stopped())
             return false;
     }
     const TSlot &last = slot(plan_.FinalSlot);
@@ -372,21 +404,6 @@ bool Reduction::run(TTableResult &tableResult, TComplexData &result)
     }
     result = plan_.FinalSlot >= 0 ? *last.Value : ComplexZero;
     tableResult.reset();
-    return true;
-}
-
-bool Reduction::apply(int s)
-{
-    const TPlanStep &step = plan_.Steps[std::size_t(s)];
-    if (step.Binary) {
-        applyBinary(step);
-        return true;
-    }
-    const TObjetType kind = f_.TokenKinds[std::size_t(step.Token)];
-    if (kind == ot_OpUnaire)
-        applyFunction(step);
-    else
-        applyStored(step);
     return true;
 }
 
@@ -417,9 +434,37 @@ void Reduction::applyBinary(const TPlanStep &step)
         setTable(step_, MapTableScalar(id, *l.Table, *r.Value));
         return;
     }
-    const TComplexData args[2] = {*l.Value, *r.Value};
+    const TComplexData &a = *l.Value;
+    const TComplexData &b = *r.Value;
+    const TOperatorProc proc = RegisteredOperatorHandler(id);
+    // The four operations of the built-in handlers are worked out here, without a call frame;
+    // a handler put in their place is called like any other.
+    if (proc == &OpAdd) {
+        setScalar(step_, AddValues(a, b, es_.BNumberModeReal));
+        return;
+    }
+    if (proc == &OpSubtract) {
+        setScalar(step_, SubtractValues(a, b, es_.BNumberModeReal));
+        return;
+    }
+    if (proc == &OpMultiply) {
+        setScalar(step_, MultiplyValues(a, b, es_.BNumberModeReal));
+        return;
+    }
+    if (proc == &OpDivide) {
+        TComplexData q;
+        if (DivideValues(a, b, es_.BNumberModeReal, q)) {
+            setScalar(step_, q);
+            return;
+        }
+        // A zero divisor: the handler gives the message.
+    }
+    const TComplexData args[2] = {a, b};
     TOperatorCall call(id, args);
-    callHandler(id, call);
+    if (proc)
+        proc(call);
+    else
+        InvokeOperatorHandler(id, call);
     setScalar(step_, call.Result);
 }
 
@@ -772,6 +817,7 @@ void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData 
 
 void ClearReductionPlans()
 {
+    lastPlan() = TLastPlan();
     auto &cache = planCache();
     for (auto i = cache.begin(); i != cache.end();)
         i = i->second->Busy ? std::next(i) : cache.erase(i);

@@ -149,28 +149,19 @@ void OpCopyArgument(TOperatorCall &call)
 void OpAdd(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real + b.Real;
-    else
-        call.Result = ComplexAdd(a, b);
+    call.Result = AddValues(a, b, StartValueHandler(call));
 }
 
 void OpSubtract(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real - b.Real;
-    else
-        call.Result = ComplexSubtract(a, b);
+    call.Result = SubtractValues(a, b, StartValueHandler(call));
 }
 
 void OpMultiply(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real * b.Real;
-    else
-        call.Result = ComplexMultiply(a, b);
+    call.Result = MultiplyValues(a, b, StartValueHandler(call));
 }
 
 // Only an exact zero divisor is refused: the division is scaled, so a divisor as small as
@@ -178,16 +169,7 @@ void OpMultiply(TOperatorCall &call)
 void OpDivide(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call)) {
-        if (b.Real != 0.0)
-            call.Result.Real = a.Real / b.Real;
-        else
-            OperatorError("/", InfinityText());
-        return;
-    }
-    if (!IsZero(b))
-        call.Result = ComplexDivide(a, b);
-    else
+    if (!DivideValues(a, b, StartValueHandler(call), call.Result))
         OperatorError("/", InfinityText());
 }
 
