@@ -56,12 +56,9 @@ struct TPlanEntry {
         if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
             || f.TokenMaxArgs.size() < n)
             return false;
-        // One pass over the three columns: this runs before every evaluation.
-        bool same = true;
-        for (std::size_t i = 0; i < n; ++i)
-            same &= Kinds[i] == f.TokenKinds[i] && Levels[i] == f.TokenLevels[i]
-                    && MaxArgs[i] == f.TokenMaxArgs[i];
-        return same;
+        return std::equal(Kinds.begin(), Kinds.end(), f.TokenKinds.begin())
+               && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
+               && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
     }
 };
 
@@ -302,73 +299,53 @@ private:
 
 void Reduction::bindTokens()
 {
-    const int n = plan_.TokenCount;
-    for (int i = 0; i < n; ++i) {
+    const auto n = std::size_t(plan_.TokenCount);
+    const auto kinds =
+        std::span<const TObjetType>(f_.TokenKinds.data(), std::min(n, f_.TokenKinds.size()));
+    const auto pointers =
+        std::span<const TTokenPointer>(f_.TokenPointers.data(), std::min(n, f_.TokenPointers.size()));
+    // What the variables and the x and y markers stand for in this mode.
+    const TEvalMode mode = in_.Mode;
+    const bool markersBound = mode == TEvalMode::Full || mode == TEvalMode::Two;
+    const bool formalsBound =
+        mode == TEvalMode::N || (mode == TEvalMode::One && f_.InheritedArgs);
+    const TDynVarArray *formalArgs =
+        mode == TEvalMode::N ? f_.CallArgs.get() : f_.InheritedArgs.get();
+    for (const int i : plan_.ReadTokens) {
         const auto u = std::size_t(i);
-        const TObjetType kind = u < f_.TokenKinds.size() ? f_.TokenKinds[u] : ot_None;
-        const TTokenPointer p = u < f_.TokenPointers.size() ? f_.TokenPointers[u] : TTokenPointer();
+        const TObjetType kind = u < kinds.size() ? kinds[u] : ot_None;
+        const TTokenPointer p = u < pointers.size() ? pointers[u] : TTokenPointer();
         TSlot s;
-        const bool variable = kind == ot_Variable;
-        switch (in_.Mode) {
-        case TEvalMode::Full:
-            if (variable || p.IsMarker()) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
+        if (kind == ot_Variable) {
+            s.Value = mode == TEvalMode::Two && p.Kind == TTokenPointer::tpYMarker ? &f_.YValue
+                                                                                 : &f_.XValue;
+        } else if (markersBound && p.IsMarker()) {
+            s.Value = mode == TEvalMode::Two && p.Kind == TTokenPointer::tpYMarker ? &f_.YValue
+                                                                                 : &f_.XValue;
+        } else if (formalsBound && kind == ot_FormalVariable) {
+            s.Value = childValue(formalArgs, column(f_.TokenFormalIndices, i));
+        } else {
+            switch (p.Kind) {
+            case TTokenPointer::tpValue:
+                if (p.ValuePtr)
+                    s.Value = p.ValuePtr;
+                break;
+            case TTokenPointer::tpTable:
+                s.Table = p.TablePtr;
+                break;
+            case TTokenPointer::tpNested:
+                if (kind == ot_CFcomposite)
+                    s.Sub = f_.NestedFunction(p.Index);
+                break;
+            case TTokenPointer::tpCalculatorX:
+                s.Value = &calculatorPanels().PanelX;
+                break;
+            case TTokenPointer::tpCalculatorY:
+                s.Value = &calculatorPanels().PanelY;
+                break;
+            default:
+                break;
             }
-            break;
-        case TEvalMode::Two:
-            if (variable || p.IsMarker()) {
-                s.Value = p.Kind == TTokenPointer::tpYMarker ? &f_.YValue : &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        case TEvalMode::One:
-            if (variable) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            if (kind == ot_FormalVariable && f_.InheritedArgs) {
-                s.Value = childValue(f_.InheritedArgs.get(), column(f_.TokenFormalIndices, i));
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        case TEvalMode::N:
-            if (variable) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            if (kind == ot_FormalVariable) {
-                s.Value = childValue(f_.CallArgs.get(), column(f_.TokenFormalIndices, i));
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        }
-        switch (p.Kind) {
-        case TTokenPointer::tpValue:
-            if (p.ValuePtr)
-                s.Value = p.ValuePtr;
-            break;
-        case TTokenPointer::tpTable:
-            s.Table = p.TablePtr;
-            break;
-        case TTokenPointer::tpNested:
-            if (kind == ot_CFcomposite)
-                s.Sub = f_.NestedFunction(p.Index);
-            break;
-        case TTokenPointer::tpCalculatorX:
-            s.Value = &calculatorPanels().PanelX;
-            break;
-        case TTokenPointer::tpCalculatorY:
-            s.Value = &calculatorPanels().PanelY;
-            break;
-        default:
-            break;
         }
         slots_[i] = s;
     }
@@ -437,7 +414,7 @@ void Reduction::applyBinary(const TPlanStep &step)
     const TComplexData &a = *l.Value;
     const TComplexData &b = *r.Value;
     const TOperatorProc proc = RegisteredOperatorHandler(id);
-    // The four operations of the built-in handlers are worked out here, without a call frame;
+    // The operations of the built-in handlers + - * / ^ are worked out here, without a call frame;
     // a handler put in their place is called like any other.
     if (proc == &OpAdd) {
         setScalar(step_, AddValues(a, b, es_.BNumberModeReal));
@@ -458,6 +435,14 @@ void Reduction::applyBinary(const TPlanStep &step)
             return;
         }
         // A zero divisor: the handler gives the message.
+    }
+    if (proc == &OpPower) {
+        TComplexData power;
+        if (PowerValues(a, b, es_.BNumberModeReal, power)) {
+            setScalar(step_, power);
+            return;
+        }
+        // Refused in real mode: the handler gives the message.
     }
     const TComplexData args[2] = {a, b};
     TOperatorCall call(id, args);

@@ -58,20 +58,27 @@ DoubleLength Times(DoubleLength a, DoubleLength b)
 // range where the products are exact; the caller then takes the general way.
 bool MultipliedPower(double x, int n, double &result)
 {
-    DoubleLength base{x, 0.0};
-    DoubleLength power{1.0, 0.0};
-    for (;;) {
-        if (n & 1)
-            power = Times(power, base);
-        n >>= 1;
-        if (n == 0)
-            break;
-        base = Times(base, base);
+    double power;
+    if (n == 2) {
+        // One product is already the nearest double to the square.
+        power = x * x;
+    } else {
+        DoubleLength base{x, 0.0};
+        DoubleLength product{1.0, 0.0};
+        for (;;) {
+            if (n & 1)
+                product = Times(product, base);
+            n >>= 1;
+            if (n == 0)
+                break;
+            base = Times(base, base);
+        }
+        power = product.Hi;
     }
-    const double m = std::fabs(power.Hi);
+    const double m = std::fabs(power);
     if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
         return false;
-    result = power.Hi;
+    result = power;
     return true;
 }
 
@@ -213,20 +220,28 @@ void IntegerDivision(TOperatorCall &call, const char *name, bool remainder)
 void OpDiv(TOperatorCall &call) { IntegerDivision(call, "div", false); }
 void OpMod(TOperatorCall &call) { IntegerDivision(call, "mod", true); }
 
-void OpPower(TOperatorCall &call)
+bool PowerValues(const TComplexData &a, const TComplexData &b, bool realMode,
+                 TComplexData &power)
 {
-    const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (!StartValueHandler(call)) {
-        call.Result = ComplexPower(a, b);
-        return;
+    if (!realMode) {
+        power = ComplexPower(a, b);
+        return true;
     }
     const TComplexData base{a.Real, 0.0}, exponent{b.Real, 0.0};
     // A NaN base is not negative: it goes the first way and gives NaN.
     if (!(a.Real < 0.0))
-        call.Result.Real = ComplexPower(base, exponent).Real;
+        power = TComplexData(ComplexPower(base, exponent).Real, 0.0);
     else if (IsWhole(b.Real))
-        call.Result = ComplexPower(base, exponent);
+        power = ComplexPower(base, exponent);
     else
+        return false;
+    return true;
+}
+
+void OpPower(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (!PowerValues(a, b, StartValueHandler(call), call.Result))
         DeferredError("^", QStringLiteral(" arguments non valides"));
 }
 

@@ -50,6 +50,12 @@ inline bool DivideValues(const TComplexData &a, const TComplexData &b, bool real
     return true;
 }
 
+// What OpPower gives: ComplexPower in complex mode; in real mode the real part of the power of
+// the real parts, and the whole value for a negative base to a whole power. False, with POWER
+// untouched, for a negative base to a fractional power in real mode, which OpPower refuses.
+bool PowerValues(const TComplexData &a, const TComplexData &b, bool realMode,
+                 TComplexData &power);
+
 void OpCopyArgument(TOperatorCall &call);
 void OpAdd(TOperatorCall &call);
 void OpSubtract(TOperatorCall &call);
