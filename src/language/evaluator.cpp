@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace jorvane {
@@ -56,7 +57,9 @@ struct TPlanEntry {
         if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
             || f.TokenMaxArgs.size() < n)
             return false;
-        return std::equal(Kinds.begin(), Kinds.end(), f.TokenKinds.begin())
+        // The kinds are single bytes: compared as such rather than one by one.
+        static_assert(sizeof(TObjetType) == 1);
+        return std::memcmp(Kinds.data(), f.TokenKinds.data(), n) == 0
                && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
                && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
     }
@@ -457,10 +460,22 @@ void Reduction::applyFunction(const TPlanStep &step)
 {
     const int i = step.Token;
     const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
-    const int maxArgs = column(f_.TokenMaxArgs, i);
     const int k = column(f_.TokenMinArgs, i);
     const int e = column(f_.TokenExprArgs, i);
     const int tb = column(f_.TokenTabArgs, i);
+    if (k == 1 && e < 1 && tb != 1) {
+        // A function of one value (sin, exp, sqrt ...), the common case.
+        const TSlot &a = slot(windowSlot(step, 0));
+        if (a.Table) {
+            setTable(step_, MapTableUnary(id, *a.Table));
+            return;
+        }
+        TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
+        callHandler(id, call);
+        setScalar(step_, call.Result);
+        return;
+    }
+    const int maxArgs = column(f_.TokenMaxArgs, i);
     const int reserved = column(f_.TokenReserved, i);
     const TObjetRes res =
         std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
@@ -518,17 +533,6 @@ void Reduction::applyFunction(const TPlanStep &step)
         TOperatorCall call(id, args);
         callHandler(id, call);
         finishCall(step_, call, true);
-        return;
-    }
-    if (k == 1) {
-        const TSlot &a = slot(windowSlot(step, 0));
-        if (a.Table) {
-            setTable(step_, MapTableUnary(id, *a.Table));
-            return;
-        }
-        TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
-        callHandler(id, call);
-        setScalar(step_, call.Result);
         return;
     }
     const int count = std::clamp(k, 0, 16);
