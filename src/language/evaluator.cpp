@@ -243,8 +243,13 @@ public:
 private:
     void bindTokens();
     void applyFunction(const TPlanStep &step);
+    // Tables, expression arguments and functions of several values.
+    [[gnu::noinline]] void applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id, int k,
+                                              int e, int tb);
     void applyStored(const TPlanStep &step);
     void applyBinary(const TPlanStep &step);
+    // Tables, and the handlers not worked out in place.
+    [[gnu::noinline]] void applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSlot &r);
     void applyExpressionOperator(const TPlanStep &step, TOperatorHandlerId id, int k, int e);
 
     // Slot of the window token `back` places before the last one (0: the last).
@@ -389,10 +394,46 @@ bool Reduction::run(TTableResult &tableResult, TComplexData &result)
 
 void Reduction::applyBinary(const TPlanStep &step)
 {
-    const int i = step.Token;
-    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
     const TSlot &l = slot(plan_.Windows[std::size_t(step.WindowBegin)]);
     const TSlot &r = slot(plan_.Windows[std::size_t(step.WindowBegin + 1)]);
+    if (!l.Table && !r.Table) {
+        // The operations of the built-in handlers + - * / ^ on two numbers are worked out here,
+        // without a call frame; a handler put in their place is called like any other.
+        const TOperatorProc proc =
+            RegisteredOperatorHandler(f_.TokenPointers[std::size_t(step.Token)].HandlerId());
+        const TComplexData &a = *l.Value;
+        const TComplexData &b = *r.Value;
+        const bool realMode = es_.BNumberModeReal;
+        TComplexData v;
+        if (proc == &OpAdd) {
+            setScalar(step_, AddValues(a, b, realMode));
+            return;
+        }
+        if (proc == &OpSubtract) {
+            setScalar(step_, SubtractValues(a, b, realMode));
+            return;
+        }
+        if (proc == &OpMultiply) {
+            setScalar(step_, MultiplyValues(a, b, realMode));
+            return;
+        }
+        // A zero divisor, and a power refused in real mode, go to the handler for the message.
+        if (proc == &OpDivide && DivideValues(a, b, realMode, v)) {
+            setScalar(step_, v);
+            return;
+        }
+        if (proc == &OpPower && PowerValues(a, b, realMode, v)) {
+            setScalar(step_, v);
+            return;
+        }
+    }
+    applyBinaryCall(step, l, r);
+}
+
+void Reduction::applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSlot &r)
+{
+    const int i = step.Token;
+    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
     const int tabArgs = column(f_.TokenTabArgs, i);
     if (tabArgs == 2 && l.Table && r.Table) {
         const TDynVarArray *tables[2] = {l.Table, r.Table};
@@ -414,45 +455,9 @@ void Reduction::applyBinary(const TPlanStep &step)
         setTable(step_, MapTableScalar(id, *l.Table, *r.Value));
         return;
     }
-    const TComplexData &a = *l.Value;
-    const TComplexData &b = *r.Value;
-    const TOperatorProc proc = RegisteredOperatorHandler(id);
-    // The operations of the built-in handlers + - * / ^ are worked out here, without a call frame;
-    // a handler put in their place is called like any other.
-    if (proc == &OpAdd) {
-        setScalar(step_, AddValues(a, b, es_.BNumberModeReal));
-        return;
-    }
-    if (proc == &OpSubtract) {
-        setScalar(step_, SubtractValues(a, b, es_.BNumberModeReal));
-        return;
-    }
-    if (proc == &OpMultiply) {
-        setScalar(step_, MultiplyValues(a, b, es_.BNumberModeReal));
-        return;
-    }
-    if (proc == &OpDivide) {
-        TComplexData q;
-        if (DivideValues(a, b, es_.BNumberModeReal, q)) {
-            setScalar(step_, q);
-            return;
-        }
-        // A zero divisor: the handler gives the message.
-    }
-    if (proc == &OpPower) {
-        TComplexData power;
-        if (PowerValues(a, b, es_.BNumberModeReal, power)) {
-            setScalar(step_, power);
-            return;
-        }
-        // Refused in real mode: the handler gives the message.
-    }
-    const TComplexData args[2] = {a, b};
+    const TComplexData args[2] = {*l.Value, *r.Value};
     TOperatorCall call(id, args);
-    if (proc)
-        proc(call);
-    else
-        InvokeOperatorHandler(id, call);
+    callHandler(id, call);
     setScalar(step_, call.Result);
 }
 
@@ -466,13 +471,23 @@ void Reduction::applyFunction(const TPlanStep &step)
     if (k == 1 && e < 1 && tb != 1) {
         // A function of one value (sin, exp, sqrt ...), the common case.
         const TSlot &a = slot(windowSlot(step, 0));
-        if (a.Table) {
-            setTable(step_, MapTableUnary(id, *a.Table));
+        if (!a.Table) {
+            TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
+            callHandler(id, call);
+            setScalar(step_, call.Result);
             return;
         }
-        TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
-        callHandler(id, call);
-        setScalar(step_, call.Result);
+    }
+    applyFunctionOther(step, id, k, e, tb);
+}
+
+void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id, int k, int e,
+                                   int tb)
+{
+    const int i = step.Token;
+    if (k == 1 && e < 1 && tb != 1) {
+        const TSlot &a = slot(windowSlot(step, 0));
+        setTable(step_, MapTableUnary(id, *a.Table));
         return;
     }
     const int maxArgs = column(f_.TokenMaxArgs, i);
