@@ -265,6 +265,15 @@ private:
         const TSlot &sl = slot(s);
         return sl.Table ? sl.Table->Value : *sl.Value;
     }
+    // The result of a handler call: its two parts were just stored one by one, so they are
+    // read one by one (a single wide read of both would wait for the two stores to complete).
+    void setCallResult(int step, const TComplexData &v)
+    {
+        double re = v.Real;
+        double im = v.Imaginary;
+        asm("" : "+x"(re), "+x"(im)); // keeps the two reads apart
+        setScalar(step, TComplexData(re, im));
+    }
     void setScalar(int step, const TComplexData &v)
     {
         results_[step] = v;
@@ -474,7 +483,7 @@ void Reduction::applyFunction(const TPlanStep &step)
         if (!a.Table) {
             TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
             callHandler(id, call);
-            setScalar(step_, call.Result);
+            setCallResult(step_, call.Result);
             return;
         }
     }
