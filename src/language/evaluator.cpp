@@ -39,6 +39,26 @@ struct TSlot {
     CFcomposite *Sub = nullptr;
 };
 
+// How the operand slots of the working arrays were last bound. Only a binding that depends on
+// nothing but the mode, the token kinds and pointers and the function's own cells is kept (no
+// formal arguments, no nested functions).
+struct TBinding {
+    bool Valid = false;
+    TEvalMode Mode = TEvalMode::Full;
+    std::vector<TTokenPointer> Pointers; // of the tokens the steps read, in that order
+};
+
+bool samePointer(const TTokenPointer &a, const TTokenPointer &b)
+{
+    if (a.Kind != b.Kind || a.Index != b.Index)
+        return false;
+    if (a.Kind == TTokenPointer::tpValue)
+        return a.ValuePtr == b.ValuePtr;
+    if (a.Kind == TTokenPointer::tpTable)
+        return a.TablePtr == b.TablePtr;
+    return true;
+}
+
 // The reduction order of one function and the working arrays its evaluations reuse. The plan
 // depends only on the kind, level and maximum columns; they are kept to check that the function
 // still has the same shape.
@@ -50,6 +70,9 @@ struct TPlanEntry {
     std::vector<TSlot> Slots;
     std::vector<TComplexData> Results;
     bool Busy = false;
+    // The operand slots of Slots as the last evaluation bound them, and from what: an evaluation
+    // in the same mode over the same token pointers would bind them the same way.
+    TBinding Binding;
 
     bool matches(const CFcomposite &f) const
     {
@@ -231,9 +254,11 @@ struct TEvalInput {
 
 class Reduction {
 public:
+    // BINDING: what the slot array holds from an earlier evaluation (nullptr for new arrays).
     Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slotArray,
-              TComplexData *results)
-        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results), es_(evalState())
+              TComplexData *results, TBinding *binding)
+        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results), es_(evalState()),
+          binding_(binding)
     {
     }
 
@@ -309,6 +334,7 @@ private:
     TSlot *slots_;
     TComplexData *results_;
     EvalState &es_;
+    TBinding *binding_;
     TSlot missing_;
     int step_ = 0;
     std::vector<std::unique_ptr<TDynVarArray>> tables_;
@@ -328,7 +354,20 @@ void Reduction::bindTokens()
         mode == TEvalMode::N || (mode == TEvalMode::One && f_.InheritedArgs);
     const TDynVarArray *formalArgs =
         mode == TEvalMode::N ? f_.CallArgs.get() : f_.InheritedArgs.get();
-    for (const int i : plan_.ReadTokens) {
+    const std::vector<int> &read = plan_.ReadTokens;
+    const bool keepable = binding_ && markersBound && pointers.size() == n;
+    if (keepable && binding_->Valid && binding_->Mode == mode
+        && binding_->Pointers.size() == read.size()) {
+        bool same = true;
+        for (std::size_t j = 0; j < read.size() && same; ++j)
+            same = samePointer(pointers[std::size_t(read[j])], binding_->Pointers[j]);
+        if (same)
+            return;
+    }
+    if (binding_)
+        binding_->Valid = false;
+    bool nested = false;
+    for (const int i : read) {
         const auto u = std::size_t(i);
         const TObjetType kind = u < kinds.size() ? kinds[u] : ot_None;
         const TTokenPointer p = u < pointers.size() ? pointers[u] : TTokenPointer();
@@ -351,6 +390,7 @@ void Reduction::bindTokens()
                 s.Table = p.TablePtr;
                 break;
             case TTokenPointer::tpNested:
+                nested = true;
                 if (kind == ot_CFcomposite)
                     s.Sub = f_.NestedFunction(p.Index);
                 break;
@@ -365,6 +405,13 @@ void Reduction::bindTokens()
             }
         }
         slots_[i] = s;
+    }
+    if (keepable && !nested) {
+        binding_->Pointers.resize(read.size());
+        for (std::size_t j = 0; j < read.size(); ++j)
+            binding_->Pointers[j] = pointers[std::size_t(read[j])];
+        binding_->Mode = mode;
+        binding_->Valid = true;
     }
 }
 
@@ -732,11 +779,12 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
         // The same function evaluated again from inside its own evaluation: own arrays.
         std::vector<TSlot> s(std::size_t(entry.Plan.SlotCount()));
         std::vector<TComplexData> r(entry.Plan.Steps.size());
-        Reduction red(f, in, entry.Plan, s.data(), r.data());
+        Reduction red(f, in, entry.Plan, s.data(), r.data(), nullptr);
         ok = red.run(table, result);
     } else {
         BusyKeeper busy(entry);
-        Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data());
+        Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data(),
+                      &entry.Binding);
         ok = red.run(table, result);
     }
     if (!ok) {
