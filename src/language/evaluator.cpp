@@ -4,6 +4,7 @@
 #include "language/compilepasses.h"
 #include "language/entryeditor.h"
 #include "language/reductionplan.h"
+#include "operators/arithmetic.h"
 #include "operators/operatorcall.h"
 #include "operators/tablemap.h"
 #include "values/complexfunctions.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace jorvane {
@@ -37,6 +39,26 @@ struct TSlot {
     CFcomposite *Sub = nullptr;
 };
 
+// How the operand slots of the working arrays were last bound. Only a binding that depends on
+// nothing but the mode, the token kinds and pointers and the function's own cells is kept (no
+// formal arguments, no nested functions).
+struct TBinding {
+    bool Valid = false;
+    TEvalMode Mode = TEvalMode::Full;
+    std::vector<TTokenPointer> Pointers; // of the tokens the steps read, in that order
+};
+
+bool samePointer(const TTokenPointer &a, const TTokenPointer &b)
+{
+    if (a.Kind != b.Kind || a.Index != b.Index)
+        return false;
+    if (a.Kind == TTokenPointer::tpValue)
+        return a.ValuePtr == b.ValuePtr;
+    if (a.Kind == TTokenPointer::tpTable)
+        return a.TablePtr == b.TablePtr;
+    return true;
+}
+
 // The reduction order of one function and the working arrays its evaluations reuse. The plan
 // depends only on the kind, level and maximum columns; they are kept to check that the function
 // still has the same shape.
@@ -48,17 +70,36 @@ struct TPlanEntry {
     std::vector<TSlot> Slots;
     std::vector<TComplexData> Results;
     bool Busy = false;
+    // The operand slots of Slots as the last evaluation bound them, and from what: an evaluation
+    // in the same mode over the same token pointers would bind them the same way.
+    TBinding Binding;
 
     bool matches(const CFcomposite &f) const
     {
         const auto n = std::size_t(f.TokenCount);
-        return Kinds.size() == n && f.TokenKinds.size() >= n && f.TokenLevels.size() >= n
-               && f.TokenMaxArgs.size() >= n
-               && std::equal(Kinds.begin(), Kinds.end(), f.TokenKinds.begin())
+        if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
+            || f.TokenMaxArgs.size() < n)
+            return false;
+        // The kinds are single bytes: compared as such rather than one by one.
+        static_assert(sizeof(TObjetType) == 1);
+        return std::memcmp(Kinds.data(), f.TokenKinds.data(), n) == 0
                && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
                && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
     }
 };
+
+// The function evaluated last and its entry, found again without a search: a plot evaluates
+// one function many times in a row. Emptied whenever the cache drops or replaces an entry.
+struct TLastPlan {
+    const CFcomposite *Function = nullptr;
+    TPlanEntry *Entry = nullptr;
+};
+
+TLastPlan &lastPlan()
+{
+    static TLastPlan last;
+    return last;
+}
 
 std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache()
 {
@@ -68,10 +109,16 @@ std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache(
 
 TPlanEntry &planFor(const CFcomposite &f)
 {
+    TLastPlan &last = lastPlan();
+    if (last.Function == &f && (last.Entry->Busy || last.Entry->matches(f)))
+        return *last.Entry;
+    last = TLastPlan();
     auto &cache = planCache();
     auto it = cache.find(&f);
-    if (it != cache.end() && (it->second->Busy || it->second->matches(f)))
+    if (it != cache.end() && (it->second->Busy || it->second->matches(f))) {
+        last = {&f, it->second.get()};
         return *it->second;
+    }
     if (it == cache.end() && cache.size() >= 4096) {
         // Functions come and go; drop the orders no evaluation is using.
         for (auto i = cache.begin(); i != cache.end();)
@@ -96,6 +143,7 @@ TPlanEntry &planFor(const CFcomposite &f)
         it->second = std::move(entry);
     else
         cache.emplace(&f, std::move(entry));
+    last = {&f, &ref};
     return ref;
 }
 
@@ -206,9 +254,11 @@ struct TEvalInput {
 
 class Reduction {
 public:
+    // BINDING: what the slot array holds from an earlier evaluation (nullptr for new arrays).
     Reduction(CFcomposite &f, const TEvalInput &in, const TReductionPlan &plan, TSlot *slotArray,
-              TComplexData *results)
-        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results)
+              TComplexData *results, TBinding *binding)
+        : f_(f), in_(in), plan_(plan), slots_(slotArray), results_(results), es_(evalState()),
+          binding_(binding)
     {
     }
 
@@ -217,10 +267,14 @@ public:
 
 private:
     void bindTokens();
-    bool apply(int s);
     void applyFunction(const TPlanStep &step);
+    // Tables, expression arguments and functions of several values.
+    [[gnu::noinline]] void applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id, int k,
+                                              int e, int tb);
     void applyStored(const TPlanStep &step);
     void applyBinary(const TPlanStep &step);
+    // Tables, and the handlers not worked out in place.
+    [[gnu::noinline]] void applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSlot &r);
     void applyExpressionOperator(const TPlanStep &step, TOperatorHandlerId id, int k, int e);
 
     // Slot of the window token `back` places before the last one (0: the last).
@@ -235,6 +289,15 @@ private:
     {
         const TSlot &sl = slot(s);
         return sl.Table ? sl.Table->Value : *sl.Value;
+    }
+    // The result of a handler call: its two parts were just stored one by one, so they are
+    // read one by one (a single wide read of both would wait for the two stores to complete).
+    void setCallResult(int step, const TComplexData &v)
+    {
+        double re = v.Real;
+        double im = v.Imaginary;
+        asm("" : "+x"(re), "+x"(im)); // keeps the two reads apart
+        setScalar(step, TComplexData(re, im));
     }
     void setScalar(int step, const TComplexData &v)
     {
@@ -270,6 +333,8 @@ private:
     const TReductionPlan &plan_;
     TSlot *slots_;
     TComplexData *results_;
+    EvalState &es_;
+    TBinding *binding_;
     TSlot missing_;
     int step_ = 0;
     std::vector<std::unique_ptr<TDynVarArray>> tables_;
@@ -277,85 +342,93 @@ private:
 
 void Reduction::bindTokens()
 {
-    const int n = plan_.TokenCount;
-    for (int i = 0; i < n; ++i) {
+    const auto n = std::size_t(plan_.TokenCount);
+    const auto kinds =
+        std::span<const TObjetType>(f_.TokenKinds.data(), std::min(n, f_.TokenKinds.size()));
+    const auto pointers =
+        std::span<const TTokenPointer>(f_.TokenPointers.data(), std::min(n, f_.TokenPointers.size()));
+    // What the variables and the x and y markers stand for in this mode.
+    const TEvalMode mode = in_.Mode;
+    const bool markersBound = mode == TEvalMode::Full || mode == TEvalMode::Two;
+    const bool formalsBound =
+        mode == TEvalMode::N || (mode == TEvalMode::One && f_.InheritedArgs);
+    const TDynVarArray *formalArgs =
+        mode == TEvalMode::N ? f_.CallArgs.get() : f_.InheritedArgs.get();
+    const std::vector<int> &read = plan_.ReadTokens;
+    const bool keepable = binding_ && markersBound && pointers.size() == n;
+    if (keepable && binding_->Valid && binding_->Mode == mode
+        && binding_->Pointers.size() == read.size()) {
+        bool same = true;
+        for (std::size_t j = 0; j < read.size() && same; ++j)
+            same = samePointer(pointers[std::size_t(read[j])], binding_->Pointers[j]);
+        if (same)
+            return;
+    }
+    if (binding_)
+        binding_->Valid = false;
+    bool nested = false;
+    for (const int i : read) {
         const auto u = std::size_t(i);
-        const TObjetType kind = u < f_.TokenKinds.size() ? f_.TokenKinds[u] : ot_None;
-        const TTokenPointer p = u < f_.TokenPointers.size() ? f_.TokenPointers[u] : TTokenPointer();
+        const TObjetType kind = u < kinds.size() ? kinds[u] : ot_None;
+        const TTokenPointer p = u < pointers.size() ? pointers[u] : TTokenPointer();
         TSlot s;
-        const bool variable = kind == ot_Variable;
-        switch (in_.Mode) {
-        case TEvalMode::Full:
-            if (variable || p.IsMarker()) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
+        if (kind == ot_Variable) {
+            s.Value = mode == TEvalMode::Two && p.Kind == TTokenPointer::tpYMarker ? &f_.YValue
+                                                                                 : &f_.XValue;
+        } else if (markersBound && p.IsMarker()) {
+            s.Value = mode == TEvalMode::Two && p.Kind == TTokenPointer::tpYMarker ? &f_.YValue
+                                                                                 : &f_.XValue;
+        } else if (formalsBound && kind == ot_FormalVariable) {
+            s.Value = childValue(formalArgs, column(f_.TokenFormalIndices, i));
+        } else {
+            switch (p.Kind) {
+            case TTokenPointer::tpValue:
+                if (p.ValuePtr)
+                    s.Value = p.ValuePtr;
+                break;
+            case TTokenPointer::tpTable:
+                s.Table = p.TablePtr;
+                break;
+            case TTokenPointer::tpNested:
+                nested = true;
+                if (kind == ot_CFcomposite)
+                    s.Sub = f_.NestedFunction(p.Index);
+                break;
+            case TTokenPointer::tpCalculatorX:
+                s.Value = &calculatorPanels().PanelX;
+                break;
+            case TTokenPointer::tpCalculatorY:
+                s.Value = &calculatorPanels().PanelY;
+                break;
+            default:
+                break;
             }
-            break;
-        case TEvalMode::Two:
-            if (variable || p.IsMarker()) {
-                s.Value = p.Kind == TTokenPointer::tpYMarker ? &f_.YValue : &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        case TEvalMode::One:
-            if (variable) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            if (kind == ot_FormalVariable && f_.InheritedArgs) {
-                s.Value = childValue(f_.InheritedArgs.get(), column(f_.TokenFormalIndices, i));
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        case TEvalMode::N:
-            if (variable) {
-                s.Value = &f_.XValue;
-                slots_[i] = s;
-                continue;
-            }
-            if (kind == ot_FormalVariable) {
-                s.Value = childValue(f_.CallArgs.get(), column(f_.TokenFormalIndices, i));
-                slots_[i] = s;
-                continue;
-            }
-            break;
-        }
-        switch (p.Kind) {
-        case TTokenPointer::tpValue:
-            if (p.ValuePtr)
-                s.Value = p.ValuePtr;
-            break;
-        case TTokenPointer::tpTable:
-            s.Table = p.TablePtr;
-            break;
-        case TTokenPointer::tpNested:
-            if (kind == ot_CFcomposite)
-                s.Sub = f_.NestedFunction(p.Index);
-            break;
-        case TTokenPointer::tpCalculatorX:
-            s.Value = &calculatorPanels().PanelX;
-            break;
-        case TTokenPointer::tpCalculatorY:
-            s.Value = &calculatorPanels().PanelY;
-            break;
-        default:
-            break;
         }
         slots_[i] = s;
+    }
+    if (keepable && !nested) {
+        binding_->Pointers.resize(read.size());
+        for (std::size_t j = 0; j < read.size(); ++j)
+            binding_->Pointers[j] = pointers[std::size_t(read[j])];
+        binding_->Mode = mode;
+        binding_->Valid = true;
     }
 }
 
 bool Reduction::run(TTableResult &tableResult, TComplexData &result)
 {
     bindTokens();
-    for (int s = 0; s < int(plan_.Steps.size()); ++s) {
+    const int steps = int(plan_.Steps.size());
+    for (int s = 0; s < steps; ++s) {
         step_ = s;
-        apply(s);
-        if (evalState().stopped())
+        const TPlanStep &step = plan_.Steps[std::size_t(s)];
+        if (step.Binary)
+            applyBinary(step);
+        else if (f_.TokenKinds[std::size_t(step.Token)] == ot_OpUnaire)
+            applyFunction(step);
+        else
+            applyStored(step);
+        if (es_.stopped())
             return false;
     }
     const TSlot &last = slot(plan_.FinalSlot);
@@ -375,27 +448,48 @@ bool Reduction::run(TTableResult &tableResult, TComplexData &result)
     return true;
 }
 
-bool Reduction::apply(int s)
+void Reduction::applyBinary(const TPlanStep &step)
 {
-    const TPlanStep &step = plan_.Steps[std::size_t(s)];
-    if (step.Binary) {
-        applyBinary(step);
-        return true;
+    const TSlot &l = slot(plan_.Windows[std::size_t(step.WindowBegin)]);
+    const TSlot &r = slot(plan_.Windows[std::size_t(step.WindowBegin + 1)]);
+    if (!l.Table && !r.Table) {
+        // The operations of the built-in handlers + - * / ^ on two numbers are worked out here,
+        // without a call frame; a handler put in their place is called like any other.
+        const TOperatorProc proc =
+            RegisteredOperatorHandler(f_.TokenPointers[std::size_t(step.Token)].HandlerId());
+        const TComplexData &a = *l.Value;
+        const TComplexData &b = *r.Value;
+        const bool realMode = es_.BNumberModeReal;
+        TComplexData v;
+        if (proc == &OpAdd) {
+            setScalar(step_, AddValues(a, b, realMode));
+            return;
+        }
+        if (proc == &OpSubtract) {
+            setScalar(step_, SubtractValues(a, b, realMode));
+            return;
+        }
+        if (proc == &OpMultiply) {
+            setScalar(step_, MultiplyValues(a, b, realMode));
+            return;
+        }
+        // A zero divisor, and a power refused in real mode, go to the handler for the message.
+        if (proc == &OpDivide && DivideValues(a, b, realMode, v)) {
+            setScalar(step_, v);
+            return;
+        }
+        if (proc == &OpPower && PowerValues(a, b, realMode, v)) {
+            setScalar(step_, v);
+            return;
+        }
     }
-    const TObjetType kind = f_.TokenKinds[std::size_t(step.Token)];
-    if (kind == ot_OpUnaire)
-        applyFunction(step);
-    else
-        applyStored(step);
-    return true;
+    applyBinaryCall(step, l, r);
 }
 
-void Reduction::applyBinary(const TPlanStep &step)
+void Reduction::applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSlot &r)
 {
     const int i = step.Token;
     const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
-    const TSlot &l = slot(plan_.Windows[std::size_t(step.WindowBegin)]);
-    const TSlot &r = slot(plan_.Windows[std::size_t(step.WindowBegin + 1)]);
     const int tabArgs = column(f_.TokenTabArgs, i);
     if (tabArgs == 2 && l.Table && r.Table) {
         const TDynVarArray *tables[2] = {l.Table, r.Table};
@@ -427,10 +521,32 @@ void Reduction::applyFunction(const TPlanStep &step)
 {
     const int i = step.Token;
     const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
-    const int maxArgs = column(f_.TokenMaxArgs, i);
     const int k = column(f_.TokenMinArgs, i);
     const int e = column(f_.TokenExprArgs, i);
     const int tb = column(f_.TokenTabArgs, i);
+    if (k == 1 && e < 1 && tb != 1) {
+        // A function of one value (sin, exp, sqrt ...), the common case.
+        const TSlot &a = slot(windowSlot(step, 0));
+        if (!a.Table) {
+            TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
+            callHandler(id, call);
+            setCallResult(step_, call.Result);
+            return;
+        }
+    }
+    applyFunctionOther(step, id, k, e, tb);
+}
+
+void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id, int k, int e,
+                                   int tb)
+{
+    const int i = step.Token;
+    if (k == 1 && e < 1 && tb != 1) {
+        const TSlot &a = slot(windowSlot(step, 0));
+        setTable(step_, MapTableUnary(id, *a.Table));
+        return;
+    }
+    const int maxArgs = column(f_.TokenMaxArgs, i);
     const int reserved = column(f_.TokenReserved, i);
     const TObjetRes res =
         std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
@@ -488,17 +604,6 @@ void Reduction::applyFunction(const TPlanStep &step)
         TOperatorCall call(id, args);
         callHandler(id, call);
         finishCall(step_, call, true);
-        return;
-    }
-    if (k == 1) {
-        const TSlot &a = slot(windowSlot(step, 0));
-        if (a.Table) {
-            setTable(step_, MapTableUnary(id, *a.Table));
-            return;
-        }
-        TOperatorCall call(id, std::span<const TComplexData>(a.Value, 1));
-        callHandler(id, call);
-        setScalar(step_, call.Result);
         return;
     }
     const int count = std::clamp(k, 0, 16);
@@ -674,11 +779,12 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
         // The same function evaluated again from inside its own evaluation: own arrays.
         std::vector<TSlot> s(std::size_t(entry.Plan.SlotCount()));
         std::vector<TComplexData> r(entry.Plan.Steps.size());
-        Reduction red(f, in, entry.Plan, s.data(), r.data());
+        Reduction red(f, in, entry.Plan, s.data(), r.data(), nullptr);
         ok = red.run(table, result);
     } else {
         BusyKeeper busy(entry);
-        Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data());
+        Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data(),
+                      &entry.Binding);
         ok = red.run(table, result);
     }
     if (!ok) {
@@ -772,6 +878,7 @@ void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData 
 
 void ClearReductionPlans()
 {
+    lastPlan() = TLastPlan();
     auto &cache = planCache();
     for (auto i = cache.begin(); i != cache.end();)
         i = i->second->Busy ? std::next(i) : cache.erase(i);

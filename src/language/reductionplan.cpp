@@ -108,6 +108,15 @@ TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens)
         }
     }
     plan.FinalSlot = list.empty() ? -1 : list.front().Slot;
+    std::vector<bool> read(tokens.size(), false);
+    for (int w : plan.Windows)
+        if (w >= 0 && w < plan.TokenCount)
+            read[std::size_t(w)] = true;
+    if (plan.FinalSlot >= 0 && plan.FinalSlot < plan.TokenCount)
+        read[std::size_t(plan.FinalSlot)] = true;
+    for (int i = 0; i < plan.TokenCount; ++i)
+        if (read[std::size_t(i)])
+            plan.ReadTokens.push_back(i);
     return plan;
 }
 

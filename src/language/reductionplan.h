@@ -37,6 +37,9 @@ struct TReductionPlan {
     std::vector<TPlanStep> Steps;  // step s puts its result into slot TokenCount + s
     std::vector<int> Windows;      // slot numbers; -1 for a missing argument
     int FinalSlot = -1;            // the slot of the first token left at the end (-1: none)
+    // The tokens whose slots a step or the end reads, in increasing order: the only ones an
+    // evaluation needs to bind (operator tokens are never read as operands).
+    std::vector<int> ReadTokens;
 
     int SlotCount() const { return TokenCount + int(Steps.size()); }
 };

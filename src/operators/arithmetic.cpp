@@ -29,6 +29,59 @@ bool IsZero(const TComplexData &z)
     return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
+// Integer exponents up to this one are worked out by multiplication.
+constexpr int MaxMultipliedExponent = 64;
+// Powers outside these magnitudes go the general way: the error terms of the products below
+// would lose digits near the underflow, and overflow must give what exp(B·ln A) gives.
+constexpr double SmallestMultipliedPower = 1e-280;
+constexpr double LargestMultipliedPower = 1e280;
+
+// A product carried as the unevaluated sum Hi + Lo, Lo below half an ulp of Hi.
+struct DoubleLength {
+    double Hi;
+    double Lo;
+};
+
+DoubleLength Times(DoubleLength a, DoubleLength b)
+{
+    const double p = a.Hi * b.Hi;
+    const double e = std::fma(a.Hi, b.Hi, -p); // the exact rounding error of p
+    const double lo = e + (a.Hi * b.Lo + a.Lo * b.Hi);
+    const double hi = p + lo;
+    return {hi, lo - (hi - p)};
+}
+
+// x^n for 1 <= n <= MaxMultipliedExponent by squaring and multiplying with twice the precision
+// of a double, rounded once at the end: the double nearest to the exact power unless that
+// power lies within about 2^-100 of a halfway point. exp(n·ln x) rounds n·ln x first, which
+// costs several ulps (10^2 = 100.00000000000004 that way). False when the power leaves the
+// range where the products are exact; the caller then takes the general way.
+bool MultipliedPower(double x, int n, double &result)
+{
+    double power;
+    if (n == 2) {
+        // One product is already the nearest double to the square.
+        power = x * x;
+    } else {
+        DoubleLength base{x, 0.0};
+        DoubleLength product{1.0, 0.0};
+        for (;;) {
+            if (n & 1)
+                product = Times(product, base);
+            n >>= 1;
+            if (n == 0)
+                break;
+            base = Times(base, base);
+        }
+        power = product.Hi;
+    }
+    const double m = std::fabs(power);
+    if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
+        return false;
+    result = power;
+    return true;
+}
+
 } // namespace
 
 TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
@@ -44,6 +97,21 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
     }
     if (a.Real == 1.0 && a.Imaginary == 0.0)
         return ComplexOne;
+    if (a.Imaginary == 0.0 && b.Imaginary == 0.0) {
+        // A real base to a small whole power or to the power 1/2: the correctly rounded value
+        // (what exp(B·ln A) approaches within a few ulps), without the logarithm when the
+        // branch tracking does not count it.
+        const double n = b.Real;
+        double r;
+        if (n >= 1.0 && n <= MaxMultipliedExponent && IsWhole(n)
+            && MultipliedPower(a.Real, int(n), r) && SkipLogarithm())
+            return {r, 0.0};
+        if (n == 0.5 && std::isfinite(a.Real) && SkipLogarithm()) {
+            if (a.Real > 0.0)
+                return {std::sqrt(a.Real), 0.0};
+            return {0.0, std::sqrt(-a.Real)};
+        }
+    }
     const TComplexData t = ComplexPowerExpLn(a, b);
     // Drop the rounding residue exp(B·ln A) leaves in a part that must be 0.
     if (b.Imaginary != 0.0)
@@ -88,28 +156,19 @@ void OpCopyArgument(TOperatorCall &call)
 void OpAdd(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real + b.Real;
-    else
-        call.Result = ComplexAdd(a, b);
+    call.Result = AddValues(a, b, StartValueHandler(call));
 }
 
 void OpSubtract(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real - b.Real;
-    else
-        call.Result = ComplexSubtract(a, b);
+    call.Result = SubtractValues(a, b, StartValueHandler(call));
 }
 
 void OpMultiply(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call))
-        call.Result.Real = a.Real * b.Real;
-    else
-        call.Result = ComplexMultiply(a, b);
+    call.Result = MultiplyValues(a, b, StartValueHandler(call));
 }
 
 // Only an exact zero divisor is refused: the division is scaled, so a divisor as small as
@@ -117,16 +176,7 @@ void OpMultiply(TOperatorCall &call)
 void OpDivide(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (StartValueHandler(call)) {
-        if (b.Real != 0.0)
-            call.Result.Real = a.Real / b.Real;
-        else
-            OperatorError("/", InfinityText());
-        return;
-    }
-    if (!IsZero(b))
-        call.Result = ComplexDivide(a, b);
-    else
+    if (!DivideValues(a, b, StartValueHandler(call), call.Result))
         OperatorError("/", InfinityText());
 }
 
@@ -170,20 +220,28 @@ void IntegerDivision(TOperatorCall &call, const char *name, bool remainder)
 void OpDiv(TOperatorCall &call) { IntegerDivision(call, "div", false); }
 void OpMod(TOperatorCall &call) { IntegerDivision(call, "mod", true); }
 
-void OpPower(TOperatorCall &call)
+bool PowerValues(const TComplexData &a, const TComplexData &b, bool realMode,
+                 TComplexData &power)
 {
-    const TComplexData a = call.Arg(0), b = call.Arg(1);
-    if (!StartValueHandler(call)) {
-        call.Result = ComplexPower(a, b);
-        return;
+    if (!realMode) {
+        power = ComplexPower(a, b);
+        return true;
     }
     const TComplexData base{a.Real, 0.0}, exponent{b.Real, 0.0};
     // A NaN base is not negative: it goes the first way and gives NaN.
     if (!(a.Real < 0.0))
-        call.Result.Real = ComplexPower(base, exponent).Real;
+        power = TComplexData(ComplexPower(base, exponent).Real, 0.0);
     else if (IsWhole(b.Real))
-        call.Result = ComplexPower(base, exponent);
+        power = ComplexPower(base, exponent);
     else
+        return false;
+    return true;
+}
+
+void OpPower(TOperatorCall &call)
+{
+    const TComplexData a = call.Arg(0), b = call.Arg(1);
+    if (!PowerValues(a, b, StartValueHandler(call), call.Result))
         DeferredError("^", QStringLiteral(" arguments non valides"));
 }
 

@@ -2,6 +2,7 @@
 // The bracket and arithmetic operators (= ( ) ; [ ] + - * / : ^ div mod inv) and the power
 // helpers that numerical routines and dialogs share.
 #include "operators/operatorcall.h"
+#include "values/complexarith.h"
 
 #include <cstdint>
 
@@ -17,6 +18,43 @@ double RealPower(double base, double exponent);
 // 10^N by repeated multiplication, each product rounded to a double (by 0.1 in extended
 // precision for a negative N).
 double IntPower10(std::int32_t n);
+
+// The values of the four operations on two scalars, in real mode (real parts only, 0 for the
+// imaginary part) or in complex mode: what OpAdd, OpSubtract, OpMultiply and OpDivide give, for
+// an evaluator that applies them without a call frame.
+inline TComplexData AddValues(const TComplexData &a, const TComplexData &b, bool realMode)
+{
+    return realMode ? TComplexData(a.Real + b.Real, 0.0) : ComplexAdd(a, b);
+}
+inline TComplexData SubtractValues(const TComplexData &a, const TComplexData &b, bool realMode)
+{
+    return realMode ? TComplexData(a.Real - b.Real, 0.0) : ComplexSubtract(a, b);
+}
+inline TComplexData MultiplyValues(const TComplexData &a, const TComplexData &b, bool realMode)
+{
+    return realMode ? TComplexData(a.Real * b.Real, 0.0) : ComplexMultiply(a, b);
+}
+// False for a zero divisor (the real part in real mode), which OpDivide refuses.
+inline bool DivideValues(const TComplexData &a, const TComplexData &b, bool realMode,
+                         TComplexData &quotient)
+{
+    if (realMode) {
+        if (b.Real == 0.0)
+            return false;
+        quotient = TComplexData(a.Real / b.Real, 0.0);
+        return true;
+    }
+    if (b.Real == 0.0 && b.Imaginary == 0.0)
+        return false;
+    quotient = ComplexDivide(a, b);
+    return true;
+}
+
+// What OpPower gives: ComplexPower in complex mode; in real mode the real part of the power of
+// the real parts, and the whole value for a negative base to a whole power. False, with POWER
+// untouched, for a negative base to a fractional power in real mode, which OpPower refuses.
+bool PowerValues(const TComplexData &a, const TComplexData &b, bool realMode,
+                 TComplexData &power);
 
 void OpCopyArgument(TOperatorCall &call);
 void OpAdd(TOperatorCall &call);

@@ -6,6 +6,10 @@
 
 namespace jorvane {
 
+// Zero before any code runs (constant initialisation), so registering from any start-up code
+// is safe.
+constinit std::array<TOperatorProc, ohCount> OperatorHandlerRegistry{};
+
 namespace {
 
 const char *const HandlerNames[ohCount] = {
@@ -245,8 +249,7 @@ const char *const HandlerNames[ohCount] = {
 
 std::array<TOperatorProc, ohCount> &registry()
 {
-    static std::array<TOperatorProc, ohCount> procs{};
-    return procs;
+    return OperatorHandlerRegistry;
 }
 
 bool valid(TOperatorHandlerId id) { return id > ohNone && id < ohCount; }
@@ -262,11 +265,6 @@ void RegisterOperatorHandler(TOperatorHandlerId id, TOperatorProc proc)
 {
     if (valid(id))
         registry()[id] = proc;
-}
-
-TOperatorProc RegisteredOperatorHandler(TOperatorHandlerId id)
-{
-    return valid(id) ? registry()[id] : nullptr;
 }
 
 void ClearOperatorHandlers() { registry().fill(nullptr); }

@@ -3,6 +3,7 @@
 // this identity, never by a code (two rows may share a code) nor by a raw address; the handler
 // modules register their functions against it. Rows that share a name share one identity, and so
 // do "=" and "(", and "/" and ":".
+#include <array>
 #include <cstdint>
 
 namespace jorvane {
@@ -252,8 +253,15 @@ const char *OperatorHandlerName(TOperatorHandlerId id);
 
 // The handler modules call this once per handler; a later call replaces the earlier one.
 void RegisterOperatorHandler(TOperatorHandlerId id, TOperatorProc proc);
+// The handlers by identity; written only by the functions here. Inline reading keeps the
+// evaluator's dispatch of every operator down to one load.
+extern std::array<TOperatorProc, ohCount> OperatorHandlerRegistry;
+
 // nullptr while no module has provided the handler.
-TOperatorProc RegisteredOperatorHandler(TOperatorHandlerId id);
+inline TOperatorProc RegisteredOperatorHandler(TOperatorHandlerId id)
+{
+    return id > ohNone && id < ohCount ? OperatorHandlerRegistry[id] : nullptr;
+}
 // Forgets every registration (tests).
 void ClearOperatorHandlers();
 

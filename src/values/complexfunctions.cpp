@@ -266,6 +266,15 @@ TComplexData ComplexLn(TComplexData z)
     return result;
 }
 
+bool SkipLogarithm()
+{
+    LnBranchState &st = lnState();
+    if (st.LnRecordMode || st.LnTrackMode)
+        return false;
+    st.LnCalled = st.LnCalledSignal;
+    return true;
+}
+
 TComplexData ComplexSqr(TComplexData x)
 {
     return {x.Real * x.Real - x.Imaginary * x.Imaginary, 2 * x.Real * x.Imaginary};
@@ -300,18 +309,36 @@ TComplexData ComplexPowerExpLn(TComplexData x, TComplexData y)
 
 // --- Trigonometric functions -------------------------------------------------------------
 
+namespace {
+
+// cosh y and sinh y; on the real axis cosh ±0 = 1 and sinh ±0 = ±0 exactly, without the calls.
+void CoshSinh(double y, double &ch, double &sh)
+{
+    if (y == 0.0) {
+        ch = 1.0;
+        sh = y;
+        return;
+    }
+    ch = std::cosh(y);
+    sh = std::sinh(y);
+}
+
+} // namespace
+
 TComplexData ComplexCos(TComplexData x)
 {
-    double c, s;
+    double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
-    return {c * std::cosh(x.Imaginary), -s * std::sinh(x.Imaginary)};
+    CoshSinh(x.Imaginary, ch, sh);
+    return {c * ch, -s * sh};
 }
 
 TComplexData ComplexSin(TComplexData x)
 {
-    double c, s;
+    double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
-    return {s * std::cosh(x.Imaginary), c * std::sinh(x.Imaginary)};
+    CoshSinh(x.Imaginary, ch, sh);
+    return {s * ch, c * sh};
 }
 
 TComplexData ComplexTan(TComplexData x) { return Div(ComplexSin(x), ComplexCos(x)); }

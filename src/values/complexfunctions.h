@@ -79,6 +79,11 @@ TComplexData ComplexSqrt(TComplexData x);
 TComplexData ComplexTimesI(TComplexData x);
 TComplexData ComplexTimesMinusI(TComplexData x);
 TComplexData ComplexPowerExpLn(TComplexData x, TComplexData y);
+// For a power found without the logarithm exp(y·ln x) would take (an exact shortcut): true when
+// neither recording nor tracking is on, with the branch-tracking state left as that logarithm
+// leaves it; false otherwise, and the caller must go through the logarithm so that the call
+// numbering of the tracking stays the same.
+bool SkipLogarithm();
 
 TComplexData ComplexCos(TComplexData x);
 TComplexData ComplexSin(TComplexData x);

@@ -1,0 +1,44 @@
+#include "evaluationfixture.h"
+
+namespace jorvane {
+namespace {
+
+// Evaluations of one function reuse the operand bindings of the one before; whatever changes
+// in between must be seen.
+TEST_F(EvaluationTest, RepeatedEvaluationsSeeWhatChangedInBetween)
+{
+    auto f = compile("x-2y+1");
+    TTableResult table;
+    TComplexData r;
+    Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, -9.0);
+    Evaluate(*f, {4, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, -3.0);
+    // Another mode binds y to its own value, and back.
+    Evaluate2(*f, {10, 0}, {3, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, 5.0);
+    Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, -9.0);
+
+    // A constant cell replaced by another.
+    TComplexData seven{7, 0};
+    ASSERT_EQ(f->TokenTexts[6], QStringLiteral("1"));
+    f->TokenPointers[6] = TTokenPointer::Value(&seven);
+    Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, -3.0);
+
+    // An operand replaced by a table: the result is a table.
+    TDynVarArray t;
+    t.AppendChild(TDynVarArray(TComplexData(1, 0)));
+    t.AppendChild(TDynVarArray(TComplexData(2, 0)));
+    f->TokenPointers[6] = f->AddTable(t);
+    f->TokenKinds[6] = ot_Tableau;
+    Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->Count(), 2);
+    EXPECT_EQ(table->GetChild(0)->Value.Real, -9.0);
+    EXPECT_EQ(table->GetChild(1)->Value.Real, -8.0);
+}
+
+} // namespace
+} // namespace jorvane
