@@ -397,6 +397,35 @@ int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
     return index;
 }
 
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction function)
+{
+    TOperatorTable &t = operatorTable();
+    if (!t.validRow(row))
+        return false;
+    const auto put = [row](QString &column, const QString &entry) {
+        QStringList entries = splitColumn(column);
+        while (entries.size() <= row)
+            entries << QStringLiteral("0");
+        entries[row] = entry;
+        column = QLatin1Char('|') + entries.join(QLatin1Char('|')) + QLatin1Char('|');
+    };
+    const int code = text.Code == -1 ? t.OpPos[std::size_t(row)] : text.Code;
+    TOpColumnTexts &c = t.OpColumnTexts;
+    put(c.Names, text.Name);
+    put(c.Codes, intText(code));
+    put(c.Priorities, intText(text.Priority));
+    put(c.Kinds, intText(text.Kind));
+    put(c.MinArgs, intText(text.MinArgs));
+    put(c.MaxArgs, maxArgsText(text.MaxArgs));
+    put(c.ExprArgs, intText(text.ExprArgs));
+    put(c.TabArgs, intText(text.TabArgs));
+    put(c.Reserved, intText(text.Reserved));
+    put(c.Results, text.Result.isEmpty() ? QStringLiteral("0") : text.Result);
+    t.OpFunctions[std::size_t(row)] = function;
+    ParseOperatorTables();
+    return true;
+}
+
 void RemoveLastOperatorRows(int count)
 {
     TOperatorTable &t = operatorTable();

@@ -179,6 +179,10 @@ struct TOperatorRowText {
 // Appends a row to the column texts with its handler and parses the texts again; returns the new
 // row's index. The caller rebuilds OpNamesByLength and the help indexes.
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
+// Rewrites the columns of an existing row and its handler (a code of -1 keeps the row's code)
+// and parses the texts again; false when the row does not exist. The caller rebuilds
+// OpNamesByLength when the name changed.
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction function);
 // Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
 // the caller rebuilds OpNamesByLength.
 void RemoveLastOperatorRows(int count);
