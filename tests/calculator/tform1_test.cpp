@@ -1,3 +1,4 @@
+#include "language/languagesetup.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -229,6 +230,7 @@ TEST_F(CalculatorWindow, ClearingEntries)
 
 TEST_F(CalculatorWindow, EntryLineAnalysisShowsTheValue)
 {
+    SetUpLanguage();
     setEntryAnalysis(nullptr); // the program's own analysis
     enter(QStringLiteral("2+2"));
     EXPECT_EQ(result->Text(), QStringLiteral("4"));
@@ -349,6 +351,8 @@ TEST_F(CalculatorWindow, DISABLED_Screenshot)
 {
     const QString folder = qEnvironmentVariable("JORVANE_SCREENSHOT_DIR");
     ASSERT_FALSE(folder.isEmpty());
+    SetUpLanguage();
+    setEntryAnalysis(nullptr); // the program's own analysis
     form->PanelUp->show();
     form->resize(683, 518);
     enter(QStringLiteral("1+1"));
