@@ -8,6 +8,7 @@
 #include "language/operatortabledata.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace jorvane {
@@ -74,6 +75,22 @@ QString maxArgsText(int value)
 }
 
 QString intText(int value) { return FormatInteger(value); }
+
+// Each column text of the table with the entry a row puts in it.
+std::array<std::pair<QString *, QString>, 10> rowEntries(TOpColumnTexts &c,
+                                                         const TOperatorRowText &row, int code)
+{
+    return {{{&c.Names, row.Name},
+             {&c.Codes, intText(code)},
+             {&c.Priorities, intText(row.Priority)},
+             {&c.Kinds, intText(row.Kind)},
+             {&c.MinArgs, intText(row.MinArgs)},
+             {&c.MaxArgs, maxArgsText(row.MaxArgs)},
+             {&c.ExprArgs, intText(row.ExprArgs)},
+             {&c.TabArgs, intText(row.TabArgs)},
+             {&c.Reserved, intText(row.Reserved)},
+             {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
+}
 
 } // namespace
 
@@ -379,17 +396,8 @@ int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
             text = QStringLiteral("|");
         text += entry + QLatin1Char('|');
     };
-    TOpColumnTexts &c = t.OpColumnTexts;
-    add(c.Names, row.Name);
-    add(c.Codes, intText(row.Code));
-    add(c.Priorities, intText(row.Priority));
-    add(c.Kinds, intText(row.Kind));
-    add(c.MinArgs, intText(row.MinArgs));
-    add(c.MaxArgs, maxArgsText(row.MaxArgs));
-    add(c.ExprArgs, intText(row.ExprArgs));
-    add(c.TabArgs, intText(row.TabArgs));
-    add(c.Reserved, intText(row.Reserved));
-    add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
+    for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code))
+        add(*column, entry);
     const int index = t.rowCount();
     t.OpFunctions.resize(std::size_t(index));
     t.OpFunctions.push_back(function);
@@ -410,17 +418,8 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction funct
         column = QLatin1Char('|') + entries.join(QLatin1Char('|')) + QLatin1Char('|');
     };
     const int code = text.Code == -1 ? t.OpPos[std::size_t(row)] : text.Code;
-    TOpColumnTexts &c = t.OpColumnTexts;
-    put(c.Names, text.Name);
-    put(c.Codes, intText(code));
-    put(c.Priorities, intText(text.Priority));
-    put(c.Kinds, intText(text.Kind));
-    put(c.MinArgs, intText(text.MinArgs));
-    put(c.MaxArgs, maxArgsText(text.MaxArgs));
-    put(c.ExprArgs, intText(text.ExprArgs));
-    put(c.TabArgs, intText(text.TabArgs));
-    put(c.Reserved, intText(text.Reserved));
-    put(c.Results, text.Result.isEmpty() ? QStringLiteral("0") : text.Result);
+    for (auto &[column, entry] : rowEntries(t.OpColumnTexts, text, code))
+        put(*column, entry);
     t.OpFunctions[std::size_t(row)] = function;
     ParseOperatorTables();
     return true;

@@ -2,6 +2,7 @@
 // edits and the history line.
 #include "entryvaluefixture.h"
 
+#include "language/calculatorwindows.h"
 #include "language/entryanalysis.h"
 #include "operators/builtinhandlers.h"
 #include "operators/operatorhandler.h"
@@ -16,6 +17,17 @@ void throwingHandler(TOperatorCall &)
 {
     throw std::runtime_error("broken operator");
 }
+
+// The examples window: an entry box and a result box of its own.
+class ExamplesWindow final : public IAnalysisWindows {
+public:
+    TMemoryRichEditor entry, result;
+    TRichEditorEntry entryEditor{entry, TEntryLook()}, resultEditor{result, TEntryLook()};
+    IEntryEditor *EntryControl(int c) override { return c == acExamples ? &entryEditor : nullptr; }
+    IEntryEditor *ResultBox(int c) override { return c == acExamples ? &resultEditor : nullptr; }
+    void SetAnalysisState(int, int) override {}
+    void LabelErreurHasNewText(int, const QString &) override {}
+};
 
 } // namespace
 
@@ -96,4 +108,20 @@ TEST_F(CalculatorLineTest, ALongLineIsStoredWholeSoThatItAnalysesAgainWhenRecall
     ASSERT_EQ(entryLists().EntryTexts.size(), 1);
     EXPECT_EQ(entryLists().EntryTexts.front(), line);
     EXPECT_EQ(enter(entryLists().EntryTexts.front()), QStringLiteral("301"));
+}
+
+TEST_F(CalculatorLineTest, TheExamplesWindowShowsTheOutcomeAndKeepsNoList)
+{
+    ExamplesWindow window;
+    setAnalysisWindows(&window);
+    AnalyseEntry(TEntrySource::Examples, QStringLiteral("2*3"));
+    EXPECT_EQ(window.result.Text(), QStringLiteral("6"));
+    AnalyseEntry(TEntrySource::Examples, QStringLiteral("ln(0)"));
+    EXPECT_TRUE(window.result.Text().startsWith(QStringLiteral("ln")));
+    EXPECT_FALSE(window.result.Text().contains(u'|'));
+    EXPECT_EQ(window.result.CharFormatAt(0).Color, entryColours().COLTXT_ANAERR);
+    setAnalysisWindows(nullptr);
+    EXPECT_TRUE(entryLists().EntryTexts.isEmpty());
+    EXPECT_TRUE(calc->HistoryLines.isEmpty());
+    EXPECT_TRUE(pendingDefinition(3).PendingDefinition == nullptr);
 }

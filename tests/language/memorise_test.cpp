@@ -20,6 +20,20 @@ QString helpEntry(const QStringList &list, const QString &key)
     return QString();
 }
 
+// The analysis of "head=rhs" in the calculator as far as the memorise offer: its right-hand
+// side lexed, with the head the analysis found.
+void prepare(EntryAnalysis &a, const QString &head, const QString &rhs)
+{
+    a.Source = TEntrySource::Calculator;
+    a.Head = head;
+    a.ExpressionText = rhs;
+    a.Compiled.reset(new CFcomposite());
+    bool failed = false;
+    a.Lex.Context = a.context();
+    LexEntry(*a.Compiled, rhs, 0, failed, rhs, a.Lex);
+    analysisWindow() = 3;
+}
+
 } // namespace
 
 TEST_F(CalculatorLineTest, PlainLinesOfferTheirKindAndAreNeverStoredAutomatically)
@@ -146,20 +160,11 @@ TEST_F(CalculatorLineTest, StorageLimitsRefuseAndStoreNothing)
 TEST_F(CalculatorLineTest, ARedefinitionAsksAndRemembersNothingItWasNotTold)
 {
     memoriseAs(QStringLiteral("a"), QStringLiteral("5"));
-    // The analysis of "a=9": its right-hand side, with the head the analysis found.
     const auto analyse = [this](int answer) {
         dialogs.Answer = answer;
         dialogs.MessageCount = 0;
         EntryAnalysis a;
-        a.Source = TEntrySource::Calculator;
-        a.Head = QStringLiteral("a");
-        a.ExpressionText = QStringLiteral("9");
-        a.Compiled.reset(new CFcomposite());
-        bool failed = false;
-        const QString text = QStringLiteral("9");
-        a.Lex.Context = a.context();
-        LexEntry(*a.Compiled, text, 0, failed, text, a.Lex);
-        analysisWindow() = 3;
+        prepare(a, QStringLiteral("a"), QStringLiteral("9"));
         evalState().clearErrors();
         MemoriseOffer(a);
         return a.RedefineAnswer;
@@ -181,14 +186,7 @@ TEST_F(CalculatorLineTest, ARedefinitionAsksAndRemembersNothingItWasNotTold)
 TEST_F(CalculatorLineTest, ANewNameIsStoredAtOnceAndTaggedInTheAnalysisHistoryLine)
 {
     EntryAnalysis a;
-    a.Source = TEntrySource::Calculator;
-    a.Head = QStringLiteral("k");
-    a.ExpressionText = QStringLiteral("2");
-    a.Compiled.reset(new CFcomposite());
-    bool failed = false;
-    a.Lex.Context = a.context();
-    LexEntry(*a.Compiled, QStringLiteral("2"), 0, failed, QStringLiteral("2"), a.Lex);
-    analysisWindow() = 3;
+    prepare(a, QStringLiteral("k"), QStringLiteral("2"));
     calc->RichEditExpression().InsertText(0, QStringLiteral("k=2"), TRichCharFormat());
     MemoriseOffer(a);
     EXPECT_EQ(definitionStore().DefinitionHeads, QStringList{QStringLiteral("k")});
