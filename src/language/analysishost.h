@@ -109,6 +109,9 @@ public:
     virtual void UpdateCursorAndBlockPos(bool withEntryNumber) = 0;
     // "effacer l'entrée courante" (an empty line confirmed on a stored entry).
     virtual void TBItemEffacerEntreeCoursClick() = 0;
+    // The real/complex mode command with its complex item, after the analysis has left real
+    // mode: the windows follow the complex mode.
+    virtual void TBItemModeReelComplexeClick() {}
     // An entry was appended: the view of all entries may be opened.
     virtual void EntryAppended() = 0;
     // After storing: the entry commands follow the current index.

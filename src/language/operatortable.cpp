@@ -390,17 +390,25 @@ int NextUserCode(int block)
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
+    return AppendOperatorRows({row}, function);
+}
+
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function)
+{
     TOperatorTable &t = operatorTable();
+    const int index = t.rowCount();
+    if (rows.empty())
+        return index;
     const auto add = [](QString &text, const QString &entry) {
         if (text.isEmpty())
             text = QStringLiteral("|");
         text += entry + QLatin1Char('|');
     };
-    for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code))
-        add(*column, entry);
-    const int index = t.rowCount();
+    for (const TOperatorRowText &row : rows)
+        for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code))
+            add(*column, entry);
     t.OpFunctions.resize(std::size_t(index));
-    t.OpFunctions.push_back(function);
+    t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
     return index;
 }

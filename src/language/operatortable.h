@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace jorvane {
 
@@ -179,6 +180,9 @@ struct TOperatorRowText {
 // Appends a row to the column texts with its handler and parses the texts again; returns the new
 // row's index. The caller rebuilds OpNamesByLength and the help indexes.
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
+// The same for several rows with one handler, parsed once (the temporary rows of a definition,
+// up to 501 of them); returns the index of the first.
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function);
 // Rewrites the columns of an existing row and its handler (a code of -1 keeps the row's code)
 // and parses the texts again; false when the row does not exist. The caller rebuilds
 // OpNamesByLength when the name changed.
