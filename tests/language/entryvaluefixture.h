@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         setDialogs(&dialogs);
-        sharedDeclarations().reset();
-        helpLists().reset();
-        operatorTable().reset();
-        definitionStore().reset();
+        freshLanguage();
         evalState().reset();
         lnState().reset();
         evaluatorState().reset();
@@ -42,7 +39,6 @@ protected:
         busyState().reset();
         options() = ConfOptions();
         ClearPendingDefinitions();
-        SetUpLanguage();
         calc = std::make_unique<THeadlessCalculator>();
     }
     void TearDown() override
@@ -50,9 +46,20 @@ protected:
         calc.reset();
         ClearPendingDefinitions();
         ClearReductionPlans();
-        definitionStore().reset();
+        // What was memorised goes, so that later suites find the built-in table.
+        freshLanguage();
         evalState().reset();
+        options() = ConfOptions();
+        busyState().reset();
         setDialogs(nullptr);
+    }
+    static void freshLanguage()
+    {
+        sharedDeclarations().reset();
+        helpLists().reset();
+        operatorTable().reset();
+        definitionStore().reset();
+        SetUpLanguage();
     }
     // The result box after entering the line.
     QString enter(const QString &line)

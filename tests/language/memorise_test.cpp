@@ -200,3 +200,26 @@ TEST_F(CalculatorLineTest, ANewNameIsStoredAtOnceAndTaggedInTheAnalysisHistoryLi
     EXPECT_EQ(calc->MemoriseCaption, QStringLiteral("mémoriser m ?"));
     EXPECT_EQ(definitionStore().DefinitionCount, 1);
 }
+
+TEST_F(CalculatorLineTest, TypedDefinitionsAreStoredAndUsedByLaterLines)
+{
+    struct Case {
+        const char *line, *result;
+    } cases[] = {
+        {"a=5", "5"}, {"a+1", "6"}, {"fa(x)=x^2", nullptr}, {"fa(3)", "9"},
+        {"fa(x)=x^3", nullptr}, {"fa(2)", "8"}, {"hb(u;v)=u-v", nullptr}, {"hb(10;4)", "6"},
+    };
+    for (const Case &c : cases) {
+        const QString shown = enter(QString::fromUtf8(c.line));
+        if (c.result) {
+            EXPECT_EQ(shown, QString::fromUtf8(c.result)) << c.line;
+        }
+    }
+    EXPECT_EQ(definitionStore().DefinitionHeads,
+              QStringList({QStringLiteral("a"), QStringLiteral("fa(x)"), QStringLiteral("hb(u;v)")}));
+    EXPECT_EQ(definitionStore().DefinitionTexts[1], QStringLiteral("x^3"));
+    // The redefinition of fa asked first; its history line carries the tag.
+    EXPECT_EQ(dialogs.LastText, QStringLiteral("Etes-vous sûr de vouloir redéfinir fa ?"));
+    EXPECT_TRUE(calc->HistoryLines[4].endsWith(QStringLiteral("\r[redéfini]")));
+    EXPECT_EQ(calc->StatusText, QStringLiteral("analysé"));
+}
