@@ -31,6 +31,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/colorscontainer.h"
+#include "language/memorise.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
@@ -437,6 +438,13 @@ void TForm1::buildMenus()
     TBToolbarButtonMemoriser->addWidget(AOLButtonMemoriser);
     addToolBar(Qt::BottomToolBarArea, TBToolbarButtonMemoriser);
     TBToolbarButtonMemoriser->hide();
+    // The button and the menu item store the offered definition of this window.
+    const auto memorise = [this] {
+        if (busyState().NotBusy())
+            MemoriseCandidate(3);
+    };
+    connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
+    connect(TBItemMemoriser, &QAction::triggered, this, memorise);
 }
 
 void TForm1::buildFontBar()
@@ -895,6 +903,10 @@ void TForm1::EntryCommandsAfterStore()
 
 void TForm1::SetMemoriseOffer(const QString &caption)
 {
+    if (caption.isEmpty()) {
+        WithdrawMemoriseOffer();
+        return;
+    }
     AOLButtonMemoriser->setText(caption);
     TBItemMemoriser->setText(caption);
     TBItemMemoriser->setEnabled(true);
@@ -919,6 +931,8 @@ void TForm1::AddHistoryLine(const QString &line)
 
 void TForm1::WithdrawMemoriseOffer()
 {
+    // A hidden offer is forgotten: the definition it held is freed.
+    pendingDefinition(3).clear();
     TBToolbarButtonMemoriser->hide();
     TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
     TBItemMemoriser->setEnabled(false);

@@ -100,6 +100,7 @@ public:
     void EntryCommandsAfterStore() override;
     void SetMemoriseOffer(const QString &caption) override;
     QString TakeHistoryNote() override;
+    void SetHistoryNote(const QString &note) override { HistoryNote = note; }
     void AddHistoryLine(const QString &line) override;
 
     // ---- Life cycle

@@ -2,7 +2,9 @@
 
 #include "language/entryanalysis.h"
 
-#include "common/textutils.h"
+#include <algorithm>
+#include <new>
+
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 
@@ -69,7 +71,7 @@ void ShowValueInRichEdit(IRichEditor &edit, const TEntryLook &look, TComplexData
 }
 
 void InsertTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QString &text,
-                          const QString &head)
+                          const QString &head, int recolourCount)
 {
     const int before = edit.CaretPosition();
     const qsizetype h = head.size();
@@ -78,6 +80,10 @@ void InsertTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QStri
                               (i <= h - 1 && h == text.size() && h > 1);
         edit.InsertText(before + int(i), QString(text.at(i)),
                         look.Format(opColour ? look.COLTXT_ANAOPVAL : look.COLTXT_FRAPPE));
+    }
+    if (recolourCount > 0) {
+        const int from = std::max(0, before - recolourCount);
+        edit.SetTextColor(from, before - from, look.COLTXT_ANAOPVAL);
     }
     edit.SetCaretPosition(before + int(h));
 }
@@ -89,13 +95,29 @@ ICalculatorHost *installedHost = nullptr;
 
 void storeAndFinish(ICalculatorHost &host, const QString &record)
 {
-    if (StoreCalculatorEntry(entryLists(), host.RichEditExpression().Text(), record))
+    TEntryLists &lists = entryLists();
+    const QString text = host.RichEditExpression().Text();
+    bool appended = false;
+    try {
+        appended = StoreCalculatorEntry(lists, text, record);
+    } catch (const std::bad_alloc &) {
+        // Out of room: the oldest entry gives way and the store is tried once more.
+        if (!lists.EntryTexts.isEmpty())
+            lists.EntryTexts.removeFirst();
+        if (!lists.EntryResults.isEmpty())
+            lists.EntryResults.removeFirst();
+        lists.CurrentEntryIndex = std::max(0, lists.CurrentEntryIndex - 1);
+        appended = StoreCalculatorEntry(lists, text, record);
+    }
+    if (appended)
         host.EntryAppended();
     host.UpdateCursorAndBlockPos(true);
     host.EntryCommandsAfterStore();
 }
 
-void writeHistory(ICalculatorHost &host)
+} // namespace
+
+void AddCalculatorHistoryLine(ICalculatorHost &host)
 {
     const QString &unit = evalState().ComplexNumberString;
     const QString line = CalculatorHistoryLine(
@@ -105,8 +127,6 @@ void writeHistory(ICalculatorHost &host)
         host.AddHistoryLine(line);
 }
 
-} // namespace
-
 TEntryLists &entryLists()
 {
     static TEntryLists lists;
@@ -115,7 +135,6 @@ TEntryLists &entryLists()
 
 bool StoreCalculatorEntry(TEntryLists &lists, const QString &text, const QString &result)
 {
-    const QString shortText = ShortenText(MaxStoredEntryLength, text);
     // The two lists always keep the same count; an index outside them means a new entry.
     while (lists.EntryResults.size() < lists.EntryTexts.size())
         lists.EntryResults.append(QString());
@@ -123,11 +142,11 @@ bool StoreCalculatorEntry(TEntryLists &lists, const QString &text, const QString
         lists.EntryResults.removeLast();
     const int count = int(lists.EntryTexts.size());
     if (lists.CurrentEntryIndex >= 0 && lists.CurrentEntryIndex < count) {
-        lists.EntryTexts[lists.CurrentEntryIndex] = shortText;
+        lists.EntryTexts[lists.CurrentEntryIndex] = text;
         lists.EntryResults[lists.CurrentEntryIndex] = result;
         return false;
     }
-    lists.EntryTexts.append(shortText);
+    lists.EntryTexts.append(text);
     lists.EntryResults.append(result);
     lists.CurrentEntryIndex = int(lists.EntryTexts.size());
     return true;
@@ -154,7 +173,6 @@ void ReportCalculatorError(ICalculatorHost &host, const QString &errorText)
     host.LabelErreurHasNewText(shown);
     WriteTextInRichEdit(host.Edit3(), look, shown, look.COLTXT_ANAERR, look.COLBKG_ANA);
     storeAndFinish(host, ErrorResultRecord(host.Edit3().Text()));
-    writeHistory(host);
 }
 
 void ReportCalculatorValue(ICalculatorHost &host, TComplexData value)
@@ -165,7 +183,6 @@ void ReportCalculatorValue(ICalculatorHost &host, TComplexData value)
     storeAndFinish(host, VariantToDisplayText(value, evalState().ComplexNumberString));
     ShowValueInRichEdit(host.Edit3(), look, value, look.COLTXT_ANAREVAL, look.COLTXT_ANAOPVAL,
                         look.COLTXT_ANAIMVAL, look.COLBKG_ANA);
-    writeHistory(host);
 }
 
 void ReportCalculatorTable(ICalculatorHost &host, const QString &listing)
@@ -174,8 +191,12 @@ void ReportCalculatorTable(ICalculatorHost &host, const QString &listing)
     host.SetStatusState(1);
     host.LabelErreurHasNewText(QStringLiteral("analysé"));
     storeAndFinish(host, listing);
-    WriteTextInRichEdit(host.Edit3(), look, listing, look.COLTXT_ANAREVAL, look.COLBKG_ANA);
-    writeHistory(host);
+    // The listing replaces the box's text as it is, one colour, no line feeds added.
+    IRichEditor &edit = host.Edit3();
+    edit.SetBackColor(look.COLBKG_ANA);
+    edit.Clear();
+    edit.InsertText(0, listing, look.Format(look.COLTXT_ANAREVAL));
+    edit.SetCaretPosition(int(listing.size()));
 }
 
 QString CalculatorHistoryLine(const QString &entryText, const QString &xText,

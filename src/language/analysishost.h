@@ -82,9 +82,11 @@ void WriteTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QStrin
 void ShowValueInRichEdit(IRichEditor &edit, const TEntryLook &look, TComplexData value,
                          TColor realColor, TColor signColor, TColor imagColor, TColor back);
 // Inserts an operator template at the caret (head: the part that goes before the caret);
-// the name part in the operator colour, the rest in the typing colour.
+// the name part in the operator colour, the rest in the typing colour. The recolourCount
+// characters just before the caret (the part of the name already typed) take the operator
+// colour as well.
 void InsertTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QString &text,
-                          const QString &head);
+                          const QString &head, int recolourCount = 0);
 
 // The calculator window as the analysis reaches it.
 class ICalculatorHost {
@@ -115,10 +117,11 @@ public:
     // After storing: the entry commands follow the current index.
     virtual void EntryCommandsAfterStore() = 0;
     // Offers the analysed definition for memorising: the memorise button and menu item take
-    // the caption and show.
+    // the caption and show; an empty caption withdraws the offer (button hidden, item off).
     virtual void SetMemoriseOffer(const QString &caption) = 0;
     // The note the memorise command leaves for the next history line (emptied when taken).
     virtual QString TakeHistoryNote() = 0;
+    virtual void SetHistoryNote(const QString &note) = 0;
     // One history record, to the history window or kept until it exists.
     virtual void AddHistoryLine(const QString &line) = 0;
 };
@@ -137,11 +140,9 @@ struct TEntryLists {
 };
 TEntryLists &entryLists();
 
-// The longest entry kept in the lists (a longer one keeps 497 characters and "...").
-inline constexpr int MaxStoredEntryLength = 500;
-
-// Stores an analysed calculator entry: replaces the current one when it designates a stored
-// entry, else appends and moves the index past it. True when it appended.
+// Stores an analysed calculator entry, whole (a stored line is recalled and analysed again, so
+// it is never cut): replaces the current one when it designates a stored entry, else appends
+// and moves the index past it. True when it appended.
 bool StoreCalculatorEntry(TEntryLists &lists, const QString &text, const QString &result);
 
 // The result record of a calculator entry: "@" + shown text after an error, else the value's
@@ -152,11 +153,15 @@ QString ErrorResultRecord(const QString &shownText);
 QString ErrorDisplayText(const QString &errorText);
 
 // The calculator's share of an analysis outcome, in the order the window expects it: the
-// status, the result box, the stored entry, the entry commands and the history record.
+// status, the result box, the stored entry and the entry commands. The history record is
+// written once, at the end of the analysis (AddCalculatorHistoryLine).
 void ReportCalculatorError(ICalculatorHost &host, const QString &errorText);
 void ReportCalculatorValue(ICalculatorHost &host, TComplexData value);
 // A table value: its listing (it begins with "[") is shown and stored.
 void ReportCalculatorTable(ICalculatorHost &host, const QString &listing);
+// Writes the history record of the calculator's current entry (none when its box is empty);
+// the memorise command's note is taken into it.
+void AddCalculatorHistoryLine(ICalculatorHost &host);
 // The history record of a calculator entry (empty when the entry box holds no text).
 QString CalculatorHistoryLine(const QString &entryText, const QString &xText,
                               const QString &yText, const QString &resultBoxText,

@@ -1,28 +1,105 @@
-// Evaluation and display of the value of an entry.
+// Evaluation and display of the value of an entry: the calculator's expression box, the
+// examples window and the calculator's x and y edits.
 #include "language/entryanalysis.h"
 
 #include "language/cfcomposite.h"
+#include "language/entrycolouring.h"
+#include "language/entryeditor.h"
 #include "language/evaluator.h"
+#include "values/complexfunctions.h"
 #include "values/evalstate.h"
+#include "values/numbertext.h"
+#include "values/tablelisting.h"
 
 namespace jorvane {
 
-// Provisional: the calculator shows the value or the error, until the full display is in.
+namespace {
+
+// The x or y edit shows the new value and the calculator takes it; an error leaves the value
+// as it was.
+void showInPanelEdit(ICalculatorHost &host, bool isX, bool failed, const QString &shown,
+                     TComplexData value)
+{
+    const TEntryLook look = host.EntryLook();
+    IRichEditor &edit = isX ? host.Edit1() : host.Edit2();
+    if (failed) {
+        WriteTextInRichEdit(edit, look, shown, look.COLTXT_ANAERR, look.COLBKG_ANA);
+        return;
+    }
+    ShowValueInRichEdit(edit, look, value, look.COLTXT_ANAREVAL, look.COLTXT_ANAOPVAL,
+                        look.COLTXT_ANAIMVAL, look.COLBKG_ANA);
+    if (isX)
+        host.SetPanelX(value);
+    else
+        host.SetPanelY(value);
+}
+
+// The examples window keeps no lists: its result box shows the outcome only.
+void showInExamples(bool failed, const QString &shown, TComplexData value,
+                    const TDynVarArray *table)
+{
+    IAnalysisWindows *w = analysisWindows();
+    IEntryEditor *box = w ? w->ResultBox(acExamples) : nullptr;
+    if (!box)
+        return;
+    if (failed || !table) {
+        ShowInResultBox(box, failed, shown, value);
+        return;
+    }
+    const EntryColours &c = entryColours();
+    box->Clear();
+    box->SetBackgroundColor(c.COLBKG_ANA);
+    box->AppendText(TableToIndexedText(table), c.COLTXT_ANAREVAL);
+    box->Refresh();
+}
+
+} // namespace
+
 void EvaluateAndShow(EntryAnalysis &a)
 {
-    ICalculatorHost *host = calculatorHost();
-    if (!host || a.Source != TEntrySource::Calculator || !a.Compiled)
+    if (!a.Compiled)
         return;
-    evalState().clearErrors();
+    EvalState &s = evalState();
+    s.clearErrors();
+    lnState().reset();
     TComplexData value = ComplexZero;
-    Evaluate(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
-    const EvalState &s = evalState();
-    if (!s.ErrorText.isEmpty())
-        ReportCalculatorError(*host, s.ErrorText);
-    else if (!s.MathErrorText.isEmpty())
-        ReportCalculatorError(*host, s.MathErrorText);
-    else
-        ReportCalculatorValue(*host, value);
+    try {
+        Evaluate(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
+    } catch (...) {
+        // Whatever an operator throws ends here: the user sees a message, never a crash.
+        s.ErrorText = QStringLiteral("erreur machine");
+        value = ComplexZero;
+        a.TableResult.reset();
+    }
+    a.CommandValue = TVariant(value);
+    if (s.ErrorText.isEmpty())
+        s.ErrorText = !s.MathErrorText.isEmpty() ? s.MathErrorText : s.DeferredErrorText;
+    const bool failed = !s.ErrorText.isEmpty();
+    const QString shown = ErrorDisplayText(s.ErrorText);
+    if (failed)
+        a.TableResult.reset();
+
+    switch (a.Source) {
+    case TEntrySource::Calculator:
+        if (ICalculatorHost *host = calculatorHost()) {
+            if (failed)
+                ReportCalculatorError(*host, s.ErrorText);
+            else if (a.TableResult)
+                ReportCalculatorTable(*host, TableToIndexedText(a.TableResult.get()));
+            else
+                ReportCalculatorValue(*host, value);
+        }
+        break;
+    case TEntrySource::Examples:
+        showInExamples(failed, shown, value, a.TableResult.get());
+        break;
+    case TEntrySource::EditX:
+    case TEntrySource::EditY:
+        if (ICalculatorHost *host = calculatorHost())
+            showInPanelEdit(*host, a.Source == TEntrySource::EditX, failed, shown, value);
+        break;
+    default: break;
+    }
 }
 
 } // namespace jorvane

@@ -1,6 +1,7 @@
 #include "language/headlesscalculator.h"
 
 #include "language/entryeditor.h"
+#include "language/memorise.h"
 
 #include <algorithm>
 
@@ -109,6 +110,28 @@ void THeadlessCalculator::Enter(const QString &text)
 {
     expression_.SetText(text);
     entryAnalysis().AnalyseEntry(TEntrySource::Calculator, text);
+}
+
+void THeadlessCalculator::SetMemoriseOffer(const QString &caption)
+{
+    MemoriseCaption = caption;
+    // A withdrawn offer is forgotten, as the window frees it when its button hides.
+    if (caption.isEmpty())
+        pendingDefinition(3).clear();
+}
+
+bool THeadlessCalculator::NamedDefinitionOffered() const
+{
+    const TPendingDefinition &offer = pendingDefinition(3);
+    return offer.PendingDefinition && !offer.PendingDefinitionName.isEmpty();
+}
+
+QString THeadlessCalculator::PressMemorise()
+{
+    const TMemoriseResult r = MemoriseCandidate(3);
+    const bool stored =
+        r.Outcome == TMemoriseOutcome::Memorised || r.Outcome == TMemoriseOutcome::Redefined;
+    return stored ? r.Head : QString();
 }
 
 } // namespace jorvane

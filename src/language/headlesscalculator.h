@@ -50,12 +50,18 @@ public:
     void TBItemEffacerEntreeCoursClick() override;
     void EntryAppended() override {}
     void EntryCommandsAfterStore() override {}
-    void SetMemoriseOffer(const QString &caption) override { MemoriseCaption = caption; }
+    void SetMemoriseOffer(const QString &caption) override;
     QString TakeHistoryNote() override;
+    void SetHistoryNote(const QString &note) override { HistoryNote = note; }
     void AddHistoryLine(const QString &line) override { HistoryLines.append(line); }
 
     // Types `text` into the expression box and analyses it as Enter would.
     void Enter(const QString &text);
+    // True while the analysis offers a named definition (f(x)=..., a=...) for memorising.
+    bool NamedDefinitionOffered() const;
+    // Presses the memorise button: stores the offered definition; returns the head it is
+    // stored under, empty when nothing was stored.
+    QString PressMemorise();
 
     int StatusState = 1;
     QString StatusText;

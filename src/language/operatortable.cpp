@@ -76,6 +76,22 @@ QString maxArgsText(int value)
 
 QString intText(int value) { return FormatInteger(value); }
 
+// Each column text of the table with the entry a row puts in it.
+std::array<std::pair<QString *, QString>, 10> rowEntries(TOpColumnTexts &c,
+                                                         const TOperatorRowText &row, int code)
+{
+    return {{{&c.Names, row.Name},
+             {&c.Codes, intText(code)},
+             {&c.Priorities, intText(row.Priority)},
+             {&c.Kinds, intText(row.Kind)},
+             {&c.MinArgs, intText(row.MinArgs)},
+             {&c.MaxArgs, maxArgsText(row.MaxArgs)},
+             {&c.ExprArgs, intText(row.ExprArgs)},
+             {&c.TabArgs, intText(row.TabArgs)},
+             {&c.Reserved, intText(row.Reserved)},
+             {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
+}
+
 } // namespace
 
 TOperatorTableHooks &operatorTableHooks()
@@ -372,26 +388,6 @@ int NextUserCode(int block)
     return highest + 1;
 }
 
-namespace {
-
-// Each column text with the entry a row gives it, in the order of TOpColumnTexts.
-std::array<std::pair<QString *, QString>, 10> RowEntries(TOpColumnTexts &c,
-                                                         const TOperatorRowText &row)
-{
-    return {{{&c.Names, row.Name},
-             {&c.Codes, intText(row.Code)},
-             {&c.Priorities, intText(row.Priority)},
-             {&c.Kinds, intText(row.Kind)},
-             {&c.MinArgs, intText(row.MinArgs)},
-             {&c.MaxArgs, maxArgsText(row.MaxArgs)},
-             {&c.ExprArgs, intText(row.ExprArgs)},
-             {&c.TabArgs, intText(row.TabArgs)},
-             {&c.Reserved, intText(row.Reserved)},
-             {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
-}
-
-} // namespace
-
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
     return AppendOperatorRows({row}, function);
@@ -403,16 +399,38 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
     const int index = t.rowCount();
     if (rows.empty())
         return index;
+    const auto add = [](QString &text, const QString &entry) {
+        if (text.isEmpty())
+            text = QStringLiteral("|");
+        text += entry + QLatin1Char('|');
+    };
     for (const TOperatorRowText &row : rows)
-        for (auto &[text, entry] : RowEntries(t.OpColumnTexts, row)) {
-            if (text->isEmpty())
-                *text = QStringLiteral("|");
-            *text += entry + QLatin1Char('|');
-        }
+        for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code))
+            add(*column, entry);
     t.OpFunctions.resize(std::size_t(index));
     t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
     return index;
+}
+
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction function)
+{
+    TOperatorTable &t = operatorTable();
+    if (!t.validRow(row))
+        return false;
+    const auto put = [row](QString &column, const QString &entry) {
+        QStringList entries = splitColumn(column);
+        while (entries.size() <= row)
+            entries << QStringLiteral("0");
+        entries[row] = entry;
+        column = QLatin1Char('|') + entries.join(QLatin1Char('|')) + QLatin1Char('|');
+    };
+    const int code = text.Code == -1 ? t.OpPos[std::size_t(row)] : text.Code;
+    for (auto &[column, entry] : rowEntries(t.OpColumnTexts, text, code))
+        put(*column, entry);
+    t.OpFunctions[std::size_t(row)] = function;
+    ParseOperatorTables();
+    return true;
 }
 
 void RemoveLastOperatorRows(int count)
@@ -442,22 +460,15 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
                         TOpFunction function)
 {
     TOperatorTable &t = operatorTable();
-    if (!t.validRow(row) || std::size_t(row) >= t.OpFunctions.size())
+    if (!t.validRow(row))
         return false;
-    TOpColumnTexts &c = t.OpColumnTexts;
-    for (auto &[column, entry] : RowEntries(c, text)) {
-        if (column == &c.Names || (keepCode && column == &c.Codes))
-            continue;
-        // Each column text is "|a|b|...|": entry `row` is field row + 1 of the split.
-        QStringList fields = column->split(QLatin1Char('|'));
-        if (row + 1 < fields.size() - 1) {
-            fields[row + 1] = entry;
-            *column = fields.join(QLatin1Char('|'));
-        }
-    }
-    t.OpFunctions[std::size_t(row)] = function;
-    ParseOperatorTables();
-    return true;
+    TOperatorRowText kept = text;
+    const QStringList names = splitColumn(t.OpColumnTexts.Names);
+    if (row < names.size())
+        kept.Name = names[row];
+    if (keepCode)
+        kept.Code = -1;
+    return ReplaceOperatorRow(row, kept, function);
 }
 
 void InitOperatorTables()

@@ -183,6 +183,10 @@ int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
 // The same for several rows with one handler, parsed once (the temporary rows of a definition,
 // up to 501 of them); returns the index of the first.
 int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function);
+// Rewrites the columns of an existing row and its handler (a code of -1 keeps the row's code)
+// and parses the texts again; false when the row does not exist. The caller rebuilds
+// OpNamesByLength when the name changed.
+bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction function);
 // Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
 // the caller rebuilds OpNamesByLength.
 void RemoveLastOperatorRows(int count);

@@ -43,9 +43,11 @@ public:
         for (const auto &v : values)
             if (v.first == text) {
                 ReportCalculatorValue(host, TComplexData(v.second, 0));
+                AddCalculatorHistoryLine(host);
                 return;
             }
         ReportCalculatorError(host, QStringLiteral("ln: |argument non valide"));
+        AddCalculatorHistoryLine(host);
     }
 };
 

@@ -120,7 +120,7 @@ TEST(ResultOutput, TemplateInsertionColoursTheNameAndPlacesTheCaret)
     }
 }
 
-TEST(EntryLists, StoringAppendsOrReplacesAndCutsLongEntries)
+TEST(EntryLists, StoringAppendsOrReplacesAndKeepsLongEntriesWhole)
 {
     TEntryLists l;
     EXPECT_TRUE(StoreCalculatorEntry(l, QStringLiteral("1+1"), QStringLiteral("2")));
@@ -137,8 +137,10 @@ TEST(EntryLists, StoringAppendsOrReplacesAndCutsLongEntries)
     const QString exact(500, u'a');
     StoreCalculatorEntry(l, exact, QString());
     EXPECT_EQ(l.EntryTexts.last(), exact);
-    StoreCalculatorEntry(l, QString(501, u'b'), QString());
-    EXPECT_EQ(l.EntryTexts.last(), QString(497, u'b') + QStringLiteral("..."));
+    // A long line is kept whole: recalled, it must analyse again as it was typed.
+    const QString longLine = QStringLiteral("1+") + QString(600, u'1');
+    StoreCalculatorEntry(l, longLine, QString());
+    EXPECT_EQ(l.EntryTexts.last(), longLine);
     EXPECT_EQ(l.EntryTexts.size(), l.EntryResults.size());
 
     // An index beyond the lists (a damaged document) appends instead of writing past the end.

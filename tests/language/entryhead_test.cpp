@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dialogs.h"
+#include "common/options.h"
 #include "language/cfcomposite.h"
 #include "language/entryanalysis.h"
 #include "language/entryeditor.h"
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         setDialogs(&dialogs);
+        // Definitions are offered, not stored, so that the operator table keeps its rows.
+        options().BAUTOMSAVE = false;
         evalState().BNumberModeReal = false;
         evalState().ComplexNumberString = QStringLiteral("i");
         entryLists().reset();
@@ -34,6 +37,7 @@ protected:
     void TearDown() override
     {
         setDialogs(nullptr);
+        options().BAUTOMSAVE = true;
         evalState().BNumberModeReal = false;
     }
     // Analyses the line in the calculator and checks that the operator table kept its rows.

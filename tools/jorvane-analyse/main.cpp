@@ -1,7 +1,8 @@
 // Reads entry lines (UTF-8) from standard input and analyses each as the calculator would,
 // keeping the state from line to line; prints one JSON object per line with the entry box
 // text after the analysis, the result box, the status text, the analysis state and the
-// history line. Questions are answered Yes.
+// history line. Questions are answered Yes, and a definition the analysis offers is memorised
+// (the field "memorised" then gives the head it is stored under).
 //
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE]
 #include "common/dialogs.h"
@@ -72,11 +73,18 @@ int main(int argc, char **argv)
         const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
         const int before = calculator.HistoryLines.size();
         calculator.Enter(text);
+        // A definition is memorised as if the user pressed the memorise button (unless the
+        // analysis stored it already), so that later lines can use it.
+        QString memorised;
+        if (calculator.NamedDefinitionOffered())
+            memorised = calculator.PressMemorise();
         QJsonObject out;
         out[QStringLiteral("entry")] = calculator.RichEditExpression().Text();
         out[QStringLiteral("result")] = calculator.Edit3().Text();
         out[QStringLiteral("status")] = calculator.StatusText;
         out[QStringLiteral("state")] = calculator.StatusState;
+        if (!memorised.isEmpty())
+            out[QStringLiteral("memorised")] = memorised;
         out[QStringLiteral("history")] =
             calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
         const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);

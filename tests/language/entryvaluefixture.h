@@ -1,0 +1,83 @@
+#pragma once
+// A calculator without a window over freshly built operator tables, for the tests that enter
+// lines end to end.
+#include "common/dialogs.h"
+#include "common/options.h"
+#include "language/commondecl.h"
+#include "language/entryeditor.h"
+#include "language/evaluator.h"
+#include "language/headlesscalculator.h"
+#include "language/helptables.h"
+#include "language/languagesetup.h"
+#include "language/memorise.h"
+#include "language/operatortable.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace jorvane {
+
+class CalculatorLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDialogs(&dialogs);
+        freshLanguage();
+        evalState().reset();
+        lnState().reset();
+        evaluatorState().reset();
+        entryLists().reset();
+        calculatorPanels().reset();
+        busyState().reset();
+        options() = ConfOptions();
+        ClearPendingDefinitions();
+        calc = std::make_unique<THeadlessCalculator>();
+    }
+    void TearDown() override
+    {
+        calc.reset();
+        ClearPendingDefinitions();
+        ClearReductionPlans();
+        // What was memorised goes, so that later suites find the built-in table.
+        freshLanguage();
+        evalState().reset();
+        options() = ConfOptions();
+        busyState().reset();
+        setDialogs(nullptr);
+    }
+    static void freshLanguage()
+    {
+        sharedDeclarations().reset();
+        helpLists().reset();
+        operatorTable().reset();
+        definitionStore().reset();
+        SetUpLanguage();
+    }
+    // The result box after entering the line.
+    QString enter(const QString &line)
+    {
+        calc->Enter(line);
+        return calc->Edit3().Text();
+    }
+    // Enters `definingLine` and memorises it under `name` as the memorise button would (the
+    // line offers an unnamed definition; the name stands for the head typed before "=").
+    TMemoriseResult memoriseAs(const QString &name, const QString &definingLine)
+    {
+        calc->Enter(definingLine);
+        pendingDefinition(3).PendingDefinitionName = name;
+        return MemoriseCandidate(3);
+    }
+
+    SilentDialogs dialogs;
+    std::unique_ptr<THeadlessCalculator> calc;
+};
+
+} // namespace jorvane
