@@ -18,6 +18,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
+#include "language/operatormemory.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
@@ -76,6 +77,7 @@ void BuildOperatorTablesAtStart()
     };
     InitOperatorTables();
     RegisterBuiltInHandlers();
+    RegisterOperatorMemoryHandlers();
     SetOperatorTablesBuilt(true);
 }
 
