@@ -98,21 +98,6 @@ QString kindWord(const QString &found)
     return QStringLiteral("le tableau");
 }
 
-// The entry of Key in the short-help key index (exact, first match); -1 when none.
-int shortHelpRowOf(const QString &key)
-{
-    // Definitions stored in a row leave the index to be rebuilt once at the end.
-    SortHelpNamesByLength();
-    const HelpLists &h = helpLists();
-    for (qsizetype k = 0; k < h.ShortHelpKeysByLength.size(); ++k) {
-        if (h.ShortHelpKeysByLength[k] != key || std::size_t(k) >= h.ShortHelpKeyRows.size())
-            continue;
-        const int row = h.ShortHelpKeyRows[std::size_t(k)];
-        return row >= 0 && row < h.ShortHelpList.size() ? row : -1;
-    }
-    return -1;
-}
-
 DefaultOperatorMemoryHost defaultHost;
 IOperatorMemoryHost *currentHost = &defaultHost;
 
@@ -258,7 +243,7 @@ void OpDecrireOp(TOperatorCall &call)
 {
     call.Result = ComplexZero;
     const QString key = StrBeforeEitherChar(textArg(call, 0), QLatin1Char('('), QLatin1Char('['));
-    const int row = key.isEmpty() || FindStoredDefinition(key) < 0 ? -1 : shortHelpRowOf(key);
+    const int row = key.isEmpty() || FindStoredDefinition(key) < 0 ? -1 : ShortHelpRowOfKey(key);
     if (row < 0) {
         fail(cannotExecuteText());
         return;

@@ -54,21 +54,6 @@ QString beforeParenOrBracket(const QString &s)
     return StrBeforeEitherChar(s, QLatin1Char('('), QLatin1Char('['));
 }
 
-// The argument-help entry of Key through the key index (exact, first match); empty when none.
-QString argHelpEntryOf(const QString &key)
-{
-    // Definitions stored in a row leave the index to be rebuilt once at the end.
-    SortArgHelpNamesByLength();
-    const HelpLists &h = helpLists();
-    for (qsizetype k = 0; k < h.ArgHelpKeysByLength.size(); ++k) {
-        if (h.ArgHelpKeysByLength[k] != key || std::size_t(k) >= h.ArgHelpKeyRows.size())
-            continue;
-        const int row = h.ArgHelpKeyRows[std::size_t(k)];
-        return row >= 0 && row < h.ArgHelpList.size() ? h.ArgHelpList[row] : QString();
-    }
-    return QString();
-}
-
 void addToCompletionList(const QString &name)
 {
     TOperatorTable &t = operatorTable();
@@ -296,8 +281,9 @@ bool RenameStoredOperator(int i, const QString &oldKey, const QString &newKey,
     // it and stay as they are.
     // The row keeps its index whatever its name.
     if (isUserOperatorRow(row) && t.OpMinArgs[std::size_t(row)] > 0) {
-        const QString entry = argHelpEntryOf(oldKey);
-        if (!entry.isEmpty()) {
+        const int entryRow = ArgHelpRowOfKey(oldKey);
+        if (entryRow >= 0) {
+            const QString entry = helpLists().ArgHelpList[entryRow];
             QStringList fields;
             const int m = std::min(t.OpMinArgs[std::size_t(row)], int(entry.count(QLatin1Char('|'))));
             for (int k = 1; k <= m; ++k) {
