@@ -1,5 +1,7 @@
 #include "calculator/startingform.h"
 
+#include "language/languagesetup.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +20,6 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
-#include "language/operatormemory.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
@@ -75,9 +76,7 @@ void BuildOperatorTablesAtStart()
     operatorTableHooks().ShowPlainMessage = [](const QString &text) {
         ShowPlainMessage(text, ApplicationTitle());
     };
-    InitOperatorTables();
-    RegisterBuiltInHandlers();
-    RegisterOperatorMemoryHandlers();
+    SetUpLanguage();
     SetOperatorTablesBuilt(true);
 }
 

@@ -79,7 +79,8 @@ struct BusyState {
     bool StopReleased = false;  // Stop was pressed: input is let in while the loop unwinds
     int ComputationDepth = 0;   // computations running (analysis, plotting, numerical work)
     bool DocumentLoading = false; // set by the document reader and the workspace reset
-    bool OperatorFileLoading = false; // set while an operator file is read
+    bool DocumentSectionLoading = false; // set by the reader of one document section
+    bool OperatorFileLoading = false;    // set while an operator file's entries are re-analysed
 
     // True when the program is idle for user input (the message filter lets input in).
     bool NotBusy() const { return BusyLevel == 0 || StopReleased; }

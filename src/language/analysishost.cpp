@@ -1,5 +1,7 @@
 #include "language/analysishost.h"
 
+#include "language/entryanalysis.h"
+
 #include "common/textutils.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -199,36 +201,10 @@ QString CalculatorHistoryLine(const QString &entryText, const QString &xText,
     return line;
 }
 
-QString AnalysisUnavailableText()
-{
-    return QStringLiteral("analyse non disponible");
-}
-
-void TUnavailableAnalysis::AnalyseEntry(TEntrySource source, const QString &text)
-{
-    ICalculatorHost *host = installedHost;
-    if (!host || source != TEntrySource::Calculator)
-        return; // x and y keep what was typed; other windows do not exist yet
-    if (text.trimmed().isEmpty()) {
-        TEntryLists &lists = entryLists();
-        if (lists.CurrentEntryIndex >= 0 && lists.CurrentEntryIndex < lists.EntryTexts.size())
-            host->TBItemEffacerEntreeCoursClick();
-        else
-            host->Edit3().Clear();
-        return;
-    }
-    // Nothing is evaluated and nothing stored: the line stays in the box for a later run.
-    const TEntryLook look = host->EntryLook();
-    host->SetStatusState(0);
-    host->LabelErreurHasNewText(AnalysisUnavailableText());
-    WriteTextInRichEdit(host->Edit3(), look, AnalysisUnavailableText(), look.COLTXT_ANAERR,
-                        look.COLBKG_ANA);
-}
-
 IEntryAnalysis &entryAnalysis()
 {
-    static TUnavailableAnalysis placeholder;
-    return installedAnalysis ? *installedAnalysis : placeholder;
+    static TEntryAnalyser analyser;
+    return installedAnalysis ? *installedAnalysis : analyser;
 }
 
 void setEntryAnalysis(IEntryAnalysis *analysis)

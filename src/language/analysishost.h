@@ -107,6 +107,9 @@ public:
     virtual void UpdateCursorAndBlockPos(bool withEntryNumber) = 0;
     // "effacer l'entrée courante" (an empty line confirmed on a stored entry).
     virtual void TBItemEffacerEntreeCoursClick() = 0;
+    // The real/complex mode command with its complex item, after the analysis has left real
+    // mode: the windows follow the complex mode.
+    virtual void TBItemModeReelComplexeClick() {}
     // An entry was appended: the view of all entries may be opened.
     virtual void EntryAppended() = 0;
     // After storing: the entry commands follow the current index.
@@ -166,15 +169,9 @@ public:
     virtual void AnalyseEntry(TEntrySource source, const QString &text) = 0;
 };
 
-// Until the language can analyse, lines are refused with a clear status and nothing is stored.
-class TUnavailableAnalysis : public IEntryAnalysis {
-public:
-    void AnalyseEntry(TEntrySource source, const QString &text) override;
-};
-QString AnalysisUnavailableText();
-
+// The analysis the windows call: the one installed, else the entry-line analysis.
 IEntryAnalysis &entryAnalysis();
-// Installs the analysis (nullptr: back to the placeholder). The caller keeps ownership.
+// Installs an analysis (nullptr: back to the entry-line analysis). The caller keeps ownership.
 void setEntryAnalysis(IEntryAnalysis *analysis);
 
 // The calculator window while it exists (nullptr otherwise).

@@ -27,6 +27,8 @@
 
 namespace jorvane {
 
+class BinaryReader;
+class BinaryWriter;
 class CFcomposite;
 
 // What a token refers to. Small and trivially copyable: the evaluator copies whole columns.
@@ -340,6 +342,24 @@ public:
     // The token ranges [first, last] of the arguments of the call at Pos, split as the
     // domain readers split them (at most MaxArgs of them).
     std::vector<std::pair<int, int>> CallArgumentRanges(int pos, int maxArgs) const;
+
+    // ---- File form (documents and operator files). Any failure throws BinaryFieldError
+    // (common/binaryfields.h); the reader or writer of the enclosing file reports it.
+    // Writes the compiled definition at the current position.
+    void SaveToFile(BinaryWriter &f);
+    // Replaces the definition by the one read at the current position; Version is the header
+    // text of the enclosing file. A read that fails leaves the definition as it was.
+    void LoadFromFile(BinaryReader &f, const QString &version);
+    // Binds the tokens again to the rows named when the file was read (operators defined later
+    // in the same file exist only now), through the nested functions, and forgets the names.
+    void ResolveReferences();
+    // The reference a token named Name gets; nil when no row carries that name.
+    static TTokenPointer LookupReference(const QString &name);
+    // The 2D style, EntryText, the 3D style and the surface image. FileName is the name of the
+    // open file, shown when the image cannot be written.
+    void WriteAttributes(BinaryWriter &f, const QString &fileName);
+    // Reads them in the layout of Version. A read that fails changes nothing.
+    void ReadAttributes(BinaryReader &f, const QString &fileName, const QString &version);
 
     // ---- Dependance lists.
     void AddUses(const TStringArray &names);

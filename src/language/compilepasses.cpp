@@ -23,13 +23,9 @@ TOpFunction rowFunction(int row)
                : TOpFunction();
 }
 
-// True when token i is the operator of that row (same handler).
 bool isRow(const CFcomposite &f, int i, int row)
 {
-    if (i < 0 || i >= f.TokenCount || row < 0)
-        return false;
-    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
-    return !h.isNil() && h == rowFunction(row);
+    return TokenIsRow(f, i, row);
 }
 
 bool isOperandKind(TObjetType k)
@@ -60,6 +56,14 @@ void appendTokenFrom(CFcomposite &target, const CFcomposite &source, int i)
 }
 
 } // namespace
+
+bool TokenIsRow(const CFcomposite &f, int i, int row)
+{
+    if (i < 0 || i >= f.TokenCount || row < 0)
+        return false;
+    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
+    return !h.isNil() && h == rowFunction(row);
+}
 
 int TokenPriority(TTokenPointer handler, TObjetType kind)
 {
@@ -401,6 +405,16 @@ bool usesIntegExpert(const CFcomposite *f, std::set<const CFcomposite *> &seen)
     return false;
 }
 
+QString callName(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (c != QLatin1Char('(') && c != QLatin1Char(')') && c != QLatin1Char('[')
+            && c != QLatin1Char(']') && c != QLatin1Char(';'))
+            out += c;
+    return out;
+}
+
 bool reaches(const CFcomposite &f, const QString &name, TBoolArray &flags,
              std::set<const CFcomposite *> &seen, int depth)
 {
@@ -415,8 +429,9 @@ bool reaches(const CFcomposite &f, const QString &name, TBoolArray &flags,
         const CFcomposite *d = f.TokenDefinition(i);
         if (k != ot_CFcomposite) {
             // The definition being compiled has a temporary row without a stored function:
-            // its calls are known by their name.
-            const bool direct = d ? d->Name == name : f.TokenTexts[i] == name;
+            // its calls are known by their name. The brackets and semicolons the passes took
+            // out of the list may have left their text on the token ("f(", "f;").
+            const bool direct = d ? d->Name == name : callName(f.TokenTexts[i]) == name;
             if (direct) {
                 flags[std::size_t(i)] = true;
                 return true;

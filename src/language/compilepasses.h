@@ -15,6 +15,9 @@ class CFcomposite;
 class TDynVarArray;
 struct TTokenPointer;
 
+// True when token pos of the function is the operator of that row of the operator table (it
+// carries the row's handler).
+bool TokenIsRow(const CFcomposite &function, int pos, int row);
 // The priority used to compute a token's level.
 int TokenPriority(TTokenPointer handler, TObjetType kind);
 // Sets every token's level to its priority (TokenPriority).

@@ -1,5 +1,9 @@
 #include "language/entryeditor.h"
 
+#include "language/calculatorwindows.h"
+
+#include <memory>
+
 namespace jorvane {
 
 namespace {
@@ -20,7 +24,17 @@ CalculatorPanels &calculatorPanels()
 
 IAnalysisWindows *analysisWindows()
 {
-    return windowsHost;
+    if (windowsHost)
+        return windowsHost;
+    // Without another window layer the calculator, when it exists, serves its own contexts.
+    static ICalculatorHost *adaptedHost = nullptr;
+    static std::unique_ptr<TCalculatorAnalysisWindows> adapter;
+    ICalculatorHost *host = calculatorHost();
+    if (host != adaptedHost) {
+        adaptedHost = host;
+        adapter = host ? std::make_unique<TCalculatorAnalysisWindows>(*host) : nullptr;
+    }
+    return adapter.get();
 }
 
 void setAnalysisWindows(IAnalysisWindows *windows)

@@ -71,6 +71,9 @@ public:
     virtual IEntryEditor *ResultBox(int context) = 0;
     virtual void SetAnalysisState(int context, int state) = 0;
     virtual void LabelErreurHasNewText(int context, const QString &text) = 0;
+    // A graph window's "effacer l'entrée courante" command (an empty line confirmed while
+    // the window shows a stored entry), by window number: 1 2D, 2 2D clone, 5 3D, 6 3D clone.
+    virtual void TBItemEffacerEntreeCoursClick(int /*windowNumber*/) {}
 };
 // The values of the calculator's x and y edits. The calculator keeps them current; the tokens of
 // its entries refer to these cells, so an evaluation reads the values as they stand.

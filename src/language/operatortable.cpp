@@ -373,28 +373,60 @@ int NextUserCode(int block)
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
 {
+    return AppendOperatorRows({row}, function);
+}
+
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function)
+{
     TOperatorTable &t = operatorTable();
+    const int index = t.rowCount();
+    if (rows.empty())
+        return index;
     const auto add = [](QString &text, const QString &entry) {
         if (text.isEmpty())
             text = QStringLiteral("|");
         text += entry + QLatin1Char('|');
     };
     TOpColumnTexts &c = t.OpColumnTexts;
-    add(c.Names, row.Name);
-    add(c.Codes, intText(row.Code));
-    add(c.Priorities, intText(row.Priority));
-    add(c.Kinds, intText(row.Kind));
-    add(c.MinArgs, intText(row.MinArgs));
-    add(c.MaxArgs, maxArgsText(row.MaxArgs));
-    add(c.ExprArgs, intText(row.ExprArgs));
-    add(c.TabArgs, intText(row.TabArgs));
-    add(c.Reserved, intText(row.Reserved));
-    add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
-    const int index = t.rowCount();
+    for (const TOperatorRowText &row : rows) {
+        add(c.Names, row.Name);
+        add(c.Codes, intText(row.Code));
+        add(c.Priorities, intText(row.Priority));
+        add(c.Kinds, intText(row.Kind));
+        add(c.MinArgs, intText(row.MinArgs));
+        add(c.MaxArgs, maxArgsText(row.MaxArgs));
+        add(c.ExprArgs, intText(row.ExprArgs));
+        add(c.TabArgs, intText(row.TabArgs));
+        add(c.Reserved, intText(row.Reserved));
+        add(c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result);
+    }
     t.OpFunctions.resize(std::size_t(index));
-    t.OpFunctions.push_back(function);
+    t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
     ParseOperatorTables();
     return index;
+}
+
+void RemoveLastOperatorRows(int count)
+{
+    TOperatorTable &t = operatorTable();
+    count = std::min(count, t.rowCount());
+    if (count <= 0)
+        return;
+    // Each column text is "|a|b|...|": cut the last `count` entries.
+    const auto cut = [count](QString &text) {
+        int end = text.size() - 1;
+        for (int k = 0; k < count && end > 0; ++k)
+            end = text.lastIndexOf(QLatin1Char('|'), end - 1);
+        text.truncate(std::max(end, 0) + 1);
+        if (text == QStringLiteral("|"))
+            text.clear();
+    };
+    TOpColumnTexts &c = t.OpColumnTexts;
+    for (QString *text : {&c.Names, &c.Codes, &c.Priorities, &c.Kinds, &c.MinArgs, &c.MaxArgs,
+                          &c.ExprArgs, &c.TabArgs, &c.Reserved, &c.Results})
+        cut(*text);
+    t.OpFunctions.resize(std::size_t(t.rowCount() - count));
+    ParseOperatorTables();
 }
 
 void InitOperatorTables()

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace jorvane {
 
@@ -179,5 +180,11 @@ struct TOperatorRowText {
 // Appends a row to the column texts with its handler and parses the texts again; returns the new
 // row's index. The caller rebuilds OpNamesByLength and the help indexes.
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
+// The same for several rows with one handler, parsed once (the temporary rows of a definition,
+// up to 501 of them); returns the index of the first.
+int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function);
+// Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
+// the caller rebuilds OpNamesByLength.
+void RemoveLastOperatorRows(int count);
 
 } // namespace jorvane

@@ -1,3 +1,4 @@
+#include "language/languagesetup.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -225,14 +226,15 @@ TEST_F(CalculatorWindow, ClearingEntries)
     EXPECT_EQ(statusText(0), QStringLiteral("Entrée   1"));
 }
 
-TEST_F(CalculatorWindow, PlaceholderAnalysisStoresNothing)
+TEST_F(CalculatorWindow, EntryLineAnalysisShowsTheValue)
 {
-    setEntryAnalysis(nullptr);
+    SetUpLanguage();
+    setEntryAnalysis(nullptr); // the program's own analysis
     enter(QStringLiteral("2+2"));
-    EXPECT_EQ(statusText(2), AnalysisUnavailableText());
-    EXPECT_EQ(result->Text(), AnalysisUnavailableText());
-    EXPECT_TRUE(entryLists().EntryTexts.isEmpty());
-    EXPECT_TRUE(data->PendingHistory().isEmpty());
+    EXPECT_EQ(result->Text(), QStringLiteral("4"));
+    EXPECT_EQ(statusText(2), QStringLiteral("analysé"));
+    EXPECT_EQ(entryLists().EntryTexts, QStringList{QStringLiteral("2+2")});
+    EXPECT_EQ(entryLists().EntryResults, QStringList{QStringLiteral("4")});
 }
 
 TEST_F(CalculatorWindow, KeypadInsertsAtTheCaret)
@@ -347,6 +349,8 @@ TEST_F(CalculatorWindow, DISABLED_Screenshot)
 {
     const QString folder = qEnvironmentVariable("JORVANE_SCREENSHOT_DIR");
     ASSERT_FALSE(folder.isEmpty());
+    SetUpLanguage();
+    setEntryAnalysis(nullptr); // the program's own analysis
     form->PanelUp->show();
     form->resize(683, 518);
     enter(QStringLiteral("1+1"));

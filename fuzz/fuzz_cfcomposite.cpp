@@ -1,0 +1,142 @@
+// links: jv_language jv_operators jv_numerics jv_values jv_common
+// Compiled-function reader: any bytes either give a definition whose token columns are in step
+// and that saves and reads back to the same tokens, or are refused with BinaryFieldError
+// leaving the function untouched. The attributes reader gets the bytes that follow.
+#include "common/binaryfields.h"
+#include "language/cfcomposite.h"
+#include "language/operatortable.h"
+#include "operators/builtinhandlers.h"
+#include "values/evalstate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace jorvane;
+
+namespace {
+
+void checkColumns(const CFcomposite &f)
+{
+    const auto n = std::size_t(f.TokenCount);
+    if (f.TokenKinds.size() != n || f.TokenLevels.size() != n || f.TokenPointers.size() != n
+        || std::size_t(f.TokenTexts.size()) != n || f.TokenFlags.size() != n
+        || f.TokenFormalIndices.size() != n || f.ConstantCount != f.ConstantStore.Count()
+        || f.TableCount != f.TableStore.Count() || f.NestedCount < 0 || f.NestedCount > 40)
+        std::abort();
+    for (int s = 1; s <= f.NestedCount; ++s) {
+        if (!f.NestedFunction(s))
+            std::abort();
+        checkColumns(*f.NestedFunction(s));
+    }
+}
+
+// A sound file to damage: a definition with a nested function, constants and a table, then
+// its attributes with a small picture.
+QByteArray seedFile()
+{
+    CFcomposite f;
+    f.InsertToken(0, TTokenPointer::Handler(ohInteg), ot_OpUnaire, 5, 3, QStringLiteral("integ"),
+                  3, 1, 0, false, 0, or_Cons);
+    const int slot = f.CreateNestedFunction();
+    CFcomposite &g = *f.Nested[std::size_t(slot)];
+    g.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);
+    g.InsertToken(1, TTokenPointer::Handler(ohPlus), ot_OpBinaire, 3, 0, QStringLiteral("+"), 0,
+                  0, 0, false, 0, or_Cons);
+    g.InsertToken(2, g.AddConstant(TComplexData(1.5, -2.0)), ot_Constante, 5, 0,
+                  QStringLiteral("1.5-2i"), 0, 0, 0, false, 0, or_Cons);
+    f.InsertToken(1, TTokenPointer::NestedSlot(slot), ot_CFcomposite, 5, 0, QString(), 0, 0, 0,
+                  false, 0, or_Cons);
+    TDynVarArray table;
+    table.AppendChild(TDynVarArray(TComplexData(1.0)));
+    table.AppendChild(TDynVarArray(TComplexData(2.0)));
+    f.InsertToken(2, f.AddTable(table), ot_Tableau, 5, 0, QStringLiteral("[1;2]"), 0, 0, 0,
+                  false, 0, or_Tab);
+    f.InsertToken(3, CalculatorXCell, ot_ConstanteRef, 5, 0, QStringLiteral("x"), 0, 0, 0, false,
+                  0, or_Cons);
+    f.UsedBy = {QStringLiteral("a")};
+    f.UsedByCount = 1;
+    f.EntryText = QStringLiteral("integ(x+1.5-2i;[1;2];x)");
+    f.PointSize = 3;
+    f.TextureModeFComposite3D = tmfBitMap;
+    f.TextureName = QStringLiteral("bois");
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    f.TextureBitMap = picture;
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    f.SaveToFile(w);
+    f.WriteAttributes(w, QStringLiteral("fuzz.jdf"));
+    // The undamaged file reads whole.
+    CFcomposite check;
+    BinaryReader r(bytes);
+    check.LoadFromFile(r, QStringLiteral("documentJorvane2.1.1"));
+    check.ReadAttributes(r, QStringLiteral("fuzz.jdf"), QStringLiteral("documentJorvane2.1.1"));
+    if (r.pos() != bytes.size() || check.TokenCount != 4 || check.TextureBitMap.isNull())
+        std::abort();
+    return bytes;
+}
+
+const char *const Versions[] = {"operatorsJorvane2.1.1", "documentJorvane2.1.1",
+                                "documentJorvane2.0",    "documentJorvane1.1",
+                                "documentJorvane1.0",    "documentJorvane2.0.1"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool built = [] {
+        InitOperatorTables();
+        RegisterBuiltInHandlers();
+        return true;
+    }();
+    (void)built;
+    if (size == 0)
+        return 0;
+    const QString version = QString::fromLatin1(Versions[data[0] % 6]);
+    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    if (data[0] & 0x80) {
+        // The rest of the input damages the sound file: the first byte cuts its end, then
+        // pairs of (position, byte) overwrite it.
+        static const QByteArray seed = seedFile();
+        QByteArray damaged = seed;
+        if (size > 1)
+            damaged.chop(qsizetype(data[1] % 8) * qsizetype(data[1] % 3));
+        for (size_t i = 2; i + 1 < size && !damaged.isEmpty(); i += 2)
+            damaged[qsizetype((data[i] * 7u + i) % std::size_t(damaged.size()))] = char(data[i + 1]);
+        bytes = damaged;
+    }
+
+    CFcomposite f;
+    f.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);
+    BinaryReader reader(bytes);
+    bool loaded = false;
+    try {
+        f.LoadFromFile(reader, version);
+        loaded = true;
+        f.ReadAttributes(reader, QStringLiteral("fuzz.jdf"), version);
+    } catch (const BinaryFieldError &) {
+        if (!loaded && (f.TokenCount != 1 || f.TokenTexts[0] != QLatin1String("x")))
+            std::abort();
+    }
+    if (f.Loading)
+        std::abort();
+    checkColumns(f);
+    f.ResolveReferences();
+    if (!f.SavedRefNames.isEmpty())
+        std::abort();
+
+    // What was read saves and reads back with the same token texts.
+    QByteArray again;
+    BinaryWriter writer(&again);
+    f.SaveToFile(writer);
+    CFcomposite g;
+    BinaryReader back(again);
+    g.LoadFromFile(back, QStringLiteral("operatorsJorvane2.1.1"));
+    if (g.TokenTexts != f.TokenTexts || g.TokenKinds != f.TokenKinds || back.pos() != again.size())
+        std::abort();
+    evalState().reset();
+    return 0;
+}

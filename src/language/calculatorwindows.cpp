@@ -1,0 +1,66 @@
+#include "language/calculatorwindows.h"
+
+namespace jorvane {
+
+void TRichEditorEntry::AppendText(const QString &text, int colour)
+{
+    TRichCharFormat f = look_.Format(colour);
+    if (style_ >= 0)
+        f.Style = style_;
+    edit_.InsertText(edit_.Text().size(), text, f);
+}
+
+void TRichEditorEntry::ColourRange(int start, int length, int colour)
+{
+    edit_.SetTextColor(start, length, colour);
+}
+
+void TRichEditorEntry::SetTypingAttributes(const QString &fontName, int size, int fontStyle)
+{
+    TRichCharFormat f = edit_.TypingFormat();
+    f.Name = fontName;
+    f.Size = size;
+    f.Style = fontStyle;
+    edit_.SetTypingFormat(f);
+}
+
+void TRichEditorEntry::SetPlainText(const QString &text)
+{
+    edit_.Clear();
+    edit_.InsertText(0, text, edit_.TypingFormat());
+}
+
+IEntryEditor *TCalculatorAnalysisWindows::EntryControl(int context)
+{
+    IRichEditor *edit = nullptr;
+    switch (context) {
+    case acCalculator: edit = &host_.RichEditExpression(); break;
+    case acCalculatorX: edit = &host_.Edit1(); break;
+    case acCalculatorY: edit = &host_.Edit2(); break;
+    default: return nullptr;
+    }
+    entry_ = std::make_unique<TRichEditorEntry>(*edit, host_.EntryLook());
+    return entry_.get();
+}
+
+IEntryEditor *TCalculatorAnalysisWindows::ResultBox(int context)
+{
+    if (context != acCalculator && context != acCalculatorX && context != acCalculatorY)
+        return nullptr;
+    result_ = std::make_unique<TRichEditorEntry>(host_.Edit3(), host_.EntryLook());
+    return result_.get();
+}
+
+void TCalculatorAnalysisWindows::SetAnalysisState(int context, int state)
+{
+    if (context == acCalculator)
+        host_.SetStatusState(state);
+}
+
+void TCalculatorAnalysisWindows::LabelErreurHasNewText(int context, const QString &text)
+{
+    if (context == acCalculator)
+        host_.LabelErreurHasNewText(text);
+}
+
+} // namespace jorvane

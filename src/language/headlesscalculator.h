@@ -1,0 +1,70 @@
+#pragma once
+// A calculator without a window: rich editors kept in memory and the calculator's host
+// services recorded, for the headless analysis driver and the tests of the analysis.
+#include "language/analysishost.h"
+
+#include <vector>
+
+namespace jorvane {
+
+// A rich editor in memory: the text and one format per character.
+class TMemoryRichEditor final : public IRichEditor {
+public:
+    QString Text() const override { return text_; }
+    int CaretPosition() const override { return caret_; }
+    void SetCaretPosition(int position) override;
+    TColor BackColor() const override { return back_; }
+    void SetBackColor(TColor color) override { back_ = color; }
+    void Clear() override;
+    void InsertText(int position, const QString &text, const TRichCharFormat &format) override;
+    TRichCharFormat CharFormatAt(int position) const override;
+    void SetTextColor(int position, int count, TColor color) override;
+    TRichCharFormat TypingFormat() const override { return typing_; }
+    void SetTypingFormat(const TRichCharFormat &format) override { typing_ = format; }
+    void SetText(const QString &text);
+
+private:
+    QString text_;
+    std::vector<TRichCharFormat> formats_;
+    TRichCharFormat typing_;
+    TColor back_ = clWhite;
+    int caret_ = 0;
+};
+
+class THeadlessCalculator final : public ICalculatorHost {
+public:
+    THeadlessCalculator();
+    ~THeadlessCalculator() override;
+    IRichEditor &RichEditExpression() override { return expression_; }
+    IRichEditor &Edit1() override { return x_; }
+    IRichEditor &Edit2() override { return y_; }
+    IRichEditor &Edit3() override { return result_; }
+    TEntryLook EntryLook() const override { return TEntryLook(); }
+    void SetStatusState(int state) override { StatusState = state; }
+    void LabelErreurHasNewText(const QString &text) override;
+    TComplexData PanelX() const override;
+    TComplexData PanelY() const override;
+    void SetPanelX(TComplexData x) override;
+    void SetPanelY(TComplexData y) override;
+    void UpdateCursorAndBlockPos(bool) override {}
+    void TBItemEffacerEntreeCoursClick() override;
+    void EntryAppended() override {}
+    void EntryCommandsAfterStore() override {}
+    void SetMemoriseOffer(const QString &caption) override { MemoriseCaption = caption; }
+    QString TakeHistoryNote() override;
+    void AddHistoryLine(const QString &line) override { HistoryLines.append(line); }
+
+    // Types `text` into the expression box and analyses it as Enter would.
+    void Enter(const QString &text);
+
+    int StatusState = 1;
+    QString StatusText;
+    QString MemoriseCaption;
+    QString HistoryNote;
+    QStringList HistoryLines;
+
+private:
+    TMemoryRichEditor expression_, x_, y_, result_;
+};
+
+} // namespace jorvane

@@ -1,0 +1,88 @@
+// Reads entry lines (UTF-8) from standard input and analyses each as the calculator would,
+// keeping the state from line to line; prints one JSON object per line with the entry box
+// text after the analysis, the result box, the status text, the analysis state and the
+// history line. Questions are answered Yes.
+//
+//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE]
+#include "common/dialogs.h"
+#include "language/entryeditor.h"
+#include "language/headlesscalculator.h"
+#include "language/languagesetup.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace jorvane;
+
+namespace {
+
+bool readValue(const char *text, TComplexData &value)
+{
+    bool ok = false;
+    value = StrToNumberVariantIJ(QString::fromUtf8(text), ok);
+    return ok;
+}
+
+int usage()
+{
+    std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE]\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    SetUpLanguage();
+    SilentDialogs dialogs; // every question answered with its first button: Yes
+    setDialogs(&dialogs);
+    THeadlessCalculator calculator;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--real") {
+            evalState().BNumberModeReal = true;
+        } else if (arg == "--unit" && i + 1 < argc) {
+            const std::string unit = argv[++i];
+            if (unit != "i" && unit != "j")
+                return usage();
+            evalState().ComplexNumberString = QString::fromStdString(unit);
+        } else if ((arg == "--x" || arg == "--y") && i + 1 < argc) {
+            TComplexData v;
+            if (!readValue(argv[++i], v))
+                return usage();
+            if (arg == "--x")
+                calculator.SetPanelX(v);
+            else
+                calculator.SetPanelY(v);
+        } else {
+            return usage();
+        }
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        const int before = calculator.HistoryLines.size();
+        calculator.Enter(text);
+        QJsonObject out;
+        out[QStringLiteral("entry")] = calculator.RichEditExpression().Text();
+        out[QStringLiteral("result")] = calculator.Edit3().Text();
+        out[QStringLiteral("status")] = calculator.StatusText;
+        out[QStringLiteral("state")] = calculator.StatusState;
+        out[QStringLiteral("history")] =
+            calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
+        const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
