@@ -104,6 +104,19 @@ void replaceLast(QStringList &list, const QString &key, Make make)
         list[at] = make(list[at]);
 }
 
+int rowOfKey(ListRef ref, const QStringList &keys, const std::vector<int> &rows,
+             const QString &key)
+{
+    // Definitions stored in a row leave the index to be rebuilt once at the end.
+    ref.sort();
+    for (qsizetype k = 0; k < keys.size() && std::size_t(k) < rows.size(); ++k)
+        if (keys[k] == key) {
+            const int row = rows[std::size_t(k)];
+            return row >= 0 && row < ref.list.size() ? row : -1;
+        }
+    return -1;
+}
+
 } // namespace
 
 HelpLists &helpLists()
@@ -187,6 +200,18 @@ void RenameArgHelpEntry(const QString &oldName, const QString &newName)
     replaceLast(helpLists().ArgHelpList, nameKey(oldName),
                 [&](const QString &entry) { return newName + QLatin1Char('|') + afterFirstBar(entry); });
     SortArgHelpNamesByLength();
+}
+
+int ShortHelpRowOfKey(const QString &key)
+{
+    const HelpLists &h = helpLists();
+    return rowOfKey(shortList(), h.ShortHelpKeysByLength, h.ShortHelpKeyRows, key);
+}
+
+int ArgHelpRowOfKey(const QString &key)
+{
+    const HelpLists &h = helpLists();
+    return rowOfKey(argList(), h.ArgHelpKeysByLength, h.ArgHelpKeyRows, key);
 }
 
 } // namespace jorvane

@@ -47,4 +47,9 @@ void ReplaceArgHelpText(const QString &name, const QString &text);
 void RenameShortHelpEntry(const QString &oldName, const QString &newName);
 void RenameArgHelpEntry(const QString &oldName, const QString &newName);
 
+// The list row of the first entry that the key index gives for Key (exact comparison), after
+// rebuilding that index; -1 when none.
+int ShortHelpRowOfKey(const QString &key);
+int ArgHelpRowOfKey(const QString &key);
+
 } // namespace jorvane

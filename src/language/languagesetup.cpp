@@ -3,6 +3,7 @@
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
+#include "language/operatormemory.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 
@@ -40,6 +41,7 @@ void SetUpLanguage()
     cfcompositeHooks().EvaluateDomainArgument = &evaluateDomainArgument;
     InitOperatorTables();
     RegisterBuiltInHandlers();
+    RegisterOperatorMemoryHandlers();
 }
 
 } // namespace jorvane

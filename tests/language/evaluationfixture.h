@@ -5,6 +5,7 @@
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
 #include "language/lexer.h"
+#include "language/operatormemory.h"
 #include "operators/builtinhandlers.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
@@ -23,6 +24,7 @@ protected:
         evaluatorState().reset();
         ClearOperatorHandlers();
         RegisterBuiltInHandlers();
+        RegisterOperatorMemoryHandlers();
     }
     void TearDown() override
     {
