@@ -48,7 +48,9 @@ TEST_F(CalculatorLineTest, ValueIsShownStoredAndWrittenToTheHistoryOnce)
 
 TEST_F(CalculatorLineTest, AnOperatorErrorIsShownWithoutItsBarAndStoredWithAnAt)
 {
-    const QString shown = enter(QStringLiteral("ln(0)"));
+    // ln(x) with x = 0: the error comes from the evaluation (a constant call such as ln(0) is
+    // already refused while its arguments are folded, before anything is stored).
+    const QString shown = enter(QStringLiteral("ln(x)"));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains(u'|'));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("ln")));
@@ -57,13 +59,13 @@ TEST_F(CalculatorLineTest, AnOperatorErrorIsShownWithoutItsBarAndStoredWithAnAt)
     EXPECT_EQ(calc->Edit3().CharFormatAt(0).Color, TEntryLook().COLTXT_ANAERR);
     EXPECT_EQ(entryLists().EntryResults, QStringList{QStringLiteral("@") + shown});
     EXPECT_EQ(calc->HistoryLines.last(),
-              QStringLiteral("\r\rJorvane: x=0; y=0; ln(0)\r => ") + shown);
+              QStringLiteral("\r\rJorvane: x=0; y=0; ln(x)\r => ") + shown);
 }
 
 TEST_F(CalculatorLineTest, AnExceptionInAnOperatorShowsMachineError)
 {
     RegisterOperatorHandler(ohSin, &throwingHandler);
-    EXPECT_EQ(enter(QStringLiteral("sin(1)+1")), QStringLiteral("erreur machine"));
+    EXPECT_EQ(enter(QStringLiteral("sin(x)+1")), QStringLiteral("erreur machine"));
     EXPECT_EQ(entryLists().EntryResults, QStringList{QStringLiteral("@erreur machine")});
     RegisterBuiltInHandlers();
     // The calculator goes on working afterwards.
@@ -89,7 +91,7 @@ TEST_F(CalculatorLineTest, TheXAndYEditsSetTheCalculatorsVariables)
     EXPECT_EQ(calc->PanelY(), TComplexData(4, 0));
     EXPECT_EQ(enter(QStringLiteral("x*y")), QStringLiteral("20"));
     // An error leaves x as it was; the edit shows the message in the error colour.
-    AnalyseEntry(TEntrySource::EditX, QStringLiteral("ln(0)"));
+    AnalyseEntry(TEntrySource::EditX, QStringLiteral("ln(x-5)"));
     EXPECT_EQ(calc->PanelX(), TComplexData(5, 0));
     EXPECT_TRUE(calc->Edit1().Text().startsWith(QStringLiteral("ln")));
     EXPECT_EQ(calc->Edit1().CharFormatAt(0).Color, TEntryLook().COLTXT_ANAERR);
