@@ -143,6 +143,8 @@ TEST_F(CalculatorWindow, TypingAfterAResultGreysItAndShowsTheTypingState)
 
 TEST_F(CalculatorWindow, UpAndDownRecallEntriesAndEnterReplacesTheRecalledOne)
 {
+    SetUpLanguage();
+    setEntryAnalysis(nullptr); // the program's own analysis
     for (const char *e : {"1+1", "2+2", "3+3"}) {
         enter(QString::fromUtf8(e));
         form->cmdRaz_Click();
@@ -190,8 +192,10 @@ TEST_F(CalculatorWindow, UpAndDownRecallEntriesAndEnterReplacesTheRecalledOne)
 
 TEST_F(CalculatorWindow, AnErrorIsShownInTheErrorColourStoredWithAtAndRecalledWithout)
 {
-    enter(QStringLiteral("ln(0)"));
-    const QString shown = QStringLiteral("ln: argument non valide");
+    SetUpLanguage();
+    setEntryAnalysis(nullptr); // the program's own analysis; x is 0
+    enter(QStringLiteral("ln(x)"));
+    const QString shown = QStringLiteral("ln: -infini");
     EXPECT_EQ(result->Text(), shown);
     EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAERR);
     EXPECT_EQ(statusText(2), shown);
@@ -202,7 +206,7 @@ TEST_F(CalculatorWindow, AnErrorIsShownInTheErrorColourStoredWithAtAndRecalledWi
     form->cmdRaz_Click();
     form->hautClick();
     form->hautClick();
-    EXPECT_EQ(box->Text(), QStringLiteral("ln(0)"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ln(x)"));
     EXPECT_EQ(result->Text(), shown);
     EXPECT_EQ(result->CharFormatAt(0).Color, textOptions().COLTXT_ANAERR);
     EXPECT_EQ(result->BackColor(), textOptions().COLBKG_RAPPEL);
