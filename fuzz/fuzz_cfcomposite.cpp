@@ -5,7 +5,7 @@
 #include "common/binaryfields.h"
 #include "language/cfcomposite.h"
 #include "language/operatortable.h"
-#include "operators/builtinhandlers.h"
+#include "language/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <QByteArray>
@@ -88,8 +88,7 @@ const char *const Versions[] = {"operatorsJorvane2.1.1", "documentJorvane2.1.1",
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool built = [] {
-        InitOperatorTables();
-        RegisterBuiltInHandlers();
+        SetUpLanguage();
         return true;
     }();
     (void)built;

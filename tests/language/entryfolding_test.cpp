@@ -1,5 +1,6 @@
 // Folding of constant arguments and assignment of table elements, on analysis records built
 // as the stages before them leave them.
+#include "testhelpers.h"
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "language/cfcomposite.h"
@@ -23,25 +24,9 @@
 #include <numbers>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace jorvane {
 
 namespace {
-
-// A table from nested lists of reals: {{1,2,3},{4,5,6}}.
-TDynVarArray Rows(std::initializer_list<std::initializer_list<double>> rows)
-{
-    TDynVarArray table;
-    for (const auto &row : rows) {
-        TDynVarArray &r = table.AppendChild();
-        for (double v : row)
-            r.AppendChild(TDynVarArray(TComplexData(v)));
-    }
-    return table;
-}
 
 TDynVarArray Line(std::initializer_list<double> values)
 {
@@ -271,7 +256,7 @@ TEST_F(EntryFoldingTest, HistogramTableMustBeConstantAndIsSortedOnce)
     for (std::size_t i = 2; i < a.TokenMarks.size(); ++i)
         EXPECT_TRUE(a.TokenMarks[i]);
 
-    const int row = StoreTable(QStringLiteral("hh"), Rows({{3, 30}, {1, 10}, {2, 20}}));
+    const int row = StoreTable(QStringLiteral("hh"), RealRows({{3, 30}, {1, 10}, {2, 20}}));
     ASSERT_GE(row, 0);
     for (const char *entry : {"lin_hist(hh;x)", "point_hist3d(hh;x)"}) {
         EntryAnalysis b;
@@ -324,7 +309,7 @@ TEST_F(EntryFoldingTest, AssignmentsWriteTheAddressedElements)
     };
     for (const Case &c : cases) {
         SetUp();
-        const int row = StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+        const int row = StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
         StoreTable(QStringLiteral("w"), Line({8, 9}));
         calculatorPanels().PanelX = TComplexData(4.0);
         const int code = operatorTable().OpPos[std::size_t(row)];
@@ -359,7 +344,7 @@ TEST_F(EntryFoldingTest, AssignmentsWriteTheAddressedElements)
 
 TEST_F(EntryFoldingTest, DeeperTableIsCalledWithMoreIndices)
 {
-    StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+    StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
     StoreTable(QStringLiteral("w"), Line({8, 9}));
     EntryAnalysis a;
     ASSERT_TRUE(Assign(a, QStringLiteral("t[0;1]"), QStringLiteral("w")));
@@ -398,8 +383,8 @@ TEST_F(EntryFoldingTest, RefusedAssignmentsLeaveTheTableUnchanged)
     };
     for (const Case &c : cases) {
         SetUp();
-        StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
-        StoreTable(QStringLiteral("rag"), Rows({{1, 2, 3}, {4}}));
+        StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
+        StoreTable(QStringLiteral("rag"), RealRows({{1, 2, 3}, {4}}));
         const QString before = QStringLiteral("table[[1;2;3];[4;5;6]]");
         EntryAnalysis a;
         EXPECT_FALSE(Assign(a, QString::fromLatin1(c.head), QStringLiteral("5"))) << c.head;
@@ -419,7 +404,7 @@ TEST_F(EntryFoldingTest, RefusedAssignmentsLeaveTheTableUnchanged)
 
 TEST_F(EntryFoldingTest, RaggedRowsAcceptTheirOwnIndices)
 {
-    StoreTable(QStringLiteral("rag"), Rows({{1, 2, 3}, {4}}));
+    StoreTable(QStringLiteral("rag"), RealRows({{1, 2, 3}, {4}}));
     EntryAnalysis a;
     ASSERT_TRUE(Assign(a, QStringLiteral("rag[0;2]"), QStringLiteral("9")));
     EntryAnalysis b;
@@ -429,7 +414,7 @@ TEST_F(EntryFoldingTest, RaggedRowsAcceptTheirOwnIndices)
 
 TEST_F(EntryFoldingTest, AssignmentBeyondTheTableSizeLimitIsRefused)
 {
-    StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+    StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
     TDynVarArray big;
     big.SetCount(10000);
     StoreTable(QStringLiteral("big"), big);
@@ -446,7 +431,7 @@ TEST_F(EntryFoldingTest, AssignmentBeyondTheTableSizeLimitIsRefused)
 
 TEST_F(EntryFoldingTest, HeadsThatAreNoStoredTableAreLeftToTheOtherStages)
 {
-    StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+    StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
     EntryAnalysis a;
     a.Source = TEntrySource::Calculator;
     a.Head = QStringLiteral("f(x)");
@@ -465,7 +450,7 @@ TEST_F(EntryFoldingTest, HeadsThatAreNoStoredTableAreLeftToTheOtherStages)
 
 TEST_F(EntryFoldingTest, CalculatorLinesAssignStoredTableElements)
 {
-    StoreTable(QStringLiteral("t"), Rows({{1, 2, 3}, {4, 5, 6}}));
+    StoreTable(QStringLiteral("t"), RealRows({{1, 2, 3}, {4, 5, 6}}));
     StoreTable(QStringLiteral("w"), Line({8, 9}));
     THeadlessCalculator calculator;
     calculator.Enter(QStringLiteral("t[1]=7"));

@@ -1,6 +1,7 @@
 // Table literals, square brackets, argument checks, constant indexing, table-valued calls and
 // semicolons of an entry line, from the text of the line to the token list the analysis keeps
 // (or the error it reports).
+#include "testhelpers.h"
 #include "common/dialogs.h"
 #include "language/cfcomposite.h"
 #include "language/commondecl.h"
@@ -20,24 +21,9 @@
 
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace jorvane {
 namespace {
-
-// A table of depth 1 or 2 from its rows of real values.
-TDynVarArray realTable(std::initializer_list<std::initializer_list<double>> rows)
-{
-    TDynVarArray t;
-    for (const auto &row : rows) {
-        TDynVarArray &r = t.AppendChild();
-        for (double v : row)
-            r.AppendChild(TDynVarArray(TComplexData{v, 0.0}));
-    }
-    return t;
-}
 
 TDynVarArray realVector(std::initializer_list<double> values)
 {
@@ -158,9 +144,9 @@ TEST_F(EntryTablesTest, LiteralsBecomeOneTableToken)
     };
     const Case cases[] = {
         {"table[1;2;3]", realVector({1, 2, 3})},
-        {"table[[1;2];[3;4]]", realTable({{1, 2}, {3, 4}})},
+        {"table[[1;2];[3;4]]", RealRows({{1, 2}, {3, 4}})},
         // Rows of different lengths stay as typed.
-        {"table[[1;2;3];[4]]", realTable({{1, 2, 3}, {4}})},
+        {"table[[1;2;3];[4]]", RealRows({{1, 2, 3}, {4}})},
         // Elements are computed; one that fails is 0 and stops nothing.
         {"table[(1+2)*2;sin(0);2^10]", realVector({6, 0, 1024})},
         {"table[ln(0);5]", realVector({0, 5})},
@@ -265,7 +251,7 @@ TEST_F(EntryTablesTest, GraphVariablesAreRefusedInLiterals)
 TEST_F(EntryTablesTest, ConstantIndexingSelectsElementsAndSubTables)
 {
     storeTable("t", realVector({10, 20, 30}), 1);
-    storeTable("m", realTable({{1, 2, 3}, {4, 5, 6}}), 2);
+    storeTable("m", RealRows({{1, 2, 3}, {4, 5, 6}}), 2);
     struct Case {
         const char *entry;
         double element; // when the selection is one element
@@ -278,7 +264,7 @@ TEST_F(EntryTablesTest, ConstantIndexingSelectsElementsAndSubTables)
         {"t[2-2]", 30, {}},
         {"m[1;2]", 6, {}},
         {"m[1]", 0, realVector({4, 5, 6})},
-        {"m[0-1;1-2]", 0, realTable({{2, 3}, {5, 6}})},
+        {"m[0-1;1-2]", 0, RealRows({{2, 3}, {5, 6}})},
     };
     for (const Case &c : cases) {
         auto a = analyse(c.entry);

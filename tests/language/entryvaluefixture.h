@@ -1,6 +1,7 @@
 #pragma once
 // A calculator without a window over freshly built operator tables, for the tests that enter
 // lines end to end.
+#include "testhelpers.h"
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "language/commondecl.h"
@@ -19,9 +20,6 @@
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace jorvane {
 

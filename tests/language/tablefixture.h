@@ -1,5 +1,6 @@
 #pragma once
 // Builds the operator table and the help lists from scratch for a test.
+#include "testhelpers.h"
 #include "common/dialogs.h"
 #include "language/commondecl.h"
 #include "language/helptables.h"
@@ -9,9 +10,6 @@
 
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace jorvane {
 
