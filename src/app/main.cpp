@@ -8,10 +8,15 @@
 #include "common/numberformat.h"
 #include "platform/apphints.h"
 #include "platform/busycursor.h"
+#include "platform/programicon.h"
+#include "platform/translations.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own buttons, menus and dialogs speak French too.
+    jorvane::InstallFrenchQtTranslations();
+    jorvane::SetProgramIcon();
     jorvane::ProgramEntry entry = jorvane::StartProgram(QCoreApplication::applicationDirPath());
     jorvane::SetDecimalSeparator(entry.DecimalSeparator);
     jorvane::SetApplicationHints(true);

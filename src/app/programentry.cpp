@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include "language/operatorexamples.h"
+#include "platform/apphints.h"
+
 namespace jorvane {
 
 QChar ChooseDecimalSeparator(QChar localeSeparator)
@@ -23,6 +26,9 @@ ProgramEntry StartProgram(const QString &executableFolder)
     const QString sep = QLocale().decimalPoint();
     entry.DecimalSeparator = ChooseDecimalSeparator(sep.isEmpty() ? QChar(u'.') : sep.front());
     entry.ProgramFolder = StripTrailingSeparator(executableFolder);
+    // Kept for the whole run; the examples name their table files from it.
+    SetProgramFolder(entry.ProgramFolder);
+    operatorExamples().ProgramFolder = entry.ProgramFolder;
     entry.Title = QStringLiteral("Jorvane2.1");
     return entry;
 }

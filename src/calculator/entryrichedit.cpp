@@ -1,6 +1,7 @@
 #include "calculator/entryrichedit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -56,6 +57,16 @@ TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit
     setAcceptRichText(false);
     setTabChangesFocus(true);
     SetBackColor(clWhite);
+}
+
+void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    QTextCursor c = textCursor();
+    c.insertText(source->text(), currentCharFormat());
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 int TEntryRichEdit::length() const

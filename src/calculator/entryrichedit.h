@@ -37,6 +37,10 @@ public:
     int LineCount() const;
     bool AtStart() const { return CaretPosition() == 0; }
 
+protected:
+    // Pasted text is plain text in the entry's own look, as if typed.
+    void insertFromMimeData(const QMimeData *source) override;
+
 private:
     int length() const;
     TColor back_ = clWhite;

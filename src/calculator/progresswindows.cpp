@@ -1,6 +1,7 @@
 #include "calculator/progresswindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -181,8 +182,9 @@ public:
 // ---------------------------------------------------------------- windows
 
 TLevelWindow::TLevelWindow(const QString &name)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint)
 {
     setObjectName(name);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -212,6 +214,14 @@ QPushButton *TLevelWindow::makeStopButton(const QString &name)
     return b;
 }
 
+void TLevelWindow::closeEvent(QCloseEvent *event)
+{
+    // No close box: a close from the window system (Alt+F4) stops the computation as the Stop
+    // button does, so that the window never disappears while the work goes on unseen.
+    event->ignore();
+    StopClick();
+}
+
 void TLevelWindow::TimEstimationTimer()
 {
     const qint64 e = now() - LevelStart;
@@ -238,6 +248,11 @@ TFconvinteg::TFconvinteg() : TLevelWindow(QStringLiteral("TFconvinteg"))
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void TFconvinteg::StopClick()
+{
+    ButtonStopClick();
+}
+
 void TFconvinteg::ButtonStopClick()
 {
     ReleaseBusyForStop();
@@ -257,6 +272,11 @@ TFAttente::TFAttente() : TLevelWindow(QStringLiteral("TFAttente"))
     layout->addWidget(Lestimation);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFAttente::StopClick()
+{
+    AOLButton1Click();
 }
 
 void TFAttente::AOLButton1Click()
@@ -338,6 +358,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
     if (!g().wait) {
         auto *w = new TFAttente;
         g().wait = w;
+        stopFlags().WaitStopFlag = false;
         w->Owner = owner;
         w->adjustSize();
         int slot = -1;

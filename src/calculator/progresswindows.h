@@ -36,6 +36,9 @@ public:
 
 protected:
     explicit TLevelWindow(const QString &name);
+    void closeEvent(QCloseEvent *event) override;
+    // What the window's Stop button does.
+    virtual void StopClick() = 0;
     QPushButton *makeStopButton(const QString &name);
 };
 
@@ -45,6 +48,9 @@ public:
     TFconvinteg();
     QPushButton *ButtonStop;
     void ButtonStopClick();
+
+protected:
+    void StopClick() override;
 };
 
 class TFAttente : public TLevelWindow {
@@ -55,6 +61,9 @@ public:
     QLineEdit *LValue;
     QPointer<QWidget> Owner;
     void AOLButton1Click();
+
+protected:
+    void StopClick() override;
 };
 
 // Milliseconds of the clock used for elapsed times; tests install their own.

@@ -53,22 +53,48 @@ const QStringList &StartingCaptions()
     return captions;
 }
 
+namespace {
+
+// The first "cpu MHz" line of the kernel's processor list, 0 when there is none.
+qint64 clockFromCpuInfo()
+{
+    // The kernel reports /proc files as empty and at their end right after opening: read until
+    // a line comes back empty rather than asking atEnd().
+    QFile f(QStringLiteral("/proc/cpuinfo"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray raw = f.readLine(4096); !raw.isEmpty(); raw = f.readLine(4096)) {
+        const QString line = QString::fromLatin1(raw);
+        if (!line.startsWith(QStringLiteral("cpu MHz")))
+            continue;
+        double mhz = 0;
+        const QString value = line.section(u':', 1).trimmed();
+        if (ParseReal(value, mhz, u'.') && mhz >= 1.0 && mhz < 1e6)
+            return qint64(mhz);
+    }
+    return 0;
+}
+
+// The highest clock of the first processor from the frequency driver (kHz), 0 when absent.
+qint64 clockFromFrequencyDriver()
+{
+    QFile f(QStringLiteral("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    bool ok = false;
+    const qint64 khz = QString::fromLatin1(f.readLine(64)).trimmed().toLongLong(&ok);
+    return ok && khz >= 1000 && khz < qint64(1e9) ? khz / 1000 : 0;
+}
+
+} // namespace
+
 qint64 MeasureProcessorClockMHz()
 {
     // The kernel reports the clock of each processor; the first one serves.
-    QFile f(QStringLiteral("/proc/cpuinfo"));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!f.atEnd()) {
-            const QString line = QString::fromLatin1(f.readLine(4096));
-            if (line.startsWith(QStringLiteral("cpu MHz"))) {
-                double mhz = 0;
-                const QString value = line.section(u':', 1).trimmed();
-                if (ParseReal(value, mhz, u'.') && mhz >= 1.0 && mhz < 1e6)
-                    return qint64(mhz);
-            }
-        }
-    }
-    return 100;
+    qint64 mhz = clockFromCpuInfo();
+    if (mhz == 0)
+        mhz = clockFromFrequencyDriver();
+    return mhz > 0 ? mhz : 100;
 }
 
 void BuildOperatorTablesAtStart()
@@ -304,13 +330,17 @@ void TFStartingForm::ExecuteCommandLine()
 void TFStartingForm::OpenFileAtStart()
 {
     ConfOptions &o = options();
-    if (o.FILELOADEDATSTART == 2 &&
-        (o.FILELOADEDATSTARTNAME.isEmpty() || !QFileInfo::exists(o.FILELOADEDATSTARTNAME))) {
+    if (o.FILELOADEDATSTART == 1) {
+        // The most recent document: the recent-documents list comes with documents and is empty
+        // until then, so the option goes back to 0 (and is saved so).
+        o.FILELOADEDATSTART = 0;
+    } else if (o.FILELOADEDATSTART == 2 &&
+               (o.FILELOADEDATSTARTNAME.isEmpty() || !QFileInfo::exists(o.FILELOADEDATSTARTNAME))) {
         o.FILELOADEDATSTART = 0;
         o.FILELOADEDATSTARTNAME.clear();
     }
-    // Option 1 (the most recent document) and an existing file of option 2 are opened once
-    // documents exist; the option is kept meanwhile.
+    // An existing file of option 2 is opened by the 2D graph window once it exists; the option
+    // is kept meanwhile.
 }
 
 } // namespace jorvane

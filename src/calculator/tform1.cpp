@@ -9,15 +9,20 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cmath>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -32,6 +37,7 @@
 #include "common/options.h"
 #include "controls/colorscontainer.h"
 #include "language/memorise.h"
+#include "operators/operatorcall.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
@@ -51,6 +57,19 @@ TForm1 *instance = nullptr;
 constexpr std::array<int, 3> StatusBarMinWidths{{20, 5, 20}};
 constexpr int StatusTextMargin = 6;
 constexpr int MinimumEntryAreaHeight = 105;
+// The size of a key of the on-screen keyboard.
+constexpr QSize KeypadKeySize(40, 23);
+// Marks the parts of the function panel whose right click offers the keypad.
+constexpr char KeypadMenuProperty[] = "jvKeypadMenu";
+
+// The family a font name shows as: the name itself when the catalogue holds it, else the family
+// the font system substitutes for it.
+QString shownFontFamily(const QString &name)
+{
+    if (SystemFontList().Contains(name))
+        return name;
+    return QFontInfo(QFont(name)).family();
+}
 
 QString entryNumberText(int number)
 {
@@ -168,17 +187,31 @@ void TEntryStatusBar::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- pure rules
 
+QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop)
+{
+    // In 64 bits: stored places and sizes may be anything an int holds.
+    const qint64 right = qint64(desktop.left()) + desktop.width();
+    const qint64 bottom = qint64(desktop.top()) + desktop.height();
+    qint64 x = topLeft.x(), y = topLeft.y();
+    if (x + size.width() > right)
+        x = right - size.width();
+    if (y + size.height() > bottom)
+        y = bottom - size.height();
+    // Never past the desktop's left or top edge, even for a window larger than the desktop.
+    x = qMax(x, qint64(desktop.left()));
+    y = qMax(y, qint64(desktop.top()));
+    return QPoint(int(qMin(x, right)), int(qMin(y, bottom)));
+}
+
 QPoint ClampToDesktop(QRect window, QRect desktop)
 {
-    int x = window.x(), y = window.y();
-    if (x + window.width() > desktop.right() + 1)
-        x = desktop.right() + 1 - window.width();
-    if (y + window.height() > desktop.bottom() + 1)
-        y = desktop.bottom() + 1 - window.height();
-    // Never past the desktop's left or top edge, even for a window larger than the desktop.
-    x = qMax(x, desktop.left());
-    y = qMax(y, desktop.top());
-    return QPoint(x, y);
+    return ClampToDesktop(window.topLeft(), window.size(), desktop);
+}
+
+QSize FitToDesktop(QSize size, QSize minimum, QRect desktop)
+{
+    const QSize room = desktop.size().expandedTo(minimum);
+    return size.expandedTo(minimum).boundedTo(room);
 }
 
 QPoint FirstRunPosition(QSize window, QRect desktop)
@@ -306,6 +339,13 @@ TForm1::TForm1(TFormData *data) : data_(data)
         EntryLabelReads(LabelEntrezVotreExpression, EntrezVosExpressionsText()),
         [this] { UpdateCaption(); });
     UpdateCaption();
+    // Tab follows the window: entry, its two buttons, x, y, the results, the font bar.
+    for (QPushButton *b : {cmdExe, cmdRaz})
+        b->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget *> tabOrder = {RichEditExpression_, cmdExe, cmdRaz, Edit1_, Edit2_, Edit4_,
+                                       Edit3_, ComboBoxFontNames, ComboBoxFontSizes};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
     SetSelfInitPositions(!options().BNOTFIRSTRUN);
     setCalculatorHost(this);
 }
@@ -401,15 +441,13 @@ void TForm1::buildMenus()
     menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("Historique"), false);
     TBItemOpenRichEditView = menuItem(windows, QStringLiteral("TBItemOpenRichEditView"),
                                       QStringLiteral("Toutes les entrées"), false);
-    QAction *fullScreen = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
-    connect(fullScreen, &QAction::triggered, this, [this, fullScreen] {
-        if (fullScreen->text() == QStringLiteral("Plei&n écran")) {
+    TBItemPleinEcran = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
+    connect(TBItemPleinEcran, &QAction::triggered, this, [this] {
+        if (TBItemPleinEcran->text() == QStringLiteral("Plei&n écran"))
             showMaximized();
-            fullScreen->setText(QStringLiteral("Taille &normale"));
-        } else {
+        else
             showNormal();
-            fullScreen->setText(QStringLiteral("Plei&n écran"));
-        }
+        updateFullScreenItem();
     });
     QAction *standards = menuItem(windows, QStringLiteral("TBItemFonctionsStandard"),
                                   QStringLiteral("Fonctions standard"), true);
@@ -445,6 +483,19 @@ void TForm1::buildMenus()
     };
     connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
     connect(TBItemMemoriser, &QAction::triggered, this, memorise);
+}
+
+void TForm1::applyFontSizeText(const QString &text)
+{
+    TextOptions &o = textOptions();
+    if (!ApplyFontSizeText(text, o.POLSIZE_ALL)) {
+        // Not a whole number: the previous size stays and is shown again.
+        ComboBoxFontSizes->setEditText(FormatInteger(o.POLSIZE_ALL));
+        return;
+    }
+    o.EntryFont.setPointSize(o.POLSIZE_ALL);
+    o.RecallFont.setPointSize(o.POLSIZE_ALL);
+    ApplyEditFonts(ComboBoxFontSizes);
 }
 
 void TForm1::buildFontBar()
@@ -490,17 +541,13 @@ void TForm1::buildFontBar()
         o.RecallFont.setFamily(name);
         ApplyEditFonts(ComboBoxFontNames);
     });
-    connect(ComboBoxFontSizes, &QComboBox::textActivated, this, [this](const QString &text) {
-        TextOptions &o = textOptions();
-        if (!ApplyFontSizeText(text, o.POLSIZE_ALL)) {
-            // Not a whole number: the previous size stays and is shown again.
-            ComboBoxFontSizes->setEditText(FormatInteger(o.POLSIZE_ALL));
-            return;
-        }
-        o.EntryFont.setPointSize(o.POLSIZE_ALL);
-        o.RecallFont.setPointSize(o.POLSIZE_ALL);
-        ApplyEditFonts(ComboBoxFontSizes);
+    // A typed size applies on Enter and never joins the list; an emptied combo gives size 1
+    // (the combo itself reports no empty text, hence its line edit).
+    ComboBoxFontSizes->setInsertPolicy(QComboBox::NoInsert);
+    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        applyFontSizeText(ComboBoxFontSizes->currentText());
     });
+    connect(ComboBoxFontSizes, &QComboBox::textActivated, this, &TForm1::applyFontSizeText);
     auto styleToggle = [this](QAction *item, int bit) {
         TextOptions &o = textOptions();
         o.POLSTYLE_ALL = item->isChecked() ? (o.POLSTYLE_ALL | bit) : (o.POLSTYLE_ALL & ~bit);
@@ -512,6 +559,12 @@ void TForm1::buildFontBar()
     connect(TBItemItalique, &QAction::triggered, this, [=, this] { styleToggle(TBItemItalique, fsItalic); });
 }
 
+void TForm1::offersKeypad(QWidget *panel)
+{
+    panel->setProperty(KeypadMenuProperty, true);
+    panel->installEventFilter(this);
+}
+
 QWidget *TForm1::buildStandards()
 {
     auto *tool = new QGroupBox(QStringLiteral("Fonctions standard"));
@@ -520,10 +573,10 @@ QWidget *TForm1::buildStandards()
     v->setContentsMargins(3, 3, 3, 3);
     v->setSpacing(2);
 
-    // The keypad.
+    // The keypad: keys of the on-screen keyboard's size, in two rows.
     PanelUp = new QWidget(tool);
     PanelUp->setObjectName(QStringLiteral("PanelUp"));
-    auto *pad = new QHBoxLayout(PanelUp);
+    auto *pad = new QGridLayout(PanelUp);
     pad->setContentsMargins(0, 0, 0, 0);
     pad->setSpacing(1);
     struct Key {
@@ -547,18 +600,35 @@ QWidget *TForm1::buildStandards()
         {"Button62", "*", "opérateur multiplication"}, {"Button58", "/", "opérateur division"},
         {"Button55", "^", "opérateur d'élévation à la puissance"}, {"Button63", "=", "égal"},
     };
+    constexpr int keysPerRow = 13;
+    int index = 0;
     for (const Key &k : keys) {
         QString caption = QString::fromUtf8(k.caption);
         if (QLatin1StringView(k.name) == QLatin1StringView("ButtonComplexNumber"))
             caption = unit;
         QPushButton *b = smallButton(QString::fromUtf8(k.name), caption, QString::fromUtf8(k.hint), PanelUp);
-        b->setFixedWidth(21);
+        b->setFixedSize(KeypadKeySize);
         connect(b, &QPushButton::clicked, this, [this, b] { cmdClassiquesX_Click(b->text()); });
-        pad->addWidget(b);
+        pad->addWidget(b, index / keysPerRow, index % keysPerRow);
+        ++index;
     }
-    pad->addStretch();
+    QPushButton *closePad = smallButton(QStringLiteral("JvTransparentButtonCloseNumPad"),
+                                        QStringLiteral("×"), QString(), PanelUp);
+    closePad->setFixedSize(20, 20);
+    closePad->setFlat(true);
+    connect(closePad, &QPushButton::clicked, this, [this] { SetKeypadVisible(false); });
+    pad->addWidget(closePad, 0, keysPerRow, Qt::AlignTop | Qt::AlignRight);
+    pad->setColumnStretch(keysPerRow, 1);
     v->addWidget(PanelUp);
     PanelUp->setVisible(formsPositions().JorvanePanelNumPadVisible);
+
+    // The right-click menu of the function panel while the keypad is hidden.
+    MenuAfficheNumPad = new QMenu(this);
+    MenuAfficheNumPad->setObjectName(QStringLiteral("TBToolbarAfficheNumPad"));
+    TBVisibilityToggleItem4 = MenuAfficheNumPad->addAction(QStringLiteral("Afficher le pavé numérique"));
+    TBVisibilityToggleItem4->setObjectName(QStringLiteral("TBVisibilityToggleItem4"));
+    connect(TBVisibilityToggleItem4, &QAction::triggered, this, [this] { SetKeypadVisible(true); });
+    offersKeypad(tool);
 
     auto *down = new QWidget(tool);
     down->setObjectName(QStringLiteral("PanelDown"));
@@ -590,6 +660,7 @@ QWidget *TForm1::buildStandards()
             ++i;
         }
         h->addWidget(g);
+        offersKeypad(g);
         return g;
     };
     group(QStringLiteral("basiques"),
@@ -617,6 +688,7 @@ QWidget *TForm1::buildStandards()
            {{"Button38", "div(x; y)", ""}}, {{"Button39", "nan(x1;x2;x)", ""}}},
           2, true);
     v->addWidget(down);
+    offersKeypad(down);
 
     // The x/y panel.
     auto *xy = new QWidget(tool);
@@ -626,7 +698,7 @@ QWidget *TForm1::buildStandards()
     row->setSpacing(3);
     auto makeEdit = [&](const QString &name, bool readOnly) {
         auto *e = new TEntryRichEdit(name, xy);
-        e->setFixedHeight(22);
+        e->document()->setDocumentMargin(2);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setLineWrapMode(QTextEdit::NoWrap);
@@ -661,8 +733,10 @@ QWidget *TForm1::buildStandards()
     row->addWidget(LabelOperation);
     row->addWidget(cmdRaz0);
     v->addWidget(xy);
+    offersKeypad(xy);
     for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_})
         e->installEventFilter(this);
+    fitXYEditHeights();
     return tool;
 }
 
@@ -785,6 +859,8 @@ QWidget *TForm1::buildStatusPanel()
         SplitterRE[i] = new QWidget(PanelSubStatusRichEdit);
         SplitterRE[i]->setObjectName(i == 0 ? QStringLiteral("SplitterRE0") : QStringLiteral("SplitterRE1"));
         SplitterRE[i]->setFixedWidth(3);
+        SplitterRE[i]->setCursor(Qt::SplitHCursor);
+        SplitterRE[i]->installEventFilter(this);
     }
     PanelOpenRichEditView = new QWidget(PanelSubStatusRichEdit);
     PanelOpenRichEditView->setObjectName(QStringLiteral("PanelOpenRichEditView"));
@@ -1174,13 +1250,22 @@ void TForm1::TBItemEffacerEntreesToutesClick()
 
 void TForm1::AdjustStatusBarsRichEdit(int width)
 {
+    adjustStatusBars(width, PanelSubStatusRichEdit->width());
+}
+
+void TForm1::adjustStatusBars(int width, int panelWidth)
+{
     const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width() + PanelOpenRichEditView->width();
-    const int panelWidth = PanelSubStatusRichEdit->width();
-    std::array<int, 3> current{{StatusBars[0]->width(), StatusBars[1]->width(), StatusBars[2]->width()}};
-    const std::array<int, 3> w =
-        DistributeStatusBarWidths(width < 0 ? -1 : width, fixed, StatusBarPreferredWidths, current,
-                                  width < 0 ? panelWidth : panelWidth);
+    const std::array<int, 3> current{{StatusBars[0]->width(), StatusBars[1]->width(), StatusBars[2]->width()}};
+    placeStatusBars(DistributeStatusBarWidths(width < 0 ? -1 : width, fixed, StatusBarPreferredWidths,
+                                              current, panelWidth));
+}
+
+void TForm1::placeStatusBars(const std::array<int, 3> &w)
+{
     const int h = PanelSubStatusRichEdit->height();
+    const int panelWidth = PanelSubStatusRichEdit->width();
+    const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width() + PanelOpenRichEditView->width();
     int x = 0;
     StatusBars[0]->setGeometry(x, 0, w[0], h);
     x += w[0];
@@ -1190,9 +1275,44 @@ void TForm1::AdjustStatusBarsRichEdit(int width)
     x += w[1];
     SplitterRE[1]->setGeometry(x, 0, SplitterRE[1]->width(), h);
     x += SplitterRE[1]->width();
-    StatusBars[2]->setGeometry(x, 0, w[2], h);
+    // The last bar takes whatever the others leave.
+    StatusBars[2]->setGeometry(x, 0, qMax(w[2], panelWidth - fixed - w[0] - w[1]), h);
     PanelOpenRichEditView->setGeometry(panelWidth - PanelOpenRichEditView->width(), 0,
                                        PanelOpenRichEditView->width(), h);
+}
+
+bool TForm1::statusSplitterEvent(int k, QEvent *event)
+{
+    auto *me = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (me->button() != Qt::LeftButton)
+            return false;
+        splitterDrag_ = k;
+        splitterStartX_ = qRound(me->globalPosition().x());
+        splitterStartWidths_ = {{StatusBars[0]->width(), StatusBars[1]->width(), StatusBars[2]->width()}};
+        return true;
+    case QEvent::MouseMove: {
+        if (splitterDrag_ != k)
+            return false;
+        // The splitter moves the edge between its two bars; neither goes below its minimum.
+        std::array<int, 3> w = splitterStartWidths_;
+        const int pair = w[k] + w[k + 1];
+        const int left = qBound(StatusBarMinWidths[k], w[k] + qRound(me->globalPosition().x()) - splitterStartX_,
+                                qMax(StatusBarMinWidths[k], pair - StatusBarMinWidths[k + 1]));
+        w[k + 1] = pair - left;
+        w[k] = left;
+        placeStatusBars(w);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (splitterDrag_ != k)
+            return false;
+        splitterDrag_ = -1;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- x/y panel and keypad
@@ -1227,7 +1347,7 @@ void ComboBoxFontNamesInit(QComboBox *combo, const QString &name)
         else
             combo->addItem(it.first, it.second);
     }
-    combo->setCurrentIndex(combo->findText(name));
+    combo->setCurrentIndex(combo->findText(shownFontFamily(name)));
 }
 
 void ComboBoxFontSizesInit(QComboBox *combo, int size, const QString &name)
@@ -1343,31 +1463,35 @@ void TForm1::cmdClassiquesXY_Click(const QString &caption)
 
 namespace {
 
-using Unary = TComplexData (*)(TComplexData);
-
-// The one-operand operations the value functions already offer.
-Unary unaryOperation(const QString &k)
+// The operations the buttons carry out through the operator handlers, as an entry line would.
+TOperatorHandlerId quickHandler(const QString &k)
 {
-    static const QList<std::pair<QString, Unary>> table = {
-        {QStringLiteral("sqrt(x)"), ComplexSqrt}, {QStringLiteral("exp(x)"), ComplexExp},
-        {QStringLiteral("ln(x)"), ComplexLn}, {QStringLiteral("conj(x)"), ComplexConjugate},
-        {QStringLiteral("cos(x)"), ComplexCos}, {QStringLiteral("sin(x)"), ComplexSin},
-        {QStringLiteral("tan(x)"), ComplexTan}, {QStringLiteral("sec(x)"), ComplexSec},
-        {QStringLiteral("cosec(x)"), ComplexCosec}, {QStringLiteral("cotan(x)"), ComplexCotan},
-        {QStringLiteral("acos(x)"), ComplexArcCos}, {QStringLiteral("asin(x)"), ComplexArcSin},
-        {QStringLiteral("atan(x)"), ComplexArcTan}, {QStringLiteral("asec(x)"), ComplexArcSec},
-        {QStringLiteral("acosec(x)"), ComplexArcCosec}, {QStringLiteral("acotan(x)"), ComplexArcCotan},
-        {QStringLiteral("cosh(x)"), ComplexCosh}, {QStringLiteral("sinh(x)"), ComplexSinh},
-        {QStringLiteral("tanh(x)"), ComplexTanh}, {QStringLiteral("sech(x)"), ComplexSech},
-        {QStringLiteral("cosech(x)"), ComplexCosech}, {QStringLiteral("cotanh(x)"), ComplexCotanh},
-        {QStringLiteral("acosh(x)"), ComplexArcCosh}, {QStringLiteral("asinh(x)"), ComplexArcSinh},
-        {QStringLiteral("atanh(x)"), ComplexArcTanh}, {QStringLiteral("asech(x)"), ComplexArcSech},
-        {QStringLiteral("acosech(x)"), ComplexArcCosech}, {QStringLiteral("acotanh(x)"), ComplexArcCotanh},
+    static const QList<std::pair<QString, TOperatorHandlerId>> table = {
+        {QStringLiteral("1/x"), ohInv}, {QStringLiteral("sqrt(x)"), ohSqrt},
+        {QStringLiteral("exp(x)"), ohExp}, {QStringLiteral("ln(x)"), ohLn},
+        {QStringLiteral("log(x)"), ohLog}, {QStringLiteral("abs(x)"), ohAbs},
+        {QStringLiteral("arg(x)"), ohArg}, {QStringLiteral("conj(x)"), ohConj},
+        {QStringLiteral("int(x)"), ohInt}, {QStringLiteral("nint(x)"), ohNint},
+        {QStringLiteral("x!"), ohFactorial},
+        {QStringLiteral("cos(x)"), ohCos}, {QStringLiteral("sin(x)"), ohSin},
+        {QStringLiteral("tan(x)"), ohTan}, {QStringLiteral("sec(x)"), ohSec},
+        {QStringLiteral("cosec(x)"), ohCosec}, {QStringLiteral("cotan(x)"), ohCotan},
+        {QStringLiteral("acos(x)"), ohAcos}, {QStringLiteral("asin(x)"), ohAsin},
+        {QStringLiteral("atan(x)"), ohAtan}, {QStringLiteral("asec(x)"), ohAsec},
+        {QStringLiteral("acosec(x)"), ohAcosec}, {QStringLiteral("acotan(x)"), ohAcotan},
+        {QStringLiteral("cosh(x)"), ohCosh}, {QStringLiteral("sinh(x)"), ohSinh},
+        {QStringLiteral("tanh(x)"), ohTanh}, {QStringLiteral("sech(x)"), ohSech},
+        {QStringLiteral("cosech(x)"), ohCosech}, {QStringLiteral("cotanh(x)"), ohCotanh},
+        {QStringLiteral("acosh(x)"), ohAcosh}, {QStringLiteral("asinh(x)"), ohAsinh},
+        {QStringLiteral("atanh(x)"), ohAtanh}, {QStringLiteral("asech(x)"), ohAsech},
+        {QStringLiteral("acosech(x)"), ohAcosech}, {QStringLiteral("acotanh(x)"), ohAcotanh},
+        {QStringLiteral("x^y"), ohPower}, {QStringLiteral("mod(x; y)"), ohMod},
+        {QStringLiteral("div(x; y)"), ohDiv}, {QStringLiteral("atan2(x; y)"), ohAtan2},
     };
     for (const auto &e : table)
         if (e.first == k)
             return e.second;
-    return nullptr;
+    return ohNone;
 }
 
 } // namespace
@@ -1398,17 +1522,17 @@ void TForm1::QuickCalcXY(const QString &k)
             message = QStringLiteral("±infini");
         else
             r = ComplexDivide(x, y);
-    } else if (k == QStringLiteral("1/x")) {
-        if (ComplexAbs(x) == 0.0)
-            message = QStringLiteral("±infini");
-        else
-            r = ComplexDivide(ComplexOne, x);
-    } else if (k == QStringLiteral("abs(x)")) {
-        r = TComplexData(ComplexAbs(x), 0.0);
-    } else if (Unary f = unaryOperation(k)) {
-        r = f(x);
+    } else if (const TOperatorHandlerId id = quickHandler(k); id != ohNone) {
+        try {
+            const std::array<TComplexData, 2> args{{x, y}};
+            TOperatorCall call(id, std::span<const TComplexData>(args.data(), twoOperands ? 2 : 1));
+            InvokeOperatorHandler(id, call);
+            r = call.Result;
+        } catch (...) {
+            es.ErrorText = QStringLiteral("|") + MachineErrorText();
+            r = TComplexData();
+        }
     } else {
-        // The remaining operations come with the operator handlers.
         message = QStringLiteral("opération non disponible");
     }
     if (message.isEmpty()) {
@@ -1452,18 +1576,32 @@ void TForm1::ApplyEditFonts(QObject *sender)
     const int charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
     for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit3_, Edit4_, RichEditExpression_})
         e->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
+    fitXYEditHeights();
     ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     if (sender != ComboBoxFontSizes)
         ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
-    if (sender != ComboBoxFontNames) {
-        const int i = ComboBoxFontNames->findText(t.POLNAME_ALL);
-        ComboBoxFontNames->setCurrentIndex(i);
-    }
+    if (sender != ComboBoxFontNames)
+        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(shownFontFamily(t.POLNAME_ALL)));
     if (sender != TBItemGras)
         TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
     if (sender != TBItemItalique)
         TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+}
+
+void TForm1::fitXYEditHeights()
+{
+    // One line of the entry font, whatever its size, as the edits lay it out.
+    const TextOptions &t = textOptions();
+    QFont f;
+    ApplyFontStyle(f, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    QTextDocument probe;
+    probe.setDocumentMargin(Edit1_->document()->documentMargin());
+    probe.setDefaultFont(f);
+    probe.setPlainText(QStringLiteral("0"));
+    const int line = int(std::ceil(probe.size().height()));
+    for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_})
+        e->setFixedHeight(line + 2 * e->frameWidth());
 }
 
 void TForm1::AddSelfColorsToContainer()
@@ -1492,17 +1630,26 @@ void TForm1::SetSelfInitPositions(bool firstRun)
     const FormsPositions &fp = formsPositions();
     const FormsPositions defaults;
     PanelUp->setVisible(firstRun ? defaults.JorvanePanelNumPadVisible : fp.JorvanePanelNumPadVisible);
-    const QSize size = firstRun ? QSize(defaults.JorvaneWidth, defaults.JorvaneHeight)
-                                : QSize(qMax(fp.JorvaneWidth, minimumSizeHint().width()),
-                                        qMax(fp.JorvaneHeight, 200));
-    resize(size);
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect desktop = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize frame = frameGeometry().size().expandedTo(size);
+    // The frame around the window, known once the window system has placed it.
+    const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+    const QSize wanted = firstRun ? QSize(defaults.JorvaneWidth, defaults.JorvaneHeight)
+                                  : QSize(fp.JorvaneWidth, fp.JorvaneHeight);
+    // The whole window stays within reach: never larger than the screen, frame included.
+    const QSize size = FitToDesktop(wanted, minimumSizeHint().expandedTo(QSize(1, 200)),
+                                    desktop.adjusted(0, 0, -frameExtra.width(), -frameExtra.height()));
+    resize(size);
+    const QSize frame = size + frameExtra;
     if (firstRun)
         move(FirstRunPosition(frame, desktop));
     else
-        move(ClampToDesktop(QRect(QPoint(fp.JorvanePosX, fp.JorvanePosY), frame), desktop));
+        move(ClampToDesktop(QPoint(fp.JorvanePosX, fp.JorvanePosY), frame, desktop));
+}
+
+void TForm1::SetKeypadVisible(bool visible)
+{
+    PanelUp->setVisible(visible);
 }
 
 void TForm1::FormShow()
@@ -1528,32 +1675,43 @@ void TForm1::TimerStartTimer()
 {
     const double d = ReferenceClock / (ProcessorClock > 0 ? ProcessorClock : 100.0) * 100.0;
     const double e = double(TourStart.elapsed());
-    setEnabled(false); // the calculator stays disabled for the whole tour
     if (e <= d)
         return;
+    // Steps whose window does not exist are skipped without waiting: the windows that exist
+    // take the time slots one after the other.
+    std::array<int, 7> shown{};
+    int count = 0;
+    for (int k = 0; k < 7; ++k)
+        if (TourWindows[k].Open)
+            shown[count++] = k;
     auto closeWindow = [this](int k) {
         const TourWindow &w = TourWindows[k];
         if (w.IsVisible && w.IsVisible() && w.Close)
             w.Close();
     };
-    if (e >= d + 4900) {
+    if (e >= d + 700.0 * count) {
         for (int k = 0; k < 7; ++k)
             closeWindow(k);
-        setEnabled(true);
         TimerStart->stop();
+        // The calculator is disabled only while the tour shows a window.
+        setEnabled(true);
         if (busyState().BusyLevel > 0)
             SetBusyCursor(crDefault, crHourGlass);
+        // The user types on where he left off.
+        activateWindow();
+        RichEditExpression_->setFocus();
         return;
     }
-    const int step = qBound(0, int((e - d) / 700.0), 6);
-    // Every earlier window is closed once its step's closing time has passed.
-    for (int k = 0; k < step; ++k)
-        if (e > d + 700.0 * (k + 1) + 300.0 || k < step - 1)
-            closeWindow(k);
-    const TourWindow &w = TourWindows[step];
-    if (w.Open && !(w.IsVisible && w.IsVisible()))
+    const int slot = qBound(0, int((e - d) / 700.0), count - 1);
+    // Every earlier window is closed once its slot's closing time has passed.
+    for (int j = 0; j < slot; ++j)
+        if (e > d + 700.0 * (j + 1) + 300.0 || j < slot - 1)
+            closeWindow(shown[j]);
+    const TourWindow &w = TourWindows[shown[slot]];
+    setEnabled(false);
+    if (!(w.IsVisible && w.IsVisible()))
         w.Open();
-    tourStep_ = step;
+    tourStep_ = shown[slot];
 }
 
 bool TForm1::FormCloseQuery()
@@ -1606,6 +1764,15 @@ void TForm1::ShutDown()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched->property(KeypadMenuProperty).toBool()) {
+        // A right click on the function panel offers the keypad while it is hidden.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton && PanelUp->isHidden() && busyState().NotBusy()) {
+            MenuAfficheNumPad->popup(me->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
     if (watched == RichEditExpression_) {
         if (type == QEvent::KeyPress)
             return entryKeyPress(static_cast<QKeyEvent *>(event));
@@ -1623,9 +1790,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if ((watched == Edit1_ || watched == Edit2_) && type == QEvent::KeyPress)
         return xyKeyPress(static_cast<TEntryRichEdit *>(watched), static_cast<QKeyEvent *>(event));
     if (watched == PanelSubStatusRichEdit && type == QEvent::Resize) {
-        AdjustStatusBarsRichEdit(-1);
+        // A window resized by the user grows or shrinks the bars in their orders; the full
+        // layout is for the first showing and for a bar whose text needs another width.
+        const auto *re = static_cast<QResizeEvent *>(event);
+        if (!shownOnce_ || re->oldSize().width() <= 0)
+            AdjustStatusBarsRichEdit(-1);
+        else
+            adjustStatusBars(re->size().width(), re->oldSize().width());
         return false;
     }
+    for (int k = 0; k < 2; ++k)
+        if (watched == SplitterRE[k])
+            return statusSplitterEvent(k, event);
     if (watched == StatusBars[2] && type == QEvent::MouseMove) {
         static const QStringList plain = {QStringLiteral("analysé"), QStringLiteral("analysé et tracé"),
                                           QStringLiteral("mémorisé"), QStringLiteral("texte ajouté..."),
@@ -1677,8 +1853,17 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
+void TForm1::updateFullScreenItem()
+{
+    // The item follows the window, whoever maximised or restored it.
+    TBItemPleinEcran->setText(isMaximized() ? QStringLiteral("Taille &normale")
+                                            : QStringLiteral("Plei&n écran"));
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        updateFullScreenItem();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !closeConfirmed_) {
         // Leaving the window commits x and y, as Enter would.
         Edit_OnOk(Edit1_);

@@ -49,7 +49,12 @@ protected:
 
 // Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
 // ends on it too (a negative coordinate becomes the desktop's edge).
+// Computed in 64 bits, so that any stored place and size is taken.
+QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop);
 QPoint ClampToDesktop(QRect window, QRect desktop);
+// A window size that fits the desktop and is at least the minimum (the minimum wins when the
+// desktop is smaller still).
+QSize FitToDesktop(QSize size, QSize minimum, QRect desktop);
 // The first-run place: centred on a desktop wider than 800 pixels, else its top-left corner.
 QPoint FirstRunPosition(QSize window, QRect desktop);
 
@@ -108,6 +113,8 @@ public:
     // The close query (true: the program may end); runs the ordered shut-down on Yes.
     bool FormCloseQuery();
     void SetSelfInitPositions(bool firstRun);
+    // Shows or hides the keypad above the function buttons.
+    void SetKeypadVisible(bool visible);
     void UpdateCaption();
     // Called last in the shut-down (closes the starting form, which ends the program).
     std::function<void()> OnShutDownDone;
@@ -180,6 +187,9 @@ public:
     QAction *TBItemGras = nullptr;
     QAction *TBItemItalique = nullptr;
     QWidget *PanelUp = nullptr;
+    QMenu *MenuAfficheNumPad = nullptr;
+    QAction *TBVisibilityToggleItem4 = nullptr;
+    QAction *TBItemPleinEcran = nullptr;
 
     TComplexData QuickXValue;
     TComplexData QuickYValue;
@@ -201,6 +211,13 @@ private:
     void buildMenus();
     void buildFontBar();
     QWidget *buildStandards();
+    void offersKeypad(QWidget *panel);
+    void updateFullScreenItem();
+    void fitXYEditHeights();
+    void applyFontSizeText(const QString &text);
+    void adjustStatusBars(int width, int panelWidth);
+    void placeStatusBars(const std::array<int, 3> &widths);
+    bool statusSplitterEvent(int k, QEvent *event);
     QWidget *buildEntryPanel();
     QWidget *buildStatusPanel();
     bool entryKeyPress(QKeyEvent *event);
@@ -224,6 +241,9 @@ private:
     int tourStep_ = 0;
     bool closeConfirmed_ = false;
     bool shownOnce_ = false;
+    int splitterDrag_ = -1;
+    int splitterStartX_ = 0;
+    std::array<int, 3> splitterStartWidths_{};
 };
 
 // The calculator window while it exists.

@@ -41,4 +41,22 @@ bool ApplicationHintsShown()
     return !g || g->Show;
 }
 
+namespace {
+QString &programFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+const QString &ProgramFolder()
+{
+    return programFolder();
+}
+
+void SetProgramFolder(const QString &folder)
+{
+    programFolder() = folder;
+}
+
 } // namespace jorvane

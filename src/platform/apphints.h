@@ -1,8 +1,14 @@
 #pragma once
-// The application's hint switch: when off, no widget shows its tool tip.
+// The application's hint switch: when off, no widget shows its tool tip. And the program's
+// folder, kept for the whole run: files and folders beside the program are named from it.
+#include <QString>
+
 namespace jorvane {
 
 void SetApplicationHints(bool show);
 bool ApplicationHintsShown();
+
+const QString &ProgramFolder();
+void SetProgramFolder(const QString &folder);
 
 } // namespace jorvane

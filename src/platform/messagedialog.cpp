@@ -1,5 +1,6 @@
 #include "platform/messagedialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QMap>
@@ -57,14 +58,25 @@ struct ButtonMap {
     int flag;
     QMessageBox::StandardButton button;
     int result;
+    const char *caption; // in French whether or not Qt's translations are installed
 };
 
 const ButtonMap buttonMap[] = {
-    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
-    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
-    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbYes, QMessageBox::Yes, mrYes, "&Oui"},
+    {mbNo, QMessageBox::No, mrNo, "&Non"},
+    {mbOK, QMessageBox::Ok, mrOk, "OK"},
+    {mbCancel, QMessageBox::Cancel, mrCancel, "Annuler"},
+    {mbAbort, QMessageBox::Abort, mrAbort, "&Abandonner"},
+    {mbRetry, QMessageBox::Retry, mrRetry, "&Réessayer"},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore, "&Ignorer"},
 };
+
+void frenchButtons(QMessageBox &box)
+{
+    for (const ButtonMap &m : buttonMap)
+        if (QAbstractButton *b = box.button(m.button))
+            b->setText(QString::fromUtf8(m.caption));
+}
 
 int resultOf(QMessageBox &box, int runnerResult)
 {
@@ -154,6 +166,7 @@ void setMessageBoxRunner(MessageBoxRunner r)
 void ShowPlainMessage(const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    frenchButtons(box);
     centre(box);
     runBox(box);
 }
@@ -172,6 +185,7 @@ int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption
     if (!std)
         std = QMessageBox::Ok;
     QMessageBox box(iconOf(type), caption, text, std);
+    frenchButtons(box);
     QCheckBox *check = nullptr;
     if (registry().contains(id)) {
         check = new QCheckBox(DontShowAgainText(), &box);

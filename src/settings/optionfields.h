@@ -11,7 +11,7 @@ namespace jorvane {
 
 template <class S>
 struct OptionField {
-    enum Kind { Bool, Int, Size, Style, Name, Text };
+    enum Kind { Bool, Int, Size, Style, Name, Text, Color };
     const char *ValueName;
     Kind FieldKind;
     bool S::*B = nullptr;
@@ -20,6 +20,9 @@ struct OptionField {
 
     static OptionField boolean(const char *n, bool S::*m) { return {n, Bool, m, nullptr, nullptr}; }
     static OptionField integer(const char *n, int S::*m) { return {n, Int, nullptr, m, nullptr}; }
+    // A colour: 0x00BBGGRR, or one of the system colours (0xFF0000nn); anything else keeps the
+    // default.
+    static OptionField color(const char *n, int S::*m) { return {n, Color, nullptr, m, nullptr}; }
     // Font sizes 1..400 and style sets 0..15; anything else keeps the default.
     static OptionField size(const char *n, int S::*m) { return {n, Size, nullptr, m, nullptr}; }
     static OptionField style(const char *n, int S::*m) { return {n, Style, nullptr, m, nullptr}; }
@@ -27,6 +30,13 @@ struct OptionField {
     static OptionField name(const char *n, QString S::*m) { return {n, Name, nullptr, nullptr, m}; }
     static OptionField text(const char *n, QString S::*m) { return {n, Text, nullptr, nullptr, m}; }
 };
+
+// The colours the colour dialogs can give: a plain colour or a system colour.
+inline bool IsStoredColor(int v)
+{
+    constexpr int firstSystemColor = int(0xFF000000u - 0x100000000LL);
+    return (v >= 0 && v <= 0xFFFFFF) || (v >= firstSystemColor && v <= firstSystemColor + 30);
+}
 
 template <class S>
 void ReadOptionFields(SettingsStore &s, const QString &section, S &target, const S &def,
@@ -45,6 +55,11 @@ void ReadOptionFields(SettingsStore &s, const QString &section, S &target, const
             break;
         }
         case OptionField<S>::Text: target.*f.T = s.ReadString(section, n, def.*f.T); break;
+        case OptionField<S>::Color: {
+            const int v = s.ReadInteger(section, n, def.*f.I);
+            target.*f.I = IsStoredColor(v) ? v : def.*f.I;
+            break;
+        }
         }
     }
 }
@@ -58,6 +73,7 @@ void WriteOptionFields(SettingsStore &s, const QString &section, const S &source
         switch (f.FieldKind) {
         case OptionField<S>::Bool: s.WriteBool(section, n, source.*f.B); break;
         case OptionField<S>::Int:
+        case OptionField<S>::Color:
         case OptionField<S>::Size:
         case OptionField<S>::Style: s.WriteInteger(section, n, source.*f.I); break;
         case OptionField<S>::Name:

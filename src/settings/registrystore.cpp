@@ -207,12 +207,16 @@ void LoadFormsPositions()
     const QString &sec = FormsPositionsSection;
     p.JorvanePosX = s.ReadInteger(sec, QStringLiteral("JorvanePosX"), def.JorvanePosX);
     p.JorvanePosY = s.ReadInteger(sec, QStringLiteral("JorvanePosY"), def.JorvanePosY);
-    p.JorvaneWidth = s.ReadInteger(sec, QStringLiteral("JorvaneWidth"), def.JorvaneWidth);
-    p.JorvaneHeight = s.ReadInteger(sec, QStringLiteral("JorvaneHeight"), def.JorvaneHeight);
-    p.JorvaneTBToolWindow1Height = s.ReadInteger(sec, QStringLiteral("JorvaneTBToolWindow1Height"),
-                                                 def.JorvaneTBToolWindow1Height);
-    p.JorvanePanelHautHeight =
-        s.ReadInteger(sec, QStringLiteral("JorvanePanelHautHeight"), def.JorvanePanelHautHeight);
+    // Sizes no screen can hold are refused here; the window is fitted to its screen when placed.
+    p.JorvaneWidth = s.ReadIntegerInRange(sec, QStringLiteral("JorvaneWidth"), def.JorvaneWidth, 1,
+                                          MaxStoredWindowExtent);
+    p.JorvaneHeight = s.ReadIntegerInRange(sec, QStringLiteral("JorvaneHeight"), def.JorvaneHeight, 1,
+                                           MaxStoredWindowExtent);
+    p.JorvaneTBToolWindow1Height =
+        s.ReadIntegerInRange(sec, QStringLiteral("JorvaneTBToolWindow1Height"),
+                             def.JorvaneTBToolWindow1Height, 0, MaxStoredWindowExtent);
+    p.JorvanePanelHautHeight = s.ReadIntegerInRange(sec, QStringLiteral("JorvanePanelHautHeight"),
+                                                    def.JorvanePanelHautHeight, 0, MaxStoredWindowExtent);
     p.JorvanePanelNumPadVisible =
         s.ReadBool(sec, QStringLiteral("JorvanePanelNumPadVisible"), def.JorvanePanelNumPadVisible);
 }

@@ -29,6 +29,9 @@ bool SaveConfOptions();
 
 // ---- Calculator window geometry (section "FormsPositions")
 
+// The largest window width or height taken from the settings (Qt's own limit on a widget).
+constexpr int MaxStoredWindowExtent = 16777215;
+
 struct FormsPositions {
     int JorvanePosX = 0;
     int JorvanePosY = 0;

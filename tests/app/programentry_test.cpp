@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/programentry.h"
+#include "language/operatorexamples.h"
+#include "platform/apphints.h"
 
 using namespace jorvane;
 
@@ -18,4 +20,11 @@ TEST(ProgramEntry, FolderLosesTrailingSeparatorAndTitleIsSet)
     EXPECT_EQ(StripTrailingSeparator("/opt/jorvane"), "/opt/jorvane");
     EXPECT_EQ(StripTrailingSeparator("/"), "/");
     EXPECT_EQ(StartProgram("/x/y/").Title, "Jorvane2.1");
+}
+
+TEST(ProgramEntry, ProgramFolderIsKeptForTheWholeRun)
+{
+    StartProgram("/opt/jorvane/");
+    EXPECT_EQ(ProgramFolder(), "/opt/jorvane");
+    EXPECT_EQ(operatorExamples().ProgramFolder, "/opt/jorvane");
 }

@@ -169,3 +169,26 @@ TEST_F(ProgressTest, WaitStopKeepsTheWindowVisible)
     EXPECT_TRUE(WaitWindow()->isVisible());
     EXPECT_TRUE(busyState().NotBusy());
 }
+
+TEST_F(ProgressTest, NoCloseBoxAndAClosedWindowStopsTheComputation)
+{
+    stopFlags().WaitStopFlag = true; // left over from an earlier computation
+    ShowWaitWindow(QStringLiteral("tracé"), true, nullptr);
+    EXPECT_FALSE(stopFlags().WaitStopFlag) << "a new wait window starts with its flag clear";
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    for (TLevelWindow *w : {static_cast<TLevelWindow *>(WaitWindow()),
+                            static_cast<TLevelWindow *>(ProgressWindow())}) {
+        const Qt::WindowFlags f = w->windowFlags();
+        EXPECT_FALSE(f & Qt::WindowCloseButtonHint) << w->objectName().toStdString();
+        EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(f & Qt::WindowMaximizeButtonHint);
+    }
+    // A close from the window system acts as Stop.
+    SetBusyCursor(crHourGlass, crDefault);
+    EXPECT_FALSE(WaitWindow()->close());
+    EXPECT_TRUE(stopFlags().WaitStopFlag);
+    EXPECT_TRUE(WaitWindow()->isVisible());
+    ProgressWindow()->close();
+    EXPECT_TRUE(stopFlags().ProgressStopFlag);
+    EXPECT_TRUE(busyState().NotBusy());
+}

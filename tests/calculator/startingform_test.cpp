@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
 
 #include "windowfixture.h"
+#include "calculator/entryrichedit.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
@@ -65,18 +68,63 @@ TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
     EXPECT_EQ(form.ProgressBar->maximum(), 9);
     EXPECT_EQ(form.ProgressBar->value(), 8);
     EXPECT_TRUE(form.Calculator->TourRunning());
-    // The tour keeps the calculator disabled, then gives it back.
+    // A tour with one window: the calculator is disabled while it shows, then given back with
+    // the keyboard focus in the entry box.
+    QWidget shownByTheTour;
+    form.Calculator->TourWindows[2] = {[&] { shownByTheTour.show(); }, [&] { shownByTheTour.hide(); },
+                                       [&] { return shownByTheTour.isVisible(); }};
     form.Calculator->ProcessorClock = 1515.0;
     QElapsedTimer t;
     t.start();
-    bool wasDisabled = false;
+    bool wasDisabled = false, disabledWithoutWindow = false;
     while (form.Calculator->TourRunning() && t.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
         wasDisabled = wasDisabled || !form.Calculator->isEnabled();
+        disabledWithoutWindow =
+            disabledWithoutWindow || (!form.Calculator->isEnabled() && !shownByTheTour.isVisible());
     }
     EXPECT_TRUE(wasDisabled);
+    EXPECT_FALSE(disabledWithoutWindow);
     EXPECT_FALSE(form.Calculator->TourRunning());
     EXPECT_TRUE(form.Calculator->isEnabled());
+    EXPECT_FALSE(shownByTheTour.isVisible());
+    EXPECT_EQ(form.Calculator->focusWidget(), static_cast<QWidget *>(form.Calculator->RichEditExpression_));
+}
+
+TEST_F(StartingForm, WhatIsTypedRightAfterAFirstStartArrives)
+{
+    TFStartingForm form({}, nullptr);
+    run(form);
+    TForm1 *calc = form.Calculator;
+    EXPECT_DOUBLE_EQ(calc->ProcessorClock, double(MeasureProcessorClockMHz()));
+    ASSERT_TRUE(calc->TourRunning());
+    // Typed 100 ms after the window appeared, past the tour timer's first tick.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    calc->activateWindow();
+    for (const char c : {'1', '2', '3'})
+        QTest::keyClick(calc->windowHandle(), Qt::Key(Qt::Key_0 + (c - '0')), Qt::NoModifier);
+    t.restart();
+    while (calc->TourRunning() && t.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(calc->TourRunning());
+    EXPECT_EQ(calc->RichEditExpression_->Text(), QStringLiteral("123"));
+}
+
+TEST_F(StartingForm, ProcessorClockIsReadFromTheKernel)
+{
+    // An independent reading of the kernel's list.
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    long long expected = 0;
+    while (expected == 0 && std::getline(in, line))
+        if (line.rfind("cpu MHz", 0) == 0)
+            expected = static_cast<long long>(std::stod(line.substr(line.find(':') + 1)));
+    if (expected == 0)
+        GTEST_SKIP() << "no clock in /proc/cpuinfo here";
+    EXPECT_EQ(MeasureProcessorClockMHz(), expected);
 }
 
 TEST_F(StartingForm, StartedWithADocumentSkipsTheTour)
@@ -100,6 +148,21 @@ TEST_F(StartingForm, AMissingStartFileResetsTheStartOption)
     run(form);
     EXPECT_EQ(options().FILELOADEDATSTART, 0);
     EXPECT_TRUE(options().FILELOADEDATSTARTNAME.isEmpty());
+}
+
+TEST_F(StartingForm, OpeningTheLastDocumentWithNoRecentDocumentResetsTheStartOption)
+{
+    {
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        s.WriteInteger(QStringLiteral("ConfOptions"), QStringLiteral("FILELOADEDATSTART"), 1);
+    }
+    TFStartingForm form({}, nullptr);
+    run(form);
+    EXPECT_EQ(options().FILELOADEDATSTART, 0);
+    dialogs.Answer = mrYes;
+    ASSERT_TRUE(form.Calculator->close());
+    EXPECT_EQ(SettingsStore().ReadInteger(QStringLiteral("ConfOptions"), QStringLiteral("FILELOADEDATSTART"), -1), 0);
 }
 
 TEST_F(StartingForm, ConfirmedQuitClosesTheStartingFormLast)

@@ -7,8 +7,17 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolBar>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <climits>
 
 #include "windowfixture.h"
 #include "calculator/entryrichedit.h"
@@ -18,6 +27,9 @@
 #include "calculator/tformdata.h"
 #include "common/dialogs.h"
 #include "common/options.h"
+#include "platform/busycursor.h"
+#include "platform/fontlist.h"
+#include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
@@ -253,6 +265,7 @@ TEST_F(CalculatorWindow, KeypadInsertsAtTheCaret)
 
 TEST_F(CalculatorWindow, QuickOperationsComputeFromXAndY)
 {
+    SetUpLanguage(); // the operator handlers, as start-up sets them up
     SetOperatorTablesBuilt(true);
     auto *x = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit1"));
     auto *y = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit2"));
@@ -327,6 +340,13 @@ TEST(CalculatorPlacement, StoredPositionsAreClampedToTheDesktop)
     EXPECT_EQ(ClampToDesktop(QRect(-10, -10, 2000, 2000), desk), QPoint(0, 0));
     // A desktop that does not start at the origin (a second screen).
     EXPECT_EQ(ClampToDesktop(QRect(0, 0, 100, 100), QRect(1280, 0, 800, 600)), QPoint(1280, 0));
+    // Anything an int holds, without overflow: the window still starts on the desktop.
+    EXPECT_EQ(ClampToDesktop(QPoint(INT_MAX, INT_MAX), QSize(INT_MAX, INT_MAX), desk), QPoint(0, 0));
+    EXPECT_EQ(ClampToDesktop(QPoint(INT_MIN, INT_MAX), QSize(683, 518), desk), QPoint(0, 1024 - 518));
+    EXPECT_EQ(ClampToDesktop(QPoint(INT_MAX - 10, 0), QSize(100, 100), desk), QPoint(1180, 0));
+    EXPECT_EQ(FitToDesktop(QSize(INT_MAX, INT_MAX), QSize(594, 300), desk), QSize(1280, 1024));
+    EXPECT_EQ(FitToDesktop(QSize(683, 518), QSize(594, 300), QRect(0, 0, 640, 512)), QSize(640, 512));
+    EXPECT_EQ(FitToDesktop(QSize(10, 10), QSize(594, 300), desk), QSize(594, 300));
     EXPECT_EQ(FirstRunPosition(QSize(683, 518), QRect(0, 0, 800, 600)), QPoint(0, 0));
     EXPECT_EQ(FirstRunPosition(QSize(683, 518), desk), QPoint((1280 - 683) / 2, (1024 - 518) / 2));
 }
@@ -432,4 +452,255 @@ TEST_F(CalculatorWindow, MemoriseOfferIsWithdrawnByTyping)
     EXPECT_TRUE(form->TBToolbarButtonMemoriser->isHidden());
     EXPECT_FALSE(form->TBItemMemoriser->isEnabled());
     EXPECT_EQ(form->TBItemMemoriser->text(), QStringLiteral("Mémoriser un opérateur"));
+}
+
+TEST_F(CalculatorWindow, StoredSizeLargerThanTheScreenIsFittedToIt)
+{
+    options().BNOTFIRSTRUN = true;
+    formsPositions().JorvaneWidth = INT_MAX;
+    formsPositions().JorvaneHeight = INT_MAX;
+    formsPositions().JorvanePosX = INT_MAX;
+    formsPositions().JorvanePosY = INT_MAX;
+    form->SetSelfInitPositions(false);
+    QApplication::processEvents();
+    const QRect desk = form->screen()->availableGeometry();
+    EXPECT_TRUE(desk.contains(form->frameGeometry())) << form->frameGeometry().width() << "x"
+                                                      << form->frameGeometry().height();
+}
+
+TEST_F(CalculatorWindow, QuitBoxAnswersInFrench)
+{
+    QtDialogs host;
+    setDialogs(&host);
+    QStringList texts;
+    setMessageBoxRunner([&texts](QMessageBox &box) {
+        for (QAbstractButton *b : box.buttons())
+            texts << b->text().remove(u'&');
+        box.button(QMessageBox::No)->click();
+        return int(QMessageBox::No);
+    });
+    EXPECT_FALSE(form->close());
+    setMessageBoxRunner(nullptr);
+    setDialogs(&dialogs);
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}));
+}
+
+TEST_F(CalculatorWindow, RightClickOnTheFunctionPanelOffersTheKeypad)
+{
+    form->SetKeypadVisible(false);
+    QApplication::processEvents();
+    QGroupBox *basics = nullptr;
+    for (QGroupBox *g : form->findChildren<QGroupBox *>())
+        if (g->title() == QStringLiteral("basiques"))
+            basics = g;
+    ASSERT_NE(basics, nullptr);
+    QTest::mouseClick(basics, Qt::RightButton, Qt::NoModifier, QPoint(basics->width() - 3, 3));
+    QMenu *menu = form->findChild<QMenu *>(QStringLiteral("TBToolbarAfficheNumPad"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction *show = form->findChild<QAction *>(QStringLiteral("TBVisibilityToggleItem4"));
+    ASSERT_NE(show, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(show).center());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(form->PanelUp->isVisible());
+    // The keys are as large as the on-screen keyboard's and type into the entry.
+    auto *seven = form->findChild<QPushButton *>(QStringLiteral("Button46"));
+    EXPECT_EQ(seven->size(), QSize(40, 23));
+    QTest::mouseClick(seven, Qt::LeftButton);
+    EXPECT_EQ(box->Text(), QStringLiteral("7"));
+    // With the keypad shown, the right click offers nothing.
+    QTest::mouseClick(basics, Qt::RightButton, Qt::NoModifier, QPoint(basics->width() - 3, 3));
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(CalculatorWindow, TypedSizeIsAppliedNotListedAndAnEmptySizeGivesOne)
+{
+    QComboBox *sizes = form->ComboBoxFontSizes;
+    const int items = sizes->count();
+    sizes->setFocus();
+    sizes->lineEdit()->selectAll();
+    QTest::keyClicks(sizes->lineEdit(), QStringLiteral("30"));
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(textOptions().POLSIZE_ALL, 30);
+    EXPECT_EQ(sizes->count(), items);
+    sizes->lineEdit()->selectAll();
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Delete);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(textOptions().POLSIZE_ALL, 1);
+    EXPECT_EQ(sizes->count(), items);
+}
+
+TEST_F(CalculatorWindow, FullScreenItemFollowsTheWindowState)
+{
+    QAction *item = form->findChild<QAction *>(QStringLiteral("TBItemPleinEcran"));
+    ASSERT_NE(item, nullptr);
+    form->showMaximized(); // as the window system's own maximise would
+    QApplication::processEvents();
+    EXPECT_EQ(item->text(), QStringLiteral("Taille &normale"));
+    form->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(item->text(), QStringLiteral("Plei&n écran"));
+}
+
+TEST_F(CalculatorWindow, NarrowingTakesFromBarOneThenBarZeroAndSplittersMoveTheBars)
+{
+    form->resize(1000, form->height());
+    for (int i = 0; i < 5; ++i) // paints report the widths the texts need
+        QApplication::processEvents();
+    auto widths = [this] {
+        return std::array<int, 3>{{form->StatusBars[0]->width(), form->StatusBars[1]->width(),
+                                   form->StatusBars[2]->width()}};
+    };
+    const std::array<int, 3> wide = widths();
+    ASSERT_GT(wide[1], 5 + 30);
+    // A little narrower: bar 1 alone gives up the width.
+    form->resize(970, form->height());
+    QApplication::processEvents();
+    std::array<int, 3> w = widths();
+    EXPECT_EQ(w[0], wide[0]);
+    EXPECT_EQ(w[1], wide[1] - 30);
+    EXPECT_EQ(w[2], wide[2]);
+    // Much narrower: bar 1 goes to its minimum, then bar 0, then bar 2 gives the rest.
+    form->resize(600, form->height());
+    QApplication::processEvents();
+    w = widths();
+    EXPECT_EQ(w[1], 5);
+    EXPECT_EQ(w[0], 20);
+    // Dragging the first splitter 30 pixels right widens bar 0 at bar 1's expense, down to
+    // bar 1's minimum.
+    form->resize(1000, form->height());
+    QApplication::processEvents();
+    w = widths();
+    QWidget *splitter = form->findChild<QWidget *>(QStringLiteral("SplitterRE0"));
+    ASSERT_NE(splitter, nullptr);
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(31, 5), splitter->mapToGlobal(QPointF(31, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(31, 5));
+    const std::array<int, 3> dragged = widths();
+    EXPECT_EQ(dragged[0], qMin(w[0] + 30, w[0] + w[1] - 5));
+    EXPECT_EQ(dragged[0] + dragged[1], w[0] + w[1]);
+    EXPECT_EQ(form->StatusBars[1]->x(), splitter->geometry().right() + 1);
+}
+
+TEST_F(CalculatorWindow, XAndYEditsGrowWithTheEntryFont)
+{
+    auto *x = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit1"));
+    auto *y = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit2"));
+    textOptions().POLSIZE_ALL = 30;
+    form->ApplyEditFonts(nullptr);
+    x->SetAllText(QStringLiteral("0"), form->EntryLook().Format(0));
+    QApplication::processEvents();
+    for (TEntryRichEdit *e : {x, y}) {
+        QFont f;
+        ApplyFontStyle(f, textOptions().POLNAME_ALL, 30, textOptions().POLSTYLE_ALL);
+        EXPECT_GE(e->viewport()->height(), QFontMetrics(f).height()) << e->objectName().toStdString();
+    }
+    // The whole "0" is seen: the text fits the edit's view.
+    EXPECT_LE(x->document()->size().height(), x->viewport()->height());
+}
+
+TEST_F(CalculatorWindow, AMissingFontShowsTheFamilyUsedInItsPlace)
+{
+    const QString stored = textOptions().POLNAME_ALL;
+    ASSERT_FALSE(SystemFontList().Contains(stored)) << "the default font is installed here";
+    TForm1 other(data.get());
+    const QString shown = other.ComboBoxFontNames->currentText();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QFontInfo(QFont(stored)).family());
+    EXPECT_EQ(textOptions().POLNAME_ALL, stored) << "the stored name stays until the user chooses";
+}
+
+TEST_F(CalculatorWindow, TabFollowsTheWindow)
+{
+    form->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    QStringList order;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        order << form->focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("cmdExe"), QStringLiteral("cmdRaz"), QStringLiteral("Edit1"),
+                                  QStringLiteral("Edit2"), QStringLiteral("Edit4"), QStringLiteral("Edit3"),
+                                  QStringLiteral("ComboBoxFontNames"), QStringLiteral("ComboBoxFontSizes")}));
+}
+
+TEST_F(CalculatorWindow, PastedTextTakesTheTypingLook)
+{
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<span style=\"font-weight:400; color:#ff0000\">2+2</span>"));
+    mime->setText(QStringLiteral("2+2"));
+    QApplication::clipboard()->setMimeData(mime);
+    box->setFocus();
+    type(box, QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("12+2"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(box->CharFormatAt(i).Style, textOptions().POLSTYLE_ALL) << i;
+        EXPECT_EQ(box->CharFormatAt(i).Color, textOptions().COLTXT_FRAPPE) << i;
+    }
+}
+
+TEST_F(CalculatorWindow, FunctionButtonsGiveWhatTheEntryLineGives)
+{
+    SetUpLanguage();
+    SetOperatorTablesBuilt(true);
+    setEntryAnalysis(nullptr); // the program's own analysis
+    auto *x = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit1"));
+    auto *y = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit2"));
+    auto *r = form->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"));
+    auto commit = [](TEntryRichEdit *e, const QString &v) {
+        e->Clear();
+        type(e, v);
+        key(e, Qt::Key_Return, QStringLiteral("\r"));
+    };
+    auto entryLine = [this](const QString &line) {
+        form->cmdRaz_Click();
+        enter(line);
+        return result->Text();
+    };
+    const QRegularExpression xName(QStringLiteral("\\bx\\b")), yName(QStringLiteral("\\by\\b"));
+    int buttons = 0;
+    for (QPushButton *b : form->findChild<QWidget *>(QStringLiteral("PanelDown"))->findChildren<QPushButton *>()) {
+        const QString k = b->text();
+        if (k == QStringLiteral("nan(x1;x2;x)"))
+            continue;
+        ++buttons;
+        for (const auto &xy : {std::pair{QStringLiteral("2"), QStringLiteral("3")},
+                               std::pair{QStringLiteral("0.5"), QStringLiteral("0")}}) {
+            commit(x, xy.first);
+            commit(y, xy.second);
+            b->click();
+            const QString quick = r->Text();
+            QString line = k;
+            line.replace(xName, xy.first);
+            line.replace(yName, xy.second);
+            const QString expected = entryLine(line);
+            if (k == QStringLiteral("x/y") && xy.second == QStringLiteral("0")) {
+                EXPECT_EQ(quick, QStringLiteral("±infini"));
+                continue;
+            }
+            EXPECT_NE(quick, QStringLiteral("opération non disponible")) << k.toStdString();
+            if (form->StatusState() == 0) // an error: the handler's message, without its name
+                EXPECT_TRUE(!quick.isEmpty() && expected.endsWith(quick))
+                    << line.toStdString() << ": " << quick.toStdString() << " / " << expected.toStdString();
+            else
+                EXPECT_EQ(quick, expected) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(buttons, 11 + 12 + 12 + 7);
+    // The values the operators are known to give with x = 2 and y = 3.
+    const std::pair<const char *, const char *> known[] = {
+        {"log(x)", "0.301029995663981"}, {"x!", "2"}, {"arg(x)", "0"}, {"int(x)", "2"},
+        {"nint(x)", "2"}, {"x^y", "8"}, {"mod(x; y)", "2"}, {"div(x; y)", "0"}};
+    commit(x, QStringLiteral("2"));
+    commit(y, QStringLiteral("3"));
+    for (const auto &kv : known) {
+        form->cmdClassiquesXY_Click(QString::fromUtf8(kv.first));
+        EXPECT_EQ(r->Text(), QString::fromUtf8(kv.second)) << kv.first;
+    }
+    SetOperatorTablesBuilt(false);
 }

@@ -123,3 +123,22 @@ TEST_F(MessageTest, PlainMessageHasOneOkButtonAndNoIcon)
     EXPECT_FALSE(busyState().NotBusy());
     SetBusyCursor(crDefault, crHourGlass);
 }
+
+TEST_F(MessageTest, ButtonsAreNamedInFrench)
+{
+    QStringList texts;
+    setMessageBoxRunner([&texts](QMessageBox &box) {
+        for (QAbstractButton *b : box.buttons())
+            texts << b->text().remove(u'&');
+        box.buttons().front()->click();
+        return -1;
+    });
+    ShowDontShowAgainMessage(1, QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"),
+                             QStringLiteral("Fermeture de l'application..."), TMsgDlgType::mtConfirmation,
+                             mbYes | mbNo | mbCancel | mbAbort | mbRetry | mbIgnore);
+    ShowPlainMessage(QStringLiteral("Mémoire disponible insuffisante !"), QStringLiteral("Jorvane2.1"));
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Abandonner"), QStringLiteral("Annuler"), QStringLiteral("Ignorer"),
+                                  QStringLiteral("Non"), QStringLiteral("OK"), QStringLiteral("Oui"),
+                                  QString::fromUtf8("Réessayer")}));
+}

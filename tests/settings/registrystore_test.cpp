@@ -261,6 +261,21 @@ TEST_F(RegistryTest, OperatorListWindowAndWindowGeometry)
     EXPECT_EQ(formsPositions().JorvaneHeight, 518);
 }
 
+TEST_F(RegistryTest, WindowSizesNoScreenCanHoldKeepTheirDefaults)
+{
+    const QString sec = QStringLiteral("FormsPositions");
+    put(sec, QStringLiteral("JorvaneWidth"), QStringLiteral("2147483647"));
+    put(sec, QStringLiteral("JorvaneHeight"), QStringLiteral("-5"));
+    put(sec, QStringLiteral("JorvanePanelHautHeight"), QStringLiteral("-2147483648"));
+    put(sec, QStringLiteral("JorvaneTBToolWindow1Height"), QStringLiteral("900"));
+    LoadFormsPositions();
+    const FormsPositions def;
+    EXPECT_EQ(formsPositions().JorvaneWidth, def.JorvaneWidth);
+    EXPECT_EQ(formsPositions().JorvaneHeight, def.JorvaneHeight);
+    EXPECT_EQ(formsPositions().JorvanePanelHautHeight, def.JorvanePanelHautHeight);
+    EXPECT_EQ(formsPositions().JorvaneTBToolWindow1Height, 900);
+}
+
 TEST_F(RegistryTest, ToolbarLayoutComesBack)
 {
     testApplication();

@@ -116,3 +116,33 @@ TEST_F(TextOptionsTest, HintOptionsRoundTrip)
     EXPECT_TRUE(h.BHINTGRAPH3D);
     SetApplicationHints(true);
 }
+
+TEST_F(TextOptionsTest, ColoursNoDialogGivesKeepTheirDefaults)
+{
+    const QString text = QStringLiteral("TextOptions"), hint = QStringLiteral("HintOptions");
+    struct Case {
+        QString section, name, stored;
+        bool kept; // the stored value is taken
+    } cases[] = {
+        {text, QStringLiteral("COLTXT_FRAPPE"), QStringLiteral("16777215"), true},
+        {text, QStringLiteral("COLBKG_ANA"), QStringLiteral("16777216"), false},
+        {text, QStringLiteral("COLTXT_ANAERR"), QStringLiteral("-1"), false},
+        {text, QStringLiteral("COLBKG_RAPPEL"), QStringLiteral("2147483647"), false},
+        {hint, QStringLiteral("OPLISTHINT_COLBKG"), QStringLiteral("-16777201"), true}, // a system colour
+        {hint, QStringLiteral("HINT_COLTXT"), QStringLiteral("-2147483648"), false},
+    };
+    for (const Case &c : cases)
+        put(c.section, c.name, c.stored);
+    LoadTextOptions();
+    LoadHintOptions();
+    const TextOptions dt;
+    const HintOptions dh;
+    const TextOptions &t = textOptions();
+    const HintOptions &h = hintOptions();
+    EXPECT_EQ(t.COLTXT_FRAPPE, 0xFFFFFF);
+    EXPECT_EQ(t.COLBKG_ANA, dt.COLBKG_ANA);
+    EXPECT_EQ(t.COLTXT_ANAERR, dt.COLTXT_ANAERR);
+    EXPECT_EQ(t.COLBKG_RAPPEL, dt.COLBKG_RAPPEL);
+    EXPECT_EQ(h.OPLISTHINT_COLBKG, -16777201);
+    EXPECT_EQ(h.HINT_COLTXT, dh.HINT_COLTXT);
+}
