@@ -199,7 +199,8 @@ bool ExtractExpressionArguments(CFcomposite &f)
                     const QString name = StripArgumentMarks(nested.TokenTexts[int(u)]);
                     const bool second = name == QLatin1String("y") || name == QLatin1String("v");
                     if (p.Kind == TTokenPointer::tpCalculatorX || p.Kind == TTokenPointer::tpCalculatorY) {
-                        const bool y = param3d && p.Kind == TTokenPointer::tpCalculatorY;
+                        // In the calculator v reads the x edit, yet it is param3d's second variable.
+                        const bool y = param3d && (p.Kind == TTokenPointer::tpCalculatorY || second);
                         kind = ot_Variable;
                         p = y ? YMarker : XMarker;
                     } else if (kind == ot_Variable && param3d) {

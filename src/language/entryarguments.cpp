@@ -32,6 +32,9 @@ bool isArgumentCandidate(const CFcomposite &f, int i)
     if (acceptedArguments(f, i) < 1
         || f.TokenMinArgs[u] + f.TokenExprArgs[u] + f.TokenTabArgs[u] < 1)
         return false;
+    // The postfix "!" takes the token before it, a bracket group as well as a number: (3)!.
+    if (f.TokenMaxArgs[u] < 0)
+        return false;
     if (IsSemicolonToken(f, i) || IsTableOperatorToken(f, i) || f.TokenKinds[u] == ot_Tableau)
         return false;
     // Brackets carry argument counts of their own; they are no calls.

@@ -5,6 +5,7 @@
 
 #include "common/numberformat.h"
 #include "common/rounding.h"
+#include "language/analysishost.h"
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/oplookup.h"
@@ -279,14 +280,14 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
         } else if (!table) {
             a.CallFailed = true;
             if (!state.ErrorText.isEmpty()) {
-                a.AnalysisError = state.ErrorText;
+                a.AnalysisError = ErrorDisplayText(state.ErrorText);
                 markRange(a, i, close);
             }
         } else if (table->Depth() == 0) {
             a.CallFailed = true;
         } else if (!state.ErrorText.isEmpty()) {
             a.CallFailed = true;
-            a.AnalysisError = state.ErrorText;
+            a.AnalysisError = ErrorDisplayText(state.ErrorText);
         } else {
             state.clearErrors();
             const QString text = JoinedTokenText(f, i, close);

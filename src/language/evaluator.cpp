@@ -556,15 +556,17 @@ void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id,
         return;
     }
     if (tb == 1) {
-        // One table argument, the others passed from the last backwards.
-        const TDynVarArray *tables[1] = {slot(windowSlot(step, 0)).Table};
+        // One table argument, written first: the window holds the table, then the values.
+        const int values = step.WindowCount - 1;
+        const TDynVarArray *tables[1] = {slot(windowSlot(step, values)).Table};
         if (k == 3 && reserved == 0 && maxArgs == k + e + tb + reserved - 2) {
             // The histogram operator: one point is a number, several a table.
             if (in_.Mode == TEvalMode::One) {
                 setScalar(step_, ComplexZero);
                 return;
             }
-            const TComplexData args[3] = {in_.Ctx1, in_.Ctx2, valueOf(windowSlot(step, 1))};
+            const TComplexData args[3] = {valueOf(windowSlot(step, values - 1)), in_.Ctx1,
+                                          in_.Ctx2};
             TOperatorCall call(id, args);
             call.TableArgs = tables;
             callHandler(id, call);
@@ -579,10 +581,10 @@ void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id,
             }
             return;
         }
-        const int count = std::clamp(k, 0, 7);
+        const int count = std::clamp(std::min(k, values), 0, 7);
         TComplexData args[7];
         for (int j = 0; j < count; ++j)
-            args[j] = valueOf(windowSlot(step, j + 1));
+            args[j] = valueOf(windowSlot(step, values - 1 - j));
         TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
         call.TableArgs = tables;
         callHandler(id, call);

@@ -140,8 +140,10 @@ void classify(CFcomposite &d, int window, bool pendingIsFunction, TKinds &k)
                 k.Nature != fnParam3D;
 }
 
-// A table keeps the values its variables have now: each variable becomes a constant.
-void freezeVariables(CFcomposite &d)
+// A table keeps the values its variables have now: each variable becomes a constant. A
+// definition marked as a function (a table of its arguments) keeps its formal arguments and
+// freezes only the calculator's own x and y.
+void freezeVariables(CFcomposite &d, bool markedFunction)
 {
     const QString &unit = evalState().ComplexNumberString;
     forEachToken(d, [&](CFcomposite &f, int i) {
@@ -150,7 +152,8 @@ void freezeVariables(CFcomposite &d)
         const TTokenPointer p = f.TokenPointers[u];
         const bool isX = p.Kind == TTokenPointer::tpCalculatorX;
         const bool isY = p.Kind == TTokenPointer::tpCalculatorY;
-        if (!isX && !isY && !formalKind(kind) && !p.IsMarker())
+        if (markedFunction ? (!isX && !isY) || kind == ot_FormalVariable
+                           : !isX && !isY && !formalKind(kind) && !p.IsMarker())
             return;
         const CalculatorPanels &panels = calculatorPanels();
         const TComplexData value = isX ? panels.PanelX : isY ? panels.PanelY : ComplexZero;
@@ -338,7 +341,7 @@ TMemoriseResult MemoriseCandidate(int window)
         classify(d, window, offer.PendingDefinitionIsFunction, k);
         QString definingText = offer.PendingDefinitionText;
         if (k.IsTable) {
-            freezeVariables(d);
+            freezeVariables(d, k.MarkedFunction);
             definingText = d.GetExpressionText();
         }
         // 8.

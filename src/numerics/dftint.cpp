@@ -258,8 +258,11 @@ void DFTTails(const TDFTInt_Data &rec, int s, double nu, double a, double b, TCo
         lower = upper = ComplexZero;
         return;
     }
-    lower = fromStd(lo);
-    upper = fromStd(up);
+    // A tail that starts at 0 adds nothing: laid out from ∓1 it would smear a jump of f at 0
+    // (exp(-t)·theta(t) from 0 came out 1.5e-2 off), and a function given from 0 on is what
+    // such a bound usually means.
+    lower = a == 0.0 ? ComplexZero : fromStd(lo);
+    upper = b == 0.0 ? ComplexZero : fromStd(up);
 }
 
 DFTIntStatus DFTInt(const FourierIntegrand &f, const void *expression, int m, int s, TComplexData &r, double nu,

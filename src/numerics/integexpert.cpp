@@ -562,6 +562,9 @@ struct PassResult {
     Cx I;
     double firstStep = 0.0;
     double total = 0.0;
+    // The sum of the moduli of the pieces of I: the integrand's size along the path, which an
+    // oscillating integrand's I (sin on [0, 1000]: 0.44 against 637) does not show.
+    double magnitude = 0.0;
 };
 
 PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
@@ -591,6 +594,7 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
     QElapsedTimer clock, pump;
     clock.start();
     pump.start();
+    double magnitude = 0.0;
     for (int i = 1;; ++i) {
         st.W = st.z == p.B ? p.D : (p.B - st.z) / std::abs(p.B - st.z);
         if (st.FailFlag && aiming)
@@ -614,7 +618,11 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
             }
             scale = p.localScale ? E : std::abs(st.I) + E;
         } else {
-            const double M = std::min(c, pass1.total) / (i * pass1.total) * std::abs(pass1.I);
+            // The mean size of a first-pass piece, taken from the pieces' moduli: from |I1|
+            // a long oscillating integral asked each step for a precision far below what
+            // its own pieces carry and ran out of steps.
+            const double M = std::min(c, pass1.total) / (i * pass1.total)
+                             * std::max(std::abs(pass1.I), pass1.magnitude);
             E = std::max(E, 1e-16);
             scale = std::max(E * 1e-12 / prec, std::min(M, E));
         }
@@ -622,7 +630,9 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
         es.ErrorText.clear();
         es.MathErrorText.clear();
         st.h_in = h;
+        const Cx before = st.I;
         ExpertStep(p, st, sus, pass);
+        magnitude += std::abs(st.I - before);
         const double taken = st.Took ? st.h_did : 0.0;
         c += taken;
         if (i == 1)
@@ -641,6 +651,7 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
             out.ok = true;
             out.I = st.I;
             out.total = c;
+            out.magnitude = magnitude;
             return out;
         }
         h = st.h_next;

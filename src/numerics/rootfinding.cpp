@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/derivatives.h"
 
@@ -112,9 +113,11 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
         setError("racine non encadrée, racine non trouvée");
         return;
     }
-    // The caller's tolerance stays as an absolute floor: halving it at every pass would let it
-    // shrink towards 1.2e-14·|b|, which a root at 0 never reaches.
-    const double absoluteTol = 0.5 * Tol;
+    // The tolerance is relative, 1.2e-14·|b|, over a tiny absolute floor that a root at 0 can
+    // reach (the caller's own tolerance as floor made x - 1e-20 vanish at 0). Should the
+    // passes run out before that, a bracket within the caller's tolerance still counts.
+    const double absoluteTol = std::numeric_limits<double>::min();
+    const double callerTol = 0.5 * Tol;
     double c = b, fc = fb, d = 0.0, e = 0.0;
     // Width of the bracket at the last pass; 0 while unknown or after a bisection.
     double previousWidth = 0.0;
@@ -133,7 +136,7 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
             fb = fc;
             fc = fa;
         }
-        Tol = 6e-15 * std::abs(b) + absoluteTol;
+        Tol = 1.2e-14 * std::abs(b) + absoluteTol;
         const double xm = 0.5 * (c - b);
         if (std::abs(xm) <= Tol || fb == 0) {
             Root = TComplexData(b, 0.0);
@@ -182,6 +185,10 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
             return;
     }
     Root = TComplexData(b, 0.0);
+    if (std::abs(c - b) <= 2.0 * (6e-15 * std::abs(b) + callerTol)) {
+        st.ErrorText.clear();
+        return;
+    }
     setError("non convergence");
 }
 

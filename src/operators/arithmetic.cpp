@@ -84,6 +84,32 @@ bool MultipliedPower(double x, int n, double &result)
 
 } // namespace
 
+bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)
+{
+    if (n == 0 || n > MaxMultipliedExponent || n < -MaxMultipliedExponent)
+        return false;
+    TComplexData base = a;
+    TComplexData product = ComplexOne;
+    for (int m = n < 0 ? -n : n;;) {
+        if (m & 1)
+            product = ComplexMultiply(product, base);
+        m >>= 1;
+        if (m == 0)
+            break;
+        base = ComplexMultiply(base, base);
+    }
+    if (n < 0) {
+        if (product.Real == 0.0 && product.Imaginary == 0.0)
+            return false;
+        product = ComplexDivide(ComplexOne, product);
+    }
+    const double m = std::hypot(product.Real, product.Imaginary);
+    if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
+        return false;
+    power = product;
+    return true;
+}
+
 TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
 {
     if (IsZero(a)) {
@@ -111,6 +137,14 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
                 return {std::sqrt(a.Real), 0.0};
             return {0.0, std::sqrt(-a.Real)};
         }
+    }
+    if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && IsWhole(b.Real)
+        && std::fabs(b.Real) <= MaxMultipliedExponent) {
+        // A complex base to a whole power: exact for Gaussian integers, where exp(B·ln A)
+        // leaves residues such as i^2 = -1 + 1.2E-16i.
+        TComplexData r;
+        if (ComplexWholePower(a, int(b.Real), r) && SkipLogarithm())
+            return r;
     }
     const TComplexData t = ComplexPowerExpLn(a, b);
     // Drop the rounding residue exp(B·ln A) leaves in a part that must be 0.

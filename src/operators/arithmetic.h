@@ -13,6 +13,11 @@ namespace jorvane {
 // to a non-real power gives 0 and "^: |infini" in ErrorText. MathErrorText is emptied when the
 // base is 0.
 TComplexData ComplexPower(const TComplexData &a, const TComplexData &b);
+// A to the whole power N (0 < |N| <= 64) by repeated multiplication, exact for Gaussian
+// integers; a negative N divides 1 by the product. False, with POWER untouched, for another N,
+// a zero base to a negative power, or a power whose modulus leaves [1e-280, 1e280] (where
+// exp(N·ln A) must give what it gives).
+bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power);
 // The real part of ComplexPower(Base + 0i, Exponent + 0i).
 double RealPower(double base, double exponent);
 // 10^N by repeated multiplication, each product rounded to a double (by 0.1 in extended

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <initializer_list>
 #include <vector>
 
@@ -76,9 +77,11 @@ double spreadOf(const TComplexData &fa, const TComplexData &fb)
     return std::abs(b - a);
 }
 
+// Equal values at both ends (an even function fitted around its centre, cos at 0) leave no
+// spread to measure against: the fit is then taken as exact rather than refused for ever.
 double relativeOf(double err, double spread)
 {
-    return spread > 0 ? err / spread : 1e300;
+    return spread > 0 ? err / spread : 0.0;
 }
 
 // The run of Chebyshev fits can restart itself; this many cycles end it whatever happens.
@@ -299,6 +302,12 @@ TComplexData DerivChebyshev(const TExprArgCallback &F, const TComplexData &u)
                 result = v2;
         }
     }
+    // Below what the values of F resolve over the fitting step the estimate is rounding noise
+    // (cos at 0 came out as -7.5E-15): the derivative is 0 there.
+    const double resolution =
+        64 * std::numeric_limits<double>::epsilon() * std::abs(fu) / std::abs(H[size_t(index)]);
+    if (std::abs(result) <= resolution)
+        result = 0.0;
     st.clearErrors();
     return fromCx(result);
 }
@@ -566,6 +575,12 @@ public:
             if (g > last_) {
                 progressHost().UpdateProgressWindow(QString(), false, g);
                 last_ = g;
+                lastPumpNs_ = clock_.nsecsElapsed();
+            } else if ((k & 255) == 0 && clock_.nsecsElapsed() - lastPumpNs_ > PumpIntervalNs) {
+                // A gauge step of a long run can take seconds: pump in between, so that
+                // a press on Stop is seen at once.
+                progressHost().UpdateProgressWindow(QString(), true, -1);
+                lastPumpNs_ = clock_.nsecsElapsed();
             }
         }
     }
@@ -576,6 +591,8 @@ private:
     QElapsedTimer clock_;
     bool shown_ = false;
     int last_ = -1;
+    qint64 lastPumpNs_ = 0;
+    static constexpr qint64 PumpIntervalNs = 50'000'000;
 };
 
 long double squared(const TComplexData &z)

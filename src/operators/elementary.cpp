@@ -447,7 +447,7 @@ void OpAcosh(TOperatorCall &call)
     if (x < 1)
         OperatorError("acosh", ArgumentInvalid());
     else
-        SetReal(call, std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))));
+        SetReal(call, std::acosh(x)); // ln(x + (x + 1)·√((x − 1)/(x + 1))) without its cancellation
 }
 
 void OpAsinh(TOperatorCall &call) { Plain<&Asinh, &ComplexArcSinh>(call); }
@@ -460,7 +460,7 @@ void OpAtanh(TOperatorCall &call)
         if (std::fabs(x) >= 1)
             OperatorError("atanh", ArgumentInvalid());
         else
-            SetReal(call, 0.5L * std::log((1 + x) / (1 - x)));
+            SetReal(call, std::atanh(x)); // ½ ln((1 + x)/(1 − x)) without its cancellation near 0
         return;
     }
     if (a.Imaginary == 0.0 && std::fabs(a.Real) == 1.0)
@@ -514,7 +514,7 @@ void OpAcotanh(TOperatorCall &call)
         else if (x == 1)
             call.Result.Real = std::numeric_limits<double>::infinity();
         else
-            SetReal(call, 0.5L * std::log((x + 1) / (x - 1)));
+            SetReal(call, std::atanh(1 / x)); // ½ ln((x + 1)/(x − 1)), exact for large x too
         return;
     }
     if (IsZero(a))

@@ -128,6 +128,11 @@ void OpPolyRac(TOperatorCall &call)
     a.reserve(size_t(t->Count()));
     for (const auto &c : t->Children())
         a.push_back(c->Value);
+    // Zero leading coefficients lower the degree; left in, Laguerre's step divides by them.
+    while (a.size() > 1 && a.back().Real == 0.0 && a.back().Imaginary == 0.0)
+        a.pop_back();
+    if (a.size() < 2)
+        return;
     std::vector<TComplexData> roots(a.size() - 1);
     PolyRoots(a, roots, true);
     call.ResultTable->SetCount(int(roots.size()));

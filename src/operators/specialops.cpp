@@ -475,7 +475,9 @@ void IncompleteLegendre(TOperatorCall &call)
 {
     const double phi = RealArg(call, 0), k = RealArg(call, 1);
     StartValueHandler(call);
-    if (LegendreDomain(phi, k, Open))
+    if (!Open && k == 1.0 && std::sin(phi) == 1.0)
+        OperatorError(call, Singularity()); // F(pi/2, 1) is infinite
+    else if (LegendreDomain(phi, k, Open))
         SetReal(call, Integral(phi, k));
     else
         DeferredError(call, ArgsInvalid());
@@ -485,7 +487,9 @@ void OpELegendreC1(TOperatorCall &call)
 {
     const double k = RealArg(call, 0);
     StartValueHandler(call);
-    if (k >= 0.0 && k <= 1.0)
+    if (k == 1.0)
+        OperatorError(call, Singularity()); // K(1) is infinite
+    else if (k >= 0.0 && k < 1.0)
         SetReal(call, EllipticF(HalfPi, k));
     else
         DeferredError(call, ArgInvalid());

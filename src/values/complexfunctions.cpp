@@ -6,6 +6,7 @@
 #include "values/evalstate.h"
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace jorvane {
@@ -346,50 +347,151 @@ TComplexData ComplexCotan(TComplexData x) { return Inverse(ComplexTan(x)); }
 TComplexData ComplexSec(TComplexData x) { return Inverse(ComplexCos(x)); }
 TComplexData ComplexCosec(TComplexData x) { return Inverse(ComplexSin(x)); }
 
-TComplexData ComplexArcCos(TComplexData x) { return ComplexTimesMinusI(ComplexArcCosh(x)); }
+namespace {
+
+// The inverse functions through the logarithm, as the branch tracking must see them: one
+// logarithm call each, so that the calls of two evaluations stay matched.
+TComplexData TrackedArcCosh(TComplexData x)
+{
+    return ComplexLn(Add(x, ComplexSqrt(Sub(ComplexSqr(x), ComplexOne))));
+}
+
+TComplexData TrackedArcSinh(TComplexData x)
+{
+    return ComplexLn(Add(x, ComplexSqrt(Add(ComplexSqr(x), ComplexOne))));
+}
+
+TComplexData TrackedArcTanh(TComplexData x)
+{
+    const TComplexData minusX{-x.Real, -x.Imaginary};
+    return Mul(ComplexLn(Div(Sub(minusX, ComplexOne), Sub(x, ComplexOne))), ComplexHalf);
+}
+
+// Off the tracking the principal branches of the standard library serve: the formulas above
+// leave the principal branch in half the plane (acos(0.2-0.4i) came out negated) and lose
+// every digit to cancellation near 0 and far out on the real axis. A zero imaginary part
+// counts as +0, so that a point of a branch cut always takes the same side.
+std::complex<double> ToStd(TComplexData x)
+{
+    return {x.Real, x.Imaginary == 0.0 ? 0.0 : x.Imaginary};
+}
+
+TComplexData FromStd(std::complex<double> z)
+{
+    return {z.real(), z.imag()};
+}
+
+// A real result of a real argument inside the function's real domain: no rounding residue
+// in the imaginary part.
+TComplexData RealResult(double v)
+{
+    return {v, 0.0};
+}
+
+} // namespace
+
+TComplexData ComplexArcCos(TComplexData x)
+{
+    if (!SkipLogarithm())
+        return ComplexTimesMinusI(TrackedArcCosh(x));
+    if (x.Imaginary == 0.0 && std::fabs(x.Real) <= 1.0)
+        return RealResult(std::acos(x.Real));
+    return FromStd(std::acos(ToStd(x)));
+}
+
 TComplexData ComplexArcSin(TComplexData x)
 {
-    return ComplexTimesMinusI(ComplexArcSinh(ComplexTimesI(x)));
+    if (!SkipLogarithm())
+        return ComplexTimesMinusI(TrackedArcSinh(ComplexTimesI(x)));
+    if (x.Imaginary == 0.0 && std::fabs(x.Real) <= 1.0)
+        return RealResult(std::asin(x.Real));
+    return FromStd(std::asin(ToStd(x)));
 }
+
 TComplexData ComplexArcTan(TComplexData x)
 {
-    return ComplexTimesMinusI(ComplexArcTanh(ComplexTimesI(x)));
+    // At ±i the logarithm's division by zero reports the pole.
+    if ((x.Real == 0.0 && std::fabs(x.Imaginary) == 1.0) || !SkipLogarithm())
+        return ComplexTimesMinusI(TrackedArcTanh(ComplexTimesI(x)));
+    if (x.Imaginary == 0.0)
+        return RealResult(std::atan(x.Real));
+    return FromStd(std::atan(ToStd(x)));
 }
+
 TComplexData ComplexArcCotan(TComplexData x) { return ComplexArcTan(Inverse(x)); }
 TComplexData ComplexArcSec(TComplexData x) { return ComplexArcCos(Inverse(x)); }
 TComplexData ComplexArcCosec(TComplexData x) { return ComplexArcSin(Inverse(x)); }
 
 // --- Hyperbolic functions ----------------------------------------------------------------
 
+namespace {
+
+// a·b where a factor 0 gives 0 even against an overflowed cosh or sinh (cosh 800 + 0i is
+// an infinity, not NaN + NaNi).
+double Scaled(double a, double b)
+{
+    return a == 0.0 || b == 0.0 ? 0.0 : a * b;
+}
+
+} // namespace
+
+// cosh(a + bi) = cosh a·cos b + i·sinh a·sin b, sinh(a + bi) = sinh a·cos b + i·cosh a·sin b:
+// the real cosh and sinh neither cancel near 0 nor overflow before the result does.
 TComplexData ComplexCosh(TComplexData x)
 {
-    return Mul(Add(ComplexExp(x), ComplexExp({-x.Real, -x.Imaginary})), ComplexHalf);
+    double c, s, ch, sh;
+    AngleCosSin(x.Imaginary, c, s);
+    CoshSinh(x.Real, ch, sh);
+    return {Scaled(ch, c), Scaled(sh, s)};
 }
 
 TComplexData ComplexSinh(TComplexData x)
 {
-    return Mul(Sub(ComplexExp(x), ComplexExp({-x.Real, -x.Imaginary})), ComplexHalf);
+    double c, s, ch, sh;
+    AngleCosSin(x.Imaginary, c, s);
+    CoshSinh(x.Real, ch, sh);
+    return {Scaled(sh, c), Scaled(ch, s)};
 }
 
-TComplexData ComplexTanh(TComplexData x) { return Div(ComplexSinh(x), ComplexCosh(x)); }
+TComplexData ComplexTanh(TComplexData x)
+{
+    if (x.Imaginary == 0.0)
+        return RealResult(std::tanh(x.Real));
+    if (std::fabs(x.Imaginary) >= MaxReducibleAngle)
+        return RealResult(std::tanh(x.Real)); // the angle counts as 0
+    return FromStd(std::tanh(std::complex<double>(x.Real, x.Imaginary)));
+}
+
 TComplexData ComplexCotanh(TComplexData x) { return Inverse(ComplexTanh(x)); }
 TComplexData ComplexSech(TComplexData x) { return Inverse(ComplexCosh(x)); }
 TComplexData ComplexCosech(TComplexData x) { return Inverse(ComplexSinh(x)); }
 
 TComplexData ComplexArcCosh(TComplexData x)
 {
-    return ComplexLn(Add(x, ComplexSqrt(Sub(ComplexSqr(x), ComplexOne))));
+    if (!SkipLogarithm())
+        return TrackedArcCosh(x);
+    if (x.Imaginary == 0.0 && x.Real >= 1.0)
+        return RealResult(std::acosh(x.Real));
+    return FromStd(std::acosh(ToStd(x)));
 }
 
 TComplexData ComplexArcSinh(TComplexData x)
 {
-    return ComplexLn(Add(x, ComplexSqrt(Add(ComplexSqr(x), ComplexOne))));
+    if (!SkipLogarithm())
+        return TrackedArcSinh(x);
+    if (x.Imaginary == 0.0)
+        return RealResult(std::asinh(x.Real));
+    return FromStd(std::asinh(ToStd(x)));
 }
 
 TComplexData ComplexArcTanh(TComplexData x)
 {
-    const TComplexData minusX{-x.Real, -x.Imaginary};
-    return Mul(ComplexLn(Div(Sub(minusX, ComplexOne), Sub(x, ComplexOne))), ComplexHalf);
+    // At ±1 the logarithm's division by zero reports the pole.
+    if ((x.Imaginary == 0.0 && std::fabs(x.Real) == 1.0) || !SkipLogarithm())
+        return TrackedArcTanh(x);
+    if (x.Imaginary == 0.0 && std::fabs(x.Real) < 1.0)
+        return RealResult(std::atanh(x.Real));
+    return FromStd(std::atanh(ToStd(x)));
 }
 
 TComplexData ComplexArcCotanh(TComplexData x) { return ComplexArcTanh(Inverse(x)); }

@@ -96,10 +96,17 @@ TEST_F(DFTIntTest, RealBoundsAndBoundsAtZero)
     auto bump = [](double t) { return TComplexData(std::max(0.0, 0.16 - t * t), 0.0); };
     const int key = 0;
     EXPECT_NEAR(std::abs(run(bump, &key, 64, -1, 0.0, -0.4, 0.4) - (0.128 - 0.128 / 3)), 0.0, 1e-9);
-    // With a bound at 0 the lower tail still counts.
+    // A bound at 0 ends the integral there: the tail beyond it counts for nothing, so half
+    // of the Gaussian's area is left.
     const int other = 0;
-    EXPECT_NEAR(std::abs(run(gaussian, &other, 64, -1, 0.0, 0.0, 3.0) - 1.0), 0.0, 2e-3);
-    EXPECT_NEAR(std::abs(run(gaussian, &other, 64, -1, 0.0, -3.0, 0.0) - 1.0), 0.0, 2e-3);
+    EXPECT_NEAR(std::abs(run(gaussian, &other, 64, -1, 0.0, 0.0, 3.0) - 0.5), 0.0, 2e-3);
+    EXPECT_NEAR(std::abs(run(gaussian, &other, 64, -1, 0.0, -3.0, 0.0) - 0.5), 0.0, 2e-3);
+    // A function that jumps at a bound at 0: exp(-t) from 0 on, whose transform at 0.1 is
+    // 1/(1 + 0.2·pi·i) = 0.716956800324898 - 0.450477243368389i.
+    const int jump = 0;
+    const auto decay = [](double t) { return TComplexData(t >= 0 ? std::exp(-t) : 0.0, 0.0); };
+    const std::complex<double> want(0.7169568003248977538, -0.4504772433683886389);
+    EXPECT_NEAR(std::abs(run(decay, &jump, 1024, -1, 0.1, 0.0, 20.0) - want), 0.0, 1e-8);
     run(gaussian, &other, 64, -1, 0.0, 1.0, 1.0, DFTIntStatus::CorrectionOutOfDomain);
 }
 

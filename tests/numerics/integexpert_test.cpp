@@ -103,6 +103,9 @@ TEST_F(IntegExpertTest, IntegratesAlongStraightPaths)
             {"exp from 0 to pi i", [](Cx z) { return std::exp(z); }, 0.0, Cx(0, Pi), -2.0, 1e-8},
             {"cos from 1+2i to 0", [](Cx z) { return std::cos(z); }, Cx(1, 2), 0.0,
              -std::sin(Cx(1, 2)), 1e-8},
+            // 159 periods whose integral, 1 - cos 1000, is small next to the integrand's size.
+            {"sin from 0 to 1000", [](Cx z) { return std::sin(z); }, 0.0, 1000.0,
+             0.4376209237092970089, 1e-7},
         },
         [](const TExprArgCallback &f, const Cx &a, const Cx &b) { return expert(f, a, b); });
     expectIdle();

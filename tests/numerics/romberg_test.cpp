@@ -36,6 +36,11 @@ TEST_F(RombergTest, KnownIntegrals)
         {"constant 2 on [1, 4]", [](Cx) { return Cx(2.0); }, 1.0, 4.0, 6.0, 1e-13},
         {"exp on the path 0 to i pi", [](Cx z) { return std::exp(z); }, 0.0, Cx(0, pi), -2.0, 1e-10},
         {"1/(1+x^2) on [0, 1]", [](Cx x) { return 1.0 / (1.0 + x * x); }, 0.0, 1.0, pi / 4, 1e-9},
+        // Oscillations that the first stages sample at equal values or by chance agree on:
+        // sin(100)/100, and 0 for cos(64 pi x) (every sample of the first stages is 1).
+        {"cos(100x) on [0, 1]", [](Cx x) { return std::cos(100.0 * x); }, 0.0, 1.0,
+         -0.005063656411097587937, 1e-11},
+        {"cos(64 pi x) on [0, 1]", [](Cx x) { return std::cos(64 * pi * x); }, 0.0, 1.0, 0.0, 1e-11},
     }, [](const TExprArgCallback &f, Cx a, Cx b) { return IntegRomberg(f, fromCx(a), fromCx(b), 1e-9); });
     EXPECT_TRUE(host.dialogs.empty());
 }

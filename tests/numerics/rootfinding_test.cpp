@@ -37,6 +37,9 @@ TEST_F(RootFindingTest, BrentFindsBracketedRoots)
         {"x^3 = 8 on [0, 3]", cube, 8, 0, 3, 2, 1e-12},
         {"cos x = x on [0, 1]", [](Cx x) { return std::cos(x) - x; }, 0, 0, 1, 0.7390851332151607, 1e-12},
         {"x - 3 exact at the first bound", [](Cx x) { return x - 3.0; }, 0, 3, 5, 3, 0},
+        // A root near 0 keeps its relative accuracy: no absolute floor the size of 1e-12.
+        {"x - 1e-20 on [-1, 1]", [](Cx x) { return x - 1e-20; }, 0, -1, 1, 1e-20, 1e-33},
+        {"sin(x) - 1e-15 on [-1, 2]", [](Cx x) { return std::sin(x) - 1e-15; }, 0, -1, 2, 1e-15, 1e-28},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

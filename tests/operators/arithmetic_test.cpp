@@ -167,6 +167,34 @@ TEST_F(ArithmeticTest, ComplexPowers)
     EXPECT_TRUE(noText());
 }
 
+TEST_F(ArithmeticTest, WholePowersOfComplexNumbersAreProducts)
+{
+    setRealMode(false);
+    // Gaussian integers: every product is exact, so no rounding residue is left in a part.
+    RunCases({
+        {ohPower, {0, 1}, {2, 0}, {-1, 0}, ""},
+        {ohPower, {0, 1}, {3, 0}, {0, -1}, ""},
+        {ohPower, {0, 1}, {4, 0}, {1, 0}, ""},
+        {ohPower, {1, 1}, {2, 0}, {0, 2}, ""},
+        {ohPower, {1, 1}, {8, 0}, {16, 0}, ""},
+        {ohPower, {2, -3}, {3, 0}, {-46, -9}, ""}, // (2-3i)^3 = 8 - 36i - 54 + 27i
+        {ohPower, {0, 1}, {-1, 0}, {0, -1}, ""},
+        {ohPower, {0, 2}, {-2, 0}, {-0.25, 0}, ""},
+    });
+    // The helper itself, and where it hands over to exp(B·ln A).
+    TComplexData r;
+    ASSERT_TRUE(ComplexWholePower({3, 4}, 2, r));
+    EXPECT_EQ(r, TComplexData(-7, 24));
+    EXPECT_FALSE(ComplexWholePower({0, 1}, 0, r));
+    EXPECT_FALSE(ComplexWholePower({0, 1}, 65, r));
+    EXPECT_FALSE(ComplexWholePower({0, 0}, -1, r));
+    EXPECT_FALSE(ComplexWholePower({1e200, 1e200}, 2, r));
+    // A non-Gaussian base: |z^n| = |z|^n and arg z^n = n·arg z, within a few ulps.
+    const TComplexData p = Call(ohPower, {0.6, 0.8}, {7, 0});
+    EXPECT_NEAR(std::hypot(p.Real, p.Imaginary), 1.0, 4e-16);
+    EXPECT_NEAR(std::atan2(p.Imaginary, p.Real), 7 * std::atan2(0.8, 0.6) - 2 * Pi, 4e-15);
+}
+
 TEST_F(ArithmeticTest, RealModeNegativeBaseToFractionalPowerIsDeferred)
 {
     setRealMode(true);

@@ -105,6 +105,10 @@ TEST_F(CalculusTest, DerivativesWithBothMethods)
         {"exp at 1", [](Cx x) { return std::exp(x); }, 1.0, std::exp(1.0)},
         {"z^3 at i", Cube, Cx(0, 1), -3.0},
         {"1/x at -2", [](Cx x) { return 1.0 / x; }, -2.0, -0.25},
+        // Even functions around their centre: equal values at both ends of every fit.
+        {"cos at 0", [](Cx x) { return std::cos(x); }, 0.0, 0.0},
+        {"exp(-x^2) at 0", [](Cx x) { return std::exp(-x * x); }, 0.0, 0.0},
+        {"x^4 + 1 at 0", [](Cx x) { return x * x * x * x + 1.0; }, 0.0, 0.0},
     };
     for (int method : {0, 1}) {
         precisionParams().METHOD_DERIV = method;
@@ -509,6 +513,34 @@ TEST_F(CalculusTest, StopEndsASumWithItsMessage)
     run(ohProduit, {fn([](Cx) { return Cx(1.0); })}, {1.0, 1e9});
     EXPECT_EQ(errorText(), text("produit: |calcul arrêté"));
     EXPECT_EQ(host.opened, 0);
+}
+
+// Presses Stop only while the window pumps its events between two gauge steps, as a user
+// does during a step that takes seconds; a later gauge step stops the run regardless.
+struct PumpStoppingHost : IProgressHost {
+    int pumps = 0;
+    int OpenProgressWindow(const QString &, bool) override { return 1; }
+    void UpdateProgressWindow(const QString &, bool pumpOnly, int value) override
+    {
+        if (pumpOnly)
+            ++pumps;
+        if (pumpOnly || value >= 2)
+            stopFlags().ProgressStopFlag = true;
+    }
+    void CloseProgressWindow(bool, int) override {}
+    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
+};
+
+TEST_F(CalculusTest, StopIsSeenBetweenTwoGaugeSteps)
+{
+    // One gauge step of this sum is 4.3 million terms: Stop must not wait for it.
+    PumpStoppingHost host;
+    setProgressHost(&host);
+    count = 0;
+    run(ohSomme, {fn([](Cx) { return Cx(1.0); })}, {-2147483648.0, 2147483647.0});
+    EXPECT_EQ(errorText(), text("somme: |calcul arrêté"));
+    EXPECT_EQ(host.pumps, 1);
+    EXPECT_LT(count, 4294967);
 }
 
 // ---- finverse, solzero, tangentef --------------------------------------------------------

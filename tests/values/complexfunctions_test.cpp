@@ -153,6 +153,63 @@ TEST_F(ComplexFunctionsTest, InverseFunctionsUndoTheirFunctions)
     EXPECT_FALSE(machineError());
 }
 
+TEST_F(ComplexFunctionsTest, InverseFunctionsTakeThePrincipalBranchInThePlane)
+{
+    using F = TComplexData (*)(TComplexData);
+    struct {
+        F ours;
+        C (*theirs)(const C &);
+    } fns[] = {
+        {ComplexArcCos, [](const C &z) { return std::acos(z); }},
+        {ComplexArcSin, [](const C &z) { return std::asin(z); }},
+        {ComplexArcTan, [](const C &z) { return std::atan(z); }},
+        {ComplexArcCosh, [](const C &z) { return std::acosh(z); }},
+        {ComplexArcSinh, [](const C &z) { return std::asinh(z); }},
+        {ComplexArcTanh, [](const C &z) { return std::atanh(z); }},
+    };
+    // Every quadrant: the logarithm formulas left the principal branch in half of them.
+    const C points[] = {{0.2, -0.4}, {-0.2, -0.4}, {0.2, 0.4}, {-0.2, 0.4},
+                        {3, -2},     {-3, -2},     {3, 2},     {-3, 2}};
+    for (const auto &f : fns)
+        for (const C &z : points)
+            EXPECT_TRUE(Near(f.ours({z.real(), z.imag()}), f.theirs(z), 1e-14)) << z;
+    // 40-digit references: acos(0.2-0.4i), and asec(1+2i) = acos(1/(1+2i)).
+    EXPECT_TRUE(Near(ComplexArcCos({0.2, -0.4}), {1.384478272687081084477487, 0.3965682301123290004794798}));
+    EXPECT_TRUE(Near(ComplexArcSec({1, 2}), {1.384478272687081093409151, 0.3965682301123289789165343}));
+    // acosh far out on the negative axis: no cancellation to ln 0.
+    EXPECT_TRUE(Near(ComplexArcCosh({-1e8, 0}), {19.11382792451231075656116, pi}));
+    EXPECT_FALSE(machineError());
+}
+
+TEST_F(ComplexFunctionsTest, RealArgumentsInsideTheRealDomainGiveRealResults)
+{
+    // Near 0 the results must keep every digit (references to 25 digits): within 4 ulps, and
+    // with an imaginary part of exactly 0.
+    struct {
+        TComplexData (*f)(TComplexData);
+        double x, want;
+    } cases[] = {
+        {ComplexSinh, 1e-10, 1.000000000000000000001667e-10},
+        {ComplexTanh, 1e-10, 9.999999999999999999966667e-11},
+        {ComplexArcSinh, 1e-10, 9.999999999999999999983333e-11},
+        {ComplexArcTanh, 1e-10, 1.000000000000000000003333e-10},
+        {ComplexArcSinh, -1e8, -19.11382792451231080656116},
+        {ComplexArcSin, 0.5, pi / 6},
+        {ComplexArcCos, -0.5, 2 * pi / 3},
+        {ComplexArcCosh, 2, 1.316957896924816708625046},
+    };
+    for (const auto &c : cases) {
+        const TComplexData r = c.f({c.x, 0});
+        EXPECT_NEAR(r.Real, c.want, 4 * std::fabs(std::nextafter(c.want, 0.0) - c.want)) << c.x;
+        EXPECT_EQ(r.Imaginary, 0.0) << c.x;
+    }
+    // Overflow is an infinity, never NaN: cosh(800) and sinh(800) on the real axis.
+    EXPECT_EQ(ComplexCosh({800, 0}), TComplexData(INFINITY, 0));
+    EXPECT_EQ(ComplexSinh({-800, 0}), TComplexData(-INFINITY, 0));
+    EXPECT_EQ(ComplexTanh({800, 0}), TComplexData(1, 0));
+    EXPECT_FALSE(machineError());
+}
+
 TEST_F(ComplexFunctionsTest, BranchTrackingFollowsTheArgumentAcrossTheNegativeAxis)
 {
     LnTrackingDriver driver;
