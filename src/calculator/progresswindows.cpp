@@ -175,6 +175,15 @@ public:
     {
         jorvane::UpdateWaitWindow(title, pumpOnly, value, x, showX);
     }
+    int ShowWaitWindow(const QString &caption, bool showGauge) override
+    {
+        return jorvane::ShowWaitWindow(caption, showGauge, nullptr);
+    }
+    void CloseWaitWindow(int level) override
+    {
+        if (level >= 0)
+            jorvane::CloseWaitWindow(false, level, false);
+    }
 };
 
 } // namespace

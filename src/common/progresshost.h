@@ -18,6 +18,15 @@ public:
     virtual void CloseProgressWindow(bool clearAll, int level) = 0;
     virtual void UpdateWaitWindow(const QString &title, bool pumpOnly, int value, bool estimate,
                                   double x, bool showX) = 0;
+    // Pushes the wait window's caption and shows Caption; returns the level index (-1: none).
+    virtual int ShowWaitWindow(const QString &caption, bool showGauge)
+    {
+        (void)caption;
+        (void)showGauge;
+        return -1;
+    }
+    // Closes that level of the wait window.
+    virtual void CloseWaitWindow(int level) { (void)level; }
 };
 
 // The stop flags set by the Stop buttons of the progress and wait windows.

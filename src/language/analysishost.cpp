@@ -75,11 +75,18 @@ void InsertTextInRichEdit(IRichEditor &edit, const TEntryLook &look, const QStri
 {
     const int before = edit.CaretPosition();
     const qsizetype h = head.size();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool opColour = (i <= h - 2 && h < text.size()) ||
-                              (i <= h - 1 && h == text.size() && h > 1);
-        edit.InsertText(before + int(i), QString(text.at(i)),
-                        look.Format(opColour ? look.COLTXT_ANAOPVAL : look.COLTXT_FRAPPE));
+    const auto opColour = [&](qsizetype i) {
+        return (i <= h - 2 && h < text.size()) || (i <= h - 1 && h == text.size() && h > 1);
+    };
+    // One insertion per run of one colour.
+    for (qsizetype i = 0; i < text.size();) {
+        const bool op = opColour(i);
+        qsizetype end = i + 1;
+        while (end < text.size() && opColour(end) == op)
+            ++end;
+        edit.InsertText(before + int(i), text.mid(i, end - i),
+                        look.Format(op ? look.COLTXT_ANAOPVAL : look.COLTXT_FRAPPE));
+        i = end;
     }
     if (recolourCount > 0) {
         const int from = std::max(0, before - recolourCount);

@@ -7,7 +7,10 @@ void TRichEditorEntry::AppendText(const QString &text, int colour)
     TRichCharFormat f = look_.Format(colour);
     if (style_ >= 0)
         f.Style = style_;
-    edit_.InsertText(edit_.Text().size(), text, f);
+    // The end is taken before the insertion: a copy of the text held across it would make the
+    // editor copy its whole text for every piece appended.
+    const int end = int(edit_.Text().size());
+    edit_.InsertText(end, text, f);
 }
 
 void TRichEditorEntry::ColourRange(int start, int length, int colour)

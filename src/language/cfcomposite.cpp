@@ -188,6 +188,65 @@ void CFcomposite::DeleteToken(int pos)
     --TokenCount;
 }
 
+void CFcomposite::DeleteTokens(const std::vector<bool> &marked)
+{
+    const auto n = std::size_t(std::max(TokenCount, 0));
+    const auto isMarked = [&marked](std::size_t i) { return i < marked.size() && marked[i]; };
+    const auto compact = [&](auto &column) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!isMarked(i)) {
+                if (out != i)
+                    column[out] = std::move(column[i]);
+                ++out;
+            }
+        column.erase(column.begin() + std::ptrdiff_t(out), column.begin() + std::ptrdiff_t(n));
+        return out;
+    };
+    compact(TokenPointers);
+    compact(TokenKinds);
+    compact(TokenLevels);
+    compact(TokenMaxArgs);
+    compact(TokenMinArgs);
+    compact(TokenExprArgs);
+    compact(TokenTabArgs);
+    compact(TokenFlags);
+    compact(TokenReserved);
+    compact(TokenResults);
+    compact(TokenFormalIndices);
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < qsizetype(n); ++i)
+        if (!isMarked(std::size_t(i))) {
+            if (out != i)
+                TokenTexts[out] = std::move(TokenTexts[i]);
+            ++out;
+        }
+    TokenTexts.remove(out, qsizetype(n) - out);
+    TokenCount = std::int32_t(out);
+}
+
+void CFcomposite::DeleteTokenRange(int first, int count)
+{
+    first = std::clamp(first, 0, std::max(TokenCount, 0));
+    count = std::clamp(count, 0, TokenCount - first);
+    if (count == 0) return;
+    const auto a = std::ptrdiff_t(first), b = std::ptrdiff_t(first + count);
+    const auto cut = [a, b](auto &column) { column.erase(column.begin() + a, column.begin() + b); };
+    cut(TokenPointers);
+    cut(TokenKinds);
+    cut(TokenLevels);
+    cut(TokenMaxArgs);
+    cut(TokenMinArgs);
+    cut(TokenExprArgs);
+    cut(TokenTabArgs);
+    cut(TokenFlags);
+    cut(TokenReserved);
+    cut(TokenResults);
+    cut(TokenFormalIndices);
+    TokenTexts.remove(qsizetype(first), qsizetype(count));
+    TokenCount -= count;
+}
+
 void CFcomposite::RemoveLastToken() { DeleteToken(TokenCount - 1); }
 
 void CFcomposite::FreeNested()

@@ -320,6 +320,10 @@ public:
     // Both do nothing on an empty list.
     void RemoveLastToken();
     void DeleteToken(int pos);
+    // Removes every token whose entry is true, in one pass (the others keep their order).
+    void DeleteTokens(const std::vector<bool> &marked);
+    // Removes tokens first .. first + count - 1 (clipped to the list).
+    void DeleteTokenRange(int first, int count);
     void CopyTokenRange(const CFcomposite *source, int first, int last);
     // Empties the token list, both stores and the nested functions.
     void ClearTokens();

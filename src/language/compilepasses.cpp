@@ -7,6 +7,8 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <set>
 
 namespace jorvane {
@@ -165,10 +167,16 @@ bool ExtractExpressionArguments(CFcomposite &f)
 {
     const TOperatorTable &t = operatorTable();
     const int semicolonPriority = rowPriority(t.RowSemicolon);
-    int top = -1;
+    // Only the levels of the operators with expression arguments have work; the tokens this
+    // pass puts in stand at level -1.
+    std::vector<int> levels;
     for (int i = 0; i < f.TokenCount; ++i)
-        top = std::max(top, f.TokenLevels[std::size_t(i)]);
-    for (int level = top; level >= 0; --level) {
+        if (f.TokenKinds[std::size_t(i)] == ot_OpUnaire && f.TokenExprArgs[std::size_t(i)] > 0
+            && f.TokenLevels[std::size_t(i)] >= 0)
+            levels.push_back(f.TokenLevels[std::size_t(i)]);
+    std::sort(levels.begin(), levels.end(), std::greater<int>());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    for (const int level : levels) {
         for (int k = 0; k < f.TokenCount; ++k) {
             if (f.TokenLevels[std::size_t(k)] != level || f.TokenKinds[std::size_t(k)] != ot_OpUnaire)
                 continue;
@@ -226,8 +234,7 @@ bool ExtractExpressionArguments(CFcomposite &f)
                                            or_Cons, 0);
                 const bool last = j == e - 1;
                 const int removeEnd = (!last && end < f.TokenCount) ? end + 1 : end;
-                for (int m = removeEnd - 1; m >= from; --m)
-                    f.DeleteToken(m);
+                f.DeleteTokenRange(from, removeEnd - from);
                 QString text = nested.GetExpressionText();
                 if (!last)
                     text += QLatin1Char(';');
@@ -242,45 +249,58 @@ bool ExtractExpressionArguments(CFcomposite &f)
 void RemoveParentheses(CFcomposite &f)
 {
     const TOperatorTable &t = operatorTable();
-    for (int i = f.TokenCount - 1; i >= 0; --i)
-        if (isRow(f, i, t.RowOpenParen) || isRow(f, i, t.RowCloseParen))
-            f.DeleteToken(i);
+    std::vector<bool> removed(std::size_t(std::max(f.TokenCount, 0)), false);
+    for (int i = 0; i < f.TokenCount; ++i)
+        removed[std::size_t(i)] = isRow(f, i, t.RowOpenParen) || isRow(f, i, t.RowCloseParen);
+    f.DeleteTokens(removed);
 }
 
 void RemoveBrackets(CFcomposite &f)
 {
-    for (int i = f.TokenCount - 1; i >= 0; --i)
-        if (IsBracketToken(i, f))
-            f.DeleteToken(i);
+    std::vector<bool> removed(std::size_t(std::max(f.TokenCount, 0)), false);
+    for (int i = 0; i < f.TokenCount; ++i)
+        removed[std::size_t(i)] = IsBracketToken(i, f);
+    f.DeleteTokens(removed);
+}
+
+void RemoveTokensKeepingText(CFcomposite &f, int row, bool lastJoinsSingle,
+                             const std::function<void(int, const QString &)> &appendToPrevious)
+{
+    const int n = f.TokenCount;
+    std::vector<bool> removed(std::size_t(std::max(n, 0)), false);
+    int kept = 0, previous = -1;
+    QString carried; // the text of removed tokens waiting for the next token kept
+    for (int i = 0; i < n; ++i) {
+        if (!isRow(f, i, row)) {
+            if (!carried.isEmpty()) {
+                f.TokenTexts[i].prepend(carried);
+                carried.clear();
+            }
+            ++kept;
+            previous = i;
+            continue;
+        }
+        removed[std::size_t(i)] = true;
+        carried += f.TokenTexts[i];
+        // The text goes to the token before, or at the very start to the token after; at the
+        // start of the line and with nothing after, it is lost.
+        const bool last = i == n - 1;
+        if (kept >= 2 || (last && kept == 1 && lastJoinsSingle)) {
+            appendToPrevious(previous, carried);
+            carried.clear();
+        } else if (last) {
+            carried.clear();
+        }
+    }
+    f.DeleteTokens(removed);
 }
 
 void RemoveParenthesesMergingText(CFcomposite &f)
 {
     const TOperatorTable &t = operatorTable();
-    for (int pass = 0; pass < 2; ++pass) {
-        const int row = pass == 0 ? t.RowOpenParen : t.RowCloseParen;
-        for (;;) {
-            int i = 0;
-            while (i < f.TokenCount && !isRow(f, i, row))
-                ++i;
-            if (i >= f.TokenCount)
-                break;
-            const QString text = f.TokenTexts[i];
-            const bool lastToken = i == f.TokenCount - 1;
-            f.DeleteToken(i);
-            if (pass == 1 && lastToken) {
-                if (i >= 2)
-                    f.TokenTexts[i - 1] += text;
-                continue;
-            }
-            if (i <= 1) {
-                if (i < f.TokenCount)
-                    f.TokenTexts[i].prepend(text);
-            } else {
-                f.TokenTexts[i - 1] += text;
-            }
-        }
-    }
+    const auto append = [&f](int previous, const QString &text) { f.TokenTexts[previous] += text; };
+    RemoveTokensKeepingText(f, t.RowOpenParen, false, append);
+    RemoveTokensKeepingText(f, t.RowCloseParen, false, append);
 }
 
 bool StoreConstantTokenInTable(TDynVarArray &table, const std::vector<int> &indices, int pos,
@@ -315,7 +335,12 @@ bool StoreConstantTokenInTable(TDynVarArray &table, const std::vector<int> &indi
     return true;
 }
 
-int RangeGivesTable(const CFcomposite &f, int first, int last)
+namespace {
+
+// The elimination worked out on a copy of the range, level by level, from the highest. Only
+// used when a bracket does not raise the level of what it encloses, which the built-in rows
+// never give.
+int rangeGivesTableByScan(const CFcomposite &f, int first, int last)
 {
     if (last < first)
         return 0;
@@ -387,6 +412,94 @@ int RangeGivesTable(const CFcomposite &f, int first, int last)
         }
     }
     return 1;
+}
+
+} // namespace
+
+TTableRanges::TTableRanges(const CFcomposite &function) : f_(function), count_(function.TokenCount)
+{
+    const TOperatorTable &t = operatorTable();
+    bracketPriority_ = rowPriority(t.RowOpenBracket);
+    if (bracketPriority_ < 1 || count_ <= 0)
+        return;
+    // A token of the range is taken away when the nearest function of the range before it that
+    // stands at least a bracket lower encloses it (a function of one value keeps its table
+    // arguments); what is left gives the answer. Those functions stand lower, so none of them
+    // was taken away before: the nearest one is found once for the whole list, and a range
+    // keeps a token when that function lies before the range.
+    const auto level = [&](int i) { return f_.TokenLevels[std::size_t(i)]; };
+    const auto nature = [&](int i) {
+        const CFcomposite *d = f_.TokenDefinition(i);
+        return d ? d->ComputeNature() : fnContinuous;
+    };
+    constexpr int None = std::numeric_limits<int>::max();
+    std::vector<int> keys(std::size_t(count_), None);
+    std::vector<int> stack; // candidate enclosers, levels rising towards the top
+    for (int i = 0; i < count_; ++i) {
+        const auto u = std::size_t(i);
+        const TObjetType k = f_.TokenKinds[u];
+        const TObjetRes r = f_.TokenResults[u];
+        const bool bracket = IsBracketToken(i, f_);
+        const bool table = k == ot_Tableau || r == or_Tab;
+        const bool parametric = !table && k == ot_OpUnaireComposite
+                                && [&] {
+                                       const TFCompositeNature n = nature(i);
+                                       return n == fnParam2D || n == fnParam3D;
+                                   }();
+        if (!bracket && (table || parametric)) {
+            const int threshold = level(i) - bracketPriority_;
+            const auto above = std::upper_bound(stack.begin(), stack.end(), threshold,
+                                                [&](int value, int e) { return value < level(e); });
+            const int encloser = above == stack.begin() ? -1 : *std::prev(above);
+            bool kept = encloser < 0;
+            if (!kept && table) {
+                const auto ue = std::size_t(encloser);
+                kept = f_.TokenKinds[ue] == ot_OpUnaire && f_.TokenMinArgs[ue] == 1
+                       && f_.TokenExprArgs[ue] == 0 && f_.TokenTabArgs[ue] == 0;
+            }
+            keys[u] = kept ? -1 : encloser;
+        }
+        const bool candidate = (k == ot_OpUnaire && r != or_Tab)
+                               || (k == ot_OpUnaireComposite && r != or_Tab
+                                   && nature(i) == fnContinuous)
+                               || k == ot_Command;
+        if (candidate && !bracket) {
+            while (!stack.empty() && level(stack.back()) >= level(i))
+                stack.pop_back();
+            stack.push_back(i);
+        }
+    }
+    // Smallest key of a range: a segment tree over the tokens.
+    tree_.assign(2 * std::size_t(count_), None);
+    std::copy(keys.begin(), keys.end(), tree_.begin() + count_);
+    for (int i = count_ - 1; i >= 1; --i)
+        tree_[std::size_t(i)] = std::min(tree_[std::size_t(2 * i)], tree_[std::size_t(2 * i + 1)]);
+}
+
+int TTableRanges::Query(int first, int last) const
+{
+    if (last < first)
+        return 0;
+    first = std::max(first, 0);
+    last = std::min(last, count_ - 1);
+    if (last < first)
+        return 0;
+    if (bracketPriority_ < 1)
+        return rangeGivesTableByScan(f_, first, last);
+    int smallest = std::numeric_limits<int>::max();
+    for (int l = first + count_, r = last + count_ + 1; l < r; l /= 2, r /= 2) {
+        if (l & 1)
+            smallest = std::min(smallest, tree_[std::size_t(l++)]);
+        if (r & 1)
+            smallest = std::min(smallest, tree_[std::size_t(--r)]);
+    }
+    // A kept token: no encloser, or one before the range.
+    return smallest < first ? 2 : 1;
+}
+
+int RangeGivesTable(const CFcomposite &f, int first, int last)
+{
+    return TTableRanges(f).Query(first, last);
 }
 
 namespace {

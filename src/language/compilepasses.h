@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace jorvane {
@@ -32,10 +33,28 @@ bool ExtractExpressionArguments(CFcomposite &function);
 void RemoveParentheses(CFcomposite &function);
 void RemoveBrackets(CFcomposite &function);
 void RemoveParenthesesMergingText(CFcomposite &function);
+// Removes every token of that row in one pass; the text of each goes to the token before it
+// (appendToPrevious), or at the start of the line to the token after it. With lastJoinsSingle
+// one that ends the line after a single token gives its text to that token.
+void RemoveTokensKeepingText(CFcomposite &function, int row, bool lastJoinsSingle,
+                             const std::function<void(int, const QString &)> &appendToPrevious);
 bool StoreConstantTokenInTable(TDynVarArray &table, const std::vector<int> &indices, int pos,
                                CFcomposite &function);
 // 0 for an empty range, 2 when tokens first..last yield a table, else 1.
 int RangeGivesTable(const CFcomposite &function, int first, int last);
+// The same answer for many ranges of one token list, each in logarithmic time; the list must
+// not change while it is in use.
+class TTableRanges {
+public:
+    explicit TTableRanges(const CFcomposite &function);
+    int Query(int first, int last) const;
+
+private:
+    const CFcomposite &f_;
+    int count_ = 0;
+    int bracketPriority_ = 0;
+    std::vector<int> tree_;
+};
 bool UsesIntegExpert(const CFcomposite *function);
 // True when a stored operator of that name is reached from the tokens; `flags` gets one entry
 // per token, set for the tokens that lead to it. A call of the definition being compiled, which

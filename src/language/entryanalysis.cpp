@@ -82,35 +82,16 @@ void redrawEntry(EntryAnalysis &a, const TBoolArray &marks, bool markHead)
 // text of the function still reads as typed.
 void removeSemicolons(CFcomposite &f)
 {
-    const int row = operatorTable().RowSemicolon;
-    const auto appendToPrevious = [&f](int i) {
-        const QString text = f.TokenTexts[i];
-        f.TokenTexts[i - 1] += text;
-        if (f.TokenKinds[std::size_t(i - 1)] == ot_CFcomposite) {
-            const TTokenPointer p = f.TokenPointers[std::size_t(i - 1)];
+    const auto appendToPrevious = [&f](int previous, const QString &text) {
+        f.TokenTexts[previous] += text;
+        if (f.TokenKinds[std::size_t(previous)] == ot_CFcomposite) {
+            const TTokenPointer p = f.TokenPointers[std::size_t(previous)];
             if (CFcomposite *nested = p.Kind == TTokenPointer::tpNested ? f.NestedFunction(p.Index) : nullptr;
                 nested && nested->TokenCount > 0)
                 nested->TokenTexts[nested->TokenCount - 1] += text;
         }
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = 0; i < f.TokenCount; ++i) {
-            if (!TokenIsRow(f, i, row))
-                continue;
-            if (i == f.TokenCount - 1) {
-                if (i >= 1)
-                    appendToPrevious(i);
-            } else if (i <= 1) {
-                f.TokenTexts[i + 1] = f.TokenTexts[i] + f.TokenTexts[i + 1];
-            } else {
-                appendToPrevious(i);
-            }
-            f.DeleteToken(i);
-            changed = true;
-            break;
-        }
-    }
+    RemoveTokensKeepingText(f, operatorTable().RowSemicolon, true, appendToPrevious);
 }
 
 // Stage 8: a token whose row reserves data gets a data token right after it.
@@ -392,6 +373,7 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     case TEntrySource::None: return;
     }
     analysisWindow() = a.WindowNumber == 1 ? 1 : a.WindowNumber == 5 ? 4 : 3;
+    TAnalysisWatch watch;
     bool exceptionRaised = false;
     try {
         // Set-up, head and lexing; then the passes; then the stages after compilation.

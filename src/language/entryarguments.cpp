@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace jorvane {
 
@@ -56,44 +60,63 @@ void recordSemicolonError(EntryAnalysis &a, const QString &message)
         a.AppendError(message);
 }
 
-// A one-argument function (or a graph or operator command) whose bracket group holds the ";"
-// of level L.
-bool isSingleArgumentCall(const CFcomposite &f, int i, int L)
+// A one-argument function (or a graph or operator command) followed by its bracket group; the
+// ";" of that group stand at the group's level + 4.
+bool isSingleArgumentCall(const CFcomposite &f, int i)
 {
     const auto u = std::size_t(i);
     const TObjetType k = f.TokenKinds[u];
     const bool function = k == ot_OpUnaire || k == ot_OpUnaireComposite
                           || (k == ot_Command && (f.TokenResults[u] == or_Graph || f.TokenResults[u] == or_Op));
-    return function && f.TokenMaxArgs[u] == 1 && TokenLevel(f, i) < L && i + 1 < f.TokenCount
-           && opensArguments(f, i + 1) && TokenLevel(f, i + 1) == L - 4;
+    return function && f.TokenMaxArgs[u] == 1 && i + 1 < f.TokenCount && opensArguments(f, i + 1)
+           && TokenLevel(f, i) < TokenLevel(f, i + 1) + 4;
 }
 
-// True when the ";" at `j` (level L) separates the arguments of a call, the elements of a
-// literal or the indices of a table.
-bool semicolonInPlace(const CFcomposite &f, int j, int L)
+// For every ";" (level L), true when it separates the arguments of a call, the elements of a
+// literal or the indices of a table: a token before it opens such a group at its level. One
+// pass from the left keeps what the tokens met so far open.
+std::vector<bool> semicolonsInPlace(const CFcomposite &f)
 {
     const int operand = operatorTable().OperandPriority;
-    for (int i = 0; i < j; ++i) {
-        const auto u = std::size_t(i);
+    const int n = f.TokenCount;
+    std::vector<bool> inPlace(std::size_t(std::max(n, 0)), false);
+    // A call of several arguments: the level of its ";" (bracket level + 4) -> its lowest level.
+    std::unordered_map<int, int> calls;
+    // The lowest `table` operator followed by "[".
+    int lowestTable = std::numeric_limits<int>::max();
+    // Tables indexed by "[": the level of their ";".
+    std::unordered_set<int> indexed;
+    for (int j = 0; j < n; ++j) {
+        if (IsSemicolonToken(f, j)) {
+            const int L = TokenLevel(f, j);
+            const auto c = calls.find(L);
+            inPlace[std::size_t(j)] = (c != calls.end() && c->second < L) || lowestTable < L
+                                      || indexed.count(L) > 0;
+        }
+        // Token j joins what the ";" after it see.
+        const auto u = std::size_t(j);
         const TObjetType k = f.TokenKinds[u];
         const TObjetRes r = f.TokenResults[u];
-        const bool followedByBracket = i + 1 < f.TokenCount && opensArguments(f, i + 1);
-        const bool separatesArguments =
-            (((k == ot_OpUnaire || k == ot_OpUnaireComposite || k == ot_Tableau
-               || (k == ot_Command && (r == or_Graph || r == or_Op)))
-              && f.TokenMaxArgs[u] >= 2)
-             || (k == ot_Command && r == or_Tab))
-            && TokenLevel(f, i) < L && followedByBracket && TokenLevel(f, i + 1) == L - 4;
-        if (separatesArguments)
-            return true;
-        if (IsTableOperatorToken(f, i) && TokenLevel(f, i) < L && i + 1 < f.TokenCount
-            && IsOpenBracketToken(f, i + 1))
-            return true;
-        if (k == ot_Tableau && i + 1 < f.TokenCount && IsOpenBracketToken(f, i + 1)
-            && L - 4 - 6 == TokenLevel(f, i) - operand)
-            return true;
+        if (j + 1 >= n)
+            continue;
+        if (opensArguments(f, j + 1)
+            && (((k == ot_OpUnaire || k == ot_OpUnaireComposite || k == ot_Tableau
+                  || (k == ot_Command && (r == or_Graph || r == or_Op)))
+                 && f.TokenMaxArgs[u] >= 2)
+                || (k == ot_Command && r == or_Tab))) {
+            const int L = TokenLevel(f, j + 1) + 4;
+            const auto c = calls.find(L);
+            if (c == calls.end())
+                calls.emplace(L, TokenLevel(f, j));
+            else
+                c->second = std::min(c->second, TokenLevel(f, j));
+        }
+        if (IsTableOperatorToken(f, j) && IsOpenBracketToken(f, j + 1))
+            lowestTable = std::min(lowestTable, TokenLevel(f, j));
+        if (k == ot_Tableau && IsOpenBracketToken(f, j + 1))
+            indexed.insert(TokenLevel(f, j) - operand + 4 + 6);
     }
-    return false;
+    return inPlace;
 }
 
 } // namespace
@@ -106,10 +129,24 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
     int top = -1;
     for (int i = 0; i < f.TokenCount; ++i)
         top = std::max(top, TokenLevel(f, i));
-    for (int level = top - 1; level >= 0; --level) {
-        for (int i = 0; i < f.TokenCount; ++i) {
-            if (TokenLevel(f, i) != level || !isArgumentCandidate(f, i))
-                continue;
+    // The calls by level from top - 1 down to 0, each level from the left. Nothing below
+    // changes the list before the pass returns.
+    std::vector<int> calls;
+    for (int i = 0; i < f.TokenCount; ++i)
+        if (TokenLevel(f, i) >= 0 && TokenLevel(f, i) < top && isArgumentCandidate(f, i))
+            calls.push_back(i);
+    std::stable_sort(calls.begin(), calls.end(),
+                     [&f](int p, int q) { return TokenLevel(f, p) > TokenLevel(f, q); });
+    const std::vector<int> closes = MatchingCloses(f);
+    // The ";" of every level, in order: the separators of a group are found without a walk
+    // over the group.
+    std::unordered_map<int, std::vector<int>> semicolons;
+    for (int k = 0; k < f.TokenCount; ++k)
+        if (IsSemicolonToken(f, k))
+            semicolons[TokenLevel(f, k)].push_back(k);
+    std::optional<TTableRanges> ranges;
+    {
+        for (const int i : calls) {
             const auto u = std::size_t(i);
             if (i == f.TokenCount - 1) {
                 a.TokenMarks[u] = false;
@@ -119,7 +156,7 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
             if (!opensArguments(f, i + 1))
                 continue;
             const int open = i + 1;
-            const int close = MatchingClose(f, open);
+            const int close = closes[std::size_t(open)];
             if (close < 0)
                 continue;
             // The arguments, split at the ";" of the group's own depth.
@@ -128,19 +165,25 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
             a.ArgKinds.clear();
             if (close > open + 1) {
                 int start = open + 1;
-                for (int k = open + 1; k <= close; ++k) {
-                    if (k == close
-                        || (IsSemicolonToken(f, k) && TokenLevel(f, k) == TokenLevel(f, open) + 4)) {
+                const auto own = semicolons.find(TokenLevel(f, open) + 4);
+                if (own != semicolons.end()) {
+                    const std::vector<int> &at = own->second;
+                    for (auto k = std::upper_bound(at.begin(), at.end(), open);
+                         k != at.end() && *k < close; ++k) {
                         a.ArgStarts.push_back(start);
-                        a.ArgEnds.push_back(k - 1);
-                        start = k + 1;
+                        a.ArgEnds.push_back(*k - 1);
+                        start = *k + 1;
                     }
                 }
+                a.ArgStarts.push_back(start);
+                a.ArgEnds.push_back(close - 1);
             }
             a.ArgCount = int(a.ArgStarts.size());
             a.TableArgsGiven = 0;
+            if (!ranges)
+                ranges.emplace(f);
             for (int p = 0; p < a.ArgCount; ++p) {
-                const int kind = RangeGivesTable(f, a.ArgStarts[std::size_t(p)], a.ArgEnds[std::size_t(p)]);
+                const int kind = ranges->Query(a.ArgStarts[std::size_t(p)], a.ArgEnds[std::size_t(p)]);
                 a.ArgKinds.push_back(kind == 2 ? oa_Tab : kind == 1 ? oa_Cons : oa_None);
                 if (kind == 2)
                     ++a.TableArgsGiven;
@@ -210,7 +253,30 @@ TPassOutcome SemicolonPlacement(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     a.TokenMarks.resize(std::size_t(f.TokenCount), true);
-    for (int j = f.TokenCount - 1; j >= 0; --j) {
+    const std::vector<bool> inPlace = semicolonsInPlace(f);
+    const int n = f.TokenCount;
+    // The one-argument calls by the level of the ";" of their group, from the left.
+    std::unordered_map<int, std::vector<int>> singleCalls;
+    for (int i = 0; i < n; ++i)
+        if (isSingleArgumentCall(f, i))
+            singleCalls[TokenLevel(f, i + 1) + 4].push_back(i);
+    // After every ";" (level L), the first token of level L - 16: the end of what a ";" too
+    // many in a call marks. Found from the right, with the nearest token of every level.
+    std::vector<int> groupEnd(std::size_t(std::max(n, 0)), n);
+    {
+        std::unordered_map<int, int> nearest;
+        for (int j = n - 1; j >= 0; --j) {
+            if (IsSemicolonToken(f, j)) {
+                const auto it = nearest.find(TokenLevel(f, j) - 16);
+                if (it != nearest.end())
+                    groupEnd[std::size_t(j)] = it->second;
+            }
+            nearest[TokenLevel(f, j)] = j;
+        }
+    }
+    // The marked ranges, added up once at the end (they overlap).
+    std::vector<int> ranges(std::size_t(std::max(n, 0)) + 1, 0);
+    for (int j = n - 1; j >= 0; --j) {
         if (!IsSemicolonToken(f, j))
             continue;
         const int L = TokenLevel(f, j);
@@ -228,25 +294,27 @@ TPassOutcome SemicolonPlacement(EntryAnalysis &a)
             }
             continue;
         }
-        if (semicolonInPlace(f, j, L))
+        if (inPlace[std::size_t(j)])
             continue;
-        bool marked = false;
-        for (int i = 0; i < j; ++i) {
-            if (!isSingleArgumentCall(f, i, L))
-                continue;
-            // From the ";" to the token before the group's closing bracket.
-            int end = j + 1;
-            while (end < f.TokenCount && TokenLevel(f, end) != L - 16)
-                ++end;
-            for (int k = j; k < end; ++k)
-                a.TokenMarks[std::size_t(k)] = false;
-            recordSemicolonError(a, TooManyArguments);
-            marked = true;
-        }
-        if (!marked) {
+        // Every one-argument call before it whose group is at its level: the ";" and what
+        // follows up to the group's closing bracket are marked, once per call.
+        std::ptrdiff_t calls = 0;
+        if (const auto c = singleCalls.find(L); c != singleCalls.end())
+            calls = std::lower_bound(c->second.begin(), c->second.end(), j) - c->second.begin();
+        if (calls > 0) {
+            ++ranges[std::size_t(j)];
+            --ranges[std::size_t(groupEnd[std::size_t(j)])];
+            for (std::ptrdiff_t c = 0; c < calls; ++c)
+                recordSemicolonError(a, TooManyArguments);
+        } else {
             recordSemicolonError(a, SyntaxErrorText());
             a.TokenMarks[std::size_t(j)] = false;
         }
+    }
+    for (int k = 0, open = 0; k < n; ++k) {
+        open += ranges[std::size_t(k)];
+        if (open > 0)
+            a.TokenMarks[std::size_t(k)] = false;
     }
     if (!AnyTokenMarkFalse(a))
         return TPassOutcome::Go;

@@ -154,15 +154,13 @@ private:
     // Deletes the tokens of the call after the command itself.
     void deleteBracketsAndArguments(const TCommandCall &c)
     {
-        for (int j = c.end(); j > c.Command; --j)
-            f_.DeleteToken(j);
+        f_.DeleteTokenRange(c.Command + 1, c.end() - c.Command);
     }
     // The whole call becomes one constant token holding CommandValue, marked as inserted.
     void replaceByConstant(const TCommandCall &c, const QString &text)
     {
         const int level = f_.TokenLevels[std::size_t(c.Command)];
-        for (int j = c.end(); j >= c.Command; --j)
-            f_.DeleteToken(j);
+        f_.DeleteTokenRange(c.Command, c.end() - c.Command + 1);
         f_.InsertToken(c.Command, f_.AddConstant(a_.CommandValue.ToComplex()), ot_Constante,
                        level, 0, text, 0, 0, 0, true, 0, or_Cons);
     }

@@ -44,9 +44,10 @@ bool EvaluateConstantRange(const CFcomposite &function, int first, int last,
         return false;
     }
     const int semicolon = operatorTable().RowSemicolon;
-    for (int i = part.TokenCount - 1; i >= 0; --i)
-        if (TokenIsRow(part, i, semicolon))
-            part.DeleteToken(i);
+    std::vector<bool> semicolons(std::size_t(std::max(part.TokenCount, 0)), false);
+    for (int i = 0; i < part.TokenCount; ++i)
+        semicolons[std::size_t(i)] = TokenIsRow(part, i, semicolon);
+    part.DeleteTokens(semicolons);
     value.Nature = part.GetNature();
     Evaluate(part, ComplexZero, ComplexZero, ComplexZero, value.Table, value.Value);
     return s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty();
@@ -162,8 +163,7 @@ private:
     void Replace(int first, int last, int level, const TConstantValue &value, bool sortTable)
     {
         const QString text = TextsOf(first, last);
-        for (int i = last; i >= first; --i)
-            f_.DeleteToken(i);
+        f_.DeleteTokenRange(first, last - first + 1);
         if (value.Table) {
             if (sortTable && !value.Table->IsSorted(true))
                 value.Table->Sort(true);

@@ -112,11 +112,15 @@ void scanCharacters(EntryAnalysis &a)
             continue;
         if (isQuote(c))
             a.InQuotes = !a.InQuotes;
-        const QString pair = text.mid(i, 2).toLower();
+        // The two characters from here, in lower case, against the unit written twice (compared
+        // character by character: no string is made for every character of a long line).
+        const bool pair = twice.size() == 2 && i + 1 < text.size()
+                          && text.at(i).toLower() == twice.at(0)
+                          && text.at(i + 1).toLower() == twice.at(1);
         append(QString(c));
-        if (!a.InQuotes && !unit.isEmpty() && pair == twice)
+        if (!a.InQuotes && !unit.isEmpty() && pair)
             append(QStringLiteral("*"));
-        if (!a.InQuotes && !equal.isEmpty() && QString(c) == equal) {
+        if (!a.InQuotes && equal.size() == 1 && c == equal.at(0)) {
             // The "*" of a product is never an equals sign: the sign is the element appended
             // for this character.
             a.EqualPos = int(a.EntryChars.size()) - 1;

@@ -166,8 +166,7 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
         a.HasRange ? SubTableRange(&table, a.LowIndex, a.HighIndex) : SubTableAt(&table, a.LowIndex));
     const QString text = JoinedTokenText(f, i, close);
     const int level = operatorTable().OperandPriority + TokenLevel(f, i);
-    for (int k = close; k >= i; --k)
-        f.DeleteToken(k);
+    f.DeleteTokenRange(i, close - i + 1);
     if (a.BuiltTable->Count() > 0 || a.HasRange) {
         const int depth = a.BuiltTable->Depth();
         f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, depth, text, depth, 0, 0,
@@ -292,8 +291,7 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
             state.clearErrors();
             const QString text = JoinedTokenText(f, i, close);
             const int level = TokenLevel(f, i);
-            for (int k = close; k >= i; --k)
-                f.DeleteToken(k);
+            f.DeleteTokenRange(i, close - i + 1);
             f.InsertTokenFull(i, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0, 0, false, 0,
                               or_Tab, 0);
             ResetTokenMarks(a);

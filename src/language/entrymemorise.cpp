@@ -91,6 +91,10 @@ void MemoriseOffer(EntryAnalysis &a)
     if (!a.Memorisable || int(a.Source) >= int(TEntrySource::Examples) || a.TextAdded ||
         a.EntryHasCommand || !a.Compiled)
         return;
+    // A definition whose trial evaluation went deeper than the evaluator follows would fail at
+    // every point: nothing is offered or stored.
+    if (evaluatorState().DepthLimitReached)
+        return;
     // 4. The window keeps a copy of the definition.
     const int window = analysisWindow();
     TPendingDefinition &offer = pendingDefinition(window);

@@ -27,6 +27,8 @@ bool IsTableOperatorToken(const CFcomposite &f, int i);
 // The closing bracket of the opening bracket at `open`: the first later token whose level is
 // 12 below it; -1 when there is none.
 int MatchingClose(const CFcomposite &f, int open);
+// MatchingClose of every token, in one pass.
+std::vector<int> MatchingCloses(const CFcomposite &f);
 // `table` at `i` followed by "[" whose next token is not a table value.
 bool IsTableLiteral(const CFcomposite &f, int i);
 // The texts of tokens first..last joined.

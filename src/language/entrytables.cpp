@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 namespace jorvane {
 
@@ -211,6 +212,20 @@ int MatchingClose(const CFcomposite &f, int open)
     return -1;
 }
 
+std::vector<int> MatchingCloses(const CFcomposite &f)
+{
+    // From the right, the nearest token of every level seen so far.
+    std::vector<int> closes(std::size_t(std::max(f.TokenCount, 0)), -1);
+    std::unordered_map<int, int> nearest;
+    for (int j = f.TokenCount - 1; j >= 0; --j) {
+        const auto it = nearest.find(TokenLevel(f, j) - 12);
+        if (it != nearest.end())
+            closes[std::size_t(j)] = it->second;
+        nearest[TokenLevel(f, j)] = j;
+    }
+    return closes;
+}
+
 bool IsTableLiteral(const CFcomposite &f, int i)
 {
     return IsTableOperatorToken(f, i) && IsOpenBracketToken(f, i + 1)
@@ -365,8 +380,7 @@ TPassOutcome LiteralElementValues(EntryAnalysis &a)
                 }
                 // An element that fails is 0; its error does not stop the analysis.
                 evalState().clearErrors();
-                for (int k = last; k >= first; --k)
-                    f.DeleteToken(k);
+                f.DeleteTokenRange(first, last - first + 1);
                 // An element whose value is a table is kept whole, as a sub-table.
                 if (table)
                     f.InsertTokenFull(first, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0,
@@ -498,8 +512,7 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
         }
         const QString text = JoinedTokenText(f, i, close);
         const int level = TokenLevel(f, i);
-        for (int k = close; k >= i; --k)
-            f.DeleteToken(k);
+        f.DeleteTokenRange(i, close - i + 1);
         f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, 0, text, 0, 0, 0, true,
                           0, or_Tab, 0);
         a.BuiltTable.reset();

@@ -1,5 +1,7 @@
 #include "language/evaluator.h"
 
+#include "common/dialogs.h"
+#include "common/progresshost.h"
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/entryeditor.h"
@@ -11,6 +13,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -25,10 +28,51 @@ EvaluatorState &evaluatorState()
 
 namespace {
 
-// Deeper nesting of stored operators can only come from a definition that reaches itself
-// (a damaged operator file); it is refused instead of exhausting the stack.
-constexpr int MaxEvaluationDepth = 256;
 constexpr int MaxCallArguments = 500;
+
+// The watch over a long analysis (TAnalysisWatch).
+constexpr auto WaitThreshold = std::chrono::milliseconds(1000);
+constexpr auto PumpInterval = std::chrono::milliseconds(100);
+constexpr int StepsPerPoll = 256;
+
+struct TWatchState {
+    int Depth = 0; // nested watches
+    std::chrono::steady_clock::time_point Start, LastPump;
+    bool WaitShown = false;
+    int WaitLevel = -1;
+    bool Stopped = false;
+};
+
+TWatchState &watchState()
+{
+    static TWatchState state;
+    return state;
+}
+
+// Called every StepsPerPoll steps: shows the wait window once the analysis has lasted, pumps
+// events now and then, and tells whether the user asked to stop. Once he has, every step asks.
+bool pollStop()
+{
+    TWatchState &w = watchState();
+    EvaluatorState &es = evaluatorState();
+    es.StepsUntilPoll = StepsPerPoll;
+    if (w.Depth == 0)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!w.WaitShown && now - w.Start > WaitThreshold) {
+        w.WaitShown = true;
+        w.WaitLevel = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false);
+        w.LastPump = now - PumpInterval;
+    }
+    if (w.WaitShown && now - w.LastPump >= PumpInterval) {
+        w.LastPump = now;
+        progressHost().UpdateWaitWindow(QString(), true, -1, false, 0.0, false);
+    }
+    w.Stopped = w.Stopped || stopFlags().any();
+    if (w.Stopped)
+        es.StepsUntilPoll = 1;
+    return w.Stopped;
+}
 
 enum class TEvalMode { Full, One, Two, N };
 
@@ -430,6 +474,11 @@ bool Reduction::run(TTableResult &tableResult, TComplexData &result)
             applyStored(step);
         if (es_.stopped())
             return false;
+        if (--evaluatorState().StepsUntilPoll <= 0 && pollStop()) {
+            const QString name = StripArgumentMarks(f_.TokenTexts[step.Token]).remove(QLatin1Char(';'));
+            es_.ErrorText = StoppedErrorText(name);
+            return false;
+        }
     }
     const TSlot &last = slot(plan_.FinalSlot);
     if (plan_.FinalSlot >= 0 && last.Table) {
@@ -697,11 +746,20 @@ void Reduction::applyStored(const TPlanStep &step)
         return;
     }
     CFcomposite *d = f_.ReferredFunction(f_.TokenPointers[std::size_t(i)]);
-    if (!d || d == &f_ || evaluatorState().Depth >= MaxEvaluationDepth) {
+    if (!d || d == &f_) {
         // A call of the definition being compiled (no stored function yet), or a definition
-        // that reaches itself: nothing to follow.
+        // that calls itself: nothing to follow.
         const QString name = i < f_.TokenTexts.size() ? f_.TokenTexts[i] : QString();
         evalState().ErrorText = name + QStringLiteral(": |") + RecursiveDefinitionMessage(name);
+        setScalar(step_, ComplexZero);
+        return;
+    }
+    if (evaluatorState().Depth >= MaxEvaluationDepth) {
+        // Stored operators nested deeper than the stack allows (a long chain of definitions,
+        // or a damaged operator file whose definitions reach each other).
+        evaluatorState().DepthLimitReached = true;
+        const QString name = i < f_.TokenTexts.size() ? StripArgumentMarks(f_.TokenTexts[i]) : QString();
+        evalState().ErrorText = EvaluationDepthMessage(name);
         setScalar(step_, ComplexZero);
         return;
     }
@@ -876,6 +934,44 @@ void ExprCallbackXY2(const TComplexData &U, const TComplexData &W, TComplexData 
 void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData &R)
 {
     callbackXY(2, U, W, R);
+}
+
+QString EvaluationDepthMessage(const QString &name)
+{
+    return name + QStringLiteral(": |trop d'opérateurs appelés les uns dans les autres: "
+                                 "l'évaluation ne suit pas plus de ")
+           + QString::number(MaxEvaluationDepth) + QStringLiteral(" appels imbriqués");
+}
+
+TAnalysisWatch::TAnalysisWatch()
+{
+    TWatchState &w = watchState();
+    if (w.Depth++ > 0)
+        return;
+    // A stop asked of an earlier computation does not end this one.
+    stopFlags().reset();
+    w.Start = std::chrono::steady_clock::now();
+    w.WaitShown = false;
+    w.WaitLevel = -1;
+    w.Stopped = false;
+    evaluatorState().StepsUntilPoll = StepsPerPoll;
+    evaluatorState().DepthLimitReached = false;
+}
+
+TAnalysisWatch::~TAnalysisWatch()
+{
+    TWatchState &w = watchState();
+    if (--w.Depth > 0)
+        return;
+    if (w.WaitShown)
+        progressHost().CloseWaitWindow(w.WaitLevel);
+    w = TWatchState();
+}
+
+bool TAnalysisWatch::StopRequested()
+{
+    const TWatchState &w = watchState();
+    return w.Depth > 0 && (w.Stopped || stopFlags().any());
 }
 
 void ClearReductionPlans()

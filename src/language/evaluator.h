@@ -9,6 +9,8 @@
 #include "values/complexdata.h"
 #include "values/dynvararray.h"
 
+#include <QString>
+
 #include <array>
 #include <memory>
 #include <span>
@@ -28,9 +30,32 @@ struct EvaluatorState {
     TComplexData ZeroArgument = ComplexZero;
     // Depth of nested evaluations (stored operators calling stored operators).
     int Depth = 0;
+    // Set when an evaluation of the running analysis went deeper than the evaluator allows.
+    bool DepthLimitReached = false;
+    // Steps left before the evaluator looks at the clock and the stop request again.
+    int StepsUntilPoll = 1;
     void reset() { *this = EvaluatorState(); }
 };
 EvaluatorState &evaluatorState();
+
+// The deepest nesting of stored operators an evaluation follows.
+inline constexpr int MaxEvaluationDepth = 256;
+// The error text of a call nested deeper than MaxEvaluationDepth.
+QString EvaluationDepthMessage(const QString &name);
+
+// Watches an entry-line analysis for its lifetime (the outermost one counts): once it has run
+// longer than the wait threshold the wait window shows, the evaluator pumps events through the
+// progress host at short intervals, and a stop request ends every evaluation that follows with
+// "calcul arrêté" until the analysis ends. The wait window is closed at the end.
+class TAnalysisWatch {
+public:
+    TAnalysisWatch();
+    ~TAnalysisWatch();
+    TAnalysisWatch(const TAnalysisWatch &) = delete;
+    TAnalysisWatch &operator=(const TAnalysisWatch &) = delete;
+    // True when the user asked the running analysis to stop.
+    static bool StopRequested();
+};
 
 // x = X; both variables of a graph function take X. Ctx1 and Ctx2 go to point_hist and to nested
 // full evaluations.

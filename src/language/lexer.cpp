@@ -3,6 +3,9 @@
 #include "language/operatortable.h"
 #include "values/evalstate.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace jorvane {
 
 namespace {
@@ -111,6 +114,22 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
         return true;
     };
     const QStringList &pieces = NumberAlphabetPieces();
+    // A name can only match where the line has its first character: each character gets its
+    // candidate names once, in the order of OpNamesByLength, instead of trying every name at
+    // every position.
+    std::unordered_map<char16_t, std::vector<std::pair<int, QStringView>>> candidates;
+    for (int row : t.OpNamesByLength) {
+        if (!t.validRow(row))
+            continue;
+        QStringView name = t.OpStringNames[row];
+        if (name.startsWith(QLatin1Char('@'))) {
+            if (!formalArguments)
+                continue;
+            name = name.mid(1);
+        }
+        if (!name.isEmpty())
+            candidates[name.front().unicode()].emplace_back(row, name);
+    }
 
     int k = 0;
     while (k < m) {
@@ -133,22 +152,14 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
             }
         }
         bool found = false;
-        for (int row : t.OpNamesByLength) {
-            if (!t.validRow(row))
-                continue;
-            QStringView name = t.OpStringNames[row];
-            if (name.startsWith(QLatin1Char('@'))) {
-                if (!formalArguments)
-                    continue;
-                name = name.mid(1);
-            }
-            if (matchesAt(k, name)) {
-                mark(k, int(name.size()), TLexCode::lcOperator, row);
-                k += int(name.size());
-                found = true;
-                break;
-            }
-        }
+        if (const auto c = candidates.find(s[k].unicode()); c != candidates.end())
+            for (const auto &[row, name] : c->second)
+                if (matchesAt(k, name)) {
+                    mark(k, int(name.size()), TLexCode::lcOperator, row);
+                    k += int(name.size());
+                    found = true;
+                    break;
+                }
         if (found)
             continue;
         for (int v = 0; v < t.FormalVariableNames.size(); ++v)
@@ -295,11 +306,12 @@ void redrawAfterSyntaxError(const TLexedCharacters &lexed, const QString &charac
     for (int j = 0; j < int(lexed.Origin.size()); ++j)
         if (lexed.Origin[std::size_t(j)] >= 0 && lexed.Origin[std::size_t(j)] < n)
             cleanedOf[std::size_t(lexed.Origin[std::size_t(j)])] = j;
+    for (int i = n - 2; i >= 0; --i)
+        if (cleanedOf[std::size_t(i)] < 0)
+            cleanedOf[std::size_t(i)] = cleanedOf[std::size_t(i + 1)];
     const QString &unit = evalState().ComplexNumberString;
     for (int i = 0; i < n; ++i) {
-        int j = cleanedOf[std::size_t(i)];
-        for (int next = i; j < 0 && next < n; ++next)
-            j = cleanedOf[std::size_t(next)];
+        const int j = cleanedOf[std::size_t(i)];
         bool recognised = j >= 0 && lexed.Codes[std::size_t(j)].Kind != TLexCode::lcNone;
         if (mode == 1 && recognised && std::size_t(i) < ctx.HeadFlags.size())
             recognised = ctx.HeadFlags[std::size_t(i)];

@@ -48,17 +48,29 @@ void TTextRichEdit::WriteToRichEdit(IRichEditor *control) const
     control->SetBackColor(BackColor);
     int at = control->CaretPosition();
     TRichCharFormat format = control->TypingFormat();
-    for (int i = 0; i < int(Text.size()); ++i) {
-        // A character without a record of its own (a short record list) takes the last font.
-        if (std::size_t(i) < Fonts.size()) {
+    // The characters go in by runs of one format: one insertion per run, not per character.
+    int runStart = 0;
+    TRichCharFormat runFormat = format;
+    const int n = int(Text.size());
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && std::size_t(i) < Fonts.size()) {
+            // A character without a record of its own (a short record list) takes the last font.
             const TRichFontRecord &r = Fonts[std::size_t(i)];
             format.Name = r.Name;
             format.Color = r.Color;
             format.Size = r.Size;
             format.Charset = r.Charset;
         }
-        control->InsertText(at, QString(Text.at(i)), format);
-        ++at;
+        if (i < n && (i == runStart || format == runFormat)) {
+            runFormat = format;
+            continue;
+        }
+        if (i > runStart) {
+            control->InsertText(at, Text.mid(runStart, i - runStart), runFormat);
+            at += i - runStart;
+        }
+        runStart = i;
+        runFormat = format;
     }
     control->SetCaretPosition(SelStart);
 }

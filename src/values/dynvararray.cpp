@@ -1,5 +1,6 @@
 #include "values/dynvararray.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace jorvane {
@@ -24,7 +25,9 @@ void ResizeChildren(std::vector<std::unique_ptr<Node>> &children, int n)
         children.resize(wanted);
         return;
     }
-    children.reserve(wanted);
+    // Geometric growth: a table grown one element at a time is not copied at every step.
+    if (wanted > children.capacity())
+        children.reserve(std::max(wanted, 2 * children.capacity()));
     while (children.size() < wanted)
         children.push_back(std::make_unique<Node>());
 }

@@ -1,0 +1,118 @@
+// Lines that are long to analyse or to compute, end to end through the headless calculator:
+// very long lines, a computation the user stops, and a chain of definitions deeper than the
+// evaluator follows.
+#include "entryvaluefixture.h"
+
+#include "common/progresshost.h"
+
+namespace jorvane {
+namespace {
+
+TEST_F(CalculatorLineTest, VeryLongLinesAreAnalysedWhole)
+{
+    const int n = 20000;
+    QString sum = QStringLiteral("1");
+    for (int i = 1; i < n; ++i)
+        sum += QStringLiteral("+1");
+    QString table = QStringLiteral("som_vect(table[1");
+    for (int i = 2; i <= n; ++i)
+        table += QLatin1Char(';') + QString::number(i);
+    table += QStringLiteral("])");
+    const struct {
+        QString line, result;
+    } cases[] = {
+        {sum, QString::number(n)},
+        // sin(0) = 0 at every depth.
+        {QString(QStringLiteral("sin(")).repeated(2000) + QLatin1Char('0') + QString(2000, QLatin1Char(')')),
+         QStringLiteral("0")},
+        {QString(n, QLatin1Char('(')) + QStringLiteral("7") + QString(n, QLatin1Char(')')), QStringLiteral("7")},
+        // 1 + 2 + ... + n.
+        {table, QString::number(qint64(n) * (n + 1) / 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.left(40).toStdString());
+        EXPECT_EQ(enter(c.line), c.result);
+    }
+    // Semicolons out of place, each reported: too many arguments of sin, or none to separate.
+    const QString ones = QString(QStringLiteral(";1")).repeated(n);
+    EXPECT_TRUE(enter(QStringLiteral("sin(1") + ones + QLatin1Char(')'))
+                    .startsWith(QStringLiteral("trop d'arguments")));
+    EXPECT_TRUE(enter(QStringLiteral("1") + ones).startsWith(QStringLiteral("erreur de syntaxe")));
+    // A long name keeps its value.
+    const QString name = QString(100000, QLatin1Char('w'));
+    enter(name + QStringLiteral("=5"));
+    EXPECT_EQ(enter(name + QStringLiteral("+1")), QStringLiteral("6"));
+}
+
+// A progress host whose user presses Stop as soon as the wait window first pumps events.
+class StopAtFirstPump final : public IProgressHost {
+public:
+    int OpenProgressWindow(const QString &, bool) override { return 0; }
+    void UpdateProgressWindow(const QString &, bool, int) override {}
+    void CloseProgressWindow(bool, int) override {}
+    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override
+    {
+        ++Pumps;
+        stopFlags().WaitStopFlag = true;
+    }
+    int ShowWaitWindow(const QString &caption, bool) override
+    {
+        Captions << caption;
+        return 3;
+    }
+    void CloseWaitWindow(int level) override { Closed.push_back(level); }
+
+    int Pumps = 0;
+    QStringList Captions;
+    std::vector<int> Closed;
+};
+
+TEST_F(CalculatorLineTest, ALongComputationShowsTheWaitWindowAndStopsWhenAsked)
+{
+    StopAtFirstPump host;
+    setProgressHost(&host);
+    // Each derivative evaluates the one inside many times: far longer than the wait threshold.
+    const QString shown = enter(QStringLiteral("deriv(deriv(deriv(x^8;x);x);x)"));
+    setProgressHost(nullptr);
+    stopFlags().reset();
+    EXPECT_EQ(host.Captions, QStringList{QStringLiteral("Veuillez patienter...")});
+    EXPECT_EQ(host.Closed, std::vector<int>{3});
+    // Nothing went on after the stop: the events were pumped once or little more.
+    EXPECT_GE(host.Pumps, 1);
+    EXPECT_LE(host.Pumps, 3);
+    EXPECT_EQ(shown, QStringLiteral("deriv: calcul arrêté"));
+    // The next line is computed as usual.
+    EXPECT_EQ(enter(QStringLiteral("2+3")), QStringLiteral("5"));
+}
+
+TEST_F(CalculatorLineTest, AChainOfDefinitionsDeeperThanTheEvaluatorFollowsIsNotStored)
+{
+    const auto stored = [](int k) {
+        return definitionStore().DefinitionHeads.contains(QStringLiteral("ga%1(x)").arg(k));
+    };
+    enter(QStringLiteral("ga1(x)=x+1"));
+    ASSERT_TRUE(stored(1));
+    int refused = 0;
+    QString message;
+    for (int k = 2; k <= 260 && refused == 0; ++k) {
+        const QString shown = enter(QStringLiteral("ga%1(x)=ga%2(x)+1").arg(k).arg(k - 1));
+        if (!stored(k)) {
+            refused = k;
+            message = shown;
+        }
+    }
+    // Every stored operator is called by the next one: the chain stops near the depth the
+    // evaluator follows, with its own message, and the refused definition is not kept.
+    ASSERT_GT(refused, MaxEvaluationDepth - 5);
+    ASSERT_LE(refused, MaxEvaluationDepth + 2);
+    EXPECT_TRUE(message.contains(QStringLiteral("appels imbriqués"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("récursive"))) << message.toStdString();
+    EXPECT_FALSE(stored(refused));
+    EXPECT_TRUE(stored(refused - 1));
+    EXPECT_EQ(calc->MemoriseCaption, QString());
+    // The shorter chains work: ga_k(x) = x + k.
+    EXPECT_EQ(enter(QStringLiteral("ga100(2)")), QStringLiteral("102"));
+}
+
+} // namespace
+} // namespace jorvane
