@@ -1,8 +1,10 @@
 // links: jv_common
 // Reads arbitrary bytes as a bitmap block (file form with a BMP or a JPEG picture, stream
-// form) or straight as a JPEG, GIF, BMP or ICO picture; the first byte chooses. A reader
+// form, or a file block read through a device by a reader made after a header) or straight
+// as a JPEG, GIF, BMP or ICO picture; the first byte chooses. A reader
 // must succeed or refuse, never end the program, never read past the end, and what it
 // accepts must be a sane bitmap that writes back as the same block.
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <cstdint>
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const int mode = data[0] % 7;
+    const int mode = data[0] % 8;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QImage picture;
     switch (mode) {
@@ -70,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         BinaryReader r(bytes);
         if (ReadBitmapFromStream(r, picture))
             checkBlock(bytes, r, picture, 16, false);
+        break;
+    }
+    case 7: {
+        // The first data byte tells how much of the data is a header read by another reader.
+        QByteArray file = bytes;
+        QBuffer device(&file);
+        device.open(QIODevice::ReadOnly);
+        const qint64 header = bytes.isEmpty() ? 0 : qMin<qint64>(uint8_t(bytes[0]) % 32, bytes.size());
+        device.seek(header);
+        BinaryReader r(&device);
+        check(r.pos() == header);
+        if (ReadBitmapFromFile(r, QString(), picture)) {
+            check(r.pos() >= header + 8 && r.pos() <= bytes.size());
+            if (!picture.isNull())
+                checkPicture(picture);
+        }
         break;
     }
     default: {

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray again;
         BinaryWriter writer(&again);
         table.SaveToFile(writer);
-        // Every node read is written back (plus the empty children that a count at the very
-        // end of the data announces).
-        if (again.size() < qsizetype(nodes) * 20)
+        // Every node read is written back, and nothing else: a count whose children are
+        // missing fails the read.
+        if (again.size() != qsizetype(nodes) * 20)
             std::abort();
     }
     return 0;

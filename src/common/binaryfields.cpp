@@ -18,6 +18,7 @@ const char *kindText(BinaryFieldError::Kind kind)
     case BinaryFieldError::Kind::ReadFailed: return "binary field: read failed";
     case BinaryFieldError::Kind::WriteFailed: return "binary field: write failed";
     case BinaryFieldError::Kind::BadSize: return "binary field: invalid count";
+    case BinaryFieldError::Kind::BadValue: return "binary field: invalid value";
     }
     return "binary field: error";
 }
@@ -160,6 +161,7 @@ QString BinaryFieldError::message() const
     case Kind::ReadFailed: return QStringLiteral("Erreur de lecture du fichier.");
     case Kind::WriteFailed: return QStringLiteral("Erreur d'écriture du fichier : le disque est peut-être plein.");
     case Kind::BadSize: return QStringLiteral("Le fichier est endommagé : une taille lue est invalide.");
+    case Kind::BadValue: return QStringLiteral("Le fichier est endommagé : une valeur lue est invalide.");
     }
     return QStringLiteral("Erreur de fichier.");
 }
@@ -175,6 +177,13 @@ bool BinaryReader::atEnd() const
     if (m_device)
         return m_device->atEnd();
     return m_offset >= m_data.size();
+}
+
+qint64 BinaryReader::pos() const
+{
+    if (m_device)
+        return m_device->isSequential() ? m_consumed : m_device->pos();
+    return m_offset;
 }
 
 qint64 BinaryReader::bytesLeft() const
@@ -247,6 +256,15 @@ bool BinaryReader::readByteIfAny(uint8_t &byte)
 BinaryWriter::BinaryWriter(QIODevice *device) : m_device(device) {}
 
 BinaryWriter::BinaryWriter(QByteArray *buffer) : m_buffer(buffer) {}
+
+qint64 BinaryWriter::pos() const
+{
+    if (m_buffer)
+        return m_buffer->size();
+    if (m_device && !m_device->isSequential())
+        return m_device->pos();
+    return m_written;
+}
 
 void BinaryWriter::writeBytes(const char *from, qint64 count)
 {

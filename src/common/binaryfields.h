@@ -27,6 +27,7 @@ public:
         ReadFailed,  // the device reported an error while reading
         WriteFailed, // the device refused the bytes or took fewer than asked
         BadSize,     // a count that is negative or larger than the bytes left
+        BadValue,    // a value outside the range its field allows (an enumeration, a flag)
     };
     explicit BinaryFieldError(Kind kind);
     Kind kind() const { return m_kind; }
@@ -45,8 +46,10 @@ public:
     explicit BinaryReader(QIODevice *device);
 
     bool atEnd() const;
-    // Bytes consumed through this reader.
-    qint64 pos() const { return m_consumed; }
+    // The position from the start of the data or of the device, whoever read the bytes
+    // before it, so that every reader and writer over one file agrees on offsets. A sequential
+    // device, which cannot tell, counts from where this reader started.
+    qint64 pos() const;
     // Bytes that remain, or -1 when the device cannot tell (a sequential device).
     qint64 bytesLeft() const;
 
@@ -59,13 +62,12 @@ public:
 private:
     QByteArray m_data;
     QIODevice *m_device = nullptr;
-    qint64 m_offset = 0; // in m_data
-    qint64 m_consumed = 0;
+    qint64 m_offset = 0;   // in m_data
+    qint64 m_consumed = 0; // from a sequential device
 };
 
-// Writes fields to a device (such as the QSaveFile of a save) or appends them to a byte array.
-// A file device may buffer: the saver still checks QSaveFile::commit(), which reports what
-// the disk refused after the last write.
+// Writes fields to a device (such as the memory buffer of a save, common/fileaccess.h) or
+// appends them to a byte array.
 class BinaryWriter
 {
 public:
@@ -75,12 +77,15 @@ public:
     // Writes all count bytes or throws.
     void writeBytes(const char *from, qint64 count);
     void writeZeros(qint64 count);
-    qint64 pos() const { return m_written; }
+    // The position from the start of the device or of the byte array (its size: bytes are
+    // appended), whoever wrote the bytes before. A sequential device counts from where this
+    // writer started.
+    qint64 pos() const;
 
 private:
     QIODevice *m_device = nullptr;
     QByteArray *m_buffer = nullptr;
-    qint64 m_written = 0;
+    qint64 m_written = 0; // to a sequential device
 };
 
 // 4 bytes, signed.

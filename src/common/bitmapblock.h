@@ -5,8 +5,8 @@
 // In a file: Int32 offset of the picture bytes, Int32 byte count n, then the n bytes (a BMP
 // file image or a JPEG image; the record that embeds the block says which). In a memory
 // stream: the same with 64-bit fields and always a BMP image. The offset is the position
-// right after the two fields, counted from where the reader or writer started, which for
-// the program's files is the start of the file.
+// right after the two fields, counted from the start of the file or stream (see
+// BinaryWriter::pos), whichever writer wrote what comes before the block.
 //
 // A block is read only when its offset is exactly where its picture must start and its count
 // fits in the bytes left; anything else fails the read. A picture is encoded before anything

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "common/fileaccess.h"
 #include "common/picturecodecs.h"
 #include "common/rounding.h"
 
@@ -126,13 +126,11 @@ bool LoadPictureFile(const QString &fileName, QImage &bitmap, QString *error)
     else
         return true;
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
         return fail(error, QStringLiteral("Impossible d'ouvrir le fichier ") + fileName + QStringLiteral("."));
-    if (kind == Metafile || file.size() > MaxPictureFileBytes)
-        return fail(error, unreadableText(fileName));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray data;
+    if (kind == Metafile || !ReadOpenFile(file, MaxPictureFileBytes, data))
         return fail(error, unreadableText(fileName));
 
     QImage picture;
@@ -173,18 +171,11 @@ bool SavePictureFile(const QImage &graphic, const QString &fileName)
     if (!qtFormat && !ok)
         return false;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (qtFormat)
-        ok = ToOpaqueBitmap(graphic).save(&file, qtFormat);
-    else
-        ok = file.write(bytes) == bytes.size();
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!qtFormat)
+        return SaveBytesToFile(fileName, bytes);
+    return SaveFile(fileName, [&](QIODevice &device) {
+        return ToOpaqueBitmap(graphic).save(&device, qtFormat);
+    });
 }
 
 void CopyBitmapFlipped(QImage &dest, const QImage &source, bool mirrorH, bool mirrorV)

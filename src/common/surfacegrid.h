@@ -32,6 +32,18 @@ struct TDataFuncData3D {
     uint8_t Flag = 0; // as given by the caller; 0 = a point to draw
 };
 
+// Most nodes a sample grid may hold: the total the domain dialogs allow. Step counts read
+// from files are kept whatever they are; whoever sizes a grid from two counts asks
+// SurfaceGridFits first, so that no stored count can make it allocate beyond this.
+inline constexpr int64_t MaxSurfaceGridNodes = 100000;
+
+// True when a grid of rows × columns nodes may be made: both counts non-negative and their
+// product, taken in 64 bits, within MaxSurfaceGridNodes.
+constexpr bool SurfaceGridFits(int64_t rows, int64_t columns)
+{
+    return rows >= 0 && columns >= 0 && (rows == 0 || columns <= MaxSurfaceGridNodes / rows);
+}
+
 // Grids are rows of nodes, indexed [row][column]; rows may differ in length.
 using TFuncData3DArray = std::vector<TFuncData3D>;
 using TFuncData3DArrayArray = std::vector<TFuncData3DArray>;

@@ -82,21 +82,28 @@ TAttributeLayout AttributeLayout(const QString &version)
     return TAttributeLayout::None;
 }
 
-[[noreturn]] void RefuseFile()
+[[noreturn]] void RefuseFile(BinaryFieldError::Kind kind)
 {
-    throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+    throw BinaryFieldError(kind);
 }
 
+// A value read (an enumeration, a flag, a setting) must be one the program knows.
 void Require(bool condition)
 {
-    if (!condition) RefuseFile();
+    if (!condition) RefuseFile(BinaryFieldError::Kind::BadValue);
+}
+
+// A count, a length or a nesting depth read must be one the file can hold.
+void RequireSize(bool condition)
+{
+    if (!condition) RefuseFile(BinaryFieldError::Kind::BadSize);
 }
 
 // A count of items that each take at least bytesEach bytes must fit in what is left.
 void CheckCount(const BinaryReader &f, std::int32_t count, qint64 bytesEach)
 {
     const qint64 left = f.bytesLeft();
-    Require(count >= 0 && (left < 0 || qint64(count) * bytesEach <= left));
+    RequireSize(count >= 0 && (left < 0 || qint64(count) * bytesEach <= left));
 }
 
 // ---- Record fields. One walk over a record's fields serves both directions, so the writer
@@ -301,7 +308,9 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     ReadComplexValue(f, low);
     ReadComplexValue(f, high);
     ReadInt32(f, steps);
-    Require(steps >= 0 && steps <= MaxParamSteps);
+    // Any count is kept as stored: files hold counts above what the dialogs offer, and the
+    // sampling that sizes a grid from them checks the total itself.
+    RequireSize(steps >= 0);
 }
 
 void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
@@ -374,7 +383,7 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
 // Reads a definition into G, a function that holds nothing yet.
 void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth)
 {
-    Require(depth <= MaxNestedFileDepth);
+    RequireSize(depth <= MaxNestedFileDepth);
     std::int32_t n = 0, unused = 0;
     ReadInt32(f, n);
     for (int k = 0; k < 3; ++k) ReadInt32(f, unused);
@@ -416,7 +425,8 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
         }
         case ot_CFcomposite: {
             const int slot = g.CreateNestedFunction();
-            if (slot == 0) RefuseFile(); // the limit message has been shown
+            // The limit message has been shown.
+            if (slot == 0) RefuseFile(BinaryFieldError::Kind::BadSize);
             CFcomposite &nested = *g.Nested[size_t(slot)];
             nested.Loading = true;
             ReadDefinition(nested, f, withDomains, depth + 1);
@@ -433,7 +443,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     ReadNameList(f, g.Uses, g.UsesCount);
     std::int32_t value = 0;
     ReadInt32(f, value);
-    Require(value >= 0);
+    RequireSize(value >= 0);
     g.MaxConstants = value;
     ReadInt32(f, value);
     const std::uint8_t nature = std::uint8_t(value & 0xFF);
@@ -673,12 +683,12 @@ template <typename A> void WalkStyle3DRecord(A &a, TStyle3DRecord &r, bool withP
 
 void CheckStyle3D(const TStyle3DRecord &r)
 {
-    Require(r.ShowMode <= MaxShowMode && r.NXStep >= 0 && r.NXStep <= MaxParamSteps
-            && r.NYStep >= 0 && r.NYStep <= MaxParamSteps && r.BkgBrushStyle < MyBrushStyleCount
+    RequireSize(r.NXStep >= 0 && r.NYStep >= 0 && r.NameCount >= 0
+                && r.NameCount <= TextureNameFieldSize);
+    Require(r.ShowMode <= MaxShowMode && r.BkgBrushStyle < MyBrushStyleCount
             && r.TextureModeFComposite3D <= tmfGrad
             && r.TextureMappingModeFComposite3D <= mtmmCubeMapCamera
-            && r.GradientStyle <= tgsfGradCenterRect && r.BitMapAlignment <= tbafBottomRight
-            && r.NameCount >= 0 && r.NameCount <= TextureNameFieldSize);
+            && r.GradientStyle <= tgsfGradCenterRect && r.BitMapAlignment <= tbafBottomRight);
 }
 
 bool ShowsImage(std::uint8_t textureMode)

@@ -1,16 +1,19 @@
 #include "language/operatorexamples.h"
 
+#include "common/fileaccess.h"
 #include "common/numberformat.h"
 #include "language/operatortable.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
 namespace jorvane {
 
 namespace {
+
+// The examples file is a few hundred kilobytes; anything far larger is not one.
+constexpr qint64 MaxExamplesFileBytes = qint64(16) * 1024 * 1024;
 
 QString lineAt(const QStringList &lines, qsizetype i)
 {
@@ -118,10 +121,10 @@ void LoadExamplesText(const QString &text)
 
 bool LoadExamplesFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(path, MaxExamplesFileBytes, bytes))
         return false;
-    LoadExamplesText(QString::fromUtf8(file.readAll()));
+    LoadExamplesText(QString::fromUtf8(bytes));
     return true;
 }
 

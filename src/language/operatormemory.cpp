@@ -1,6 +1,7 @@
 #include "language/operatormemory.h"
 
 #include "common/dialogs.h"
+#include "common/fileaccess.h"
 #include "common/texthelpers.h"
 #include "language/helptables.h"
 #include "language/oplookup.h"
@@ -289,8 +290,8 @@ void OpOpenFileOp(TOperatorCall &call)
 
     const QString fileName = OperatorFileToOpen(given);
     const QString fullName = FullFileName(fileName);
-    QFile file(fullName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenRegularFile(file, fullName)) {
         tableHost().ClearOpenAnimationWindow();
         lastName.clear();
         host.ShowCannotOpenOperatorsFile(

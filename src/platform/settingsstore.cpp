@@ -1,5 +1,14 @@
 #include "platform/settingsstore.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+#include <stdio.h>
+#include <unistd.h>
+
 namespace jorvane {
 
 namespace {
@@ -14,6 +23,57 @@ QString &lastFailure()
     static QString text;
     return text;
 }
+
+// A name beside path that no other file and no earlier QSettings has used: QSettings keeps
+// what it read of each file name, and a check must read the disk.
+QString sideName(const QString &path, const char *what)
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1.%2-%3-%4")
+        .arg(path, QLatin1String(what))
+        .arg(QCoreApplication::applicationPid())
+        .arg(++counter);
+}
+
+// A second name for the file at path, which keeps its bytes whatever becomes of path. Taking
+// it writes nothing, so it works on a full disk.
+QString linkTo(const QString &path, const char *what)
+{
+    const QString name = sideName(path, what);
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0
+               ? name
+               : QString();
+}
+
+// A value as the INI file gives it back: bytes stay bytes, everything else reads as text.
+QVariant asStored(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QByteArray ? QVariant(v.toByteArray()) : QVariant(v.toString());
+}
+
+// True when the file at path holds every key of settings with its value, and nothing else.
+// A folder that takes no second name for a file cannot be checked this way; there the status
+// QSettings gave is all we know.
+bool fileHolds(const QString &path, QSettings &settings)
+{
+    const QString check = linkTo(path, "check");
+    if (check.isEmpty())
+        return QFileInfo(path).isFile();
+    bool same = false;
+    {
+        QSettings written(check, QSettings::IniFormat);
+        QStringList keys = settings.allKeys();
+        QStringList found = written.allKeys();
+        keys.sort();
+        found.sort();
+        same = written.status() == QSettings::NoError && keys == found;
+        for (qsizetype i = 0; same && i < keys.size(); ++i)
+            same = asStored(written.value(keys[i])) == asStored(settings.value(keys[i]));
+    }
+    QFile::remove(check);
+    return same;
+}
+
 } // namespace
 
 QString SettingsErrorText()
@@ -47,7 +107,8 @@ SettingsStore::SettingsStore()
 
 SettingsStore::~SettingsStore()
 {
-    settings_->sync();
+    if (changed_)
+        Flush();
 }
 
 QString SettingsStore::key(const QString &section, const QString &name) const
@@ -105,32 +166,38 @@ bool SettingsStore::ValueExists(const QString &section, const QString &name)
 
 void SettingsStore::WriteInteger(const QString &section, const QString &name, int value)
 {
+    changed_ = true;
     // QSettings keeps an int as its decimal text in the INI file.
     settings_->setValue(key(section, name), value);
 }
 
 void SettingsStore::WriteBool(const QString &section, const QString &name, bool value)
 {
+    changed_ = true;
     settings_->setValue(key(section, name), value ? 1 : 0);
 }
 
 void SettingsStore::WriteString(const QString &section, const QString &name, const QString &value)
 {
+    changed_ = true;
     settings_->setValue(key(section, name), value);
 }
 
 void SettingsStore::WriteBinary(const QString &section, const QString &name, const QByteArray &value)
 {
+    changed_ = true;
     settings_->setValue(key(section, name), value);
 }
 
 void SettingsStore::DeleteValue(const QString &section, const QString &name)
 {
+    changed_ = true;
     settings_->remove(key(section, name));
 }
 
 void SettingsStore::EraseSection(const QString &section)
 {
+    changed_ = true;
     settings_->remove(section);
 }
 
@@ -144,9 +211,32 @@ QStringList SettingsStore::ValueNames(const QString &section)
 
 bool SettingsStore::Flush()
 {
+    if (!changed_) {
+        settings_->sync();
+        return settings_->status() == QSettings::NoError || fail();
+    }
+    changed_ = false;
+    // QSettings puts a new file in place even when the disk refused its last bytes, and says
+    // nothing. So the old file is kept under a second name while it writes, the new one is
+    // read back, and the old one goes back in place unless the new one holds every value.
+    const QString path = settings_->fileName();
+    const bool existed = QFileInfo(path).isFile();
+    const QString kept = existed ? linkTo(path, "old") : QString();
     settings_->sync();
-    if (settings_->status() == QSettings::NoError)
-        return true;
+    const bool ok = settings_->status() == QSettings::NoError && fileHolds(path, *settings_);
+    if (!kept.isEmpty()) {
+        if (!ok)
+            ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData());
+        // Still there when the new file was never put in place: both names were one file.
+        QFile::remove(kept);
+    } else if (!ok && !existed) {
+        QFile::remove(path);
+    }
+    return ok || fail();
+}
+
+bool SettingsStore::fail()
+{
     error_ = QStringLiteral("Echec à la définition des données pour '%1'").arg(settings_->fileName());
     lastFailure() = error_;
     return false;

@@ -41,14 +41,17 @@ public:
     QStringList ValueNames(const QString &section);
 
     // Writes pending changes; false (with the French message in lastError() and
-    // SettingsErrorText()) when the store could not be written.
+    // SettingsErrorText()) when the store could not be written, and then the file keeps what
+    // it held before. A store left with changes writes them when it is destroyed.
     bool Flush();
     QString lastError() const { return error_; }
 
 private:
     QString key(const QString &section, const QString &name) const;
+    bool fail();
     std::unique_ptr<QSettings> settings_;
     QString error_;
+    bool changed_ = false;
 };
 
 // Reads a whole decimal integer ("-3", " 12 "); false for anything else ("abc", "1.5", "").

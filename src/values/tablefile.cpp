@@ -3,8 +3,9 @@
 #include "values/evalstate.h"
 #include "values/tablesizeguard.h"
 
+#include "common/fileaccess.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -73,7 +74,6 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
             return;
         }
         const int64_t children = count > 0 ? count : 0;
-        const bool readChildren = children > 0 && !f.atEnd();
         if (children > 0) {
             const int64_t total = int64_t(NodeCount) + pending + children;
             if (total > MaxTableElements) {
@@ -81,11 +81,12 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
                 OK = false;
                 return;
             }
+            // Children announced and not there: the file was cut, refuse it like any other
+            // short read rather than make up empty children.
             const qint64 left = f.bytesLeft();
-            if (readChildren && left >= 0
-                && (pending + children) * TableFileNodeSize > left)
+            if (f.atEnd() || (left >= 0 && (pending + children) * TableFileNodeSize > left))
                 throw EndOfFileReached();
-            if (readChildren && int(stack.size()) + 1 >= MaxTableFileDepth) {
+            if (int(stack.size()) + 1 >= MaxTableFileDepth) {
                 evalState().ErrorText = QStringLiteral("tableau non créé");
                 OK = false;
                 return;
@@ -94,7 +95,7 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
         node->children_.clear();
         node->SetCount(int(children));
         node->Value = TComplexData(re, im);
-        if (readChildren) {
+        if (children > 0) {
             pending += children;
             stack.emplace_back(node, 0);
         }
@@ -116,8 +117,8 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
 bool ReadTableFile(const QString &path, TDynVarArray &table)
 {
     table.SetCount(0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return false;
     bool ok = false;
     try {
@@ -132,19 +133,20 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
     return ok && table.Count() > 0;
 }
 
-bool WriteTableFile(const QString &path, const TDynVarArray &table)
+bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    try {
-        BinaryWriter writer(&file);
-        table.SaveToFile(writer);
-    } catch (const BinaryFieldError &) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFile(
+        path,
+        [&](QIODevice &device) {
+            try {
+                BinaryWriter writer(&device);
+                table.SaveToFile(writer);
+            } catch (const BinaryFieldError &) {
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 } // namespace jorvane

@@ -8,7 +8,8 @@
 // first. OK false means the table was refused: more than MaxTableElements nodes (the size
 // warning was shown and ErrorText is "tableau non créé"), or nested deeper than
 // MaxTableFileDepth; the caller then empties the table. A file that ends before the table
-// does throws EndOfFileReached; the nodes read so far stay in the tree.
+// does (children announced by a count and missing included) throws EndOfFileReached; the
+// nodes read so far stay in the tree.
 #include "common/binaryfields.h"
 #include "values/dynvararray.h"
 
@@ -28,12 +29,12 @@ public:
     static QString text() { return QStringLiteral("End of file reached!"); }
 };
 
-// A whole ".jtb" file: the one table it holds. False, with Table emptied, when the file cannot
-// be opened, ends too early or is refused (a message of the reader may be in ErrorText); a
-// table without elements counts as a failure too.
+// A whole ".jtb" file: the one table it holds. False, with Table emptied, when the path is
+// not a regular file or cannot be opened, ends too early or is refused (a message of the
+// reader may be in ErrorText); a table without elements counts as a failure too.
 bool ReadTableFile(const QString &path, TDynVarArray &table);
-// Writes Table as a ".jtb" file through a temporary file renamed over the target; false (the
-// target untouched) when any write fails.
-bool WriteTableFile(const QString &path, const TDynVarArray &table);
+// Writes Table as a ".jtb" file through the save helper (common/fileaccess.h); false, with
+// the target untouched and the failure text in *error when asked, when any write fails.
+bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error = nullptr);
 
 } // namespace jorvane

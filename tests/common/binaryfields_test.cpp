@@ -381,3 +381,20 @@ TEST(BinaryFields, SaveFileAndFileRoundTrip)
     int32_t more = 0;
     EXPECT_THROW(ReadInt32(r, more), BinaryFieldError);
 }
+
+TEST(SurfaceGrids, TheTotalOfTwoCountsIsCheckedInSixtyFourBits)
+{
+    const struct {
+        std::int64_t rows, columns;
+        bool fits;
+    } cases[] = {
+        {20000, 5, true},      {100000, 1, true},    {0, 0x7FFFFFFF, true},
+        {316, 316, true},      {317, 316, false},    {20000, 6, false},
+        {65536, 65536, false}, // 2^32: wraps to 0 in 32 bits
+        {0x7FFFFFFF, 0x7FFFFFFF, false}, {-1, 5, false}, {5, -1, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SurfaceGridFits(c.rows, c.columns), c.fits) << c.rows << " x " << c.columns;
+        EXPECT_EQ(SurfaceGridFits(c.columns, c.rows), c.fits) << c.columns << " x " << c.rows;
+    }
+}

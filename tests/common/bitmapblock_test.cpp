@@ -269,3 +269,52 @@ TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
         EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du flux de mémoire !"));
     }
 }
+
+TEST_F(BitmapBlockTest, OffsetsCountFromTheStartWhoeverWroteWhatComesBefore)
+{
+    const QImage picture = pattern(5, 4, 3);
+    // Writers made on byte arrays that already hold 13 bytes.
+    QByteArray file(13, 'h');
+    BinaryWriter fileWriter(&file);
+    ASSERT_TRUE(AppendBitmapToFile(fileWriter, Name, picture));
+    EXPECT_EQ(le(file, 13, 4), 13 + 8);
+    QByteArray stream(13, 's');
+    BinaryWriter streamWriter(&stream);
+    ASSERT_TRUE(WriteBitmapToStream(streamWriter, picture));
+    EXPECT_EQ(le(stream, 13, 8), 13 + 16);
+
+    // One device: a first writer writes a 13-byte header, a second one the two blocks.
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+    {
+        BinaryWriter head(&device);
+        WriteZString(head, u"documentJor1");
+    }
+    {
+        BinaryWriter body(&device);
+        ASSERT_TRUE(AppendBitmapToFile(body, Name, picture));
+        ASSERT_TRUE(WriteBitmapToStream(body, picture));
+    }
+    EXPECT_EQ(le(bytes, 13, 4), 21);
+    const int second = int(21 + le(bytes, 17, 4));
+    EXPECT_EQ(le(bytes, second, 8), second + 16);
+
+    // A first reader takes the header; a second one, made in the middle of the file, reads
+    // the blocks.
+    ASSERT_TRUE(device.seek(0));
+    BinaryReader head(&device);
+    QString header;
+    ReadZString(head, header);
+    EXPECT_EQ(header, QStringLiteral("documentJor1"));
+    EXPECT_EQ(head.pos(), 13);
+    BinaryReader body(&device);
+    EXPECT_EQ(body.pos(), 13);
+    QImage fromFile, fromStream;
+    ASSERT_TRUE(ReadBitmapFromFile(body, Name, fromFile));
+    ASSERT_TRUE(ReadBitmapFromStream(body, fromStream));
+    EXPECT_TRUE(samePixels(fromFile, picture));
+    EXPECT_TRUE(samePixels(fromStream, picture));
+    EXPECT_TRUE(body.atEnd());
+    EXPECT_EQ(messages.MessageCount, 0);
+}

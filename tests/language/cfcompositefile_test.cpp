@@ -395,22 +395,24 @@ TEST_F(CFcompositeFileTest, DamagedDefinitionsAreRefusedAndLeaveTheFunctionAsItW
     const qsizetype tokens = I32At(good, 0);
     // The offset of the constant count after the token list: found from the end.
     const qsizetype tailStart = good.size() - 3 * 36 - int(f->EntryText.size()) - 1 - 1 - 12;
+    using K = BinaryFieldError::Kind;
     struct Case {
         const char *what;
         std::function<void(QByteArray &)> damage;
+        K kind; // a count or a value out of range
     } cases[] = {
-        {"negative token count", [](QByteArray &b) { PutI32(b, 0, -1); }},
-        {"token count beyond the data", [](QByteArray &b) { PutI32(b, 0, 0x7FFFFFFF); }},
-        {"token kind", [](QByteArray &b) { b[16 + 4] = char(ObjetTypeCount); }},
-        {"result class", [](QByteArray &b) { b[16 + 20] = char(5); }},
-        {"inserted mark", [](QByteArray &b) { b[16 + 16] = char(2); }},
-        {"constant count", [&](QByteArray &b) { PutI32(b, tailStart, -5); }},
-        {"nature", [&](QByteArray &b) { PutI32(b, tailStart + 4, 5); }},
-        {"sample count", [](QByteArray &b) { PutI32(b, b.size() - 4, -1); }},
+        {"negative token count", [](QByteArray &b) { PutI32(b, 0, -1); }, K::BadSize},
+        {"token count beyond the data", [](QByteArray &b) { PutI32(b, 0, 0x7FFFFFFF); }, K::BadSize},
+        {"token kind", [](QByteArray &b) { b[16 + 4] = char(ObjetTypeCount); }, K::BadValue},
+        {"result class", [](QByteArray &b) { b[16 + 20] = char(5); }, K::BadValue},
+        {"inserted mark", [](QByteArray &b) { b[16 + 16] = char(2); }, K::BadValue},
+        {"constant count", [&](QByteArray &b) { PutI32(b, tailStart, -5); }, K::BadSize},
+        {"nature", [&](QByteArray &b) { PutI32(b, tailStart + 4, 5); }, K::BadValue},
+        {"sample count", [](QByteArray &b) { PutI32(b, b.size() - 4, -1); }, K::BadSize},
         {"name count beyond the data", [&](QByteArray &b) {
              // The UsedBy list of one name "g" sits before the Uses list and the tail.
              PutI32(b, tailStart - 4 - 2 - 4, 0x40000000);
-         }},
+         }, K::BadSize},
     };
     ASSERT_GT(tokens, 0);
     ASSERT_EQ(I32At(good, tailStart), f->ConstantStore.Count());
@@ -420,7 +422,12 @@ TEST_F(CFcompositeFileTest, DamagedDefinitionsAreRefusedAndLeaveTheFunctionAsItW
         CFcomposite g;
         load(g, save(*compile("cos(x)")));
         const QStringList before = g.TokenTexts;
-        EXPECT_THROW(load(g, bad), BinaryFieldError) << c.what;
+        try {
+            load(g, bad);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const BinaryFieldError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.what;
+        }
         EXPECT_EQ(g.TokenTexts, before) << c.what;
         EXPECT_EQ(g.TokenCount, int(before.size())) << c.what;
         EXPECT_FALSE(g.Loading) << c.what;
@@ -719,34 +726,69 @@ TEST_F(CFcompositeFileTest, GradientAndColourModesSaveNoPicture)
     EXPECT_EQ(g.TextureBitMap.size(), QSize(3, 2));
 }
 
+TEST_F(CFcompositeFileTest, StoredStepCountsAreKeptWhateverTheyAre)
+{
+    // Counts above what the dialogs offer, whose product stays within the total the domain
+    // dialog allows (20000 × 5), or with an empty other range; the sampling checks the
+    // total when it sizes a grid.
+    CFcomposite f;
+    FillStyle(f);
+    QByteArray attributes = saveAttributes(f);
+    const qsizetype s3 = 60 + f.EntryText.size() + 1;
+    PutI32(attributes, s3 + 104, 20000);
+    PutI32(attributes, s3 + 144, 5);
+    CFcomposite g;
+    EXPECT_EQ(loadAttributes(g, attributes, "documentJorvane2.1.1"), attributes.size());
+    EXPECT_EQ(g.NXStep, 20000);
+    EXPECT_EQ(g.NYStep, 5);
+    PutI32(attributes, s3 + 104, 0x7FFFFFFF);
+    EXPECT_EQ(loadAttributes(g, attributes, "documentJorvane2.1.1"), attributes.size());
+    EXPECT_EQ(g.NXStep, 0x7FFFFFFF);
+
+    // The parametric domains at the end of a definition: U, then V, 36 bytes each.
+    auto p = compile("cos(x)");
+    QByteArray definition = save(*p);
+    PutI32(definition, definition.size() - 36 - 4, 20000);
+    PutI32(definition, definition.size() - 4, 5);
+    CFcomposite h;
+    EXPECT_EQ(load(h, definition), definition.size());
+    EXPECT_EQ(h.NUStep, 20000);
+    EXPECT_EQ(h.NVStep, 5);
+}
+
 TEST_F(CFcompositeFileTest, DamagedAttributesAreRefusedAndChangeNothing)
 {
     CFcomposite f;
     FillStyle(f);
     const QByteArray good = saveAttributes(f);
     const qsizetype s3 = 60 + f.EntryText.size() + 1;
+    // Values out of their range and counts that cannot be are told apart in the message.
+    const QString value = QStringLiteral("Le fichier est endommagé : une valeur lue est invalide.");
+    const QString size = QStringLiteral("Le fichier est endommagé : une taille lue est invalide.");
     struct Case {
         const char *what;
         qsizetype at;
         int size; // 1 or 4
         std::int32_t value;
+        const QString &message;
     } cases[] = {
-        {"pen mode", 8, 1, 3},
-        {"line style", 9, 1, 8},
-        {"dash cap", 10, 1, 3},
-        {"point shape", 16, 1, 11},
-        {"point size 0", 20, 4, 0},
-        {"point size 14", 20, 4, 14},
-        {"error bar style", 28, 1, 3},
-        {"show mode", s3 + 48, 1, 16},
-        {"x samples", s3 + 104, 4, -1},
-        {"brush style", s3 + 220, 1, MyBrushStyleCount},
-        {"texture mode", s3 + 236, 1, 6},
-        {"mapping mode", s3 + 237, 1, 8},
-        {"gradient style", s3 + 238, 1, 7},
-        {"texture name length", s3 + 444, 4, 201},
-        {"negative texture name length", s3 + 444, 4, -1},
-        {"alignment", s3 + 449, 1, 4},
+        {"pen mode", 8, 1, 3, value},
+        {"line style", 9, 1, 8, value},
+        {"dash cap", 10, 1, 3, value},
+        {"point shape", 16, 1, 11, value},
+        {"point size 0", 20, 4, 0, value},
+        {"point size 14", 20, 4, 14, value},
+        {"error bar style", 28, 1, 3, value},
+        {"show mode", s3 + 48, 1, 16, value},
+        {"x samples", s3 + 104, 4, -1, size},
+        {"y samples", s3 + 144, 4, -1, size},
+        {"brush style", s3 + 220, 1, MyBrushStyleCount, value},
+        {"texture mode", s3 + 236, 1, 6, value},
+        {"mapping mode", s3 + 237, 1, 8, value},
+        {"gradient style", s3 + 238, 1, 7, value},
+        {"texture name length", s3 + 444, 4, 201, size},
+        {"negative texture name length", s3 + 444, 4, -1, size},
+        {"alignment", s3 + 449, 1, 4, value},
     };
     for (const Case &c : cases) {
         QByteArray bad = good;
@@ -757,7 +799,12 @@ TEST_F(CFcompositeFileTest, DamagedAttributesAreRefusedAndChangeNothing)
         CFcomposite g;
         g.Color = 77;
         g.WireFrameColor = 88;
-        EXPECT_THROW(loadAttributes(g, bad, "documentJorvane2.1.1"), BinaryFieldError) << c.what;
+        try {
+            loadAttributes(g, bad, "documentJorvane2.1.1");
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const BinaryFieldError &e) {
+            EXPECT_EQ(e.message(), c.message) << c.what;
+        }
         EXPECT_EQ(g.Color, 77) << c.what;
         EXPECT_EQ(g.WireFrameColor, 88) << c.what;
         EXPECT_TRUE(g.EntryText.isEmpty()) << c.what;

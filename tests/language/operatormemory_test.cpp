@@ -1,5 +1,7 @@
 #include "storedoperatorfixture.h"
 
+#include "../support/childprocess.h"
+
 #include "language/operatormemory.h"
 #include "operators/operatorcall.h"
 
@@ -276,6 +278,21 @@ TEST_F(OperatorMemoryTest, OpenFileCommand)
     EXPECT_EQ(run(ohOpenfileOp, {"ops"}), u8("échec de chargement"));
     EXPECT_EQ(host.Loaded, QString());
     QDir::setCurrent(previous);
+}
+
+TEST_F(OperatorMemoryTest, OpenFileCommandRefusesPipesAndDevicesAtOnce)
+{
+    QTemporaryDir dir;
+    for (const QString &path : jorvane::testing::MakeFilesToRefuse(dir.path(), u8(".jop"))) {
+        // In a child: an open that waited on the pipe would be stopped there.
+        const QByteArray name = path.toUtf8();
+        EXPECT_EQ(jorvane::testing::RunInChild([&] {
+                      return run(ohOpenfileOp, {name.constData()}) == u8("échec de chargement")
+                             && host.Loaded.isEmpty() && host.Errors.size() == 1;
+                  }, jorvane::testing::NoFileLimit, 5),
+                  1)
+            << name.constData();
+    }
 }
 
 TEST_F(OperatorMemoryTest, WriteFileCommand)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../support/childprocess.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
+using namespace jorvane::testing;
 
 namespace {
 
@@ -75,4 +78,67 @@ TEST_F(StoreTest, WritesDecimalTextAndBinaryBytes)
     EXPECT_TRUE(s.ReadBinary(QStringLiteral("A"), QStringLiteral("s")).isEmpty()) << "text is not binary";
     s.EraseSection(QStringLiteral("A"));
     EXPECT_FALSE(s.ValueExists(QStringLiteral("A/B"), QStringLiteral("n")));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(StoreTest, AFailedWriteIsReportedAndTheOldFileStays)
+{
+    // About a kilobyte of settings, as the program leaves them.
+    {
+        SettingsStore s;
+        for (int i = 0; i < 40; ++i)
+            s.WriteString(QStringLiteral("Options"), QStringLiteral("Valeur%1").arg(i),
+                          QStringLiteral("texte %1 des options").arg(i));
+        ASSERT_TRUE(s.Flush());
+    }
+    const QByteArray before = fileBytes(path);
+    ASSERT_GT(before.size(), 900);
+    // No byte may be written at all, or the disk fills up in the middle of the new file.
+    for (const long long limit : {0LL, 600LL}) {
+        EXPECT_EQ(RunInChild([&] {
+                      SettingsStore s;
+                      s.WriteString(QStringLiteral("Options"), QStringLiteral("Nouvelle"),
+                                    QString(300, QLatin1Char('n')));
+                      return !s.Flush() && s.lastError().contains(path)
+                             && SettingsErrorText() == s.lastError();
+                  }, limit),
+                  1)
+            << limit;
+        EXPECT_EQ(fileBytes(path), before) << limit;
+        // Nothing is left beside the file.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("jorvane.ini")})
+            << limit;
+    }
+    // The values are all still there, and a store with changes writes them when it goes.
+    {
+        SettingsStore s;
+        EXPECT_EQ(s.ReadString(QStringLiteral("Options"), QStringLiteral("Valeur39"), QString()),
+                  QStringLiteral("texte 39 des options"));
+        EXPECT_FALSE(s.ValueExists(QStringLiteral("Options"), QStringLiteral("Nouvelle")));
+        s.WriteInteger(QStringLiteral("Options"), QStringLiteral("Nouvelle"), 5);
+    }
+    SettingsStore s;
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Options"), QStringLiteral("Nouvelle"), 0), 5);
+    EXPECT_TRUE(s.Flush());
+}
+
+TEST_F(StoreTest, AFirstFileThatCannotBeWrittenIsNotLeftCut)
+{
+    EXPECT_EQ(RunInChild([&] {
+                  SettingsStore s;
+                  s.WriteInteger(QStringLiteral("S"), QStringLiteral("n"), 1);
+                  return !s.Flush();
+              }, 0),
+              1);
+    EXPECT_FALSE(QFile::exists(path));
 }

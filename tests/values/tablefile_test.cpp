@@ -34,10 +34,13 @@ QByteArray Save(const TDynVarArray &t)
 
 struct TableFileTest : DialogsTest {
     int warnings() const { return int(host.numbers.size()); }
-    // Loads the bytes; gives OK and the node count.
-    bool Load(const QByteArray &bytes, TDynVarArray &t, int &nodes)
+    // Loads the bytes, from memory or through a device; gives OK and the node count.
+    bool Load(const QByteArray &bytes, TDynVarArray &t, int &nodes, bool throughDevice = false)
     {
-        BinaryReader r(bytes);
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        BinaryReader r = throughDevice ? BinaryReader(&buffer) : BinaryReader(bytes);
         bool ok = false;
         nodes = 0;
         t.LoadFromFile(r, ok, nodes);
@@ -80,15 +83,8 @@ TEST_F(TableFileTest, RaggedTablesAndInnerValuesRoundTrip)
     EXPECT_TRUE(back.Equals(&t));
 
     // Through a device as well.
-    QByteArray bytes = Save(t);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    BinaryReader r(&buffer);
     TDynVarArray viaDevice;
-    bool ok = false;
-    nodes = 0;
-    viaDevice.LoadFromFile(r, ok, nodes);
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Load(Save(t), viaDevice, nodes, true));
     EXPECT_TRUE(viaDevice.Equals(&t));
 }
 
@@ -151,18 +147,14 @@ TEST_F(TableFileTest, HugeCountsAreRefusedBeforeAllocating)
 
 TEST_F(TableFileTest, ShortFilesAndCountsAtTheEnd)
 {
-    // A positive count at the very end: that many empty children, no error.
+    // A file cut right after a node that announces children is cut all the same: no empty
+    // children are made up for it, at the root or deeper.
     QByteArray atEnd;
-    Record(atEnd, 0, 1);
-    atEnd.clear();
     Record(atEnd, 3, 4, 5);
-    TDynVarArray t;
-    int nodes = 0;
-    ASSERT_TRUE(Load(atEnd, t, nodes));
-    EXPECT_EQ(t.Count(), 3);
-    EXPECT_EQ(t.Value, TComplexData(4, 5));
-    EXPECT_EQ(t.GetChild(2)->Value, ComplexZero);
-
+    QByteArray deeper;
+    Record(deeper, 2);
+    Record(deeper, 0, 1);
+    Record(deeper, 4, 2);
     // Children announced but missing, a record cut short, an empty file.
     QByteArray missing;
     Record(missing, 3);
@@ -170,10 +162,13 @@ TEST_F(TableFileTest, ShortFilesAndCountsAtTheEnd)
     QByteArray cut;
     Record(cut, 0, 1);
     cut.chop(6);
-    for (const QByteArray &bytes : {missing, cut, QByteArray()}) {
-        TDynVarArray u;
-        EXPECT_THROW(Load(bytes, u, nodes), EndOfFileReached);
-    }
+    int nodes = 0;
+    // From memory and through a device, which tells its end its own way.
+    for (const bool device : {false, true})
+        for (const QByteArray &bytes : {atEnd, deeper, missing, cut, QByteArray()}) {
+            TDynVarArray u;
+            EXPECT_THROW(Load(bytes, u, nodes, device), EndOfFileReached) << bytes.size();
+        }
 
     // A negative count is a leaf.
     QByteArray negative;

@@ -1,9 +1,11 @@
 // Whole ".jtb" files: a table written and read back, and the files a reader must refuse.
 #include "values/tablefile.h"
 
+#include "../support/childprocess.h"
 #include "tablebuilders.h"
 #include "values/evalstate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,6 +58,67 @@ TEST(TableFileIo, WrittenTablesReadBackAndDamagedFilesAreRefused)
 
     // A failed save leaves no file behind.
     EXPECT_FALSE(WriteTableFile(dir.filePath(QStringLiteral("no/such/dir/t.jtb")), t));
+}
+
+TEST(TableFileIo, AFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.jtb"));
+    // 101 nodes: a 2,020-byte file.
+    TDynVarArray old;
+    for (int i = 0; i < 100; ++i)
+        old.AppendChild(TDynVarArray({double(i), -1.0}));
+    ASSERT_TRUE(WriteTableFile(path, old));
+    const QByteArray before = ReadAll(path);
+    ASSERT_EQ(before.size(), 2020);
+    TDynVarArray larger = old;
+    for (int i = 0; i < 60; ++i)
+        larger.AppendChild(TDynVarArray({0.5, double(i)}));
+    // No byte at all may be written, or the disk fills up in the middle of the file.
+    for (const long long limit : {0LL, 1000LL}) {
+        for (const TDynVarArray *t : {&old, &larger}) {
+            EXPECT_EQ(RunInChild([&] { return WriteTableFile(path, *t); }, limit), 0) << limit;
+            EXPECT_EQ(ReadAll(path), before) << limit;
+        }
+    }
+    QString error;
+    EXPECT_EQ(RunInChild([&] { return !WriteTableFile(path, larger, &error) && error.contains(path); }, 0), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+}
+
+TEST(TableFileIo, PipesAndDevicesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    QStringList paths = MakeFilesToRefuse(dir.path(), QStringLiteral(".jtb"));
+    paths << QStringLiteral("/dev/zero");
+    for (const QString &path : paths) {
+        // In a child: a reader that waited on the pipe or read zeros without end would be
+        // stopped there and fail the test.
+        EXPECT_EQ(RunInChild([&] {
+                      TDynVarArray t = Vec({1});
+                      return !ReadTableFile(path, t) && t.Count() == 0;
+                  }, NoFileLimit, 5),
+                  1)
+            << path.toStdString();
+    }
+}
+
+TEST(TableFileIo, AFileCutAfterANodeThatAnnouncesChildrenIsRefused)
+{
+    evalState().reset();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.jtb"));
+    ASSERT_TRUE(WriteTableFile(path, Mat({{1, 2}, {3, 4}})));
+    const QByteArray whole = ReadAll(path);
+    // The root, then its first row's header announcing two elements: cut there.
+    WriteAll(path, whole.left(2 * TableFileNodeSize));
+    TDynVarArray t = Vec({9});
+    EXPECT_FALSE(ReadTableFile(path, t));
+    EXPECT_EQ(t.Count(), 0);
+    // The root alone, announcing two rows.
+    WriteAll(path, whole.left(TableFileNodeSize));
+    EXPECT_FALSE(ReadTableFile(path, t));
+    EXPECT_EQ(t.Count(), 0);
 }
 
 } // namespace

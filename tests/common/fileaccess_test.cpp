@@ -1,0 +1,171 @@
+// Saves that must never put a cut file in place of a good one, and readers that must never
+// wait on a pipe or read a device without end.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "../support/childprocess.h"
+#include "common/fileaccess.h"
+#include "common/pictures.h"
+
+using namespace jorvane;
+using namespace jorvane::testing;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray counting(qsizetype n)
+{
+    QByteArray b(n, '\0');
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(i * 7 + 3);
+    return b;
+}
+
+QImage squares(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, (x / 3 + y / 3) % 2 ? qRgb(200, 40, 10) : qRgb(10, 90, 220));
+    return image;
+}
+
+// Files only the folder holds, apart from the ones named.
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+}
+
+// The size limits the saves are tried under: nothing at all, and part of the new content
+// (the disk fills up in the middle of the file).
+constexpr long long Limits[] = {0, 1000};
+
+// Every path a reader must refuse: a named pipe nobody writes to, a link to a device that
+// never ends, a folder, devices themselves (without a suffix), nothing at all.
+QStringList refused(const QTemporaryDir &dir, const QString &suffix)
+{
+    QStringList paths = MakeFilesToRefuse(dir.path(), suffix);
+    if (suffix.isEmpty())
+        paths << QStringLiteral("/dev/zero") << QStringLiteral("/dev/urandom");
+    return paths << dir.filePath(QStringLiteral("absent") + suffix);
+}
+
+} // namespace
+
+TEST(SaveHelper, WritesTheWholeFileAndReplacesTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    ASSERT_TRUE(SaveBytesToFile(path, counting(5000)));
+    EXPECT_EQ(bytesOf(path), counting(5000));
+    ASSERT_TRUE(SaveFile(path, [](QIODevice &d) { return d.write("abc", 3) == 3; }));
+    EXPECT_EQ(bytesOf(path), QByteArray("abc"));
+    // A producer that fails writes nothing.
+    EXPECT_FALSE(SaveFile(path, [](QIODevice &d) { d.write("xyz", 3); return false; }));
+    EXPECT_EQ(bytesOf(path), QByteArray("abc"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("a.bin")});
+
+    QString error;
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/b.bin"));
+    EXPECT_FALSE(SaveBytesToFile(nowhere, "x", &error));
+    EXPECT_EQ(error, QStringLiteral("Le fichier ") + nowhere
+                         + QStringLiteral("\rne peut être ouvert pour l'écriture.\rLe fichier est "
+                                          "peut-être protégé en écriture ou le disque est plein."));
+}
+
+TEST(SaveHelper, AFullDiskKeepsTheOldFileAndReportsTheFailure)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    const QByteArray old = counting(2020);
+    ASSERT_TRUE(SaveBytesToFile(path, old));
+    // Small contents stay in a buffer until the very end: the last block must fail too.
+    for (const qsizetype size : {qsizetype(1500), qsizetype(3000), qsizetype(70000)})
+        for (const long long limit : Limits) {
+            EXPECT_EQ(RunInChild([&] { return SaveBytesToFile(path, counting(size)); }, limit), 0)
+                << size << " " << limit;
+            EXPECT_EQ(bytesOf(path), old) << size << " " << limit;
+        }
+    // A new file that cannot be written is not left behind either.
+    const QString fresh = dir.filePath(QStringLiteral("new.bin"));
+    EXPECT_EQ(RunInChild([&] { return SaveBytesToFile(fresh, counting(3000)); }, 1000), 0);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("a.bin")});
+    // Within the limit the save goes through.
+    EXPECT_EQ(RunInChild([&] { return SaveBytesToFile(path, counting(900)); }, 1000), 1);
+    EXPECT_EQ(bytesOf(path), counting(900));
+}
+
+TEST(SaveHelper, PicturesOnAFullDiskKeepTheOldFile)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"p.bmp", "p.png", "p.gif", "p.jpg", "p.ico"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(SavePictureFile(squares(12, 9), path)) << name;
+        const QByteArray old = bytesOf(path);
+        ASSERT_FALSE(old.isEmpty()) << name;
+        for (const long long limit : {0LL, qMax(1LL, old.size() / 2LL)}) {
+            EXPECT_EQ(RunInChild([&] { return SavePictureFile(squares(30, 40), path); }, limit), 0)
+                << name << " " << limit;
+            EXPECT_EQ(bytesOf(path), old) << name << " " << limit;
+        }
+    }
+}
+
+TEST(RegularFiles, PipesAndDevicesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    for (const QString &path : refused(dir, QString())) {
+        // In a child, so that a reader that waits or reads without end fails the test.
+        EXPECT_EQ(RunInChild([&] {
+                      QFile file;
+                      QByteArray bytes;
+                      return !OpenRegularFile(file, path) && !file.isOpen()
+                             && !ReadRegularFile(path, 1 << 20, bytes) && bytes.isEmpty();
+                  }, NoFileLimit, 5),
+                  1)
+            << path.toStdString();
+    }
+    for (const QString &path : refused(dir, QStringLiteral(".bmp"))) {
+        EXPECT_EQ(RunInChild([&] {
+                      QImage bitmap(2, 2, QImage::Format_RGB32);
+                      QString error;
+                      return !LoadPictureFile(path, bitmap, &error) && bitmap.isNull()
+                             && error.contains(path);
+                  }, NoFileLimit, 5),
+                  1)
+            << path.toStdString();
+    }
+}
+
+TEST(RegularFiles, AWholeFileIsReadOnlyWithinItsLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    const QString link = dir.filePath(QStringLiteral("l"));
+    ASSERT_TRUE(SaveBytesToFile(path, counting(10)));
+    ASSERT_TRUE(QFile::link(path, link));
+    QByteArray bytes;
+    EXPECT_TRUE(ReadRegularFile(path, 10, bytes));
+    EXPECT_EQ(bytes, counting(10));
+    EXPECT_TRUE(ReadRegularFile(link, 10, bytes)) << "a link to a file is followed";
+    EXPECT_EQ(bytes, counting(10));
+    EXPECT_FALSE(ReadRegularFile(path, 9, bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+
+    // The rest of an opened file, from where it stands.
+    QFile file;
+    ASSERT_TRUE(OpenRegularFile(file, path));
+    ASSERT_TRUE(file.seek(4));
+    EXPECT_TRUE(ReadOpenFile(file, 6, bytes));
+    EXPECT_EQ(bytes, counting(10).mid(4));
+}
