@@ -685,12 +685,10 @@ void TRecordBytesReader::Text(int at, TChar100 &v)
 
 void TRecordBytesReader::Text(int at, QString &v)
 {
-    TChar100 field{};
-    const int from = Source(at, 100);
-    if (from < 0)
+    if (Source(at, 100) < 0)
         return;
-    checkRange(bytes_.size(), from, 100);
-    std::copy_n(bytes_.constData() + from, 100, reinterpret_cast<char *>(field.data()));
+    TChar100 field{};
+    Text(at, field);
     v = Char100ToStr(field);
 }
 

@@ -51,7 +51,8 @@ int ParametricColumns(int points, double s)
 TSamplingPass::TSamplingPass(TPlotState2D &plot, const TGraphState2D &graph,
                              TGraphFunctionList &functions, const TCacheCheck &check,
                              const TSamplingInput &input)
-    : plot_(plot), graph_(graph), functions_(functions), check_(check), in_(input)
+    : plot_(plot), graph_(graph), functions_(functions), check_(check), in_(input),
+      es_(evalState())
 {
     prepare();
 }
@@ -124,6 +125,8 @@ void TSamplingPass::prepare()
         }
     }
     plottingState().StartDrawingPass(plot_.PlottingSlot, int(count));
+    if (plot_.PlottingSlot >= 0 && plot_.PlottingSlot < PlottingSlotCount)
+        slot_ = &plottingState().Slots[size_t(plot_.PlottingSlot)];
 }
 
 void TSamplingPass::setFlags(bool first, int f, int column)
@@ -132,12 +135,10 @@ void TSamplingPass::setFlags(bool first, int f, int column)
     plot_.PlotNextSample = !first;
     plot_.PlotFunctionIndex = f;
     plot_.PlotColumn = column;
-    PlottingState &ps = plottingState();
-    if (plot_.PlottingSlot >= 0 && plot_.PlottingSlot < PlottingSlotCount) {
-        PlottingSlot &slot = ps.Slots[size_t(plot_.PlottingSlot)];
-        slot.FirstSample = first;
-        slot.LaterSample = !first;
-        slot.Curve = f;
+    if (slot_) {
+        slot_->FirstSample = first;
+        slot_->LaterSample = !first;
+        slot_->Curve = f;
     }
 }
 
@@ -184,10 +185,8 @@ bool TSamplingPass::Run()
         }
     }
     plot_.PlotFirstSample = plot_.PlotNextSample = false;
-    if (plot_.PlottingSlot >= 0 && plot_.PlottingSlot < PlottingSlotCount) {
-        PlottingSlot &slot = plottingState().Slots[size_t(plot_.PlottingSlot)];
-        slot.FirstSample = slot.LaterSample = false;
-    }
+    if (slot_)
+        slot_->FirstSample = slot_->LaterSample = false;
     return completed;
 }
 
@@ -195,7 +194,7 @@ void TSamplingPass::computeSample(int f, int k, bool first, TPlotSample &s)
 {
     s = TPlotSample();
     setFlags(first, f, plot_.PlotColumn);
-    EvalState &es = evalState();
+    EvalState &es = es_;
     es.clearErrors();
     const size_t fi = size_t(f);
     bool fromCache = false;
@@ -227,8 +226,12 @@ void TSamplingPass::computeSample(int f, int k, bool first, TPlotSample &s)
     }
     if (!fromCache)
         evaluate(f, k, s);
-    if (es.ErrorText.isEmpty())
-        es.ErrorText = !es.MathErrorText.isEmpty() ? es.MathErrorText : es.DeferredErrorText;
+    if (es.ErrorText.isEmpty()) {
+        if (!es.MathErrorText.isEmpty())
+            es.ErrorText = es.MathErrorText;
+        else if (!es.DeferredErrorText.isEmpty())
+            es.ErrorText = es.DeferredErrorText;
+    }
     s.HasError = !es.ErrorText.isEmpty();
     if (s.HasError)
         s.Value = ComplexZero;
@@ -238,7 +241,7 @@ void TSamplingPass::computeSample(int f, int k, bool first, TPlotSample &s)
 void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
 {
     const size_t fi = size_t(f);
-    EvalState &es = evalState();
+    EvalState &es = es_;
     TComplexData arg, ctx1, ctx2;
     if (param_[fi]) {
         const TComplexData t(tMin_[fi].Real + k * dt_[fi].Real, tMin_[fi].Imaginary + k * dt_[fi].Imaginary);
@@ -318,8 +321,8 @@ void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
         s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
     } else {
         s.PY = RoundToInt64(double(in_.Oy) - y * in_.Ky);
-        for (int e = 0; e < 3; ++e)
-            s.ErrLen[e] = RoundToInt64(std::fabs(s.Err[e]) * invYScale_ * in_.Ky);
+        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
+            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invYScale_ * in_.Ky);
     }
     s.PX = param_[fi] ? RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx) : int64_t(k);
     const bool inColumns = inRange(s.PX, in_.W - 1);

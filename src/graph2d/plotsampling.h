@@ -17,6 +17,9 @@
 
 namespace jorvane {
 
+struct EvalState;
+struct PlottingSlot;
+
 // One sample of a pass.
 struct TPlotSample {
     TComplexData Value;
@@ -84,6 +87,8 @@ private:
     TGraphFunctionList &functions_;
     TCacheCheck check_;
     TSamplingInput in_;
+    EvalState &es_;
+    PlottingSlot *slot_ = nullptr; // this window's entry in plottingState()
     std::vector<TPlotSample> left_, right_;
     std::vector<TComplexData> tMin_, dt_;
     std::vector<uint8_t> discrete_, param_;
