@@ -1,0 +1,394 @@
+#include "graph2d/plotsampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "common/rounding.h"
+#include "graph2d/graphstate.h"
+#include "language/cfcomposite.h"
+#include "language/evaluator.h"
+#include "language/graphhost.h"
+#include "numerics/dftint.h"
+#include "operators/plottingstate.h"
+#include "values/evalstate.h"
+
+namespace jorvane {
+
+namespace {
+
+const QString &UndefinedText()
+{
+    static const QString text = QStringLiteral("f non définie");
+    return text;
+}
+
+bool noErrorText(const EvalState &es)
+{
+    return es.ErrorText.isEmpty() && es.MathErrorText.isEmpty() && es.DeferredErrorText.isEmpty();
+}
+
+bool inRange(int64_t v, int64_t last)
+{
+    return v >= 0 && v <= last;
+}
+
+void setSize(std::vector<int32_t> &v, size_t n) { v.assign(n, 0); }
+void setSize(std::vector<double> &v, size_t n) { v.assign(n, 0.0); }
+
+} // namespace
+
+int ParametricColumns(int points, double s)
+{
+    // Fewer than 2 points would divide the parameter range by zero.
+    const int n = std::max(points, 2) - 1;
+    const double columns = RoundHalfEven(double(n) * s);
+    if (!(columns >= 1.0))
+        return 1;
+    return int(std::min(columns, 1e7));
+}
+
+TSamplingPass::TSamplingPass(TPlotState2D &plot, const TGraphState2D &graph,
+                             TGraphFunctionList &functions, const TCacheCheck &check,
+                             const TSamplingInput &input)
+    : plot_(plot), graph_(graph), functions_(functions), check_(check), in_(input),
+      es_(evalState())
+{
+    prepare();
+}
+
+void TSamplingPass::prepare()
+{
+    const size_t count = size_t(functions_.FunctionCount());
+    check_.NeedsCompute.resize(count, true);
+    check_.CacheIndex.resize(count, 0);
+    for (size_t f = 0; f < count; ++f) // an entry that no longer exists serves nobody
+        if (check_.CacheIndex[f] < 0 || size_t(check_.CacheIndex[f]) >= plot_.Mem.size())
+            check_.NeedsCompute[f] = true;
+    Sets.assign(count, TSampleSet());
+    Natures.assign(count, fnContinuous);
+    Columns.assign(count, 0);
+    Failed.assign(count, false);
+    left_.assign(count, TPlotSample());
+    right_.assign(count, TPlotSample());
+    tMin_.assign(count, ComplexZero);
+    dt_.assign(count, ComplexZero);
+    discrete_.assign(count, 0);
+    param_.assign(count, 0);
+
+    lmax_ = std::fabs(100 * graph_.YMax);
+    lmin_ = std::fabs(100 * graph_.YMin);
+    dx_ = 1.0 / in_.Kx;
+    invXScale_ = 1.0 / graph_.XScale;
+    invYScale_ = 1.0 / graph_.YScale;
+    const TSampleKey key{graph_.XMin, graph_.XMax, graph_.YMin, graph_.YMax,
+                         graph_.XScale, graph_.YScale, double(in_.W), double(in_.H)};
+
+    for (size_t f = 0; f < count; ++f) {
+        CFcomposite &fn = *functions_.Functions[f];
+        const TFCompositeNature nature = fn.GetNature();
+        Natures[f] = nature;
+        param_[f] = nature == fnParam2D;
+        discrete_[f] = nature == fnDiscret;
+        int n = std::max(in_.W, 0);
+        if (param_[f]) {
+            n = ParametricColumns(fn.NTStep, in_.S);
+            tMin_[f] = fn.TMin;
+            dt_[f] = TComplexData((fn.TMax.Real - fn.TMin.Real) / n,
+                                  (fn.TMax.Imaginary - fn.TMin.Imaginary) / n);
+        }
+        Columns[f] = n;
+        TSampleSet &m = Sets[f];
+        const size_t slotCount = 2 * size_t(n), positions = size_t(n) + 1;
+        setSize(m.PixelIndex, positions);
+        setSize(m.ValueIndex, positions);
+        setSize(m.PixelX, slotCount);
+        setSize(m.PixelY, slotCount);
+        setSize(m.X, slotCount);
+        m.Values.assign(slotCount, ComplexZero);
+        if (param_[f])
+            setSize(m.XImag, slotCount);
+        if (discrete_[f]) {
+            for (auto *v : {&m.PixelErrStat, &m.PixelErrSystUp, &m.PixelErrSystDown})
+                setSize(*v, slotCount);
+            for (auto *v : {&m.ErrStat, &m.ErrSystUp, &m.ErrSystDown})
+                setSize(*v, slotCount);
+        }
+        m.Key = key;
+        m.Expression = fn.GetExpressionText();
+        if (check_.NeedsCompute[f]) {
+            fn.HistPointCount = 0; // the evaluator raises it again
+        } else {
+            const TSampleSet &cached = plot_.Mem[size_t(check_.CacheIndex[f])];
+            m.MaxValue = cached.MaxValue;
+            m.MinValue = cached.MinValue;
+        }
+    }
+    plottingState().StartDrawingPass(plot_.PlottingSlot, int(count));
+    if (plot_.PlottingSlot >= 0 && plot_.PlottingSlot < PlottingSlotCount)
+        slot_ = &plottingState().Slots[size_t(plot_.PlottingSlot)];
+}
+
+void TSamplingPass::setFlags(bool first, int f, int column)
+{
+    plot_.PlotFirstSample = first;
+    plot_.PlotNextSample = !first;
+    plot_.PlotFunctionIndex = f;
+    plot_.PlotColumn = column;
+    if (slot_) {
+        slot_->FirstSample = first;
+        slot_->LaterSample = !first;
+        slot_->Curve = f;
+    }
+}
+
+bool TSamplingPass::Run()
+{
+    int maxColumns = 0;
+    for (int n : Columns)
+        maxColumns = std::max(maxColumns, n);
+    const int count = functions_.FunctionCount();
+    bool completed = true;
+    for (int i = 1; i <= maxColumns && completed; ++i) {
+        for (int f : functions_.FunctionOrder) {
+            if (f < 0 || f >= count || Columns[size_t(f)] < i)
+                continue;
+            if (in_.Check && !in_.Check()) {
+                completed = false;
+                break;
+            }
+            const int n = Columns[size_t(f)];
+            plot_.PlotColumn = i;
+            plot_.PlotFunctionIndex = f;
+            TSampleSet &m = Sets[size_t(f)];
+            m.PixelIndex[size_t(i - 1)] = 0;
+            m.ValueIndex[size_t(i - 1)] = 0;
+            if (i == n) {
+                m.PixelIndex[size_t(i)] = 0;
+                m.ValueIndex[size_t(i)] = 0;
+            }
+            TPlotSample &left = left_[size_t(f)];
+            TPlotSample &right = right_[size_t(f)];
+            if (i == 1)
+                computeSample(f, 0, true, left);
+            else
+                left = right;
+            computeSample(f, i, false, right);
+            if (in_.DrawColumn)
+                in_.DrawColumn(TPlotColumn{f, i, &left, &right});
+            if (f == count - 1 && (left.Drawable || right.Drawable))
+                ++DrawableColumns;
+            store(f, i, left, right);
+            m.Computed = i + 1;
+            if (i == n && check_.NeedsCompute[size_t(f)])
+                functions_.Functions[size_t(f)]->SetToRecompute(false);
+        }
+    }
+    plot_.PlotFirstSample = plot_.PlotNextSample = false;
+    if (slot_)
+        slot_->FirstSample = slot_->LaterSample = false;
+    return completed;
+}
+
+void TSamplingPass::computeSample(int f, int k, bool first, TPlotSample &s)
+{
+    s = TPlotSample();
+    setFlags(first, f, plot_.PlotColumn);
+    EvalState &es = es_;
+    es.clearErrors();
+    const size_t fi = size_t(f);
+    bool fromCache = false;
+    if (!check_.NeedsCompute[fi]) {
+        const TSampleSet &c = plot_.Mem[size_t(check_.CacheIndex[fi])];
+        const size_t pos = size_t(k);
+        const size_t slotCount = std::min(c.Values.size(), c.X.size());
+        if (pos < c.ValueIndex.size() && c.ValueIndex[pos] >= 1 && size_t(c.ValueIndex[pos]) <= slotCount) {
+            const size_t slot = size_t(c.ValueIndex[pos] - 1);
+            s.Value = c.Values[slot];
+            s.X = c.X[slot];
+            if (param_[fi] && slot < c.XImag.size())
+                s.XImag = c.XImag[slot];
+            if (discrete_[fi]) {
+                if (slot < c.ErrStat.size()) s.Err[0] = c.ErrStat[slot];
+                if (slot < c.ErrSystUp.size()) s.Err[1] = c.ErrSystUp[slot];
+                if (slot < c.ErrSystDown.size()) s.Err[2] = c.ErrSystDown[slot];
+            }
+            fromCache = true;
+        } else if (!param_[fi] && k == Columns[fi] && c.HasEdge && c.Computed > k) {
+            s.Value = c.EdgeValue;
+            s.X = c.EdgeX;
+            fromCache = true;
+        } else if (param_[fi] ? pos < c.ValueIndex.size() : k < c.Computed) {
+            // Computed by an earlier pass, without value.
+            es.ErrorText = UndefinedText();
+            fromCache = true;
+        }
+    }
+    if (!fromCache)
+        evaluate(f, k, s);
+    if (es.ErrorText.isEmpty()) {
+        if (!es.MathErrorText.isEmpty())
+            es.ErrorText = es.MathErrorText;
+        else if (!es.DeferredErrorText.isEmpty())
+            es.ErrorText = es.DeferredErrorText;
+    }
+    s.HasError = !es.ErrorText.isEmpty();
+    if (s.HasError)
+        s.Value = ComplexZero;
+    finishSample(f, s, k);
+}
+
+void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
+{
+    const size_t fi = size_t(f);
+    EvalState &es = es_;
+    TComplexData arg, ctx1, ctx2;
+    if (param_[fi]) {
+        const TComplexData t(tMin_[fi].Real + k * dt_[fi].Real, tMin_[fi].Imaginary + k * dt_[fi].Imaginary);
+        arg = TComplexData(t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
+    } else {
+        s.X = k * dx_ + graph_.XMin;
+        arg = TComplexData(s.X * graph_.XScale, 0.0);
+        ctx1 = arg;
+        ctx2 = TComplexData(((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
+    }
+    if (Failed[fi]) {
+        es.ErrorText = MachineErrorText();
+        return;
+    }
+    CFcomposite &fn = *functions_.Functions[fi];
+    TTableResult table;
+    TComplexData value;
+    try {
+        RewindDFTIntCache();
+        ++Evaluations;
+        Evaluate(fn, arg, ctx1, ctx2, table, value);
+        if (param_[fi]) {
+            if (table && table->Count() == 2) {
+                const TComplexData x = table->GetChild(0)->Value;
+                s.X = x.Real;
+                s.XImag = x.Imaginary;
+                value = table->GetChild(1)->Value;
+            } else if (noErrorText(es)) {
+                Failed[fi] = true;
+                es.ErrorText = MachineErrorText();
+            }
+        } else if (table) {
+            const int n = table->Count();
+            auto re = [&](int i) { return table->GetChild(i)->Value.Real; };
+            if (n >= 1 && n <= 4)
+                value = table->GetChild(0)->Value;
+            if (n == 2) {
+                s.Err[0] = re(1);
+            } else if (n == 3) {
+                s.Err[1] = re(1);
+                s.Err[2] = re(2);
+            } else if (n == 4) {
+                s.Err[0] = re(1);
+                s.Err[1] = re(2);
+                s.Err[2] = re(3);
+            } else if (n != 1 && noErrorText(es)) {
+                Failed[fi] = true;
+                es.ErrorText = MachineErrorText();
+            }
+        }
+        s.Value = value;
+    } catch (...) {
+        if (es.ErrorText.isEmpty()) {
+            Failed[fi] = true;
+            es.ErrorText = MachineErrorText();
+        }
+    }
+}
+
+void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
+{
+    const size_t fi = size_t(f);
+    TSampleSet &m = Sets[fi];
+    const double re = s.Value.Real;
+    if (!s.HasError) {
+        if (re > m.MaxValue) m.MaxValue = re;
+        if (re < m.MinValue) m.MinValue = re;
+    }
+    const double y = re * invYScale_;
+    if (f == functions_.FunctionCount() - 1 && !s.HasError) {
+        if (re < ReportMin && re > -1e308) ReportMin = re;
+        if (re > ReportMax && re < 1e308) ReportMax = re;
+    }
+    const bool offScale = std::fabs(y) > lmax_ && std::fabs(y) > lmin_;
+    if (offScale) {
+        s.PY = -1;
+        s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
+    } else {
+        s.PY = RoundToInt64(double(in_.Oy) - y * in_.Ky);
+        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
+            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invYScale_ * in_.Ky);
+    }
+    s.PX = param_[fi] ? RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx) : int64_t(k);
+    const bool inColumns = inRange(s.PX, in_.W - 1);
+    s.Drawable = !s.HasError && !offScale && inColumns && inRange(s.PY, in_.H - 1);
+    s.Stored = !s.HasError && (inColumns || param_[fi]);
+    if (!param_[fi] && k == Columns[fi] && !s.HasError) {
+        m.HasEdge = true;
+        m.EdgeValue = s.Value;
+        m.EdgeX = s.X;
+    }
+}
+
+void TSamplingPass::store(int f, int i, const TPlotSample &left, const TPlotSample &right)
+{
+    const size_t fi = size_t(f);
+    TSampleSet &m = Sets[fi];
+    const size_t ls = size_t(2 * i - 2), rs = size_t(2 * i - 1);
+    auto putPixel = [&](size_t slot, const TPlotSample &s) {
+        m.PixelX[slot] = int32_t(s.PX);
+        m.PixelY[slot] = int32_t(s.PY);
+        if (discrete_[fi]) {
+            m.PixelErrStat[slot] = int32_t(std::clamp<int64_t>(s.ErrLen[0], INT32_MIN, INT32_MAX));
+            m.PixelErrSystUp[slot] = int32_t(std::clamp<int64_t>(s.ErrLen[1], INT32_MIN, INT32_MAX));
+            m.PixelErrSystDown[slot] = int32_t(std::clamp<int64_t>(s.ErrLen[2], INT32_MIN, INT32_MAX));
+        }
+    };
+    if (left.Drawable && right.Drawable) {
+        putPixel(ls, left);
+        putPixel(rs, right);
+        m.PixelIndex[size_t(i - 1)] = int32_t(ls + 1);
+        m.PixelIndex[size_t(i)] = int32_t(rs + 1);
+    } else if (left.Drawable) {
+        putPixel(ls, left);
+        putPixel(rs, left);
+        m.PixelIndex[size_t(i - 1)] = int32_t(rs + 1);
+    } else if (right.Drawable) {
+        putPixel(ls, right);
+        putPixel(rs, right);
+        m.PixelIndex[size_t(i)] = int32_t(rs + 1);
+    }
+    auto putValue = [&](size_t slot, const TPlotSample &s) {
+        m.Values[slot] = s.Value;
+        m.X[slot] = s.X;
+        if (param_[fi])
+            m.XImag[slot] = s.XImag;
+        if (discrete_[fi]) {
+            m.ErrStat[slot] = s.Err[0];
+            m.ErrSystUp[slot] = s.Err[1];
+            m.ErrSystDown[slot] = s.Err[2];
+        }
+    };
+    if (left.Stored) {
+        putValue(ls, left);
+        m.ValueIndex[size_t(i - 1)] = int32_t(ls + 1);
+    }
+    if (right.Stored) {
+        putValue(rs, right);
+        m.ValueIndex[size_t(i)] = int32_t(rs + 1);
+    }
+}
+
+void CommitSampleCaches(TPlotState2D &plot, const TGraphState2D &graph,
+                        TGraphFunctionList &functions, TSamplingPass &pass)
+{
+    plot.Mem = pass.Sets;
+    MakeDynPointArrayCaseParamFComposite(plot, graph, functions);
+}
+
+} // namespace jorvane
