@@ -614,8 +614,8 @@ void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id,
                 setScalar(step_, ComplexZero);
                 return;
             }
-            const TComplexData args[3] = {valueOf(windowSlot(step, values - 1)), in_.Ctx1,
-                                          in_.Ctx2};
+            const TComplexData args[3] = {valueOf(values >= 1 ? windowSlot(step, values - 1) : -1),
+                                          in_.Ctx1, in_.Ctx2};
             TOperatorCall call(id, args);
             call.TableArgs = tables;
             callHandler(id, call);
