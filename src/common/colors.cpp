@@ -111,4 +111,16 @@ QString ColorToRVBText(TColor c)
         + FormatInteger(low / 256) + QStringLiteral(", ") + FormatInteger(c / 65536) + QStringLiteral(")");
 }
 
+uint32_t ColorToPixel(TColor c)
+{
+    const TColor rgb = ColorToRGBValue(c);
+    return 0xFF000000u | (uint32_t(RedOf(rgb)) << 16) | (uint32_t(GreenOf(rgb)) << 8) |
+           uint32_t(BlueOf(rgb));
+}
+
+TColor PixelToColor(uint32_t pixel)
+{
+    return RGBColor(int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF));
+}
+
 } // namespace jorvane

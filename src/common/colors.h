@@ -95,6 +95,10 @@ int ColorBrightness(TColor c);
 // Each channel raised (Percent > 0) or lowered (Percent < 0) by |Percent| x 2.55, rounded
 // halves to even and kept within 0..255.
 TColor LightenColor(TColor c, float percent);
+// The pixel value of an RGB32 picture for colour C (system colours resolved): 0xFFRRGGBB.
+uint32_t ColorToPixel(TColor c);
+// The colour of a picture's pixel value (its alpha byte ignored).
+TColor PixelToColor(uint32_t pixel);
 // "RVB=(r, g, b)" computed on C as given, by signed division (so a system colour gives
 // negative numbers).
 QString ColorToRVBText(TColor c);

@@ -15,4 +15,8 @@ int64_t TruncToInt64(double x);
 // RoundHalfEven then the same range rule as TruncToInt64.
 int64_t RoundToInt64(double x);
 
+// RoundHalfEven as a pixel coordinate: values beyond the 32-bit range are held at its ends,
+// NaN gives INT32_MIN.
+int32_t RoundToInt32(double x);
+
 } // namespace jorvane

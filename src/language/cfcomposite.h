@@ -6,6 +6,7 @@
 // Every member is public: the lexer, the analysis, the evaluator and the windows read and write
 // them directly. The twelve token columns always have TokenCount entries each and are plain
 // vectors, because the evaluator walks them once per plotted pixel column.
+#include "common/imagecanvas.h"
 #include "common/surfacegrid.h"
 #include "language/cfcompositehost.h"
 #include "language/commondecl.h"
@@ -453,6 +454,20 @@ public:
     void SetShowErrorSystUp(bool v);
     void SetShowErrorSystDown(bool v);
 
+    // ---- Drawing the curve and the data points on a canvas (Scale grows every width and size
+    // for printing and export). Each leaves the canvas pen and brush as it found them.
+    // The polyline through the points (pixel coordinates): one-pixel lines when Fast, the
+    // smooth layer with the dash style and cap otherwise. Fewer than two points draw nothing.
+    void DrawCurve(TImageCanvas &bitmap, const TDynArrayTDPoint &points, double scale, bool fast);
+    void DrawSegment(TImageCanvas &bitmap, int X1, int X2, int Y1, int Y2, double scale, bool fast);
+    // The error bars when shown, then the symbol of PointShape at (X, Y).
+    void DrawPointSymbol(TImageCanvas &bitmap, int X, int Y, int statLength, int upLength,
+                         int downLength, double scale, TColor fillColour);
+    void DrawErrorBars(TImageCanvas &bitmap, int X, int Y, double scale, int statLength,
+                       int upLength, int downLength);
+    // The symbol's extent for the hit tests: 0 unless points are shown.
+    double GetPointSymbolExtent() const;
+
     void SetToRecompute(bool v);
     // Publishes the style as the owner window's defaults (not while Loading, not without owner).
     void StoreAttributesAsDefaults();
@@ -465,6 +480,19 @@ private:
     void FreeNested();
     template <typename T> void SetMember(T &member, T value);
 };
+
+// Points of the smooth layer in single precision.
+struct TGPPointF {
+    float X = 0;
+    float Y = 0;
+};
+using TDynArrayGPPointF = std::vector<TGPPointF>;
+
+// Symbol sizes by PointSize (1..13): 1.0, 1.5, ... 7.0. A size outside is held at the nearer end.
+double PointSymbolSize(std::int32_t pointSize);
+// The unit triangles of the symbols, pointing up and down.
+extern const TPoint UpTriangle[3];
+extern const TPoint DownTriangle[3];
 
 // Angle normalisations of the surface orientation, in single precision: phi and psi into
 // [0, 2pi], teta by the polar rule (whole half-turns off, negatives one turn up).

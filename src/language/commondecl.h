@@ -2,6 +2,9 @@
 // The shared vocabulary of the program: the enumerations every subsystem names, the dynamic
 // array types of the token columns, the French caption tables of the drawing vocabulary, the
 // working file names and the built-in defaults of a few settings.
+#include "common/drawingtypes.h"
+#include "common/planetypes.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -79,12 +82,6 @@ enum TMyCopyMode : std::uint8_t {
 };
 inline constexpr int MyCopyModeCount = 16;
 
-enum TGDashCap : std::uint8_t { gdCapRound, gdCapSquare, gdCapTriangle };
-
-enum TGPenStyle : std::uint8_t {
-    gpsSolid, gpsVerySmallDot, gpsSmallDot, gpsDot, gpsDash, gpsDashDot, gpsDashDotDot, gpsClear
-};
-
 enum TBkgStyle : std::uint8_t {
     bksClear, bksColor, bksGradient, bksBitMap, bksTexture, bksBitMapSource
 };
@@ -139,8 +136,6 @@ using TPointerArray = std::vector<void *>;
 using TObjetTypeArray = std::vector<TObjetType>;
 using TObjetResArray = std::vector<TObjetRes>;
 using TDynObjetArgArray = std::vector<TObjetArg>;
-using TDynArrayTPoint = std::vector<QPoint>;
-using TDynArrayArrayTPoint = std::vector<TDynArrayTPoint>;
 using TPointArrayArrayArray = std::vector<TDynArrayArrayTPoint>;
 
 // Caption tables (UTF-8), one entry per value of their enumeration where there is one.

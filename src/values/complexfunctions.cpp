@@ -207,26 +207,6 @@ void LnTrackingDriver::Restore()
 
 // --- Angles, exponential and logarithm ---------------------------------------------------
 
-double SafeArcTan2(double y, double x)
-{
-    if (x != 0 && y != 0) {
-        // Scale both alike so that the ratio keeps its value and nothing overflows.
-        while (std::fabs(x) > 1e19 || std::fabs(y) > 1e19) {
-            x *= 1e-19;
-            y *= 1e-19;
-        }
-        return std::atan2(y, x);
-    }
-    if (x == 0) {
-        if (y > 0)
-            return std::numbers::pi / 2;
-        if (y < 0)
-            return -std::numbers::pi / 2;
-        return 0.0;
-    }
-    return x > 0 ? 0.0 : std::numbers::pi;
-}
-
 TComplexData ComplexConjugate(TComplexData x)
 {
     return {x.Real, -x.Imaginary};

@@ -3,6 +3,7 @@
 // keeps its imaginary part continuous along a path through the negative real axis.
 // Every function takes its argument by value and returns the result; numeric trouble sets
 // evalState().MathErrorText to "erreur machine" as the guarded arithmetic does.
+#include "common/planegeometry.h"
 #include "values/complexdata.h"
 
 #include <vector>
@@ -67,9 +68,6 @@ private:
     bool oldRecord_, oldTrack_, oldSignal_;
     int oldLevel_;
 };
-
-// Angle of the point (x, y) in (-pi, pi], exact on the axes and without overflow. Y first.
-double SafeArcTan2(double y, double x);
 
 TComplexData ComplexConjugate(TComplexData x);
 TComplexData ComplexExp(TComplexData x);

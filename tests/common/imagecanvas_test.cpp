@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "canvastesthelpers.h"
+#include "common/imagecanvas.h"
+
+using namespace jorvane;
+
+namespace {
+
+// The pixels of a one-pixel line walked step by step, without any clipping: the longer axis
+// steps each time, the error starts at -(longer div 2), adds the shorter extent and, when it
+// becomes positive, steps the other axis and drops the longer extent. The end is left out.
+PixelSet referenceWalk(int x0, int y0, int x1, int y1, int w, int h)
+{
+    PixelSet s;
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    const bool xMajor = dx >= dy;
+    const int L = xMajor ? dx : dy, S = xMajor ? dy : dx;
+    int err = -(L / 2), x = x0, y = y0;
+    for (int i = 0; i < L; ++i) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            s.insert({x, y});
+        err += S;
+        if (xMajor)
+            x += sx;
+        else
+            y += sy;
+        if (err > 0) {
+            if (xMajor)
+                y += sy;
+            else
+                x += sx;
+            err -= L;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(ImageCanvas, OnePixelLinesLightTheWalkWithoutTheEndPixel)
+{
+    QImage image = whitePicture(8, 6);
+    const QImage before = image;
+    TImageCanvas canvas(&image);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(4, 2);
+    EXPECT_EQ(changedPixels(before, image), (PixelSet{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(canvas.PenPos.X, 4);
+    EXPECT_EQ(canvas.PenPos.Y, 2);
+    EXPECT_EQ(colorAt(image, 2, 1), clBlack);
+
+    QImage still = before;
+    TImageCanvas c2(&still);
+    c2.MoveTo(3, 3);
+    c2.LineTo(3, 3); // a line of no length paints nothing
+    EXPECT_TRUE(changedPixels(before, still).empty());
+}
+
+TEST(ImageCanvas, ClippedLinesMatchTheWalkAcrossAndFarOutside)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> near(-40, 80), far(-2000000000, 2000000000);
+    for (int n = 0; n < 350; ++n) {
+        int x0, y0, x1, y1;
+        if (n < 300) {
+            x0 = near(rng), y0 = near(rng), x1 = near(rng), y1 = near(rng);
+        } else { // one end far away: only the visible pixels may be walked
+            x0 = near(rng), y0 = near(rng);
+            x1 = far(rng) / 4000, y1 = far(rng) / 4000;
+        }
+        QImage image = whitePicture(41, 37);
+        const QImage before = image;
+        TImageCanvas canvas(&image);
+        canvas.MoveTo(x0, y0);
+        canvas.LineTo(x1, y1);
+        ASSERT_EQ(changedPixels(before, image), referenceWalk(x0, y0, x1, y1, 41, 37))
+            << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+    // Ends at the far corners of the 32-bit range cost nothing and paint nothing here.
+    QImage image = whitePicture(10, 10);
+    TImageCanvas canvas(&image);
+    canvas.MoveTo(INT32_MIN, INT32_MIN);
+    canvas.LineTo(INT32_MAX, INT32_MIN + 5);
+    EXPECT_TRUE(changedPixels(whitePicture(10, 10), image).empty());
+}
+
+TEST(ImageCanvas, PenModesAreRasterOperations)
+{
+    struct Case {
+        TPenMode mode;
+        uint32_t p, d, result;
+    };
+    const Case cases[] = {
+        {pmBlack, 0x123456, 0xABCDEF, 0x000000},  {pmWhite, 0x123456, 0xABCDEF, 0xFFFFFF},
+        {pmNop, 0x123456, 0xABCDEF, 0xABCDEF},    {pmNot, 0x123456, 0xF0F0F0, 0x0F0F0F},
+        {pmCopy, 0x123456, 0xABCDEF, 0x123456},   {pmNotCopy, 0xF0F0F0, 0, 0x0F0F0F},
+        {pmMergePenNot, 0x0F0000, 0xFF00FF, 0x0FFF00}, {pmMaskPenNot, 0xFFFF00, 0x0F00FF, 0xF0FF00},
+        {pmMergeNotPen, 0xFF00FF, 0x0F0000, 0x0FFF00}, {pmMaskNotPen, 0x0F00FF, 0xFFFF00, 0xF0FF00},
+        {pmMerge, 0x0F0F0F, 0xF0F000, 0xFFFF0F},  {pmNotMerge, 0x0F0F0F, 0xF0F000, 0x0000F0},
+        {pmMask, 0x0FFF0F, 0xF0F0FF, 0x00F00F},   {pmNotMask, 0x0FFF0F, 0xF0F0FF, 0xFF0FF0},
+        {pmXor, 0x0FFF0F, 0xF0F0FF, 0xFF0FF0},    {pmNotXor, 0x0FFF0F, 0xF0F0FF, 0x00F00F},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ApplyPenMode(c.mode, c.p, c.d), c.result) << int(c.mode);
+
+    // Through the canvas: xor and not lines, thin or thick, drawn twice restore the picture.
+    QImage image = whitePicture(30, 30);
+    for (int x = 0; x < 30; ++x)
+        image.setPixel(x, x, 0xFF336699u);
+    const QImage before = image;
+    TImageCanvas canvas(&image);
+    for (TPenMode mode : {pmXor, pmNot})
+        for (int width : {1, 3, 4}) {
+            canvas.Pen.Mode = mode;
+            canvas.Pen.Width = width;
+            canvas.Pen.Color = RGBColor(200, 10, 90);
+            for (int pass = 0; pass < 2; ++pass) {
+                canvas.MoveTo(2, 25);
+                canvas.LineTo(27, 3);
+                canvas.MoveTo(5, 1);
+                canvas.LineTo(8, 28);
+                if (pass == 0) {
+                    EXPECT_FALSE(changedPixels(before, image).empty());
+                }
+            }
+            EXPECT_TRUE(changedPixels(before, image).empty()) << int(mode) << " " << width;
+        }
+}
+
+TEST(ImageCanvas, ShapesKeepToTheirBoxAndFillOddEven)
+{
+    QImage image = whitePicture(12, 10);
+    const QImage before = image;
+    TImageCanvas canvas(&image);
+    canvas.Brush.Color = clRed;
+    canvas.Rectangle(2, 2, 6, 5);
+    PixelSet outline, inside;
+    for (int x = 2; x < 6; ++x)
+        for (int y = 2; y < 5; ++y)
+            (x == 2 || x == 5 || y == 2 || y == 4 ? outline : inside).insert({x, y});
+    PixelSet all = outline;
+    all.insert(inside.begin(), inside.end());
+    EXPECT_EQ(changedPixels(before, image), all);
+    for (auto [x, y] : outline)
+        EXPECT_EQ(colorAt(image, x, y), clBlack);
+    for (auto [x, y] : inside)
+        EXPECT_EQ(colorAt(image, x, y), clRed);
+
+    // An ellipse stays in its box, right and bottom edges excluded, and fills its middle.
+    QImage e = whitePicture(20, 20);
+    TImageCanvas ce(&e);
+    ce.Brush.Color = clLime;
+    ce.Ellipse(3, 4, 14, 13);
+    for (auto [x, y] : changedPixels(whitePicture(20, 20), e)) {
+        EXPECT_GE(x, 3);
+        EXPECT_LT(x, 14);
+        EXPECT_GE(y, 4);
+        EXPECT_LT(y, 13);
+    }
+    EXPECT_EQ(colorAt(e, 8, 8), clLime);
+    EXPECT_NE(colorAt(e, 3, 8), clWhite);
+    EXPECT_NE(colorAt(e, 13, 8), clWhite);
+    EXPECT_NE(colorAt(e, 8, 12), clWhite);
+
+    // A frame as one polygon keeps its hole (alternate rule).
+    QImage ring = whitePicture(25, 25);
+    TImageCanvas cr(&ring);
+    cr.Brush.Color = clBlue;
+    cr.Pen.Style = psClear;
+    const TPoint frame[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0},
+                            {5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}};
+    cr.Polygon(frame, 10);
+    EXPECT_EQ(colorAt(ring, 10, 10), clWhite);
+    EXPECT_EQ(colorAt(ring, 2, 10), clBlue);
+    EXPECT_EQ(colorAt(ring, 17, 12), clBlue);
+    EXPECT_EQ(colorAt(ring, 22, 10), clWhite);
+
+    // A polyline neither closes nor fills, and leaves its last point.
+    QImage pl = whitePicture(12, 12);
+    TImageCanvas cp(&pl);
+    const TPoint corner[] = {{1, 1}, {8, 1}, {8, 8}};
+    cp.Polyline(corner, 3);
+    EXPECT_EQ(colorAt(pl, 1, 1), clBlack);
+    EXPECT_EQ(colorAt(pl, 8, 1), clBlack);
+    EXPECT_EQ(colorAt(pl, 8, 7), clBlack);
+    EXPECT_EQ(colorAt(pl, 8, 8), clWhite);
+    EXPECT_EQ(colorAt(pl, 4, 4), clWhite);
+    EXPECT_EQ(colorAt(pl, 3, 3), clWhite);
+}
+
+TEST(ImageCanvas, StyledPensBrushPicturesAndPixels)
+{
+    QImage image = whitePicture(20, 3);
+    TImageCanvas canvas(&image);
+    canvas.Pen.Style = psDot;
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(13, 1);
+    for (int x = 0; x < 14; ++x)
+        EXPECT_EQ(colorAt(image, x, 1), (x % 6) < 3 && x < 13 ? clBlack : clWhite) << x;
+    canvas.Pen.Style = psClear;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(19, 0);
+    EXPECT_EQ(colorAt(image, 5, 0), clWhite);
+
+    // The brush picture is laid from the brush origin, whatever the pen mode.
+    QImage tile(2, 1, QImage::Format_RGB32);
+    tile.setPixel(0, 0, 0xFFFF0000u);
+    tile.setPixel(1, 0, 0xFF0000FFu);
+    QImage filled = whitePicture(6, 2);
+    TImageCanvas cf(&filled);
+    cf.Brush.Bitmap = tile;
+    cf.Brush.Origin = {1, 0};
+    cf.Pen.Mode = pmXor;
+    cf.FillRect({0, 0, 5, 2});
+    EXPECT_EQ(filled.pixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(filled.pixel(2, 1), 0xFF0000FFu);
+    EXPECT_EQ(filled.pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(filled.pixel(5, 0), 0xFFFFFFFFu);
+
+    EXPECT_EQ(cf.Pixel(-1, 0), -1);
+    EXPECT_EQ(cf.Pixel(1, 0), clRed);
+    cf.SetPixel(99, 99, clRed); // outside: nothing
+    cf.SetPixel(4, 1, clRed);
+    EXPECT_EQ(cf.Pixel(4, 1), clRed);
+
+    TImageCanvas none;
+    none.MoveTo(0, 0);
+    none.LineTo(5, 5);
+    none.Rectangle(0, 0, 4, 4);
+    EXPECT_EQ(none.Pixel(0, 0), -1);
+}
