@@ -5,6 +5,7 @@
 
 #include "calculator/tdocmodified.h"
 #include "common/dialogs.h"
+#include "controls/operatorpictures.h"
 
 namespace jorvane {
 
@@ -88,6 +89,7 @@ TFormData::TFormData()
                            figure(QColor(220, 40, 40), 2), figure(QColor(150, 150, 150), 3),
                            figure(QColor(38, 221, 29), 4)};
     TBImageListComboBoxFont = {fontMark(false), fontMark(true)};
+    TBImageListListeOperateurs = MakeOperatorListPictures();
     ImageOpenRichEditView = viewGlyph(true);
     ImageCloseRichEditView = viewGlyph(false);
     QImage exit(32, 32, QImage::Format_RGB32);

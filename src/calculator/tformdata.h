@@ -37,6 +37,8 @@ public:
     QList<QPixmap> TBImageListBonhomme;
     // The marks of the font names: 0 other fonts, 1 TrueType (scalable) fonts; 14 x 12.
     QList<QPixmap> TBImageListComboBoxFont;
+    // The operator family pictures of the operator lists (25 x 13).
+    QList<QPixmap> TBImageListListeOperateurs;
     QPixmap ImageOpenRichEditView;
     QPixmap ImageCloseRichEditView;
     QImage ImageExitTrelvoDlg;
