@@ -209,8 +209,10 @@ void LnTrackingDriver::Restore()
 double SafeArcTan2(double y, double x)
 {
     if (x != 0 && y != 0) {
-        // Scale both alike so that the ratio keeps its value and nothing overflows.
-        while (std::fabs(x) > 1e19 || std::fabs(y) > 1e19) {
+        // Scale both alike so that the ratio keeps its value and nothing overflows (an infinite
+        // or NaN part cannot be scaled down: atan2 takes it as it is).
+        while ((std::fabs(x) > 1e19 || std::fabs(y) > 1e19) && std::isfinite(x)
+               && std::isfinite(y)) {
             x *= 1e-19;
             y *= 1e-19;
         }
@@ -251,13 +253,23 @@ TComplexData ComplexLn(TComplexData z)
         shift = TrackedShift(st, x, y);
 
     TComplexData result;
-    long double m;
-    if (x != 0 && y != 0)
-        m = std::hypot(static_cast<long double>(x), static_cast<long double>(y));
-    else
-        m = std::fabs(x != 0 ? x : y);
-    if (m > 0) {
-        result = {double(std::log(m)), SafeArcTan2(y, x) + shift};
+    // On the axes the modulus is exact and the double logarithm is within an ulp; elsewhere the
+    // modulus is kept in extended precision, as its rounding would show in ln near |z| = 1.
+    double l = 0.0;
+    bool positive;
+    if (x != 0 && y != 0) {
+        const long double m = std::hypot(static_cast<long double>(x), static_cast<long double>(y));
+        positive = m > 0;
+        if (positive)
+            l = double(std::log(m));
+    } else {
+        const double m = std::fabs(x != 0 ? x : y);
+        positive = m > 0;
+        if (positive)
+            l = std::log(m);
+    }
+    if (positive) {
+        result = {l, SafeArcTan2(y, x) + shift};
     } else {
         result = {0.0, shift};
         evalState().MathErrorText = MachineErrorText();

@@ -1,0 +1,282 @@
+#include "language/compiledprogram.h"
+
+#include "common/progresshost.h"
+#include "language/entryeditor.h"
+#include "operators/arithmetic.h"
+#include "operators/elementary.h"
+#include "operators/operatorcall.h"
+#include "values/evalstate.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+namespace {
+
+int column(const TintegerArray &c, int i)
+{
+    return i >= 0 && std::size_t(i) < c.size() ? c[std::size_t(i)] : 0;
+}
+
+bool samePointer(const TTokenPointer &a, const TTokenPointer &b)
+{
+    if (a.Kind != b.Kind || a.Index != b.Index)
+        return false;
+    if (a.Kind == TTokenPointer::tpValue)
+        return a.ValuePtr == b.ValuePtr;
+    if (a.Kind == TTokenPointer::tpTable)
+        return a.TablePtr == b.TablePtr;
+    return true;
+}
+
+// The operators worked out in place, by the handler they stand for.
+struct TInlined {
+    TOperatorProc Proc;
+    TCompiledProgram::TOp Op;
+};
+
+constexpr TInlined BinaryInlined[] = {
+    {&OpAdd, TCompiledProgram::opAdd},
+    {&OpSubtract, TCompiledProgram::opSubtract},
+    {&OpMultiply, TCompiledProgram::opMultiply},
+    {&OpDivide, TCompiledProgram::opDivide},
+    {&OpPower, TCompiledProgram::opPower},
+};
+
+constexpr TInlined UnaryInlined[] = {
+    {&OpExp, TCompiledProgram::opExp}, {&OpLn, TCompiledProgram::opLn},
+    {&OpSin, TCompiledProgram::opSin}, {&OpCos, TCompiledProgram::opCos},
+    {&OpTan, TCompiledProgram::opTan}, {&OpSqrt, TCompiledProgram::opSqrt},
+    {&OpAbs, TCompiledProgram::opAbs},
+};
+
+template <std::size_t N>
+TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
+                                TCompiledProgram::TOp otherwise)
+{
+    for (const TInlined &e : table)
+        if (e.Proc == proc)
+            return e.Op;
+    return otherwise;
+}
+
+} // namespace
+
+const TComplexData *TCompiledProgram::operand(CFcomposite &f, int slot, bool &ok)
+{
+    if (slot < 0)
+        return &ComplexZero;
+    const int tokens = int(pointers_.size());
+    if (slot >= tokens)
+        return &values_[std::size_t(slot - tokens)];
+    const auto u = std::size_t(slot);
+    const TObjetType kind = u < f.TokenKinds.size() ? f.TokenKinds[u] : ot_None;
+    const TTokenPointer p = pointers_[u];
+    const bool y = binding_.YSecond && p.Kind == TTokenPointer::tpYMarker;
+    if (kind == ot_Variable || (binding_.Markers && p.IsMarker()))
+        return y ? &f.YValue : &f.XValue;
+    if (kind == ot_FormalVariable) {
+        readsFormals_ = true;
+        if (binding_.Formals) {
+            ok = false;
+            return &ComplexZero;
+        }
+    }
+    switch (p.Kind) {
+    case TTokenPointer::tpValue: return p.ValuePtr ? p.ValuePtr : &ComplexZero;
+    case TTokenPointer::tpTable:
+    case TTokenPointer::tpNested: ok = false; return &ComplexZero;
+    case TTokenPointer::tpCalculatorX: return &calculatorPanels().PanelX;
+    case TTokenPointer::tpCalculatorY: return &calculatorPanels().PanelY;
+    default: return &ComplexZero;
+    }
+}
+
+void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding)
+{
+    usable_ = false;
+    readsFormals_ = false;
+    binding_ = binding;
+    generation_ = OperatorHandlerGeneration;
+    es_ = &evalState();
+    stop_ = &stopFlags();
+    const auto n = std::size_t(plan.TokenCount);
+    pointers_.assign(n, TTokenPointer());
+    std::copy_n(f.TokenPointers.begin(), std::min(n, f.TokenPointers.size()), pointers_.begin());
+    operators_.clear();
+    steps_.clear();
+    args_.clear();
+    values_.assign(plan.Steps.size(), ComplexZero);
+    final_ = nullptr;
+    if (f.TokenKinds.size() < n)
+        return;
+
+    bool ok = true;
+    const auto window = [&](const TPlanStep &step, int back) {
+        const int at = step.WindowCount - 1 - back;
+        const int slot = at >= 0 ? plan.Windows[std::size_t(step.WindowBegin + at)] : -1;
+        return operand(f, slot, ok);
+    };
+    for (std::size_t s = 0; s < plan.Steps.size() && ok; ++s) {
+        const TPlanStep &step = plan.Steps[s];
+        const int i = step.Token;
+        const TObjetType kind = f.TokenKinds[std::size_t(i)];
+        const TOperatorColumns cols{i, column(f.TokenMinArgs, i), column(f.TokenExprArgs, i),
+                                    column(f.TokenTabArgs, i),
+                                    std::size_t(i) < f.TokenResults.size()
+                                        ? f.TokenResults[std::size_t(i)]
+                                        : or_None};
+        operators_.push_back(cols);
+        TStep st;
+        st.Id = pointers_[std::size_t(i)].HandlerId();
+        st.Proc = RegisteredOperatorHandler(st.Id);
+        st.R = &values_[s];
+        // Without a handler the reduction gives "opérateur non disponible".
+        if (!st.Proc)
+            return;
+        if (step.Binary) {
+            st.A = operand(f, plan.Windows[std::size_t(step.WindowBegin)], ok);
+            st.B = operand(f, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
+            st.Op = inlinedOp(BinaryInlined, st.Proc, opCall2);
+        } else if (kind != ot_OpUnaire) {
+            // Stored constants and operators.
+            return;
+        } else if (cols.MinArgs == 1 && cols.ExprArgs < 1 && cols.TabArgs != 1) {
+            st.A = window(step, 0);
+            st.Op = inlinedOp(UnaryInlined, st.Proc, opCall1);
+        } else if (cols.ExprArgs >= 1 || cols.TabArgs == 1 || (cols.TabArgs == 2 && cols.MinArgs == 0)
+                   || cols.MinArgs >= 999999
+                   || (cols.Result == or_Tab && (cols.MinArgs == 2 || cols.MinArgs == 3))) {
+            // Expression arguments, tables taken or made.
+            return;
+        } else {
+            st.Op = opCallN;
+            st.ArgBegin = int(args_.size());
+            st.ArgCount = std::clamp(cols.MinArgs, 0, 16);
+            for (int j = 0; j < st.ArgCount; ++j)
+                args_.push_back(window(step, st.ArgCount - 1 - j));
+        }
+        steps_.push_back(st);
+    }
+    if (!ok)
+        return;
+    final_ = plan.FinalSlot >= 0 ? operand(f, plan.FinalSlot, ok) : nullptr;
+    usable_ = ok;
+}
+
+bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) const
+{
+    if (generation_ != OperatorHandlerGeneration)
+        return false;
+    if (binding.Markers != binding_.Markers || binding.YSecond != binding_.YSecond
+        || (readsFormals_ && binding.Formals != binding_.Formals))
+        return false;
+    const std::size_t n = pointers_.size();
+    if (f.TokenPointers.size() < n)
+        return false;
+    const TTokenPointer *p = f.TokenPointers.data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (!samePointer(p[i], pointers_[i]))
+            return false;
+    for (const TOperatorColumns &c : operators_) {
+        const TObjetRes res = std::size_t(c.Token) < f.TokenResults.size()
+                                  ? f.TokenResults[std::size_t(c.Token)]
+                                  : or_None;
+        if (column(f.TokenMinArgs, c.Token) != c.MinArgs
+            || column(f.TokenExprArgs, c.Token) != c.ExprArgs
+            || column(f.TokenTabArgs, c.Token) != c.TabArgs || res != c.Result)
+            return false;
+    }
+    return true;
+}
+
+bool TCompiledProgram::stopAny() const
+{
+    return stop_ && stop_->any();
+}
+
+void TCompiledProgram::callHandler(const TStep &s) const
+{
+    TComplexData args[16];
+    std::size_t count;
+    switch (s.Op) {
+    case opCallN:
+        count = std::size_t(s.ArgCount);
+        for (std::size_t j = 0; j < count; ++j)
+            args[j] = *args_[std::size_t(s.ArgBegin) + j];
+        break;
+    case opAdd:
+    case opSubtract:
+    case opMultiply:
+    case opDivide:
+    case opPower:
+    case opCall2:
+        args[0] = *s.A;
+        args[1] = *s.B;
+        count = 2;
+        break;
+    default:
+        args[0] = *s.A;
+        count = 1;
+        break;
+    }
+    TOperatorCall call(s.Id, std::span<const TComplexData>(args, count));
+    s.Proc(call);
+    *s.R = call.Result;
+}
+
+template <bool Real>
+bool TCompiledProgram::run(TComplexData &result) const
+{
+    const EvalState &es = *es_;
+    for (const TStep &s : steps_) {
+        const TComplexData &a = *s.A;
+        switch (s.Op) {
+        case opAdd: *s.R = AddValues(a, *s.B, Real); break;
+        case opSubtract: *s.R = SubtractValues(a, *s.B, Real); break;
+        case opMultiply: *s.R = MultiplyValues(a, *s.B, Real); break;
+        case opDivide:
+            if (!DivideValues(a, *s.B, Real, *s.R))
+                callHandler(s);
+            break;
+        case opPower:
+            if (!PowerValues(a, *s.B, Real, *s.R))
+                callHandler(s);
+            break;
+        case opExp:
+            if (!ExpValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opLn:
+            if (!LnValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opSin:
+        case opCos:
+            if (!CosSinValue(a, Real, s.Op == opCos, *s.R))
+                callHandler(s);
+            break;
+        case opTan:
+            if (!TanValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opSqrt:
+            if (!SqrtValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opAbs: *s.R = AbsValue(a, Real); break;
+        case opCall1:
+        case opCall2:
+        case opCallN: callHandler(s); break;
+        }
+        if (es.stopped())
+            return false;
+    }
+    result = final_ ? *final_ : ComplexZero;
+    return true;
+}
+
+template bool TCompiledProgram::run<true>(TComplexData &) const;
+template bool TCompiledProgram::run<false>(TComplexData &) const;
+
+} // namespace jorvane
