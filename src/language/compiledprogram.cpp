@@ -5,28 +5,29 @@
 #include "operators/arithmetic.h"
 #include "operators/elementary.h"
 #include "operators/operatorcall.h"
+#include "values/complexfunctions.h"
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace jorvane {
 
 namespace {
 
-int column(const TintegerArray &c, int i)
+template <class T>
+bool sameBlock(const std::vector<T> &now, const std::vector<T> &then)
 {
-    return i >= 0 && std::size_t(i) < c.size() ? c[std::size_t(i)] : 0;
+    static_assert(std::is_trivially_copyable_v<T>);
+    return now.size() >= then.size()
+           && std::memcmp(now.data(), then.data(), then.size() * sizeof(T)) == 0;
 }
 
-bool samePointer(const TTokenPointer &a, const TTokenPointer &b)
+template <class T>
+void copyBlock(std::vector<T> &to, const std::vector<T> &from, std::size_t n)
 {
-    if (a.Kind != b.Kind || a.Index != b.Index)
-        return false;
-    if (a.Kind == TTokenPointer::tpValue)
-        return a.ValuePtr == b.ValuePtr;
-    if (a.Kind == TTokenPointer::tpTable)
-        return a.TablePtr == b.TablePtr;
-    return true;
+    to.assign(from.begin(), from.begin() + std::ptrdiff_t(std::min(n, from.size())));
 }
 
 // The operators worked out in place, by the handler they stand for.
@@ -100,15 +101,19 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     generation_ = OperatorHandlerGeneration;
     es_ = &evalState();
     stop_ = &stopFlags();
+    ln_ = &lnState();
     const auto n = std::size_t(plan.TokenCount);
-    pointers_.assign(n, TTokenPointer());
-    std::copy_n(f.TokenPointers.begin(), std::min(n, f.TokenPointers.size()), pointers_.begin());
-    operators_.clear();
+    copyBlock(pointers_, f.TokenPointers, n);
+    copyBlock(minArgs_, f.TokenMinArgs, n);
+    copyBlock(exprArgs_, f.TokenExprArgs, n);
+    copyBlock(tabArgs_, f.TokenTabArgs, n);
+    copyBlock(results_, f.TokenResults, n);
     steps_.clear();
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
     final_ = nullptr;
-    if (f.TokenKinds.size() < n)
+    if (f.TokenKinds.size() < n || pointers_.size() < n || minArgs_.size() < n
+        || exprArgs_.size() < n || tabArgs_.size() < n || results_.size() < n)
         return;
 
     bool ok = true;
@@ -121,12 +126,11 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         const TPlanStep &step = plan.Steps[s];
         const int i = step.Token;
         const TObjetType kind = f.TokenKinds[std::size_t(i)];
-        const TOperatorColumns cols{i, column(f.TokenMinArgs, i), column(f.TokenExprArgs, i),
-                                    column(f.TokenTabArgs, i),
-                                    std::size_t(i) < f.TokenResults.size()
-                                        ? f.TokenResults[std::size_t(i)]
-                                        : or_None};
-        operators_.push_back(cols);
+        const auto u = std::size_t(i);
+        const struct {
+            int MinArgs, ExprArgs, TabArgs;
+            TObjetRes Result;
+        } cols{minArgs_[u], exprArgs_[u], tabArgs_[u], results_[u]};
         TStep st;
         st.Id = pointers_[std::size_t(i)].HandlerId();
         st.Proc = RegisteredOperatorHandler(st.Id);
@@ -166,28 +170,12 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
 
 bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) const
 {
-    if (generation_ != OperatorHandlerGeneration)
-        return false;
-    if (binding.Markers != binding_.Markers || binding.YSecond != binding_.YSecond
-        || (readsFormals_ && binding.Formals != binding_.Formals))
-        return false;
-    const std::size_t n = pointers_.size();
-    if (f.TokenPointers.size() < n)
-        return false;
-    const TTokenPointer *p = f.TokenPointers.data();
-    for (std::size_t i = 0; i < n; ++i)
-        if (!samePointer(p[i], pointers_[i]))
-            return false;
-    for (const TOperatorColumns &c : operators_) {
-        const TObjetRes res = std::size_t(c.Token) < f.TokenResults.size()
-                                  ? f.TokenResults[std::size_t(c.Token)]
-                                  : or_None;
-        if (column(f.TokenMinArgs, c.Token) != c.MinArgs
-            || column(f.TokenExprArgs, c.Token) != c.ExprArgs
-            || column(f.TokenTabArgs, c.Token) != c.TabArgs || res != c.Result)
-            return false;
-    }
-    return true;
+    return generation_ == OperatorHandlerGeneration && binding.Markers == binding_.Markers
+           && binding.YSecond == binding_.YSecond
+           && (!readsFormals_ || binding.Formals == binding_.Formals)
+           && sameBlock(f.TokenPointers, pointers_) && sameBlock(f.TokenMinArgs, minArgs_)
+           && sameBlock(f.TokenExprArgs, exprArgs_) && sameBlock(f.TokenTabArgs, tabArgs_)
+           && sameBlock(f.TokenResults, results_);
 }
 
 bool TCompiledProgram::stopAny() const
@@ -239,10 +227,24 @@ bool TCompiledProgram::run(TComplexData &result) const
             if (!DivideValues(a, *s.B, Real, *s.R))
                 callHandler(s);
             break;
-        case opPower:
-            if (!PowerValues(a, *s.B, Real, *s.R))
+        case opPower: {
+            // The square of a real number other than 0 and 1, within the range where
+            // ComplexPower multiplies: x*x, with the effect on the branch tracking of the
+            // logarithm it skips.
+            const TComplexData &b = *s.B;
+            if (b.Real == 2.0 && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
+                && a.Real != 0.0 && a.Real != 1.0 && !ln_->LnRecordMode && !ln_->LnTrackMode) {
+                const double square = a.Real * a.Real;
+                if (square >= 1e-280 && square <= 1e280) {
+                    ln_->LnCalled = ln_->LnCalledSignal;
+                    *s.R = TComplexData(square, 0.0);
+                    break;
+                }
+            }
+            if (!PowerValues(a, b, Real, *s.R))
                 callHandler(s);
             break;
+        }
         case opExp:
             if (!ExpValue(a, Real, *s.R))
                 callHandler(s);

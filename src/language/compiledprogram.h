@@ -91,14 +91,11 @@ private:
     bool readsFormals_ = false;
     TProgramBinding binding_;
     std::uint64_t generation_ = 0;
-    // What the program was made from: every token's reference, and the argument columns of the
-    // operator tokens.
+    // What the program was made from: the references and the argument columns of the tokens,
+    // copied byte for byte so that they are compared as blocks.
     std::vector<TTokenPointer> pointers_;
-    struct TOperatorColumns {
-        int Token, MinArgs, ExprArgs, TabArgs;
-        TObjetRes Result;
-    };
-    std::vector<TOperatorColumns> operators_;
+    TintegerArray minArgs_, exprArgs_, tabArgs_;
+    TObjetResArray results_;
 
     std::vector<TStep> steps_;
     std::vector<const TComplexData *> args_;
@@ -106,6 +103,7 @@ private:
     mutable std::vector<TComplexData> values_;
     const TComplexData *final_ = nullptr;
     EvalState *es_ = nullptr;
+    LnBranchState *ln_ = nullptr;
     const StopFlags *stop_ = nullptr;
 };
 
