@@ -23,8 +23,10 @@ int32_t roundCoord(double x)
 double SafeArcTan2(double y, double x)
 {
     if (x != 0 && y != 0) {
-        // Scale both alike so that the ratio keeps its value and nothing overflows.
-        while (std::fabs(x) > 1e19 || std::fabs(y) > 1e19) {
+        // Scale both alike so that the ratio keeps its value and nothing overflows (an infinite
+        // or NaN part cannot be scaled down: atan2 takes it as it is).
+        while ((std::fabs(x) > 1e19 || std::fabs(y) > 1e19) && std::isfinite(x)
+               && std::isfinite(y)) {
             x *= 1e-19;
             y *= 1e-19;
         }

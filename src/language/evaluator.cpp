@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/progresshost.h"
 #include "language/cfcomposite.h"
+#include "language/compiledprogram.h"
 #include "language/compilepasses.h"
 #include "language/entryeditor.h"
 #include "language/reductionplan.h"
@@ -117,6 +118,13 @@ struct TPlanEntry {
     // The operand slots of Slots as the last evaluation bound them, and from what: an evaluation
     // in the same mode over the same token pointers would bind them the same way.
     TBinding Binding;
+    // The steps made into a program, for the binding of the last evaluation.
+    TCompiledProgram Program;
+    bool ProgramBuilt = false;
+    // The function the entry is for, and the operators running with its program in hand
+    // (an expression argument's): the entry stays while they hold it.
+    const CFcomposite *Function = nullptr;
+    int Pinned = 0;
 
     bool matches(const CFcomposite &f) const
     {
@@ -159,16 +167,17 @@ TPlanEntry &planFor(const CFcomposite &f)
     last = TLastPlan();
     auto &cache = planCache();
     auto it = cache.find(&f);
-    if (it != cache.end() && (it->second->Busy || it->second->matches(f))) {
+    if (it != cache.end() && (it->second->Busy || it->second->Pinned || it->second->matches(f))) {
         last = {&f, it->second.get()};
         return *it->second;
     }
     if (it == cache.end() && cache.size() >= 4096) {
         // Functions come and go; drop the orders no evaluation is using.
         for (auto i = cache.begin(); i != cache.end();)
-            i = i->second->Busy ? std::next(i) : cache.erase(i);
+            i = i->second->Busy || i->second->Pinned ? std::next(i) : cache.erase(i);
     }
     auto entry = std::make_unique<TPlanEntry>();
+    entry->Function = &f;
     const auto n = std::size_t(std::max(0, f.TokenCount));
     entry->Kinds.assign(f.TokenKinds.begin(), f.TokenKinds.begin() + std::ptrdiff_t(std::min(n, f.TokenKinds.size())));
     entry->Levels.assign(f.TokenLevels.begin(), f.TokenLevels.begin() + std::ptrdiff_t(std::min(n, f.TokenLevels.size())));
@@ -255,13 +264,17 @@ class SlotKeeper {
 public:
     explicit SlotKeeper(bool active) : active_(active)
     {
-        if (active_)
+        if (active_) {
             saved_ = evaluatorState().ExprArgSlots;
+            savedPrograms_ = evaluatorState().ExprArgPrograms;
+        }
     }
     ~SlotKeeper()
     {
-        if (active_)
+        if (active_) {
             evaluatorState().ExprArgSlots = saved_;
+            evaluatorState().ExprArgPrograms = savedPrograms_;
+        }
     }
     SlotKeeper(const SlotKeeper &) = delete;
     SlotKeeper &operator=(const SlotKeeper &) = delete;
@@ -269,6 +282,7 @@ public:
 private:
     bool active_;
     std::array<CFcomposite *, 3> saved_{};
+    std::array<void *, 3> savedPrograms_{};
 };
 
 class DepthKeeper {
@@ -728,7 +742,17 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
         call.ExprArgs2 = std::span<const TExprArg2Callback>(twoArgumentCallbacks(), std::size_t(subs));
     else
         call.ExprArgs = std::span<const TExprArgCallback>(oneArgumentCallbacks(), std::size_t(subs));
+    // The programs of the expressions are found by the first evaluation of each, and let go
+    // when the operator is done; those of an enclosing operator are kept for it.
+    const std::array<void *, 3> enclosing = es.ExprArgPrograms;
+    es.ExprArgPrograms = {};
+    ++es.Applications;
     callHandler(id, call);
+    --es.Applications;
+    for (void *p : es.ExprArgPrograms)
+        if (p)
+            --static_cast<TPlanEntry *>(p)->Pinned;
+    es.ExprArgPrograms = enclosing;
     if (in_.Mode == TEvalMode::Full || in_.Mode == TEvalMode::Two)
         for (int j = 0; j < subs; ++j)
             if (sub[j])
@@ -815,6 +839,13 @@ void Reduction::applyStored(const TPlanStep &step)
         setScalar(step_, r);
 }
 
+// How the tokens are bound in MODE (as Reduction::bindTokens binds them).
+TProgramBinding programBinding(const CFcomposite &f, TEvalMode mode)
+{
+    return {mode == TEvalMode::Full || mode == TEvalMode::Two, mode == TEvalMode::Two,
+            mode == TEvalMode::N || (mode == TEvalMode::One && f.InheritedArgs)};
+}
+
 void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TComplexData &result)
 {
     result = ComplexZero;
@@ -829,9 +860,23 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
     if (in.Mode == TEvalMode::N)
         copyArguments(f.CallArgs, in.Args);
 
+    TPlanEntry &entry = planFor(f);
+    if (!entry.Busy && es.UsePrograms) {
+        const TProgramBinding binding = programBinding(f, in.Mode);
+        if (!entry.ProgramBuilt || !entry.Program.Current(f, binding)) {
+            entry.Program.Build(f, entry.Plan, binding);
+            entry.ProgramBuilt = true;
+        }
+        if (entry.Program.Usable() && entry.Program.MayRun()) {
+            // No expression argument, stored operator or table: nothing else to keep or undo.
+            BusyKeeper busy(entry);
+            if (!entry.Program.Run(evalState().BNumberModeReal, result))
+                result = ComplexZero;
+            return;
+        }
+    }
     SlotKeeper keptSlots(in.Mode != TEvalMode::Full);
     DepthKeeper depth;
-    TPlanEntry &entry = planFor(f);
     TTableResult localTable;
     TTableResult &table = tableResult ? *tableResult : localTable;
     bool ok;
@@ -858,8 +903,33 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
 void callback(int slot, const TComplexData &v, TComplexData &r)
 {
     r = ComplexZero;
-    if (CFcomposite *f = evaluatorState().ExprArgSlots[std::size_t(slot)])
-        Evaluate1(*f, v, r);
+    EvaluatorState &es = evaluatorState();
+    const auto u = std::size_t(slot);
+    CFcomposite *f = es.ExprArgSlots[u];
+    if (!f)
+        return;
+    auto *entry = static_cast<TPlanEntry *>(es.ExprArgPrograms[u]);
+    if (entry && entry->Function == f && !entry->Busy && es.UsePrograms
+        && entry->Program.MayRun()) {
+        // What Evaluate1 does, with the program found on the first term: the operator running
+        // does not change the expression.
+        lnState().BeginEvaluation();
+        es.ZeroArgument = ComplexZero;
+        f->XValue = v;
+        BusyKeeper busy(*entry);
+        if (!entry->Program.Run(evalState().BNumberModeReal, r))
+            r = ComplexZero;
+        return;
+    }
+    Evaluate1(*f, v, r);
+    if (entry || !es.UsePrograms || es.Applications <= 0 || es.ExprArgSlots[u] != f)
+        return;
+    const TLastPlan &last = lastPlan();
+    if (last.Function == f && last.Entry->ProgramBuilt && last.Entry->Program.Usable()
+        && last.Entry->Program.Current(*f, programBinding(*f, TEvalMode::One))) {
+        ++last.Entry->Pinned;
+        es.ExprArgPrograms[u] = last.Entry;
+    }
 }
 
 void callbackXY(int slot, const TComplexData &u, const TComplexData &w, TComplexData &r)
@@ -979,7 +1049,7 @@ void ClearReductionPlans()
     lastPlan() = TLastPlan();
     auto &cache = planCache();
     for (auto i = cache.begin(); i != cache.end();)
-        i = i->second->Busy ? std::next(i) : cache.erase(i);
+        i = i->second->Busy || i->second->Pinned ? std::next(i) : cache.erase(i);
 }
 
 } // namespace jorvane

@@ -25,6 +25,11 @@ using TTableResult = std::unique_ptr<TDynVarArray>;
 struct EvaluatorState {
     // The sub-functions of the first three expression arguments of the operator being applied.
     std::array<CFcomposite *, 3> ExprArgSlots{};
+    // The programs the expression arguments of that operator were found to have on their first
+    // evaluation: the following ones run them directly (the evaluator's own).
+    std::array<void *, 3> ExprArgPrograms{};
+    // Operators with expression arguments being applied (the programs are held only then).
+    int Applications = 0;
     // The argument of a stored operator called without arguments; 0 at the start of each
     // evaluation.
     TComplexData ZeroArgument = ComplexZero;
@@ -34,6 +39,9 @@ struct EvaluatorState {
     bool DepthLimitReached = false;
     // Steps left before the evaluator looks at the clock and the stop request again.
     int StepsUntilPoll = 1;
+    // False: every evaluation reduces the token list, never a function's program (the tests
+    // that compare the two ways).
+    bool UsePrograms = true;
     void reset() { *this = EvaluatorState(); }
 };
 EvaluatorState &evaluatorState();

@@ -105,32 +105,26 @@ double FactorialOfTrunc(double x)
     return d;
 }
 
+bool ComplexSqrtValue(const TComplexData &a, TComplexData &r)
+{
+    r = ComplexPower(a, ComplexHalf);
+    return true;
+}
+
 void OpSqrt(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    if (!StartValueHandler(call)) {
-        call.Result = ComplexPower(a, ComplexHalf);
-        return;
-    }
-    if (a.Real < 0)
+    if (!SqrtValue(a, StartValueHandler(call), call.Result))
         OperatorError("sqrt", ArgumentInvalid());
-    else
-        SetReal(call, std::sqrt(LD(a.Real)));
 }
 
 void OpExp(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    const bool real = StartValueHandler(call);
-    if (LD(a.Real) >= LargestArgument) {
-        call.Result = {RefusedExponential, 0.0};
-        OperatorError("exp", ArgumentTooLarge());
+    if (ExpValue(a, StartValueHandler(call), call.Result))
         return;
-    }
-    if (real || a.Imaginary == 0.0)
-        SetReal(call, std::exp(LD(a.Real)));
-    else
-        call.Result = ComplexExp(a);
+    call.Result = {RefusedExponential, 0.0};
+    OperatorError("exp", ArgumentTooLarge());
 }
 
 namespace {
@@ -139,7 +133,10 @@ namespace {
 void Logarithm(TOperatorCall &call, const char *name, LD scale)
 {
     const TComplexData a = call.Arg(0);
-    if (StartValueHandler(call)) {
+    const bool real = StartValueHandler(call);
+    if (scale == 1.0L && LnValue(a, real, call.Result))
+        return;
+    if (real) {
         if (a.Real < 0)
             OperatorError(name, ArgumentInvalid());
         else if (a.Real == 0)
@@ -153,7 +150,7 @@ void Logarithm(TOperatorCall &call, const char *name, LD scale)
         return;
     }
     const TComplexData l = ComplexLn(a);
-    call.Result = scale == 1.0L ? l : TComplexData(double(l.Real * scale), double(l.Imaginary * scale));
+    call.Result = TComplexData(double(l.Real * scale), double(l.Imaginary * scale));
 }
 
 } // namespace
@@ -180,10 +177,7 @@ void OpFactorial(TOperatorCall &call)
 void OpAbs(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    if (StartValueHandler(call))
-        call.Result.Real = std::fabs(a.Real);
-    else
-        call.Result.Real = ComplexAbs(a);
+    call.Result = AbsValue(a, StartValueHandler(call));
 }
 
 void OpArg(TOperatorCall &call)
@@ -243,22 +237,14 @@ void OpNint(TOperatorCall &call) { ToInteger(call, "nint", &RoundHalfAway); }
 
 namespace {
 
-void CosOrSin(TOperatorCall &call, const char *name, LD (*real)(LD),
-              TComplexData (*complex)(TComplexData))
+void CosOrSin(TOperatorCall &call, const char *name, bool cosine)
 {
     const TComplexData a = call.Arg(0);
-    if (StartValueHandler(call)) {
-        SetReal(call, real(LD(a.Real)));
+    if (CosSinValue(a, StartValueHandler(call), cosine, call.Result))
         return;
-    }
-    // Only the positive side is refused; a large negative imaginary part is computed.
-    if (LD(a.Imaginary) >= LargestArgument) {
-        const QString n = QString::fromUtf8(name);
-        OperatorError(name, QStringLiteral("partie imaginaire de l'argument de ") + n
-                                + QStringLiteral(" trop grande"));
-        return;
-    }
-    call.Result = complex(a);
+    const QString n = QString::fromUtf8(name);
+    OperatorError(name, QStringLiteral("partie imaginaire de l'argument de ") + n
+                            + QStringLiteral(" trop grande"));
 }
 
 LD Cos(LD x) { return std::cos(x); }
@@ -291,29 +277,14 @@ LD Cosech(LD x) { return 1 / std::sinh(x); }
 
 } // namespace
 
-void OpCos(TOperatorCall &call) { CosOrSin(call, "cos", &Cos, &ComplexCos); }
-void OpSin(TOperatorCall &call) { CosOrSin(call, "sin", &Sin, &ComplexSin); }
+void OpCos(TOperatorCall &call) { CosOrSin(call, "cos", true); }
+void OpSin(TOperatorCall &call) { CosOrSin(call, "sin", false); }
 
 void OpTan(TOperatorCall &call)
 {
     const TComplexData a = call.Arg(0);
-    if (StartValueHandler(call)) {
-        const LD x = a.Real;
-        if (std::cos(x) == 0)
-            OperatorError("tan", QStringLiteral("±infini"));
-        else
-            SetReal(call, std::tan(x));
-        return;
-    }
-    // Far from the real axis tan is ±i to the last digit; the quotient would overflow.
-    if (std::fabs(LD(a.Imaginary)) > LargestArgument) {
-        call.Result = {0.0, a.Imaginary > 0 ? 1.0 : -1.0};
-        return;
-    }
-    if (IsZero(ComplexCos(a)))
+    if (!TanValue(a, StartValueHandler(call), call.Result))
         OperatorError("tan", QStringLiteral("±infini"));
-    else
-        call.Result = ComplexTan(a);
 }
 
 void OpSec(TOperatorCall &call)

@@ -4,11 +4,93 @@
 // inverses, atan2, angle conversions, nan, conj, int and nint. Value handlers of the frame in
 // operators/operatorcall.h, lifted over tables by MapTableUnary.
 #include "operators/operatorcall.h"
+#include "values/complexarith.h"
+#include "values/complexfunctions.h"
+
+#include <cmath>
 
 namespace jorvane {
 
 // exp refuses a real part from ln(1e150) on; complex sin and cos refuse such an imaginary part.
 inline constexpr long double LargestArgument = 345.387763949107L;
+// The smallest double that is not below LargestArgument: the same test without long doubles.
+inline constexpr double LargestArgumentDouble = 0x1.5963447f87fb8p+8;
+
+// The values of exp, ln, sin, cos, tan, sqrt and abs for an argument they accept, in real mode
+// (REAL) or complex mode: what their handlers give, for an evaluator that applies them without
+// a call frame. False, with R untouched, where the handler refuses the argument: the handler
+// must then be called for its message. Computed in double precision: the library's functions are
+// within an ulp of the exact value.
+inline bool ExpValue(const TComplexData &a, bool real, TComplexData &r)
+{
+    if (a.Real >= LargestArgumentDouble)
+        return false;
+    if (real || a.Imaginary == 0.0)
+        r = TComplexData(std::exp(a.Real), 0.0);
+    else
+        r = ComplexExp(a);
+    return true;
+}
+inline bool LnValue(const TComplexData &a, bool real, TComplexData &r)
+{
+    if (real) {
+        // A NaN is neither refused: its logarithm is NaN.
+        if (a.Real <= 0.0)
+            return false;
+        r = TComplexData(std::log(a.Real), 0.0);
+        return true;
+    }
+    if (a.Real == 0.0 && a.Imaginary == 0.0)
+        return false;
+    r = ComplexLn(a);
+    return true;
+}
+// COSINE: cos, else sin.
+inline bool CosSinValue(const TComplexData &a, bool real, bool cosine, TComplexData &r)
+{
+    if (real) {
+        r = TComplexData(cosine ? std::cos(a.Real) : std::sin(a.Real), 0.0);
+        return true;
+    }
+    // Only the positive side is refused; a large negative imaginary part is computed.
+    if (a.Imaginary >= LargestArgumentDouble)
+        return false;
+    r = cosine ? ComplexCos(a) : ComplexSin(a);
+    return true;
+}
+inline bool TanValue(const TComplexData &a, bool real, TComplexData &r)
+{
+    if (real) {
+        // No double is a zero of the cosine: tan of a real number is always given.
+        r = TComplexData(std::tan(a.Real), 0.0);
+        return true;
+    }
+    // Far from the real axis tan is ±i to the last digit; the quotient would overflow.
+    if (std::fabs(a.Imaginary) >= LargestArgumentDouble) {
+        r = TComplexData(0.0, a.Imaginary > 0 ? 1.0 : -1.0);
+        return true;
+    }
+    const TComplexData c = ComplexCos(a);
+    if (c.Real == 0.0 && c.Imaginary == 0.0)
+        return false;
+    r = ComplexTan(a);
+    return true;
+}
+// Complex mode: the power 1/2 (ComplexPower, declared in operators/arithmetic.h).
+bool ComplexSqrtValue(const TComplexData &a, TComplexData &r);
+inline bool SqrtValue(const TComplexData &a, bool real, TComplexData &r)
+{
+    if (!real)
+        return ComplexSqrtValue(a, r);
+    if (a.Real < 0.0)
+        return false;
+    r = TComplexData(std::sqrt(a.Real), 0.0);
+    return true;
+}
+inline TComplexData AbsValue(const TComplexData &a, bool real)
+{
+    return TComplexData(real ? std::fabs(a.Real) : ComplexAbs(a), 0.0);
+}
 
 // Trunc(x + 0.5) for x > 0, else Trunc(x - 0.5), the sum in extended precision.
 double RoundHalfAway(double x);

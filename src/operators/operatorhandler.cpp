@@ -9,6 +9,7 @@ namespace jorvane {
 // Zero before any code runs (constant initialisation), so registering from any start-up code
 // is safe.
 constinit std::array<TOperatorProc, ohCount> OperatorHandlerRegistry{};
+constinit std::uint64_t OperatorHandlerGeneration = 0;
 
 namespace {
 
@@ -263,11 +264,17 @@ const char *OperatorHandlerName(TOperatorHandlerId id)
 
 void RegisterOperatorHandler(TOperatorHandlerId id, TOperatorProc proc)
 {
-    if (valid(id))
+    if (valid(id)) {
         registry()[id] = proc;
+        ++OperatorHandlerGeneration;
+    }
 }
 
-void ClearOperatorHandlers() { registry().fill(nullptr); }
+void ClearOperatorHandlers()
+{
+    registry().fill(nullptr);
+    ++OperatorHandlerGeneration;
+}
 
 void InvokeOperatorHandler(TOperatorHandlerId id, TOperatorCall &call)
 {

@@ -256,6 +256,9 @@ void RegisterOperatorHandler(TOperatorHandlerId id, TOperatorProc proc);
 // The handlers by identity; written only by the functions here. Inline reading keeps the
 // evaluator's dispatch of every operator down to one load.
 extern std::array<TOperatorProc, ohCount> OperatorHandlerRegistry;
+// Counts the changes of the registrations: work that resolved handlers once (the evaluator's
+// programs) sees from it that they must be resolved again.
+extern std::uint64_t OperatorHandlerGeneration;
 
 // nullptr while no module has provided the handler.
 inline TOperatorProc RegisteredOperatorHandler(TOperatorHandlerId id)

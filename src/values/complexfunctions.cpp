@@ -232,13 +232,23 @@ TComplexData ComplexLn(TComplexData z)
         shift = TrackedShift(st, x, y);
 
     TComplexData result;
-    long double m;
-    if (x != 0 && y != 0)
-        m = std::hypot(static_cast<long double>(x), static_cast<long double>(y));
-    else
-        m = std::fabs(x != 0 ? x : y);
-    if (m > 0) {
-        result = {double(std::log(m)), SafeArcTan2(y, x) + shift};
+    // On the axes the modulus is exact and the double logarithm is within an ulp; elsewhere the
+    // modulus is kept in extended precision, as its rounding would show in ln near |z| = 1.
+    double l = 0.0;
+    bool positive;
+    if (x != 0 && y != 0) {
+        const long double m = std::hypot(static_cast<long double>(x), static_cast<long double>(y));
+        positive = m > 0;
+        if (positive)
+            l = double(std::log(m));
+    } else {
+        const double m = std::fabs(x != 0 ? x : y);
+        positive = m > 0;
+        if (positive)
+            l = std::log(m);
+    }
+    if (positive) {
+        result = {l, SafeArcTan2(y, x) + shift};
     } else {
         result = {0.0, shift};
         evalState().MathErrorText = MachineErrorText();

@@ -53,23 +53,30 @@ QString fieldText(const QJsonValue &v)
 
 } // namespace
 
+// The driver's output lines for the cases.
+QList<QByteArray> runCases(const QStringList &options, const QList<Case> &cases)
+{
+    QByteArray input;
+    for (const Case &c : cases)
+        input += c.Entry.toUtf8() + '\n';
+    QProcess driver;
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), options);
+    if (!driver.waitForStarted())
+        return {};
+    driver.write(input);
+    driver.closeWriteChannel();
+    if (!driver.waitForFinished(60000) || driver.exitCode() != 0)
+        return {};
+    return driver.readAllStandardOutput().split('\n');
+}
+
 TEST(AnalyseDriver, LanguageCasesLineByLine)
 {
     QStringList options;
     QList<Case> cases;
     ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), options, cases));
     ASSERT_FALSE(cases.isEmpty());
-    QByteArray input;
-    for (const Case &c : cases)
-        input += c.Entry.toUtf8() + '\n';
-    QProcess driver;
-    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), options);
-    ASSERT_TRUE(driver.waitForStarted());
-    driver.write(input);
-    driver.closeWriteChannel();
-    ASSERT_TRUE(driver.waitForFinished(60000));
-    ASSERT_EQ(driver.exitCode(), 0);
-    const QList<QByteArray> out = driver.readAllStandardOutput().split('\n');
+    const QList<QByteArray> out = runCases(options, cases);
     ASSERT_GE(out.size(), cases.size());
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const QJsonObject o = QJsonDocument::fromJson(out[i]).object();
@@ -77,5 +84,23 @@ TEST(AnalyseDriver, LanguageCasesLineByLine)
             EXPECT_EQ(fieldText(o.value(key)), want)
                 << "line " << cases[i].Line << " (" << cases[i].Entry.toStdString() << "), "
                 << key.toStdString();
+    }
+}
+
+// Every line gives the same output whether the evaluations run the functions' programs or
+// reduce their token lists, in both number modes.
+TEST(AnalyseDriver, ProgramsGiveWhatTheTokenListsGive)
+{
+    QStringList options;
+    QList<Case> cases;
+    ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), options, cases));
+    for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--real")}}) {
+        const QList<QByteArray> programs = runCases(options + mode, cases);
+        const QList<QByteArray> tokens =
+            runCases(options + mode + QStringList{QStringLiteral("--tokens")}, cases);
+        ASSERT_GE(programs.size(), cases.size());
+        ASSERT_EQ(programs.size(), tokens.size());
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(programs[i], tokens[i]) << "line " << cases[i].Line;
     }
 }

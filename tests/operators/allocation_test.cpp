@@ -1,7 +1,6 @@
 // A scalar operator call allocates nothing: the plot evaluates once per pixel column, so the
-// frame, the handlers and their success paths must stay off the heap. Counted by interposing
-// the C allocator in this test program (glibc), which sees operator new and Qt's own
-// allocations alike.
+// frame, the handlers and their success paths must stay off the heap.
+#include "../allocationcount.h"
 #include "operators/elementary.h"
 
 #include "operatorsfixture.h"
@@ -9,50 +8,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define JORVANE_COUNT_ALLOCATIONS 0 // the sanitizers own the allocator
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define JORVANE_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#if !defined(JORVANE_COUNT_ALLOCATIONS) && defined(__GLIBC__)
-#define JORVANE_COUNT_ALLOCATIONS 1
-#endif
-#ifndef JORVANE_COUNT_ALLOCATIONS
-#define JORVANE_COUNT_ALLOCATIONS 0
-#endif
-
-namespace {
-long allocationCount = 0;
-} // namespace
-
-#if JORVANE_COUNT_ALLOCATIONS
-extern "C" {
-void *__libc_malloc(std::size_t size);
-void *__libc_calloc(std::size_t count, std::size_t size);
-void *__libc_realloc(void *p, std::size_t size);
-}
-
-extern "C" void *malloc(std::size_t size) noexcept
-{
-    ++allocationCount;
-    return __libc_malloc(size);
-}
-
-extern "C" void *calloc(std::size_t count, std::size_t size) noexcept
-{
-    ++allocationCount;
-    return __libc_calloc(count, size);
-}
-
-extern "C" void *realloc(void *p, std::size_t size) noexcept
-{
-    ++allocationCount;
-    return __libc_realloc(p, size);
-}
-#endif
 
 namespace jorvane::testing {
 namespace {

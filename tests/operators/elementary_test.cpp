@@ -91,6 +91,24 @@ TEST_F(ElementaryTest, RootsExponentialsAndLogarithms)
     EXPECT_EQ(Call(ohSqrt, {-4, 0}).Real, 0.0);
 }
 
+// The limit of exp (and of the imaginary part of sin, cos, tan) tested in doubles is the one
+// tested in extended precision: the first double not below it is refused, the one before is not.
+TEST_F(ElementaryTest, RefusalLimitIsTheExtendedOne)
+{
+    const double limit = LargestArgumentDouble;
+    const double below = std::nextafter(limit, 0.0);
+    EXPECT_GE(static_cast<long double>(limit), LargestArgument);
+    EXPECT_LT(static_cast<long double>(below), LargestArgument);
+    RunCases({
+        {Both, ohExp, {{limit, 0}}, {1e150, 0}, 0, Error, "exp: |argument trop grand"},
+        {Both, ohExp, {{below, 0}}, {std::exp(below), 0}, 0},
+        {Complex, ohSin, {{0, limit}}, {0, 0}, 0, Error,
+         "sin: |partie imaginaire de l'argument de sin trop grande"},
+        {Complex, ohTan, {{0, limit}}, {0, 1}, 0},
+        {Complex, ohTan, {{0, -limit}}, {0, -1}, 0},
+    });
+}
+
 TEST_F(ElementaryTest, FactorialPartsAndRounding)
 {
     RunCases({

@@ -46,6 +46,8 @@ TEST_F(ComplexFunctionsTest, SafeArcTan2IsExactOnTheAxesAndNeverOverflows)
         {0, -5, pi},          {0, 5, 0},                 {1e300, 1e300, pi / 4},
         {-1, -1, -2.356194490192345},                    {1e308, -1e-308, pi / 2},
         {-3, 4, -0.6435011087932844}, // atan(3/4), the 3-4-5 triangle
+        // Infinite parts are taken as they are (no endless scaling).
+        {INFINITY, 1, pi / 2},  {INFINITY, -INFINITY, 3 * pi / 4}, {-2, INFINITY, -0.0},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(SafeArcTan2(c.y, c.x), c.angle, 4e-16 * std::max(1.0, std::fabs(c.angle)))

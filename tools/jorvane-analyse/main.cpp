@@ -4,9 +4,13 @@
 // history line. Questions are answered Yes, and a definition the analysis offers is memorised
 // (the field "memorised" then gives the head it is stored under).
 //
-//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE]
+//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]
+//
+// --tokens: every evaluation reduces the token list, never the function's program (to compare
+// the two ways).
 #include "common/dialogs.h"
 #include "language/entryeditor.h"
+#include "language/evaluator.h"
 #include "language/headlesscalculator.h"
 #include "language/languagesetup.h"
 #include "values/evalstate.h"
@@ -33,7 +37,8 @@ bool readValue(const char *text, TComplexData &value)
 
 int usage()
 {
-    std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE]\n", stderr);
+    std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]\n",
+               stderr);
     return 2;
 }
 
@@ -49,6 +54,8 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--real") {
             evalState().BNumberModeReal = true;
+        } else if (arg == "--tokens") {
+            evaluatorState().UsePrograms = false;
         } else if (arg == "--unit" && i + 1 < argc) {
             const std::string unit = argv[++i];
             if (unit != "i" && unit != "j")

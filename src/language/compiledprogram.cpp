@@ -1,0 +1,284 @@
+#include "language/compiledprogram.h"
+
+#include "common/progresshost.h"
+#include "language/entryeditor.h"
+#include "operators/arithmetic.h"
+#include "operators/elementary.h"
+#include "operators/operatorcall.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace jorvane {
+
+namespace {
+
+template <class T>
+bool sameBlock(const std::vector<T> &now, const std::vector<T> &then)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return now.size() >= then.size()
+           && std::memcmp(now.data(), then.data(), then.size() * sizeof(T)) == 0;
+}
+
+template <class T>
+void copyBlock(std::vector<T> &to, const std::vector<T> &from, std::size_t n)
+{
+    to.assign(from.begin(), from.begin() + std::ptrdiff_t(std::min(n, from.size())));
+}
+
+// The operators worked out in place, by the handler they stand for.
+struct TInlined {
+    TOperatorProc Proc;
+    TCompiledProgram::TOp Op;
+};
+
+constexpr TInlined BinaryInlined[] = {
+    {&OpAdd, TCompiledProgram::opAdd},
+    {&OpSubtract, TCompiledProgram::opSubtract},
+    {&OpMultiply, TCompiledProgram::opMultiply},
+    {&OpDivide, TCompiledProgram::opDivide},
+    {&OpPower, TCompiledProgram::opPower},
+};
+
+constexpr TInlined UnaryInlined[] = {
+    {&OpExp, TCompiledProgram::opExp}, {&OpLn, TCompiledProgram::opLn},
+    {&OpSin, TCompiledProgram::opSin}, {&OpCos, TCompiledProgram::opCos},
+    {&OpTan, TCompiledProgram::opTan}, {&OpSqrt, TCompiledProgram::opSqrt},
+    {&OpAbs, TCompiledProgram::opAbs},
+};
+
+template <std::size_t N>
+TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
+                                TCompiledProgram::TOp otherwise)
+{
+    for (const TInlined &e : table)
+        if (e.Proc == proc)
+            return e.Op;
+    return otherwise;
+}
+
+} // namespace
+
+const TComplexData *TCompiledProgram::operand(CFcomposite &f, int slot, bool &ok)
+{
+    if (slot < 0)
+        return &ComplexZero;
+    const int tokens = int(pointers_.size());
+    if (slot >= tokens)
+        return &values_[std::size_t(slot - tokens)];
+    const auto u = std::size_t(slot);
+    const TObjetType kind = u < f.TokenKinds.size() ? f.TokenKinds[u] : ot_None;
+    const TTokenPointer p = pointers_[u];
+    const bool y = binding_.YSecond && p.Kind == TTokenPointer::tpYMarker;
+    if (kind == ot_Variable || (binding_.Markers && p.IsMarker()))
+        return y ? &f.YValue : &f.XValue;
+    if (kind == ot_FormalVariable) {
+        readsFormals_ = true;
+        if (binding_.Formals) {
+            ok = false;
+            return &ComplexZero;
+        }
+    }
+    switch (p.Kind) {
+    case TTokenPointer::tpValue: return p.ValuePtr ? p.ValuePtr : &ComplexZero;
+    case TTokenPointer::tpTable:
+    case TTokenPointer::tpNested: ok = false; return &ComplexZero;
+    case TTokenPointer::tpCalculatorX: return &calculatorPanels().PanelX;
+    case TTokenPointer::tpCalculatorY: return &calculatorPanels().PanelY;
+    default: return &ComplexZero;
+    }
+}
+
+void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding)
+{
+    usable_ = false;
+    readsFormals_ = false;
+    binding_ = binding;
+    generation_ = OperatorHandlerGeneration;
+    es_ = &evalState();
+    stop_ = &stopFlags();
+    ln_ = &lnState();
+    const auto n = std::size_t(plan.TokenCount);
+    copyBlock(pointers_, f.TokenPointers, n);
+    copyBlock(minArgs_, f.TokenMinArgs, n);
+    copyBlock(exprArgs_, f.TokenExprArgs, n);
+    copyBlock(tabArgs_, f.TokenTabArgs, n);
+    copyBlock(results_, f.TokenResults, n);
+    steps_.clear();
+    args_.clear();
+    values_.assign(plan.Steps.size(), ComplexZero);
+    final_ = nullptr;
+    if (f.TokenKinds.size() < n || pointers_.size() < n || minArgs_.size() < n
+        || exprArgs_.size() < n || tabArgs_.size() < n || results_.size() < n)
+        return;
+
+    bool ok = true;
+    const auto window = [&](const TPlanStep &step, int back) {
+        const int at = step.WindowCount - 1 - back;
+        const int slot = at >= 0 ? plan.Windows[std::size_t(step.WindowBegin + at)] : -1;
+        return operand(f, slot, ok);
+    };
+    for (std::size_t s = 0; s < plan.Steps.size() && ok; ++s) {
+        const TPlanStep &step = plan.Steps[s];
+        const int i = step.Token;
+        const TObjetType kind = f.TokenKinds[std::size_t(i)];
+        const auto u = std::size_t(i);
+        const struct {
+            int MinArgs, ExprArgs, TabArgs;
+            TObjetRes Result;
+        } cols{minArgs_[u], exprArgs_[u], tabArgs_[u], results_[u]};
+        TStep st;
+        st.Id = pointers_[std::size_t(i)].HandlerId();
+        st.Proc = RegisteredOperatorHandler(st.Id);
+        st.R = &values_[s];
+        // Without a handler the reduction gives "opérateur non disponible".
+        if (!st.Proc)
+            return;
+        if (step.Binary) {
+            st.A = operand(f, plan.Windows[std::size_t(step.WindowBegin)], ok);
+            st.B = operand(f, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
+            st.Op = inlinedOp(BinaryInlined, st.Proc, opCall2);
+        } else if (kind != ot_OpUnaire) {
+            // Stored constants and operators.
+            return;
+        } else if (cols.MinArgs == 1 && cols.ExprArgs < 1 && cols.TabArgs != 1) {
+            st.A = window(step, 0);
+            st.Op = inlinedOp(UnaryInlined, st.Proc, opCall1);
+        } else if (cols.ExprArgs >= 1 || cols.TabArgs == 1 || (cols.TabArgs == 2 && cols.MinArgs == 0)
+                   || cols.MinArgs >= 999999
+                   || (cols.Result == or_Tab && (cols.MinArgs == 2 || cols.MinArgs == 3))) {
+            // Expression arguments, tables taken or made.
+            return;
+        } else {
+            st.Op = opCallN;
+            st.ArgBegin = int(args_.size());
+            st.ArgCount = std::clamp(cols.MinArgs, 0, 16);
+            for (int j = 0; j < st.ArgCount; ++j)
+                args_.push_back(window(step, st.ArgCount - 1 - j));
+        }
+        steps_.push_back(st);
+    }
+    if (!ok)
+        return;
+    final_ = plan.FinalSlot >= 0 ? operand(f, plan.FinalSlot, ok) : nullptr;
+    usable_ = ok;
+}
+
+bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) const
+{
+    return generation_ == OperatorHandlerGeneration && binding.Markers == binding_.Markers
+           && binding.YSecond == binding_.YSecond
+           && (!readsFormals_ || binding.Formals == binding_.Formals)
+           && sameBlock(f.TokenPointers, pointers_) && sameBlock(f.TokenMinArgs, minArgs_)
+           && sameBlock(f.TokenExprArgs, exprArgs_) && sameBlock(f.TokenTabArgs, tabArgs_)
+           && sameBlock(f.TokenResults, results_);
+}
+
+bool TCompiledProgram::stopAny() const
+{
+    return stop_ && stop_->any();
+}
+
+void TCompiledProgram::callHandler(const TStep &s) const
+{
+    TComplexData args[16];
+    std::size_t count;
+    switch (s.Op) {
+    case opCallN:
+        count = std::size_t(s.ArgCount);
+        for (std::size_t j = 0; j < count; ++j)
+            args[j] = *args_[std::size_t(s.ArgBegin) + j];
+        break;
+    case opAdd:
+    case opSubtract:
+    case opMultiply:
+    case opDivide:
+    case opPower:
+    case opCall2:
+        args[0] = *s.A;
+        args[1] = *s.B;
+        count = 2;
+        break;
+    default:
+        args[0] = *s.A;
+        count = 1;
+        break;
+    }
+    TOperatorCall call(s.Id, std::span<const TComplexData>(args, count));
+    s.Proc(call);
+    *s.R = call.Result;
+}
+
+template <bool Real>
+bool TCompiledProgram::run(TComplexData &result) const
+{
+    const EvalState &es = *es_;
+    for (const TStep &s : steps_) {
+        const TComplexData &a = *s.A;
+        switch (s.Op) {
+        case opAdd: *s.R = AddValues(a, *s.B, Real); break;
+        case opSubtract: *s.R = SubtractValues(a, *s.B, Real); break;
+        case opMultiply: *s.R = MultiplyValues(a, *s.B, Real); break;
+        case opDivide:
+            if (!DivideValues(a, *s.B, Real, *s.R))
+                callHandler(s);
+            break;
+        case opPower: {
+            // The square of a real number other than 0 and 1, within the range where
+            // ComplexPower multiplies: x*x, with the effect on the branch tracking of the
+            // logarithm it skips.
+            const TComplexData &b = *s.B;
+            if (b.Real == 2.0 && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
+                && a.Real != 0.0 && a.Real != 1.0 && !ln_->LnRecordMode && !ln_->LnTrackMode) {
+                const double square = a.Real * a.Real;
+                if (square >= 1e-280 && square <= 1e280) {
+                    ln_->LnCalled = ln_->LnCalledSignal;
+                    *s.R = TComplexData(square, 0.0);
+                    break;
+                }
+            }
+            if (!PowerValues(a, b, Real, *s.R))
+                callHandler(s);
+            break;
+        }
+        case opExp:
+            if (!ExpValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opLn:
+            if (!LnValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opSin:
+        case opCos:
+            if (!CosSinValue(a, Real, s.Op == opCos, *s.R))
+                callHandler(s);
+            break;
+        case opTan:
+            if (!TanValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opSqrt:
+            if (!SqrtValue(a, Real, *s.R))
+                callHandler(s);
+            break;
+        case opAbs: *s.R = AbsValue(a, Real); break;
+        case opCall1:
+        case opCall2:
+        case opCallN: callHandler(s); break;
+        }
+        if (es.stopped())
+            return false;
+    }
+    result = final_ ? *final_ : ComplexZero;
+    return true;
+}
+
+template bool TCompiledProgram::run<true>(TComplexData &) const;
+template bool TCompiledProgram::run<false>(TComplexData &) const;
+
+} // namespace jorvane

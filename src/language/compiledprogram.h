@@ -1,0 +1,110 @@
+#pragma once
+// The program of a compiled function for repeated evaluation: the reduction order of its token
+// list turned once into a flat list of steps that read and write value cells directly.
+//
+// Every operand is resolved to the cell it reads (x, y, a literal constant, the calculator's
+// x and y, the result of an earlier step) and every operator to what it does: + - * / ^ and
+// exp, ln, sin, cos, tan, sqrt, abs worked out in place, any other operator of values called
+// through its handler without a look-up. A step whose argument its operator refuses calls the
+// handler, which gives the message; after every step the evaluation stops on an error as the
+// reduction of the token list does.
+//
+// Only functions of values are made into programs: a function with tables, expression
+// arguments, stored constants or operators, nested functions or bound formal arguments keeps
+// the reduction of its token list. The program keeps what it was made from; Current() tells
+// whether the function still has it.
+#include "language/cfcomposite.h"
+#include "language/reductionplan.h"
+#include "operators/operatorhandler.h"
+#include "values/complexdata.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace jorvane {
+
+struct EvalState;
+struct StopFlags;
+struct LnBranchState;
+
+// How the variables of the function are bound for one kind of evaluation.
+struct TProgramBinding {
+    bool Markers = false;      // the x and y markers read the function's x and y cells
+    bool YSecond = false;      // y (and the y marker) read the y cell, else the x cell
+    bool Formals = false;      // formal variables read the call's arguments
+    friend bool operator==(const TProgramBinding &, const TProgramBinding &) = default;
+};
+
+class TCompiledProgram {
+public:
+    enum TOp : std::uint8_t {
+        opAdd,
+        opSubtract,
+        opMultiply,
+        opDivide,
+        opPower,
+        opExp,
+        opLn,
+        opSin,
+        opCos,
+        opTan,
+        opSqrt,
+        opAbs,
+        opCall1, // a handler of one value
+        opCall2, // a binary operator's handler
+        opCallN  // a handler of several values
+    };
+    struct TStep {
+        TOp Op = opAdd;
+        TOperatorHandlerId Id = ohNone;
+        TOperatorProc Proc = nullptr;
+        const TComplexData *A = &ComplexZero;
+        const TComplexData *B = &ComplexZero;
+        TComplexData *R = nullptr;
+        int ArgBegin = 0; // opCallN: into Args
+        int ArgCount = 0;
+    };
+
+    // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
+    // tells whether F could be made into one.
+    void Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding);
+    // True when F still has the tokens, the handlers and (where it reads them) the binding the
+    // program was made from. The reduction order is checked by its owner.
+    bool Current(const CFcomposite &f, TProgramBinding binding) const;
+    bool Usable() const { return usable_; }
+    // False when the Stop buttons ask for the end of the work: the reduction of the token list
+    // then runs and stops the way it does.
+    bool MayRun() const { return !stopAny(); }
+    // Runs the steps; false when an operator stopped the evaluation (RESULT is then undefined).
+    bool Run(bool realMode, TComplexData &result) const
+    {
+        return realMode ? run<true>(result) : run<false>(result);
+    }
+
+private:
+    template <bool Real> bool run(TComplexData &result) const;
+    bool stopAny() const;
+    [[gnu::noinline]] void callHandler(const TStep &s) const;
+    const TComplexData *operand(CFcomposite &f, int slot, bool &ok);
+
+    bool usable_ = false;
+    bool readsFormals_ = false;
+    TProgramBinding binding_;
+    std::uint64_t generation_ = 0;
+    // What the program was made from: the references and the argument columns of the tokens,
+    // copied byte for byte so that they are compared as blocks.
+    std::vector<TTokenPointer> pointers_;
+    TintegerArray minArgs_, exprArgs_, tabArgs_;
+    TObjetResArray results_;
+
+    std::vector<TStep> steps_;
+    std::vector<const TComplexData *> args_;
+    // One cell per step; mutable: running writes the step results.
+    mutable std::vector<TComplexData> values_;
+    const TComplexData *final_ = nullptr;
+    EvalState *es_ = nullptr;
+    LnBranchState *ln_ = nullptr;
+    const StopFlags *stop_ = nullptr;
+};
+
+} // namespace jorvane
