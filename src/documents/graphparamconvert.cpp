@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/binaryfields.h"
+#include "common/planegeometry.h"
 #include "values/complexfunctions.h"
 
 namespace jorvane {
@@ -38,95 +39,6 @@ uint8_t PenStyleToGPenStyle(uint8_t penStyle)
     return penStyle < 6 ? map[penStyle] : uint8_t(gpsSolid);
 }
 
-// ---- Camera geometry in single precision, as the 3D window keeps its camera.
-// (The plane-geometry helpers of common/ do the same; these stay here until the converter
-// uses them.)
-
-constexpr double TwoPi = 6.283185307179586;
-
-double normalizeAngle(double a)
-{
-    while (a > TwoPi)
-        a -= TwoPi;
-    while (a < -TwoPi)
-        a += TwoPi;
-    if (a > -1e-6 && a < 1e-6)
-        return 0.0;
-    if (a > 6.283179023994279)
-        return 0.0;
-    return a;
-}
-
-float invLength(float x, float y, float z)
-{
-    return float(1.0 / std::sqrt(double(x) * x + double(y) * y + double(z) * z));
-}
-
-void CameraDirectionToAngles(float &elevation, float &turn, float x, float y, float z)
-{
-    const float k = invLength(x, y, z);
-    elevation = float(std::asin(double(z * k)));
-    double t = 0.0;
-    if (double(x) * x + double(y) * y > 0)
-        t = SafeArcTan2(double(y * k), double(x * k));
-    turn = float(normalizeAngle(t));
-}
-
-void cross(const float a[3], const float b[3], float out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-void normalize(float v[3])
-{
-    const float k = invLength(v[0], v[1], v[2]);
-    v[0] *= k;
-    v[1] *= k;
-    v[2] *= k;
-}
-
-void OrthogonalizeUpVector(float &upX, float &upY, float &upZ, float dirX, float dirY, float dirZ)
-{
-    const float k = invLength(dirX, dirY, dirZ);
-    const float d[3] = {-dirX * k, -dirY * k, -dirZ * k};
-    const float up[3] = {upX, upY, upZ};
-    float e[3];
-    cross(d, up, e);
-    normalize(e);
-    float u[3];
-    cross(e, d, u);
-    normalize(u);
-    upX = u[0];
-    upY = u[1];
-    upZ = u[2];
-}
-
-void UpVectorToRollAngle(float &roll, float upX, float upY, float upZ, float dirX, float dirY,
-                         float dirZ)
-{
-    const double k = invLength(dirX, dirY, dirZ);
-    double z = dirZ * k;
-    double turn = 0.0;
-    if (double(dirX) * dirX + double(dirY) * dirY != 0)
-        turn = std::atan2(dirY * k, dirX * k);
-    const double S = std::sin(turn), C = std::cos(turn);
-    double q = C != 0 ? dirX * k / C : dirY * k / S;
-    z = std::clamp(z, -1.0, 1.0);
-    if (std::fabs(z) == 1.0)
-        q = 0;
-    const double m = invLength(upX, upY, upZ);
-    double a = 0, b = 0;
-    if (q != 0) {
-        a = -upZ * m / q;
-        b = C != 0 ? (upY * m - a * S * z) / C : -(upX * m - a * C * z) / S;
-    } else {
-        b = (C * upY - S * upX) * m;
-        a = (S * upY + C * upX) * m / z;
-    }
-    roll = float(normalizeAngle(SafeArcTan2(b, a) - 3.141592653589793));
-}
 
 // ---- 1.0 records: the fields that came later shift the rest.
 
