@@ -1283,8 +1283,11 @@ void TForm1::placeStatusBars(const std::array<int, 3> &w)
 
 bool TForm1::statusSplitterEvent(int k, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     auto *me = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (me->button() != Qt::LeftButton)
             return false;
