@@ -1,4 +1,5 @@
 #include "calculator/progresswindows.h"
+#include "controls/popupwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -439,6 +440,8 @@ void InstallProgressWindows()
 {
     static ProgressWindowsHost host;
     setProgressHost(&host);
+    // A pop-up told to close the information windows closes every wait and progress level.
+    popupHooks().CloseWaitAndProgressWindows = CloseAllProgressWindows;
 }
 
 } // namespace jorvane
