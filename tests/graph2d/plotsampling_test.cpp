@@ -5,6 +5,7 @@
 
 #include "common/dialogs.h"
 #include "graph2d/graphstate.h"
+#include "graph2d/plotcurves.h"
 #include "graph2d/plotsampling.h"
 #include "language/cfcomposite.h"
 #include "language/commondecl.h"
@@ -316,4 +317,62 @@ TEST(ParametricColumns, AtLeastTwoPointsAndTheLastSampleAtTheEnd)
     EXPECT_EQ(ParametricColumns(200, 1.0), 199);
     EXPECT_EQ(ParametricColumns(200, 2.5), 498); // round(199 * 2.5 = 497.5) to even
     EXPECT_EQ(ParametricColumns(5, 0.01), 1);
+}
+
+TEST_F(PlotTest, ASquareIsDrawnWhereItsValuesFall)
+{
+    // 201 x 151 pixels over [-2, 2] x [-1, 5]: 50 pixels per unit across, 25 down, y = 0 on
+    // row 125; so (-2, 4), (-1, 1) and (0, 0) fall on (0, 25), (50, 100) and (100, 125).
+    g.XMin = -2;
+    g.XMax = 2;
+    g.YMin = -1;
+    g.YMax = 5;
+    add("x^2");
+    const int W = 201, H = 151;
+    const int ink[][2] = {{0, 25}, {50, 100}, {100, 125}, {150, 100}};
+    const int blank[][2] = {{100, 25}, {0, 125}, {50, 125}, {100, 100}};
+    auto check = [&](const QImage &img, const char *how) {
+        for (const auto &p : ink)
+            EXPECT_NE(img.pixel(p[0], p[1]) & 0xFFFFFF, 0xFFFFFFu) << how << ' ' << p[0];
+        for (const auto &p : blank)
+            EXPECT_EQ(img.pixel(p[0], p[1]) & 0xFFFFFF, 0xFFFFFFu) << how << ' ' << p[0];
+    };
+    auto whitePicture = [&] {
+        QImage img(W, H, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    };
+    TSamplingInput in = input(W, H);
+    TCurveView view;
+    view.W = W;
+    view.H = H;
+    view.Kx = in.Kx;
+    view.Ky = in.Ky;
+    view.Oy = in.Oy;
+    view.XMin = g.XMin;
+
+    // Drawn column by column while the pass runs ...
+    QImage progressive = whitePicture();
+    TImageCanvas pc(&progressive);
+    TProgressiveCurves draw(pc, view, list);
+    pass(W, H, {}, [&](const TPlotColumn &c) { draw(c); });
+    check(progressive, "progressive");
+    // ... from the pass's arrays, and from the caches it left.
+    QImage fromPass = whitePicture();
+    TImageCanvas fp(&fromPass);
+    DrawPassCurves(fp, view, *last, list, true);
+    check(fromPass, "pass");
+    QImage fromCaches = whitePicture();
+    TImageCanvas fc(&fromCaches);
+    DrawFunctionCurves(fc, view, plot, list, true);
+    check(fromCaches, "caches");
+    // Stretched onto a picture twice as large, the curve follows.
+    QImage printed(2 * W, 2 * H, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    TImageCanvas pr(&printed);
+    DrawFunctionCurves(pr, PrintStretchView(view, W, H, g.XMin, g.XMax, g.YMin, g.YMax, 2 * W,
+                                            2 * H, 2.0),
+                       plot, list, true);
+    EXPECT_NE(printed.pixel(200, 250) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(printed.pixel(200, 50) & 0xFFFFFF, 0xFFFFFFu);
 }
