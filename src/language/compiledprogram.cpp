@@ -170,12 +170,36 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
 
 bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) const
 {
-    return generation_ == OperatorHandlerGeneration && binding.Markers == binding_.Markers
-           && binding.YSecond == binding_.YSecond
-           && (!readsFormals_ || binding.Formals == binding_.Formals)
-           && sameBlock(f.TokenPointers, pointers_) && sameBlock(f.TokenMinArgs, minArgs_)
-           && sameBlock(f.TokenExprArgs, exprArgs_) && sameBlock(f.TokenTabArgs, tabArgs_)
-           && sameBlock(f.TokenResults, results_);
+    if (generation_ != OperatorHandlerGeneration || binding.Markers != binding_.Markers
+        || binding.YSecond != binding_.YSecond
+        || (readsFormals_ && binding.Formals != binding_.Formals))
+        return false;
+    // One pass over the tokens rather than one per column: a small formula is evaluated in
+    // less time than five separate block comparisons take.
+    const std::size_t n = pointers_.size();
+    if (f.TokenPointers.size() < n || f.TokenMinArgs.size() < minArgs_.size()
+        || f.TokenExprArgs.size() < exprArgs_.size() || f.TokenTabArgs.size() < tabArgs_.size()
+        || f.TokenResults.size() < results_.size())
+        return false;
+    const std::size_t columns = std::min({minArgs_.size(), exprArgs_.size(), tabArgs_.size(),
+                                          results_.size()});
+    if (columns != n)
+        return sameBlock(f.TokenPointers, pointers_) && sameBlock(f.TokenMinArgs, minArgs_)
+               && sameBlock(f.TokenExprArgs, exprArgs_) && sameBlock(f.TokenTabArgs, tabArgs_)
+               && sameBlock(f.TokenResults, results_);
+    const TTokenPointer *p = f.TokenPointers.data();
+    const std::int32_t *minArgs = f.TokenMinArgs.data();
+    const std::int32_t *exprArgs = f.TokenExprArgs.data();
+    const std::int32_t *tabArgs = f.TokenTabArgs.data();
+    const TObjetRes *results = f.TokenResults.data();
+    bool differ = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TTokenPointer &q = pointers_[i];
+        differ |= (p[i].Kind != q.Kind) | (p[i].Index != q.Index) | (p[i].ValuePtr != q.ValuePtr)
+                  | (minArgs[i] != minArgs_[i]) | (exprArgs[i] != exprArgs_[i])
+                  | (tabArgs[i] != tabArgs_[i]) | (results[i] != results_[i]);
+    }
+    return !differ;
 }
 
 bool TCompiledProgram::stopAny() const
@@ -228,16 +252,18 @@ bool TCompiledProgram::run(TComplexData &result) const
                 callHandler(s);
             break;
         case opPower: {
-            // The square of a real number other than 0 and 1, within the range where
-            // ComplexPower multiplies: x*x, with the effect on the branch tracking of the
-            // logarithm it skips.
+            // A real number other than 0 and 1 to a whole power from 1 to 64, within the range
+            // where ComplexPower multiplies: the same products, with the effect on the branch
+            // tracking of the logarithm it skips.
             const TComplexData &b = *s.B;
-            if (b.Real == 2.0 && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
+            const double n = b.Real;
+            if (n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
                 && a.Real != 0.0 && a.Real != 1.0 && !ln_->LnRecordMode && !ln_->LnTrackMode) {
-                const double square = a.Real * a.Real;
-                if (square >= 1e-280 && square <= 1e280) {
+                const int whole = int(n);
+                double power;
+                if (double(whole) == n && MultipliedPower(a.Real, whole, power)) {
                     ln_->LnCalled = ln_->LnCalledSignal;
-                    *s.R = TComplexData(square, 0.0);
+                    *s.R = TComplexData(power, 0.0);
                     break;
                 }
             }

@@ -132,11 +132,16 @@ struct TPlanEntry {
         if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
             || f.TokenMaxArgs.size() < n)
             return false;
-        // The kinds are single bytes: compared as such rather than one by one.
-        static_assert(sizeof(TObjetType) == 1);
-        return std::memcmp(Kinds.data(), f.TokenKinds.data(), n) == 0
-               && std::equal(Levels.begin(), Levels.end(), f.TokenLevels.begin())
-               && std::equal(MaxArgs.begin(), MaxArgs.end(), f.TokenMaxArgs.begin());
+        // One pass over the three columns: a small formula is evaluated in less time than
+        // three separate block comparisons take.
+        const TObjetType *kinds = f.TokenKinds.data();
+        const std::int32_t *levels = f.TokenLevels.data();
+        const std::int32_t *maxArgs = f.TokenMaxArgs.data();
+        bool differ = false;
+        for (std::size_t i = 0; i < n; ++i)
+            differ |= (kinds[i] != Kinds[i]) | (levels[i] != Levels[i])
+                      | (maxArgs[i] != MaxArgs[i]);
+        return !differ;
     }
 };
 

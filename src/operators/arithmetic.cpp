@@ -29,59 +29,6 @@ bool IsZero(const TComplexData &z)
     return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
-// Integer exponents up to this one are worked out by multiplication.
-constexpr int MaxMultipliedExponent = 64;
-// Powers outside these magnitudes go the general way: the error terms of the products below
-// would lose digits near the underflow, and overflow must give what exp(B·ln A) gives.
-constexpr double SmallestMultipliedPower = 1e-280;
-constexpr double LargestMultipliedPower = 1e280;
-
-// A product carried as the unevaluated sum Hi + Lo, Lo below half an ulp of Hi.
-struct DoubleLength {
-    double Hi;
-    double Lo;
-};
-
-DoubleLength Times(DoubleLength a, DoubleLength b)
-{
-    const double p = a.Hi * b.Hi;
-    const double e = std::fma(a.Hi, b.Hi, -p); // the exact rounding error of p
-    const double lo = e + (a.Hi * b.Lo + a.Lo * b.Hi);
-    const double hi = p + lo;
-    return {hi, lo - (hi - p)};
-}
-
-// x^n for 1 <= n <= MaxMultipliedExponent by squaring and multiplying with twice the precision
-// of a double, rounded once at the end: the double nearest to the exact power unless that
-// power lies within about 2^-100 of a halfway point. exp(n·ln x) rounds n·ln x first, which
-// costs several ulps (10^2 = 100.00000000000004 that way). False when the power leaves the
-// range where the products are exact; the caller then takes the general way.
-bool MultipliedPower(double x, int n, double &result)
-{
-    double power;
-    if (n == 2) {
-        // One product is already the nearest double to the square.
-        power = x * x;
-    } else {
-        DoubleLength base{x, 0.0};
-        DoubleLength product{1.0, 0.0};
-        for (;;) {
-            if (n & 1)
-                product = Times(product, base);
-            n >>= 1;
-            if (n == 0)
-                break;
-            base = Times(base, base);
-        }
-        power = product.Hi;
-    }
-    const double m = std::fabs(power);
-    if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
-        return false;
-    result = power;
-    return true;
-}
-
 } // namespace
 
 bool ComplexWholePower(const TComplexData &a, int n, TComplexData &power)

@@ -49,16 +49,7 @@ TComplexData ComplexDivide(TComplexData a, TComplexData b)
         evalState().MathErrorText = MachineErrorText();
         return a;
     }
-    // Scaled (Smith's) division: the divisor's parts are never squared, so a divisor whose
-    // squared modulus would underflow or overflow (1e-200, 1e200) still gives its quotient.
-    if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
-        const double r = b.Imaginary / b.Real;
-        const double d = b.Real + b.Imaginary * r;
-        return {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
-    }
-    const double r = b.Real / b.Imaginary;
-    const double d = b.Real * r + b.Imaginary;
-    return {(a.Real * r + a.Imaginary) / d, (a.Imaginary * r - a.Real) / d};
+    return ComplexDivideNonZero(a, b);
 }
 
 } // namespace jorvane

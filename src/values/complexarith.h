@@ -5,6 +5,8 @@
 // These work on TComplexData only, so the evaluator's hot path never touches a TVariant.
 #include "values/complexdata.h"
 
+#include <cmath>
+
 namespace jorvane {
 
 // Parts from this magnitude on are not squared: their square would overflow.
@@ -48,5 +50,20 @@ double ComplexModulus(TComplexData z);
 // a / b by scaled division, so every quotient a double can hold is given. Only b = 0 + 0i is
 // refused: the result is a unchanged and "erreur machine" is set.
 TComplexData ComplexDivide(TComplexData a, TComplexData b);
+// The scaled division of ComplexDivide for a divisor other than 0 + 0i, inline for the loops
+// that evaluate a formula many times.
+inline TComplexData ComplexDivideNonZero(TComplexData a, TComplexData b)
+{
+    // The divisor's parts are never squared, so a divisor whose squared modulus would underflow
+    // or overflow (1e-200, 1e200) still gives its quotient.
+    if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
+        const double r = b.Imaginary / b.Real;
+        const double d = b.Real + b.Imaginary * r;
+        return {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
+    }
+    const double r = b.Real / b.Imaginary;
+    const double d = b.Real * r + b.Imaginary;
+    return {(a.Real * r + a.Imaginary) / d, (a.Imaginary * r - a.Real) / d};
+}
 
 } // namespace jorvane
