@@ -1043,12 +1043,6 @@ TAnalysisWatch::~TAnalysisWatch()
     w = TWatchState();
 }
 
-bool TAnalysisWatch::StopRequested()
-{
-    const TWatchState &w = watchState();
-    return w.Depth > 0 && (w.Stopped || stopFlags().any());
-}
-
 void ClearReductionPlans()
 {
     lastPlan() = TLastPlan();

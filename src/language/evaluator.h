@@ -61,8 +61,6 @@ public:
     ~TAnalysisWatch();
     TAnalysisWatch(const TAnalysisWatch &) = delete;
     TAnalysisWatch &operator=(const TAnalysisWatch &) = delete;
-    // True when the user asked the running analysis to stop.
-    static bool StopRequested();
 };
 
 // x = X; both variables of a graph function take X. Ctx1 and Ctx2 go to point_hist and to nested
