@@ -1,5 +1,7 @@
 #include "calculator/entryrichedit.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
 #include <QTextBlock>
@@ -49,6 +51,24 @@ QString normalisedBreaks(const QString &text)
     return t;
 }
 
+// Kept after a decimal point so that no line breaks inside a number, and before the sign of an
+// imaginary part so that a line may break there.
+constexpr char16_t WordJoiner = 0x2060;
+constexpr char16_t BreakPoint = 0x200B;
+// Over this many characters the marks are dropped: placing them costs a pass over the text.
+constexpr int MarkedLengthLimit = 20000;
+
+bool isMark(QChar c)
+{
+    return c.unicode() == WordJoiner || c.unicode() == BreakPoint;
+}
+
+QString withoutMarks(QString t)
+{
+    t.removeIf(isMark);
+    return t;
+}
+
 } // namespace
 
 TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit(parent)
@@ -69,27 +89,130 @@ void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
+QMimeData *TEntryRichEdit::createMimeDataFromSelection() const
+{
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (hasMarks_ && data)
+        data->setText(withoutMarks(data->text()));
+    return data;
+}
+
+void TEntryRichEdit::SetKeepNumbersWhole(bool keep)
+{
+    keepNumbers_ = keep;
+    setWordWrapMode(keep ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    placeNumberBreaks();
+}
+
+// Positions seen from outside count only the text's own characters.
 int TEntryRichEdit::length() const
 {
-    return qMax(0, document()->characterCount() - 1);
+    const int n = qMax(0, document()->characterCount() - 1);
+    if (!hasMarks_)
+        return n;
+    const QString t = toPlainText();
+    return n - int(std::count_if(t.cbegin(), t.cend(), isMark));
+}
+
+int TEntryRichEdit::toDocument(int position) const
+{
+    if (!hasMarks_)
+        return position;
+    const QString t = toPlainText();
+    int seen = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        if (isMark(t.at(i)))
+            continue;
+        if (seen == position)
+            return i;
+        ++seen;
+    }
+    return int(t.size());
+}
+
+int TEntryRichEdit::fromDocument(int position) const
+{
+    if (!hasMarks_)
+        return position;
+    const QString t = toPlainText();
+    int seen = 0;
+    for (int i = 0; i < position && i < t.size(); ++i)
+        seen += isMark(t.at(i)) ? 0 : 1;
+    return seen;
+}
+
+// Puts a joiner after every decimal point that follows a digit and a break point before every
+// sign that follows a digit or a point (the sign between the real and imaginary parts; an
+// exponent's sign follows a letter), and removes the marks that no longer belong.
+void TEntryRichEdit::placeNumberBreaks()
+{
+    const QString text = toPlainText();
+    const bool wanted = keepNumbers_ && text.size() <= MarkedLengthLimit;
+    if (!wanted && !hasMarks_)
+        return;
+    QString marked;
+    if (wanted) {
+        marked.reserve(text.size() + 8);
+        QChar previous;
+        for (QChar c : text) {
+            if (isMark(c))
+                continue;
+            if ((c == u'+' || c == u'-') && (previous.isDigit() || previous == u'.'))
+                marked.append(QChar(BreakPoint));
+            marked.append(c);
+            if (c == u'.' && previous.isDigit())
+                marked.append(QChar(WordJoiner));
+            previous = c;
+        }
+    } else {
+        marked = withoutMarks(text);
+    }
+    if (marked == text) {
+        hasMarks_ = wanted && marked.size() != withoutMarks(text).size();
+        return;
+    }
+    // Walk both texts together: remove the marks that go, insert those that come, each in the
+    // look of the character before it.
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c(document());
+    int i = 0, j = 0, docPos = 0;
+    while (i < text.size() || j < marked.size()) {
+        if (i < text.size() && j < marked.size() && text.at(i) == marked.at(j)) {
+            ++i, ++j, ++docPos;
+        } else if (i < text.size() && isMark(text.at(i))) {
+            c.setPosition(docPos);
+            c.setPosition(docPos + 1, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            ++i;
+        } else {
+            c.setPosition(docPos);
+            c.insertText(QString(marked.at(j)));
+            ++j, ++docPos;
+        }
+    }
+    document()->setUndoRedoEnabled(undo);
+    hasMarks_ = wanted && marked.size() != withoutMarks(marked).size();
 }
 
 QString TEntryRichEdit::Text() const
 {
     QString t = toPlainText();
+    if (hasMarks_)
+        t.removeIf(isMark);
     t.replace(u'\n', u'\r');
     return t;
 }
 
 int TEntryRichEdit::CaretPosition() const
 {
-    return textCursor().position();
+    return fromDocument(textCursor().position());
 }
 
 void TEntryRichEdit::SetCaretPosition(int position)
 {
     QTextCursor c = textCursor();
-    c.setPosition(qBound(0, position, length()));
+    c.setPosition(toDocument(qBound(0, position, length())));
     setTextCursor(c);
 }
 
@@ -110,23 +233,27 @@ void TEntryRichEdit::Clear()
 {
     const QTextCharFormat typing = currentCharFormat();
     clear();
+    hasMarks_ = false;
     setCurrentCharFormat(typing);
 }
 
 void TEntryRichEdit::InsertText(int position, const QString &text, const TRichCharFormat &format)
 {
     QTextCursor c(document());
-    c.setPosition(qBound(0, position, length()));
+    c.setPosition(toDocument(qBound(0, position, length())));
     c.insertText(normalisedBreaks(text), toQt(format));
+    if (keepNumbers_ || hasMarks_)
+        placeNumberBreaks();
 }
 
 TRichCharFormat TEntryRichEdit::CharFormatAt(int position) const
 {
     if (position < 0 || position >= length())
         return TypingFormat();
+    const int at = toDocument(position);
     QTextCursor c(document());
-    c.setPosition(position);
-    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
     return fromQt(c.charFormat());
 }
 
@@ -137,8 +264,8 @@ void TEntryRichEdit::SetTextColor(int position, int count, TColor color)
     if (to <= from)
         return;
     QTextCursor c(document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.setPosition(toDocument(from));
+    c.setPosition(toDocument(to), QTextCursor::KeepAnchor);
     QTextCharFormat f;
     f.setForeground(QColorOf(color));
     c.mergeCharFormat(f);
@@ -157,6 +284,7 @@ void TEntryRichEdit::SetTypingFormat(const TRichCharFormat &format)
 void TEntryRichEdit::SetAllText(const QString &text, const TRichCharFormat &format)
 {
     clear();
+    hasMarks_ = false;
     SetTypingFormat(format);
     InsertText(0, text, format);
     SetTypingFormat(format);

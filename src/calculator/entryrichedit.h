@@ -37,13 +37,24 @@ public:
     int LineCount() const;
     bool AtStart() const { return CaretPosition() == 0; }
 
+    // Wraps long text only between words and at the sign before an imaginary part, never inside
+    // a number. Invisible joiners and break points kept in the document do this; they are not
+    // part of Text(), of positions or of copied text.
+    void SetKeepNumbersWhole(bool keep);
+
 protected:
+    QMimeData *createMimeDataFromSelection() const override;
     // Pasted text is plain text in the entry's own look, as if typed.
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     int length() const;
+    int toDocument(int position) const;
+    int fromDocument(int position) const;
+    void placeNumberBreaks();
     TColor back_ = clWhite;
+    bool keepNumbers_ = false;
+    bool hasMarks_ = false; // the document holds joiners or break points
 };
 
 } // namespace jorvane

@@ -788,6 +788,7 @@ QWidget *TForm1::buildEntryPanel()
     rv->setContentsMargins(0, 0, 0, 0);
     Edit3_ = new TEntryRichEdit(QStringLiteral("Edit3"), right);
     Edit3_->setReadOnly(true);
+    Edit3_->SetKeepNumbersWhole(true);
     Edit3_->installEventFilter(this);
     rv->addWidget(Edit3_);
     split->setStretchFactor(0, 3);

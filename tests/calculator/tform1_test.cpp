@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <climits>
 
@@ -703,4 +705,54 @@ TEST_F(CalculatorWindow, FunctionButtonsGiveWhatTheEntryLineGives)
         EXPECT_EQ(r->Text(), QString::fromUtf8(kv.second)) << kv.first;
     }
     SetOperatorTablesBuilt(false);
+}
+
+// The result box may break a long value only at the sign of its imaginary part, and what it
+// shows, copies and reports as text is the value alone.
+TEST_F(CalculatorWindow, ResultBoxNeverBreaksInsideANumber)
+{
+    SetUpLanguage();
+    setEntryAnalysis(nullptr);
+    result->SetAllFont(QStringLiteral("DejaVu Sans"), 1, 0, 14);
+    const QString value = QStringLiteral("1.4142135623731+1.4142135623731i");
+    const auto lines = [&] {
+        QStringList out;
+        const QTextLayout *layout = result->document()->begin().layout();
+        const QString block = result->document()->begin().text();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            QString s = block.mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+            s.remove(QChar(0x2060)).remove(QChar(0x200B));
+            out << s.trimmed();
+        }
+        return out;
+    };
+    for (int width : {120, 200, 260, 900}) {
+        result->setFixedWidth(width);
+        enter(QStringLiteral("sqrt(2)*(1+i)"));
+        QApplication::processEvents();
+        ASSERT_EQ(result->Text(), value) << width;
+        const QStringList shown = lines();
+        if (shown.size() == 1)
+            EXPECT_EQ(shown.front(), value) << width;
+        else
+            EXPECT_EQ(shown, QStringList({value.left(15), value.mid(15)})) << width;
+        box->selectAll();
+        box->clear();
+    }
+    EXPECT_EQ(lines().size(), 1); // wide enough at 900 pixels
+    result->setFixedWidth(120);
+    QApplication::processEvents();
+    EXPECT_EQ(lines().size(), 2);
+    result->selectAll();
+    result->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), value);
+    // Positions count the value's characters only.
+    result->SetTextColor(15, 1, clRed);
+    EXPECT_EQ(result->CharFormatAt(15).Color, clRed);
+    EXPECT_NE(result->CharFormatAt(14).Color, clRed);
+    EXPECT_NE(result->CharFormatAt(16).Color, clRed);
+    result->InsertText(2, QStringLiteral("7"), result->CharFormatAt(0));
+    EXPECT_EQ(result->Text(), QStringLiteral("1.74142135623731+1.4142135623731i"));
+    result->SetCaretPosition(int(result->Text().size()));
+    EXPECT_EQ(result->CaretPosition(), result->Text().size());
 }
