@@ -36,6 +36,26 @@ bool inRange(int64_t v, int64_t last)
 void setSize(std::vector<int32_t> &v, size_t n) { v.assign(n, 0); }
 void setSize(std::vector<double> &v, size_t n) { v.assign(n, 0.0); }
 
+// A set as a new one, its arrays emptied but keeping their memory.
+void resetKeepingArrays(TSampleSet &m)
+{
+    for (auto *v : {&m.PixelIndex, &m.PixelX, &m.PixelY, &m.PixelErrStat, &m.PixelErrSystUp,
+                    &m.PixelErrSystDown, &m.ValueIndex})
+        v->clear();
+    for (auto *v : {&m.X, &m.XImag, &m.ErrStat, &m.ErrSystUp, &m.ErrSystDown})
+        v->clear();
+    m.Values.clear();
+    const TSampleSet fresh;
+    m.MaxValue = fresh.MaxValue;
+    m.MinValue = fresh.MinValue;
+    m.Key = fresh.Key;
+    m.Expression.clear();
+    m.Computed = fresh.Computed;
+    m.HasEdge = fresh.HasEdge;
+    m.EdgeValue = fresh.EdgeValue;
+    m.EdgeX = fresh.EdgeX;
+}
+
 } // namespace
 
 int ParametricColumns(int points, double s)
@@ -57,6 +77,11 @@ TSamplingPass::TSamplingPass(TPlotState2D &plot, const TGraphState2D &graph,
     prepare();
 }
 
+TSamplingPass::~TSamplingPass()
+{
+    plot_.SpareSets = std::move(Sets);
+}
+
 void TSamplingPass::prepare()
 {
     const size_t count = size_t(functions_.FunctionCount());
@@ -65,7 +90,11 @@ void TSamplingPass::prepare()
     for (size_t f = 0; f < count; ++f) // an entry that no longer exists serves nobody
         if (check_.CacheIndex[f] < 0 || size_t(check_.CacheIndex[f]) >= plot_.Mem.size())
             check_.NeedsCompute[f] = true;
-    Sets.assign(count, TSampleSet());
+    Sets = std::move(plot_.SpareSets);
+    plot_.SpareSets.clear();
+    Sets.resize(count);
+    for (TSampleSet &m : Sets)
+        resetKeepingArrays(m);
     Natures.assign(count, fnContinuous);
     Columns.assign(count, 0);
     Failed.assign(count, false);
@@ -75,6 +104,7 @@ void TSamplingPass::prepare()
     dt_.assign(count, ComplexZero);
     discrete_.assign(count, 0);
     param_.assign(count, 0);
+    fromCache_.assign(count, 0);
 
     lmax_ = std::fabs(100 * graph_.YMax);
     lmin_ = std::fabs(100 * graph_.YMin);
@@ -84,6 +114,10 @@ void TSamplingPass::prepare()
     const TSampleKey key{graph_.XMin, graph_.XMax, graph_.YMin, graph_.YMax,
                          graph_.XScale, graph_.YScale, double(in_.W), double(in_.H)};
 
+    std::vector<uint8_t> listed(count, 0); // functions out of the drawing order are not drawn
+    for (int f : functions_.FunctionOrder)
+        if (f >= 0 && size_t(f) < count)
+            listed[size_t(f)] = 1;
     for (size_t f = 0; f < count; ++f) {
         CFcomposite &fn = *functions_.Functions[f];
         const TFCompositeNature nature = fn.GetNature();
@@ -98,21 +132,24 @@ void TSamplingPass::prepare()
                                   (fn.TMax.Imaginary - fn.TMin.Imaginary) / n);
         }
         Columns[f] = n;
+        fromCache_[f] = listed[f] && wholeFromCache(int(f));
         TSampleSet &m = Sets[f];
         const size_t slotCount = 2 * size_t(n), positions = size_t(n) + 1;
         setSize(m.PixelIndex, positions);
-        setSize(m.ValueIndex, positions);
         setSize(m.PixelX, slotCount);
         setSize(m.PixelY, slotCount);
-        setSize(m.X, slotCount);
-        m.Values.assign(slotCount, ComplexZero);
-        if (param_[f])
-            setSize(m.XImag, slotCount);
-        if (discrete_[f]) {
+        if (discrete_[f])
             for (auto *v : {&m.PixelErrStat, &m.PixelErrSystUp, &m.PixelErrSystDown})
                 setSize(*v, slotCount);
-            for (auto *v : {&m.ErrStat, &m.ErrSystUp, &m.ErrSystDown})
-                setSize(*v, slotCount);
+        if (!fromCache_[f]) { // else copied from the cache
+            setSize(m.ValueIndex, positions);
+            setSize(m.X, slotCount);
+            m.Values.assign(slotCount, ComplexZero);
+            if (param_[f])
+                setSize(m.XImag, slotCount);
+            if (discrete_[f])
+                for (auto *v : {&m.ErrStat, &m.ErrSystUp, &m.ErrSystDown})
+                    setSize(*v, slotCount);
         }
         m.Key = key;
         m.Expression = fn.GetExpressionText();
@@ -142,16 +179,94 @@ void TSamplingPass::setFlags(bool first, int f, int column)
     }
 }
 
+// Without progressive drawing, a function whose cache holds every position of this pass (same
+// columns, every one computed) needs no evaluation, flags or error texts: its values are the
+// cache's, and only the rows are placed again.
+bool TSamplingPass::wholeFromCache(int f) const
+{
+    const size_t fi = size_t(f);
+    if (in_.DrawColumn || check_.NeedsCompute[fi])
+        return false;
+    const TSampleSet &c = plot_.Mem[size_t(check_.CacheIndex[fi])];
+    const size_t n = size_t(Columns[fi]), slotCount = 2 * n;
+    const auto fits = [&](const auto &v) { return v.size() == slotCount; };
+    return n >= 1 && c.Computed > int64_t(n) && c.ValueIndex.size() == n + 1 && fits(c.Values)
+           && fits(c.X) && (!param_[fi] || fits(c.XImag))
+           && (!discrete_[fi] || (fits(c.ErrStat) && fits(c.ErrSystUp) && fits(c.ErrSystDown)));
+}
+
+void TSamplingPass::runFromCache(int f)
+{
+    const size_t fi = size_t(f);
+    const TSampleSet &c = plot_.Mem[size_t(check_.CacheIndex[fi])];
+    TSampleSet &m = Sets[fi];
+    const int n = Columns[fi];
+    m.Values = c.Values;
+    m.X = c.X;
+    m.ValueIndex = c.ValueIndex;
+    if (param_[fi])
+        m.XImag = c.XImag;
+    if (discrete_[fi]) {
+        m.ErrStat = c.ErrStat;
+        m.ErrSystUp = c.ErrSystUp;
+        m.ErrSystDown = c.ErrSystDown;
+    }
+    if (!param_[fi] && c.HasEdge) {
+        m.HasEdge = true;
+        m.EdgeValue = c.EdgeValue;
+        m.EdgeX = c.EdgeX;
+    }
+    const bool last = f == functions_.FunctionCount() - 1;
+    positions_.resize(size_t(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        TPlotSample &s = positions_[size_t(k)];
+        s = TPlotSample();
+        const int32_t v = c.ValueIndex[size_t(k)];
+        if (v >= 1) {
+            const size_t slot = size_t(v - 1);
+            s.Value = c.Values[slot];
+            s.X = c.X[slot];
+            if (param_[fi])
+                s.XImag = c.XImag[slot];
+            if (discrete_[fi]) {
+                s.Err[0] = c.ErrStat[slot];
+                s.Err[1] = c.ErrSystUp[slot];
+                s.Err[2] = c.ErrSystDown[slot];
+            }
+        } else if (!param_[fi] && k == n && c.HasEdge) {
+            s.Value = c.EdgeValue;
+            s.X = c.EdgeX;
+        } else {
+            s.HasError = true; // computed without a value
+        }
+        placeSample(f, s, k);
+        if (last && !s.HasError) {
+            const double re = s.Value.Real;
+            if (re < ReportMin && re > -1e308) ReportMin = re;
+            if (re > ReportMax && re < 1e308) ReportMax = re;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        const TPlotSample &left = positions_[size_t(i - 1)], &right = positions_[size_t(i)];
+        countDrawable(f, left, right);
+        storePixels(f, i, left, right);
+    }
+    m.Computed = n + 1;
+}
+
 bool TSamplingPass::Run()
 {
     int maxColumns = 0;
     for (int n : Columns)
         maxColumns = std::max(maxColumns, n);
     const int count = functions_.FunctionCount();
+    for (int f = 0; f < count; ++f)
+        if (fromCache_[size_t(f)])
+            runFromCache(f);
     bool completed = true;
     for (int i = 1; i <= maxColumns && completed; ++i) {
         for (int f : functions_.FunctionOrder) {
-            if (f < 0 || f >= count || Columns[size_t(f)] < i)
+            if (f < 0 || f >= count || Columns[size_t(f)] < i || fromCache_[size_t(f)])
                 continue;
             if (in_.Check && !in_.Check()) {
                 completed = false;
@@ -176,8 +291,7 @@ bool TSamplingPass::Run()
             computeSample(f, i, false, right);
             if (in_.DrawColumn)
                 in_.DrawColumn(TPlotColumn{f, i, &left, &right});
-            if (f == count - 1 && (left.Drawable || right.Drawable))
-                ++DrawableColumns;
+            countDrawable(f, left, right);
             store(f, i, left, right);
             m.Computed = i + 1;
             if (i == n && check_.NeedsCompute[size_t(f)])
@@ -301,6 +415,12 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
     }
 }
 
+void TSamplingPass::countDrawable(int f, const TPlotSample &left, const TPlotSample &right)
+{
+    if (f == functions_.FunctionCount() - 1 && (left.Drawable || right.Drawable))
+        ++DrawableColumns;
+}
+
 void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
 {
     const size_t fi = size_t(f);
@@ -310,24 +430,11 @@ void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
         if (re > m.MaxValue) m.MaxValue = re;
         if (re < m.MinValue) m.MinValue = re;
     }
-    const double y = re * invYScale_;
     if (f == functions_.FunctionCount() - 1 && !s.HasError) {
         if (re < ReportMin && re > -1e308) ReportMin = re;
         if (re > ReportMax && re < 1e308) ReportMax = re;
     }
-    const bool offScale = std::fabs(y) > lmax_ && std::fabs(y) > lmin_;
-    if (offScale) {
-        s.PY = -1;
-        s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
-    } else {
-        s.PY = RoundToInt64(double(in_.Oy) - y * in_.Ky);
-        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
-            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invYScale_ * in_.Ky);
-    }
-    s.PX = param_[fi] ? RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx) : int64_t(k);
-    const bool inColumns = inRange(s.PX, in_.W - 1);
-    s.Drawable = !s.HasError && !offScale && inColumns && inRange(s.PY, in_.H - 1);
-    s.Stored = !s.HasError && (inColumns || param_[fi]);
+    placeSample(f, s, k);
     if (!param_[fi] && k == Columns[fi] && !s.HasError) {
         m.HasEdge = true;
         m.EdgeValue = s.Value;
@@ -335,7 +442,32 @@ void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
     }
 }
 
-void TSamplingPass::store(int f, int i, const TPlotSample &left, const TPlotSample &right)
+// The sample's pixel, error-bar lengths and whether it is drawn and stored.
+void TSamplingPass::placeSample(int f, TPlotSample &s, int k) const
+{
+    // Read once: the compiler cannot tell that writing the sample leaves them alone.
+    const bool param = param_[size_t(f)];
+    const double invY = invYScale_, ky = in_.Ky;
+    const double y = s.Value.Real * invY;
+    const bool offScale = std::fabs(y) > lmax_ && std::fabs(y) > lmin_;
+    int64_t px = k, py = -1;
+    if (offScale) {
+        s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
+    } else {
+        py = RoundToInt64(double(in_.Oy) - y * ky);
+        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
+            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invY * ky);
+    }
+    if (param)
+        px = RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx);
+    const bool inColumns = inRange(px, in_.W - 1);
+    s.PX = px;
+    s.PY = py;
+    s.Drawable = !s.HasError && !offScale && inColumns && inRange(py, in_.H - 1);
+    s.Stored = !s.HasError && (inColumns || param);
+}
+
+void TSamplingPass::storePixels(int f, int i, const TPlotSample &left, const TPlotSample &right)
 {
     const size_t fi = size_t(f);
     TSampleSet &m = Sets[fi];
@@ -363,6 +495,14 @@ void TSamplingPass::store(int f, int i, const TPlotSample &left, const TPlotSamp
         putPixel(rs, right);
         m.PixelIndex[size_t(i)] = int32_t(rs + 1);
     }
+}
+
+void TSamplingPass::store(int f, int i, const TPlotSample &left, const TPlotSample &right)
+{
+    storePixels(f, i, left, right);
+    const size_t fi = size_t(f);
+    TSampleSet &m = Sets[fi];
+    const size_t ls = size_t(2 * i - 2), rs = size_t(2 * i - 1);
     auto putValue = [&](size_t slot, const TPlotSample &s) {
         m.Values[slot] = s.Value;
         m.X[slot] = s.X;

@@ -57,6 +57,9 @@ class TSamplingPass {
 public:
     TSamplingPass(TPlotState2D &plot, const TGraphState2D &graph, TGraphFunctionList &functions,
                   const TCacheCheck &check, const TSamplingInput &input);
+    ~TSamplingPass();
+    TSamplingPass(const TSamplingPass &) = delete;
+    TSamplingPass &operator=(const TSamplingPass &) = delete;
 
     // Runs the pass; false when the check ended it before the last column.
     bool Run();
@@ -76,9 +79,14 @@ public:
 
 private:
     void prepare();
+    bool wholeFromCache(int f) const;
+    void runFromCache(int f);
     void computeSample(int f, int k, bool first, TPlotSample &s);
     void evaluate(int f, int k, TPlotSample &s);
     void finishSample(int f, TPlotSample &s, int k);
+    void placeSample(int f, TPlotSample &s, int k) const;
+    void countDrawable(int f, const TPlotSample &left, const TPlotSample &right);
+    void storePixels(int f, int i, const TPlotSample &left, const TPlotSample &right);
     void store(int f, int i, const TPlotSample &left, const TPlotSample &right);
     void setFlags(bool first, int f, int column);
 
@@ -92,6 +100,8 @@ private:
     std::vector<TPlotSample> left_, right_;
     std::vector<TComplexData> tMin_, dt_;
     std::vector<uint8_t> discrete_, param_;
+    std::vector<uint8_t> fromCache_; // served whole from its cache before the columns
+    std::vector<TPlotSample> positions_; // the samples of one function served from its cache
     double lmax_ = 0, lmin_ = 0, dx_ = 1, invXScale_ = 1, invYScale_ = 1;
 };
 

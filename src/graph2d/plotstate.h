@@ -81,6 +81,9 @@ struct TPlotState2D {
     // Pixel polylines of the parametric curves, rebuilt from the caches; entries of other
     // functions are empty.
     std::vector<std::vector<TPolyline>> MemParamPolylines;
+    // The arrays of the last sampling pass, kept for the next one so that a redraw does not
+    // allocate them again.
+    std::vector<TSampleSet> SpareSets;
 };
 
 // Every cache array to n entries, keeping the first ones (the polylines are left alone).

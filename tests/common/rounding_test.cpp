@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/rounding.h"
 
@@ -15,6 +16,28 @@ TEST(Rounding, HalvesGoToEven)
     };
     for (const auto &c : cases)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+// Against the C library's rounding in its default mode (nearest, halves to even), around the
+// halves, near 2^52 where doubles become whole, and on random magnitudes.
+TEST(Rounding, AgreesWithTheLibraryEverywhere)
+{
+    std::vector<double> xs = {0.49999999999999994, 4503599627370495.5, 4503599627370496.0,
+                              2251799813685247.5, 9007199254740993.0, -0.0, 1e-320,
+                              std::numeric_limits<double>::max()};
+    uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double m = double(seed >> 11) / 9007199254740992.0; // [0, 1)
+        const double x = std::ldexp(m, int(seed % 64) - 8) * ((seed >> 7) & 1 ? -1 : 1);
+        xs.push_back(x);
+        xs.push_back(std::floor(x) + 0.5);
+    }
+    for (double x : xs) {
+        const double r = RoundHalfEven(x);
+        EXPECT_EQ(r, std::nearbyint(x)) << x;
+        EXPECT_EQ(std::signbit(r), std::signbit(x)) << x;
+    }
 }
 
 TEST(Rounding, TruncationIsDefinedForEveryDouble)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "common/dialogs.h"
 #include "graph2d/graphstate.h"
@@ -375,4 +376,45 @@ TEST_F(PlotTest, ASquareIsDrawnWhereItsValuesFall)
                        plot, list, true);
     EXPECT_NE(printed.pixel(200, 250) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(printed.pixel(200, 50) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A redraw served from the caches after a vertical change gives the same arrays, extremes and
+// counts as a redraw that evaluates everything again at the new scale.
+TEST_F(PlotTest, ACachedPassEqualsAFreshOne)
+{
+    evalState().BNumberModeReal = true;
+    plot.LastNumberModeReal = true;
+    add("sqrt(x)");       // undefined left of 0
+    add("1000/x");        // off scale near 0
+    addScaledTable({1, 0.25, 2}); // error bars
+    add("x^2");
+    const auto arrays = [](const TSampleSet &m) {
+        return std::make_tuple(m.PixelIndex, m.PixelX, m.PixelY, m.PixelErrStat, m.PixelErrSystUp,
+                               m.PixelErrSystDown, m.ValueIndex, m.X, m.ErrStat, m.ErrSystUp,
+                               m.ErrSystDown, m.Computed, m.HasEdge, m.EdgeX, m.MaxValue, m.MinValue);
+    };
+    for (auto bounds : {std::pair{-3.0, 40.0}, std::pair{-0.5, 0.5}, std::pair{20.0, 30.0}}) {
+        g.YMin = -10;
+        g.YMax = 10;
+        pass(101, 81);
+        g.YMin = bounds.first;
+        g.YMax = bounds.second;
+        ASSERT_EQ(pass(101, 81), 0);
+        const std::vector<TSampleSet> cached = plot.Mem;
+        const double cachedMin = last->ReportMin, cachedMax = last->ReportMax;
+        const int cachedColumns = last->DrawableColumns;
+        plot.Mem.clear();
+        ASSERT_GT(pass(101, 81), 0);
+        ASSERT_EQ(cached.size(), plot.Mem.size());
+        for (size_t f = 0; f < cached.size(); ++f) {
+            EXPECT_TRUE(arrays(cached[f]) == arrays(plot.Mem[f])) << f << " " << bounds.first;
+            ASSERT_EQ(cached[f].Values.size(), plot.Mem[f].Values.size());
+            for (size_t i = 0; i < cached[f].Values.size(); ++i)
+                ASSERT_EQ(cached[f].Values[i].Real, plot.Mem[f].Values[i].Real) << f << " " << i;
+        }
+        EXPECT_EQ(cachedMin, last->ReportMin);
+        EXPECT_EQ(cachedMax, last->ReportMax);
+        EXPECT_EQ(cachedColumns, last->DrawableColumns);
+        EXPECT_GT(cachedColumns, 0);
+    }
 }
