@@ -98,8 +98,7 @@ void TSamplingPass::prepare()
     Natures.assign(count, fnContinuous);
     Columns.assign(count, 0);
     Failed.assign(count, false);
-    left_.assign(count, TPlotSample());
-    right_.assign(count, TPlotSample());
+    samples_.assign(2 * count, TPlotSample());
     tMin_.assign(count, ComplexZero);
     dt_.assign(count, ComplexZero);
     discrete_.assign(count, 0);
@@ -217,23 +216,22 @@ void TSamplingPass::runFromCache(int f)
         m.EdgeX = c.EdgeX;
     }
     const bool last = f == functions_.FunctionCount() - 1;
-    positions_.resize(size_t(n) + 1);
-    for (int k = 0; k <= n; ++k) {
-        TPlotSample &s = positions_[size_t(k)];
+    const bool param = param_[fi], discrete = discrete_[fi];
+    const auto load = [&](int k, TPlotSample &s) {
         s = TPlotSample();
         const int32_t v = c.ValueIndex[size_t(k)];
         if (v >= 1) {
             const size_t slot = size_t(v - 1);
             s.Value = c.Values[slot];
             s.X = c.X[slot];
-            if (param_[fi])
+            if (param)
                 s.XImag = c.XImag[slot];
-            if (discrete_[fi]) {
+            if (discrete) {
                 s.Err[0] = c.ErrStat[slot];
                 s.Err[1] = c.ErrSystUp[slot];
                 s.Err[2] = c.ErrSystDown[slot];
             }
-        } else if (!param_[fi] && k == n && c.HasEdge) {
+        } else if (!param && k == n && c.HasEdge) {
             s.Value = c.EdgeValue;
             s.X = c.EdgeX;
         } else {
@@ -245,9 +243,14 @@ void TSamplingPass::runFromCache(int f)
             if (re < ReportMin && re > -1e308) ReportMin = re;
             if (re > ReportMax && re < 1e308) ReportMax = re;
         }
-    }
+    };
+    // Two samples taking turns, as in the columns of a computed pass.
+    TPlotSample two[2];
+    load(0, two[0]);
     for (int i = 1; i <= n; ++i) {
-        const TPlotSample &left = positions_[size_t(i - 1)], &right = positions_[size_t(i)];
+        const TPlotSample &left = two[1 - (i & 1)];
+        TPlotSample &right = two[i & 1];
+        load(i, right);
         countDrawable(f, left, right);
         storePixels(f, i, left, right);
     }
@@ -282,12 +285,12 @@ bool TSamplingPass::Run()
                 m.PixelIndex[size_t(i)] = 0;
                 m.ValueIndex[size_t(i)] = 0;
             }
-            TPlotSample &left = left_[size_t(f)];
-            TPlotSample &right = right_[size_t(f)];
+            // The two samples of a function take turns: column i's right one is column i + 1's
+            // left one.
+            TPlotSample &left = samples_[2 * size_t(f) + size_t(1 - (i & 1))];
+            TPlotSample &right = samples_[2 * size_t(f) + size_t(i & 1)];
             if (i == 1)
                 computeSample(f, 0, true, left);
-            else
-                left = right;
             computeSample(f, i, false, right);
             if (in_.DrawColumn)
                 in_.DrawColumn(TPlotColumn{f, i, &left, &right});
@@ -362,8 +365,9 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
         arg = TComplexData(t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
     } else {
         s.X = k * dx_ + graph_.XMin;
-        arg = TComplexData(s.X * graph_.XScale, 0.0);
-        ctx1 = arg;
+        const double a = s.X * graph_.XScale;
+        arg = TComplexData(a, 0.0);
+        ctx1 = TComplexData(a, 0.0); // not a copy of arg: a wide load of a narrow store stalls
         ctx2 = TComplexData(((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
     }
     if (Failed[fi]) {

@@ -97,11 +97,10 @@ private:
     TSamplingInput in_;
     EvalState &es_;
     PlottingSlot *slot_ = nullptr; // this window's entry in plottingState()
-    std::vector<TPlotSample> left_, right_;
+    std::vector<TPlotSample> samples_; // two per function: a column's left and right
     std::vector<TComplexData> tMin_, dt_;
     std::vector<uint8_t> discrete_, param_;
     std::vector<uint8_t> fromCache_; // served whole from its cache before the columns
-    std::vector<TPlotSample> positions_; // the samples of one function served from its cache
     double lmax_ = 0, lmin_ = 0, dx_ = 1, invXScale_ = 1, invYScale_ = 1;
 };
 
