@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/rounding.h"
 #include "graph2d/graphstate.h"
@@ -26,6 +29,17 @@ const QString &UndefinedText()
 bool noErrorText(const EvalState &es)
 {
     return es.ErrorText.isEmpty() && es.MathErrorText.isEmpty() && es.DeferredErrorText.isEmpty();
+}
+
+// The evaluator reads each argument as one 16-byte load; written as two 8-byte halves, the load
+// waits for both stores to retire instead of taking the value from them. One wide store avoids it.
+inline void storeWhole(TComplexData &z, double re, double im)
+{
+#if defined(__SSE2__)
+    _mm_storeu_pd(&z.Real, _mm_set_pd(im, re));
+#else
+    z = TComplexData(re, im);
+#endif
 }
 
 bool inRange(int64_t v, int64_t last)
@@ -178,6 +192,31 @@ void TSamplingPass::setFlags(bool first, int f, int column)
     }
 }
 
+// The sample's pixel, error-bar lengths and whether it is drawn and stored.
+[[gnu::always_inline]] inline void TSamplingPass::placeSample(int f, TPlotSample &s, int k) const
+{
+    // Read once: the compiler cannot tell that writing the sample leaves them alone.
+    const bool param = param_[size_t(f)];
+    const double invY = invYScale_, ky = in_.Ky;
+    const double y = s.Value.Real * invY;
+    const bool offScale = std::fabs(y) > lmax_ && std::fabs(y) > lmin_;
+    int64_t px = k, py = -1;
+    if (offScale) {
+        s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
+    } else {
+        py = RoundToInt64(double(in_.Oy) - y * ky);
+        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
+            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invY * ky);
+    }
+    if (param)
+        px = RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx);
+    const bool inColumns = inRange(px, in_.W - 1);
+    s.PX = px;
+    s.PY = py;
+    s.Drawable = !s.HasError && !offScale && inColumns && inRange(py, in_.H - 1);
+    s.Stored = !s.HasError && (inColumns || param);
+}
+
 // Without progressive drawing, a function whose cache holds every position of this pass (same
 // columns, every one computed) needs no evaluation, flags or error texts: its values are the
 // cache's, and only the rows are placed again.
@@ -217,8 +256,12 @@ void TSamplingPass::runFromCache(int f)
     }
     const bool last = f == functions_.FunctionCount() - 1;
     const bool param = param_[fi], discrete = discrete_[fi];
+    // Every field the placing and storing read is set here or by placeSample.
     const auto load = [&](int k, TPlotSample &s) {
-        s = TPlotSample();
+        s.Value = ComplexZero;
+        s.X = s.XImag = 0;
+        s.Err[0] = s.Err[1] = s.Err[2] = 0;
+        s.HasError = false;
         const int32_t v = c.ValueIndex[size_t(k)];
         if (v >= 1) {
             const size_t slot = size_t(v - 1);
@@ -259,13 +302,14 @@ void TSamplingPass::runFromCache(int f)
 
 bool TSamplingPass::Run()
 {
-    int maxColumns = 0;
-    for (int n : Columns)
-        maxColumns = std::max(maxColumns, n);
     const int count = functions_.FunctionCount();
-    for (int f = 0; f < count; ++f)
+    int maxColumns = 0; // of the functions left for the columns
+    for (int f = 0; f < count; ++f) {
         if (fromCache_[size_t(f)])
             runFromCache(f);
+        else
+            maxColumns = std::max(maxColumns, Columns[size_t(f)]);
+    }
     bool completed = true;
     for (int i = 1; i <= maxColumns && completed; ++i) {
         for (int f : functions_.FunctionOrder) {
@@ -362,13 +406,13 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
     TComplexData arg, ctx1, ctx2;
     if (param_[fi]) {
         const TComplexData t(tMin_[fi].Real + k * dt_[fi].Real, tMin_[fi].Imaginary + k * dt_[fi].Imaginary);
-        arg = TComplexData(t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
+        storeWhole(arg, t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
     } else {
         s.X = k * dx_ + graph_.XMin;
         const double a = s.X * graph_.XScale;
-        arg = TComplexData(a, 0.0);
-        ctx1 = TComplexData(a, 0.0); // not a copy of arg: a wide load of a narrow store stalls
-        ctx2 = TComplexData(((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
+        storeWhole(arg, a, 0.0);
+        storeWhole(ctx1, a, 0.0);
+        storeWhole(ctx2, ((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
     }
     if (Failed[fi]) {
         es.ErrorText = MachineErrorText();
@@ -444,31 +488,6 @@ void TSamplingPass::finishSample(int f, TPlotSample &s, int k)
         m.EdgeValue = s.Value;
         m.EdgeX = s.X;
     }
-}
-
-// The sample's pixel, error-bar lengths and whether it is drawn and stored.
-void TSamplingPass::placeSample(int f, TPlotSample &s, int k) const
-{
-    // Read once: the compiler cannot tell that writing the sample leaves them alone.
-    const bool param = param_[size_t(f)];
-    const double invY = invYScale_, ky = in_.Ky;
-    const double y = s.Value.Real * invY;
-    const bool offScale = std::fabs(y) > lmax_ && std::fabs(y) > lmin_;
-    int64_t px = k, py = -1;
-    if (offScale) {
-        s.ErrLen[0] = s.ErrLen[1] = s.ErrLen[2] = -1;
-    } else {
-        py = RoundToInt64(double(in_.Oy) - y * ky);
-        for (int e = 0; e < 3; ++e) // most samples carry no error: no rounding for them
-            s.ErrLen[e] = s.Err[e] == 0 ? 0 : RoundToInt64(std::fabs(s.Err[e]) * invY * ky);
-    }
-    if (param)
-        px = RoundToInt64((s.X * invXScale_ - graph_.XMin) * in_.Kx);
-    const bool inColumns = inRange(px, in_.W - 1);
-    s.PX = px;
-    s.PY = py;
-    s.Drawable = !s.HasError && !offScale && inColumns && inRange(py, in_.H - 1);
-    s.Stored = !s.HasError && (inColumns || param);
 }
 
 void TSamplingPass::storePixels(int f, int i, const TPlotSample &left, const TPlotSample &right)
