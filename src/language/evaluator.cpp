@@ -310,7 +310,15 @@ private:
 };
 
 struct TEvalInput {
-    TEvalMode Mode = TEvalMode::Full;
+    // Every field from the arguments: an aggregate would be cleared with a slow block store
+    // first, on every evaluation.
+    TEvalInput(TEvalMode mode, const TComplexData &x, const TComplexData &y,
+               const TComplexData &ctx1, const TComplexData &ctx2,
+               std::span<const TComplexData> args)
+        : Mode(mode), X(x), Y(y), Ctx1(ctx1), Ctx2(ctx2), Args(args)
+    {
+    }
+    TEvalMode Mode;
     TComplexData X, Y, Ctx1, Ctx2;
     std::span<const TComplexData> Args; // EvaluateN
 };
@@ -953,19 +961,13 @@ void callbackXY(int slot, const TComplexData &u, const TComplexData &w, TComplex
 void Evaluate(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
               const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result)
 {
-    TEvalInput in;
-    in.Mode = TEvalMode::Full;
-    in.X = X;
-    in.Ctx1 = Ctx1;
-    in.Ctx2 = Ctx2;
+    const TEvalInput in{TEvalMode::Full, X, ComplexZero, Ctx1, Ctx2, {}};
     run(function, in, &TableResult, Result);
 }
 
 void Evaluate1(CFcomposite &function, const TComplexData &X, TComplexData &Result)
 {
-    TEvalInput in;
-    in.Mode = TEvalMode::One;
-    in.X = X;
+    const TEvalInput in{TEvalMode::One, X, ComplexZero, ComplexZero, ComplexZero, {}};
     run(function, in, nullptr, Result);
 }
 
@@ -973,12 +975,7 @@ void Evaluate2(CFcomposite &function, const TComplexData &X, const TComplexData 
                const TComplexData &Ctx1, const TComplexData &Ctx2, TTableResult &TableResult,
                TComplexData &Result)
 {
-    TEvalInput in;
-    in.Mode = TEvalMode::Two;
-    in.X = X;
-    in.Y = Y;
-    in.Ctx1 = Ctx1;
-    in.Ctx2 = Ctx2;
+    const TEvalInput in{TEvalMode::Two, X, Y, Ctx1, Ctx2, {}};
     run(function, in, &TableResult, Result);
 }
 
@@ -986,12 +983,7 @@ void EvaluateN(CFcomposite &function, const TComplexData &X, const TComplexData 
                const TComplexData &Ctx2, std::span<const TComplexData> Args,
                TTableResult &TableResult, TComplexData &Result)
 {
-    TEvalInput in;
-    in.Mode = TEvalMode::N;
-    in.X = X;
-    in.Ctx1 = Ctx1;
-    in.Ctx2 = Ctx2;
-    in.Args = Args;
+    const TEvalInput in{TEvalMode::N, X, ComplexZero, Ctx1, Ctx2, Args};
     run(function, in, &TableResult, Result);
 }
 
