@@ -14,6 +14,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -158,6 +159,40 @@ TLastPlan &lastPlan()
     return last;
 }
 
+// The functions evaluated lately, found again without hashing: a plot evaluates its few
+// functions in turn, column after column. Emptied with lastPlan().
+struct TRecentPlans {
+    static constexpr std::size_t Size = 8;
+    std::array<TLastPlan, Size> Items{};
+    std::size_t Next = 0;
+
+    TPlanEntry *find(const CFcomposite *f) const
+    {
+        for (const TLastPlan &p : Items)
+            if (p.Function == f)
+                return p.Entry;
+        return nullptr;
+    }
+    void add(const CFcomposite *f, TPlanEntry *entry)
+    {
+        Items[Next] = {f, entry};
+        Next = (Next + 1) % Size;
+    }
+    void clear() { *this = TRecentPlans(); }
+};
+
+TRecentPlans &recentPlans()
+{
+    static TRecentPlans recent;
+    return recent;
+}
+
+void forgetPlans()
+{
+    lastPlan() = TLastPlan();
+    recentPlans().clear();
+}
+
 std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> &planCache()
 {
     static std::unordered_map<const CFcomposite *, std::unique_ptr<TPlanEntry>> cache;
@@ -170,12 +205,21 @@ TPlanEntry &planFor(const CFcomposite &f)
     if (last.Function == &f && (last.Entry->Busy || last.Entry->matches(f)))
         return *last.Entry;
     last = TLastPlan();
+    const auto usable = [&](const TPlanEntry &e) { return e.Busy || e.Pinned || e.matches(f); };
+    TRecentPlans &recent = recentPlans();
+    if (TPlanEntry *e = recent.find(&f); e && usable(*e)) {
+        last = {&f, e};
+        return *e;
+    }
     auto &cache = planCache();
     auto it = cache.find(&f);
-    if (it != cache.end() && (it->second->Busy || it->second->Pinned || it->second->matches(f))) {
+    if (it != cache.end() && usable(*it->second)) {
         last = {&f, it->second.get()};
+        recent.add(&f, it->second.get());
         return *it->second;
     }
+    // The entry below replaces or joins the cache: no recent one may outlive it.
+    recent.clear();
     if (it == cache.end() && cache.size() >= 4096) {
         // Functions come and go; drop the orders no evaluation is using.
         for (auto i = cache.begin(); i != cache.end();)
@@ -202,6 +246,7 @@ TPlanEntry &planFor(const CFcomposite &f)
     else
         cache.emplace(&f, std::move(entry));
     last = {&f, &ref};
+    recent.add(&f, &ref);
     return ref;
 }
 
@@ -1037,7 +1082,7 @@ TAnalysisWatch::~TAnalysisWatch()
 
 void ClearReductionPlans()
 {
-    lastPlan() = TLastPlan();
+    forgetPlans();
     auto &cache = planCache();
     for (auto i = cache.begin(); i != cache.end();)
         i = i->second->Busy || i->second->Pinned ? std::next(i) : cache.erase(i);
