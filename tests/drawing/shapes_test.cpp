@@ -2,6 +2,7 @@
 // pieces that the command-line cases cannot reach (flags, arrays, Bezier helpers).
 #include "drawing/shapes.h"
 
+#include "common/gpdrawing.h"
 #include "common/options.h"
 #include "common/planegeometry.h"
 
@@ -352,4 +353,59 @@ TEST(ShapeArcs, InvertingPenClosesTheSectorAndTheFitIsKeptWhileDragging)
     EXPECT_TRUE(copy.white(20, 90));
     EXPECT_EQ(invert.image.pixel(20, 90), qRgb(0, 0, 0));
     EXPECT_EQ(invert.image.pixel(60, 90), qRgb(0, 0, 0));
+}
+
+TEST(ShapeDrawing, SmoothPathTexturesTheBandAndPutsTheDashStyleBack)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TImageCanvas canvas(&image);
+    canvas.Pen.Color = 0x0000FF;
+    canvas.Brush.Bitmap = QImage(4, 4, QImage::Format_RGB32);
+    canvas.Brush.Bitmap.fill(Qt::blue);
+    ASSERT_TRUE(options().AntiAliasingOn);
+    SetGPDashStyle(gpsSolid);
+    TShapeRequest r;
+    r.Bitmap = &image;
+    r.Canvas = &canvas;
+    r.Box = MakeDRect(0, 0, 200, 100);
+    r.Centre = {100, 50};
+    r.Param = 0.5;
+    RunShapeRoutine(botAnneau, r);
+    EXPECT_EQ(image.pixel(100, 50), qRgb(255, 255, 255)); // the hole
+    EXPECT_NE(image.pixel(25, 50), qRgb(255, 255, 255));  // the band, tinted by the texture
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(gpSettings().GPDashStyle, gpsSolid);
+    EXPECT_EQ(canvas.Pen.Style, psSolid);
+    EXPECT_FALSE(canvas.Brush.Bitmap.isNull());
+    gpSettings().reset();
+}
+
+TEST(ShapeSolids, BoxDrawsItsVisibleEdgesSolid)
+{
+    RedCanvas red;
+    red.canvas.Brush.Style = bsClear;
+    TShapeRequest r;
+    r.Bitmap = &red.image;
+    r.Canvas = &red.canvas;
+    r.Box = MakeDRect(20, 10, 181, 91); // 0 … 160 × 0 … 80 from (20, 10)
+    r.Param = 0.5;
+    r.ParamSup = Pi / 4;
+    r.NoInnerLines = false;
+    RunShapeRoutine(botParallelepipede, r);
+    TShapeRequest geometry = r;
+    geometry.Bitmap = nullptr;
+    geometry.Canvas = nullptr;
+    geometry.WithInnerLines = true;
+    RunShapeRoutine(botParallelepipede, geometry);
+    ASSERT_EQ(geometry.Outline.size(), 7u + 7u + 6u);
+    // The visible edges run from the front corner F to P3, P5 and P1: their middles are red.
+    const TDPoint F = geometry.Outline[14];
+    for (int end : {3, 5, 1}) {
+        const TDPoint p = geometry.Outline[end];
+        EXPECT_TRUE(red.red(int(std::lround((F.X + p.X) / 2)), int(std::lround((F.Y + p.Y) / 2)))) << end;
+    }
+    // Inside the front face, away from every edge, nothing is drawn with a clear brush.
+    EXPECT_TRUE(red.white(int(std::lround((F.X + geometry.Outline[4].X) / 2)),
+                          int(std::lround((F.Y + geometry.Outline[4].Y) / 2))));
 }
