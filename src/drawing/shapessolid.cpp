@@ -49,8 +49,31 @@ void DrawDottedPolyline(TImageCanvas *canvas, const TDynArrayTPoint &points)
     const double dx = double(p1.X) - p0.X, dy = double(p1.Y) - p0.Y;
     const double a = std::atan2(dy, dx);
     const double n = RoundHalfEven(std::sqrt(dx * dx + dy * dy) - 1);
-    for (int64_t m = 0; m <= int64_t(n); ++m)
-        candidate(RoundToInt32(p0.X + m * std::cos(a)), RoundToInt32(p0.Y + m * std::sin(a)));
+    const double ca = std::cos(a), sa = std::sin(a);
+    // Only the candidates near the picture are walked, so that a segment running far beyond it
+    // costs what its visible part does; the walk starts on a whole number of dot steps, which
+    // keeps the dots where a walk from the start would put them.
+    double lo = 0, hi = n;
+    const double margin = r + 2;
+    auto keepWithin = [&](double start, double step, double size) {
+        if (step == 0) {
+            if (start < -margin || start > size + margin)
+                hi = -1;
+            return;
+        }
+        double a0 = (-margin - start) / step, a1 = (size + margin - start) / step;
+        if (a0 > a1)
+            std::swap(a0, a1);
+        lo = std::max(lo, std::floor(a0));
+        hi = std::min(hi, std::ceil(a1));
+    };
+    keepWithin(p0.X, ca, canvas->Width());
+    keepWithin(p0.Y, sa, canvas->Height());
+    if (!(lo <= hi))
+        return;
+    const double step = std::floor(e) + 1;
+    for (int64_t m = int64_t(std::floor(lo / step) * step); m <= int64_t(hi); ++m)
+        candidate(RoundToInt32(p0.X + m * ca), RoundToInt32(p0.Y + m * sa));
 }
 
 namespace {

@@ -316,6 +316,18 @@ TEST(ShapeDrawing, DottedPolylineDotsEverySeventhPixelForAWidthOfThree)
     for (int x : {13, 14, 20, 21, 27, 28, 31})
         EXPECT_TRUE(red.white(x, 50)) << x;
     EXPECT_EQ(red.canvas.Pen.Width, 3);
+
+    // A segment reaching far beyond the picture is dotted in it as a short one is, at once.
+    RedCanvas far;
+    far.canvas.Pen.Width = 3;
+    DrawDottedPolyline(&far.canvas, {{-1999999990, 60}, {2000000000, 60}});
+    DrawDottedPolyline(&far.canvas, {{10, 50}, {2000000000, 50}});
+    for (int x : {10, 17, 24, 178, 199})
+        EXPECT_TRUE(far.red(x, 50)) << x;
+    for (int x : {13, 14, 20, 21, 27, 28})
+        EXPECT_TRUE(far.white(x, 50)) << x;
+    EXPECT_TRUE(far.red(5, 60)); // 1999999995 = 7 × 285714285 from the start
+    EXPECT_TRUE(far.white(8, 60));
 }
 
 TEST(ShapeArcs, InvertingPenClosesTheSectorAndTheFitIsKeptWhileDragging)
