@@ -90,6 +90,41 @@ void BM_RedrawFromCaches(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawFromCaches)->Unit(benchmark::kMillisecond);
 
+// The same from the caches without anti-aliasing: what the smooth curves cost.
+void BM_RedrawFromCachesAliased(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    options().AntiAliasingOn = false;
+    core.bmpDrawing();
+    for (auto _ : state) {
+        core.RedrawFromCaches();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+    options().AntiAliasingOn = true;
+}
+BENCHMARK(BM_RedrawFromCachesAliased)->Unit(benchmark::kMillisecond);
+
+// The frame alone (no function): background, grid, marks, axes and labels.
+void BM_RedrawFrameOnly(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    core.Functions.Functions.clear();
+    core.Functions.FunctionOrder.clear();
+    for (auto _ : state) {
+        core.bmpDrawing();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawFrameOnly)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
