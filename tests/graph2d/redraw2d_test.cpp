@@ -235,6 +235,37 @@ TEST_F(Redraw2DTest, ARedrawStartedWhileOnePumpsWins)
     EXPECT_EQ(columnsOnCurve(line, clRed), 0);
 }
 
+TEST_F(Redraw2DTest, ARestartAskedForKeepsTheSamplesComputedSoFar)
+{
+    WaitHost host;
+    setProgressHost(&host);
+    core.WaitAfterMs = -1;
+    core.WaitProjectedMs = -1;
+    core.RepaintProjectedMs = 1 << 30;
+    add("x/10");
+    core.bmpDrawing(); // a first picture, from which the function is then removed
+    core.ClearBmpDrawingMemFuncArrays();
+    add("x/5", clGreen);
+    const QImage before = core.Plot.GraphBitmap.copy();
+    host.OnUpdate = [this](int value) {
+        if (value >= 500 && core.Plot.DrawingState == 1)
+            core.Plot.DrawingState = 2; // the domain changed meanwhile: give way
+    };
+    core.bmpDrawing();
+    EXPECT_EQ(core.Plot.DrawingState, 0);
+    EXPECT_EQ(core.Plot.RedrawCount, 0);
+    const int reached = core.Plot.Mem.at(0).Computed;
+    EXPECT_GT(reached, 90);
+    EXPECT_LT(reached, 110);
+    // The caller redraws: only the rest is evaluated.
+    host.OnUpdate = nullptr;
+    core.bmpDrawing();
+    EXPECT_LE(core.LastEvaluations, 201 - reached + 2);
+    int eligible = 0;
+    EXPECT_EQ(columnsOnCurve([](double x) { return x / 5; }, clGreen, 0, -1, &eligible), eligible);
+    EXPECT_NE(core.Plot.GraphBitmap, before);
+}
+
 TEST_F(Redraw2DTest, HighlightsInvertAndASecondCallRestores)
 {
     add("x/10");
