@@ -1,7 +1,7 @@
 // links: jv_graph2d jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The whole redraw of a 2D graph (background, grid, axes, five curves anti-aliased, labels)
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
-// from the caches.
+// from the caches; curves one pixel wide (the default), and two.
 #include "common/options.h"
 #include "graph2d/redraw2d.h"
 #include "language/cfcomposite.h"
@@ -31,7 +31,8 @@ QGuiApplication &app()
     return *a;
 }
 
-bool prepare(TGraph2DCore &core)
+// Curves of `width` pixels (1, the default width of a new function, unless said).
+bool prepare(TGraph2DCore &core, int width = 1)
 {
     app();
     static bool done = false;
@@ -52,7 +53,7 @@ bool prepare(TGraph2DCore &core)
         CFcompositePtr f(new CFcomposite);
         if (!CompileExpression(QString::fromUtf8(formula), *f))
             return false;
-        f->Width = 2;
+        f->Width = width;
         core.Functions.Functions.push_back(std::move(f));
         core.Functions.FunctionOrder.push_back(core.Functions.FunctionCount() - 1);
     }
@@ -89,6 +90,22 @@ void BM_RedrawFromCaches(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RedrawFromCaches)->Unit(benchmark::kMillisecond);
+
+// Curves two pixels wide: the smooth layer strokes them as filled outlines.
+void BM_RedrawFromCachesWidth2(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core, 2)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    core.bmpDrawing();
+    for (auto _ : state) {
+        core.RedrawFromCaches();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
 
 // The same from the caches without anti-aliasing: what the smooth curves cost.
 void BM_RedrawFromCachesAliased(benchmark::State &state)
