@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "common/canvasprimitives.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/texthelpers.h"
@@ -424,6 +425,9 @@ void TFGraphiques::onCreate()
     // 22., 24.
     StatusBarRichEditFonction[2]->setText(QStringLiteral("?"));
     LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+    // 25. The clone takes the main window's export options.
+    if (clone_ && G().Main)
+        TabSave = G().Main->TabSave;
     // 30.
     setWindowTitle(clone_ ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D"));
     BCreated = true;
@@ -601,7 +605,24 @@ void TFGraphiques::OnPaint()
 {
     if (busyState().DocumentLoading)
         return;
-    ImageGraphique->Picture = Core.Plot.GraphBitmap.copy();
+    if (!MouseDragging) {
+        ImageGraphique->Picture = Core.Plot.GraphBitmap.copy();
+        ImageGraphique->update();
+        return;
+    }
+    if (Core.DraggingObjects)
+        return; // the objects draw their own outlines once they exist
+    // The rubber band: the last one erased, the new one drawn, both inverted on the screen's
+    // picture; right and bottom one past the larger corner, so that both corners are inside.
+    TImageCanvas canvas(&ImageGraphique->Picture);
+    if (RubberBandShown)
+        DrawDashedInvertFrame(canvas, RubberBandRect);
+    RubberBandRect = TRect{std::min(RubberBandStart.X, RubberBandEnd.X),
+                           std::min(RubberBandStart.Y, RubberBandEnd.Y),
+                           std::max(RubberBandStart.X, RubberBandEnd.X) + 1,
+                           std::max(RubberBandStart.Y, RubberBandEnd.Y) + 1};
+    DrawDashedInvertFrame(canvas, RubberBandRect);
+    RubberBandShown = true;
     ImageGraphique->update();
 }
 
@@ -614,6 +635,7 @@ void TFGraphiques::SetImageSize(int w, int h)
 
 void TFGraphiques::PanelGraphique_OnResize()
 {
+    PrintLayout.fill(-1);
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
     if (!BShowing && BCreated)

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "common/planetypes.h"
 #include "graph2d/redraw2d.h"
 #include "language/cfcompositehost.h"
 #include "language/graphhost.h"
@@ -146,6 +147,12 @@ public:
     // The window's colours join the shared palette.
     void CreateColorDialogAndAddSelfColorsToContainer();
 
+    // ---- Drag feedback (the mouse handlers set these)
+    bool MouseDragging = false;
+    TPoint RubberBandStart, RubberBandEnd;
+    TRect RubberBandRect;
+    bool RubberBandShown = false;
+
     // ---- Life cycle
     void cmdExit_Click() { close(); }
     void cmdClone_Click();
@@ -157,6 +164,17 @@ public:
     bool BModeSuperpo = false;
     std::array<bool, OperatorModeCount> Modes{};
     bool AnalysisAllowed = true;
+    // Options of the tabulated export of the functions (handed to the export dialog).
+    struct TabSaveOptions {
+        bool BTabSaveJFormat = true, BTabSaveName = false, BTabSaveNumber = false,
+             BTabSaveGeneral = false, BTabSaveFixe = false, BTabSaveScientifique = true;
+        int TabSavePrecision = 15, TabSaveTaille = 21;
+        bool BTabSaveDescription = false, BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
+             BtabSaveReFx = true, BtabSaveReFy = true;
+        QString Text;
+    } TabSave;
+    // The print preview's layout of the graph; -1: not computed.
+    std::array<double, 4> PrintLayout{{-1, -1, -1, -1}};
 
     // ---- Controls (object names as the design names them)
     TGraphImage *ImageGraphique = nullptr;

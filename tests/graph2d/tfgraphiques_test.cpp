@@ -118,10 +118,12 @@ TEST_F(WindowTest, ReportLabelsWithoutFunctionAndForAnUndefinedOne)
 TEST_F(WindowTest, TheCloneTakesItsOwnEntriesAndClosesWithTheMainWindow)
 {
     window->show();
+    window->TabSave.TabSavePrecision = 7; // the clone starts with the main window's options
     window->cmdClone_Click();
     TFGraphiques *clone = FGraphiquesClone();
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->objectName(), QStringLiteral("FGraphiques_1"));
+    EXPECT_EQ(clone->TabSave.TabSavePrecision, 7);
     EXPECT_TRUE(clone->isVisible());
     EXPECT_TRUE(window->OcmdClone->isChecked());
     EXPECT_FALSE(clone->OcmdClone->isVisible());
@@ -191,6 +193,37 @@ TEST_F(WindowTest, HintsFollowTheHintOptionsAndTheNewsPanelStaysInsideTheImage)
     window->PanelGraphique_OnResize();
     EXPECT_EQ(window->PanelFunctionNews->x(), 641 - 120);
     EXPECT_EQ(window->PanelFunctionNews->y(), 0);
+}
+
+TEST_F(WindowTest, TheRubberBandIsInvertedOnTheScreenOnly)
+{
+    window->Redraw();
+    const QImage clean = window->ImageGraphique->Picture;
+    window->MouseDragging = true;
+    window->RubberBandStart = TPoint{50, 40};
+    window->RubberBandEnd = TPoint{10, 20}; // dragged up and left
+    window->OnPaint();
+    const QImage &shown = window->ImageGraphique->Picture;
+    EXPECT_EQ(window->RubberBandRect.Left, 10);
+    EXPECT_EQ(window->RubberBandRect.Right, 51);
+    EXPECT_EQ(window->RubberBandRect.Bottom, 41);
+    // The frame's dashes run on the columns and rows of both corners (10, 50 and 20, 40), not
+    // beyond; the picture behind is untouched.
+    EXPECT_NE(shown.pixel(10, 21), clean.pixel(10, 21));
+    EXPECT_NE(shown.pixel(50, 37), clean.pixel(50, 37));
+    EXPECT_NE(shown.pixel(15, 40), clean.pixel(15, 40));
+    EXPECT_EQ(shown.pixel(51, 37), clean.pixel(51, 37));
+    EXPECT_EQ(shown.pixel(15, 41), clean.pixel(15, 41));
+    EXPECT_EQ(shown.pixel(30, 30), clean.pixel(30, 30));
+    EXPECT_EQ(window->Core.Plot.GraphBitmap, clean);
+    // A new end erases the old frame; the end of the drag brings the clean picture back.
+    window->RubberBandEnd = TPoint{60, 60};
+    window->OnPaint();
+    EXPECT_EQ(shown.pixel(10, 21), clean.pixel(10, 21));
+    EXPECT_NE(shown.pixel(60, 57), clean.pixel(60, 57));
+    window->MouseDragging = false;
+    window->OnPaint();
+    EXPECT_EQ(window->ImageGraphique->Picture, clean);
 }
 
 TEST_F(WindowTest, SuperpositionKeepsEarlierFunctions)
