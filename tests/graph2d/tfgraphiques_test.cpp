@@ -226,6 +226,37 @@ TEST_F(WindowTest, TheRubberBandIsInvertedOnTheScreenOnly)
     EXPECT_EQ(window->ImageGraphique->Picture, clean);
 }
 
+TEST_F(WindowTest, TheThreeDWindowOpensClosesAndRestoresThroughItsLink)
+{
+    struct Fake3D final : IGraph3DLink {
+        bool exists = false, canCreate = false, visible = false, minimised = false;
+        bool Exists() const override { return exists; }
+        bool Create() override { return exists = canCreate; }
+        bool Visible() const override { return visible; }
+        bool Minimised() const override { return minimised; }
+        void Close() override { visible = false; }
+        void Restore() override { minimised = false; }
+        void ShowAtTopRight() override { visible = true; }
+    } g3d;
+    SetGraph3DLink(&g3d);
+    window->cmdFGraphiques3D_Click(); // cannot be made
+    EXPECT_EQ(dialogs.LastText, QStringLiteral("Mémoire disponible insuffisante !"));
+    EXPECT_FALSE(g3d.visible);
+    g3d.canCreate = true;
+    window->cmdFGraphiques3D_Click();
+    EXPECT_TRUE(g3d.visible);
+    EXPECT_TRUE(window->TBItemGraphique3D->isChecked());
+    EXPECT_TRUE(window->OcmdFGraphiques3D->isChecked());
+    g3d.minimised = true; // minimised: restored, not closed
+    window->cmdFGraphiques3D_Click();
+    EXPECT_TRUE(g3d.visible);
+    EXPECT_FALSE(g3d.minimised);
+    window->cmdFGraphiques3D_Click();
+    EXPECT_FALSE(g3d.visible);
+    EXPECT_FALSE(window->TBItemGraphique3D->isChecked());
+    SetGraph3DLink(nullptr);
+}
+
 TEST_F(WindowTest, SuperpositionKeepsEarlierFunctions)
 {
     type(window, QStringLiteral("x"));
