@@ -20,6 +20,8 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
+#include "documents/graphparam.h"
+#include "graph2d/tfgraphiques.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
@@ -301,7 +303,8 @@ void TFStartingForm::CreateOtherForms()
     step(StartingCaptions().at(3)); // examples window: comes later
     if (firstOrAnimated)
         step(StartingCaptions().at(4)); // operator pads: come later
-    step(StartingCaptions().at(5)); // erase window and 2D graph window: come later
+    step(StartingCaptions().at(5)); // the erase window comes later
+    CreateGraph2DWindow();
     step(QString(), false);
     if (o.BCREATE3DGRAPHATSTART) {
         LabelInfo->setText(StartingCaptions().at(6));
@@ -315,6 +318,36 @@ void TFStartingForm::CreateOtherForms()
     ExecuteCommandLine();
     SetFormBusyCursor(*this, crDefault, crHourGlass);
     StartUpDone = true;
+}
+
+namespace {
+
+// The calculator as the 2D windows reach it.
+class CalculatorLink2D final : public ICalculatorLink2D {
+public:
+    void SetGraph2DItemsChecked(bool checked) override
+    {
+        if (TForm1 *c = Form1())
+            if (QAction *a = c->findChild<QAction *>(QStringLiteral("cmdFGraphiques")))
+                a->setChecked(checked);
+    }
+    void UpdateCaption() override
+    {
+        if (TForm1 *c = Form1())
+            c->UpdateCaption();
+    }
+};
+
+} // namespace
+
+void TFStartingForm::CreateGraph2DWindow()
+{
+    static CalculatorLink2D link;
+    SetCalculatorLink2D(&link);
+    graphParams().Initialize(GraphFontDefault(false));
+    TFGraphiques *graph = CreateFGraphiques();
+    if (graph && busyHost_)
+        busyHost_->RegisterBusyWindow(graph, true);
 }
 
 void TFStartingForm::ExecuteCommandLine()

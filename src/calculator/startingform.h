@@ -40,6 +40,8 @@ public:
 
     void Timer1Timer();
     void CreateOtherForms();
+    // The main 2D graph window, created hidden; the calculator's "Graphique 2D" shows it.
+    void CreateGraph2DWindow();
     int ComputeLabelInfoWidth() const;
     void ExecuteCommandLine();
     void OpenFileAtStart();

@@ -1,4 +1,5 @@
 #include "calculator/tform1.h"
+#include "graph2d/tfgraphiques.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "calculator/entryrichedit.h"
+#include "controls/entryrichedit.h"
 #include "calculator/progresswindows.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tformdata.h"
@@ -436,7 +437,23 @@ void TForm1::buildMenus()
 
     QMenu *windows = bar->addMenu(QStringLiteral("Fe&nêtres"));
     windows->setObjectName(QStringLiteral("TBSubmenuItemFenetres"));
-    menuItem(windows, QStringLiteral("cmdFGraphiques"), QStringLiteral("Graphique 2D"), false);
+    QAction *graph2D = menuItem(windows, QStringLiteral("cmdFGraphiques"), QStringLiteral("Graphique 2D"), true);
+    graph2D->setCheckable(true);
+    // Opens or closes the main 2D graph window.
+    connect(graph2D, &QAction::triggered, this, [graph2D] {
+        TFGraphiques *w = FGraphiques();
+        if (!w) {
+            graph2D->setChecked(false);
+            return;
+        }
+        if (w->isVisible()) {
+            w->close();
+        } else {
+            w->show();
+            w->raise();
+        }
+        graph2D->setChecked(w->isVisible());
+    });
     menuItem(windows, QStringLiteral("cmdFGraphiques3D"), QStringLiteral("Graphique 3D"), false);
     menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("Historique"), false);
     TBItemOpenRichEditView = menuItem(windows, QStringLiteral("TBItemOpenRichEditView"),

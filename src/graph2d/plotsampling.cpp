@@ -315,13 +315,14 @@ bool TSamplingPass::Run()
         for (int f : functions_.FunctionOrder) {
             if (f < 0 || f >= count || Columns[size_t(f)] < i || fromCache_[size_t(f)])
                 continue;
+            // The check sees the column and function it is asked about.
+            plot_.PlotColumn = i;
+            plot_.PlotFunctionIndex = f;
             if (in_.Check && !in_.Check()) {
                 completed = false;
                 break;
             }
             const int n = Columns[size_t(f)];
-            plot_.PlotColumn = i;
-            plot_.PlotFunctionIndex = f;
             TSampleSet &m = Sets[size_t(f)];
             m.PixelIndex[size_t(i - 1)] = 0;
             m.ValueIndex[size_t(i - 1)] = 0;

@@ -295,6 +295,12 @@ int &analysisWindow()
     return window;
 }
 
+int &graph2DEntryWindow()
+{
+    static int window = 1;
+    return window;
+}
+
 bool &noWaitWindow()
 {
     static bool flag = false;
@@ -364,7 +370,7 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     a.EntryText = text;
     a.Lex.Context = a.context();
     switch (source) {
-    case TEntrySource::Graph2D: a.WindowNumber = 1; break;
+    case TEntrySource::Graph2D: a.WindowNumber = graph2DEntryWindow() == 2 ? 2 : 1; break;
     case TEntrySource::Calculator:
     case TEntrySource::EditX:
     case TEntrySource::EditY: a.WindowNumber = 3; break;
@@ -372,7 +378,9 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     case TEntrySource::Graph3D: a.WindowNumber = 5; break;
     case TEntrySource::None: return;
     }
-    analysisWindow() = a.WindowNumber == 1 ? 1 : a.WindowNumber == 5 ? 4 : 3;
+    analysisWindow() = a.WindowNumber == 1 || a.WindowNumber == 2 ? a.WindowNumber
+                       : a.WindowNumber == 5                     ? 4
+                                                                 : 3;
     TAnalysisWatch watch;
     bool exceptionRaised = false;
     try {

@@ -31,6 +31,10 @@ class IEntryEditor;
 // 0 any other.
 int &analysisWindow();
 
+// The 2D graph window a TEntrySource::Graph2D line comes from: 1 the main window (the
+// default), 2 its clone. The clone sets it around its call of the analysis.
+int &graph2DEntryWindow();
+
 // While true the sum and product operators show no wait window (set before a graph redraw).
 bool &noWaitWindow();
 

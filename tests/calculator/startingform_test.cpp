@@ -9,11 +9,12 @@
 #include <fstream>
 
 #include "windowfixture.h"
-#include "calculator/entryrichedit.h"
+#include "controls/entryrichedit.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
 #include "common/options.h"
+#include "graph2d/tfgraphiques.h"
 #include "platform/settingsstore.h"
 #include "settings/registrystore.h"
 
@@ -58,6 +59,18 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
     EXPECT_EQ(form.Calculator->windowTitle(), QStringLiteral("Document - Jorvane2.1 [complexe]"));
     EXPECT_TRUE(OperatorTablesBuilt());
     EXPECT_GT(form.ComputeLabelInfoWidth(), 0);
+    // The main 2D graph window exists, hidden; the calculator's "Graphique 2D" toggles it.
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->isVisible());
+    QAction *item = form.Calculator->findChild<QAction *>(QStringLiteral("cmdFGraphiques"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(graph->isVisible());
+    EXPECT_FALSE(item->isChecked());
 }
 
 TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)

@@ -22,7 +22,7 @@
 #include <climits>
 
 #include "windowfixture.h"
-#include "calculator/entryrichedit.h"
+#include "controls/entryrichedit.h"
 #include "calculator/startingform.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"

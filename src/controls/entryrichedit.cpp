@@ -1,4 +1,4 @@
-#include "calculator/entryrichedit.h"
+#include "controls/entryrichedit.h"
 
 #include <algorithm>
 

@@ -1,0 +1,147 @@
+// links: jv_graph2d jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
+// The whole redraw of a 2D graph (background, grid, axes, five curves anti-aliased, labels)
+// into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
+// from the caches; curves one pixel wide (the default), and two.
+#include "common/options.h"
+#include "graph2d/redraw2d.h"
+#include "language/cfcomposite.h"
+#include "language/compilepasses.h"
+#include "language/languagesetup.h"
+#include "values/evalstate.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace jorvane;
+
+const char *const Formulas[] = {
+    "sin(x)", "x^3-2*x", "1/(1+x^2)", "cos(x)*cos(2*x)+sin(3*x)", "sqrt(abs(x))",
+};
+
+QGuiApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "bench_redraw2d";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication *a = new QGuiApplication(argc, argv); // text needs fonts
+    return *a;
+}
+
+// Curves of `width` pixels (1, the default width of a new function, unless said).
+bool prepare(TGraph2DCore &core, int width = 1)
+{
+    app();
+    static bool done = false;
+    if (!done) {
+        SetUpLanguage();
+        done = true;
+    }
+    evalState().reset();
+    options().AntiAliasingOn = true;
+    core.ImageWidth = 1000;
+    core.ImageHeight = 700;
+    core.Graph.BGrid = true;
+    core.Graph.GridStyle = psSolid;
+    core.Graph.YMin = -3;
+    core.Graph.YMax = 3;
+    core.Graph.RefDY = 0.5;
+    for (const char *formula : Formulas) {
+        CFcompositePtr f(new CFcomposite);
+        if (!CompileExpression(QString::fromUtf8(formula), *f))
+            return false;
+        f->Width = width;
+        core.Functions.Functions.push_back(std::move(f));
+        core.Functions.FunctionOrder.push_back(core.Functions.FunctionCount() - 1);
+    }
+    return true;
+}
+
+void BM_RedrawClearedCaches(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    for (auto _ : state) {
+        core.Plot.Mem.clear();
+        core.bmpDrawing();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+    state.counters["evaluations"] = double(core.LastEvaluations);
+}
+BENCHMARK(BM_RedrawClearedCaches)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawFromCaches(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    core.bmpDrawing();
+    for (auto _ : state) {
+        core.RedrawFromCaches();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawFromCaches)->Unit(benchmark::kMillisecond);
+
+// Curves two pixels wide: the smooth layer strokes them as filled outlines.
+void BM_RedrawFromCachesWidth2(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core, 2)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    core.bmpDrawing();
+    for (auto _ : state) {
+        core.RedrawFromCaches();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
+
+// The same from the caches without anti-aliasing: what the smooth curves cost.
+void BM_RedrawFromCachesAliased(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    options().AntiAliasingOn = false;
+    core.bmpDrawing();
+    for (auto _ : state) {
+        core.RedrawFromCaches();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+    options().AntiAliasingOn = true;
+}
+BENCHMARK(BM_RedrawFromCachesAliased)->Unit(benchmark::kMillisecond);
+
+// The frame alone (no function): background, grid, marks, axes and labels.
+void BM_RedrawFrameOnly(benchmark::State &state)
+{
+    TGraph2DCore core;
+    if (!prepare(core)) {
+        state.SkipWithError("compilation failed");
+        return;
+    }
+    core.Functions.Functions.clear();
+    core.Functions.FunctionOrder.clear();
+    for (auto _ : state) {
+        core.bmpDrawing();
+        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawFrameOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

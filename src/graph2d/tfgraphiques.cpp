@@ -1,0 +1,865 @@
+#include "graph2d/tfgraphiques.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "common/canvasprimitives.h"
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "common/texthelpers.h"
+#include "controls/colorscontainer.h"
+#include "controls/entryrichedit.h"
+#include "documents/graphparam.h"
+#include "language/calculatorwindows.h"
+#include "language/entryanalysis.h"
+#include "platform/qtcolor.h"
+#include "settings/textoptions.h"
+
+namespace jorvane {
+
+namespace {
+
+struct Globals {
+    QPointer<TFGraphiques> Main, Clone;
+    IOperatorPads *Pads = nullptr;
+    TFakeOperatorPads FakePads;
+    ICalculatorLink2D *Calculator = nullptr;
+    IGraph3DLink *Graph3D = nullptr;
+    QSize PadScreen;
+};
+
+Globals &G()
+{
+    static Globals g;
+    return g;
+}
+
+// The graph windows by number: the 2D windows here, the others from the host found before.
+class Graph2DHost final : public IGraphHost {
+public:
+    IGraphHost *Previous = nullptr;
+    IGraphWindow *GraphWindow(int n) override
+    {
+        if (n == gwMain2D)
+            return G().Main.data();
+        if (n == gwClone2D)
+            return G().Clone.data();
+        return Previous ? Previous->GraphWindow(n) : nullptr;
+    }
+};
+
+// The reports of the analysis: the 2D contexts to the window whose entry is analysed, the
+// calculator's to the calculator.
+class Graph2DAnalysisWindows final : public IAnalysisWindows {
+public:
+    IEntryEditor *EntryControl(int context) override
+    {
+        if (context != acGraph2D) {
+            IAnalysisWindows *c = calculator();
+            return c ? c->EntryControl(context) : nullptr;
+        }
+        TFGraphiques *w = current();
+        if (!w)
+            return nullptr;
+        entry_ = std::make_unique<TRichEditorEntry>(*w->RichEditFonction, TEntryLook());
+        return entry_.get();
+    }
+    IEntryEditor *ResultBox(int context) override
+    {
+        IAnalysisWindows *c = calculator();
+        return c ? c->ResultBox(context) : nullptr;
+    }
+    void SetAnalysisState(int context, int state) override
+    {
+        if (context == acGraph2D) {
+            if (TFGraphiques *w = current())
+                w->SetAnalysisState(state);
+        } else if (IAnalysisWindows *c = calculator()) {
+            c->SetAnalysisState(context, state);
+        }
+    }
+    void LabelErreurHasNewText(int context, const QString &text) override
+    {
+        if (context == acGraph2D) {
+            if (TFGraphiques *w = current())
+                w->LabelErreurHasNewText(text);
+        } else if (IAnalysisWindows *c = calculator()) {
+            c->LabelErreurHasNewText(context, text);
+        }
+    }
+    IFunctionOwner *FunctionOwner(int context) override
+    {
+        return context == acGraph2D ? current() : nullptr;
+    }
+
+private:
+    static TFGraphiques *current()
+    {
+        return analysisWindow() == 2 ? G().Clone.data() : G().Main.data();
+    }
+    IAnalysisWindows *calculator()
+    {
+        ICalculatorHost *h = calculatorHost();
+        if (h != host_) {
+            host_ = h;
+            calc_ = h ? std::make_unique<TCalculatorAnalysisWindows>(*h) : nullptr;
+        }
+        return calc_.get();
+    }
+    std::unique_ptr<TRichEditorEntry> entry_;
+    ICalculatorHost *host_ = nullptr;
+    std::unique_ptr<TCalculatorAnalysisWindows> calc_;
+};
+
+void installHosts()
+{
+    static Graph2DHost host;
+    static Graph2DAnalysisWindows windows;
+    if (graphHost() != &host) {
+        host.Previous = graphHost();
+        setGraphHost(&host);
+    }
+    setAnalysisWindows(&windows);
+}
+
+// The 2D window whose entry is analysed, for the life of the object.
+class EntryWindowScope {
+public:
+    explicit EntryWindowScope(int n) : previous_(graph2DEntryWindow()) { graph2DEntryWindow() = n; }
+    ~EntryWindowScope() { graph2DEntryWindow() = previous_; }
+
+private:
+    int previous_;
+};
+
+QSize padScreen()
+{
+    if (G().PadScreen.isValid())
+        return G().PadScreen;
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+}
+
+struct ModeText {
+    const char *item, *itemCaption, *title, *menuItem;
+};
+const ModeText modeTexts[OperatorModeCount] = {
+    {"OcmdModeStandard", "Fonctions standard", "Fonctions standard", "TBItemFonctionsStandard"},
+    {"OcmdModeEtendues", "Fonctions et polynômes étendus", "Fonctions et polynômes étendus",
+     "TBItemFonctionsEtendues"},
+    {"OcmdModeElliptiques", "Intégrales élliptiques", "Intégrales elliptiques..", "TBItemElliptiques"},
+    {"OcmdModeConstantes", "Constantes", "Constantes", "TBItemConstantes"},
+    {"OcmdModeTableaux", "Opérateurs de tableaux", "Opérateurs de tableaux", "TBItemTableaux"},
+    {"OcmdModeCommandes", "Commandes", "Commandes", "TBItemCommandes"},
+};
+
+QString served(TFGraphiques *target, int mode)
+{
+    if (!target->IsClone())
+        return QStringLiteral("Graphique 2D");
+    return mode == omElliptiques ? QStringLiteral("Clône gr") : QStringLiteral("Clône graphique 2D");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the image
+
+TGraphImage::TGraphImage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ImageGraphique"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGraphImage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!Picture.isNull())
+        p.drawImage(0, 0, Picture);
+}
+
+void TGraphImage::resizeEvent(QResizeEvent *)
+{
+    if (OnResized)
+        OnResized();
+}
+
+// ---------------------------------------------------------------- globals
+
+TFGraphiques *FGraphiques() { return G().Main.data(); }
+TFGraphiques *FGraphiquesClone() { return G().Clone.data(); }
+
+TFGraphiques *CreateFGraphiques()
+{
+    if (!G().Main) {
+        try {
+            new TFGraphiques(false);
+        } catch (...) {
+            ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+            return nullptr;
+        }
+    }
+    return G().Main.data();
+}
+
+void SetOperatorPads(IOperatorPads *pads) { G().Pads = pads; }
+IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
+void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
+void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
+void SetPadScreenSize(QSize size) { G().PadScreen = size; }
+
+// ---------------------------------------------------------------- creation
+
+TFGraphiques::TFGraphiques(bool clone, QWidget *parent) : QMainWindow(parent), clone_(clone)
+{
+    setObjectName(clone ? QStringLiteral("FGraphiques_1") : QStringLiteral("FGraphiques"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (clone)
+        G().Clone = this;
+    else
+        G().Main = this;
+    installHosts();
+    buildControls();
+    onCreate();
+}
+
+TFGraphiques::~TFGraphiques()
+{
+    Core.Window = nullptr;
+    if (!clone_ && G().Clone)
+        delete G().Clone.data();
+}
+
+void TFGraphiques::buildControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelHaut"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    auto *entryPanel = new QWidget(central);
+    entryPanel->setObjectName(QStringLiteral("PanelRichEditFonction"));
+    auto *entryLayout = new QHBoxLayout(entryPanel);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    LabelEntrezVotreFonction = new QLabel(entryPanel);
+    LabelEntrezVotreFonction->setObjectName(QStringLiteral("LabelEntrezVotreFonction"));
+    RichEditFonction = new TEntryRichEdit(QStringLiteral("RichEditFonction"), entryPanel);
+    RichEditFonction->setFixedHeight(48);
+    RichEditFonction->installEventFilter(this);
+    ButtonOk = new QPushButton(QStringLiteral("Ok"), entryPanel);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOk_Click(); });
+    effacerentrees = new QPushButton(QStringLiteral("effacer"), entryPanel);
+    effacerentrees->setObjectName(QStringLiteral("effacerentrees"));
+    connect(effacerentrees, &QPushButton::clicked, this,
+            [this] { bmpDrawing(TEraseKind::GraphAndText); });
+    cmdRichEditFonctionRaz = new QPushButton(QStringLiteral("C"), entryPanel);
+    cmdRichEditFonctionRaz->setObjectName(QStringLiteral("cmdRichEditFonctionRaz"));
+    connect(cmdRichEditFonctionRaz, &QPushButton::clicked, this, [this] { RichEditFonction->Clear(); });
+    entryLayout->addWidget(LabelEntrezVotreFonction);
+    entryLayout->addWidget(RichEditFonction, 1);
+    entryLayout->addWidget(ButtonOk);
+    entryLayout->addWidget(effacerentrees);
+    entryLayout->addWidget(cmdRichEditFonctionRaz);
+    layout->addWidget(entryPanel);
+
+    auto *status = new QWidget(central);
+    auto *statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        StatusBarRichEditFonction[size_t(i)] = new QLabel(status);
+        StatusBarRichEditFonction[size_t(i)]->setObjectName(QStringLiteral("StatusBarRichEditFonction%1").arg(i));
+        statusLayout->addWidget(StatusBarRichEditFonction[size_t(i)], i == 2 ? 1 : 0);
+    }
+    layout->addWidget(status);
+
+    auto *graphPanel = new QWidget(central);
+    graphPanel->setObjectName(QStringLiteral("PanelGraphique"));
+    auto *graphLayout = new QVBoxLayout(graphPanel);
+    graphLayout->setContentsMargins(0, 0, 0, 0);
+    ImageGraphique = new TGraphImage(graphPanel);
+    ImageGraphique->resize(640, 480);
+    ImageGraphique->setMinimumSize(50, 50);
+    ImageGraphique->setMouseTracking(true);
+    graphLayout->addWidget(ImageGraphique, 1);
+    layout->addWidget(graphPanel, 1);
+    ImageGraphique->OnResized = [this] { PanelGraphique_OnResize(); };
+
+    PanelFunctionNews = new QWidget(ImageGraphique);
+    PanelFunctionNews->setObjectName(QStringLiteral("PanelFunctionNews"));
+    PanelFunctionNews->setAutoFillBackground(true);
+    auto *newsLayout = new QVBoxLayout(PanelFunctionNews);
+    newsLayout->setContentsMargins(2, 2, 2, 2);
+    LabelFmax = new QLabel(PanelFunctionNews);
+    LabelFmax->setObjectName(QStringLiteral("LabelFmax"));
+    LabelFmin = new QLabel(PanelFunctionNews);
+    LabelFmin->setObjectName(QStringLiteral("LabelFmin"));
+    LabelEnPlus = new QLabel(PanelFunctionNews);
+    LabelEnPlus->setObjectName(QStringLiteral("LabelEnPlus"));
+    newsLayout->addWidget(LabelFmax);
+    newsLayout->addWidget(LabelFmin);
+    newsLayout->addWidget(LabelEnPlus);
+    PanelFunctionNews->hide();
+    setCentralWidget(central);
+
+    // Tool bar and menus: the commands of this window; those whose windows do not exist yet
+    // are present and disabled.
+    QToolBar *bar = addToolBar(QStringLiteral("Outils"));
+    bar->setObjectName(QStringLiteral("TBToolbarGraphique"));
+    auto action = [this](QWidget *owner, const QString &name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        owner->addAction(a);
+        return a;
+    };
+    QMenu *windows = menuBar()->addMenu(QStringLiteral("&Fenêtres"));
+    OcmdClone = action(bar, QStringLiteral("OcmdClone"), QStringLiteral("Clône de la fenêtre graphique"));
+    OcmdClone->setCheckable(true);
+    connect(OcmdClone, &QAction::triggered, this, [this] { cmdClone_Click(); });
+    Clnedelafentregraphique1 = action(windows, QStringLiteral("Clnedelafentregraphique1"),
+                                      QStringLiteral("Clône de la fenêtre gr&aphique"));
+    Clnedelafentregraphique1->setCheckable(true);
+    connect(Clnedelafentregraphique1, &QAction::triggered, this, [this] { cmdClone_Click(); });
+    TBItemGraphique3D = action(windows, QStringLiteral("TBItemGraphique3D"), QStringLiteral("Graphique 3&D"));
+    OcmdFGraphiques3D = action(bar, QStringLiteral("OcmdFGraphiques3D"), QStringLiteral("Graphique 3D"));
+    for (QAction *a : {TBItemGraphique3D, OcmdFGraphiques3D}) {
+        a->setCheckable(true);
+        a->setEnabled(G().Graph3D != nullptr);
+        connect(a, &QAction::triggered, this, [this] { cmdFGraphiques3D_Click(); });
+    }
+    OcmdModeSuperpo = action(bar, QStringLiteral("OcmdModeSuperpo"), QStringLiteral("Mode superposition"));
+    OcmdModeSuperpoMenu = action(windows, QStringLiteral("OcmdModeSuperpoMenu"), QStringLiteral("&Mode superposition"));
+    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this] { cmdModeSuperpo_OnClick(); });
+    }
+    QMenu *pads = menuBar()->addMenu(QStringLiteral("&Opérateurs"));
+    for (int m = 0; m < OperatorModeCount; ++m) {
+        QAction *a = action(bar, QString::fromUtf8(modeTexts[m].item), QString::fromUtf8(modeTexts[m].itemCaption));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { cmdModeStandard_Click(a); });
+        ModeItems[size_t(m)] = a;
+        QAction *item = action(pads, QString::fromUtf8(modeTexts[m].menuItem), QString::fromUtf8(modeTexts[m].title));
+        item->setCheckable(true);
+        item->setEnabled(false);
+        ModeMenuItems[size_t(m)] = item;
+    }
+    TBItemMemoriser = action(bar, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser"));
+    TBItemMemoriser->setEnabled(false);
+    // The domain edits come with the zoom: shown, not yet editable.
+    QToolBar *domain = addToolBar(QStringLiteral("Domaine"));
+    domain->setObjectName(QStringLiteral("TBToolbarDomaine"));
+    const char *editNames[] = {"TBEditItemXmin", "TBEditItemXmax", "TBEditItemYmin", "TBEditItemYmax",
+                               "TBEditItemDX",   "TBEditItemDY",   "TBEditItemXScale", "TBEditItemYScale"};
+    for (size_t i = 0; i < DomainEdits.size(); ++i) {
+        DomainEdits[i] = new QLineEdit(domain);
+        DomainEdits[i]->setObjectName(QString::fromLatin1(editNames[i]));
+        DomainEdits[i]->setFixedWidth(70);
+        DomainEdits[i]->setEnabled(false);
+        domain->addWidget(DomainEdits[i]);
+    }
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    for (const char *name : {"Zoom", "Barre d'état", "Imprimer..."})
+        view->addAction(QString::fromUtf8(name))->setEnabled(false);
+    QAction *exit = action(windows, QStringLiteral("cmdExit"), QStringLiteral("&Fermer"));
+    connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
+}
+
+void TFGraphiques::onCreate()
+{
+    // 1.
+    Core.Window = this;
+    Core.Plot.DrawingState = 0;
+    Core.Plot.PlottingSlot = clone_ ? 1 : 0;
+    // 2.
+    ImageGraphique->setToolTip(QString());
+    // 4., 5.
+    const TGraphParam2D &record = clone_ ? graphParams().GraphParamClone : graphParams().GraphParam;
+    Core.Graph.InitGraphParamSelfProperties(record);
+    Core.Objects().ClearObjects();
+    Core.ClearBmpDrawingMemFuncArrays();
+    // 7. Our drawing cursor.
+    ImageGraphique->setCursor(Qt::CrossCursor);
+    // 8.
+    Core.Graph.ZoomFactor = 1;
+    Core.Graph.ZoomIndex = 0;
+    // 12.
+    ApplyGraphParam(record);
+    // 14.
+    Core.Graph.BZoomDrawing = Core.Graph.BZoomReset = Core.Graph.BZoomFixed = false;
+    BModeSuperpo = false;
+    OcmdModeSuperpo->setChecked(false);
+    OcmdModeSuperpoMenu->setChecked(false);
+    Modes.fill(false);
+    RichEditFonction->Clear();
+    Core.Functions.AddFunctions = false;
+    // 16., 17.
+    Core.ClearBmpDrawingMemFuncArrays();
+    bmpDrawing();
+    OnPaint();
+    RefreshDomainEdits();
+    // 21. A clone has no clone.
+    if (clone_) {
+        OcmdClone->setVisible(false);
+        Clnedelafentregraphique1->setVisible(false);
+        if (TFGraphiques *m = G().Main) {
+            TBItemGraphique3D->setChecked(m->TBItemGraphique3D->isChecked());
+            OcmdFGraphiques3D->setChecked(m->OcmdFGraphiques3D->isChecked());
+        }
+    }
+    // 23.
+    CreateColorDialogAndAddSelfColorsToContainer();
+    // 22., 24.
+    StatusBarRichEditFonction[2]->setText(QStringLiteral("?"));
+    LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+    // 25. The clone takes the main window's export options.
+    if (clone_ && G().Main)
+        TabSave = G().Main->TabSave;
+    // 30.
+    setWindowTitle(clone_ ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D"));
+    BCreated = true;
+}
+
+void TFGraphiques::ApplyGraphParam(const TGraphParam2D &r)
+{
+    TGraphState2D &g = Core.Graph;
+    g.InitGraphParamSelfProperties(r);
+    g.BShowRepere = r.BShowRepere;
+    g.RefXMin = r.xmin;
+    g.RefXMax = r.xmax;
+    g.RefYMin = r.ymin;
+    g.RefYMax = r.ymax;
+    g.RefDX = r.xincrement;
+    g.RefDY = r.yincrement;
+    g.PrevXMin = r.PrevXMin;
+    g.PrevXMax = r.PrevXMax;
+    g.PrevYMin = r.PrevYMin;
+    g.PrevYMax = r.PrevYMax;
+    g.PrevDX = r.PrevDX;
+    g.PrevDY = r.PrevDY;
+    g.XScale = r.xscalestore;
+    g.YScale = r.yscalestore;
+    g.ZoomFactor = r.ZoomFactor;
+    g.ZoomPersoFactor = r.ZoomPersoFactor;
+    g.ZoomIndex = r.ZoomIndex;
+    g.BZoomed = r.BZoomed;
+    g.BZoomDrawing = r.BZoomDrawing;
+    g.BZoomReset = r.BZoomReset;
+    g.BZoomFixed = r.BZoomFixed;
+    g.SetXMin(r.XMin);
+    g.SetXMax(r.XMax);
+    g.SetYMin(r.YMin);
+    g.SetYMax(r.YMax);
+    g.SetDX(r.DX);
+    g.SetDY(r.DY);
+}
+
+void TFGraphiques::RefreshDomainEdits()
+{
+    const TGraphState2D &g = Core.Graph;
+    const double values[] = {g.XMin, g.XMax, g.YMin, g.YMax, g.DX, g.DY};
+    for (size_t i = 0; i < 6; ++i)
+        DomainEdits[i]->setText(FormatPattern(values[i], u"%.4g", 0, 0));
+    DomainEdits[6]->setText(FormatPattern(g.XScale, u"%5.2e", 0, 0));
+    DomainEdits[7]->setText(FormatPattern(g.YScale, u"%5.2e", 0, 0));
+}
+
+void TFGraphiques::CreateColorDialogAndAddSelfColorsToContainer()
+{
+    const TGraphState2D &g = Core.Graph;
+    for (TColor c : {g.GridColor, g.GraphBackColor, g.GraphAxeXColor, g.GraphAxeYColor,
+                     g.LabelAxeXColor, g.LabelAxeYColor, g.LabelValXColor, g.LabelValYColor,
+                     g.LabelXColor, g.LabelYColor})
+        ColorsContainer().AddColor(c);
+}
+
+TFunctionDefaults2D &TFGraphiques::FunctionDefaults2D()
+{
+    return (clone_ ? graphParams().GraphParamClone : graphParams().GraphParam).FunctionStyle;
+}
+
+// ---------------------------------------------------------------- entry
+
+bool TFGraphiques::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            RichEditFonction_OnKeyPress(13);
+            return true;
+        }
+        if (AnalysisState != 4) {
+            SetAnalysisState(4);
+            LabelErreurHasNewText(QStringLiteral("?"));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFGraphiques::RichEditFonction_OnKeyPress(int key)
+{
+    if (key == 13)
+        ButtonOk_Click();
+}
+
+void TFGraphiques::ButtonOk_Click()
+{
+    if (!AnalysisAllowed)
+        return;
+    AnalysisAllowed = false;
+    const int64_t redraws = Core.RedrawsStarted;
+    {
+        EntryWindowScope scope(clone_ ? gwClone2D : gwMain2D);
+        Core.Functions.AddFunctions = BModeSuperpo;
+        entryAnalysis().AnalyseEntry(TEntrySource::Graph2D, RichEditFonction->Text());
+    }
+    AnalysisAllowed = true;
+    // The entry box shows its whole text as its hint.
+    RichEditFonction->setToolTip(RichEditFonction->Text());
+    // An entry analysed without error that drew nothing (a definition, a command) may change
+    // what the functions show: the graph is drawn again.
+    const BusyState &busy = busyState();
+    if (Core.RedrawsStarted == redraws && AnalysisState != 0 && AnalysisState != 5 &&
+        !busy.OperatorFileLoading && !busy.DocumentLoading)
+        Redraw();
+    UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques::SynchroniseEntry()
+{
+    // The entry as stored and as shown differ: the edit is analysed before the redraw.
+    const TGraphEntryList list = GraphEntryList(clone_ ? gwClone2D : gwMain2D);
+    if (!list.Texts || !list.Index || !AnalysisAllowed)
+        return;
+    const int i = *list.Index;
+    if (i < 0 || i >= list.Texts->size())
+        return;
+    const QString shown = RemoveBlanksAndBreaks(RichEditFonction->Text()).toLower();
+    if (shown != (*list.Texts)[i])
+        RichEditFonction_OnKeyPress(13);
+}
+
+QString TFGraphiques::StatusText() const
+{
+    return StatusBarRichEditFonction[2]->text();
+}
+
+void TFGraphiques::SetAnalysisState(int state)
+{
+    AnalysisState = state;
+}
+
+void TFGraphiques::LabelErreurHasNewText(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    StatusBarRichEditFonction[2]->setText(t);
+}
+
+void TFGraphiques::UpdateCursorAndBlockPos(bool showEntryNumber)
+{
+    if (busyState().DocumentLoading)
+        return;
+    StatusBarRichEditFonction[1]->setText(QStringLiteral("Li %1  Col %2")
+                                              .arg(RichEditFonction->CaretLine() + 1, 3)
+                                              .arg(RichEditFonction->CaretColumn() + 1, 3));
+    if (showEntryNumber) {
+        const TGraphEntryList list = GraphEntryList(clone_ ? gwClone2D : gwMain2D);
+        const int n = list.Index ? *list.Index + 1 : 1;
+        StatusBarRichEditFonction[0]->setText(QStringLiteral("Entrée%1").arg(n, 4));
+    }
+}
+
+void TFGraphiques::ClearSampleCacheKey(const QString &expressionText)
+{
+    jorvane::ClearSampleCacheKey(Core.Plot, expressionText);
+}
+
+void TFGraphiques::Redraw()
+{
+    bmpDrawing();
+    OnPaint();
+}
+
+void TFGraphiques::EraseEntry(TEraseKind)
+{
+    RichEditFonction->Clear();
+}
+
+// ---------------------------------------------------------------- picture
+
+void TFGraphiques::OnPaint()
+{
+    if (busyState().DocumentLoading)
+        return;
+    if (!MouseDragging) {
+        ImageGraphique->Picture = Core.Plot.GraphBitmap.copy();
+        ImageGraphique->update();
+        return;
+    }
+    if (Core.DraggingObjects)
+        return; // the objects draw their own outlines once they exist
+    // The rubber band: the last one erased, the new one drawn, both inverted on the screen's
+    // picture; right and bottom one past the larger corner, so that both corners are inside.
+    TImageCanvas canvas(&ImageGraphique->Picture);
+    if (RubberBandShown)
+        DrawDashedInvertFrame(canvas, RubberBandRect);
+    RubberBandRect = TRect{std::min(RubberBandStart.X, RubberBandEnd.X),
+                           std::min(RubberBandStart.Y, RubberBandEnd.Y),
+                           std::max(RubberBandStart.X, RubberBandEnd.X) + 1,
+                           std::max(RubberBandStart.Y, RubberBandEnd.Y) + 1};
+    DrawDashedInvertFrame(canvas, RubberBandRect);
+    RubberBandShown = true;
+    ImageGraphique->update();
+}
+
+void TFGraphiques::SetImageSize(int w, int h)
+{
+    ImageGraphique->setFixedSize(w, h);
+    Core.ImageWidth = w;
+    Core.ImageHeight = h;
+}
+
+void TFGraphiques::PanelGraphique_OnResize()
+{
+    PrintLayout.fill(-1);
+    Core.ImageWidth = ImageGraphique->width();
+    Core.ImageHeight = ImageGraphique->height();
+    if (!BShowing && BCreated)
+        Redraw();
+    PanelFunctionNewsRepositionning();
+}
+
+void TFGraphiques::PanelFunctionNewsRepositionning()
+{
+    // Kept inside the image: left and top first, then right and bottom edges.
+    int L = PanelFunctionNews->x(), T = PanelFunctionNews->y();
+    const int W = PanelFunctionNews->width(), H = PanelFunctionNews->height();
+    const int IW = ImageGraphique->width(), IH = ImageGraphique->height();
+    if (L < 0) L = 0;
+    if (T < 0) T = 0;
+    if (IW < L + W) L = IW - W;
+    if (IH < T + H) T = IH - H;
+    PanelFunctionNews->move(L, T);
+}
+
+void TFGraphiques::HideReport()
+{
+    LabelFmin->hide();
+    LabelFmax->hide();
+    LabelEnPlus->hide();
+    PanelFunctionNews->hide();
+}
+
+void TFGraphiques::ShowReport(const TExtremesReport &r, bool colourLabels, bool showPanel)
+{
+    LabelFmin->setText(r.Fmin);
+    LabelFmax->setText(r.Fmax);
+    LabelEnPlus->setText(r.EnPlus);
+    LabelFmin->setToolTip(r.FminHint);
+    LabelFmax->setToolTip(r.FmaxHint);
+    if (colourLabels) {
+        const QString style = QStringLiteral("color: %1").arg(QColorOf(r.Color).name());
+        for (QLabel *l : {LabelFmin, LabelFmax, LabelEnPlus})
+            l->setStyleSheet(style);
+    }
+    if (showPanel)
+        affichePanelFunctionNews();
+}
+
+void TFGraphiques::affichePanelFunctionNews()
+{
+    LabelFmin->setVisible(true);
+    LabelFmax->setVisible(!LabelFmax->text().isEmpty());
+    LabelEnPlus->setVisible(!LabelEnPlus->text().isEmpty());
+    PanelFunctionNews->adjustSize();
+    PanelFunctionNewsRepositionning();
+    PanelFunctionNews->show();
+}
+
+void TFGraphiques::SetBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFGraphiques::UpdateImageGraphiqueHint(bool forClick, const TGraphHit &hit,
+                                            const std::vector<int> &functionFlags)
+{
+    const HintOptions &h = hintOptions();
+    const QString t = Core.ImageGraphiqueHint(forClick, h.BHINT && h.BHINTGRAPH2D, hit, functionFlags);
+    if (t.isEmpty() || t != ImageGraphique->toolTip())
+        QToolTip::hideText();
+    ImageGraphique->setToolTip(t);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void TFGraphiques::closeEvent(QCloseEvent *event)
+{
+    // 2. The palettes this window holds go back to the calculator.
+    for (int m = 0; m < OperatorModeCount; ++m)
+        if (Modes[size_t(m)] && m != omCommandes)
+            cmdModeStandard_Click(ModeItems[size_t(m)]);
+    TFGraphiques *cloneWindow = G().Clone;
+    if (clone_) {
+        if (TFGraphiques *m = G().Main) {
+            m->OcmdClone->setChecked(false);
+            m->Clnedelafentregraphique1->setChecked(false);
+        }
+    } else {
+        if (cloneWindow && cloneWindow->isVisible())
+            cloneWindow->close();
+        if (G().Calculator)
+            G().Calculator->SetGraph2DItemsChecked(false);
+    }
+    event->accept();
+}
+
+void TFGraphiques::cmdClone_Click()
+{
+    TFGraphiques *c = G().Clone;
+    if (!c) {
+        try {
+            c = new TFGraphiques(true);
+        } catch (...) {
+            ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+            return;
+        }
+    }
+    if (c->isVisible()) {
+        if (!c->isMinimized())
+            c->cmdExit_Click();
+        else
+            c->showNormal();
+    } else {
+        c->OcmdClone->setVisible(false);
+        c->Clnedelafentregraphique1->setVisible(false);
+        const QSize screen = padScreen();
+        c->move(screen.width() - c->width(), 0);
+        c->BShowing = true;
+        c->show();
+        c->BShowing = false;
+    }
+    const bool visible = c->isVisible();
+    if (TFGraphiques *m = G().Main)
+        m->OcmdClone->setChecked(visible);
+    Clnedelafentregraphique1->setChecked(visible);
+}
+
+void TFGraphiques::cmdFGraphiques3D_Click()
+{
+    IGraph3DLink *w = G().Graph3D;
+    if (!w)
+        return;
+    if (!w->Exists() && !w->Create()) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+        return;
+    }
+    if (w->Visible()) {
+        if (!w->Minimised())
+            w->Close();
+        else
+            w->Restore();
+    } else {
+        w->ShowAtTopRight();
+    }
+    TBItemGraphique3D->setChecked(w->Visible());
+    OcmdFGraphiques3D->setChecked(w->Visible());
+}
+
+void TFGraphiques::cmdModeSuperpo_OnClick()
+{
+    BModeSuperpo = !BModeSuperpo;
+    OcmdModeSuperpo->setChecked(BModeSuperpo);
+    OcmdModeSuperpoMenu->setChecked(BModeSuperpo);
+    Core.Functions.AddFunctions = BModeSuperpo;
+}
+
+int TFGraphiques::modeOf(QAction *sender, TFGraphiques *&owner) const
+{
+    for (TFGraphiques *w : {G().Main.data(), G().Clone.data()}) {
+        if (!w)
+            continue;
+        for (int m = 0; m < OperatorModeCount; ++m)
+            if (w->ModeItems[size_t(m)] == sender) {
+                owner = w;
+                return m;
+            }
+    }
+    return -1;
+}
+
+void TFGraphiques::cmdModeStandard_Click(QAction *sender)
+{
+    TFGraphiques *targetWindow = nullptr;
+    const int mode = modeOf(sender, targetWindow);
+    if (mode < 0)
+        return;
+    TFGraphiques *other = targetWindow == G().Main ? G().Clone.data() : G().Main.data();
+    IOperatorPads &pads = operatorPads();
+    const QString title = QString::fromUtf8(modeTexts[mode].title);
+    bool &flag = Modes[size_t(mode)];
+    if (!pads.Exists(mode))
+        pads.Create(mode);
+    if (flag && !pads.Minimised(mode)) {
+        // Off: the panel goes back to the calculator.
+        flag = false;
+        ModeItems[size_t(mode)]->setChecked(false);
+        if (mode == omStandard) {
+            pads.SetCaption(mode, title);
+            if (G().Calculator)
+                G().Calculator->UpdateCaption();
+        } else {
+            pads.SetCaption(mode, title + QStringLiteral("=>Jorvane"));
+            pads.SetCalculatorItemChecked(mode, true);
+            pads.Close(mode);
+            raise();
+        }
+    } else {
+        flag = true;
+        if (mode != omStandard) {
+            pads.SetCalculatorItemChecked(mode, false);
+            // Placed against the target's right edge, kept on the screen.
+            const QRect p = pads.Geometry(mode);
+            const QRect t = targetWindow->frameGeometry();
+            int left = t.x() + t.width() - p.width(), top = t.y();
+            if (left < 1) left = 1;
+            if (top < 1) top = 1;
+            const QSize screen = padScreen();
+            if (left + p.width() > screen.width())
+                left = screen.width() - p.width();
+            if (top + p.height() > screen.height() - 30)
+                top = screen.height() - p.height() - 30;
+            pads.Move(mode, QPoint(left, top));
+        }
+        pads.ShowAndRaise(mode);
+        ModeItems[size_t(mode)]->setChecked(true);
+        pads.SetCaption(mode, title + QStringLiteral("=>") + served(targetWindow, mode));
+        if (mode == omStandard && G().Calculator)
+            G().Calculator->UpdateCaption();
+        if (other) {
+            other->Modes[size_t(mode)] = false;
+            other->ModeItems[size_t(mode)]->setChecked(false);
+            other->ModeMenuItems[size_t(mode)]->setChecked(false);
+        }
+    }
+    ModeMenuItems[size_t(mode)]->setChecked(flag);
+}
+
+} // namespace jorvane

@@ -1,0 +1,264 @@
+#pragma once
+// The 2D graph window: the function entry with its buttons and status, the graph image that
+// shows GraphBitmap, the function-news panel with the extremes of the last function, the
+// clone ("FGraphiques_1"), the operator-panel modes, and the life of the window. The plotting
+// itself is TGraph2DCore's; the calculator window, the operator pads and the 3D window are
+// reached through small interfaces.
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+#include "common/planetypes.h"
+#include "graph2d/redraw2d.h"
+#include "language/cfcompositehost.h"
+#include "language/graphhost.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jorvane {
+
+class TEntryRichEdit;
+
+// The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
+enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
+inline constexpr int OperatorModeCount = 6;
+
+// The operator panels as the 2D window drives them; faked until the palettes exist.
+class IOperatorPads {
+public:
+    virtual ~IOperatorPads() = default;
+    virtual bool Exists(int mode) const = 0;
+    virtual void Create(int mode) = 0;
+    virtual QRect Geometry(int mode) const = 0;
+    virtual void Move(int mode, QPoint topLeft) = 0;
+    virtual bool Minimised(int mode) const = 0;
+    // Restored when minimised, shown and brought to the front.
+    virtual void ShowAndRaise(int mode) = 0;
+    virtual void Close(int mode) = 0;
+    virtual void SetCaption(int mode, const QString &caption) = 0;
+    virtual QString Caption(int mode) const = 0;
+    // The calculator's item of the palette (modes 1 .. 5).
+    virtual void SetCalculatorItemChecked(int mode, bool checked) = 0;
+    virtual bool CalculatorItemChecked(int mode) const = 0;
+};
+
+// Panels kept in memory: what the palettes will show once they exist.
+class TFakeOperatorPads final : public IOperatorPads {
+public:
+    struct Pad {
+        bool Exists = false, Visible = false, Minimised = false, CalculatorItem = false;
+        QRect Geometry{0, 0, 200, 300};
+        QString Caption;
+    };
+    std::array<Pad, OperatorModeCount> Pads;
+    bool Exists(int mode) const override { return Pads[size_t(mode)].Exists; }
+    void Create(int mode) override { Pads[size_t(mode)].Exists = true; }
+    QRect Geometry(int mode) const override { return Pads[size_t(mode)].Geometry; }
+    void Move(int mode, QPoint p) override { Pads[size_t(mode)].Geometry.moveTopLeft(p); }
+    bool Minimised(int mode) const override { return Pads[size_t(mode)].Minimised; }
+    void ShowAndRaise(int mode) override
+    {
+        Pads[size_t(mode)].Minimised = false;
+        Pads[size_t(mode)].Visible = true;
+    }
+    void Close(int mode) override { Pads[size_t(mode)].Visible = false; }
+    void SetCaption(int mode, const QString &c) override { Pads[size_t(mode)].Caption = c; }
+    QString Caption(int mode) const override { return Pads[size_t(mode)].Caption; }
+    void SetCalculatorItemChecked(int mode, bool c) override { Pads[size_t(mode)].CalculatorItem = c; }
+    bool CalculatorItemChecked(int mode) const override { return Pads[size_t(mode)].CalculatorItem; }
+};
+
+// The calculator window as the 2D windows reach it.
+class ICalculatorLink2D {
+public:
+    virtual ~ICalculatorLink2D() = default;
+    // Its "Graphique 2D" items (OcmdFGraphiques, Fentregraphique1).
+    virtual void SetGraph2DItemsChecked(bool checked) = 0;
+    // Its caption after the standard mode went back to it.
+    virtual void UpdateCaption() = 0;
+};
+
+// The 3D window as the 2D windows reach it (absent until it exists).
+class IGraph3DLink {
+public:
+    virtual ~IGraph3DLink() = default;
+    virtual bool Exists() const = 0;
+    virtual bool Create() = 0; // false when it could not be made
+    virtual bool Visible() const = 0;
+    virtual bool Minimised() const = 0;
+    virtual void Close() = 0;
+    virtual void Restore() = 0;
+    virtual void ShowAtTopRight() = 0;
+};
+
+// The image of the graph: shows the last copy of GraphBitmap.
+class TGraphImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGraphImage(QWidget *parent);
+    QImage Picture; // what the screen shows
+    std::function<void()> OnResized;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+class TFGraphiques : public QMainWindow,
+                     public IGraphWindow,
+                     public IFunctionOwner,
+                     public IRedrawWindow2D {
+    Q_OBJECT
+public:
+    // The main window, or the clone when `clone` (component name "FGraphiques_1").
+    explicit TFGraphiques(bool clone, QWidget *parent = nullptr);
+    ~TFGraphiques() override;
+
+    bool IsClone() const { return clone_; }
+    TGraph2DCore Core;
+
+    // ---- Entry
+    void RichEditFonction_OnKeyPress(int key);
+    void ButtonOk_Click();
+    void ApplyGraphParam(const TGraphParam2D &record);
+    // The state and text of the entry status.
+    int AnalysisState = 4;
+    QString StatusText() const;
+
+    // ---- Picture
+    void OnPaint();
+    void bmpDrawing(TEraseKind erase = TEraseKind::None) { Core.bmpDrawing(erase); }
+    // Fixes the size of the graph image (the headless driver).
+    void SetImageSize(int w, int h);
+    void PanelGraphique_OnResize();
+    // The hint of the image after a hit (empty: none shown).
+    void UpdateImageGraphiqueHint(bool forClick, const TGraphHit &hit,
+                                  const std::vector<int> &functionFlags);
+    void affichePanelFunctionNews();
+    void PanelFunctionNewsRepositionning();
+    // The domain edits of the tool bar show the domain ("%.4g") and the scales ("%5.2e").
+    void RefreshDomainEdits();
+    // The window's colours join the shared palette.
+    void CreateColorDialogAndAddSelfColorsToContainer();
+
+    // ---- Drag feedback (the mouse handlers set these)
+    bool MouseDragging = false;
+    TPoint RubberBandStart, RubberBandEnd;
+    TRect RubberBandRect;
+    bool RubberBandShown = false;
+
+    // ---- Life cycle
+    void cmdExit_Click() { close(); }
+    void cmdClone_Click();
+    void cmdFGraphiques3D_Click();
+    void cmdModeSuperpo_OnClick();
+    void cmdModeStandard_Click(QAction *sender);
+    bool BCreated = false;
+    bool BShowing = false;
+    bool BModeSuperpo = false;
+    std::array<bool, OperatorModeCount> Modes{};
+    bool AnalysisAllowed = true;
+    // Options of the tabulated export of the functions (handed to the export dialog).
+    struct TabSaveOptions {
+        bool BTabSaveJFormat = true, BTabSaveName = false, BTabSaveNumber = false,
+             BTabSaveGeneral = false, BTabSaveFixe = false, BTabSaveScientifique = true;
+        int TabSavePrecision = 15, TabSaveTaille = 21;
+        bool BTabSaveDescription = false, BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
+             BtabSaveReFx = true, BtabSaveReFy = true;
+        QString Text;
+    } TabSave;
+    // The print preview's layout of the graph; -1: not computed.
+    std::array<double, 4> PrintLayout{{-1, -1, -1, -1}};
+
+    // ---- Controls (object names as the design names them)
+    TGraphImage *ImageGraphique = nullptr;
+    TEntryRichEdit *RichEditFonction = nullptr;
+    QPushButton *ButtonOk = nullptr;
+    QPushButton *effacerentrees = nullptr;
+    QPushButton *cmdRichEditFonctionRaz = nullptr;
+    QWidget *PanelFunctionNews = nullptr;
+    QLabel *LabelFmin = nullptr;
+    QLabel *LabelFmax = nullptr;
+    QLabel *LabelEnPlus = nullptr;
+    QLabel *LabelEntrezVotreFonction = nullptr;
+    std::array<QLabel *, 3> StatusBarRichEditFonction{};
+    QAction *OcmdClone = nullptr;
+    QAction *Clnedelafentregraphique1 = nullptr;
+    QAction *TBItemGraphique3D = nullptr;
+    QAction *OcmdFGraphiques3D = nullptr;
+    QAction *OcmdModeSuperpo = nullptr;
+    QAction *OcmdModeSuperpoMenu = nullptr;
+    std::array<QAction *, OperatorModeCount> ModeItems{};
+    std::array<QAction *, OperatorModeCount> ModeMenuItems{};
+    QAction *TBItemMemoriser = nullptr;
+    // The domain in the tool bar: Xmin, Xmax, Ymin, Ymax, DX, DY, XScale, YScale.
+    std::array<QLineEdit *, 8> DomainEdits{};
+
+    // ---- IGraphWindow
+    bool Is3D() const override { return false; }
+    IFunctionOwner *FunctionOwner() override { return this; }
+    TGraphFunctionList &FunctionList() override { return Core.Functions; }
+    bool MakeHeightField(int) override { return true; }
+    void RemoveHeightField(int) override {}
+    void RemoveAllHeightFields() override {}
+    void TabHeightFieldAssign(int, int) override {}
+    void ExchangeHeightFields(int, int) override {}
+    void ClearSampleCacheKey(const QString &expressionText) override;
+    void SetAnalysisState(int state) override;
+    void LabelErreurHasNewText(const QString &text) override;
+    void EntryAppended() override {}
+    void UpdateCursorAndBlockPos(bool showEntryNumber) override;
+    void EntryCommandsAfterStore() override {}
+    void CommitDomainEdits() override {}
+    void DropUnkeptObjects() override {}
+    void Redraw() override;
+    void RebuildFunctionMenus() override {}
+
+    // ---- IFunctionOwner
+    TFunctionOwnerKind OwnerKind() const override { return fokGraph2D; }
+    TFunctionDefaults2D &FunctionDefaults2D() override;
+    TFunctionDefaults3D *FunctionDefaults3D() override { return nullptr; }
+
+    // ---- IRedrawWindow2D
+    void SynchroniseEntry() override;
+    void RefreshToolWindows() override { RefreshDomainEdits(); }
+    void EraseEntry(TEraseKind kind) override;
+    void HideReport() override;
+    void ShowReport(const TExtremesReport &report, bool colourLabels, bool showPanel) override;
+    void PaintNow() override { OnPaint(); }
+    void SetBusyCursor(bool busy) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void onCreate();
+    TFGraphiques *target(QAction *sender) const;
+    int modeOf(QAction *sender, TFGraphiques *&owner) const;
+
+    bool clone_ = false;
+};
+
+// The main 2D window and its clone while they exist.
+TFGraphiques *FGraphiques();
+TFGraphiques *FGraphiquesClone();
+// Creates the main window when missing (nullptr when it could not be made).
+TFGraphiques *CreateFGraphiques();
+
+// What the 2D windows reach beyond themselves; nullptr: none (the defaults are used).
+void SetOperatorPads(IOperatorPads *pads);
+IOperatorPads &operatorPads();
+void SetCalculatorLink2D(ICalculatorLink2D *link);
+void SetGraph3DLink(IGraph3DLink *link);
+// The screen the pads are kept on (tests set it; the primary screen otherwise).
+void SetPadScreenSize(QSize size);
+
+} // namespace jorvane
