@@ -217,13 +217,14 @@ void TSamplingPass::setFlags(bool first, int f, int column)
     s.Stored = !s.HasError && (inColumns || param);
 }
 
-// Without progressive drawing, a function whose cache holds every position of this pass (same
-// columns, every one computed) needs no evaluation, flags or error texts: its values are the
-// cache's, and only the rows are placed again.
+// A function whose cache holds every position of this pass (same columns, every one computed)
+// needs no evaluation, flags, error texts or checks: its values are the cache's, and only the
+// rows are placed again. It is done, and drawn progressively, before the columns of the others
+// (the picture drawn progressively is a preview: the finished one is drawn again in order).
 bool TSamplingPass::wholeFromCache(int f) const
 {
     const size_t fi = size_t(f);
-    if (in_.DrawColumn || check_.NeedsCompute[fi])
+    if (check_.NeedsCompute[fi])
         return false;
     const TSampleSet &c = plot_.Mem[size_t(check_.CacheIndex[fi])];
     const size_t n = size_t(Columns[fi]), slotCount = 2 * n;
@@ -294,6 +295,8 @@ void TSamplingPass::runFromCache(int f)
         const TPlotSample &left = two[1 - (i & 1)];
         TPlotSample &right = two[i & 1];
         load(i, right);
+        if (in_.DrawColumn)
+            in_.DrawColumn(TPlotColumn{f, i, &left, &right});
         countDrawable(f, left, right);
         storePixels(f, i, left, right);
     }

@@ -393,13 +393,29 @@ TEST_F(PlotTest, ACachedPassEqualsAFreshOne)
                                m.PixelErrSystDown, m.ValueIndex, m.X, m.ErrStat, m.ErrSystUp,
                                m.ErrSystDown, m.Computed, m.HasEdge, m.EdgeX, m.MaxValue, m.MinValue);
     };
+    // Progressive drawing sees each column of each function once, with the pass's samples.
+    std::vector<TPlotSample> drawn[4];
+    const auto draw = [&](const TPlotColumn &c) {
+        drawn[c.Function].push_back(*c.Right);
+    };
     for (auto bounds : {std::pair{-3.0, 40.0}, std::pair{-0.5, 0.5}, std::pair{20.0, 30.0}}) {
         g.YMin = -10;
         g.YMax = 10;
         pass(101, 81);
         g.YMin = bounds.first;
         g.YMax = bounds.second;
-        ASSERT_EQ(pass(101, 81), 0);
+        for (auto &d : drawn)
+            d.clear();
+        ASSERT_EQ(pass(101, 81, {}, draw), 0);
+        for (int f = 0; f < 4; ++f) {
+            ASSERT_EQ(drawn[f].size(), 101u);
+            const TSampleSet &m = plot.Mem[size_t(f)];
+            for (int k = 1; k <= 101; ++k) {
+                const TPlotSample &s = drawn[f][size_t(k - 1)];
+                EXPECT_EQ(s.PY, s.Drawable ? m.PixelY[size_t(2 * k - 1)] : s.PY) << f << " " << k;
+                EXPECT_EQ(s.Stored, m.ValueIndex[size_t(k)] >= 1) << f << " " << k;
+            }
+        }
         const std::vector<TSampleSet> cached = plot.Mem;
         const double cachedMin = last->ReportMin, cachedMax = last->ReportMax;
         const int cachedColumns = last->DrawableColumns;
