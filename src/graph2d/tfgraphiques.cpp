@@ -1,5 +1,7 @@
 #include "graph2d/tfgraphiques.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +33,10 @@
 namespace jorvane {
 
 namespace {
+
+// The window as designed, before the screen scaling of its creation.
+constexpr int DesignWidth = 800;
+constexpr int DesignHeight = 600;
 
 struct Globals {
     QPointer<TFGraphiques> Main, Clone;
@@ -386,6 +392,17 @@ void TFGraphiques::onCreate()
     Core.Plot.PlottingSlot = clone_ ? 1 : 0;
     // 2.
     ImageGraphique->setToolTip(QString());
+    // 3. The window's size: its design size, scaled by 1024/800 on a screen wider than 800
+    // pixels, within the screen's free area (the panels follow through the layout).
+    {
+        QSize size(DesignWidth, DesignHeight);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        if (screen && screen->geometry().width() > 800)
+            size = QSize(int(std::lround(size.width() * 1024.0 / 800.0)),
+                         int(std::lround(size.height() * 1024.0 / 800.0)));
+        resize(size.boundedTo(free.size()));
+    }
     // 4., 5.
     const TGraphParam2D &record = clone_ ? graphParams().GraphParamClone : graphParams().GraphParam;
     Core.Graph.InitGraphParamSelfProperties(record);

@@ -17,6 +17,10 @@
 
 #include "controls/entryrichedit.h"
 #include "graph2d/tfgraphiques.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 #include "graph2dfixture.h"
 #include "language/cfcomposite.h"
 #include "settings/textoptions.h"
@@ -350,4 +354,19 @@ TEST(Graph2DDriver, BadOptionsAndAnUnwritablePicture)
     EXPECT_EQ(r.lines.size(), 1);
     EXPECT_FALSE(r.errors.isEmpty());
     EXPECT_FALSE(QFile::exists(png));
+}
+
+// The window opens at its designed size within the screen, most of it the graph.
+TEST_F(WindowTest, TheWindowOpensWithMostOfItsHeightForTheGraph)
+{
+    delete window;
+    window = CreateFGraphiques();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().width(), free.width() + 16);
+    EXPECT_GE(window->width(), std::min(800, free.width()) - 16);
+    EXPECT_GE(window->ImageGraphique->height() * 2, window->height());
+    EXPECT_GE(window->ImageGraphique->width() * 10, window->width() * 9);
 }
