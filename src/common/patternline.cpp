@@ -215,6 +215,32 @@ TPoint walkPixel(TPoint a, TPoint b, int64_t i)
     return {int32_t(a.X + sb * k), int32_t(a.Y + sa * i)};
 }
 
+// The steps of the walk from a to b (n pixels) whose footprint may reach the picture, with
+// a margin for the walk's distance from the straight line: lo > hi when there are none.
+void visibleWalk(TPoint a, TPoint b, int64_t n, const TPenFootprint &fp, int width, int height,
+                 int64_t &lo, int64_t &hi)
+{
+    lo = 0;
+    hi = n - 1;
+    if (n <= 1)
+        return;
+    const double steps = double(n - 1), margin = 2;
+    auto clip = [&](double p0, double delta, double minV, double maxV) {
+        if (delta == 0) {
+            if (p0 < minV || p0 > maxV)
+                lo = hi + 1;
+            return;
+        }
+        double t0 = (minV - p0) / delta * steps, t1 = (maxV - p0) / delta * steps;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        lo = std::max(lo, int64_t(std::floor(std::clamp(t0, -1.0, steps + 1))));
+        hi = std::min(hi, int64_t(std::ceil(std::clamp(t1, -1.0, steps + 1))));
+    };
+    clip(a.X, double(b.X) - a.X, -fp.MaxI - margin, width - 1 - fp.MinI + margin);
+    clip(a.Y, double(b.Y) - a.Y, -fp.MaxJ - margin, height - 1 - fp.MinJ + margin);
+}
+
 } // namespace
 
 void DrawPatternLine(TImageCanvas &canvas, TPoint Origin, int Start, int Length, double Angle,
@@ -243,8 +269,16 @@ void DrawPatternLine(TImageCanvas &canvas, TPoint Origin, int Start, int Length,
     const int64_t dashOff = pen.Style == psDash ? std::max<int64_t>(3, 2 * w + 3) : shortOff;
     const bool mixed = pen.Style == psDashDot || pen.Style == psDashDotDot;
     const int cycle = pen.Style == psDashDotDot ? 3 : 2; // dash, dot(, dot)
-    int64_t total = 0;
-    for (int64_t piece = 0;; ++piece) {
+    // The pieces of a long line that lie off the picture are passed over a cycle at a time.
+    const int64_t cycleLength = !mixed ? (pen.Style == psDot ? dotOn + shortOff : dashOn + dashOff)
+                                       : dashOn + shortOff + (cycle - 1) * (dotOn + shortOff);
+    int64_t lo, hi;
+    visibleWalk(a, b, n, footprint, canvas.Width(), canvas.Height(), lo, hi);
+    if (lo > hi)
+        return;
+    const int64_t skipped = lo / cycleLength;
+    int64_t total = skipped * cycleLength;
+    for (int64_t piece = mixed ? skipped * cycle : skipped;; ++piece) {
         if (mixed ? total >= n - 1 : total > n - 1)
             break;
         bool isDot = pen.Style == psDot;
@@ -255,6 +289,10 @@ void DrawPatternLine(TImageCanvas &canvas, TPoint Origin, int Start, int Length,
         total += on + off;
         const int64_t h = total - on - off;
         const int64_t e = std::min(total - off, n - 1);
+        if (h > hi)
+            break;
+        if (e < lo)
+            continue;
         const bool first = h == 0;
         const bool last = !first && total > n - 1;
         const TPoint p = walkPixel(a, b, h), q = walkPixel(a, b, e);

@@ -143,7 +143,9 @@ TEST(ScanLineFloodFill, KeepsCoordinatesBeyondSixteenBits)
     ScanLineFloodFill(image, {69995, 1}, clWhite, spans, outline);
     EXPECT_EQ(spans[1], (TFloodLineList{{0, 69999, 1}}));
     EXPECT_EQ(spans[0], (TFloodLineList{{69991, 69999, 0}, {0, 69989, 0}}));
-    EXPECT_EQ(outlineCells(outline).count({69990, 0}), 1u);
+    const TFloodLineList &row0 = outline[1];
+    EXPECT_EQ(std::count(row0.begin(), row0.end(), TFloodLine{69990, 69990, 0}), 1);
+    EXPECT_EQ(outline[0].size(), 69990u + 9u);
 }
 
 } // namespace

@@ -136,6 +136,31 @@ TEST(DrawPatternLine, DashLengths)
     }
 }
 
+TEST(DrawPatternLine, LongDashedLineKeepsItsPhaseThroughThePicture)
+{
+    // Dashes of a one-pixel pen: 3 on, 5 off, from an origin a multiple of 8 away; the line
+    // runs for a billion pixels, nearly all of them off the picture.
+    for (TPoint origin : {TPoint{-800000000, 5}, TPoint{0, 5}}) {
+        QImage image = whitePicture(30, 9);
+        TImageCanvas canvas(&image);
+        canvas.Pen.Style = psDash;
+        DrawPatternLine(canvas, origin, 0, 1000000000, 0, false, acceptAll, acceptAll);
+        std::vector<int> expected;
+        for (int x = 0; x < 30; ++x)
+            if (x % 8 < 4)
+                expected.push_back(x);
+        EXPECT_EQ(paintedColumns(image, 5), expected) << origin.X;
+    }
+    // Seen from the far end too, and a dash-dot line across from above.
+    QImage image = whitePicture(30, 30);
+    TImageCanvas canvas(&image);
+    canvas.Pen.Style = psDashDot;
+    canvas.Pen.Width = 3;
+    DrawPatternLine(canvas, {15, -700000000}, 0, 1400000000, std::numbers::pi / 2, false,
+                    acceptAll, acceptAll);
+    EXPECT_FALSE(changedPixels(whitePicture(30, 30), image).empty());
+}
+
 TEST(DrawPatternLine, SinglePixelLists)
 {
     for (auto [style, pixels] : {std::pair{psDashDot, 0}, std::pair{psDot, 1}, {psSolid, 1}}) {
