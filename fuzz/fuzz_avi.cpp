@@ -1,7 +1,8 @@
 // links: jv_platform jv_common
-// Reads arbitrary bytes as the header of an AVI video, raw or wrapped in a RIFF "AVI " form and
-// a "hdrl" list whose sizes come from the data (true or lying): the reader must answer or
-// refuse, never read past the end, and a refusal leaves every result at 0.
+// Reads arbitrary bytes as the header of an AVI video: raw, wrapped in a RIFF "AVI " form and
+// a "hdrl" list whose sizes come from the data (true or lying), or a sound header with bytes
+// overwritten where the data says. The reader must answer or refuse, never read past the end,
+// and a refusal leaves every result at 0.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -24,17 +25,43 @@ void putU32(QByteArray &b, uint32_t v)
         b.append(char(v >> (8 * i)));
 }
 
+QByteArray chunk(const char *id, const QByteArray &body)
+{
+    QByteArray b(id, 4);
+    putU32(b, uint32_t(body.size()));
+    return b + body;
+}
+
+// RIFF "AVI " / LIST hdrl (avih, LIST strl (strh of a video at 25 frames a second)).
+QByteArray soundHeader()
+{
+    QByteArray avih;
+    for (uint32_t v : {40000u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 320u, 240u, 0u, 0u, 0u, 0u})
+        putU32(avih, v);
+    QByteArray strh("vidsDIB ", 8);
+    for (uint32_t v : {0u, 0u, 0u, 1u, 25u, 0u, 0u})
+        putU32(strh, v);
+    const QByteArray strl = chunk("LIST", QByteArray("strl") + chunk("strh", strh));
+    const QByteArray hdrl = chunk("LIST", QByteArray("hdrl") + chunk("avih", avih) + strl);
+    return chunk("RIFF", QByteArray("AVI ") + hdrl);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
-    const int mode = data[0] % 3;
+    const int mode = data[0] % 4;
     const QByteArray rest(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
     QByteArray bytes;
     if (mode == 0) {
         bytes = rest;
+    } else if (mode == 3) {
+        bytes = soundHeader();
+        for (qsizetype i = 0; i + 1 < rest.size(); i += 2)
+            bytes[uint8_t(rest[i]) % bytes.size()] = rest[i + 1];
+        bytes.truncate(bytes.size() - data[1] % 8);
     } else {
         // Sizes: exact, or off by the second and third bytes.
         const int lie = mode == 2 ? int(int8_t(data[1])) * 256 + data[2] : 0;
@@ -52,5 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(info.FramesPerSecond == 0 && info.Width == 0 && info.Height == 0 && info.Scale == 0);
     if (info.Scale == 0)
         check(info.FramesPerSecond == 0);
+    if (mode == 3 && rest.size() < 2 && data[1] % 8 == 0) // the sound header as it is
+        check(ok && info.FramesPerSecond == 25 && info.Width == 320 && info.Height == 240);
     return 0;
 }
