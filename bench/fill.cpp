@@ -64,8 +64,8 @@ void BM_PatternLineXor(benchmark::State &state)
     for (auto _ : state)
         DrawPatternLine(canvas, {20, 20}, 0, 1000, angle, false, InsideStartDisc, InsideEndDisc);
     state.counters["painted"] = double(painted);
-    state.counters["ns/pixel"] = benchmark::Counter(
-        double(painted) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    using C = benchmark::Counter;
+    state.counters["ns/pixel"] = C(double(painted) * 1e-9, C::kIsIterationInvariantRate | C::kInvert);
 }
 BENCHMARK(BM_PatternLineXor)->Arg(psDash)->Arg(psSolid)->Unit(benchmark::kMillisecond);
 

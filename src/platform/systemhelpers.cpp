@@ -52,11 +52,12 @@ void setItemMode(QAction *action, TTBItemDisplayMode mode, QSet<QMenu *> &seen)
 
 } // namespace
 
-void SetToolbarDisplayMode(QToolBar *toolbar, TTBItemDisplayMode mode)
+void SetToolbarDisplayMode(QWidget *toolbar, TTBItemDisplayMode mode)
 {
     if (!toolbar)
         return;
-    Qt::ToolButtonStyle style = toolbar->toolButtonStyle();
+    auto *bar = qobject_cast<QToolBar *>(toolbar);
+    Qt::ToolButtonStyle style = bar ? bar->toolButtonStyle() : Qt::ToolButtonFollowStyle;
     switch (mode) {
     case nbdmTextOnly: style = Qt::ToolButtonTextOnly; break;
     case nbdmTextOnlyInMenus: style = Qt::ToolButtonIconOnly; break;
@@ -66,7 +67,8 @@ void SetToolbarDisplayMode(QToolBar *toolbar, TTBItemDisplayMode mode)
     QSet<QMenu *> seen;
     for (QAction *action : toolbar->actions()) {
         setItemMode(action, mode, seen);
-        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(action)))
+        QWidget *widget = bar ? bar->widgetForAction(action) : nullptr;
+        if (auto *button = qobject_cast<QToolButton *>(widget))
             button->setToolButtonStyle(style);
     }
 }

@@ -10,7 +10,7 @@
 #include <memory>
 
 class QObject;
-class QToolBar;
+class QWidget;
 
 namespace jorvane {
 
@@ -33,8 +33,9 @@ enum TTBItemDisplayMode : int {
 };
 // The action property in which an item keeps its display mode.
 inline constexpr char DisplayModeProperty[] = "displayMode";
-// Sets the display mode of every item of the tool bar and of their sub-items at any depth.
-void SetToolbarDisplayMode(QToolBar *toolbar, TTBItemDisplayMode mode);
+// Sets the display mode of every item of the tool bar and of their sub-items at any depth. A
+// menu bar (the main menus) takes it the same way, its items having no buttons.
+void SetToolbarDisplayMode(QWidget *toolbar, TTBItemDisplayMode mode);
 
 // Height of the primary screen in pixels (0 without a screen).
 int ScreenHeight();

@@ -142,7 +142,8 @@ TEST(MakePatternBitmap, PicturesRecolouredAndScaled)
     ASSERT_EQ(b.size(), QSize(60, 60));
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x)
-            ASSERT_EQ(colorAt(b, x, y), chess.pixel(x / 3, y / 3) == 0xFF000000u ? clRed : clYellow);
+            ASSERT_EQ(colorAt(b, x, y),
+                      chess.pixel(x / 3, y / 3) == 0xFF000000u ? clRed : clYellow);
     // A white pattern stays white, on magenta too.
     for (TColor back : {clFuchsia, clNavy, clWhite}) {
         const QImage w = MakePatternBitmap(mbs50Pourcent, clWhite, back, 1, 1);

@@ -97,8 +97,8 @@ TEST(DragImage, PictureOfTheButtonWithItsFaceTransparent)
 {
     testApplication();
     QPushButton button(QStringLiteral("W"));
-    button.setStyleSheet(QStringLiteral("QPushButton { background: rgb(212, 208, 200); border: none;"
-                                        " color: black; }"));
+    button.setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(212, 208, 200); border: none; color: black; }"));
     button.resize(40, 20);
     TMyDragControlObject drag(&button, 2, 2);
     drag.MaskColor = QColor(212, 208, 200);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,7 +39,8 @@ TEST(SystemHelpers, ClampWindowToDesktop)
 
 TEST(SystemHelpers, FourCC)
 {
-    const uint32_t dib = uint32_t('D') | uint32_t('I') << 8 | uint32_t('B') << 16 | uint32_t(' ') << 24;
+    const uint32_t dib =
+        uint32_t('D') | uint32_t('I') << 8 | uint32_t('B') << 16 | uint32_t(' ') << 24;
     EXPECT_EQ(FourCCToStr(dib), QStringLiteral("DIB "));
     EXPECT_EQ(FourCCToStr(0), QString(4, QChar(0)));
 }
@@ -217,6 +219,14 @@ TEST(ToolbarDisplayMode, ReachesItemsAndSubItems)
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolButtonStyle(), c.style);
     }
+    QMenuBar menus;
+    QMenu file(QStringLiteral("Fichier"));
+    QAction *open = file.addAction(QStringLiteral("Ouvrir"));
+    menus.addMenu(&file);
+    SetToolbarDisplayMode(&menus, nbdmTextOnly);
+    EXPECT_FALSE(open->isIconVisibleInMenu());
+    SetToolbarDisplayMode(&menus, nbdmDefault);
+    EXPECT_TRUE(open->isIconVisibleInMenu());
     RefreshToolbarsIn(&bar);
     RefreshAllToolbars();
     EXPECT_GE(ScreenHeight(), 0);
