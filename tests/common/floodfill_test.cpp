@@ -125,6 +125,16 @@ TEST(ScanLineFloodFill, RegionsMatchABreadthFirstSearch)
     }
 }
 
+TEST(ScanLineFloodFill, ARunReachedFromAboveAndBelowIsOneSpan)
+{
+    // (4, 1) is pushed from row 0 and again from row 2 before it is reached.
+    const QImage image = pictureOf({".....", ".###.", "....."});
+    TPFloodLineDynArray spans, outline;
+    ScanLineFloodFill(image, {0, 0}, clWhite, spans, outline);
+    EXPECT_EQ(spans[1].size(), 2u);
+    EXPECT_EQ(spanCells(spans).size(), 12u);
+}
+
 TEST(ScanLineFloodFill, TouchingTheBottomEdgeGivesOutlineBelow)
 {
     const QImage image = pictureOf({"###", "#.#", "#.."});

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "platform/dragimage.h"
 #include "platform/richprint.h"
@@ -64,7 +65,9 @@ private:
 
 TEST_F(RichPrint, OnePagePerPageOfText)
 {
-    QTextDocument three;
+    // The text of a rich edit, as the calculator's boxes hold it.
+    QTextEdit edit;
+    QTextDocument &three = *edit.document();
     fillPages(three, 3);
     bool ok = false;
     EXPECT_EQ(print(three, 0, three.characterCount(), TPrintMargins(), &ok), 3);
