@@ -9,7 +9,10 @@
 
 #include "platform/systemhelpers.h"
 
+#include "../tests/platform/avibytes.h"
+
 using namespace jorvane;
+using namespace jorvane::avibytes;
 
 namespace {
 
@@ -17,33 +20,6 @@ void check(bool ok)
 {
     if (!ok)
         std::abort();
-}
-
-void putU32(QByteArray &b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.append(char(v >> (8 * i)));
-}
-
-QByteArray chunk(const char *id, const QByteArray &body)
-{
-    QByteArray b(id, 4);
-    putU32(b, uint32_t(body.size()));
-    return b + body;
-}
-
-// RIFF "AVI " / LIST hdrl (avih, LIST strl (strh of a video at 25 frames a second)).
-QByteArray soundHeader()
-{
-    QByteArray avih;
-    for (uint32_t v : {40000u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 320u, 240u, 0u, 0u, 0u, 0u})
-        putU32(avih, v);
-    QByteArray strh("vidsDIB ", 8);
-    for (uint32_t v : {0u, 0u, 0u, 1u, 25u, 0u, 0u})
-        putU32(strh, v);
-    const QByteArray strl = chunk("LIST", QByteArray("strl") + chunk("strh", strh));
-    const QByteArray hdrl = chunk("LIST", QByteArray("hdrl") + chunk("avih", avih) + strl);
-    return chunk("RIFF", QByteArray("AVI ") + hdrl);
 }
 
 } // namespace
@@ -58,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode == 0) {
         bytes = rest;
     } else if (mode == 3) {
-        bytes = soundHeader();
+        bytes = aviHeader(1, 25);
         for (qsizetype i = 0; i + 1 < rest.size(); i += 2)
             bytes[uint8_t(rest[i]) % bytes.size()] = rest[i + 1];
         bytes.truncate(bytes.size() - data[1] % 8);
