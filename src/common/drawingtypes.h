@@ -26,4 +26,18 @@ enum TGPenStyle : std::uint8_t {
     gpsSolid, gpsVerySmallDot, gpsSmallDot, gpsDot, gpsDash, gpsDashDot, gpsDashDotDot, gpsClear
 };
 
+// The 47 fill patterns of shapes, frames, text boxes, fill zones and surfaces; the ordinal is
+// what documents store.
+enum TMyBrushStyle : std::uint8_t {
+    mbsClear, mbsSolid, mbsHorizontal, mbsVertical, mbsCross, mbsFDiagonal, mbsBDiagonal,
+    mbsDiagCross, mbsOpenSquares, mbsFullSquares, mbsOpenCircles, mbsFullCircles, mbsUpTriangles,
+    mbsFullUpTriangles, mbsDownTriangles, mbsFullDownTriangles, mbs4Pourcent, mbs6p25Pourcent,
+    mbs12p25Pourcent, mbs25Pourcent, mbs37p5Pourcent, mbs50Pourcent, mbs75Pourcent,
+    mbs87p75Pourcent, mbs93p75Pourcent, mbs96Pourcent, mbsHorizontalH, mbsVerticalH, mbsCrossH,
+    mbsFDiagonalH, mbsBDiagonalH, mbsDiagCrossH, mbsHorzWall, mbsVertWall, mbsHorzOndul,
+    mbsVertOndul, mbsSmallConf, mbsBigConf, mbsTresse, mbsSmallChess, mbsMediumChess, mbsBigChess,
+    mbsSmallBalls, mbsMediumBalls, mbsCarrelage, mbsHorzDash, mbsVertDash
+};
+inline constexpr int MyBrushStyleCount = 47;
+
 } // namespace jorvane

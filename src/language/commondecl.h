@@ -63,18 +63,6 @@ enum TBitMapObjectType : std::uint8_t {
 };
 inline constexpr int BitMapObjectTypeCount = 48;
 
-enum TMyBrushStyle : std::uint8_t {
-    mbsClear, mbsSolid, mbsHorizontal, mbsVertical, mbsCross, mbsFDiagonal, mbsBDiagonal,
-    mbsDiagCross, mbsOpenSquares, mbsFullSquares, mbsOpenCircles, mbsFullCircles, mbsUpTriangles,
-    mbsFullUpTriangles, mbsDownTriangles, mbsFullDownTriangles, mbs4Pourcent, mbs6p25Pourcent,
-    mbs12p25Pourcent, mbs25Pourcent, mbs37p5Pourcent, mbs50Pourcent, mbs75Pourcent,
-    mbs87p75Pourcent, mbs93p75Pourcent, mbs96Pourcent, mbsHorizontalH, mbsVerticalH, mbsCrossH,
-    mbsFDiagonalH, mbsBDiagonalH, mbsDiagCrossH, mbsHorzWall, mbsVertWall, mbsHorzOndul,
-    mbsVertOndul, mbsSmallConf, mbsBigConf, mbsTresse, mbsSmallChess, mbsMediumChess, mbsBigChess,
-    mbsSmallBalls, mbsMediumBalls, mbsCarrelage, mbsHorzDash, mbsVertDash
-};
-inline constexpr int MyBrushStyleCount = 47;
-
 enum TMyCopyMode : std::uint8_t {
     cmmSrcCopy, cmmSrcAnd, cmmNotSrcCopy, cmmMergeCopy, cmmMergePaint, cmmNotSrcErase,
     cmmPatCopy, cmmPatInvert, cmmPatPaint, cmmSrcErase, cmmSrcInvert, cmmSrcPaint, cmmGrayScale,

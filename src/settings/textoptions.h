@@ -4,13 +4,13 @@
 // 0x00BBGGRR (negative values name system colours), font styles a set of bits
 // (bold 1, italic 2, underline 4, strike-out 8). Both sections are written only when the user
 // keeps the current options as defaults.
+#include "common/fontstyles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 
 namespace jorvane {
-
-enum TFontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct TextOptions {
     QString POLNAME_ALL = QStringLiteral("Microsoft Sans Serif");

@@ -1,0 +1,84 @@
+#pragma once
+// Helpers that touch the windowing system: the menu look of the desktop, the refreshing and
+// display mode of the tool bars, the placement of a window inside the desktop, the screen
+// capture keys, and the information of an AVI video file.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QObject;
+class QWidget;
+
+namespace jorvane {
+
+// There is no Windows look here: both are always false, and every rule they gate stays off.
+constexpr bool IsWindowsXPOrLater() { return false; }
+constexpr bool FlatMenusEnabled() { return false; }
+
+// Repaints component when it is a tool bar, else every tool bar among the objects it owns, at
+// any depth.
+void RefreshToolbarsIn(QObject *component);
+// RefreshToolbarsIn for every top-level window of the program.
+void RefreshAllToolbars();
+
+// Display modes of tool-bar items.
+enum TTBItemDisplayMode : int {
+    nbdmDefault,         // the tool bar's own style; icons shown in menus
+    nbdmTextOnly,        // text, no icon anywhere
+    nbdmTextOnlyInMenus, // icon on the bar, text alone in menus
+    nbdmImageAndText     // icon and text on the bar and in menus
+};
+// The action property in which an item keeps its display mode.
+inline constexpr char DisplayModeProperty[] = "displayMode";
+// Sets the display mode of every item of the tool bar and of their sub-items at any depth. A
+// menu bar (the main menus) takes it the same way, its items having no buttons.
+void SetToolbarDisplayMode(QWidget *toolbar, TTBItemDisplayMode mode);
+
+// Height of the primary screen in pixels (0 without a screen).
+int ScreenHeight();
+
+// Keeps a window being placed inside the desktop: a negative side becomes 0; one that would
+// reach beyond the desktop is moved back, to 0 at most.
+void ClampWindowToDesktop(int &left, int &top, int width, int height, int desktopWidth,
+                          int desktopHeight);
+
+// The capture window, as the screen-capture keys need it.
+class ICaptureWindow {
+public:
+    virtual ~ICaptureWindow() = default;
+    // Captures for the key: F7 the previously active window, F8 all active windows, F9 the
+    // whole screen. An exception tells that it failed.
+    virtual void CaptureForKey(int qtKey) = 0;
+};
+struct TCaptureState {
+    // Makes the capture window (nullptr when it cannot).
+    std::function<std::unique_ptr<ICaptureWindow>()> MakeCaptureWindow;
+    ICaptureWindow *Current = nullptr; // the capture window while it exists
+    void reset() { *this = TCaptureState(); }
+};
+TCaptureState &captureState();
+// The keys F7, F8 and F9 (Qt key codes) open the capture window for their capture; nothing
+// while one is already open. A failure shows "Mémoire disponible insuffisante !".
+void CaptureScreenKey(int qtKey);
+
+// The four characters of a four-character code, low byte first.
+QString FourCCToStr(uint32_t code);
+
+struct TAviFileInfo {
+    int FramesPerSecond = 0;
+    int Width = 0;
+    int Height = 0;
+    int Scale = 0;
+};
+// The header of an AVI file in bytes (its start suffices): frames per second (the video
+// stream's rate over its scale, rounded; 0 when the scale is 0), size and time scale. False,
+// with all zero, when the bytes hold no sound AVI header.
+bool ParseAviHeader(const QByteArray &bytes, TAviFileInfo &info);
+// The same from a file; all zero, silently, for a missing or unreadable file.
+void ReadAviFileInfo(const QString &fileName, int &framesPerSecond, int &width, int &height,
+                     int &scale);
+
+} // namespace jorvane
