@@ -9,6 +9,7 @@
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
 // the two ways).
 #include "common/dialogs.h"
+#include "documents/documenthosts.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
 #include "language/headlesscalculator.h"
@@ -47,6 +48,7 @@ int usage()
 int main(int argc, char **argv)
 {
     SetUpLanguage();
+    InstallDocumentHosts(); // operator and table files named on the line are read and written
     SilentDialogs dialogs; // every question answered with its first button: Yes
     setDialogs(&dialogs);
     THeadlessCalculator calculator;
