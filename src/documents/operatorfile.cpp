@@ -35,6 +35,10 @@ constexpr std::array<const char *, 8> AcceptedHeaders = {
 constexpr int MaxHeaderBytes = 32;
 // Head, definition, two Int32 and three bytes: the least one record takes.
 constexpr qint64 MinRecordSize = 1 + 1 + 4 + 4 + 1 + 1 + 1;
+// The largest argument count, priority and operand kind a stored operator's row may have.
+constexpr int MaxStoredArgumentCount = 1000;
+constexpr int MaxStoredPriority = 999;
+constexpr int MaxStoredKind = 9;
 // The most an operator file may weigh: 2,000 definitions of generous size.
 constexpr qint64 MaxOperatorsFileBytes = qint64(512) * 1024 * 1024;
 
@@ -288,6 +292,16 @@ void ReadOperatorAttributes(BinaryReader &f, TOperatorAttributes &a)
     r.RowClass = readByte(f);
     f.skip(3);
     if (r.ResultClass > 4 || r.RowClass < 7 || r.RowClass > 9)
+        refuse();
+    // A stored operator takes at most 500 arguments (a table as many indices as its file may
+    // nest); counts beyond that, or negative ones, come from a damaged file.
+    const auto inRange = [](int v, int high) { return v >= 0 && v <= high; };
+    if (r.Priority < -MaxStoredPriority || r.Priority > MaxStoredPriority
+        || !inRange(r.Kind, MaxStoredKind)
+        || !inRange(r.MinArgs, MaxStoredArgumentCount) || !inRange(r.MaxArgs, MaxStoredArgumentCount)
+        || r.MinArgs > r.MaxArgs || !inRange(r.ExprArgs, MaxStoredArgumentCount)
+        || !inRange(r.TabArgs, MaxStoredArgumentCount)
+        || !inRange(r.Reserved, MaxStoredArgumentCount))
         refuse();
     a = r;
 }

@@ -259,6 +259,18 @@ TEST_F(OperatorFileTest, ADamagedFileMergesNothing)
         EXPECT_FALSE(load(b)) << name;
         ASSERT_TRUE(unchanged()) << name;
     }
+    // Argument counts no row may have: the last body's block ends 3 bytes before the end.
+    const qsizetype block = good.size() - 3 - 28;
+    for (const auto &[offset, value] : {std::pair{6, 7}, std::pair{4, -1}, std::pair{14, 5},
+                                       std::pair{24, 6}}) {
+        QByteArray b = good;
+        b[block + offset] = char(value & 0xFF);
+        b[block + offset + 1] = char(value < 0 ? 0xFF : 0);
+        if (offset >= 14)
+            b[block + offset + 1] = good[block + offset + 1];
+        EXPECT_FALSE(load(b)) << offset;
+        ASSERT_TRUE(unchanged()) << offset;
+    }
     EXPECT_TRUE(load(good));
     EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
 }
