@@ -22,6 +22,7 @@ enum TMsgDlgBtn : int {
     mbAbort = 16,
     mbRetry = 32,
     mbIgnore = 64,
+    mbAll = 128,
 };
 
 // Answers of a modal dialog.
@@ -34,6 +35,7 @@ enum TModalResult : int {
     mrIgnore = 5,
     mrYes = 6,
     mrNo = 7,
+    mrAll = 8,
 };
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };

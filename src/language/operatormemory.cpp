@@ -5,6 +5,7 @@
 #include "common/texthelpers.h"
 #include "language/helptables.h"
 #include "language/oplookup.h"
+#include "language/operatorstore.h"
 #include "language/operatortable.h"
 #include "operators/operatorcall.h"
 #include "operators/tablehost.h"
@@ -37,21 +38,6 @@ bool loading()
     const BusyState &b = busyState();
     return b.DocumentLoading || b.OperatorFileLoading;
 }
-
-// Marks the reading of an operator file for the time the loader runs.
-class OperatorFileLoadingScope {
-public:
-    OperatorFileLoadingScope() : previous_(busyState().OperatorFileLoading)
-    {
-        busyState().OperatorFileLoading = true;
-    }
-    ~OperatorFileLoadingScope() { busyState().OperatorFileLoading = previous_; }
-    OperatorFileLoadingScope(const OperatorFileLoadingScope &) = delete;
-    OperatorFileLoadingScope &operator=(const OperatorFileLoadingScope &) = delete;
-
-private:
-    bool previous_;
-};
 
 // The position of the extension's dot in the file part of Name, or -1.
 qsizetype extensionDot(const QString &name)

@@ -92,6 +92,73 @@ std::array<std::pair<QString *, QString>, 10> rowEntries(TOpColumnTexts &c,
              {&c.Results, row.Result.isEmpty() ? QStringLiteral("0") : row.Result}}};
 }
 
+// The rows found by a character of their name or by their name: each the last row that
+// qualifies. Rows From.. are looked at; with From 0 every index is found anew.
+void indexRowsFrom(TOperatorTable &t, int from)
+{
+    struct CharIndex { QChar c; int TOperatorTable::*row; };
+    const CharIndex charIndexes[] = {
+        {QLatin1Char('='), &TOperatorTable::RowEqual},
+        {QLatin1Char('('), &TOperatorTable::RowOpenParen},
+        {QLatin1Char(')'), &TOperatorTable::RowCloseParen},
+        {QLatin1Char('['), &TOperatorTable::RowOpenBracket},
+        {QLatin1Char(']'), &TOperatorTable::RowCloseBracket},
+        {QLatin1Char('*'), &TOperatorTable::RowTimes},
+        {QLatin1Char('+'), &TOperatorTable::RowPlus},
+        {QLatin1Char('-'), &TOperatorTable::RowMinus},
+        {QLatin1Char(';'), &TOperatorTable::RowSemicolon}};
+    struct NameIndex { const char *name; int TOperatorTable::*row; };
+    const NameIndex nameIndexes[] = {
+        {"table", &TOperatorTable::RowTable},
+        {"unzoom_graph", &TOperatorTable::RowUnzoomGraph},
+        {"openfile_tab", &TOperatorTable::RowOpenFileTab},
+        {"point_hist", &TOperatorTable::RowPointHist},
+        {"lin_hist", &TOperatorTable::RowLinHist},
+        {"norm_hist", &TOperatorTable::RowNormHist},
+        {"spline_hist", &TOperatorTable::RowSplineHist},
+        {"poly_hist", &TOperatorTable::RowPolyHist},
+        {"ratio_hist", &TOperatorTable::RowRatioHist},
+        {"bezier_hist", &TOperatorTable::RowBezierHist},
+        {"param", &TOperatorTable::RowParam},
+        {"param3d", &TOperatorTable::RowParam3D},
+        {"point_hist3d", &TOperatorTable::RowPointHist3D},
+        {"ffourierfft", &TOperatorTable::RowFFourierFFT},
+        {"ffourierinvfft", &TOperatorTable::RowFFourierInvFFT},
+        {"tfourierfft", &TOperatorTable::RowTFourierFFT},
+        {"tfourierinvfft", &TOperatorTable::RowTFourierInvFFT},
+        {"ffourier", &TOperatorTable::RowFFourier},
+        {"ffourierinv", &TOperatorTable::RowFFourierInv},
+        {"integexpert", &TOperatorTable::RowIntegExpert},
+        {"openfile_op", &TOperatorTable::RowOpenFileOp},
+        {"writefile_op", &TOperatorTable::RowWriteFileOp},
+        {"renommer_op", &TOperatorTable::RowRenommerOp},
+        {"decrire_op", &TOperatorTable::RowDecrireOp},
+        {"create_visualtab", &TOperatorTable::RowCreateVisualTab},
+        {"writefile_tab", &TOperatorTable::RowWriteFileTab},
+        {"voir_tab", &TOperatorTable::RowVoirTab},
+        {"cnk", &TOperatorTable::RowCnk}};
+    if (from == 0) {
+        for (const auto &ci : charIndexes)
+            t.*(ci.row) = -1;
+        for (const auto &ni : nameIndexes)
+            t.*(ni.row) = -1;
+    }
+    for (int row = from; row < t.rowCount(); ++row) {
+        const QString &name = t.OpStringNames[row];
+        for (const auto &ci : charIndexes)
+            if (name.contains(ci.c))
+                t.*(ci.row) = row;
+        for (const auto &ni : nameIndexes)
+            if (name == QLatin1String(ni.name))
+                t.*(ni.row) = row;
+    }
+}
+
+bool inBlock5(const TOperatorTable &t, int code)
+{
+    return code >= t.OpCodeRanges[5].first && code <= t.OpCodeRanges[5].second;
+}
+
 } // namespace
 
 TOperatorTableHooks &operatorTableHooks()
@@ -212,66 +279,12 @@ void ParseOperatorTables()
     TOperatorTable &t = operatorTable();
     t.OpStringNames = splitColumn(t.OpColumnTexts.Names);
     const int rows = int(t.OpStringNames.size());
-
-    struct CharIndex { QChar c; int TOperatorTable::*row; };
-    const CharIndex charIndexes[] = {
-        {QLatin1Char('='), &TOperatorTable::RowEqual},
-        {QLatin1Char('('), &TOperatorTable::RowOpenParen},
-        {QLatin1Char(')'), &TOperatorTable::RowCloseParen},
-        {QLatin1Char('['), &TOperatorTable::RowOpenBracket},
-        {QLatin1Char(']'), &TOperatorTable::RowCloseBracket},
-        {QLatin1Char('*'), &TOperatorTable::RowTimes},
-        {QLatin1Char('+'), &TOperatorTable::RowPlus},
-        {QLatin1Char('-'), &TOperatorTable::RowMinus},
-        {QLatin1Char(';'), &TOperatorTable::RowSemicolon}};
-    struct NameIndex { const char *name; int TOperatorTable::*row; };
-    const NameIndex nameIndexes[] = {
-        {"table", &TOperatorTable::RowTable},
-        {"unzoom_graph", &TOperatorTable::RowUnzoomGraph},
-        {"openfile_tab", &TOperatorTable::RowOpenFileTab},
-        {"point_hist", &TOperatorTable::RowPointHist},
-        {"lin_hist", &TOperatorTable::RowLinHist},
-        {"norm_hist", &TOperatorTable::RowNormHist},
-        {"spline_hist", &TOperatorTable::RowSplineHist},
-        {"poly_hist", &TOperatorTable::RowPolyHist},
-        {"ratio_hist", &TOperatorTable::RowRatioHist},
-        {"bezier_hist", &TOperatorTable::RowBezierHist},
-        {"param", &TOperatorTable::RowParam},
-        {"param3d", &TOperatorTable::RowParam3D},
-        {"point_hist3d", &TOperatorTable::RowPointHist3D},
-        {"ffourierfft", &TOperatorTable::RowFFourierFFT},
-        {"ffourierinvfft", &TOperatorTable::RowFFourierInvFFT},
-        {"tfourierfft", &TOperatorTable::RowTFourierFFT},
-        {"tfourierinvfft", &TOperatorTable::RowTFourierInvFFT},
-        {"ffourier", &TOperatorTable::RowFFourier},
-        {"ffourierinv", &TOperatorTable::RowFFourierInv},
-        {"integexpert", &TOperatorTable::RowIntegExpert},
-        {"openfile_op", &TOperatorTable::RowOpenFileOp},
-        {"writefile_op", &TOperatorTable::RowWriteFileOp},
-        {"renommer_op", &TOperatorTable::RowRenommerOp},
-        {"decrire_op", &TOperatorTable::RowDecrireOp},
-        {"create_visualtab", &TOperatorTable::RowCreateVisualTab},
-        {"writefile_tab", &TOperatorTable::RowWriteFileTab},
-        {"voir_tab", &TOperatorTable::RowVoirTab},
-        {"cnk", &TOperatorTable::RowCnk}};
-    for (const auto &ci : charIndexes)
-        t.*(ci.row) = -1;
-    for (const auto &ni : nameIndexes)
-        t.*(ni.row) = -1;
-    for (int row = 0; row < rows; ++row) {
-        const QString &name = t.OpStringNames[row];
-        for (const auto &ci : charIndexes)
-            if (name.contains(ci.c))
-                t.*(ci.row) = row;
-        for (const auto &ni : nameIndexes)
-            if (name == QLatin1String(ni.name))
-                t.*(ni.row) = row;
-    }
+    indexRowsFrom(t, 0);
 
     t.OpPos = parseIntColumn(t.OpColumnTexts.Codes, rows);
     t.Block5RowCount = 0;
     for (int code : t.OpPos)
-        if (code >= t.OpCodeRanges[5].first && code <= t.OpCodeRanges[5].second)
+        if (inBlock5(t, code))
             ++t.Block5RowCount;
     t.OpPriority = parseIntColumn(t.OpColumnTexts.Priorities, rows);
     t.OpKind = parseIntColumn(t.OpColumnTexts.Kinds, rows);
@@ -404,12 +417,36 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
             text = QStringLiteral("|");
         text += entry + QLatin1Char('|');
     };
+    bool plain = true;
     for (const TOperatorRowText &row : rows)
-        for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code))
+        for (auto &[column, entry] : rowEntries(t.OpColumnTexts, row, row.Code)) {
+            plain = plain && !entry.contains(QLatin1Char('|'));
             add(*column, entry);
+        }
     t.OpFunctions.resize(std::size_t(index));
     t.OpFunctions.insert(t.OpFunctions.end(), rows.size(), function);
-    ParseOperatorTables();
+    // The columns of the new rows are what parsing their entries gives: only those are added,
+    // so that a row added to a long table costs no more than to a short one.
+    if (!plain || index != int(t.OpPos.size())) {
+        ParseOperatorTables();
+        return index;
+    }
+    for (const TOperatorRowText &row : rows) {
+        t.OpStringNames << row.Name;
+        t.OpPos.push_back(row.Code);
+        if (inBlock5(t, row.Code))
+            ++t.Block5RowCount;
+        t.OpPriority.push_back(row.Priority);
+        t.OpKind.push_back(row.Kind);
+        t.OpMinArgs.push_back(row.MinArgs);
+        t.OpMaxArgs.push_back(row.MaxArgs);
+        t.OpExprArgs.push_back(row.ExprArgs);
+        t.OpTabArgs.push_back(row.TabArgs);
+        t.OpReserved.push_back(row.Reserved);
+        t.OpResult.push_back(resultOfLetter(row.Result.isEmpty() ? QStringLiteral("0")
+                                                                  : row.Result));
+    }
+    indexRowsFrom(t, index);
     return index;
 }
 
@@ -452,7 +489,87 @@ void RemoveLastOperatorRows(int count)
     for (QString *text : {&c.Names, &c.Codes, &c.Priorities, &c.Kinds, &c.MinArgs, &c.MaxArgs,
                           &c.ExprArgs, &c.TabArgs, &c.Reserved, &c.Results})
         cut(*text);
-    t.OpFunctions.resize(std::size_t(t.rowCount() - count));
+    const int kept = t.rowCount() - count;
+    t.OpFunctions.resize(std::size_t(kept));
+    // The arrays lose their last rows too; only when a row index pointed into them is the
+    // table parsed again.
+    bool indexGone = false;
+    for (int row = kept; row < t.rowCount(); ++row) {
+        const QString &name = t.OpStringNames[row];
+        indexGone = indexGone || name.contains(QLatin1Char('|'));
+        if (inBlock5(t, t.OpPos[std::size_t(row)]))
+            --t.Block5RowCount;
+    }
+    for (int *index : {&t.RowEqual, &t.RowOpenParen, &t.RowCloseParen, &t.RowOpenBracket,
+                       &t.RowCloseBracket, &t.RowTimes, &t.RowPlus, &t.RowMinus,
+                       &t.RowSemicolon, &t.RowTable, &t.RowUnzoomGraph, &t.RowOpenFileTab,
+                       &t.RowPointHist, &t.RowLinHist, &t.RowNormHist, &t.RowSplineHist,
+                       &t.RowPolyHist, &t.RowRatioHist, &t.RowBezierHist, &t.RowParam,
+                       &t.RowParam3D, &t.RowPointHist3D, &t.RowFFourierFFT,
+                       &t.RowFFourierInvFFT, &t.RowTFourierFFT, &t.RowTFourierInvFFT,
+                       &t.RowFFourier, &t.RowFFourierInv, &t.RowIntegExpert, &t.RowOpenFileOp,
+                       &t.RowWriteFileOp, &t.RowRenommerOp, &t.RowDecrireOp,
+                       &t.RowCreateVisualTab, &t.RowWriteFileTab, &t.RowVoirTab, &t.RowCnk})
+        indexGone = indexGone || *index >= kept;
+    if (indexGone || int(t.OpPos.size()) != t.rowCount()) {
+        ParseOperatorTables();
+        return;
+    }
+    t.OpStringNames.resize(kept);
+    for (TintegerArray *column : {&t.OpPos, &t.OpPriority, &t.OpKind, &t.OpMinArgs, &t.OpMaxArgs,
+                                  &t.OpExprArgs, &t.OpTabArgs, &t.OpReserved})
+        column->resize(std::size_t(kept));
+    t.OpResult.resize(std::size_t(kept));
+}
+
+void RemoveOperatorRows(std::vector<int> rows)
+{
+    TOperatorTable &t = operatorTable();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [&t](int row) { return !t.validRow(row); });
+    if (rows.empty())
+        return;
+    // Each column text is "|a|b|...|": copy it entry by entry, leaving out the removed ones.
+    const auto cut = [&rows](QString &text) {
+        QString kept;
+        kept.reserve(text.size());
+        std::size_t next = 0;
+        int entry = 0;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (text[i] != QLatin1Char('|') || i == n - 1)
+                continue;
+            qsizetype end = text.indexOf(QLatin1Char('|'), i + 1);
+            if (end < 0)
+                end = n;
+            if (next < rows.size() && rows[next] == entry) {
+                ++next;
+            } else {
+                if (kept.isEmpty())
+                    kept = QStringLiteral("|");
+                kept += QStringView(text).mid(i + 1, end - i - 1);
+                kept += QLatin1Char('|');
+            }
+            ++entry;
+            i = end - 1;
+        }
+        text = kept;
+    };
+    TOpColumnTexts &c = t.OpColumnTexts;
+    for (QString *text : {&c.Names, &c.Codes, &c.Priorities, &c.Kinds, &c.MinArgs, &c.MaxArgs,
+                          &c.ExprArgs, &c.TabArgs, &c.Reserved, &c.Results})
+        cut(*text);
+    std::vector<TOpFunction> functions;
+    functions.reserve(t.OpFunctions.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < t.OpFunctions.size(); ++i) {
+        if (next < rows.size() && rows[next] == int(i))
+            ++next;
+        else
+            functions.push_back(t.OpFunctions[i]);
+    }
+    t.OpFunctions = std::move(functions);
     ParseOperatorTables();
 }
 

@@ -190,6 +190,10 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction funct
 // Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
 // the caller rebuilds OpNamesByLength.
 void RemoveLastOperatorRows(int count);
+// Removes the given rows (any order, duplicates and rows outside the table ignored) from the
+// column texts and the handler column in one pass, and parses the texts again; later rows move
+// down. The caller rebuilds OpNamesByLength.
+void RemoveOperatorRows(std::vector<int> rows);
 // Replaces the columns of row `row` by those of `text` (the name stays; the code stays too when
 // `keepCode`) and its handler by `function`, then parses the texts again. False for a row
 // outside the table.

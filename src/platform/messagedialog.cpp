@@ -69,6 +69,7 @@ const ButtonMap buttonMap[] = {
     {mbAbort, QMessageBox::Abort, mrAbort, "&Abandonner"},
     {mbRetry, QMessageBox::Retry, mrRetry, "&Réessayer"},
     {mbIgnore, QMessageBox::Ignore, mrIgnore, "&Ignorer"},
+    {mbAll, QMessageBox::YesToAll, mrAll, "&Tous"},
 };
 
 void frenchButtons(QMessageBox &box)

@@ -19,6 +19,7 @@
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
 #include "graph2d/tfgraphiques.h"
+#include "documents/documenthosts.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
 #include "language/headlesscalculator.h"
@@ -135,6 +136,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png)
 int main(int argc, char **argv)
 {
     SetUpLanguage();
+    InstallDocumentHosts(); // operator and table files named on the line are read and written
     SilentDialogs dialogs; // every question answered with its first button: Yes
     setDialogs(&dialogs);
     THeadlessCalculator calculator;

@@ -1,0 +1,88 @@
+// links: jv_documents jv_language jv_operators jv_numerics jv_values jv_common
+// Operator-file reader: any bytes (damaged copies of a sound file, and the bytes as they come)
+// either merge whole, with the operator table in step with the store, or are refused leaving
+// the store and the table as they were.
+#include "common/dialogs.h"
+#include "documents/operatorfile.h"
+#include "language/headlesscalculator.h"
+#include "language/languagesetup.h"
+#include "language/operatorstore.h"
+#include "language/operatortable.h"
+#include "values/evalstate.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace jorvane;
+
+namespace {
+
+SilentDialogs quiet;
+
+// A sound file of a function calling another, a constant and a table.
+QByteArray seedFile()
+{
+    THeadlessCalculator calculator;
+    for (const char *line : {"fq(x)=x^2+1", "gq(x;y)=fq(x)*y", "ka=3", "sa=table[1;2]"}) {
+        calculator.Enter(QString::fromUtf8(line));
+        if (calculator.NamedDefinitionOffered())
+            calculator.PressMemorise();
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("s.jop"));
+    QByteArray bytes;
+    if (SaveOperatorsFile(path)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    ViderToutesLesFonctions(true);
+    return bytes;
+}
+
+void load(const QByteArray &bytes)
+{
+    const int rows = operatorTable().rowCount();
+    const int builtIn = operatorTable().BuiltInRowCount;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const bool ok = LoadOperatorsFile(buffer, QStringLiteral("f.jop"), false);
+    const int count = definitionStore().DefinitionCount;
+    if (busyState().OperatorFileLoading)
+        std::abort();
+    if (!ok && (count != 0 || operatorTable().rowCount() != rows))
+        std::abort();
+    if (count < 0 || count > FCompositeTableSize || operatorTable().rowCount() != builtIn + count)
+        std::abort();
+    ViderToutesLesFonctions(true);
+    evalState().reset();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QByteArray seed = [] {
+        setDialogs(&quiet);
+        SetUpLanguage();
+        return seedFile();
+    }();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    load(bytes);
+    // The sound file with bytes of the input written over it from a position it gives.
+    if (size >= 4 && !seed.isEmpty()) {
+        QByteArray damaged = seed;
+        const qsizetype at = qsizetype((data[0] | data[1] << 8) % seed.size());
+        for (qsizetype k = 2; k < bytes.size() && at + k - 2 < damaged.size(); ++k)
+            damaged[at + k - 2] = bytes[k];
+        if (data[2] & 1)
+            damaged.truncate(qsizetype((data[2] | data[3] << 8) % (seed.size() + 1)));
+        load(damaged);
+    }
+    return 0;
+}

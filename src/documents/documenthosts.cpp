@@ -1,0 +1,43 @@
+#include "documents/documenthosts.h"
+
+#include "documents/operatorfile.h"
+#include "documents/tablefiles.h"
+
+namespace jorvane {
+
+bool FileOperatorMemoryHost::LoadOperatorsFile(QIODevice &file, const QString &fileName,
+                                               bool askOnClash)
+{
+    return jorvane::LoadOperatorsFile(file, fileName, askOnClash);
+}
+
+bool FileOperatorMemoryHost::SaveOperatorsFile(const QString &fileName)
+{
+    return jorvane::SaveOperatorsFile(fileName);
+}
+
+bool FileTableHost::LoadTableFile(const QString &name, TDynVarArray &table, QString &fileName)
+{
+    TFOpenTableFile reader;
+    if (!reader.ChargerUnTableau(name))
+        return false;
+    table = std::move(reader.Table);
+    fileName = reader.FileName;
+    return true;
+}
+
+bool FileTableHost::SaveTableFile(const TDynVarArray &table, const QString &name)
+{
+    TFOpenTableFile writer;
+    return writer.EcrireUnTableau(table, name);
+}
+
+void InstallDocumentHosts()
+{
+    static FileOperatorMemoryHost operators;
+    static FileTableHost tables;
+    setOperatorMemoryHost(&operators);
+    setTableHost(&tables);
+}
+
+} // namespace jorvane

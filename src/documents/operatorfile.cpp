@@ -1,0 +1,680 @@
+#include "documents/operatorfile.h"
+
+#include "common/cp1252.h"
+#include "common/dialogs.h"
+#include "common/fileaccess.h"
+#include "common/texthelpers.h"
+#include "language/cfcomposite.h"
+#include "language/combolist.h"
+#include "language/helptables.h"
+#include "language/memorise.h"
+#include "language/namecheck.h"
+#include "language/oplookup.h"
+#include "language/operatormemory.h"
+#include "language/operatorrename.h"
+#include "language/operatorstore.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <numeric>
+
+namespace jorvane {
+
+namespace {
+
+constexpr std::array<const char *, 8> AcceptedHeaders = {
+    "operatorsJorvane2.1.1", "operatorsJorvane2.1",   "operatorsJorvane2.0.2",
+    "operatorsJorvane2.0.1", "operatorsJorvane2.0",   "operatorsJorvane1.1.1",
+    "operatorsJorvane1.1",   "operatorsJorvane1.0"};
+// The longest header, its 0 byte included: a longer text is no header.
+constexpr int MaxHeaderBytes = 32;
+// Head, definition, two Int32 and three bytes: the least one record takes.
+constexpr qint64 MinRecordSize = 1 + 1 + 4 + 4 + 1 + 1 + 1;
+// The largest argument count, priority and operand kind a stored operator's row may have.
+constexpr int MaxStoredArgumentCount = 1000;
+constexpr int MaxStoredPriority = 999;
+constexpr int MaxStoredKind = 9;
+// The most an operator file may weigh: 2,000 definitions of generous size.
+constexpr qint64 MaxOperatorsFileBytes = qint64(512) * 1024 * 1024;
+
+QString cannotOpenCaption()
+{
+    return QStringLiteral("Impossible d'ouvrir le fichier d'opérateurs spécifié!");
+}
+
+QString cannotOpenText(const QString &fileName)
+{
+    return QStringLiteral("Le fichier") + QLatin1Char(' ') + fileName + QLatin1Char('\r')
+           + QStringLiteral("ne peut être ouvert ou n'a pas la structure des fichiers "
+                            "d'opérateurs.");
+}
+
+void refuse() { throw BinaryFieldError(BinaryFieldError::Kind::BadValue); }
+
+void writeInt16(BinaryWriter &f, int value)
+{
+    const auto v = std::uint16_t(value & 0xFFFF);
+    const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
+    f.writeBytes(bytes, 2);
+}
+
+int readInt16(BinaryReader &f)
+{
+    unsigned char bytes[2];
+    f.readBytes(reinterpret_cast<char *>(bytes), 2);
+    return int(std::int16_t(std::uint16_t(bytes[0] | (bytes[1] << 8))));
+}
+
+void writeByte(BinaryWriter &f, int value)
+{
+    const char b = char(value & 0xFF);
+    f.writeBytes(&b, 1);
+}
+
+int readByte(BinaryReader &f)
+{
+    char b = 0;
+    f.readBytes(&b, 1);
+    return int(static_cast<unsigned char>(b));
+}
+
+// A string with its 0 byte; a file that ends before the 0 byte is cut.
+QString readString(BinaryReader &f)
+{
+    QByteArray bytes;
+    std::uint8_t b = 0;
+    for (;;) {
+        if (!f.readByteIfAny(b))
+            throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+        if (b == 0)
+            break;
+        bytes.append(char(b));
+    }
+    return Cp1252ToString(bytes);
+}
+
+int resultClassOf(TObjetRes r)
+{
+    switch (r) {
+    case or_Cons: return 1;
+    case or_Tab: return 2;
+    case or_Op: return 3;
+    case or_Graph: return 4;
+    default: return 0;
+    }
+}
+
+QString resultLetter(int resultClass)
+{
+    static const char *const letters[] = {"0", "c", "t", "o", "g"};
+    return QString::fromLatin1(letters[std::clamp(resultClass, 0, 4)]);
+}
+
+// The highest code of the rows in block Block, below the user rows (the built-in ones).
+int highestBuiltInCode(int block)
+{
+    const TOperatorTable &t = operatorTable();
+    const auto [low, high] = t.OpCodeRanges[std::size_t(block)];
+    int highest = low - 1;
+    for (int row = 0; row < t.BuiltInRowCount && row < t.rowCount(); ++row) {
+        const int code = t.OpPos[std::size_t(row)];
+        if (code >= low && code <= high)
+            highest = std::max(highest, code);
+    }
+    return highest;
+}
+
+// The code a stored body gets for a row of class FileClass replacing one of class TableClass
+// (0 when there is none); -1 keeps the existing code.
+int codeFor(int tableClass, int fileClass, int fileCode)
+{
+    if (tableClass == 0)
+        return fileClass == 7 ? NextUserCode(0) : NextUserCode(5);
+    if (tableClass == fileClass)
+        return -1;
+    if (tableClass == 7 && (fileClass == 8 || fileClass == 9))
+        return NextUserCode(5);
+    if ((tableClass == 8 || tableClass == 9) && fileClass == 7)
+        return NextUserCode(0);
+    return fileCode;
+}
+
+// A file code kept as it is must lie in the user part of its block.
+bool codeInUserPart(int code, int fileClass)
+{
+    const int block = fileClass == 7 ? 0 : 5;
+    const int high = fileClass == 7 ? MaxStoredFunctionCode
+                                    : operatorTable().OpCodeRanges[std::size_t(block)].second;
+    return code > highestBuiltInCode(block) && code <= high;
+}
+
+// The name part of a head: before "(" or "[".
+QString nameOfHead(const QString &head)
+{
+    return StrBeforeEitherChar(head, QLatin1Char('('), QLatin1Char('['));
+}
+
+// A head a stored operator may have: a name no built-in operator bears, then for a function
+// its formal arguments in round brackets.
+bool acceptableHead(const QString &head)
+{
+    const QString name = nameOfHead(head);
+    if (name.isEmpty())
+        return false;
+    TBoolArray flags;
+    bool valid = true;
+    QString message;
+    CheckOperatorName(name, flags, valid, message, false, true);
+    if (!valid)
+        return false;
+    const int row = SearchOperatorIndexWhole(name);
+    if (row >= 0 && row < operatorTable().BuiltInRowCount)
+        return false;
+    const QString rest = head.mid(name.size());
+    if (rest.isEmpty())
+        return true;
+    if (!rest.startsWith(QLatin1Char('(')) || !rest.endsWith(QLatin1Char(')')))
+        return false;
+    for (const QString &arg : rest.mid(1, rest.size() - 2).split(QLatin1Char(';'))) {
+        if (arg.isEmpty())
+            continue;
+        TBoolArray argFlags;
+        bool argValid = true;
+        CheckOperatorName(arg, argFlags, argValid, message, false, false);
+        if (!argValid)
+            return false;
+    }
+    return true;
+}
+
+// One definition record of a file.
+struct TOperatorRecord {
+    QString Head, Text, ArgHelp, ShortHelp;
+    std::int32_t CreationOrder = 0, ListOrder = 0;
+    bool Flag = false;
+    bool HasArgHelp = false, HasShortHelp = false;
+};
+
+// The records' positions in the order their bodies come: by creation order, file order among
+// equals. Sorted rather than counted through every creation order, which a file may make huge.
+std::vector<int> bodyOrder(const std::vector<std::int32_t> &creationOrders)
+{
+    std::vector<int> order(creationOrders.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return creationOrders[std::size_t(a)] < creationOrders[std::size_t(b)];
+    });
+    return order;
+}
+
+// First entry of a help list by key: key -> its text.
+QHash<QString, QString> helpByKey(const QStringList &list)
+{
+    QHash<QString, QString> entries;
+    entries.reserve(list.size());
+    for (const QString &entry : list) {
+        const QString key = HelpEntryKey(entry);
+        if (!entries.contains(key))
+            entries.insert(key, entry);
+    }
+    return entries;
+}
+
+// The busy cursor for the time the loader runs, off while a question is asked.
+class BusyScope {
+public:
+    BusyScope() { on(); }
+    ~BusyScope() { off(); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+    void on()
+    {
+        if (!busy_)
+            SetBusyCursor(crHourGlass, crDefault);
+        busy_ = true;
+    }
+    void off()
+    {
+        if (busy_)
+            SetBusyCursor(crDefault, crHourGlass);
+        busy_ = false;
+    }
+
+private:
+    bool busy_ = false;
+};
+
+} // namespace
+
+bool IsOperatorsHeader(const QString &header)
+{
+    return std::any_of(AcceptedHeaders.begin(), AcceptedHeaders.end(),
+                       [&](const char *h) { return header == QLatin1StringView(h); });
+}
+
+void WriteOperatorAttributes(BinaryWriter &f, const TOperatorAttributes &a)
+{
+    writeInt16(f, a.Priority);
+    writeInt16(f, a.Kind);
+    writeInt16(f, a.MaxArgs);
+    writeInt16(f, a.MinArgs);
+    writeInt16(f, a.ExprArgs);
+    writeInt16(f, a.TabArgs);
+    writeInt16(f, a.Reserved);
+    writeByte(f, a.ResultClass);
+    writeByte(f, 0);
+    writeInt16(f, a.Code);
+    f.writeZeros(2);
+    WriteInt32(f, 0);
+    writeByte(f, a.RowClass);
+    f.writeZeros(3);
+}
+
+void ReadOperatorAttributes(BinaryReader &f, TOperatorAttributes &a)
+{
+    TOperatorAttributes r;
+    r.Priority = readInt16(f);
+    r.Kind = readInt16(f);
+    r.MaxArgs = readInt16(f);
+    r.MinArgs = readInt16(f);
+    r.ExprArgs = readInt16(f);
+    r.TabArgs = readInt16(f);
+    r.Reserved = readInt16(f);
+    r.ResultClass = readByte(f) & 0x7F;
+    f.skip(1);
+    r.Code = readInt16(f);
+    f.skip(2 + 4);
+    r.RowClass = readByte(f);
+    f.skip(3);
+    if (r.ResultClass > 4 || r.RowClass < 7 || r.RowClass > 9)
+        refuse();
+    // A stored operator takes at most 500 arguments (a table as many indices as its file may
+    // nest); counts beyond that, or negative ones, come from a damaged file.
+    const auto inRange = [](int v, int high) { return v >= 0 && v <= high; };
+    if (r.Priority < -MaxStoredPriority || r.Priority > MaxStoredPriority
+        || !inRange(r.Kind, MaxStoredKind)
+        || !inRange(r.MinArgs, MaxStoredArgumentCount) || !inRange(r.MaxArgs, MaxStoredArgumentCount)
+        || r.MinArgs > r.MaxArgs || !inRange(r.ExprArgs, MaxStoredArgumentCount)
+        || !inRange(r.TabArgs, MaxStoredArgumentCount)
+        || !inRange(r.Reserved, MaxStoredArgumentCount))
+        refuse();
+    a = r;
+}
+
+void WriteOperatorToFile(BinaryWriter &f, int row)
+{
+    const TOperatorTable &t = operatorTable();
+    WriteInt32(f, row);
+    const bool userRow = row >= t.BuiltInRowCount && row < t.rowCount()
+                         && std::size_t(row) < t.OpFunctions.size();
+    const TOpFunction fn = userRow ? t.OpFunctions[std::size_t(row)] : TOpFunction();
+    CFcomposite *definition =
+        fn.Kind == TOpFunction::ofUser && fn.Index >= 1 && fn.Index <= FCompositeTableSize
+            ? definitionStore().FCompositeTable[std::size_t(fn.Index)].get()
+            : nullptr;
+    if (!definition) {
+        // A stored operator without its compiled function cannot be written: the file would
+        // not read back. The save fails instead of writing a body of slot -1.
+        ShowMessageReset(QStringLiteral("erreur interne WriteOperatorToFile"));
+        throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
+    }
+    const auto r = std::size_t(row);
+    WriteInt32(f, fn.Index - 1);
+    definition->SaveToFile(f);
+    TOperatorAttributes a;
+    a.Priority = t.OpPriority[r];
+    a.Kind = t.OpKind[r];
+    a.MaxArgs = t.OpMaxArgs[r];
+    a.MinArgs = t.OpMinArgs[r];
+    a.ExprArgs = t.OpExprArgs[r];
+    a.TabArgs = t.OpTabArgs[r];
+    a.Reserved = t.OpReserved[r];
+    a.ResultClass = resultClassOf(t.OpResult[r]);
+    a.Code = t.OpPos[r];
+    a.RowClass = OperatorClassOfRow(row);
+    WriteOperatorAttributes(f, a);
+    WriteZString(f, t.OpStringNames[r]);
+}
+
+void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &body)
+{
+    std::int32_t row = 0, slot = 0;
+    ReadInt32(f, row);
+    ReadInt32(f, slot); // where it was when written: meaningless here
+    CFcompositePtr definition(new CFcomposite());
+    definition->LoadFromFile(f, header);
+    TOperatorAttributes a;
+    ReadOperatorAttributes(f, a);
+    body.Name = readString(f);
+    body.Attributes = a;
+    body.Definition = std::move(definition);
+}
+
+int StoreOperatorBody(TOperatorBody &body, int index)
+{
+    TDefinitionStore &store = definitionStore();
+    const int slot = index + 1;
+    body.Definition->Name = body.Name;
+    store.FCompositeTable[std::size_t(slot)] = std::move(body.Definition);
+    const TOperatorAttributes &a = body.Attributes;
+    const int existing = FirstUserRow(body.Name);
+    const int code = codeFor(existing < 0 ? 0 : OperatorClassOfRow(existing), a.RowClass, a.Code);
+    const QString number = QString::number(a.MaxArgs);
+    const QString maxText = a.MaxArgs > 0 ? QLatin1Char('+') + number : number;
+    if (existing >= 0) {
+        const auto bar = [](const QString &s) { return QLatin1Char('|') + s; };
+        ReplaceOperateur(body.Name, bar(QString::number(a.Priority)), slot,
+                         bar(QString::number(code)), bar(resultLetter(a.ResultClass)),
+                         bar(QString::number(a.Reserved)), bar(QString::number(a.TabArgs)),
+                         bar(QString::number(a.ExprArgs)), bar(QString::number(a.MinArgs)),
+                         bar(maxText), bar(QString::number(a.Kind)));
+        return existing;
+    }
+    AddOperateur(body.Name, QString::number(a.Priority), slot, QString::number(code),
+                 resultLetter(a.ResultClass), QString::number(a.Reserved),
+                 QString::number(a.TabArgs), QString::number(a.ExprArgs),
+                 QString::number(a.MinArgs), maxText, QString::number(a.Kind));
+    return operatorTable().rowCount() - 1;
+}
+
+void LoadOperatorFromFile(BinaryReader &f, const QString &header, bool skip, int &row,
+                          bool &failed, int index)
+{
+    try {
+        TOperatorBody body;
+        ReadOperatorBody(f, header, body);
+        if (skip)
+            return;
+        if (index < 0 || index >= FCompositeTableSize)
+            index = definitionStore().DefinitionCount - 1;
+        if (index < 0 || index >= FCompositeTableSize) {
+            failed = true;
+            return;
+        }
+        row = StoreOperatorBody(body, index);
+    } catch (const BinaryFieldError &) {
+        failed = true;
+    } catch (const std::bad_alloc &) {
+        failed = true;
+    }
+}
+
+OperatorFileState &operatorFileState()
+{
+    static OperatorFileState state;
+    return state;
+}
+
+QString OperatorClashText(const QString &name, const QString &loaded, const QString &stored)
+{
+    return QStringLiteral("Le fichier que vous chargez contient un opérateur nommé ")
+           + QLatin1Char('"') + name + QStringLiteral("\",\r") + QStringLiteral("défini par ")
+           + loaded + QStringLiteral(".\r") + QStringLiteral("Un opérateur défini par ") + stored
+           + QStringLiteral(" est déjà mémorisé sous le même nom.\r")
+           + QStringLiteral(
+               "L'opérateur chargé redéfinira l'opérateur déjà mémorisé si vous acceptez.\r\r")
+           + QStringLiteral("Voulez-vous vraiment redéfinir l'opérateur déjà mémorisé ?");
+}
+
+bool SaveOperatorsFile(const QString &fileName)
+{
+    const TDefinitionStore &store = definitionStore();
+    const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
+    const auto produce = [&](QIODevice &device) {
+        try {
+            BinaryWriter f(&device);
+            WriteZString(f, QString::fromLatin1(OperatorsFileHeader));
+            WriteInt32(f, count);
+            const QHash<QString, QString> argHelp = helpByKey(helpLists().ArgHelpList);
+            const QHash<QString, QString> shortHelp = helpByKey(helpLists().ShortHelpList);
+            std::vector<std::int32_t> creation(std::size_t(count), 0);
+            for (int i = 0; i < count; ++i) {
+                const auto u = std::size_t(i);
+                const QString &head = store.DefinitionHeads[i];
+                WriteZString(f, head);
+                WriteZString(f, i < store.DefinitionTexts.size() ? store.DefinitionTexts[i]
+                                                                  : QString());
+                creation[u] = u < store.DefinitionCreationOrder.size()
+                                  ? store.DefinitionCreationOrder[u] : i;
+                WriteInt32(f, creation[u]);
+                WriteInt32(f, u < store.DefinitionListOrder.size() ? store.DefinitionListOrder[u]
+                                                                    : i);
+                writeByte(f, u < store.DefinitionFlags.size() && store.DefinitionFlags[u] ? 1 : 0);
+                const QString key = nameOfHead(head).toLower();
+                for (const QHash<QString, QString> *help : {&argHelp, &shortHelp}) {
+                    const auto found = help->constFind(key);
+                    writeByte(f, found != help->constEnd() ? 1 : 0);
+                    if (found != help->constEnd())
+                        WriteZString(f, found.value());
+                }
+            }
+            for (int i : bodyOrder(creation))
+                WriteOperatorToFile(f, FirstUserRow(StrBeforeChar(store.DefinitionHeads[i],
+                                                                  QLatin1Char('('))));
+            return true;
+        } catch (const BinaryFieldError &) {
+            return false;
+        }
+    };
+    bool ok = false;
+    try {
+        ok = SaveFile(fileName, produce);
+    } catch (const std::bad_alloc &) {
+        ok = false;
+    }
+    if (!ok) {
+        dialogs().ShowMessage(CannotWriteFileText(fileName),
+                              QStringLiteral("Enregistrement impossible!"));
+        return false;
+    }
+    operatorFileState().CurrentOperatorFileName =
+        ChangeFileExt(fileName, QStringLiteral(".jop"));
+    AuMoinsUneFonctionMemorisee();
+    return true;
+}
+
+bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash)
+{
+    BusyScope busy;
+    QByteArray bytes;
+    bool read = false;
+    if (auto *qfile = qobject_cast<QFile *>(&file)) {
+        read = ReadOpenFile(*qfile, MaxOperatorsFileBytes, bytes);
+    } else {
+        bytes = file.read(MaxOperatorsFileBytes + 1);
+        read = bytes.size() <= MaxOperatorsFileBytes;
+    }
+    const auto cannotOpen = [&] {
+        busy.off();
+        dialogs().ShowMessage(cannotOpenText(fileName), cannotOpenCaption());
+        return false;
+    };
+    if (!read)
+        return cannotOpen();
+    BinaryReader f(bytes);
+    QString header;
+    ReadZStringMax(f, MaxHeaderBytes, header);
+    if (!IsOperatorsHeader(header)) {
+        busy.off();
+        dialogs().ShowMessage(
+            QStringLiteral("Le fichier %1 n'est pas un fichier d'opérateurs Jorvane valide.")
+                    .arg(fileName)
+                + QStringLiteral("\r\rOuverture abandonnée..."),
+            QStringLiteral("Abandon!"));
+        return false;
+    }
+    OperatorFileLoadingScope loadingFlag;
+
+    // The whole file is read and checked before anything is merged.
+    std::vector<TOperatorRecord> records;
+    std::vector<TOperatorBody> bodies;
+    std::vector<int> order;
+    TDefinitionStore &store = definitionStore();
+    try {
+        std::int32_t count = 0;
+        ReadInt32(f, count);
+        if (count < 0 || count > FCompositeTableSize || qint64(count) * MinRecordSize > f.bytesLeft())
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+        records.resize(std::size_t(count));
+        std::vector<std::int32_t> creation(static_cast<std::size_t>(count), 0);
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            TOperatorRecord &r = records[k];
+            r.Head = readString(f);
+            r.Text = readString(f);
+            ReadInt32(f, r.CreationOrder);
+            ReadInt32(f, r.ListOrder);
+            r.Flag = readByte(f) != 0;
+            r.HasArgHelp = readByte(f) == 1;
+            if (r.HasArgHelp)
+                r.ArgHelp = readString(f);
+            r.HasShortHelp = readByte(f) == 1;
+            if (r.HasShortHelp)
+                r.ShortHelp = readString(f);
+            if (!acceptableHead(r.Head))
+                refuse();
+            creation[k] = r.CreationOrder;
+        }
+        order = bodyOrder(creation);
+        bodies.resize(records.size());
+        for (int k : order) {
+            TOperatorBody &b = bodies[std::size_t(k)];
+            ReadOperatorBody(f, header, b);
+            if (b.Name != nameOfHead(records[std::size_t(k)].Head))
+                refuse();
+        }
+        // What the store can take: 2,000 definitions, function codes up to 1,000, constant and
+        // table codes to the end of their block; codes kept from the file in the user part.
+        QSet<QString> newNames;
+        int newFunctions = 0, newConstants = 0;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const QString name = nameOfHead(records[k].Head);
+            const TOperatorAttributes &a = bodies[k].Attributes;
+            const int row = FirstUserRow(name);
+            const int tableClass = row < 0 ? 0 : OperatorClassOfRow(row);
+            if (tableClass != 0 && tableClass != a.RowClass
+                && codeFor(tableClass, a.RowClass, a.Code) == a.Code
+                && !codeInUserPart(a.Code, a.RowClass))
+                refuse();
+            if (FindStoredDefinition(name) >= 0 || newNames.contains(name))
+                continue;
+            newNames.insert(name);
+            (a.RowClass == 7 ? newFunctions : newConstants) += 1;
+        }
+        if (store.DefinitionCount + int(newNames.size()) > FCompositeTableSize
+            || NextUserCode(0) - 1 + newFunctions > MaxStoredFunctionCode
+            || NextUserCode(5) - 1 + newConstants > operatorTable().OpCodeRanges[5].second)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+    } catch (const BinaryFieldError &) {
+        return cannotOpen();
+    } catch (const std::bad_alloc &) {
+        return cannotOpen();
+    }
+
+    // Merging, in the order of the bodies.
+    std::int32_t fileMinList = 0;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        fileMinList = k == 0 ? records[k].ListOrder : std::min(fileMinList, records[k].ListOrder);
+    std::int32_t largestList = -1;
+    for (int i = 0; i < store.DefinitionCount && std::size_t(i) < store.DefinitionListOrder.size();
+         ++i)
+        largestList = std::max(largestList, store.DefinitionListOrder[std::size_t(i)]);
+    const qint64 listShift = qint64(largestList) - fileMinList + 1;
+
+    struct Loaded { int Index; int Record; };
+    std::vector<Loaded> loaded;
+    bool ask = askOnClash;
+    for (int k : order) {
+        const TOperatorRecord &r = records[std::size_t(k)];
+        const QString name = nameOfHead(r.Head);
+        const int clash = FindStoredDefinition(name);
+        int answer = mrYes;
+        if (clash >= 0 && ask) {
+            busy.off();
+            answer = dialogs().MessageDlgDSA(
+                -1,
+                OperatorClashText(name, r.Head + QLatin1Char('=') + r.Text,
+                                  store.DefinitionHeads[clash] + QLatin1Char('=')
+                                      + store.DefinitionTexts.value(clash)),
+                QStringLiteral("Chargement d'opérateurs..."), TMsgDlgType::mtConfirmation,
+                mbYes | mbNo | mbCancel | mbAll);
+            busy.on();
+        }
+        if (answer == mrNo)
+            continue;
+        if (answer != mrYes && answer != mrAll)
+            break; // Cancel: what was loaded stays
+        if (answer == mrAll)
+            ask = false;
+        int index = clash;
+        if (clash >= 0) {
+            store.DefinitionHeads[clash] = r.Head;
+            store.DefinitionTexts[clash] = r.Text;
+            store.DefinitionFlags[std::size_t(clash)] = r.Flag;
+        } else {
+            index = store.DefinitionCount;
+            const auto u = std::size_t(index);
+            while (store.DefinitionHeads.size() <= index)
+                store.DefinitionHeads << QString();
+            while (store.DefinitionTexts.size() <= index)
+                store.DefinitionTexts << QString();
+            store.DefinitionCreationOrder.resize(std::max(store.DefinitionCreationOrder.size(), u + 1));
+            store.DefinitionListOrder.resize(std::max(store.DefinitionListOrder.size(), u + 1));
+            store.DefinitionFlags.resize(std::max(store.DefinitionFlags.size(), u + 1));
+            store.DefinitionHeads[index] = r.Head;
+            store.DefinitionTexts[index] = r.Text;
+            store.DefinitionFlags[u] = r.Flag;
+            store.DefinitionCreationOrder[u] = index;
+            store.DefinitionListOrder[u] =
+                std::int32_t(std::clamp<qint64>(r.ListOrder + listShift, 0, INT32_MAX));
+            store.DefinitionCount = index + 1;
+        }
+        StoreOperatorBody(bodies[std::size_t(k)], index);
+        loaded.push_back({index, k});
+    }
+
+    if (!loaded.empty()) {
+        IStoredOperatorWindows &windows = storedOperatorWindows();
+        windows.DocumentModified();
+        AuMoinsUneFonctionMemorisee();
+        windows.StoredOperatorListsChanged();
+        CompactListOrder();
+        CompactCreationOrder();
+        // Operators of one file may call each other: each is bound by name once all are in.
+        for (const Loaded &l : loaded)
+            if (CFcomposite *d = store.FCompositeTable[std::size_t(l.Index) + 1].get())
+                d->ResolveReferences();
+        for (const Loaded &l : loaded)
+            if (CFcomposite *d = store.FCompositeTable[std::size_t(l.Index) + 1].get()) {
+                d->CollectUses();
+                d->RegisterDependances();
+            }
+        TOperatorTable &t = operatorTable();
+        for (const Loaded &l : loaded) {
+            const TOperatorRecord &r = records[std::size_t(l.Record)];
+            if (r.ArgHelp.isEmpty() && r.ShortHelp.isEmpty()) {
+                UpdateOperatorHelp(l.Index);
+                continue;
+            }
+            if (r.HasArgHelp)
+                PutArgHelpEntry(r.ArgHelp, false);
+            if (r.HasShortHelp)
+                PutShortHelpEntry(r.ShortHelp, false);
+            const QString name = nameOfHead(r.Head);
+            if (TMyComboList *words = t.OperatorCompletionList.get(); words && !words->Contains(name))
+                words->AddSorted(name);
+            t.CompletionMaxNameLength = std::max(t.CompletionMaxNameLength, int(name.size()));
+        }
+        SortArgHelpNamesByLength();
+        SortHelpNamesByLength();
+        BuildOperatorNamesByLength();
+    }
+    operatorFileState().CurrentOperatorFileName = fileName;
+    return true;
+}
+
+} // namespace jorvane

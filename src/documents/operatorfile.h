@@ -1,0 +1,87 @@
+#pragma once
+// Operator files (".jop"): every stored operator (function, constant, table) with its
+// definition, its help texts and its compiled function, written and merged back.
+//
+// Layout, little-endian, strings in Windows-1252 ended by a 0 byte:
+//   header string "operatorsJorvane2.1.1";
+//   Int32 count, then per definition in store order: head, definition text, Int32 creation
+//   order, Int32 list order, flag byte, argument-help flag byte [and string], short-help flag
+//   byte [and string];
+//   the bodies, by increasing creation order (store order among equals): Int32 row, Int32 slot,
+//   the compiled function, a 28-byte attribute block (TOperatorAttributes), the row's name.
+//
+// A file is checked whole before anything is merged: a file that is cut, holds counts or
+// strings beyond its bytes, more definitions than the store can take, names no operator may
+// bear, or codes outside the user part of their block is refused and the store stays as it was.
+#include "common/binaryfields.h"
+#include "language/operatortable.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace jorvane {
+
+inline constexpr const char *OperatorsFileHeader = "operatorsJorvane2.1.1";
+
+// True for the headers of the operator files the program reads (2.1.1 back to 1.0).
+bool IsOperatorsHeader(const QString &header);
+
+// The columns of an operator row as an operator file keeps them (28 bytes).
+struct TOperatorAttributes {
+    int Priority = 0;
+    int Kind = 0;
+    int MaxArgs = 0;
+    int MinArgs = 0;
+    int ExprArgs = 0;    // the second argument-count column
+    int TabArgs = 0;     // the third
+    int Reserved = 0;    // the fourth
+    int ResultClass = 0; // 0 none, 1 constant, 2 table, 3 operator, 4 graph command
+    int Code = 0;
+    int RowClass = 0;    // 7 function, 8 constant, 9 table
+};
+inline constexpr int OperatorAttributesSize = 28;
+void WriteOperatorAttributes(BinaryWriter &f, const TOperatorAttributes &a);
+// Throws BinaryFieldError for a class or result class the program does not know.
+void ReadOperatorAttributes(BinaryReader &f, TOperatorAttributes &a);
+
+// One body as read, not yet stored.
+struct TOperatorBody {
+    CFcompositePtr Definition;
+    TOperatorAttributes Attributes;
+    QString Name;
+};
+
+// Writes the body of user row Row. Throws BinaryFieldError when the row is no user row or has
+// no stored definition (after the internal-error message).
+void WriteOperatorToFile(BinaryWriter &f, int row);
+// Reads one body; throws BinaryFieldError when it cannot be read whole.
+void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &body);
+// Stores a body read as definition Index (0-based; its slot is Index + 1): the slot takes the
+// compiled function and the row of that name is replaced, or appended, with the code rules of
+// operator files. Returns the row.
+int StoreOperatorBody(TOperatorBody &body, int index);
+// Reads one body (ReadOperatorBody) and, unless Skip, stores it as definition Index (an index
+// outside 0..1999 means the last definition). Failed becomes true when the body cannot be read.
+void LoadOperatorFromFile(BinaryReader &f, const QString &header, bool skip, int &row,
+                          bool &failed, int index);
+
+// The name of the operator file last saved or loaded.
+struct OperatorFileState {
+    QString CurrentOperatorFileName;
+    void reset() { *this = OperatorFileState(); }
+};
+OperatorFileState &operatorFileState();
+
+// Writes every stored operator to FileName through the save helper. False, after the
+// "Enregistrement impossible!" message and with the target untouched, when anything fails.
+bool SaveOperatorsFile(const QString &fileName);
+// Reads the operator file open in File and merges it into the store; AskOnClash asks about
+// each name already stored (Yes, No, Cancel, All). False after the message when the file is
+// refused (nothing merged) or nothing could be read.
+bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash);
+
+// The clash question's text for a record (name, head=definition) and the stored definition.
+QString OperatorClashText(const QString &name, const QString &loaded, const QString &stored);
+
+} // namespace jorvane

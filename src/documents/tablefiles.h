@@ -1,0 +1,84 @@
+#pragma once
+// Table files: a table read from or written to a ".jtb" file (values/tablefile.h), a text file
+// or an Excel workbook, chosen by the file's extension (".jtb", ".xls", anything else text;
+// compared exactly).
+//
+// Text comes in two forms. The column form: one row per line, values separated by runs of
+// blanks (space, tab, no-break space); a line of one value is a leaf row, of n values a row of
+// n values; blank lines between rows start a new block, and a file of blocks is a table of
+// blocks. The nested form, chosen when the first line starts with "[": "[" elements separated
+// by ";" "]", all blanks removed first; the result is made rectangular, missing elements 0.
+// A text file holds at most 50,000 values (the size warning otherwise).
+//
+// Excel workbooks are converted to and from tab-separated text by `soffice --headless` found on
+// PATH; without it the Excel kind fails as a file that cannot be opened or written.
+#include "values/dynvararray.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace jorvane {
+
+// The silenceable questions and the refusal of the Excel kind.
+inline constexpr int ExcelLoadDialogId = 25;
+inline constexpr int ExcelSaveDialogId = 26;
+inline constexpr int ExcelDepthDialogId = 27;
+
+// The questions before an Excel load (dialog 25) and an Excel save (dialog 26), asked while
+// busy (the busy cursor is off while they are on screen): true for Yes.
+bool AskExcelLoad();
+bool AskExcelSave();
+
+// The column form (which hands over to the nested form when line 1 starts with "[").
+// False with Result empty when the text holds no value, a value that does not convert (the
+// message is in ErrorText) or too many values.
+bool ReadTextTable(const QString &text, TDynVarArray &result);
+// The nested form. False with Result empty as above.
+bool ReadNestedTextTable(const QString &text, TDynVarArray &result);
+// The bytes of a text file as text: UTF-8 when they are, Windows-1252 otherwise.
+QString DecodeTableText(const QByteArray &bytes);
+
+// The spreadsheet conversions through soffice: a workbook to tab-separated text, tab-separated
+// text to a workbook. False when soffice is missing or fails; the target is written (through
+// the save helper) only from a good conversion.
+bool ExcelToText(const QString &source, const QString &target);
+bool TextToExcel(const QString &source, const QString &target);
+
+// The file dialogs of the table commands, installed by the windows; without them a command
+// given no name fails.
+struct TableFileDialogs {
+    // The open dialog ("Chargement d'un tableau..."); empty when cancelled.
+    std::function<QString()> AskOpenName;
+    // The save dialog ("Enregistrement d'un tableau...") proposing Proposed; ExcelAllowed
+    // offers the Excel kind. Empty when cancelled.
+    std::function<QString(const QString &proposed, bool excelAllowed)> AskSaveName;
+};
+TableFileDialogs &tableFileDialogs();
+
+// Reads and writes table files for one command; Table holds what the last load read.
+class TFOpenTableFile {
+public:
+    TDynVarArray Table;
+    // The file last read or written with success, or the name of a failure reported.
+    QString FileName;
+
+    // Reads the file Name (or one the user chooses when Name is empty).
+    bool ChargerUnTableau(const QString &name);
+    // Replaces Table by the table of file Name, of the kind its extension gives.
+    bool ReadTableFile(const QString &name);
+    // Writes Table to file Name (or one the user chooses when Name is empty).
+    bool EcrireUnTableau(const TDynVarArray &table, const QString &name);
+    // Writes Table to Name in the kind its extension gives.
+    bool WriteTableToFile(const QString &name, const TDynVarArray &table);
+
+private:
+    void reportCannotOpen(const QString &name);
+    bool writeChecked(const QString &name, const TDynVarArray &table);
+};
+
+// The name a table is saved under: one of ".jtb", ".xls", ".txt" kept, anything else ".jtb".
+QString TableFileNameToSave(const QString &name);
+
+} // namespace jorvane

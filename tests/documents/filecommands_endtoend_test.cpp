@@ -1,0 +1,88 @@
+// The file commands typed as entry lines into the headless driver, in a folder of their own:
+// operators written by one run are read by the next, tables read in both text forms.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// The driver's JSON objects for the lines, run in Folder.
+QList<QJsonObject> runLines(const QString &folder, const QStringList &lines)
+{
+    QProcess driver;
+    driver.setWorkingDirectory(folder);
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), {});
+    if (!driver.waitForStarted())
+        return {};
+    driver.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    driver.closeWriteChannel();
+    if (!driver.waitForFinished(60000) || driver.exitCode() != 0)
+        return {};
+    QList<QJsonObject> out;
+    for (const QByteArray &line : driver.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QString result(const QJsonObject &o) { return o.value(QStringLiteral("result")).toString(); }
+
+} // namespace
+
+TEST(FileCommandsEndToEnd, OperatorsWrittenInOneRunWorkInTheNext)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QList<QJsonObject> first =
+        runLines(folder.path(), {QStringLiteral("fq(x)=x^2+1"), QStringLiteral("gq(x)=fq(x)*2"),
+                                 QStringLiteral("sa=table[1;2;3]"),
+                                 QStringLiteral("writefile_op(\"a.jop\")"),
+                                 QStringLiteral("gq(2)+sa[2]")});
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(result(first[4]), QStringLiteral("13"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("a.jop"))));
+
+    const QList<QJsonObject> second =
+        runLines(folder.path(), {QStringLiteral("gq(2)"), QStringLiteral("openfile_op(\"a.jop\")"),
+                                 QStringLiteral("gq(2)+sa[2]"), QStringLiteral("fq(3)")});
+    ASSERT_EQ(second.size(), 4);
+    EXPECT_NE(result(second[0]), QStringLiteral("10"));
+    EXPECT_EQ(result(second[2]), QStringLiteral("13"));
+    EXPECT_EQ(result(second[3]), QStringLiteral("10"));
+
+    // A file that is not an operator file changes nothing.
+    QFile bad(folder.filePath(QStringLiteral("b.jop")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("documentJorvane2.1.1");
+    bad.close();
+    const QList<QJsonObject> third = runLines(
+        folder.path(), {QStringLiteral("openfile_op(\"b.jop\")"), QStringLiteral("fq(3)")});
+    ASSERT_EQ(third.size(), 2);
+    EXPECT_EQ(result(third[0]), QStringLiteral("échec de chargement"));
+    EXPECT_NE(result(third[1]), QStringLiteral("10"));
+}
+
+TEST(FileCommandsEndToEnd, OpenfileTabReadsBothTextForms)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto &[name, text] :
+         {std::pair{"c.txt", "1 2\n3 4\n"}, std::pair{"n.txt", "[[1;2];\n [3;4]]\n"}}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QList<QJsonObject> out = runLines(
+        folder.path(),
+        {QStringLiteral("mc=openfile_tab(\"c.txt\")"), QStringLiteral("mc[1;0]+mc[0;1]"),
+         QStringLiteral("mn=openfile_tab(\"n.txt\")"), QStringLiteral("mn[1;1]*mn[0;0]"),
+         QStringLiteral("openfile_tab(\"none.txt\")")});
+    ASSERT_EQ(out.size(), 5);
+    EXPECT_EQ(result(out[1]), QStringLiteral("5"));
+    EXPECT_EQ(result(out[3]), QStringLiteral("4"));
+    EXPECT_NE(result(out[4]), QStringLiteral("4"));
+}

@@ -1,0 +1,295 @@
+// Operator files: the layout written, the merge back with its clash questions, and the refusal
+// of files that are not whole.
+#include "../language/entryvaluefixture.h"
+
+#include "scripteddialogs.h"
+#include "common/binaryfields.h"
+#include "documents/operatorfile.h"
+#include "language/cfcomposite.h"
+#include "language/oplookup.h"
+#include "language/operatorrename.h"
+#include "language/operatorstore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+
+using namespace jorvane;
+
+namespace {
+
+class OperatorFileTest : public CalculatorLineTest {
+protected:
+    void SetUp() override
+    {
+        CalculatorLineTest::SetUp();
+        operatorFileState().reset();
+        setDialogs(&script);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void define(const char *line)
+    {
+        // A named definition is stored by the analysis itself, or offered for memorising.
+        calc->Enter(QString::fromUtf8(line));
+        if (calc->NamedDefinitionOffered())
+            calc->PressMemorise();
+        const QString text = QString::fromUtf8(line);
+        ASSERT_GE(FindStoredDefinition(text.section(QLatin1Char('='), 0, 0)), 0) << line;
+    }
+    QString path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
+    QByteArray bytesOf(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool load(const QByteArray &bytes, bool ask = true)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return LoadOperatorsFile(buffer, QStringLiteral("a.jop"), ask);
+    }
+    bool load(const QString &file, bool ask = true) { return load(bytesOf(file), ask); }
+    static int rowOf(const char *name) { return SearchOperatorIndex(QString::fromUtf8(name)); }
+    static int codeOf(const char *name)
+    {
+        return operatorTable().OpPos[std::size_t(rowOf(name))];
+    }
+
+    ScriptedDialogs script;
+    QTemporaryDir folder;
+};
+
+qint32 int32At(const QByteArray &b, qsizetype at)
+{
+    return qint32(quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8
+                  | quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24);
+}
+int int16At(const QByteArray &b, qsizetype at)
+{
+    return int(qint16(quint16(quint8(b[at]) | quint8(b[at + 1]) << 8)));
+}
+
+} // namespace
+
+TEST_F(OperatorFileTest, AnEmptyStoreWritesTheHeaderAndTheCountOnly)
+{
+    ASSERT_TRUE(SaveOperatorsFile(path("e.jop")));
+    QByteArray want("operatorsJorvane2.1.1");
+    want.append('\0').append(4, '\0');
+    EXPECT_EQ(bytesOf(path("e.jop")), want);
+    EXPECT_EQ(operatorFileState().CurrentOperatorFileName, path("e.jop"));
+}
+
+TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreationOrder)
+{
+    define("fq(x)=x^2+1");
+    define("gq(x)=fq(x)*2");
+    define("ka=7");
+    ASSERT_EQ(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("17"));
+    // Redefining fq makes it the newest: its body comes last, after gq and ka.
+    define("fq(x)=x^2+2");
+    ASSERT_EQ(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("19"));
+    const int fqCode = codeOf("fq");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    const QByteArray b = bytesOf(path("a.jop"));
+    ASSERT_TRUE(b.startsWith(QByteArray("operatorsJorvane2.1.1") + '\0'));
+    EXPECT_EQ(int32At(b, 22), 3);
+
+    // The last body: row, slot, the compiled function, the 28-byte block, the name.
+    QByteArray composite;
+    {
+        BinaryWriter w(&composite);
+        definitionStore().FCompositeTable[1]->SaveToFile(w);
+    }
+    const qsizetype last = b.size() - (4 + 4 + composite.size() + 28 + 3);
+    EXPECT_EQ(int32At(b, last), rowOf("fq"));
+    EXPECT_EQ(int32At(b, last + 4), 0);
+    EXPECT_EQ(b.mid(last + 8, composite.size()), composite);
+    const qsizetype block = last + 8 + composite.size();
+    EXPECT_EQ(int16At(b, block + 0), operatorTable().OpPriority[std::size_t(rowOf("fq"))]);
+    EXPECT_EQ(int16At(b, block + 4), 1); // maximum argument count
+    EXPECT_EQ(int16At(b, block + 6), 1); // minimum
+    EXPECT_EQ(int(quint8(b[block + 14])), 1);      // result class: constant
+    EXPECT_EQ(int16At(b, block + 16), fqCode);
+    EXPECT_EQ(int(quint8(b[block + 24])), 7);      // a function
+    EXPECT_EQ(b.mid(block + 28), QByteArray("fq") + '\0');
+
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_NE(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("19"));
+    script.Texts.clear();
+    ASSERT_TRUE(load(path("a.jop")));
+    EXPECT_TRUE(script.Texts.isEmpty()); // nothing clashed, nothing to say
+    EXPECT_EQ(definitionStore().DefinitionCount, 3);
+    EXPECT_EQ(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("19"));
+    EXPECT_EQ(enter(QStringLiteral("fq(3)")), QStringLiteral("11"));
+    bool helped = false;
+    for (const QString &entry : helpLists().ShortHelpList)
+        helped = helped || HelpEntryKey(entry) == QStringLiteral("gq");
+    EXPECT_TRUE(helped);
+    EXPECT_EQ(operatorFileState().CurrentOperatorFileName, QStringLiteral("a.jop"));
+    EXPECT_FALSE(busyState().OperatorFileLoading);
+}
+
+TEST_F(OperatorFileTest, ClashesAskAndFollowTheAnswers)
+{
+    define("fq(x)=x+1");
+    define("gq(x)=x+2");
+    define("sa(x)=x+3");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    define("fq(x)=x+10");
+    define("gq(x)=x+20");
+    define("sa(x)=x+30");
+
+    // No to the first (fq, the oldest body first), Yes to the others.
+    script.Texts.clear();
+    script.Captions.clear();
+    script.Answers = {mrNo, mrYes, mrYes};
+    ASSERT_TRUE(load(path("a.jop")));
+    ASSERT_EQ(script.Captions.size(), 3);
+    EXPECT_EQ(script.Captions[0], QStringLiteral("Chargement d'opérateurs..."));
+    EXPECT_EQ(script.Texts[0],
+              OperatorClashText(QStringLiteral("fq"), QStringLiteral("fq(x)=x+1"),
+                                QStringLiteral("fq(x)=x+10")));
+    EXPECT_EQ(enter(QStringLiteral("fq(0)")), QStringLiteral("10"));
+    EXPECT_EQ(enter(QStringLiteral("gq(0)")), QStringLiteral("2"));
+    EXPECT_EQ(enter(QStringLiteral("sa(0)")), QStringLiteral("3"));
+    EXPECT_EQ(definitionStore().DefinitionCount, 3);
+
+    // All at the first question: no other question, everything redefined.
+    define("fq(x)=x+10");
+    define("gq(x)=x+20");
+    script.Texts.clear();
+    script.Answers = {mrAll};
+    ASSERT_TRUE(load(path("a.jop")));
+    EXPECT_EQ(script.Texts.size(), 1);
+    EXPECT_EQ(enter(QStringLiteral("fq(0)+gq(0)")), QStringLiteral("3"));
+
+    // Cancel stops there; what came before stays.
+    define("fq(x)=x+10");
+    define("gq(x)=x+20");
+    script.Texts.clear();
+    script.Answers = {mrYes, mrCancel};
+    ASSERT_TRUE(load(path("a.jop")));
+    EXPECT_EQ(enter(QStringLiteral("fq(0)+gq(0)")), QStringLiteral("21"));
+
+    // Loading twice without questions redefines in place.
+    const int rows = operatorTable().rowCount();
+    ASSERT_TRUE(load(path("a.jop"), false));
+    ASSERT_TRUE(load(path("a.jop"), false));
+    EXPECT_EQ(definitionStore().DefinitionCount, 3);
+    EXPECT_EQ(operatorTable().rowCount(), rows);
+    EXPECT_EQ(enter(QStringLiteral("fq(0)+gq(0)+sa(0)")), QStringLiteral("6"));
+}
+
+TEST_F(OperatorFileTest, AFunctionReplacingAConstantGetsACodeOfTheBasicBlock)
+{
+    define("ka(x)=x*3");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    define("ka=4");
+    const int constantCode = codeOf("ka");
+    ASSERT_GT(constantCode, 5000);
+    ASSERT_TRUE(load(path("a.jop"), false));
+    EXPECT_LE(codeOf("ka"), MaxStoredFunctionCode);
+    EXPECT_GT(codeOf("ka"), 0);
+    EXPECT_EQ(enter(QStringLiteral("ka(2)")), QStringLiteral("6"));
+}
+
+TEST_F(OperatorFileTest, OtherHeadersAreRefusedBeforeAnythingChanges)
+{
+    define("fq(x)=x+1");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    QByteArray b = bytesOf(path("a.jop"));
+    b.replace(0, 8, "document");
+    const int rows = operatorTable().rowCount();
+    script.Texts.clear();
+    script.Captions.clear();
+    EXPECT_FALSE(load(b));
+    EXPECT_EQ(script.Captions.value(0), QStringLiteral("Abandon!"));
+    EXPECT_EQ(script.Texts.value(0),
+              QStringLiteral("Le fichier a.jop n'est pas un fichier d'opérateurs Jorvane valide."
+                             "\r\rOuverture abandonnée..."));
+    EXPECT_EQ(operatorTable().rowCount(), rows);
+    for (const char *h : {"operatorsJorvane2.1.1", "operatorsJorvane2.1", "operatorsJorvane2.0.2",
+                          "operatorsJorvane2.0.1", "operatorsJorvane2.0", "operatorsJorvane1.1.1",
+                          "operatorsJorvane1.1", "operatorsJorvane1.0"})
+        EXPECT_TRUE(IsOperatorsHeader(QString::fromLatin1(h))) << h;
+    EXPECT_FALSE(IsOperatorsHeader(QStringLiteral("operatorsJorvane2.2")));
+}
+
+TEST_F(OperatorFileTest, ADamagedFileMergesNothing)
+{
+    define("fq(x)=x^2");
+    define("gq(x)=fq(x)+1");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    const QByteArray good = bytesOf(path("a.jop"));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    const int rows = operatorTable().rowCount();
+    const auto unchanged = [&] {
+        return definitionStore().DefinitionCount == 0 && operatorTable().rowCount() == rows
+               && !busyState().OperatorFileLoading;
+    };
+    const QString refused =
+        QStringLiteral("Le fichier a.jop\rne peut être ouvert ou n'a pas la structure des "
+                       "fichiers d'opérateurs.");
+    // Cut anywhere after the header.
+    for (qsizetype n = 22; n < good.size(); ++n) {
+        script.Texts.clear();
+        EXPECT_FALSE(load(good.left(n))) << n;
+        EXPECT_EQ(script.Texts.value(0), refused) << n;
+        ASSERT_TRUE(unchanged()) << n;
+    }
+    // A count beyond the bytes or the store, a negative one.
+    for (qint32 count : {3, 2001, -1, 0x7FFFFFFF}) {
+        QByteArray b = good;
+        for (int k = 0; k < 4; ++k)
+            b[22 + k] = char((quint32(count) >> (8 * k)) & 0xFF);
+        EXPECT_FALSE(load(b)) << count;
+        ASSERT_TRUE(unchanged()) << count;
+    }
+    // A built-in name, a name no operator may bear.
+    for (const char *name : {"f+", "ln"}) {
+        QByteArray b = good;
+        const qsizetype at = b.indexOf(QByteArray("fq(x)") + '\0');
+        ASSERT_GT(at, 0);
+        b.replace(at, 2, QByteArray(name, 2));
+        EXPECT_FALSE(load(b)) << name;
+        ASSERT_TRUE(unchanged()) << name;
+    }
+    // Argument counts no row may have: the last body's block ends 3 bytes before the end.
+    const qsizetype block = good.size() - 3 - 28;
+    for (const auto &[offset, value] : {std::pair{6, 7}, std::pair{4, -1}, std::pair{14, 5},
+                                       std::pair{24, 6}}) {
+        QByteArray b = good;
+        b[block + offset] = char(value & 0xFF);
+        b[block + offset + 1] = char(value < 0 ? 0xFF : 0);
+        if (offset >= 14)
+            b[block + offset + 1] = good[block + offset + 1];
+        EXPECT_FALSE(load(b)) << offset;
+        ASSERT_TRUE(unchanged()) << offset;
+    }
+    EXPECT_TRUE(load(good));
+    EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
+}
+
+TEST_F(OperatorFileTest, AFailedSaveReportsAndKeepsTheTarget)
+{
+    define("fq(x)=x+1");
+    script.Captions.clear();
+    // A folder that does not exist.
+    const QString missing = path("nofolder/a.jop");
+    EXPECT_FALSE(SaveOperatorsFile(missing));
+    EXPECT_EQ(script.Captions.value(0), QStringLiteral("Enregistrement impossible!"));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(operatorFileState().CurrentOperatorFileName.isEmpty());
+    // A row that lost its compiled function is an error, not a body of slot -1.
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    const QByteArray before = bytesOf(path("a.jop"));
+    definitionStore().FCompositeTable[1].reset();
+    script.Captions.clear();
+    EXPECT_FALSE(SaveOperatorsFile(path("a.jop")));
+    EXPECT_EQ(bytesOf(path("a.jop")), before);
+}
