@@ -104,13 +104,6 @@ int elementLevel(const CFcomposite &f, int sep)
                                       : TokenLevel(f, sep) - 4 + priority;
 }
 
-void insertConstantToken(CFcomposite &f, int pos, TComplexData value, const QString &text,
-                         int level, bool added)
-{
-    f.InsertTokenFull(pos, f.AddConstant(value), ot_Constante, level, 0, text, 0, 0, 0, added, 0,
-                      or_Cons, 0);
-}
-
 bool isFormalVariableToken(const CFcomposite &f, int i)
 {
     const TObjetType k = kindOf(f, i);
@@ -317,28 +310,45 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
 
 TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
 {
+    // Every ";" inside a literal, left to right, gets a 0 after it when an element is missing
+    // there, then a 0 before it when one is missing there. The zeros only fill places, so each
+    // ";" is decided once on the list as it was, knowing the zeros its left neighbour got.
     CFcomposite &f = *a.Compiled;
-    for (bool inserted = true; inserted;) {
-        inserted = false;
-        for (int i : literalPositions(f)) {
-            const int close = MatchingClose(f, i + 1);
-            for (int k = i + 2; k < close && !inserted; ++k) {
-                if (!IsSemicolonToken(f, k))
-                    continue;
-                const int level = TokenLevel(f, k) + 1;
-                if (IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1)) {
-                    insertConstantToken(f, k + 1, ComplexZero, QStringLiteral("0"), level, true);
-                    inserted = true;
-                } else if (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1)) {
-                    insertConstantToken(f, k, ComplexZero, QStringLiteral("0"), level, true);
-                    inserted = true;
-                }
-            }
-            if (inserted) {
-                a.TextAdded = true;
-                break;
-            }
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> zeros;
+    const auto zero = [&f](int level) {
+        TTokenRecord r;
+        r.Pointer = f.AddConstant(ComplexZero);
+        r.Kind = ot_Constante;
+        r.Level = level;
+        r.Text = QStringLiteral("0");
+        r.Flag = true;
+        r.Result = or_Cons;
+        return r;
+    };
+    int end = -1;            // the tokens before it are inside a literal
+    int zeroAfter = -1;      // the last ";" that got a 0 after it
+    for (int k = 0; k < n; ++k) {
+        if (IsTableLiteral(f, k) && closes[std::size_t(k + 1)] > k + 1)
+            end = std::max(end, closes[std::size_t(k + 1)]);
+        if (k >= end || !IsSemicolonToken(f, k))
+            continue;
+        const int level = TokenLevel(f, k) + 1;
+        const bool after = IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1);
+        TTokenRecord afterZero;
+        if (after) {
+            afterZero = zero(level);
+            zeroAfter = k;
         }
+        if (IsOpenBracketToken(f, k - 1) || (IsSemicolonToken(f, k - 1) && zeroAfter != k - 1))
+            zeros.push_back({k, zero(level)});
+        if (after)
+            zeros.push_back({k + 1, afterZero});
+    }
+    if (!zeros.empty()) {
+        f.SpliceTokens(zeros);
+        a.TextAdded = true;
     }
     ResetTokenMarks(a);
     return TPassOutcome::Go;
@@ -360,40 +370,52 @@ TPassOutcome LiteralNoFormalVariables(EntryAnalysis &a)
 
 TPassOutcome LiteralElementValues(EntryAnalysis &a)
 {
+    // Literals left to right, each element in turn: its value replaces it. An element holds
+    // the literals written inside it, which go with it; the others are untouched by the
+    // replacements, so all are found on the list as it was and replaced together (in the
+    // same order, so the stores fill as before).
     CFcomposite &f = *a.Compiled;
-    for (bool replaced = true; replaced;) {
-        replaced = false;
-        for (int i : literalPositions(f)) {
-            const int close = MatchingClose(f, i + 1);
-            for (const auto &[first, last] : literalElements(f, i + 1, close)) {
-                if (!elementNeedsValue(f, first, last))
-                    continue;
-                const QString text = JoinedTokenText(f, first, last);
-                const int level = elementLevel(f, first - 1);
-                TComplexData value = ComplexZero;
-                TTableResult table;
-                try {
-                    value = EvaluateTokenRange(f, first, last, false, table);
-                } catch (const std::exception &) {
-                    value = ComplexZero;
-                    table.reset();
-                }
-                // An element that fails is 0; its error does not stop the analysis.
-                evalState().clearErrors();
-                f.DeleteTokenRange(first, last - first + 1);
-                // An element whose value is a table is kept whole, as a sub-table.
-                if (table)
-                    f.InsertTokenFull(first, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0,
-                                      0, false, 0, or_Tab, 0);
-                else
-                    insertConstantToken(f, first, value, text, level, false);
-                replaced = true;
-                break;
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> values;
+    std::vector<bool> removed(std::size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        if (!IsTableLiteral(f, i) || closes[std::size_t(i + 1)] <= i + 1 || removed[std::size_t(i)])
+            continue;
+        for (const auto &[first, last] : literalElements(f, i + 1, closes[std::size_t(i + 1)])) {
+            if (!elementNeedsValue(f, first, last))
+                continue;
+            const QString text = JoinedTokenText(f, first, last);
+            const int level = elementLevel(f, first - 1);
+            TComplexData value = ComplexZero;
+            TTableResult table;
+            try {
+                value = EvaluateTokenRange(f, first, last, false, table);
+            } catch (const std::exception &) {
+                value = ComplexZero;
+                table.reset();
             }
-            if (replaced)
-                break;
+            // An element that fails is 0; its error does not stop the analysis.
+            evalState().clearErrors();
+            TTokenRecord r;
+            // An element whose value is a table is kept whole, as a sub-table.
+            r.Pointer = table ? f.AddTable(*table) : f.AddConstant(value);
+            r.Kind = table ? ot_Tableau : ot_Constante;
+            r.Level = level;
+            r.Text = text;
+            r.Result = table ? or_Tab : or_Cons;
+            values.push_back({first, r});
+            std::fill(removed.begin() + first, removed.begin() + last + 1, true);
         }
     }
+    // A literal left out of an earlier one's elements (after a row, before the next ";") comes
+    // after that one's elements but may stand before some of them.
+    std::stable_sort(values.begin(), values.end(),
+                     [](const TTokenInsertion &x, const TTokenInsertion &y) {
+                         return x.Position < y.Position;
+                     });
+    if (!values.empty())
+        f.SpliceTokens(values, removed);
     ResetTokenMarks(a);
     return TPassOutcome::Go;
 }
@@ -402,19 +424,26 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
     std::vector<bool> allowed(std::size_t(n), false);
+    // The literals' spans: +1 where one starts, -1 after its end.
+    std::vector<int> spans(std::size_t(n) + 1, 0);
     const auto allowGroup = [&](int open) {
         allowed[std::size_t(open)] = true;
-        const int close = MatchingClose(f, open);
+        const int close = closes[std::size_t(open)];
         if (close >= 0)
             allowed[std::size_t(close)] = true;
     };
+    // The last "(" or "[" met at each level.
+    std::unordered_map<int, int> lastOpen;
     for (int i = 0; i < n; ++i) {
+        if (i > 0 && (IsOpenParenToken(f, i - 1) || IsOpenBracketToken(f, i - 1)))
+            lastOpen[TokenLevel(f, i - 1)] = i - 1;
         if (IsTableLiteral(f, i)) {
-            const int close = MatchingClose(f, i + 1);
+            const int close = closes[std::size_t(i + 1)];
             const int end = close < 0 ? n - 1 : close;
-            for (int k = i + 1; k <= end; ++k)
-                allowed[std::size_t(k)] = true;
+            ++spans[std::size_t(i + 1)];
+            --spans[std::size_t(end + 1)];
             if (close >= 0 && IsOpenBracketToken(f, close + 1))
                 allowGroup(close + 1);
             continue;
@@ -426,21 +455,21 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
             allowGroup(i);
         } else if (IsCloseParenToken(f, before)) {
             // The ")" that ends the arguments of a table-valued function.
-            const int openLevel = TokenLevel(f, before) + 12;
-            int open = before - 1;
-            while (open >= 0
-                   && !(TokenLevel(f, open) == openLevel
-                        && (IsOpenParenToken(f, open) || IsOpenBracketToken(f, open))))
-                --open;
+            const auto found = lastOpen.find(TokenLevel(f, before) + 12);
+            const int open = found == lastOpen.end() ? -1 : found->second;
             if (open >= 1 && IsOpenParenToken(f, open)
                 && f.TokenResults[std::size_t(open - 1)] == or_Tab)
                 allowGroup(i);
         }
     }
     ResetTokenMarks(a);
-    for (int i = 0; i < n; ++i)
-        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)])
+    int inside = 0;
+    for (int i = 0; i < n; ++i) {
+        inside += spans[std::size_t(i)];
+        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)]
+            && inside == 0)
             a.TokenMarks[std::size_t(i)] = false;
+    }
     return refuseWhenMarked(a, QStringLiteral("crochets réservés pour la définition des tableaux "
                                               "(cf. l'opérateur \"table\")"));
 }
