@@ -50,6 +50,7 @@ static void CopyTokenList(CFcomposite &target, const CFcomposite &source, int fi
                           bool assignNested)
 {
     target.ClearTokens();
+    target.ReserveTokens(last - first + 1);
     CopyContext context;
     bool failed = false;
     for (int i = first; i <= last && !failed; ++i) {
