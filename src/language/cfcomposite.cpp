@@ -153,6 +153,23 @@ void CFcomposite::InsertTokenFull(int pos, TTokenPointer ref, TObjetType kind, i
 {
     // A position outside the list appends.
     const size_t at = (pos >= 0 && pos < TokenCount) ? size_t(pos) : size_t(TokenCount);
+    if (at == TokenPointers.size()) {
+        // Appending, as the lexer does for every token of a long line.
+        TokenPointers.push_back(ref);
+        TokenKinds.push_back(kind);
+        TokenLevels.push_back(level);
+        TokenMaxArgs.push_back(maxArgs);
+        TokenTexts.append(text);
+        TokenMinArgs.push_back(minArgs);
+        TokenExprArgs.push_back(exprArgs);
+        TokenTabArgs.push_back(tabArgs);
+        TokenFlags.push_back(flag);
+        TokenReserved.push_back(reserved);
+        TokenResults.push_back(result);
+        TokenFormalIndices.push_back(formalIndex);
+        ++TokenCount;
+        return;
+    }
     TokenPointers.insert(TokenPointers.begin() + at, ref);
     TokenKinds.insert(TokenKinds.begin() + at, kind);
     TokenLevels.insert(TokenLevels.begin() + at, level);
