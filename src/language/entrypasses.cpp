@@ -340,34 +340,51 @@ bool foldSigns(EntryAnalysis &a)
 }
 
 // An empty argument place receives a default: 0, or the one-element table after a function
-// that takes tables.
+// that takes tables. Each place is decided between two tokens of the list as it was, the token
+// before them being the default just given to the place before, if any.
 void fillEmptyArguments(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const TOperatorTable &t = table();
-    if (f.TokenCount < 2)
+    const int n = f.TokenCount;
+    if (n < 2)
         return;
-    for (int i = 0; i + 1 < f.TokenCount; ++i) {
+    std::vector<TTokenInsertion> defaults;
+    bool afterDefault = false; // a default went in right before token i
+    for (int i = 0; i + 1 < n; ++i) {
         const bool open = isOpening(f, i) || isSemicolon(f, i);
         const bool close = isClosing(f, i + 1) || isSemicolon(f, i + 1);
+        const bool before = afterDefault;
+        afterDefault = false;
         if (!open || !close)
             continue;
-        if (i > 0 && kind(f, i - 1) == ot_Command && !isRow(f, i - 1, t.RowOpenFileTab) &&
-            f.TokenResults[std::size_t(i - 1)] != or_Graph)
+        // The token before the place's opening: a default is a constant or a table, never a
+        // command, and takes no table.
+        if (!before && i > 0 && kind(f, i - 1) == ot_Command &&
+            !isRow(f, i - 1, t.RowOpenFileTab) && f.TokenResults[std::size_t(i - 1)] != or_Graph)
             continue;
-        if (i == 0 || f.TokenTabArgs[std::size_t(i - 1)] == 0) {
-            f.InsertToken(i + 1, f.AddConstant(ComplexZero), ot_Constante, t.OperandPriority, 0,
-                          QStringLiteral("0"), 0, 0, 0, true, 0, or_Cons);
+        TTokenRecord r;
+        r.Level = t.OperandPriority;
+        r.Flag = true;
+        r.FormalIndex = -1;
+        if (i == 0 || before || f.TokenTabArgs[std::size_t(i - 1)] == 0) {
+            r.Pointer = f.AddConstant(ComplexZero);
+            r.Kind = ot_Constante;
+            r.Text = QStringLiteral("0");
+            r.Result = or_Cons;
             a.TextAdded = true;
         } else {
             // The entry goes on to be evaluated with this table; no text is shown as added.
-            const TTokenPointer p = f.AddTable(a.ZeroTable ? *a.ZeroTable
-                                                           : TDynVarArray(ComplexZero));
-            f.InsertToken(i + 1, p, ot_Tableau, t.OperandPriority, 0, QStringLiteral("Table[0]"),
-                          0, 0, 0, true, 0, or_Tab);
+            r.Pointer = f.AddTable(a.ZeroTable ? *a.ZeroTable : TDynVarArray(ComplexZero));
+            r.Kind = ot_Tableau;
+            r.Text = QStringLiteral("Table[0]");
+            r.Result = or_Tab;
         }
-        ++i;
+        defaults.push_back({i + 1, r});
+        afterDefault = true;
     }
+    if (!defaults.empty())
+        f.SpliceTokens(defaults);
 }
 
 bool allTrue(const TBoolArray &marks)

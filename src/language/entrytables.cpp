@@ -122,6 +122,21 @@ bool elementNeedsValue(const CFcomposite &f, int first, int last)
            && !IsSemicolonToken(f, first);
 }
 
+// A ";" the analysis adds.
+TTokenRecord addedSemicolon(int level)
+{
+    const TOperatorTable &t = operatorTable();
+    TTokenRecord r;
+    r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
+    r.Kind = ot_OpUnaire;
+    r.Level = level;
+    r.MaxArgs = 1;
+    r.Text = QStringLiteral(";");
+    r.MinArgs = 1;
+    r.Flag = true;
+    return r;
+}
+
 // The sequence of the passes once; Restart when a pass completed the entry.
 TPassOutcome runPassesOnce(EntryAnalysis &a)
 {
@@ -245,9 +260,7 @@ bool AnyTokenMarkFalse(const EntryAnalysis &a)
 
 void InsertSemicolonToken(CFcomposite &f, int pos, int level)
 {
-    const TOperatorTable &t = operatorTable();
-    f.InsertTokenFull(pos, TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]),
-                      ot_OpUnaire, level, 1, QStringLiteral(";"), 1, 0, 0, true, 0, or_None, 0);
+    f.InsertTokenRecord(pos, addedSemicolon(level));
 }
 
 TComplexData EvaluateTokenRange(const CFcomposite &f, int first, int last, bool removeAllBrackets,
@@ -275,37 +288,55 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
-    for (int i = 0; i < f.TokenCount; ++i) {
-        if (!IsTableOperatorToken(f, i))
-            continue;
-        if (IsOpenBracketToken(f, i + 1)) {
-            const int close = MatchingClose(f, i + 1);
-            if (close < 0 || !IsCloseBracketToken(f, close)) {
-                a.TokenMarks[std::size_t(close < 0 ? i + 1 : close)] = false;
-                a.AnalysisError = SyntaxErrorText();
-                return literalReport(a);
-            }
-            // Rows written side by side, "][": the separator the user left out is added.
-            for (int k = i + 2; k < close; ++k)
-                if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1)) {
-                    InsertSemicolonToken(f, k + 1, 4);
-                    a.TextAdded = true;
-                    return TPassOutcome::Restart;
-                }
-            continue;
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    // Rows written side by side, "][": the separators the user left out are added, all at
+    // once (a separator changes no bracket and so no literal's end), and the passes start
+    // again. A literal that is wrong is reported on the list with the separators before it.
+    std::vector<TTokenInsertion> separators;
+    int checkedTo = -1; // the rows up to here are done
+    // The marks are given as positions in the list as it was.
+    const auto report = [&](std::initializer_list<int> marks) {
+        if (!separators.empty()) {
+            f.SpliceTokens(separators);
+            a.TextAdded = true;
         }
-        if (i + 1 < f.TokenCount && IsOpenParenToken(f, i + 1)) {
-            a.TokenMarks[std::size_t(i + 1)] = false;
-            const int close = MatchingClose(f, i + 1);
-            if (close >= 0 && !IsCloseBracketToken(f, close))
-                a.TokenMarks[std::size_t(close)] = false;
-        } else {
-            a.TokenMarks[std::size_t(i + 1 < f.TokenCount ? i + 1 : i)] = false;
+        ResetTokenMarks(a);
+        for (int at : marks) {
+            int shift = 0;
+            for (const TTokenInsertion &s : separators)
+                shift += s.Position <= at ? 1 : 0;
+            a.TokenMarks[std::size_t(at + shift)] = false;
         }
         a.AnalysisError = SyntaxErrorText();
         return literalReport(a);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!IsTableOperatorToken(f, i))
+            continue;
+        if (IsOpenBracketToken(f, i + 1)) {
+            const int close = closes[std::size_t(i + 1)];
+            if (close < 0 || !IsCloseBracketToken(f, close))
+                return report({close < 0 ? i + 1 : close});
+            for (int k = std::max(i + 2, checkedTo + 1); k < close; ++k)
+                if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1))
+                    separators.push_back({k + 1, addedSemicolon(4)});
+            checkedTo = std::max(checkedTo, close - 1);
+            continue;
+        }
+        if (i + 1 < n && IsOpenParenToken(f, i + 1)) {
+            const int close = closes[std::size_t(i + 1)];
+            if (close >= 0 && !IsCloseBracketToken(f, close))
+                return report({i + 1, close});
+            return report({i + 1});
+        }
+        return report({i + 1 < n ? i + 1 : i});
     }
-    return TPassOutcome::Go;
+    if (separators.empty())
+        return TPassOutcome::Go;
+    f.SpliceTokens(separators);
+    a.TextAdded = true;
+    return TPassOutcome::Restart;
 }
 
 TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
