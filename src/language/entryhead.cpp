@@ -172,6 +172,7 @@ void splitAtEqual(EntryAnalysis &a)
         a.BodyChars = a.EntryChars.mid(a.EqualPos + 1);
         a.Body = a.BodyChars;
         a.HeadChars.clear();
+        a.HeadChars.reserve(a.Head.size());
         for (QChar c : a.Head)
             a.HeadChars.append(QString(c));
         a.HeadCharsCopy = a.HeadChars;
