@@ -512,11 +512,17 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
     // shown instead of a value.
     if (a.TextAdded)
         return TPassOutcome::Go;
-    for (int i = 0; i < f.TokenCount; ++i) {
+    // Each literal is read on the list as it was; the tables replace them together.
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> tables;
+    std::vector<bool> removed(std::size_t(n), false);
+    int shift = 0; // how many tokens the literals before the current one give up
+    for (int i = 0; i < n; ++i) {
         if (!IsTableLiteral(f, i))
             continue;
         const int open = i + 1;
-        const int close = MatchingClose(f, open);
+        const int close = closes[std::size_t(open)];
         if (close < 0)
             continue;
         // Dimension d is the d-th distinct level of the group's "[" tokens.
@@ -553,9 +559,11 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                     // Refused by the table size limit, which has warned.
                     a.AnalysisError = evalState().ErrorText;
                     evalState().clearErrors();
+                    if (!tables.empty())
+                        f.SpliceTokens(tables, removed);
                     ResetTokenMarks(a);
                     for (int m = i; m <= close; ++m)
-                        a.TokenMarks[std::size_t(m)] = false;
+                        a.TokenMarks[std::size_t(m - shift)] = false;
                     return literalReport(a);
                 }
                 if (kindOf(f, k) != ot_Tableau) {
@@ -570,13 +578,21 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                 }
             }
         }
-        const QString text = JoinedTokenText(f, i, close);
-        const int level = TokenLevel(f, i);
-        f.DeleteTokenRange(i, close - i + 1);
-        f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, 0, text, 0, 0, 0, true,
-                          0, or_Tab, 0);
+        TTokenRecord r;
+        r.Pointer = f.AddTable(*a.BuiltTable);
+        r.Kind = ot_Tableau;
+        r.Level = TokenLevel(f, i);
+        r.Text = JoinedTokenText(f, i, close);
+        r.Flag = true;
+        r.Result = or_Tab;
+        tables.push_back({i, r});
+        std::fill(removed.begin() + i, removed.begin() + close + 1, true);
+        shift += close - i;
         a.BuiltTable.reset();
+        i = close; // the literals inside went with it
     }
+    if (!tables.empty())
+        f.SpliceTokens(tables, removed);
     ResetTokenMarks(a);
     return TPassOutcome::Go;
 }
