@@ -122,21 +122,6 @@ bool elementNeedsValue(const CFcomposite &f, int first, int last)
            && !IsSemicolonToken(f, first);
 }
 
-// A ";" the analysis adds.
-TTokenRecord addedSemicolon(int level)
-{
-    const TOperatorTable &t = operatorTable();
-    TTokenRecord r;
-    r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
-    r.Kind = ot_OpUnaire;
-    r.Level = level;
-    r.MaxArgs = 1;
-    r.Text = QStringLiteral(";");
-    r.MinArgs = 1;
-    r.Flag = true;
-    return r;
-}
-
 // The sequence of the passes once; Restart when a pass completed the entry.
 TPassOutcome runPassesOnce(EntryAnalysis &a)
 {
@@ -258,9 +243,23 @@ bool AnyTokenMarkFalse(const EntryAnalysis &a)
     return std::find(a.TokenMarks.begin(), a.TokenMarks.end(), false) != a.TokenMarks.end();
 }
 
+TTokenRecord AddedSemicolonToken(int level)
+{
+    const TOperatorTable &t = operatorTable();
+    TTokenRecord r;
+    r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
+    r.Kind = ot_OpUnaire;
+    r.Level = level;
+    r.MaxArgs = 1;
+    r.Text = QStringLiteral(";");
+    r.MinArgs = 1;
+    r.Flag = true;
+    return r;
+}
+
 void InsertSemicolonToken(CFcomposite &f, int pos, int level)
 {
-    f.InsertTokenRecord(pos, addedSemicolon(level));
+    f.InsertTokenRecord(pos, AddedSemicolonToken(level));
 }
 
 TComplexData EvaluateTokenRange(const CFcomposite &f, int first, int last, bool removeAllBrackets,
@@ -320,7 +319,7 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
                 return report({close < 0 ? i + 1 : close});
             for (int k = std::max(i + 2, checkedTo + 1); k < close; ++k)
                 if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1))
-                    separators.push_back({k + 1, addedSemicolon(4)});
+                    separators.push_back({k + 1, AddedSemicolonToken(4)});
             checkedTo = std::max(checkedTo, close - 1);
             continue;
         }
