@@ -87,6 +87,8 @@ private:
     // place as data tokens of no level until the calls of the level are done, so that no token
     // after them moves; the calls of one level never look at each other's tokens.
     std::vector<bool> gone_;
+    // The same tokens as runs (first, count), disjoint, in the order given up.
+    std::vector<std::pair<int, int>> runs_;
 
     bool Gone(int pos) const { return std::size_t(pos) < gone_.size() && gone_[std::size_t(pos)]; }
 
@@ -118,6 +120,9 @@ private:
     // Tokens first..end-1 with the given-up ones moved to the end; returns the new end.
     int GatherKept(int first, int end)
     {
+        // The runs given up inside the call are the last ones; they become one at its end.
+        while (!runs_.empty() && runs_.back().first >= first)
+            runs_.pop_back();
         int to = first;
         for (int from = first; from < end; ++from)
             if (!Gone(from)) {
@@ -129,6 +134,8 @@ private:
             }
         for (int pos = to; pos < end; ++pos)
             GiveUp(pos);
+        if (to < end)
+            runs_.emplace_back(to, end - to);
         return to;
     }
 
@@ -143,8 +150,17 @@ private:
                 for (int i = 0; i < at; ++i)
                     *p -= Gone(i) ? 1 : 0;
             }
-        f_.DeleteTokens(gone_);
+        // A few runs (a nested call folded at each level) are cut out where they are; many (a
+        // line of folded calls) go in one pass over the list.
+        if (runs_.size() <= 16) {
+            std::sort(runs_.begin(), runs_.end());
+            for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
+                f_.DeleteTokenRange(run->first, run->second);
+        } else {
+            f_.DeleteTokens(gone_);
+        }
         gone_.clear();
+        runs_.clear();
     }
 
     bool IsRow(int pos, int row) const { return TokenIsRow(f_, pos, row); }
@@ -258,6 +274,8 @@ private:
         f_.TokenFormalIndices[u] = r.FormalIndex;
         for (int pos = first + 1; pos <= last; ++pos)
             GiveUp(pos);
+        if (last > first)
+            runs_.emplace_back(first + 1, last - first);
     }
 
     // A failed evaluation: a definition keeps the call as it is (its error is not reported,
