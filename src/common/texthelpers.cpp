@@ -1,5 +1,7 @@
 #include "common/texthelpers.h"
 
+#include <algorithm>
+
 namespace jorvane {
 
 namespace {
@@ -92,6 +94,18 @@ QString RemoveBlanksAndBreaks(const QString &text)
 QString RemoveQuoteMarks(const QString &text)
 {
     return Without(text, [](QChar ch) { return ch == u'"' || ch == u'\u00AB' || ch == u'\u00BB'; });
+}
+
+std::vector<int> IndicesByLengthDescending(const QStringList &texts)
+{
+    std::vector<int> indices;
+    indices.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (!texts[i].isEmpty())
+            indices.push_back(int(i));
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&texts](int a, int b) { return texts[a].size() > texts[b].size(); });
+    return indices;
 }
 
 } // namespace jorvane

@@ -4,6 +4,9 @@
 // "no separator".
 #include <QChar>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace jorvane {
 
@@ -29,5 +32,7 @@ QString RemoveBlanks(const QString &text);
 QString RemoveBlanksAndBreaks(const QString &text);
 // Text without the quotation marks ", « and ».
 QString RemoveQuoteMarks(const QString &text);
+// The indices of the non-empty texts, longest first; texts of one length keep their order.
+std::vector<int> IndicesByLengthDescending(const QStringList &texts);
 
 } // namespace jorvane

@@ -153,6 +153,23 @@ void CFcomposite::InsertTokenFull(int pos, TTokenPointer ref, TObjetType kind, i
 {
     // A position outside the list appends.
     const size_t at = (pos >= 0 && pos < TokenCount) ? size_t(pos) : size_t(TokenCount);
+    if (at == TokenPointers.size()) {
+        // Appending, as the lexer does for every token of a long line.
+        TokenPointers.push_back(ref);
+        TokenKinds.push_back(kind);
+        TokenLevels.push_back(level);
+        TokenMaxArgs.push_back(maxArgs);
+        TokenTexts.append(text);
+        TokenMinArgs.push_back(minArgs);
+        TokenExprArgs.push_back(exprArgs);
+        TokenTabArgs.push_back(tabArgs);
+        TokenFlags.push_back(flag);
+        TokenReserved.push_back(reserved);
+        TokenResults.push_back(result);
+        TokenFormalIndices.push_back(formalIndex);
+        ++TokenCount;
+        return;
+    }
     TokenPointers.insert(TokenPointers.begin() + at, ref);
     TokenKinds.insert(TokenKinds.begin() + at, kind);
     TokenLevels.insert(TokenLevels.begin() + at, level);
@@ -245,6 +262,67 @@ void CFcomposite::DeleteTokenRange(int first, int count)
     cut(TokenFormalIndices);
     TokenTexts.remove(qsizetype(first), qsizetype(count));
     TokenCount -= count;
+}
+
+void CFcomposite::InsertTokenRecord(int pos, const TTokenRecord &t)
+{
+    InsertTokenFull(pos, t.Pointer, t.Kind, t.Level, t.MaxArgs, t.Text, t.MinArgs, t.ExprArgs,
+                    t.TabArgs, t.Flag, t.Reserved, t.Result, t.FormalIndex);
+}
+
+void CFcomposite::ReserveTokens(int count)
+{
+    const auto n = std::size_t(std::max(count, 0));
+    TokenPointers.reserve(n);
+    TokenKinds.reserve(n);
+    TokenLevels.reserve(n);
+    TokenMaxArgs.reserve(n);
+    TokenTexts.reserve(qsizetype(n));
+    TokenMinArgs.reserve(n);
+    TokenExprArgs.reserve(n);
+    TokenTabArgs.reserve(n);
+    TokenFlags.reserve(n);
+    TokenReserved.reserve(n);
+    TokenResults.reserve(n);
+    TokenFormalIndices.reserve(n);
+}
+
+void CFcomposite::SpliceTokens(const std::vector<TTokenInsertion> &insertions,
+                               const std::vector<bool> &removed)
+{
+    const auto n = std::size_t(std::max(TokenCount, 0));
+    const auto isRemoved = [&removed](std::size_t i) { return i < removed.size() && removed[i]; };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        kept += isRemoved(i) ? 0 : 1;
+    const std::size_t total = kept + insertions.size();
+    // Each column is rebuilt from the old one and the inserted tokens' fields.
+    const auto rebuild = [&](auto &column, auto field) {
+        std::remove_reference_t<decltype(column)> out;
+        out.reserve(decltype(out.size())(total));
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            while (next < insertions.size()
+                   && (std::size_t(std::max(insertions[next].Position, 0)) <= i || i == n))
+                out.push_back(field(insertions[next++].Token));
+            if (i < n && !isRemoved(i))
+                out.push_back(std::move(column[decltype(out.size())(i)]));
+        }
+        column = std::move(out);
+    };
+    rebuild(TokenPointers, [](const TTokenRecord &t) { return t.Pointer; });
+    rebuild(TokenKinds, [](const TTokenRecord &t) { return t.Kind; });
+    rebuild(TokenLevels, [](const TTokenRecord &t) { return t.Level; });
+    rebuild(TokenMaxArgs, [](const TTokenRecord &t) { return t.MaxArgs; });
+    rebuild(TokenTexts, [](const TTokenRecord &t) { return t.Text; });
+    rebuild(TokenMinArgs, [](const TTokenRecord &t) { return t.MinArgs; });
+    rebuild(TokenExprArgs, [](const TTokenRecord &t) { return t.ExprArgs; });
+    rebuild(TokenTabArgs, [](const TTokenRecord &t) { return t.TabArgs; });
+    rebuild(TokenFlags, [](const TTokenRecord &t) { return t.Flag; });
+    rebuild(TokenReserved, [](const TTokenRecord &t) { return t.Reserved; });
+    rebuild(TokenResults, [](const TTokenRecord &t) { return t.Result; });
+    rebuild(TokenFormalIndices, [](const TTokenRecord &t) { return t.FormalIndex; });
+    TokenCount = std::int32_t(total);
 }
 
 void CFcomposite::RemoveLastToken() { DeleteToken(TokenCount - 1); }

@@ -153,6 +153,28 @@ struct TCFcompositeHooks {
 };
 TCFcompositeHooks &cfcompositeHooks();
 
+// The twelve columns of one token, for the passes that rewrite the list in one go.
+struct TTokenRecord {
+    TTokenPointer Pointer;
+    TObjetType Kind = ot_None;
+    std::int32_t Level = 0;
+    std::int32_t MaxArgs = 0;
+    QString Text;
+    std::int32_t MinArgs = 0;
+    std::int32_t ExprArgs = 0;
+    std::int32_t TabArgs = 0;
+    bool Flag = false;
+    std::int32_t Reserved = 0;
+    TObjetRes Result = or_None;
+    std::int32_t FormalIndex = 0;
+};
+
+// A token put before the token at Position of the list as it stands (TokenCount: at the end).
+struct TTokenInsertion {
+    int Position = 0;
+    TTokenRecord Token;
+};
+
 // The style groups are bases so that a window's defaults and a function share one layout;
 // their members read as the function's own (f.Color, f.WireFrameWidth, f.PhiAngle ...).
 class CFcomposite : public TFunctionStyle2D,
@@ -325,6 +347,14 @@ public:
     void DeleteTokens(const std::vector<bool> &marked);
     // Removes tokens first .. first + count - 1 (clipped to the list).
     void DeleteTokenRange(int first, int count);
+    // Rewrites the list in one pass: every insertion (in ascending positions; those at one
+    // position keep their order) goes before the token at its position, and the tokens whose
+    // entry of Removed is true leave. Positions outside the list append.
+    void SpliceTokens(const std::vector<TTokenInsertion> &insertions,
+                      const std::vector<bool> &removed = {});
+    void InsertTokenRecord(int pos, const TTokenRecord &token);
+    // Room for Count tokens in every column, for a list about to be filled.
+    void ReserveTokens(int count);
     void CopyTokenRange(const CFcomposite *source, int first, int last);
     // Empties the token list, both stores and the nested functions.
     void ClearTokens();

@@ -45,23 +45,39 @@ static TTokenPointer CopyReference(CFcomposite &target, const CFcomposite &sourc
     return p;
 }
 
-// Copies tokens First..Last of Source after clearing this list.
+// Copies tokens First..Last of Source after clearing this list: the columns whole, then the
+// references that need a copy of their own. A nested function that cannot be copied ends the
+// list before its token.
 static void CopyTokenList(CFcomposite &target, const CFcomposite &source, int first, int last,
                           bool assignNested)
 {
     target.ClearTokens();
+    const auto a = std::ptrdiff_t(first), b = std::ptrdiff_t(last) + 1;
+    const auto copy = [a, b](auto &to, const auto &from) {
+        to.assign(from.begin() + a, from.begin() + b);
+    };
+    copy(target.TokenPointers, source.TokenPointers);
+    copy(target.TokenKinds, source.TokenKinds);
+    copy(target.TokenLevels, source.TokenLevels);
+    copy(target.TokenMaxArgs, source.TokenMaxArgs);
+    target.TokenTexts = source.TokenTexts.mid(qsizetype(a), qsizetype(b - a));
+    copy(target.TokenMinArgs, source.TokenMinArgs);
+    copy(target.TokenExprArgs, source.TokenExprArgs);
+    copy(target.TokenTabArgs, source.TokenTabArgs);
+    copy(target.TokenFlags, source.TokenFlags);
+    copy(target.TokenReserved, source.TokenReserved);
+    copy(target.TokenResults, source.TokenResults);
+    copy(target.TokenFormalIndices, source.TokenFormalIndices);
+    target.TokenCount = std::int32_t(b - a);
     CopyContext context;
     bool failed = false;
-    for (int i = first; i <= last && !failed; ++i) {
-        const size_t s = size_t(i);
+    for (int i = first; i <= last; ++i) {
         const TTokenPointer ref = CopyReference(target, source, i, assignNested, context, failed);
-        if (failed) break;
-        target.InsertTokenFull(i - first, ref, source.TokenKinds[s], source.TokenLevels[s],
-                               source.TokenMaxArgs[s], source.TokenTexts[qsizetype(s)],
-                               source.TokenMinArgs[s], source.TokenExprArgs[s],
-                               source.TokenTabArgs[s], source.TokenFlags[s],
-                               source.TokenReserved[s], source.TokenResults[s],
-                               source.TokenFormalIndices[s]);
+        if (failed) {
+            target.DeleteTokenRange(i - first, target.TokenCount);
+            break;
+        }
+        target.TokenPointers[size_t(i - first)] = ref;
     }
 }
 

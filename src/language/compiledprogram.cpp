@@ -109,6 +109,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     copyBlock(tabArgs_, f.TokenTabArgs, n);
     copyBlock(results_, f.TokenResults, n);
     steps_.clear();
+    steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
     final_ = nullptr;

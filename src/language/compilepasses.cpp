@@ -115,6 +115,16 @@ void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
     const TOperatorTable &t = operatorTable();
     if (t.RowTimes < 0)
         return;
+    // Each product depends only on the two tokens it goes between: the places are found on
+    // the list as it is, then the products go in together.
+    const auto r = std::size_t(t.RowTimes);
+    TTokenRecord times;
+    times.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[r]);
+    times.Kind = ot_OpBinaire;
+    times.Level = t.OpPriority[r];
+    times.Text = t.OpStringNames[t.RowTimes];
+    times.Flag = true; // added: the entry shows it on the background of added text
+    std::vector<TTokenInsertion> products;
     for (int i = 0; i + 1 < f.TokenCount; ++i) {
         const auto a = std::size_t(i), b = std::size_t(i + 1);
         const TObjetType ka = f.TokenKinds[a], kb = f.TokenKinds[b];
@@ -152,15 +162,11 @@ void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
                          && !bSemicolon;
             }
         }
-        if (!insert)
-            continue;
-        const auto r = std::size_t(t.RowTimes);
-        // Marked as added, so the entry shows it on the background of added text.
-        f.InsertTokenFull(i + 1, TTokenPointer::FromOpFunction(t.OpFunctions[r]), ot_OpBinaire,
-                          t.OpPriority[r], 0, t.OpStringNames[t.RowTimes], 0, 0, 0, true, 0,
-                          or_None, 0);
-        ++i; // go on after the inserted token
+        if (insert)
+            products.push_back({i + 1, times});
     }
+    if (!products.empty())
+        f.SpliceTokens(products);
 }
 
 bool ExtractExpressionArguments(CFcomposite &f)

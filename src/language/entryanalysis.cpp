@@ -97,13 +97,19 @@ void removeSemicolons(CFcomposite &f)
 // Stage 8: a token whose row reserves data gets a data token right after it.
 void insertSupData(CFcomposite &f)
 {
+    std::vector<TTokenInsertion> data;
     for (int i = 0; i < f.TokenCount; ++i) {
         if (f.TokenReserved[std::size_t(i)] < 1)
             continue;
-        f.InsertToken(i + 1, f.TokenPointers[std::size_t(i)], ot_SupData, -1, 0, QString(), 0,
-                      0, 0, false, 0, or_None);
-        ++i;
+        TTokenRecord r;
+        r.Pointer = f.TokenPointers[std::size_t(i)];
+        r.Kind = ot_SupData;
+        r.Level = -1;
+        r.FormalIndex = -1;
+        data.push_back({i + 1, r});
     }
+    if (!data.empty())
+        f.SpliceTokens(data);
 }
 
 // Stage 14: a definition that uses itself is refused.

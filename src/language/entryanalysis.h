@@ -45,7 +45,7 @@ struct EntryAnalysis {
     CFcompositePtr Compiled;     // right-hand side, or the whole expression
     CFcompositePtr HeadFunction; // the head of a definition when it holds brackets
     QString EntryText;
-    QStringList BodyChars, EntryChars;
+    QString BodyChars, EntryChars; // the scanned characters (a doubled unit gets a "*")
     QStringList HeadChars, HeadCharsCopy;
     TBoolArray CharMarks;
     TBoolArray HeadTokenMarks;

@@ -145,6 +145,9 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
         if (IsSemicolonToken(f, k))
             semicolons[TokenLevel(f, k)].push_back(k);
     std::optional<TTableRanges> ranges;
+    // The arguments missing at the end of calls, all given at once: a default changes no
+    // other call's arguments. The passes then run again on the longer entry.
+    std::vector<TTokenInsertion> defaults;
     {
         for (const int i : calls) {
             const auto u = std::size_t(i);
@@ -214,32 +217,43 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
                 a.AppendError(TooManyArguments);
             }
             const bool completes = f.TokenKinds[u] != ot_Command || f.TokenResults[u] == or_Graph;
-            if (completes && a.ArgCount < accepted) {
-                // One default argument is added; the passes then run again on the longer entry.
+            for (; completes && a.ArgCount < accepted; ++a.ArgCount) {
                 a.TextAdded = true;
-                int at = close;
-                if (a.ArgCount > 0) {
-                    InsertSemicolonToken(f, at, 4);
-                    ++at;
-                }
+                if (a.ArgCount > 0)
+                    defaults.push_back({close, AddedSemicolonToken(4)});
                 const TOperatorTable &t = operatorTable();
+                TTokenRecord r;
+                r.Level = t.OperandPriority;
+                r.Flag = true;
                 if (a.TableArgsGiven < f.TokenTabArgs[u]) {
                     const TDynVarArray zero = a.ZeroTable ? *a.ZeroTable : [] {
                         TDynVarArray one;
                         one.SetCount(1);
                         return one;
                     }();
-                    f.InsertTokenFull(at, f.AddTable(zero), ot_Tableau, t.OperandPriority, 0,
-                                      QStringLiteral("Table[0]"), 0, 0, 0, true, 0, or_Tab, 0);
+                    r.Pointer = f.AddTable(zero);
+                    r.Kind = ot_Tableau;
+                    r.Text = QStringLiteral("Table[0]");
+                    r.Result = or_Tab;
                     ++a.TableArgsGiven;
                 } else {
-                    f.InsertTokenFull(at, f.AddConstant(ComplexZero), ot_Constante, t.OperandPriority,
-                                      0, QStringLiteral("0"), 0, 0, 0, true, 0, or_Cons, 0);
+                    r.Pointer = f.AddConstant(ComplexZero);
+                    r.Kind = ot_Constante;
+                    r.Text = QStringLiteral("0");
+                    r.Result = or_Cons;
                 }
-                ResetTokenMarks(a);
-                return TPassOutcome::Restart;
+                defaults.push_back({close, r});
             }
         }
+    }
+    if (!defaults.empty()) {
+        std::stable_sort(defaults.begin(), defaults.end(),
+                         [](const TTokenInsertion &x, const TTokenInsertion &y) {
+                             return x.Position < y.Position;
+                         });
+        f.SpliceTokens(defaults);
+        ResetTokenMarks(a);
+        return TPassOutcome::Restart;
     }
     if (!AnyTokenMarkFalse(a))
         return TPassOutcome::Go;

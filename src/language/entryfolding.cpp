@@ -68,11 +68,13 @@ public:
         int maxLevel = 0;
         for (int i = 0; i < f_.TokenCount; ++i)
             maxLevel = std::max(maxLevel, f_.TokenLevels[std::size_t(i)]);
-        for (int level = maxLevel; level >= 0; --level)
+        for (int level = maxLevel; level >= 0; --level) {
             for (int c = 0; c + 1 < f_.TokenCount; ++c)
                 if (f_.TokenLevels[std::size_t(c)] == level && IsCandidate(c)
                     && FoldCall(c, level) == TFoldOutcome::Failed)
                     return false;
+            DropGone();
+        }
         return true;
     }
 
@@ -81,6 +83,85 @@ private:
     CFcomposite &f_;
     const TOperatorTable &t_;
     const bool unoptimisedGraph_;
+    // A folded run keeps its first token (the value) and gives up the others, which stay in
+    // place as data tokens of no level until the calls of the level are done, so that no token
+    // after them moves; the calls of one level never look at each other's tokens.
+    std::vector<bool> gone_;
+    // The same tokens as runs (first, count), disjoint, in the order given up.
+    std::vector<std::pair<int, int>> runs_;
+
+    bool Gone(int pos) const { return std::size_t(pos) < gone_.size() && gone_[std::size_t(pos)]; }
+
+    void GiveUp(int pos)
+    {
+        gone_.resize(std::size_t(f_.TokenCount), false);
+        gone_[std::size_t(pos)] = true;
+        f_.TokenKinds[std::size_t(pos)] = ot_SupData; // still inside the call around it
+        f_.TokenLevels[std::size_t(pos)] = -2;
+    }
+
+    void MoveToken(int from, int to)
+    {
+        const auto a = std::size_t(from), b = std::size_t(to);
+        f_.TokenPointers[b] = f_.TokenPointers[a];
+        f_.TokenKinds[b] = f_.TokenKinds[a];
+        f_.TokenLevels[b] = f_.TokenLevels[a];
+        f_.TokenMaxArgs[b] = f_.TokenMaxArgs[a];
+        f_.TokenTexts[to] = f_.TokenTexts[from];
+        f_.TokenMinArgs[b] = f_.TokenMinArgs[a];
+        f_.TokenExprArgs[b] = f_.TokenExprArgs[a];
+        f_.TokenTabArgs[b] = f_.TokenTabArgs[a];
+        f_.TokenFlags[b] = f_.TokenFlags[a];
+        f_.TokenReserved[b] = f_.TokenReserved[a];
+        f_.TokenResults[b] = f_.TokenResults[a];
+        f_.TokenFormalIndices[b] = f_.TokenFormalIndices[a];
+    }
+
+    // Tokens first..end-1 with the given-up ones moved to the end; returns the new end.
+    int GatherKept(int first, int end)
+    {
+        // The runs given up inside the call are the last ones; they become one at its end.
+        while (!runs_.empty() && runs_.back().first >= first)
+            runs_.pop_back();
+        int to = first;
+        for (int from = first; from < end; ++from)
+            if (!Gone(from)) {
+                if (to != from) {
+                    MoveToken(from, to);
+                    gone_[std::size_t(to)] = false;
+                }
+                ++to;
+            }
+        for (int pos = to; pos < end; ++pos)
+            GiveUp(pos);
+        if (to < end)
+            runs_.emplace_back(to, end - to);
+        return to;
+    }
+
+    // The given-up tokens leave the list; Pos (a position before) becomes its position after.
+    void DropGone(int *pos = nullptr, int *pos2 = nullptr)
+    {
+        if (gone_.empty())
+            return;
+        for (int *p : {pos, pos2})
+            if (p) {
+                const int at = *p;
+                for (int i = 0; i < at; ++i)
+                    *p -= Gone(i) ? 1 : 0;
+            }
+        // A few runs (a nested call folded at each level) are cut out where they are; many (a
+        // line of folded calls) go in one pass over the list.
+        if (runs_.size() <= 16) {
+            std::sort(runs_.begin(), runs_.end());
+            for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
+                f_.DeleteTokenRange(run->first, run->second);
+        } else {
+            f_.DeleteTokens(gone_);
+        }
+        gone_.clear();
+        runs_.clear();
+    }
 
     bool IsRow(int pos, int row) const { return TokenIsRow(f_, pos, row); }
 
@@ -159,20 +240,42 @@ private:
         return text;
     }
 
-    // Tokens first..last are replaced by one constant or table token at `level`.
+    // Tokens first..last are replaced by one constant or table token at `level` (written over
+    // the first, the others given up).
     void Replace(int first, int last, int level, const TConstantValue &value, bool sortTable)
     {
-        const QString text = TextsOf(first, last);
-        f_.DeleteTokenRange(first, last - first + 1);
+        TTokenRecord r;
+        r.Text = TextsOf(first, last);
+        r.Level = level;
+        r.FormalIndex = -1;
         if (value.Table) {
             if (sortTable && !value.Table->IsSorted(true))
                 value.Table->Sort(true);
-            f_.InsertToken(first, f_.AddTable(*value.Table), ot_Tableau, level, 0, text, 0, 0, 0,
-                           false, 0, or_Tab);
+            r.Pointer = f_.AddTable(*value.Table);
+            r.Kind = ot_Tableau;
+            r.Result = or_Tab;
         } else {
-            f_.InsertToken(first, f_.AddConstant(value.Value), ot_Constante, level, 0, text, 0, 0,
-                           0, false, 0, or_Cons);
+            r.Pointer = f_.AddConstant(value.Value);
+            r.Kind = ot_Constante;
+            r.Result = or_Cons;
         }
+        const auto u = std::size_t(first);
+        f_.TokenPointers[u] = r.Pointer;
+        f_.TokenKinds[u] = r.Kind;
+        f_.TokenLevels[u] = r.Level;
+        f_.TokenMaxArgs[u] = r.MaxArgs;
+        f_.TokenTexts[first] = r.Text;
+        f_.TokenMinArgs[u] = r.MinArgs;
+        f_.TokenExprArgs[u] = r.ExprArgs;
+        f_.TokenTabArgs[u] = r.TabArgs;
+        f_.TokenFlags[u] = r.Flag;
+        f_.TokenReserved[u] = r.Reserved;
+        f_.TokenResults[u] = r.Result;
+        f_.TokenFormalIndices[u] = r.FormalIndex;
+        for (int pos = first + 1; pos <= last; ++pos)
+            GiveUp(pos);
+        if (last > first)
+            runs_.emplace_back(first + 1, last - first);
     }
 
     // A failed evaluation: a definition keeps the call as it is (its error is not reported,
@@ -192,6 +295,7 @@ private:
         s.clearErrors();
         a_.AnalysisError = StrWithoutBars(error);
         a_.TokensOk = false;
+        DropGone();
         a_.TokenMarks.assign(std::size_t(f_.TokenCount), true);
         return TFoldOutcome::Failed;
     }
@@ -220,6 +324,7 @@ private:
                         QStringLiteral("le premier argument (tableau) de %1 doit être constant")
                             .arg(t_.OpStringNames[histRow]);
                     a_.TokensOk = false;
+                    DropGone(&c, &pos);
                     a_.TokenMarks.assign(std::size_t(f_.TokenCount), true);
                     a_.TokenMarks[std::size_t(c)] = false;
                     a_.TokenMarks[std::size_t(pos)] = false;
@@ -250,7 +355,7 @@ private:
                     --nonConstant;
                     Replace(first, last, level + 1, value, arg == 0 && firstMustBeConstant
                                                               && !pointHist3D);
-                    pos = first + 1;
+                    pos = last + 1;
                 }
             } else {
                 --nonConstant;
@@ -262,6 +367,7 @@ private:
         int end = c + 1;
         while (InsideCall(end, level))
             ++end;
+        end = GatherKept(c, end);
         TConstantValue value;
         if (!EvaluateConstantRange(f_, c, end - 1, value))
             return EvaluationFailed();

@@ -101,7 +101,10 @@ void scanCharacters(EntryAnalysis &a)
     const QString unit = evalState().ComplexNumberString;
     const QString twice = (unit + unit).toLower();
     const QString &text = a.EntryText;
-    const auto append = [&a](const QString &c) {
+    a.BodyChars.reserve(text.size());
+    a.EntryChars.reserve(text.size());
+    a.CharMarks.reserve(std::size_t(text.size()));
+    const auto append = [&a](QChar c) {
         a.BodyChars.append(c);
         a.EntryChars.append(c);
         a.CharMarks.push_back(true);
@@ -117,9 +120,9 @@ void scanCharacters(EntryAnalysis &a)
         const bool pair = twice.size() == 2 && i + 1 < text.size()
                           && text.at(i).toLower() == twice.at(0)
                           && text.at(i + 1).toLower() == twice.at(1);
-        append(QString(c));
+        append(c);
         if (!a.InQuotes && !unit.isEmpty() && pair)
-            append(QStringLiteral("*"));
+            append(QLatin1Char('*'));
         if (!a.InQuotes && equal.size() == 1 && c == equal.at(0)) {
             // The "*" of a product is never an equals sign: the sign is the element appended
             // for this character.
@@ -140,9 +143,14 @@ void splitAtEqual(EntryAnalysis &a)
         a.AnalysisError = syntaxError();
     }
     a.Head.clear();
-    if (a.EqualCount >= 1)
-        for (int i = 0; i < a.EqualPos; ++i)
-            a.Head += a.EntryChars.at(i).toLower();
+    // Character by character, as typed; outside ASCII a character may lower to two.
+    for (int i = 0; a.EqualCount >= 1 && i < a.EqualPos; ++i) {
+        const QChar c = a.EntryChars.at(i);
+        if (c.unicode() < 0x80)
+            a.Head += c.toLower();
+        else
+            a.Head += QString(c).toLower();
+    }
     if (a.EqualCount == 1 && a.Ok) {
         // The name is checked without its blanks, as the lexer will read it ("sin (x)" is sin).
         QString name;
@@ -162,13 +170,14 @@ void splitAtEqual(EntryAnalysis &a)
     }
     if (a.EqualCount >= 1) {
         a.BodyChars = a.EntryChars.mid(a.EqualPos + 1);
-        a.Body = a.BodyChars.join(QString());
+        a.Body = a.BodyChars;
         a.HeadChars.clear();
+        a.HeadChars.reserve(a.Head.size());
         for (QChar c : a.Head)
             a.HeadChars.append(QString(c));
         a.HeadCharsCopy = a.HeadChars;
     } else {
-        a.Body = a.BodyChars.join(QString());
+        a.Body = a.BodyChars;
     }
 }
 
@@ -305,8 +314,8 @@ void readFunctionHead(EntryAnalysis &a)
 }
 
 // Hands the analysis's state to the lexer and takes back what it changed.
-void lex(EntryAnalysis &a, CFcomposite &target, const QStringList &chars, int mode,
-         const QStringList &all)
+void lex(EntryAnalysis &a, CFcomposite &target, const QString &chars, int mode,
+         const QString &all)
 {
     a.Lex.ErrorText = a.AnalysisError;
     a.Lex.EntryValid = a.Ok;
@@ -314,7 +323,7 @@ void lex(EntryAnalysis &a, CFcomposite &target, const QStringList &chars, int mo
     a.Lex.EqualPos = a.EqualPos;
     a.Lex.FormalArgCount = std::max(0, a.TempRows - 1);
     a.Lex.FirstFormalRow = a.TempRows >= 2 ? a.FirstTempRow + 1 : -1;
-    LexEntry(target, chars.join(QString()), mode, a.LexFailed, all.join(QString()), a.Lex);
+    LexEntry(target, chars, mode, a.LexFailed, all, a.Lex);
     a.AnalysisError = a.Lex.ErrorText;
     a.Ok = a.Lex.EntryValid;
 }
@@ -419,7 +428,7 @@ bool AnalyseHeadAndLex(EntryAnalysis &a)
             for (int k = 0; k <= a.TempRows - 2; ++k)
                 a.MissingArgs.push_back(k);
         a.HeadFunction.reset(new CFcomposite());
-        lex(a, *a.HeadFunction, a.HeadChars, 1, a.HeadCharsCopy);
+        lex(a, *a.HeadFunction, a.HeadChars.join(QString()), 1, a.HeadCharsCopy.join(QString()));
         a.HeadTokenMarks.assign(a.Lex.TokenValid.begin(), a.Lex.TokenValid.end());
     }
     lex(a, *a.Compiled, a.BodyChars, 0, a.EntryChars);

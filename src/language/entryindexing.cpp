@@ -37,6 +37,42 @@ void markRange(EntryAnalysis &a, int first, int last)
         a.TokenMarks[std::size_t(k)] = false;
 }
 
+// Tokens first..last give way to one token: it is written over the last of them, the others
+// are marked in Replaced and leave the list together at the end of the pass (the tokens before
+// First are never looked at again, so they may wait there).
+void replaceRange(CFcomposite &f, int first, int last, const TTokenRecord &t,
+                  std::vector<bool> &replaced)
+{
+    replaced.resize(std::size_t(f.TokenCount), false);
+    std::fill(replaced.begin() + first, replaced.begin() + last, true);
+    const auto u = std::size_t(last);
+    f.TokenPointers[u] = t.Pointer;
+    f.TokenKinds[u] = t.Kind;
+    f.TokenLevels[u] = t.Level;
+    f.TokenMaxArgs[u] = t.MaxArgs;
+    f.TokenTexts[last] = t.Text;
+    f.TokenMinArgs[u] = t.MinArgs;
+    f.TokenExprArgs[u] = t.ExprArgs;
+    f.TokenTabArgs[u] = t.TabArgs;
+    f.TokenFlags[u] = t.Flag;
+    f.TokenReserved[u] = t.Reserved;
+    f.TokenResults[u] = t.Result;
+    f.TokenFormalIndices[u] = t.FormalIndex;
+}
+
+// The tokens marked in Replaced leave the list, and their marks with them.
+void dropReplaced(EntryAnalysis &a, const std::vector<bool> &replaced)
+{
+    if (replaced.empty())
+        return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < a.TokenMarks.size(); ++i)
+        if (i >= replaced.size() || !replaced[i])
+            a.TokenMarks[out++] = a.TokenMarks[i];
+    a.TokenMarks.resize(out);
+    a.Compiled->DeleteTokens(replaced);
+}
+
 QString tooManyIndices(int allowed)
 {
     return QStringLiteral("trop d'indices") + QLatin1Char(' ')
@@ -76,9 +112,9 @@ bool readIndex(EntryAnalysis &a, int k, const std::vector<const TDynVarArray *> 
     return true;
 }
 
-// Resolves the constant indexing of the table token at `i`. 1: replaced by the selection,
-// 0: left as it is, -1: an error has been marked and recorded.
-int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
+// Resolves the constant indexing of the table token at `i`. 1: replaced by the selection
+// (which stands at `i` on return), 0: left as it is, -1: an error has been marked and recorded.
+int indexTable(EntryAnalysis &a, int &i, const TDynVarArray &table, std::vector<bool> &replaced)
 {
     CFcomposite &f = *a.Compiled;
     a.TableDims = table.Depth();
@@ -164,17 +200,24 @@ int indexTable(EntryAnalysis &a, int i, const TDynVarArray &table)
     }
     a.BuiltTable = std::make_unique<TDynVarArray>(
         a.HasRange ? SubTableRange(&table, a.LowIndex, a.HighIndex) : SubTableAt(&table, a.LowIndex));
-    const QString text = JoinedTokenText(f, i, close);
-    const int level = operatorTable().OperandPriority + TokenLevel(f, i);
-    f.DeleteTokenRange(i, close - i + 1);
+    TTokenRecord r;
+    r.Text = JoinedTokenText(f, i, close);
+    r.Level = operatorTable().OperandPriority + TokenLevel(f, i);
+    r.Flag = true;
     if (a.BuiltTable->Count() > 0 || a.HasRange) {
         const int depth = a.BuiltTable->Depth();
-        f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, depth, text, depth, 0, 0,
-                          true, 0, or_Tab, 0);
+        r.Pointer = f.AddTable(*a.BuiltTable);
+        r.Kind = ot_Tableau;
+        r.MaxArgs = depth;
+        r.MinArgs = depth;
+        r.Result = or_Tab;
     } else {
-        f.InsertTokenFull(i, f.AddConstant(a.BuiltTable->Value), ot_Constante, level, 0, text, 0, 0,
-                          0, true, 0, or_Cons, 0);
+        r.Pointer = f.AddConstant(a.BuiltTable->Value);
+        r.Kind = ot_Constante;
+        r.Result = or_Cons;
     }
+    replaceRange(f, i, close, r, replaced);
+    i = close;
     a.BuiltTable.reset();
     return 1;
 }
@@ -230,20 +273,23 @@ TPassOutcome IndexConstantTables(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
+    std::vector<bool> replaced;
     for (int i = 0; i < f.TokenCount; ++i) {
         if (f.TokenKinds[std::size_t(i)] != ot_Tableau || !IsOpenBracketToken(f, i + 1))
             continue;
         const TDynVarArray *table = f.TokenPointers[std::size_t(i)].AsTable();
         if (!table)
             continue;
-        const int r = indexTable(a, i, *table);
+        const int r = indexTable(a, i, *table, replaced);
         if (r < 0)
             break;
         if (r > 0) {
+            // The selection may be indexed in turn; nothing before it can change.
             ResetTokenMarks(a);
-            i = -1;
+            --i;
         }
     }
+    dropReplaced(a, replaced);
     return finalCheck(a);
 }
 
@@ -252,6 +298,7 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
     a.CallFailed = false;
+    std::vector<bool> replaced;
     for (int i = 0; i < f.TokenCount && !a.CallFailed; ++i) {
         if (!isTableCall(f, i))
             continue;
@@ -289,14 +336,18 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
             a.AnalysisError = ErrorDisplayText(state.ErrorText);
         } else {
             state.clearErrors();
-            const QString text = JoinedTokenText(f, i, close);
-            const int level = TokenLevel(f, i);
-            f.DeleteTokenRange(i, close - i + 1);
-            f.InsertTokenFull(i, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0, 0, false, 0,
-                              or_Tab, 0);
+            TTokenRecord r;
+            r.Text = JoinedTokenText(f, i, close);
+            r.Level = TokenLevel(f, i);
+            r.Pointer = f.AddTable(*table);
+            r.Kind = ot_Tableau;
+            r.Result = or_Tab;
+            replaceRange(f, i, close, r, replaced);
+            i = close;
             ResetTokenMarks(a);
         }
     }
+    dropReplaced(a, replaced);
     if (a.CallFailed)
         return finalCheck(a);
     ResetTokenMarks(a);

@@ -66,35 +66,62 @@ int rowPriority(int row)
     return t.validRow(row) ? t.OpPriority[std::size_t(row)] : 0;
 }
 
-// Inserts at pos a bracket token of the row (its handler, maximum arguments and priority).
-void insertBracket(CFcomposite &f, int pos, int row, bool added)
+// A bracket token of the row (its handler, maximum arguments and priority).
+TTokenRecord bracketToken(int row, bool added)
 {
     const TOperatorTable &t = table();
-    if (!t.validRow(row))
-        return;
     const auto r = std::size_t(row);
-    f.InsertToken(pos, TTokenPointer::FromOpFunction(t.OpFunctions[r]), ot_OpUnaire,
-                  t.OpPriority[r], t.OpMaxArgs[r], t.OpStringNames[row], t.OpMinArgs[r],
-                  t.OpExprArgs[r], t.OpTabArgs[r], added, t.OpReserved[r], t.OpResult[r]);
-}
-
-void insertPair(CFcomposite &f, int pos, int openRow, int closeRow, bool added)
-{
-    insertBracket(f, pos, openRow, added);
-    insertBracket(f, pos + 1, closeRow, added);
+    TTokenRecord b;
+    b.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[r]);
+    b.Kind = ot_OpUnaire;
+    b.Level = t.OpPriority[r];
+    b.MaxArgs = t.OpMaxArgs[r];
+    b.Text = t.OpStringNames[row];
+    b.MinArgs = t.OpMinArgs[r];
+    b.ExprArgs = t.OpExprArgs[r];
+    b.TabArgs = t.OpTabArgs[r];
+    b.Flag = added;
+    b.Reserved = t.OpReserved[r];
+    b.Result = t.OpResult[r];
+    b.FormalIndex = -1;
+    return b;
 }
 
 // A name that is the argument of an operator-management command (such as the operator to
 // describe or rename) is not called: walking back while the tokens stand no higher than it,
-// such a command is met.
-bool governedByOperatorCommand(const CFcomposite &f, int i)
-{
-    const int level = f.TokenLevels[std::size_t(i)];
-    for (int j = i - 1; j >= 0 && f.TokenLevels[std::size_t(j)] <= level; --j)
-        if (kind(f, j) == ot_Command && f.TokenResults[std::size_t(j)] == or_Op)
-            return true;
-    return false;
-}
+// such a command is met. The walk is answered from the tokens seen so far, given in order:
+// those that stand no higher than a later token can no longer stop a walk back.
+class TCommandWalk {
+public:
+    // True when the walk back from a token of this level, given next, meets such a command.
+    bool Governed(int level)
+    {
+        dropUpTo(level);
+        return commands_ > (higher_.empty() ? 0 : higher_.back().second);
+    }
+    void Add(const CFcomposite &f, int i)
+    {
+        Add(f.TokenLevels[std::size_t(i)],
+            kind(f, i) == ot_Command && f.TokenResults[std::size_t(i)] == or_Op);
+    }
+    void Add(int level, bool operatorCommand)
+    {
+        dropUpTo(level);
+        if (operatorCommand)
+            ++commands_;
+        higher_.emplace_back(level, commands_);
+    }
+
+private:
+    void dropUpTo(int level)
+    {
+        while (!higher_.empty() && higher_.back().first <= level)
+            higher_.pop_back();
+    }
+    // The tokens that can still stop a walk: their level and the commands met up to them.
+    std::vector<std::pair<int, int>> higher_;
+    int commands_ = 0;
+};
 
 // A function name with nothing to apply to gets an empty pair of brackets: sin+1 is read as
 // sin()+1 (and then sin(0)+1), table alone as table[].
@@ -102,29 +129,38 @@ void emptyBracketsAfterFunctions(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const TOperatorTable &t = table();
-    for (int i = 0; i < f.TokenCount; ++i) {
+    const int n = f.TokenCount;
+    std::vector<TTokenInsertion> pairs;
+    TCommandWalk walk;
+    for (int i = 0; i < n; ++i) {
         const auto u = std::size_t(i);
         const TObjetType k = kind(f, i);
-        if ((k != ot_OpUnaire && k != ot_OpUnaireComposite) || f.TokenMaxArgs[u] <= 0 ||
-            isPunctuation(f, i) || f.TokenMinArgs[u] + f.TokenExprArgs[u] <= 0)
-            continue;
-        const int n = f.TokenCount;
-        bool marked = n == 1 || (n >= 2 && i == n - 1);
-        if (!marked && i + 1 < n) {
-            const TObjetType next = kind(f, i + 1);
-            marked = !isOpening(f, i + 1) && next != ot_Constante &&
-                     next != ot_ConstanteComposite && next != ot_ConstanteRef &&
-                     next != ot_Variable && next != ot_FormalVariable;
+        bool marked = false;
+        if ((k == ot_OpUnaire || k == ot_OpUnaireComposite) && f.TokenMaxArgs[u] > 0 &&
+            !isPunctuation(f, i) && f.TokenMinArgs[u] + f.TokenExprArgs[u] > 0) {
+            marked = n == 1 || (n >= 2 && i == n - 1);
+            if (!marked && i + 1 < n) {
+                const TObjetType next = kind(f, i + 1);
+                marked = !isOpening(f, i + 1) && next != ot_Constante &&
+                         next != ot_ConstanteComposite && next != ot_ConstanteRef &&
+                         next != ot_Variable && next != ot_FormalVariable;
+            }
+            if (marked && walk.Governed(f.TokenLevels[u]))
+                marked = false;
         }
-        if (!marked || governedByOperatorCommand(f, i))
+        walk.Add(f, i);
+        if (!marked)
             continue;
         a.TextAdded = true;
-        if (isTable(f, i))
-            insertPair(f, i + 1, t.RowOpenBracket, t.RowCloseBracket, true);
-        else
-            insertPair(f, i + 1, t.RowOpenParen, t.RowCloseParen, true);
-        i += 2;
+        const bool tableName = isTable(f, i);
+        for (int row : {tableName ? t.RowOpenBracket : t.RowOpenParen,
+                        tableName ? t.RowCloseBracket : t.RowCloseParen}) {
+            pairs.push_back({i + 1, bracketToken(row, true)});
+            walk.Add(pairs.back().Token.Level, false);
+        }
     }
+    if (!pairs.empty())
+        f.SpliceTokens(pairs);
 }
 
 // A function or command followed by a single operand gets it between brackets: sin x is read
@@ -133,7 +169,14 @@ void bracketSingleOperand(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const TOperatorTable &t = table();
-    for (int i = 0; i < f.TokenCount;) {
+    const int n = f.TokenCount;
+    std::vector<TTokenInsertion> brackets;
+    TCommandWalk walk;
+    const auto bracket = [&](int pos, int row, bool added) {
+        brackets.push_back({pos, bracketToken(row, added)});
+        walk.Add(brackets.back().Token.Level, false);
+    };
+    for (int i = 0; i < n;) {
         const auto u = std::size_t(i);
         const TObjetType k = kind(f, i);
         const bool candidate =
@@ -141,50 +184,60 @@ void bracketSingleOperand(EntryAnalysis &a)
             f.TokenMaxArgs[u] > 0 && !isSemicolon(f, i) && !isOpening(f, i) &&
             !isRow(f, i, t.RowCloseParen) &&
             f.TokenMinArgs[u] + f.TokenExprArgs[u] + f.TokenTabArgs[u] > 0;
-        if (!candidate) {
-            ++i;
-            continue;
-        }
-        const int n = f.TokenCount;
         const bool last = i == n - 1;
-        bool marked = n == 1 || (n >= 2 && last);
-        if (!marked && i + 1 < n && !isRow(f, i + 1, t.RowOpenParen)) {
-            const TObjetType next = kind(f, i + 1);
-            marked = isOperand(next) || next == ot_Command ||
-                     (next == ot_OpUnaire && !isPunctuation(f, i + 1));
+        bool marked = false;
+        if (candidate) {
+            marked = n == 1 || (n >= 2 && last);
+            if (!marked && i + 1 < n && !isRow(f, i + 1, t.RowOpenParen)) {
+                const TObjetType next = kind(f, i + 1);
+                marked = isOperand(next) || next == ot_Command ||
+                         (next == ot_OpUnaire && !isPunctuation(f, i + 1));
+            }
+            if (marked && k == ot_OpUnaireComposite && walk.Governed(f.TokenLevels[u]))
+                marked = false;
         }
-        if (marked && k == ot_OpUnaireComposite && governedByOperatorCommand(f, i))
-            marked = false;
+        walk.Add(f, i);
         if (!marked) {
             ++i;
             continue;
         }
+        // The brackets go right after the name, around the next token or empty; that next
+        // token is not looked at again.
         const bool function = k == ot_OpUnaire || k == ot_OpUnaireComposite;
+        const auto pair = [&](int openRow, int closeRow, bool added) {
+            bracket(i + 1, openRow, added);
+            bracket(i + 1, closeRow, added);
+            if (!last)
+                walk.Add(f, i + 1);
+        };
+        const auto around = [&](int openRow, int closeRow, bool added) {
+            bracket(i + 1, openRow, added);
+            walk.Add(f, i + 1);
+            bracket(i + 2, closeRow, added);
+        };
         if (isTable(f, i)) {
             a.TextAdded = true;
             const TObjetType next = last ? ot_None : kind(f, i + 1);
             if (last || (next != ot_Constante && next != ot_ConstanteRef &&
-                         next != ot_ConstanteComposite && next != ot_Variable)) {
-                insertPair(f, i + 1, t.RowOpenBracket, t.RowCloseBracket, true);
-            } else {
-                insertBracket(f, i + 1, t.RowOpenBracket, true);
-                insertBracket(f, i + 3, t.RowCloseBracket, true);
-            }
+                         next != ot_ConstanteComposite && next != ot_Variable))
+                pair(t.RowOpenBracket, t.RowCloseBracket, true);
+            else
+                around(t.RowOpenBracket, t.RowCloseBracket, true);
         } else if (k == ot_Command && !last && kind(f, i + 1) != ot_Text) {
             // A command whose argument is not a quoted text runs without one.
-            insertPair(f, i + 1, t.RowOpenParen, t.RowCloseParen, false);
+            pair(t.RowOpenParen, t.RowCloseParen, false);
         } else {
             if (function)
                 a.TextAdded = true;
-            if (last) {
-                insertPair(f, i + 1, t.RowOpenParen, t.RowCloseParen, function);
-            } else {
-                insertBracket(f, i + 1, t.RowOpenParen, function);
-                insertBracket(f, i + 3, t.RowCloseParen, function);
-            }
+            if (last)
+                pair(t.RowOpenParen, t.RowCloseParen, function);
+            else
+                around(t.RowOpenParen, t.RowCloseParen, function);
         }
-        i += 4;
+        i += 2;
     }
+    if (!brackets.empty())
+        f.SpliceTokens(brackets);
 }
 
 // Reports a sign in the wrong place.
@@ -198,106 +251,140 @@ bool signError(EntryAnalysis &a, int i)
 }
 
 // Unary signs: a sign before a constant is folded into it (-3 is one constant), before
-// anything else it is computed as 0 - x.
+// anything else it is computed as 0 - x. A sign is unary after "(", "[", ";" or at the start,
+// which no change to an earlier sign alters: the changes are decided on the list as it is and
+// made together.
 bool foldSigns(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const TOperatorTable &t = table();
-    const auto insertZero = [&f, &t](int pos) {
-        f.InsertToken(pos, f.AddConstant(ComplexZero), ot_Constante, t.OperandPriority, 0,
-                      QString(), 0, 0, 0, false, 0, or_Cons);
+    const int n = f.TokenCount;
+    std::vector<TTokenInsertion> insertions;
+    std::vector<bool> removed;
+    int shift = 0; // where the token i of the list as it was now stands, less i
+    const auto constantToken = [&f, &t](TComplexData value, const QString &text) {
+        TTokenRecord r;
+        r.Pointer = f.AddConstant(value);
+        r.Kind = ot_Constante;
+        r.Level = t.OperandPriority;
+        r.Text = text;
+        r.Result = or_Cons;
+        r.FormalIndex = -1;
+        return r;
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = 0; i < f.TokenCount && !changed; ++i) {
-            const bool minus = isRow(f, i, t.RowMinus);
-            if (!minus && !isRow(f, i, t.RowPlus))
-                continue;
-            const int n = f.TokenCount;
-            const bool last = i == n - 1;
-            const bool unary = !last && (i == 0 || isOpening(f, i - 1) || isSemicolon(f, i - 1));
-            if (!unary) {
-                const bool afterFunction =
-                    i > 0 && ((kind(f, i - 1) == ot_OpUnaire && !isClosing(f, i - 1)) ||
-                              (kind(f, i - 1) == ot_OpUnaireComposite &&
-                               f.TokenMaxArgs[std::size_t(i - 1)] > 0));
-                if (afterFunction || last || isRow(f, i + 1, t.RowCloseParen))
-                    return signError(a, i);
-                continue;
-            }
-            const TObjetType next = kind(f, i + 1);
-            TComplexData value = ComplexZero;
-            bool fold = false;
-            if (next == ot_Constante) {
-                if (const TComplexData *v = f.TokenPointers[std::size_t(i + 1)].AsValue()) {
-                    value = *v;
-                    fold = true;
-                }
-            } else if (next == ot_ConstanteComposite) {
-                // A stored constant kept linked to its definition (graph windows without the
-                // optimisation) is evaluated at every evaluation: nothing to fold, it is
-                // computed as 0 - constant like a variable.
-                const bool linked = (a.Source == TEntrySource::Graph2D ||
-                                     a.Source == TEntrySource::Graph3D) &&
-                                    !options().BOPTIMISEDGRAPHFUNCTIONS;
-                CFcomposite *d = f.TokenDefinition(i + 1);
-                if (d && !linked) {
-                    TTableResult tableResult;
-                    Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, tableResult, value);
-                    evalState().clearErrors();
-                    fold = true;
-                }
-            }
-            if (!fold) {
-                insertZero(i);
-                changed = true;
-                continue;
-            }
-            if (minus)
-                value = TComplexData(-value.Real, -value.Imaginary);
-            if (i >= 2 && isRow(f, i - 1, t.RowOpenBracket) && kind(f, i - 2) == ot_Tableau)
-                return signError(a, i); // a table index is never negative
-            a.FoldValue = value;
-            const QString text = f.TokenTexts[i] + f.TokenTexts[i + 1];
-            f.DeleteToken(i + 1);
-            f.DeleteToken(i);
-            f.InsertToken(i, f.AddConstant(a.FoldValue), ot_Constante, t.OperandPriority, 0, text,
-                          0, 0, 0, false, 0, or_Cons);
-            changed = true;
+    // An error marks the sign in the list with the changes made so far.
+    const auto fail = [&](int at) {
+        f.SpliceTokens(insertions, removed);
+        return signError(a, at);
+    };
+    for (int i = 0; i < n; ++i) {
+        const bool minus = isRow(f, i, t.RowMinus);
+        if (!minus && !isRow(f, i, t.RowPlus))
+            continue;
+        const bool last = i == n - 1;
+        const bool unary = !last && (i == 0 || isOpening(f, i - 1) || isSemicolon(f, i - 1));
+        if (!unary) {
+            const bool afterFunction =
+                i > 0 && ((kind(f, i - 1) == ot_OpUnaire && !isClosing(f, i - 1)) ||
+                          (kind(f, i - 1) == ot_OpUnaireComposite &&
+                           f.TokenMaxArgs[std::size_t(i - 1)] > 0));
+            if (afterFunction || last || isRow(f, i + 1, t.RowCloseParen))
+                return fail(i + shift);
+            continue;
         }
+        const TObjetType next = kind(f, i + 1);
+        TComplexData value = ComplexZero;
+        bool fold = false;
+        if (next == ot_Constante) {
+            if (const TComplexData *v = f.TokenPointers[std::size_t(i + 1)].AsValue()) {
+                value = *v;
+                fold = true;
+            }
+        } else if (next == ot_ConstanteComposite) {
+            // A stored constant kept linked to its definition (graph windows without the
+            // optimisation) is evaluated at every evaluation: nothing to fold, it is
+            // computed as 0 - constant like a variable.
+            const bool linked = (a.Source == TEntrySource::Graph2D ||
+                                 a.Source == TEntrySource::Graph3D) &&
+                                !options().BOPTIMISEDGRAPHFUNCTIONS;
+            CFcomposite *d = f.TokenDefinition(i + 1);
+            if (d && !linked) {
+                TTableResult tableResult;
+                Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, tableResult, value);
+                evalState().clearErrors();
+                fold = true;
+            }
+        }
+        if (!fold) {
+            // 0 goes before the sign, which is then binary: before ")" it is misplaced.
+            insertions.push_back({i, constantToken(ComplexZero, QString())});
+            ++shift;
+            if (isRow(f, i + 1, t.RowCloseParen))
+                return fail(i + shift);
+            continue;
+        }
+        if (minus)
+            value = TComplexData(-value.Real, -value.Imaginary);
+        if (i >= 2 && isRow(f, i - 1, t.RowOpenBracket) && kind(f, i - 2) == ot_Tableau)
+            return fail(i + shift); // a table index is never negative
+        a.FoldValue = value;
+        insertions.push_back({i, constantToken(a.FoldValue, f.TokenTexts[i] + f.TokenTexts[i + 1])});
+        removed.resize(std::size_t(n), false);
+        removed[std::size_t(i)] = removed[std::size_t(i + 1)] = true;
+        --shift;
+        ++i; // the constant is taken
     }
+    if (!insertions.empty())
+        f.SpliceTokens(insertions, removed);
     return true;
 }
 
 // An empty argument place receives a default: 0, or the one-element table after a function
-// that takes tables.
+// that takes tables. Each place is decided between two tokens of the list as it was, the token
+// before them being the default just given to the place before, if any.
 void fillEmptyArguments(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const TOperatorTable &t = table();
-    if (f.TokenCount < 2)
+    const int n = f.TokenCount;
+    if (n < 2)
         return;
-    for (int i = 0; i + 1 < f.TokenCount; ++i) {
+    std::vector<TTokenInsertion> defaults;
+    bool afterDefault = false; // a default went in right before token i
+    for (int i = 0; i + 1 < n; ++i) {
         const bool open = isOpening(f, i) || isSemicolon(f, i);
         const bool close = isClosing(f, i + 1) || isSemicolon(f, i + 1);
+        const bool before = afterDefault;
+        afterDefault = false;
         if (!open || !close)
             continue;
-        if (i > 0 && kind(f, i - 1) == ot_Command && !isRow(f, i - 1, t.RowOpenFileTab) &&
-            f.TokenResults[std::size_t(i - 1)] != or_Graph)
+        // The token before the place's opening: a default is a constant or a table, never a
+        // command, and takes no table.
+        if (!before && i > 0 && kind(f, i - 1) == ot_Command &&
+            !isRow(f, i - 1, t.RowOpenFileTab) && f.TokenResults[std::size_t(i - 1)] != or_Graph)
             continue;
-        if (i == 0 || f.TokenTabArgs[std::size_t(i - 1)] == 0) {
-            f.InsertToken(i + 1, f.AddConstant(ComplexZero), ot_Constante, t.OperandPriority, 0,
-                          QStringLiteral("0"), 0, 0, 0, true, 0, or_Cons);
+        TTokenRecord r;
+        r.Level = t.OperandPriority;
+        r.Flag = true;
+        r.FormalIndex = -1;
+        if (i == 0 || before || f.TokenTabArgs[std::size_t(i - 1)] == 0) {
+            r.Pointer = f.AddConstant(ComplexZero);
+            r.Kind = ot_Constante;
+            r.Text = QStringLiteral("0");
+            r.Result = or_Cons;
             a.TextAdded = true;
         } else {
             // The entry goes on to be evaluated with this table; no text is shown as added.
-            const TTokenPointer p = f.AddTable(a.ZeroTable ? *a.ZeroTable
-                                                           : TDynVarArray(ComplexZero));
-            f.InsertToken(i + 1, p, ot_Tableau, t.OperandPriority, 0, QStringLiteral("Table[0]"),
-                          0, 0, 0, true, 0, or_Tab);
+            r.Pointer = f.AddTable(a.ZeroTable ? *a.ZeroTable : TDynVarArray(ComplexZero));
+            r.Kind = ot_Tableau;
+            r.Text = QStringLiteral("Table[0]");
+            r.Result = or_Tab;
         }
-        ++i;
+        defaults.push_back({i + 1, r});
+        afterDefault = true;
     }
+    if (!defaults.empty())
+        f.SpliceTokens(defaults);
 }
 
 bool allTrue(const TBoolArray &marks)
@@ -336,7 +423,8 @@ bool checkBracketsAndSyntax(EntryAnalysis &a)
     }
     const auto wrong = [&a](int i) { a.TokenMarks[std::size_t(i)] = false; };
     const TOperatorTable &t = table();
-    for (int i = 0; i < n; ++i) {
+    TCommandWalk walk;
+    for (int i = 0; i < n; walk.Add(f, i), ++i) {
         const auto u = std::size_t(i);
         const TObjetType k = kind(f, i);
         const bool first = i == 0, last = i == n - 1;
@@ -351,7 +439,7 @@ bool checkBracketsAndSyntax(EntryAnalysis &a)
                 if (!isClosing(f, i))
                     wrong(i);
             } else if (!isPunctuation(f, i) && !isOpening(f, i + 1) &&
-                       !isOperand(kind(f, i + 1)) && !governedByOperatorCommand(f, i)) {
+                       !isOperand(kind(f, i + 1)) && !walk.Governed(f.TokenLevels[u])) {
                 wrong(i);
             }
         } else if (k == ot_OpUnaire && f.TokenMaxArgs[u] < 0) {

@@ -8,6 +8,8 @@
 
 namespace jorvane {
 
+struct TTokenRecord;
+
 // What a pass tells the sequence: go on, run everything again from the levels (the pass
 // completed the entry with a token), or stop (the error has been reported).
 enum class TPassOutcome { Go, Restart, Stop };
@@ -38,6 +40,8 @@ void ResetTokenMarks(EntryAnalysis &a);
 bool AnyTokenMarkFalse(const EntryAnalysis &a);
 // Inserts a ";" separator at `pos`, shown as added text.
 void InsertSemicolonToken(CFcomposite &f, int pos, int level);
+// The ";" the analysis adds, at `level`.
+TTokenRecord AddedSemicolonToken(int level);
 // Evaluates tokens first..last of `f` as a function of their own (copied, then prepared with
 // `removeAllBrackets` ? RemoveBrackets : RemoveParentheses, and the expression arguments
 // extracted), with every variable 0. The error texts are left as the evaluation set them.

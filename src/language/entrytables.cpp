@@ -104,13 +104,6 @@ int elementLevel(const CFcomposite &f, int sep)
                                       : TokenLevel(f, sep) - 4 + priority;
 }
 
-void insertConstantToken(CFcomposite &f, int pos, TComplexData value, const QString &text,
-                         int level, bool added)
-{
-    f.InsertTokenFull(pos, f.AddConstant(value), ot_Constante, level, 0, text, 0, 0, 0, added, 0,
-                      or_Cons, 0);
-}
-
 bool isFormalVariableToken(const CFcomposite &f, int i)
 {
     const TObjetType k = kindOf(f, i);
@@ -250,11 +243,23 @@ bool AnyTokenMarkFalse(const EntryAnalysis &a)
     return std::find(a.TokenMarks.begin(), a.TokenMarks.end(), false) != a.TokenMarks.end();
 }
 
-void InsertSemicolonToken(CFcomposite &f, int pos, int level)
+TTokenRecord AddedSemicolonToken(int level)
 {
     const TOperatorTable &t = operatorTable();
-    f.InsertTokenFull(pos, TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]),
-                      ot_OpUnaire, level, 1, QStringLiteral(";"), 1, 0, 0, true, 0, or_None, 0);
+    TTokenRecord r;
+    r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
+    r.Kind = ot_OpUnaire;
+    r.Level = level;
+    r.MaxArgs = 1;
+    r.Text = QStringLiteral(";");
+    r.MinArgs = 1;
+    r.Flag = true;
+    return r;
+}
+
+void InsertSemicolonToken(CFcomposite &f, int pos, int level)
+{
+    f.InsertTokenRecord(pos, AddedSemicolonToken(level));
 }
 
 TComplexData EvaluateTokenRange(const CFcomposite &f, int first, int last, bool removeAllBrackets,
@@ -282,63 +287,98 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
-    for (int i = 0; i < f.TokenCount; ++i) {
-        if (!IsTableOperatorToken(f, i))
-            continue;
-        if (IsOpenBracketToken(f, i + 1)) {
-            const int close = MatchingClose(f, i + 1);
-            if (close < 0 || !IsCloseBracketToken(f, close)) {
-                a.TokenMarks[std::size_t(close < 0 ? i + 1 : close)] = false;
-                a.AnalysisError = SyntaxErrorText();
-                return literalReport(a);
-            }
-            // Rows written side by side, "][": the separator the user left out is added.
-            for (int k = i + 2; k < close; ++k)
-                if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1)) {
-                    InsertSemicolonToken(f, k + 1, 4);
-                    a.TextAdded = true;
-                    return TPassOutcome::Restart;
-                }
-            continue;
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    // Rows written side by side, "][": the separators the user left out are added, all at
+    // once (a separator changes no bracket and so no literal's end), and the passes start
+    // again. A literal that is wrong is reported on the list with the separators before it.
+    std::vector<TTokenInsertion> separators;
+    int checkedTo = -1; // the rows up to here are done
+    // The marks are given as positions in the list as it was.
+    const auto report = [&](std::initializer_list<int> marks) {
+        if (!separators.empty()) {
+            f.SpliceTokens(separators);
+            a.TextAdded = true;
         }
-        if (i + 1 < f.TokenCount && IsOpenParenToken(f, i + 1)) {
-            a.TokenMarks[std::size_t(i + 1)] = false;
-            const int close = MatchingClose(f, i + 1);
-            if (close >= 0 && !IsCloseBracketToken(f, close))
-                a.TokenMarks[std::size_t(close)] = false;
-        } else {
-            a.TokenMarks[std::size_t(i + 1 < f.TokenCount ? i + 1 : i)] = false;
+        ResetTokenMarks(a);
+        for (int at : marks) {
+            int shift = 0;
+            for (const TTokenInsertion &s : separators)
+                shift += s.Position <= at ? 1 : 0;
+            a.TokenMarks[std::size_t(at + shift)] = false;
         }
         a.AnalysisError = SyntaxErrorText();
         return literalReport(a);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!IsTableOperatorToken(f, i))
+            continue;
+        if (IsOpenBracketToken(f, i + 1)) {
+            const int close = closes[std::size_t(i + 1)];
+            if (close < 0 || !IsCloseBracketToken(f, close))
+                return report({close < 0 ? i + 1 : close});
+            for (int k = std::max(i + 2, checkedTo + 1); k < close; ++k)
+                if (IsCloseBracketToken(f, k) && IsOpenBracketToken(f, k + 1))
+                    separators.push_back({k + 1, AddedSemicolonToken(4)});
+            checkedTo = std::max(checkedTo, close - 1);
+            continue;
+        }
+        if (i + 1 < n && IsOpenParenToken(f, i + 1)) {
+            const int close = closes[std::size_t(i + 1)];
+            if (close >= 0 && !IsCloseBracketToken(f, close))
+                return report({i + 1, close});
+            return report({i + 1});
+        }
+        return report({i + 1 < n ? i + 1 : i});
     }
-    return TPassOutcome::Go;
+    if (separators.empty())
+        return TPassOutcome::Go;
+    f.SpliceTokens(separators);
+    a.TextAdded = true;
+    return TPassOutcome::Restart;
 }
 
 TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
 {
+    // Every ";" inside a literal, left to right, gets a 0 after it when an element is missing
+    // there, then a 0 before it when one is missing there. The zeros only fill places, so each
+    // ";" is decided once on the list as it was, knowing the zeros its left neighbour got.
     CFcomposite &f = *a.Compiled;
-    for (bool inserted = true; inserted;) {
-        inserted = false;
-        for (int i : literalPositions(f)) {
-            const int close = MatchingClose(f, i + 1);
-            for (int k = i + 2; k < close && !inserted; ++k) {
-                if (!IsSemicolonToken(f, k))
-                    continue;
-                const int level = TokenLevel(f, k) + 1;
-                if (IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1)) {
-                    insertConstantToken(f, k + 1, ComplexZero, QStringLiteral("0"), level, true);
-                    inserted = true;
-                } else if (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1)) {
-                    insertConstantToken(f, k, ComplexZero, QStringLiteral("0"), level, true);
-                    inserted = true;
-                }
-            }
-            if (inserted) {
-                a.TextAdded = true;
-                break;
-            }
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> zeros;
+    const auto zero = [&f](int level) {
+        TTokenRecord r;
+        r.Pointer = f.AddConstant(ComplexZero);
+        r.Kind = ot_Constante;
+        r.Level = level;
+        r.Text = QStringLiteral("0");
+        r.Flag = true;
+        r.Result = or_Cons;
+        return r;
+    };
+    int end = -1;            // the tokens before it are inside a literal
+    int zeroAfter = -1;      // the last ";" that got a 0 after it
+    for (int k = 0; k < n; ++k) {
+        if (IsTableLiteral(f, k) && closes[std::size_t(k + 1)] > k + 1)
+            end = std::max(end, closes[std::size_t(k + 1)]);
+        if (k >= end || !IsSemicolonToken(f, k))
+            continue;
+        const int level = TokenLevel(f, k) + 1;
+        const bool after = IsCloseBracketToken(f, k + 1) || IsSemicolonToken(f, k + 1);
+        TTokenRecord afterZero;
+        if (after) {
+            afterZero = zero(level);
+            zeroAfter = k;
         }
+        if (IsOpenBracketToken(f, k - 1) || (IsSemicolonToken(f, k - 1) && zeroAfter != k - 1))
+            zeros.push_back({k, zero(level)});
+        if (after)
+            zeros.push_back({k + 1, afterZero});
+    }
+    if (!zeros.empty()) {
+        f.SpliceTokens(zeros);
+        a.TextAdded = true;
     }
     ResetTokenMarks(a);
     return TPassOutcome::Go;
@@ -360,40 +400,52 @@ TPassOutcome LiteralNoFormalVariables(EntryAnalysis &a)
 
 TPassOutcome LiteralElementValues(EntryAnalysis &a)
 {
+    // Literals left to right, each element in turn: its value replaces it. An element holds
+    // the literals written inside it, which go with it; the others are untouched by the
+    // replacements, so all are found on the list as it was and replaced together (in the
+    // same order, so the stores fill as before).
     CFcomposite &f = *a.Compiled;
-    for (bool replaced = true; replaced;) {
-        replaced = false;
-        for (int i : literalPositions(f)) {
-            const int close = MatchingClose(f, i + 1);
-            for (const auto &[first, last] : literalElements(f, i + 1, close)) {
-                if (!elementNeedsValue(f, first, last))
-                    continue;
-                const QString text = JoinedTokenText(f, first, last);
-                const int level = elementLevel(f, first - 1);
-                TComplexData value = ComplexZero;
-                TTableResult table;
-                try {
-                    value = EvaluateTokenRange(f, first, last, false, table);
-                } catch (const std::exception &) {
-                    value = ComplexZero;
-                    table.reset();
-                }
-                // An element that fails is 0; its error does not stop the analysis.
-                evalState().clearErrors();
-                f.DeleteTokenRange(first, last - first + 1);
-                // An element whose value is a table is kept whole, as a sub-table.
-                if (table)
-                    f.InsertTokenFull(first, f.AddTable(*table), ot_Tableau, level, 0, text, 0, 0,
-                                      0, false, 0, or_Tab, 0);
-                else
-                    insertConstantToken(f, first, value, text, level, false);
-                replaced = true;
-                break;
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> values;
+    std::vector<bool> removed(std::size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        if (!IsTableLiteral(f, i) || closes[std::size_t(i + 1)] <= i + 1 || removed[std::size_t(i)])
+            continue;
+        for (const auto &[first, last] : literalElements(f, i + 1, closes[std::size_t(i + 1)])) {
+            if (!elementNeedsValue(f, first, last))
+                continue;
+            const QString text = JoinedTokenText(f, first, last);
+            const int level = elementLevel(f, first - 1);
+            TComplexData value = ComplexZero;
+            TTableResult table;
+            try {
+                value = EvaluateTokenRange(f, first, last, false, table);
+            } catch (const std::exception &) {
+                value = ComplexZero;
+                table.reset();
             }
-            if (replaced)
-                break;
+            // An element that fails is 0; its error does not stop the analysis.
+            evalState().clearErrors();
+            TTokenRecord r;
+            // An element whose value is a table is kept whole, as a sub-table.
+            r.Pointer = table ? f.AddTable(*table) : f.AddConstant(value);
+            r.Kind = table ? ot_Tableau : ot_Constante;
+            r.Level = level;
+            r.Text = text;
+            r.Result = table ? or_Tab : or_Cons;
+            values.push_back({first, r});
+            std::fill(removed.begin() + first, removed.begin() + last + 1, true);
         }
     }
+    // A literal left out of an earlier one's elements (after a row, before the next ";") comes
+    // after that one's elements but may stand before some of them.
+    std::stable_sort(values.begin(), values.end(),
+                     [](const TTokenInsertion &x, const TTokenInsertion &y) {
+                         return x.Position < y.Position;
+                     });
+    if (!values.empty())
+        f.SpliceTokens(values, removed);
     ResetTokenMarks(a);
     return TPassOutcome::Go;
 }
@@ -402,19 +454,26 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
     std::vector<bool> allowed(std::size_t(n), false);
+    // The literals' spans: +1 where one starts, -1 after its end.
+    std::vector<int> spans(std::size_t(n) + 1, 0);
     const auto allowGroup = [&](int open) {
         allowed[std::size_t(open)] = true;
-        const int close = MatchingClose(f, open);
+        const int close = closes[std::size_t(open)];
         if (close >= 0)
             allowed[std::size_t(close)] = true;
     };
+    // The last "(" or "[" met at each level.
+    std::unordered_map<int, int> lastOpen;
     for (int i = 0; i < n; ++i) {
+        if (i > 0 && (IsOpenParenToken(f, i - 1) || IsOpenBracketToken(f, i - 1)))
+            lastOpen[TokenLevel(f, i - 1)] = i - 1;
         if (IsTableLiteral(f, i)) {
-            const int close = MatchingClose(f, i + 1);
+            const int close = closes[std::size_t(i + 1)];
             const int end = close < 0 ? n - 1 : close;
-            for (int k = i + 1; k <= end; ++k)
-                allowed[std::size_t(k)] = true;
+            ++spans[std::size_t(i + 1)];
+            --spans[std::size_t(end + 1)];
             if (close >= 0 && IsOpenBracketToken(f, close + 1))
                 allowGroup(close + 1);
             continue;
@@ -426,21 +485,21 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
             allowGroup(i);
         } else if (IsCloseParenToken(f, before)) {
             // The ")" that ends the arguments of a table-valued function.
-            const int openLevel = TokenLevel(f, before) + 12;
-            int open = before - 1;
-            while (open >= 0
-                   && !(TokenLevel(f, open) == openLevel
-                        && (IsOpenParenToken(f, open) || IsOpenBracketToken(f, open))))
-                --open;
+            const auto found = lastOpen.find(TokenLevel(f, before) + 12);
+            const int open = found == lastOpen.end() ? -1 : found->second;
             if (open >= 1 && IsOpenParenToken(f, open)
                 && f.TokenResults[std::size_t(open - 1)] == or_Tab)
                 allowGroup(i);
         }
     }
     ResetTokenMarks(a);
-    for (int i = 0; i < n; ++i)
-        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)])
+    int inside = 0;
+    for (int i = 0; i < n; ++i) {
+        inside += spans[std::size_t(i)];
+        if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)]
+            && inside == 0)
             a.TokenMarks[std::size_t(i)] = false;
+    }
     return refuseWhenMarked(a, QStringLiteral("crochets réservés pour la définition des tableaux "
                                               "(cf. l'opérateur \"table\")"));
 }
@@ -452,11 +511,17 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
     // shown instead of a value.
     if (a.TextAdded)
         return TPassOutcome::Go;
-    for (int i = 0; i < f.TokenCount; ++i) {
+    // Each literal is read on the list as it was; the tables replace them together.
+    const int n = f.TokenCount;
+    const std::vector<int> closes = MatchingCloses(f);
+    std::vector<TTokenInsertion> tables;
+    std::vector<bool> removed(std::size_t(n), false);
+    int shift = 0; // how many tokens the literals before the current one give up
+    for (int i = 0; i < n; ++i) {
         if (!IsTableLiteral(f, i))
             continue;
         const int open = i + 1;
-        const int close = MatchingClose(f, open);
+        const int close = closes[std::size_t(open)];
         if (close < 0)
             continue;
         // Dimension d is the d-th distinct level of the group's "[" tokens.
@@ -493,9 +558,11 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                     // Refused by the table size limit, which has warned.
                     a.AnalysisError = evalState().ErrorText;
                     evalState().clearErrors();
+                    if (!tables.empty())
+                        f.SpliceTokens(tables, removed);
                     ResetTokenMarks(a);
                     for (int m = i; m <= close; ++m)
-                        a.TokenMarks[std::size_t(m)] = false;
+                        a.TokenMarks[std::size_t(m - shift)] = false;
                     return literalReport(a);
                 }
                 if (kindOf(f, k) != ot_Tableau) {
@@ -510,13 +577,21 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
                 }
             }
         }
-        const QString text = JoinedTokenText(f, i, close);
-        const int level = TokenLevel(f, i);
-        f.DeleteTokenRange(i, close - i + 1);
-        f.InsertTokenFull(i, f.AddTable(*a.BuiltTable), ot_Tableau, level, 0, text, 0, 0, 0, true,
-                          0, or_Tab, 0);
+        TTokenRecord r;
+        r.Pointer = f.AddTable(*a.BuiltTable);
+        r.Kind = ot_Tableau;
+        r.Level = TokenLevel(f, i);
+        r.Text = JoinedTokenText(f, i, close);
+        r.Flag = true;
+        r.Result = or_Tab;
+        tables.push_back({i, r});
+        std::fill(removed.begin() + i, removed.begin() + close + 1, true);
+        shift += close - i;
         a.BuiltTable.reset();
+        i = close; // the literals inside went with it
     }
+    if (!tables.empty())
+        f.SpliceTokens(tables, removed);
     ResetTokenMarks(a);
     return TPassOutcome::Go;
 }

@@ -15,8 +15,18 @@ void TMemoryRichEditor::SetCaretPosition(int position)
 void TMemoryRichEditor::Clear()
 {
     text_.clear();
+    chars_.clear();
     formats_.clear();
     caret_ = 0;
+}
+
+int TMemoryRichEditor::formatIndex(const TRichCharFormat &format)
+{
+    const auto found = std::find(formats_.begin(), formats_.end(), format);
+    if (found != formats_.end())
+        return int(found - formats_.begin());
+    formats_.push_back(format);
+    return int(formats_.size()) - 1;
 }
 
 void TMemoryRichEditor::InsertText(int position, const QString &text,
@@ -24,22 +34,34 @@ void TMemoryRichEditor::InsertText(int position, const QString &text,
 {
     position = std::clamp(position, 0, int(text_.size()));
     text_.insert(position, text);
-    formats_.insert(formats_.begin() + position, std::size_t(text.size()), format);
+    const int index = text.isEmpty() ? 0 : formatIndex(format);
+    chars_.insert(chars_.begin() + position, std::size_t(text.size()), index);
     caret_ = position + int(text.size());
 }
 
 TRichCharFormat TMemoryRichEditor::CharFormatAt(int position) const
 {
-    if (position < 0 || position >= int(formats_.size()))
+    if (position < 0 || position >= int(chars_.size()))
         return typing_;
-    return formats_[std::size_t(position)];
+    return formats_[std::size_t(chars_[std::size_t(position)])];
 }
 
 void TMemoryRichEditor::SetTextColor(int position, int count, TColor color)
 {
-    const int end = std::min(int(formats_.size()), position + count);
-    for (int i = std::max(position, 0); i < end; ++i)
-        formats_[std::size_t(i)].Color = color;
+    const int end = std::min(int(chars_.size()), position + count);
+    // Each format met gets its recoloured twin once.
+    std::vector<int> recoloured;
+    for (int i = std::max(position, 0); i < end; ++i) {
+        const auto old = std::size_t(chars_[std::size_t(i)]);
+        if (recoloured.size() <= old)
+            recoloured.resize(old + 1, -1);
+        if (recoloured[old] < 0) {
+            TRichCharFormat f = formats_[old];
+            f.Color = color;
+            recoloured[old] = formatIndex(f);
+        }
+        chars_[std::size_t(i)] = recoloured[old];
+    }
 }
 
 void TMemoryRichEditor::SetText(const QString &text)

@@ -7,7 +7,8 @@
 
 namespace jorvane {
 
-// A rich editor in memory: the text and one format per character.
+// A rich editor in memory: the text and the format of every character, kept as an index into
+// the few distinct formats used (a long line has a million characters but a handful of them).
 class TMemoryRichEditor final : public IRichEditor {
 public:
     QString Text() const override { return text_; }
@@ -24,7 +25,11 @@ public:
     void SetText(const QString &text);
 
 private:
+    // The index of Format in formats_, added when new.
+    int formatIndex(const TRichCharFormat &format);
+
     QString text_;
+    std::vector<int> chars_;
     std::vector<TRichCharFormat> formats_;
     TRichCharFormat typing_;
     TColor back_ = clWhite;

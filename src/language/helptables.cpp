@@ -15,18 +15,13 @@ void buildKeyIndex(const QStringList &list, QStringList &keys, std::vector<int> 
     rows.assign(std::size_t(list.size()), 0);
     QStringList entryKeys;
     entryKeys.reserve(list.size());
-    qsizetype longest = 0;
-    for (const QString &entry : list) {
+    for (const QString &entry : list)
         entryKeys << HelpEntryKey(entry);
-        longest = std::max(longest, entryKeys.last().size());
-    }
     std::size_t k = 0;
-    for (qsizetype len = longest; len >= 1; --len)
-        for (int i = 0; i < entryKeys.size(); ++i)
-            if (entryKeys[i].size() == len) {
-                keys << entryKeys[i];
-                rows[k++] = i;
-            }
+    for (int i : IndicesByLengthDescending(entryKeys)) {
+        keys << entryKeys[i];
+        rows[k++] = i;
+    }
 }
 
 // The key of a name given to the operations: its text before the first "(" or "[".

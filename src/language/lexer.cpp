@@ -371,30 +371,40 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
 
     const QString &s = lexed.Cleaned;
     const int m = int(s.size());
-    int k = 0;
-    while (k < m) {
-        const TLexCode code = lexed.Codes[std::size_t(k)];
-        // The extent of this match.
+    // The extent of the match at k.
+    const auto endOf = [&lexed, m](int k) {
         int end = k + 1;
-        if (code.Kind == TLexCode::lcNumber) {
+        if (lexed.Codes[std::size_t(k)].Kind == TLexCode::lcNumber) {
             while (end < m && lexed.Codes[std::size_t(end)].Kind == TLexCode::lcNumber)
                 ++end;
         } else {
             while (end < m && !lexed.Codes[std::size_t(end)].Start)
                 ++end;
         }
-        const QString text = s.mid(k, end - k);
+        return end;
+    };
+    int tokens = 0;
+    for (int k = 0; k < m; k = endOf(k))
+        ++tokens;
+    function.ReserveTokens(function.TokenCount + tokens);
+    ctx.TokenValid.reserve(std::size_t(tokens));
+    int k = 0;
+    while (k < m) {
+        const TLexCode code = lexed.Codes[std::size_t(k)];
+        const int end = endOf(k);
+        // The typed text, made only for the tokens that keep it.
+        const auto text = [&] { return s.mid(k, end - k); };
 
         switch (code.Kind) {
         case TLexCode::lcNone:
             break;
         case TLexCode::lcText:
-            operandToken(function.AddConstant(ComplexZero), ot_Constante, text);
+            operandToken(function.AddConstant(ComplexZero), ot_Constante, text());
             break;
         case TLexCode::lcVariable: {
             const bool graph = graphContext(ctx.Context);
             operandToken(variablePointer(code.Index, ctx.Context),
-                         graph ? ot_Variable : ot_ConstanteRef, text);
+                         graph ? ot_Variable : ot_ConstanteRef, text());
             break;
         }
         case TLexCode::lcNumber: {
@@ -410,7 +420,9 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
                 failed = true;
                 return;
             }
-            const QString number = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+            QString number = text();
+            if (number.contains(QLatin1Char(',')))
+                number.replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
             const QString &unit = evalState().ComplexNumberString;
             const TComplexData value = StrToNumberVariant(number, unit, ok);

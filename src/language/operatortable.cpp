@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/randseed.h"
+#include "common/texthelpers.h"
 #include "language/combolist.h"
 #include "language/helptables.h"
 #include "common/numberformat.h"
@@ -308,15 +309,7 @@ void ParseOperatorTables()
 void BuildOperatorNamesByLength()
 {
     TOperatorTable &t = operatorTable();
-    t.OpNamesByLength.clear();
-    t.OpNamesByLength.reserve(std::size_t(t.rowCount()));
-    qsizetype longest = 0;
-    for (const QString &name : t.OpStringNames)
-        longest = std::max(longest, name.size());
-    for (qsizetype len = longest; len >= 1; --len)
-        for (int row = 0; row < t.rowCount(); ++row)
-            if (t.OpStringNames[row].size() == len)
-                t.OpNamesByLength.push_back(row);
+    t.OpNamesByLength = IndicesByLengthDescending(t.OpStringNames);
 }
 
 int OperatorClassOfRow(int row)

@@ -71,6 +71,9 @@ TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens)
     std::stable_sort(order.begin(), order.end(), [&tokens](int a, int b) {
         return tokens[std::size_t(a)].Level > tokens[std::size_t(b)].Level;
     });
+    // At most one step per operator, most of them with two operands.
+    plan.Steps.reserve(order.size());
+    plan.Windows.reserve(2 * order.size());
     // The node takes the result of the step just recorded.
     const auto place = [&](int node) {
         list.Operator[std::size_t(node)] = false;

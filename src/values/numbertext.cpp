@@ -5,7 +5,9 @@
 #include "values/evalstate.h"
 #include "values/variant.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace jorvane {
@@ -50,6 +52,16 @@ double ConvertPart(QString s, bool &ok)
 TComplexData ParseNumber(const QString &text, const QString &units, bool &ok)
 {
     ok = true;
+    // A plain whole number of up to 15 digits (every token of "1+1+...") is read directly:
+    // its value is exact, as the general reading gives it.
+    if (!text.isEmpty() && text.size() <= 15
+        && std::none_of(units.begin(), units.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        std::int64_t whole = 0;
+        for (QChar c : text)
+            whole = whole * 10 + (c.unicode() - u'0');
+        return {double(whole), 0.0};
+    }
     QString l;
     l.reserve(text.size());
     for (QChar c : text)

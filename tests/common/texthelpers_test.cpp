@@ -63,3 +63,14 @@ TEST(TextHelpers, Removals)
     EXPECT_EQ(RemoveBlanksAndBreaks(text), QStringLiteral("abcd\t\u00ABe\u00BB\"f\""));
     EXPECT_EQ(RemoveQuoteMarks(text), QStringLiteral("a b\u00A0c\r\nd\tef"));
 }
+
+TEST(TextHelpers, IndicesByLengthDescending)
+{
+    // Empty texts are left out; texts of one length keep their order.
+    const QStringList texts{QStringLiteral("ab"), QString(), QStringLiteral("c"),
+                            QStringLiteral("def"), QStringLiteral("gh"), QStringLiteral("i"),
+                            QStringLiteral("jkl")};
+    EXPECT_EQ(IndicesByLengthDescending(texts), (std::vector<int>{3, 6, 0, 4, 2, 5}));
+    EXPECT_TRUE(IndicesByLengthDescending({}).empty());
+    EXPECT_TRUE(IndicesByLengthDescending({QString(), QString()}).empty());
+}

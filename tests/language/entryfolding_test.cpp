@@ -256,6 +256,18 @@ TEST_F(EntryFoldingTest, HistogramTableMustBeConstantAndIsSortedOnce)
     for (std::size_t i = 2; i < a.TokenMarks.size(); ++i)
         EXPECT_TRUE(a.TokenMarks[i]);
 
+    // Calls folded before the refused one no longer count: the marks are on the folded line
+    // (abs(-1) and sin(1+2) are one token each).
+    EntryAnalysis after;
+    Prepare(after, QStringLiteral("abs(-1)+sin(1+2)+point_hist(x;1;2)"), TEntrySource::Graph2D);
+    EXPECT_FALSE(FoldConstantArguments(after));
+    EXPECT_EQ(after.Compiled->TokenTexts.mid(0, 6),
+              (QStringList{QStringLiteral("abs(-1)"), QStringLiteral("+"), QStringLiteral("sin(1+2)"),
+                           QStringLiteral("+"), QStringLiteral("point_hist("), QStringLiteral("x")}));
+    ASSERT_EQ(after.TokenMarks.size(), std::size_t(after.Compiled->TokenCount));
+    for (std::size_t i = 0; i < after.TokenMarks.size(); ++i)
+        EXPECT_EQ(after.TokenMarks[i], i != 4 && i != 5) << i;
+
     const int row = StoreTable(QStringLiteral("hh"), RealRows({{3, 30}, {1, 10}, {2, 20}}));
     ASSERT_GE(row, 0);
     for (const char *entry : {"lin_hist(hh;x)", "point_hist3d(hh;x)"}) {

@@ -265,17 +265,17 @@ TEST_F(EntryHeadTest, FiveHundredFormalArgumentsAtMost)
 TEST_F(EntryHeadTest, ImaginaryUnitTwiceIsAProductOutsideQuotedTextsOnly)
 {
     Compiled plain(QStringLiteral("ii"));
-    EXPECT_EQ(plain.a.EntryChars.join(QString()), QStringLiteral("i*i"));
+    EXPECT_EQ(plain.a.EntryChars, QStringLiteral("i*i"));
     Compiled quoted(QStringLiteral("ii+\"ii\"+«ii»"));
-    EXPECT_EQ(quoted.a.EntryChars.join(QString()), QStringLiteral("i*i+\"ii\"+«ii»"));
+    EXPECT_EQ(quoted.a.EntryChars, QStringLiteral("i*i+\"ii\"+«ii»"));
     // A blank between them is no product, and an equals sign in a text is no definition.
     Compiled blank(QStringLiteral("i i"));
-    EXPECT_EQ(blank.a.EntryChars.join(QString()), QStringLiteral("i i"));
+    EXPECT_EQ(blank.a.EntryChars, QStringLiteral("i i"));
     Compiled text(QStringLiteral("\"a=b\""));
     EXPECT_EQ(text.a.EqualCount, 0);
     evalState().ComplexNumberString = QStringLiteral("j");
     Compiled unitJ(QStringLiteral("jj+ii"));
-    EXPECT_EQ(unitJ.a.EntryChars.join(QString()), QStringLiteral("j*j+ii"));
+    EXPECT_EQ(unitJ.a.EntryChars, QStringLiteral("j*j+ii"));
 }
 
 TEST_F(EntryHeadTest, EmptyLineErasesTheCurrentEntryOrEmptiesTheResult)
