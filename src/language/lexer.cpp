@@ -66,6 +66,42 @@ bool TLexedCharacters::allRecognised() const
     return true;
 }
 
+namespace {
+
+using TNameCandidates = std::unordered_map<char16_t, std::vector<std::pair<int, QString>>>;
+
+// The candidate names by first character, for one order of the table's names (made again when
+// the names or their order change).
+const TNameCandidates &nameCandidates(const TOperatorTable &t, bool formalArguments)
+{
+    struct Entry {
+        uint64_t Order = 0, Names = 0;
+        TNameCandidates Map;
+    };
+    static Entry entries[2]; // without and with formal arguments
+    Entry &e = entries[formalArguments ? 1 : 0];
+    if (e.Order == t.OpNamesByLengthVersion && e.Names == t.OpNamesVersion && e.Order > 0)
+        return e.Map;
+    e.Map.clear();
+    e.Order = t.OpNamesByLengthVersion;
+    e.Names = t.OpNamesVersion;
+    for (int row : t.OpNamesByLength) {
+        if (!t.validRow(row))
+            continue;
+        QString name = t.OpStringNames.at(row);
+        if (name.startsWith(QLatin1Char('@'))) {
+            if (!formalArguments)
+                continue;
+            name.remove(0, 1);
+        }
+        if (!name.isEmpty())
+            e.Map[name.front().unicode()].emplace_back(row, name);
+    }
+    return e.Map;
+}
+
+} // namespace
+
 TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalArguments)
 {
     TLexedCharacters out;
@@ -114,22 +150,10 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
         return true;
     };
     const QStringList &pieces = NumberAlphabetPieces();
-    // A name can only match where the line has its first character: each character gets its
-    // candidate names once, in the order of OpNamesByLength, instead of trying every name at
-    // every position.
-    std::unordered_map<char16_t, std::vector<std::pair<int, QStringView>>> candidates;
-    for (int row : t.OpNamesByLength) {
-        if (!t.validRow(row))
-            continue;
-        QStringView name = t.OpStringNames[row];
-        if (name.startsWith(QLatin1Char('@'))) {
-            if (!formalArguments)
-                continue;
-            name = name.mid(1);
-        }
-        if (!name.isEmpty())
-            candidates[name.front().unicode()].emplace_back(row, name);
-    }
+    // A name can only match where the line has its first character: each character has its
+    // candidate names, in the order of OpNamesByLength, instead of trying every name at every
+    // position. Made once per order of the names, not once per line.
+    const auto &candidates = nameCandidates(t, formalArguments);
 
     int k = 0;
     while (k < m) {

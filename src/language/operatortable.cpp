@@ -183,6 +183,12 @@ void TOperatorTable::reset()
     std::construct_at(this);
 }
 
+uint64_t NextOperatorTableStamp()
+{
+    static uint64_t stamp = 0;
+    return ++stamp;
+}
+
 TOperatorTable &operatorTable()
 {
     static TOperatorTable table;
@@ -279,6 +285,7 @@ void ParseOperatorTables()
 {
     TOperatorTable &t = operatorTable();
     t.OpStringNames = splitColumn(t.OpColumnTexts.Names);
+    t.OpNamesVersion = NextOperatorTableStamp();
     const int rows = int(t.OpStringNames.size());
     indexRowsFrom(t, 0);
 
@@ -309,7 +316,11 @@ void ParseOperatorTables()
 void BuildOperatorNamesByLength()
 {
     TOperatorTable &t = operatorTable();
+    if (t.OpNamesByLengthFrom == t.OpNamesVersion)
+        return; // the same names: the same order
     t.OpNamesByLength = IndicesByLengthDescending(t.OpStringNames);
+    t.OpNamesByLengthFrom = t.OpNamesVersion;
+    t.OpNamesByLengthVersion = NextOperatorTableStamp();
 }
 
 int OperatorClassOfRow(int row)
@@ -426,6 +437,7 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
     }
     for (const TOperatorRowText &row : rows) {
         t.OpStringNames << row.Name;
+        t.OpNamesVersion = NextOperatorTableStamp();
         t.OpPos.push_back(row.Code);
         if (inBlock5(t, row.Code))
             ++t.Block5RowCount;
@@ -509,6 +521,7 @@ void RemoveLastOperatorRows(int count)
         return;
     }
     t.OpStringNames.resize(kept);
+    t.OpNamesVersion = NextOperatorTableStamp();
     for (TintegerArray *column : {&t.OpPos, &t.OpPriority, &t.OpKind, &t.OpMinArgs, &t.OpMaxArgs,
                                   &t.OpExprArgs, &t.OpTabArgs, &t.OpReserved})
         column->resize(std::size_t(kept));

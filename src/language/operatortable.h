@@ -93,6 +93,13 @@ struct TOperatorTable {
     std::vector<TOpFunction> OpFunctions;  // one per row
     std::vector<QString *> OpHandlerData;  // the 264 built-in rows only
     TintegerArray OpNamesByLength;
+    // Stamps, never given twice in a run (NextOperatorTableStamp): OpNamesVersion is taken
+    // anew by every change of OpStringNames (all in operatortable.cpp), OpNamesByLengthFrom is
+    // the names' stamp OpNamesByLength was made from (an unchanged table is not sorted again),
+    // OpNamesByLengthVersion is taken anew by every order made. 0: never.
+    uint64_t OpNamesVersion = 0;
+    uint64_t OpNamesByLengthFrom = 0;
+    uint64_t OpNamesByLengthVersion = 0;
     int Block5RowCount = 0;
 
     TStringArray FormalVariableNames;
@@ -130,6 +137,8 @@ struct TOperatorTable {
     void reset();
 };
 TOperatorTable &operatorTable();
+// A new stamp for the operator table's versions.
+uint64_t NextOperatorTableStamp();
 
 // The store of user definitions.
 struct TDefinitionStore {
