@@ -33,7 +33,7 @@ QString nameKey(const QString &name)
 int firstWithKey(const QStringList &list, const QString &key)
 {
     for (int i = 0; i < list.size(); ++i)
-        if (HelpEntryKey(list[i]) == key)
+        if (HelpEntryHasKey(list[i], key))
             return i;
     return -1;
 }
@@ -41,7 +41,7 @@ int firstWithKey(const QStringList &list, const QString &key)
 int lastWithKey(const QStringList &list, const QString &key)
 {
     for (int i = int(list.size()) - 1; i >= 0; --i)
-        if (HelpEntryKey(list[i]) == key)
+        if (HelpEntryHasKey(list[i], key))
             return i;
     return -1;
 }

@@ -128,4 +128,30 @@ QString HelpEntryKey(const QString &s)
     return key;
 }
 
+bool HelpEntryHasKey(const QString &s, const QString &key)
+{
+    qsizetype end = s.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'|' || c == u'(' || c == u'[') {
+            end = i;
+            break;
+        }
+        ascii = ascii && c < 128;
+    }
+    if (end == 0 || !ascii) // the bracket keys, and lower case beyond ASCII
+        return HelpEntryKey(s) == key;
+    if (key.size() != end)
+        return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        char16_t c = s[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != key[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 } // namespace jorvane

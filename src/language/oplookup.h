@@ -33,5 +33,7 @@ QString FieldAfterBars(const QString &s, int n);
 // The key of a help entry: its pattern cut before "(" or "[", lower case; "(" or "[" for the
 // entries of the brackets.
 QString HelpEntryKey(const QString &s);
+// HelpEntryKey(s) == key, without making the key for a plain name.
+bool HelpEntryHasKey(const QString &s, const QString &key);
 
 } // namespace jorvane

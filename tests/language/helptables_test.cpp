@@ -210,3 +210,24 @@ TEST(TableIndices, LargestIndexOfEveryDimension)
 
 } // namespace
 } // namespace jorvane
+
+// The key test without making the key agrees with making it, on plain names, brackets, upper
+// case and letters beyond ASCII.
+TEST(HelpKeys, TheQuickKeyTestAgreesWithTheKey)
+{
+    const QStringList entries = {QStringLiteral("sin(x)|sinus"), QStringLiteral("SIN|x"),
+                                 QStringLiteral("Sin[2]|t"), QStringLiteral("(|parenthèse"),
+                                 QStringLiteral("[|crochet"), QStringLiteral("|vide"),
+                                 QStringLiteral(""), QStringLiteral("Étoile(x)|é"),
+                                 QStringLiteral("étoile|e"), QStringLiteral("sinh|s"),
+                                 QStringLiteral("si|s"), QStringLiteral("Z9_x|z")};
+    QStringList keys = {QStringLiteral("sin"), QStringLiteral("("), QStringLiteral("["),
+                        QString(), QStringLiteral("étoile"), QStringLiteral("sinh"),
+                        QStringLiteral("z9_x"), QStringLiteral("Z9_x")};
+    for (const QString &e : entries)
+        keys << jorvane::HelpEntryKey(e);
+    for (const QString &e : entries)
+        for (const QString &k : keys)
+            EXPECT_EQ(jorvane::HelpEntryHasKey(e, k), jorvane::HelpEntryKey(e) == k) << e.toStdString() << " / "
+                                                                   << k.toStdString();
+}
