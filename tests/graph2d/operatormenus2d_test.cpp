@@ -22,39 +22,13 @@ using namespace jorvane;
 
 namespace {
 
-class OperatorMenusTest : public Graph2DFixture {
+class OperatorMenusTest : public Graph2DWindowFixture {
 protected:
-    void SetUp() override
-    {
-        Graph2DFixture::SetUp();
-        ClearPendingDefinitions();
-        ViderToutesLesFonctions(true); // no stored operator left by another test
-        SetOperatorPads(&pads);
-        SetPadScreenSize(QSize(1024, 768));
-        window = CreateFGraphiques();
-        ASSERT_NE(window, nullptr);
-        window->SetImageSize(641, 481);
-    }
-    void TearDown() override
-    {
-        delete window;
-        ClearPendingDefinitions();
-        SetOperatorPads(nullptr);
-        SetPadScreenSize(QSize());
-        Graph2DFixture::TearDown();
-    }
-    void type(const QString &text)
-    {
-        window->RichEditFonction->setFocus();
-        window->RichEditFonction->Clear();
-        QTest::keyClicks(window->RichEditFonction, text);
-        QTest::keyClick(window->RichEditFonction, Qt::Key_Return);
-    }
     // Types a definition into the window and memorises it.
     void memorise(const QString &line)
     {
         // A named definition is stored by the analysis itself, or offered for memorising.
-        type(line);
+        type(window, line);
         if (pendingDefinition(1).PendingDefinition)
             MemoriseCandidate(1);
         ASSERT_GE(FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)), 0) << line.toStdString();
@@ -93,8 +67,6 @@ protected:
         chosen->trigger();
         return window->RichEditFonction->Text();
     }
-    TFakeOperatorPads pads;
-    TFGraphiques *window = nullptr;
 };
 
 } // namespace
@@ -186,7 +158,7 @@ TEST_F(OperatorMenusTest, StoredOperatorsFillTheirMenusInBothWindows)
               QStringLiteral("fq()"));
 
     // A table waits for one to be stored.
-    type(QStringLiteral("0"));
+    type(window, QStringLiteral("0"));
     TPendingDefinition &offer = pendingDefinition(1);
     ASSERT_TRUE(offer.PendingDefinition);
     TDynVarArray table;
@@ -217,11 +189,20 @@ TEST_F(OperatorMenusTest, ErasingStoredOperatorsDropsOrRebindsTheDrawnFunctions)
     window->Core.Graph.BLabelYValues = false;
     memorise(QStringLiteral("fq(x)=x+1"));
     memorise(QStringLiteral("gq(x)=2*x"));
-    type(QStringLiteral("gq(x)")); // alone: the definitions' curves go
+    type(window, QStringLiteral("gq(x)")); // alone: the definitions' curves go
     window->cmdModeSuperpo_OnClick();
-    type(QStringLiteral("fq(x)"));
-    type(QStringLiteral("x^2"));
+    type(window, QStringLiteral("fq(x)"));
+    type(window, QStringLiteral("x^2"));
     ASSERT_EQ(window->FunctionList().FunctionCount(), 3);
+    // A changed operator: only the samples of the functions calling it are forgotten.
+    const auto &mem = window->Core.Plot.Mem;
+    ASSERT_EQ(mem.size(), 3u);
+    EXPECT_EQ(mem[1].Expression, QStringLiteral("fq(x)"));
+    storedOperatorWindows().OperatorChanged(QStringLiteral("fq"));
+    EXPECT_EQ(mem[0].Expression, QStringLiteral("gq(x)"));
+    EXPECT_TRUE(mem[1].Expression.isEmpty());
+    EXPECT_EQ(mem[2].Expression, QStringLiteral("x^2"));
+
     TDefinitionStore &s = definitionStore();
     ASSERT_EQ(s.DefinitionCount, 2);
     std::vector<QString> before(std::size_t(FCompositeTableSize) + 1);
@@ -237,6 +218,8 @@ TEST_F(OperatorMenusTest, ErasingStoredOperatorsDropsOrRebindsTheDrawnFunctions)
     ReassocierOperateurs_TabCFComposite();
     storedOperatorWindows().StoredOperatorsErased(before);
     ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
+    ASSERT_EQ(mem.size(), 2u);
+    EXPECT_EQ(mem[1].Expression, QStringLiteral("x^2"));
     EXPECT_EQ(window->FunctionList().Functions[0]->GetExpressionText(), QStringLiteral("gq(x)"));
     EXPECT_EQ(window->FunctionList().FunctionOrder, (std::vector<int>{0, 1}));
 
