@@ -250,3 +250,31 @@ TEST_F(OperatorMenusTest, ErasingStoredOperatorsDropsOrRebindsTheDrawnFunctions)
     window->Redraw();
     EXPECT_TRUE(window->LabelFmax->text().startsWith(QStringLiteral(" max = 100.")));
 }
+
+TEST_F(OperatorMenusTest, ARedefinedOperatorIsDrawnWithItsNewDefinition)
+{
+    window->Core.Graph.BLabelYValues = false;
+    memorise(QStringLiteral("fq(x)=x/4"));
+    type(window, QStringLiteral("fq(x)"));
+    window->cmdModeSuperpo_OnClick();
+    type(window, QStringLiteral("x^2"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
+    // fq changes while its curve is drawn: the redraw follows the new definition.
+    memorise(QStringLiteral("fq(x)=-x/2"));
+    window->Redraw();
+    const QImage &img = window->Core.Plot.GraphBitmap;
+    const TGraphState2D &g = window->Core.Graph;
+    const TColor curve = TColor(window->FunctionList().Functions[0]->Color);
+    EXPECT_EQ(window->FunctionList().Functions[0]->GetExpressionText(), QStringLiteral("fq(x)"));
+    int eligible = 0, hits = 0;
+    for (int c = 0; c < 641; ++c) {
+        const double x = g.XMin + c * (g.XMax - g.XMin) / 640;
+        const long row = std::lround((g.YMax + x / 2) * 480 / (g.YMax - g.YMin));
+        if (row < 1 || row > 479 || std::abs(x) < 1)
+            continue;
+        ++eligible;
+        hits += ColourNear(img, c, int(row), curve);
+    }
+    EXPECT_GT(eligible, 20);
+    EXPECT_EQ(hits, eligible);
+}
