@@ -1,5 +1,6 @@
 #include "graph2d/tfgraphiques.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
@@ -26,7 +27,9 @@
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
 #include "language/calculatorwindows.h"
+#include "language/cfcomposite.h"
 #include "language/entryanalysis.h"
+#include "language/operatorstore.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 
@@ -130,15 +133,63 @@ private:
     std::unique_ptr<TCalculatorAnalysisWindows> calc_;
 };
 
+// What the stored-operator operations ask of the 2D windows; the other windows through the
+// host found before.
+class Graph2DStoredOperatorWindows final : public IStoredOperatorWindows {
+public:
+    IStoredOperatorWindows *Previous = nullptr;
+    void OperatorChanged(const QString &name) override
+    {
+        for (TFGraphiques *w : {G().Main.data(), G().Clone.data()})
+            if (w)
+                w->StoredOperatorChanged(name);
+        if (Previous)
+            Previous->OperatorChanged(name);
+    }
+    void StoredOperatorsErased(const std::vector<QString> &slotNames) override
+    {
+        for (TFGraphiques *w : {G().Main.data(), G().Clone.data()})
+            if (w)
+                w->StoredOperatorsErased(slotNames);
+        if (Previous)
+            Previous->StoredOperatorsErased(slotNames);
+    }
+    void EnableStoredOperatorCommands(bool enabled) override
+    {
+        for (TFGraphiques *w : {G().Main.data(), G().Clone.data()})
+            if (w)
+                w->EnableStoredOperatorCommands(enabled);
+        if (Previous)
+            Previous->EnableStoredOperatorCommands(enabled);
+    }
+    void StoredOperatorListsChanged() override
+    {
+        if (TFGraphiques *w = G().Main ? G().Main.data() : G().Clone.data())
+            w->PListeDesFonctions();
+        if (Previous)
+            Previous->StoredOperatorListsChanged();
+    }
+    void DocumentModified() override
+    {
+        if (Previous)
+            Previous->DocumentModified();
+    }
+};
+
 void installHosts()
 {
     static Graph2DHost host;
     static Graph2DAnalysisWindows windows;
+    static Graph2DStoredOperatorWindows stored;
     if (graphHost() != &host) {
         host.Previous = graphHost();
         setGraphHost(&host);
     }
     setAnalysisWindows(&windows);
+    if (&storedOperatorWindows() != &stored) {
+        stored.Previous = &storedOperatorWindows();
+        setStoredOperatorWindows(&stored);
+    }
 }
 
 // The 2D window whose entry is analysed, for the life of the object.
@@ -353,6 +404,7 @@ void TFGraphiques::buildControls()
         connect(a, &QAction::triggered, this, [this] { cmdModeSuperpo_OnClick(); });
     }
     QMenu *pads = menuBar()->addMenu(QStringLiteral("&Opérateurs"));
+    OperatorsMenu = pads;
     for (int m = 0; m < OperatorModeCount; ++m) {
         QAction *a = action(bar, QString::fromUtf8(modeTexts[m].item), QString::fromUtf8(modeTexts[m].itemCaption));
         a->setCheckable(true);
@@ -363,6 +415,7 @@ void TFGraphiques::buildControls()
         item->setEnabled(false);
         ModeMenuItems[size_t(m)] = item;
     }
+    buildOperatorMenus();
     TBItemMemoriser = action(bar, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser"));
     TBItemMemoriser->setEnabled(false);
     // The domain edits come with the zoom: shown, not yet editable.
@@ -447,6 +500,7 @@ void TFGraphiques::onCreate()
         TabSave = G().Main->TabSave;
     // 30.
     setWindowTitle(clone_ ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D"));
+    PListeDesFonctions();
     BCreated = true;
 }
 
@@ -603,6 +657,42 @@ void TFGraphiques::UpdateCursorAndBlockPos(bool showEntryNumber)
 void TFGraphiques::ClearSampleCacheKey(const QString &expressionText)
 {
     jorvane::ClearSampleCacheKey(Core.Plot, expressionText);
+}
+
+void TFGraphiques::StoredOperatorChanged(const QString &name)
+{
+    for (const CFcompositePtr &f : Core.Functions.Functions)
+        if (f && f->DependsOn(name)) {
+            ClearSampleCacheKey(f->GetExpressionText());
+            f->SetToRecompute(true);
+        }
+}
+
+void TFGraphiques::StoredOperatorsErased(const std::vector<QString> &slotNames)
+{
+    TGraphFunctionList &l = Core.Functions;
+    for (int r = l.FunctionCount() - 1; r >= 0; --r) {
+        CFcomposite *f = l.Functions[std::size_t(r)].get();
+        if (f && RebindStoredOperators(*f, slotNames))
+            continue;
+        // It calls an erased operator: it goes, with its samples and its place in the order.
+        if (f)
+            ClearSampleCacheKey(f->GetExpressionText());
+        l.Functions.erase(l.Functions.begin() + r);
+        auto &order = l.FunctionOrder;
+        order.erase(std::remove(order.begin(), order.end(), r), order.end());
+        for (int &v : order)
+            if (v > r)
+                --v;
+        auto &pairs = l.EntryFunctionPairs;
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                   [r](const std::pair<int, int> &p) { return p.second == r; }),
+                    pairs.end());
+        for (auto &p : pairs)
+            if (p.second > r)
+                --p.second;
+        RemoveSampleCacheEntry(Core.Plot, r);
+    }
 }
 
 void TFGraphiques::Redraw()

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "common/planetypes.h"
 #include "graph2d/redraw2d.h"
@@ -18,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -200,6 +202,34 @@ public:
     // The domain in the tool bar: Xmin, Xmax, Ymin, Ymax, DX, DY, XScale, YScale.
     std::array<QLineEdit *, 8> DomainEdits{};
 
+    // ---- Operator menus: every operator that can be typed, inserted into the entry.
+    QMenu *OperatorsMenu = nullptr;                 // "&Opérateurs"
+    QMenu *TBSubMenuItemUserOperators = nullptr;    // the stored operators
+    QMenu *TBSubMenuItemStandOperators = nullptr;   // variables and built-in operators
+    QMenu *TBSubmenuItemModifyCons = nullptr;
+    QMenu *TBSubmenuItemTabSave = nullptr;
+    QMenu *TBSubmenuItemVisuTable = nullptr;
+    QAction *ActionEnregistrerLesFonctionsSous = nullptr;
+    QAction *ActionEnregistrerLesFonctionsDirect = nullptr;
+    // Rebuilds the stored-operator menus of both 2D windows (the save commands on exactly
+    // when an operator is stored), then the operator menus.
+    void PListeDesFonctions();
+    // Rebuilds the "&Variables et opérateurs" menus of both 2D windows.
+    void PListeDesOperateurs();
+    // Inserts the stored operator of the item into the entry of the window owning its menu.
+    void FonctionsItems_Click(QAction *sender);
+    // Inserts the variable or built-in operator of the item the same way.
+    void OperateursItems_Click(QAction *sender);
+    // The stored-operator menu and the two save commands of this window on or off.
+    void EnableStoredOperatorCommands(bool enabled);
+    // The drawn functions that depend on Name lose their samples and are computed again.
+    void StoredOperatorChanged(const QString &name);
+    // Stored operators were erased (SlotNames: the names the slots held before): each drawn
+    // function is bound again by name; one calling an erased operator is dropped.
+    void StoredOperatorsErased(const std::vector<QString> &slotNames);
+    // The memorise command hidden and off until the analysis offers a definition again.
+    void ResetMemoriseCommand();
+
     // ---- IGraphWindow
     bool Is3D() const override { return false; }
     IFunctionOwner *FunctionOwner() override { return this; }
@@ -240,6 +270,10 @@ protected:
 
 private:
     void buildControls();
+    void buildOperatorMenus();
+    void fillUserOperators();
+    void fillOperators();
+    void insertTemplate(const QString &templateText);
     void onCreate();
     TFGraphiques *target(QAction *sender) const;
     int modeOf(QAction *sender, TFGraphiques *&owner) const;

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "../platform/qtapp.h"
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "common/progresshost.h"
+#include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
+#include "graph2d/tfgraphiques.h"
 #include "language/analysishost.h"
 #include "language/entryanalysis.h"
 #include "language/languagesetup.h"
+#include "language/memorise.h"
+#include "language/operatorstore.h"
 #include "operators/plottingstate.h"
 #include "values/evalstate.h"
 
@@ -45,6 +50,44 @@ protected:
     }
     TestApp app;
     jorvane::SilentDialogs dialogs;
+};
+
+// The main 2D window offscreen, with its picture at 641 x 481, the operator pads in memory and
+// no stored operator.
+class Graph2DWindowFixture : public Graph2DFixture {
+protected:
+    void SetUp() override
+    {
+        using namespace jorvane;
+        Graph2DFixture::SetUp();
+        ClearPendingDefinitions();
+        ViderToutesLesFonctions(true);
+        pads = TFakeOperatorPads();
+        SetOperatorPads(&pads);
+        SetPadScreenSize(QSize(1024, 768));
+        window = CreateFGraphiques();
+        ASSERT_NE(window, nullptr);
+        window->SetImageSize(641, 481);
+    }
+    void TearDown() override
+    {
+        using namespace jorvane;
+        delete window;
+        ClearPendingDefinitions();
+        SetOperatorPads(nullptr);
+        SetPadScreenSize(QSize());
+        Graph2DFixture::TearDown();
+    }
+    // Types a line into the window's entry and enters it.
+    void type(jorvane::TFGraphiques *w, const QString &text)
+    {
+        w->RichEditFonction->setFocus();
+        w->RichEditFonction->Clear();
+        QTest::keyClicks(w->RichEditFonction, text);
+        QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+    }
+    jorvane::TFakeOperatorPads pads;
+    jorvane::TFGraphiques *window = nullptr;
 };
 
 // Colour of a picture's pixel as 0x00BBGGRR.

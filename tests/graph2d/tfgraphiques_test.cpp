@@ -29,35 +29,7 @@ using namespace jorvane;
 
 namespace {
 
-class WindowTest : public Graph2DFixture {
-protected:
-    void SetUp() override
-    {
-        Graph2DFixture::SetUp();
-        pads = TFakeOperatorPads();
-        SetOperatorPads(&pads);
-        SetPadScreenSize(QSize(1024, 768));
-        window = CreateFGraphiques();
-        ASSERT_NE(window, nullptr);
-        window->SetImageSize(641, 481);
-    }
-    void TearDown() override
-    {
-        delete window;
-        SetOperatorPads(nullptr);
-        SetPadScreenSize(QSize());
-        Graph2DFixture::TearDown();
-    }
-    void type(TFGraphiques *w, const QString &text)
-    {
-        w->RichEditFonction->setFocus();
-        w->RichEditFonction->Clear();
-        QTest::keyClicks(w->RichEditFonction, text);
-        QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
-    }
-    TFakeOperatorPads pads;
-    TFGraphiques *window = nullptr;
-};
+class WindowTest : public Graph2DWindowFixture {};
 
 } // namespace
 
