@@ -76,52 +76,40 @@ void BM_RedrawClearedCaches(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawClearedCaches)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawFromCaches(benchmark::State &state)
+// Redraws from the caches of a first full redraw, curves `width` pixels wide, smooth or not.
+void redrawFromCaches(benchmark::State &state, int width, bool antiAlias)
 {
     TGraph2DCore core;
-    if (!prepare(core)) {
+    if (!prepare(core, width)) {
         state.SkipWithError("compilation failed");
         return;
     }
-    core.bmpDrawing();
-    for (auto _ : state) {
-        core.RedrawFromCaches();
-        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
-    }
-}
-BENCHMARK(BM_RedrawFromCaches)->Unit(benchmark::kMillisecond);
-
-// Curves two pixels wide: the smooth layer strokes them as filled outlines.
-void BM_RedrawFromCachesWidth2(benchmark::State &state)
-{
-    TGraph2DCore core;
-    if (!prepare(core, 2)) {
-        state.SkipWithError("compilation failed");
-        return;
-    }
-    core.bmpDrawing();
-    for (auto _ : state) {
-        core.RedrawFromCaches();
-        benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
-    }
-}
-BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
-
-// The same from the caches without anti-aliasing: what the smooth curves cost.
-void BM_RedrawFromCachesAliased(benchmark::State &state)
-{
-    TGraph2DCore core;
-    if (!prepare(core)) {
-        state.SkipWithError("compilation failed");
-        return;
-    }
-    options().AntiAliasingOn = false;
+    options().AntiAliasingOn = antiAlias;
     core.bmpDrawing();
     for (auto _ : state) {
         core.RedrawFromCaches();
         benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
     }
     options().AntiAliasingOn = true;
+}
+
+void BM_RedrawFromCaches(benchmark::State &state)
+{
+    redrawFromCaches(state, 1, true);
+}
+BENCHMARK(BM_RedrawFromCaches)->Unit(benchmark::kMillisecond);
+
+// Curves two pixels wide: the smooth layer strokes them as filled outlines.
+void BM_RedrawFromCachesWidth2(benchmark::State &state)
+{
+    redrawFromCaches(state, 2, true);
+}
+BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
+
+// The same from the caches without anti-aliasing: what the smooth curves cost.
+void BM_RedrawFromCachesAliased(benchmark::State &state)
+{
+    redrawFromCaches(state, 1, false);
 }
 BENCHMARK(BM_RedrawFromCachesAliased)->Unit(benchmark::kMillisecond);
 
