@@ -113,6 +113,31 @@ QString FieldAfterBars(const QString &s, int n)
 
 QString HelpEntryKey(const QString &s)
 {
+    // A plain ASCII name: its lower-case copy, made once (the help indexes make a key for
+    // every entry each time they are rebuilt).
+    {
+        qsizetype end = s.size();
+        bool ascii = true;
+        for (qsizetype i = 0; i < s.size() && ascii; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c == u'|' || c == u'(' || c == u'[') {
+                end = i;
+                break;
+            }
+            ascii = c < 128;
+        }
+        if (ascii && end > 0) {
+            QString key(end, Qt::Uninitialized);
+            QChar *out = key.data();
+            for (qsizetype i = 0; i < end; ++i) {
+                char16_t c = s[i].unicode();
+                if (c >= u'A' && c <= u'Z')
+                    c = char16_t(c + (u'a' - u'A'));
+                out[i] = QChar(c);
+            }
+            return key;
+        }
+    }
     const QString pattern = StrBeforeBar(s);
     qsizetype cut = pattern.size();
     for (QChar c : {QLatin1Char('('), QLatin1Char('[')}) {

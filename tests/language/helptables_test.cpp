@@ -226,6 +226,21 @@ TEST(HelpKeys, TheQuickKeyTestAgreesWithTheKey)
                         QStringLiteral("z9_x"), QStringLiteral("Z9_x")};
     for (const QString &e : entries)
         keys << jorvane::HelpEntryKey(e);
+    // The key as the help lists define it: the name before "|", cut at "(" or "[", in lower
+    // case; a bare bracket is its own key.
+    const auto reference = [](const QString &e) {
+        const QString pattern = e.section(QLatin1Char('|'), 0, 0);
+        qsizetype cut = pattern.size();
+        for (QChar c : {QLatin1Char('('), QLatin1Char('[')})
+            if (const qsizetype at = pattern.indexOf(c); at >= 0 && at < cut)
+                cut = at;
+        const QString key = pattern.left(cut).toLower();
+        if (key.isEmpty() && (e.startsWith(QLatin1Char('(')) || e.startsWith(QLatin1Char('['))))
+            return e.left(1);
+        return key;
+    };
+    for (const QString &e : entries)
+        EXPECT_EQ(jorvane::HelpEntryKey(e), reference(e)) << e.toStdString();
     for (const QString &e : entries)
         for (const QString &k : keys)
             EXPECT_EQ(jorvane::HelpEntryHasKey(e, k), jorvane::HelpEntryKey(e) == k) << e.toStdString() << " / "
