@@ -68,10 +68,17 @@ bool TLexedCharacters::allRecognised() const
 
 namespace {
 
-using TNameCandidates = std::unordered_map<char16_t, std::vector<std::pair<int, QString>>>;
+using TNameCandidates = std::unordered_map<char16_t, std::vector<int>>;
 
-// The candidate names by first character, for one order of the table's names (made again when
-// the names or their order change).
+// A row's name as the lexer matches it: without the "@" of a formal argument's name.
+QStringView lexedName(const TOperatorTable &t, int row)
+{
+    QStringView name = t.OpStringNames.at(row);
+    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+}
+
+// The candidate rows by first character of their names, for one order of the table's names
+// (made again when the names or their order change).
 const TNameCandidates &nameCandidates(const TOperatorTable &t, bool formalArguments)
 {
     struct Entry {
@@ -88,14 +95,11 @@ const TNameCandidates &nameCandidates(const TOperatorTable &t, bool formalArgume
     for (int row : t.OpNamesByLength) {
         if (!t.validRow(row))
             continue;
-        QString name = t.OpStringNames.at(row);
-        if (name.startsWith(QLatin1Char('@'))) {
-            if (!formalArguments)
-                continue;
-            name.remove(0, 1);
-        }
+        if (!formalArguments && t.OpStringNames.at(row).startsWith(QLatin1Char('@')))
+            continue;
+        const QStringView name = lexedName(t, row);
         if (!name.isEmpty())
-            e.Map[name.front().unicode()].emplace_back(row, name);
+            e.Map[name.front().unicode()].push_back(row);
     }
     return e.Map;
 }
@@ -177,8 +181,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
         }
         bool found = false;
         if (const auto c = candidates.find(s[k].unicode()); c != candidates.end())
-            for (const auto &[row, name] : c->second)
-                if (matchesAt(k, name)) {
+            for (const int row : c->second)
+                if (const QStringView name = lexedName(t, row); matchesAt(k, name)) {
                     mark(k, int(name.size()), TLexCode::lcOperator, row);
                     k += int(name.size());
                     found = true;
