@@ -9,17 +9,27 @@ namespace jorvane {
 
 namespace {
 
-void buildKeyIndex(const QStringList &list, QStringList &keys, std::vector<int> &rows)
+void buildKeyIndex(const QStringList &list, QStringList &keys, std::vector<int> &rows,
+                   QStringList &keyedEntries, QStringList &entryKeys)
 {
     keys.clear();
     rows.assign(std::size_t(list.size()), 0);
-    QStringList entryKeys;
-    entryKeys.reserve(list.size());
+    QStringList previousEntries = std::move(keyedEntries), previousKeys = std::move(entryKeys);
+    keyedEntries.clear(); // its own list (sharing the texts), so the help list stays unshared
+    keyedEntries.reserve(list.size());
     for (const QString &entry : list)
-        entryKeys << HelpEntryKey(entry);
+        keyedEntries << entry;
+    entryKeys.clear();
+    entryKeys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString &entry = list.at(i);
+        const bool same = i < previousEntries.size() && i < previousKeys.size()
+                          && entry.isSharedWith(previousEntries.at(i));
+        entryKeys << (same ? previousKeys.at(i) : HelpEntryKey(entry));
+    }
     std::size_t k = 0;
     for (int i : IndicesByLengthDescending(entryKeys)) {
-        keys << entryKeys[i];
+        keys << entryKeys.at(i);
         rows[k++] = i;
     }
 }
@@ -132,13 +142,15 @@ void CopyHelpTablesToLists()
 void SortHelpNamesByLength()
 {
     HelpLists &h = helpLists();
-    buildKeyIndex(h.ShortHelpList, h.ShortHelpKeysByLength, h.ShortHelpKeyRows);
+    buildKeyIndex(h.ShortHelpList, h.ShortHelpKeysByLength, h.ShortHelpKeyRows,
+                  h.ShortHelpKeyedEntries, h.ShortHelpEntryKeys);
 }
 
 void SortArgHelpNamesByLength()
 {
     HelpLists &h = helpLists();
-    buildKeyIndex(h.ArgHelpList, h.ArgHelpKeysByLength, h.ArgHelpKeyRows);
+    buildKeyIndex(h.ArgHelpList, h.ArgHelpKeysByLength, h.ArgHelpKeyRows, h.ArgHelpKeyedEntries,
+                  h.ArgHelpEntryKeys);
 }
 
 void SetOperatorShortHelp(const QString &name, const QString &description, bool refresh)

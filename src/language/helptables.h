@@ -23,6 +23,10 @@ struct HelpLists {
     std::vector<int> ShortHelpKeyRows; // sized like ShortHelpList
     QStringList ArgHelpKeysByLength;
     std::vector<int> ArgHelpKeyRows;   // sized like ArgHelpList
+    // The entries and keys of the last index of each list: an entry still sharing its text with
+    // the one kept there has the same key, so a rebuild computes only the changed ones.
+    QStringList ShortHelpKeyedEntries, ShortHelpEntryKeys;
+    QStringList ArgHelpKeyedEntries, ArgHelpEntryKeys;
     void reset() { *this = HelpLists(); }
 };
 HelpLists &helpLists();
