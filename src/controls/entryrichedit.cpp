@@ -151,26 +151,30 @@ void TEntryRichEdit::placeNumberBreaks()
     if (!wanted && !hasMarks_)
         return;
     QString marked;
+    int marks = 0; // placed in `marked`
     if (wanted) {
         marked.reserve(text.size() + 8);
         QChar previous;
         for (QChar c : text) {
             if (isMark(c))
                 continue;
-            if ((c == u'+' || c == u'-') && (previous.isDigit() || previous == u'.'))
+            if ((c == u'+' || c == u'-') && (previous.isDigit() || previous == u'.')) {
                 marked.append(QChar(BreakPoint));
+                ++marks;
+            }
             marked.append(c);
-            if (c == u'.' && previous.isDigit())
+            if (c == u'.' && previous.isDigit()) {
                 marked.append(QChar(WordJoiner));
+                ++marks;
+            }
             previous = c;
         }
     } else {
         marked = withoutMarks(text);
     }
-    if (marked == text) {
-        hasMarks_ = wanted && marked.size() != withoutMarks(text).size();
+    hasMarks_ = marks > 0;
+    if (marked == text)
         return;
-    }
     // Walk both texts together: remove the marks that go, insert those that come, each in the
     // look of the character before it.
     const bool undo = document()->isUndoRedoEnabled();
@@ -192,7 +196,6 @@ void TEntryRichEdit::placeNumberBreaks()
         }
     }
     document()->setUndoRedoEnabled(undo);
-    hasMarks_ = wanted && marked.size() != withoutMarks(marked).size();
 }
 
 QString TEntryRichEdit::Text() const

@@ -111,32 +111,39 @@ QString FieldAfterBars(const QString &s, int n)
     return fields[n];
 }
 
+namespace {
+
+// The length of the key of a plain entry (its text before "|", "(" or "[", all ASCII), whose
+// key is that text in lower case; -1 for the others (bracket keys, letters beyond ASCII).
+qsizetype plainKeyLength(const QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'|' || c == u'(' || c == u'[')
+            return i > 0 ? i : -1;
+        if (c >= 128)
+            return -1;
+    }
+    return s.isEmpty() ? -1 : s.size();
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
 QString HelpEntryKey(const QString &s)
 {
-    // A plain ASCII name: its lower-case copy, made once (the help indexes make a key for
-    // every entry each time they are rebuilt).
-    {
-        qsizetype end = s.size();
-        bool ascii = true;
-        for (qsizetype i = 0; i < s.size() && ascii; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c == u'|' || c == u'(' || c == u'[') {
-                end = i;
-                break;
-            }
-            ascii = c < 128;
-        }
-        if (ascii && end > 0) {
-            QString key(end, Qt::Uninitialized);
-            QChar *out = key.data();
-            for (qsizetype i = 0; i < end; ++i) {
-                char16_t c = s[i].unicode();
-                if (c >= u'A' && c <= u'Z')
-                    c = char16_t(c + (u'a' - u'A'));
-                out[i] = QChar(c);
-            }
-            return key;
-        }
+    // A plain name: its lower-case copy, made in one step (the help indexes make a key for
+    // every entry they have not seen).
+    if (const qsizetype end = plainKeyLength(s); end > 0) {
+        QString key(end, Qt::Uninitialized);
+        QChar *out = key.data();
+        for (qsizetype i = 0; i < end; ++i)
+            out[i] = QChar(asciiLower(s[i].unicode()));
+        return key;
     }
     const QString pattern = StrBeforeBar(s);
     qsizetype cut = pattern.size();
@@ -155,27 +162,14 @@ QString HelpEntryKey(const QString &s)
 
 bool HelpEntryHasKey(const QString &s, const QString &key)
 {
-    qsizetype end = s.size();
-    bool ascii = true;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c == u'|' || c == u'(' || c == u'[') {
-            end = i;
-            break;
-        }
-        ascii = ascii && c < 128;
-    }
-    if (end == 0 || !ascii) // the bracket keys, and lower case beyond ASCII
+    const qsizetype end = plainKeyLength(s);
+    if (end < 0)
         return HelpEntryKey(s) == key;
     if (key.size() != end)
         return false;
-    for (qsizetype i = 0; i < end; ++i) {
-        char16_t c = s[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + (u'a' - u'A'));
-        if (c != key[i].unicode())
+    for (qsizetype i = 0; i < end; ++i)
+        if (asciiLower(s[i].unicode()) != key[i].unicode())
             return false;
-    }
     return true;
 }
 
