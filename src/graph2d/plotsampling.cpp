@@ -255,6 +255,11 @@ void TSamplingPass::runFromCache(int f)
         m.EdgeValue = c.EdgeValue;
         m.EdgeX = c.EdgeX;
     }
+    m.Computed = n + 1;
+    if (!param_[fi] && !discrete_[fi] && !in_.DrawColumn) {
+        plainFromCache(f, c);
+        return;
+    }
     const bool last = f == functions_.FunctionCount() - 1;
     const bool param = param_[fi], discrete = discrete_[fi];
     // Every field the placing and storing read is set here or by placeSample.
@@ -300,7 +305,74 @@ void TSamplingPass::runFromCache(int f)
         countDrawable(f, left, right);
         storePixels(f, i, left, right);
     }
-    m.Computed = n + 1;
+}
+
+// The same for a plain curve (neither parametric nor with error bars) when nothing is drawn
+// while the pass runs: the rows are placed in one tight loop, then paired into the pixel slots.
+// The results are those of placeSample and storePixels.
+void TSamplingPass::plainFromCache(int f, const TSampleSet &c)
+{
+    const size_t fi = size_t(f);
+    TSampleSet &m = Sets[fi];
+    const int n = Columns[fi];
+    const bool last = f == functions_.FunctionCount() - 1;
+    rows_.resize(size_t(n) + 1);
+    int32_t *rows = rows_.data(); // the row of a drawable sample, else -1
+    const int32_t *index = c.ValueIndex.data();
+    const TComplexData *values = c.Values.data();
+    const double invY = invYScale_, ky = in_.Ky, oy = double(in_.Oy), lmax = lmax_, lmin = lmin_;
+    const int64_t lastRow = in_.H - 1;
+    const int lastColumn = std::min(n, in_.W - 1);
+    double reportMin = ReportMin, reportMax = ReportMax;
+    for (int k = 0; k <= n; ++k) {
+        const int32_t v = index[k];
+        double re;
+        if (v >= 1)
+            re = values[v - 1].Real;
+        else if (k == n && c.HasEdge)
+            re = c.EdgeValue.Real;
+        else { // computed without a value
+            rows[k] = -1;
+            continue;
+        }
+        if (last) {
+            if (re < reportMin && re > -1e308) reportMin = re;
+            if (re > reportMax && re < 1e308) reportMax = re;
+        }
+        const double y = re * invY;
+        const bool offScale = std::fabs(y) > lmax && std::fabs(y) > lmin;
+        const int64_t py = offScale ? -1 : RoundToInt64(oy - y * ky);
+        rows[k] = k <= lastColumn && py >= 0 && py <= lastRow ? int32_t(py) : -1;
+    }
+    ReportMin = reportMin;
+    ReportMax = reportMax;
+    int32_t *pixelX = m.PixelX.data(), *pixelY = m.PixelY.data(), *pixelIndex = m.PixelIndex.data();
+    int drawable = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int32_t left = rows[i - 1], right = rows[i];
+        const int32_t ls = 2 * i - 2, rs = 2 * i - 1;
+        if (left >= 0 && right >= 0) {
+            pixelX[ls] = i - 1;
+            pixelY[ls] = left;
+            pixelX[rs] = i;
+            pixelY[rs] = right;
+            pixelIndex[i - 1] = ls + 1;
+            pixelIndex[i] = rs + 1;
+        } else if (left >= 0) {
+            pixelX[ls] = pixelX[rs] = i - 1;
+            pixelY[ls] = pixelY[rs] = left;
+            pixelIndex[i - 1] = rs + 1;
+        } else if (right >= 0) {
+            pixelX[ls] = pixelX[rs] = i;
+            pixelY[ls] = pixelY[rs] = right;
+            pixelIndex[i] = rs + 1;
+        } else {
+            continue;
+        }
+        ++drawable;
+    }
+    if (last)
+        DrawableColumns += drawable;
 }
 
 bool TSamplingPass::Run()

@@ -81,6 +81,7 @@ private:
     void prepare();
     bool wholeFromCache(int f) const;
     void runFromCache(int f);
+    void plainFromCache(int f, const TSampleSet &cache);
     void computeSample(int f, int k, bool first, TPlotSample &s);
     void evaluate(int f, int k, TPlotSample &s);
     void finishSample(int f, TPlotSample &s, int k);
@@ -101,6 +102,7 @@ private:
     std::vector<TComplexData> tMin_, dt_;
     std::vector<uint8_t> discrete_, param_;
     std::vector<uint8_t> fromCache_; // served whole from its cache before the columns
+    std::vector<int32_t> rows_;      // plainFromCache's rows
     double lmax_ = 0, lmin_ = 0, dx_ = 1, invXScale_ = 1, invYScale_ = 1;
 };
 

@@ -419,18 +419,29 @@ TEST_F(PlotTest, ACachedPassEqualsAFreshOne)
         const std::vector<TSampleSet> cached = plot.Mem;
         const double cachedMin = last->ReportMin, cachedMax = last->ReportMax;
         const int cachedColumns = last->DrawableColumns;
+        const auto expectSameAsCached = [&](const char *how) {
+            ASSERT_EQ(cached.size(), plot.Mem.size());
+            for (size_t f = 0; f < cached.size(); ++f) {
+                EXPECT_TRUE(arrays(cached[f]) == arrays(plot.Mem[f])) << how << f << " " << bounds.first;
+                ASSERT_EQ(cached[f].Values.size(), plot.Mem[f].Values.size());
+                for (size_t i = 0; i < cached[f].Values.size(); ++i)
+                    ASSERT_EQ(cached[f].Values[i].Real, plot.Mem[f].Values[i].Real) << f << " " << i;
+            }
+            EXPECT_EQ(cachedMin, last->ReportMin) << how;
+            EXPECT_EQ(cachedMax, last->ReportMax) << how;
+            EXPECT_EQ(cachedColumns, last->DrawableColumns) << how;
+        };
+        // Without progressive drawing, plain curves are placed in a loop of their own.
+        g.YMin = -10;
+        g.YMax = 10;
+        pass(101, 81);
+        g.YMin = bounds.first;
+        g.YMax = bounds.second;
+        ASSERT_EQ(pass(101, 81), 0);
+        expectSameAsCached("undrawn ");
         plot.Mem.clear();
         ASSERT_GT(pass(101, 81), 0);
-        ASSERT_EQ(cached.size(), plot.Mem.size());
-        for (size_t f = 0; f < cached.size(); ++f) {
-            EXPECT_TRUE(arrays(cached[f]) == arrays(plot.Mem[f])) << f << " " << bounds.first;
-            ASSERT_EQ(cached[f].Values.size(), plot.Mem[f].Values.size());
-            for (size_t i = 0; i < cached[f].Values.size(); ++i)
-                ASSERT_EQ(cached[f].Values[i].Real, plot.Mem[f].Values[i].Real) << f << " " << i;
-        }
-        EXPECT_EQ(cachedMin, last->ReportMin);
-        EXPECT_EQ(cachedMax, last->ReportMax);
-        EXPECT_EQ(cachedColumns, last->DrawableColumns);
+        expectSameAsCached("fresh ");
         EXPECT_GT(cachedColumns, 0);
     }
 }
