@@ -389,7 +389,10 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         in.Kx = kx;
         in.Ky = ky;
         in.Oy = sc.Oy;
-        in.DrawColumn = [&](const TPlotColumn &c) { progressive(c); };
+        // On the screen the finished picture is drawn again from the caches below: a pass that
+        // evaluates nothing needs no preview. Printing draws its fill zones over the preview.
+        if (printing || i0 < W)
+            in.DrawColumn = [&](const TPlotColumn &c) { progressive(c); };
         in.Check = [&]() -> bool {
             const int i = Plot.PlotColumn;
             if (i != lastColumn) {

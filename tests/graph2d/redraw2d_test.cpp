@@ -150,6 +150,24 @@ TEST_F(Redraw2DTest, ReportTextsWithoutFunctionAndForAnUndefinedFunction)
     EXPECT_EQ(core.Report.EnPlus, QStringLiteral(" domaine des abscisses ! "));
 }
 
+TEST_F(Redraw2DTest, AVerticalChangeIsDrawnFromTheCachesAtTheNewScale)
+{
+    core.Graph.XMin = -4;
+    core.Graph.XMax = 4;
+    core.Graph.YMin = -10;
+    core.Graph.YMax = 20;
+    add("x^2");
+    core.bmpDrawing();
+    ASSERT_GT(core.LastEvaluations, 0);
+    core.Graph.YMin = -2;
+    core.Graph.YMax = 10;
+    core.bmpDrawing();
+    EXPECT_EQ(core.LastEvaluations, 0);
+    int inside = 0;
+    EXPECT_EQ(columnsOnCurve([](double x) { return x * x; }, clRed, 0, -1, &inside), inside);
+    EXPECT_GT(inside, 100);
+}
+
 TEST_F(Redraw2DTest, BoundsWithoutScaleDrawTheBackgroundOnly)
 {
     add("x");
