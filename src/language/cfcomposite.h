@@ -11,6 +11,7 @@
 #include "language/cfcompositehost.h"
 #include "language/commondecl.h"
 #include "language/operatortable.h"
+#include "language/tokencolumn.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
 #include "values/dynvararray.h"
@@ -276,18 +277,18 @@ public:
     std::int32_t UsesCount = 0;
     TStringArray Uses;
 
-    // The twelve token columns.
-    TTokenPointerArray TokenPointers;
-    TObjetTypeArray TokenKinds;
-    TintegerArray TokenLevels;
-    TintegerArray TokenMaxArgs;
+    // The twelve token columns; the eight a compiled program depends on count their writes.
+    TTokenColumn<TTokenPointer> TokenPointers;
+    TTokenColumn<TObjetType> TokenKinds;
+    TTokenColumn<std::int32_t> TokenLevels;
+    TTokenColumn<std::int32_t> TokenMaxArgs;
     TStringArray TokenTexts;
-    TintegerArray TokenMinArgs;
-    TintegerArray TokenExprArgs;
-    TintegerArray TokenTabArgs;
+    TTokenColumn<std::int32_t> TokenMinArgs;
+    TTokenColumn<std::int32_t> TokenExprArgs;
+    TTokenColumn<std::int32_t> TokenTabArgs;
     TBoolArray TokenFlags;
     TintegerArray TokenReserved;
-    TObjetResArray TokenResults;
+    TTokenColumn<TObjetRes> TokenResults;
     TintegerArray TokenFormalIndices;
 
     QString EntryText;

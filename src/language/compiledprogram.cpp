@@ -99,15 +99,17 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     readsFormals_ = false;
     binding_ = binding;
     generation_ = OperatorHandlerGeneration;
+    checkedStamp_ = 0;
+    checkedFor_ = nullptr;
     es_ = &evalState();
     stop_ = &stopFlags();
     ln_ = &lnState();
     const auto n = std::size_t(plan.TokenCount);
-    copyBlock(pointers_, f.TokenPointers, n);
-    copyBlock(minArgs_, f.TokenMinArgs, n);
-    copyBlock(exprArgs_, f.TokenExprArgs, n);
-    copyBlock(tabArgs_, f.TokenTabArgs, n);
-    copyBlock(results_, f.TokenResults, n);
+    copyBlock(pointers_, f.TokenPointers.Vector(), n);
+    copyBlock(minArgs_, f.TokenMinArgs.Vector(), n);
+    copyBlock(exprArgs_, f.TokenExprArgs.Vector(), n);
+    copyBlock(tabArgs_, f.TokenTabArgs.Vector(), n);
+    copyBlock(results_, f.TokenResults.Vector(), n);
     steps_.clear();
     steps_.reserve(plan.Steps.size());
     args_.clear();
@@ -175,6 +177,19 @@ bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) co
         || binding.YSecond != binding_.YSecond
         || (readsFormals_ && binding.Formals != binding_.Formals))
         return false;
+    // No write to any token column since the columns were last found equal.
+    const std::uint64_t stamp = TokenColumnStamp();
+    if (stamp == checkedStamp_ && &f == checkedFor_)
+        return true;
+    if (!sameColumns(f))
+        return false;
+    checkedStamp_ = stamp;
+    checkedFor_ = &f;
+    return true;
+}
+
+bool TCompiledProgram::sameColumns(const CFcomposite &f) const
+{
     // One pass over the tokens rather than one per column: a small formula is evaluated in
     // less time than five separate block comparisons take.
     const std::size_t n = pointers_.size();
@@ -185,9 +200,9 @@ bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) co
     const std::size_t columns = std::min({minArgs_.size(), exprArgs_.size(), tabArgs_.size(),
                                           results_.size()});
     if (columns != n)
-        return sameBlock(f.TokenPointers, pointers_) && sameBlock(f.TokenMinArgs, minArgs_)
-               && sameBlock(f.TokenExprArgs, exprArgs_) && sameBlock(f.TokenTabArgs, tabArgs_)
-               && sameBlock(f.TokenResults, results_);
+        return sameBlock(f.TokenPointers.Vector(), pointers_) && sameBlock(f.TokenMinArgs.Vector(), minArgs_)
+               && sameBlock(f.TokenExprArgs.Vector(), exprArgs_) && sameBlock(f.TokenTabArgs.Vector(), tabArgs_)
+               && sameBlock(f.TokenResults.Vector(), results_);
     const TTokenPointer *p = f.TokenPointers.data();
     const std::int32_t *minArgs = f.TokenMinArgs.data();
     const std::int32_t *exprArgs = f.TokenExprArgs.data();

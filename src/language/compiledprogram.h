@@ -82,6 +82,7 @@ public:
     }
 
 private:
+    bool sameColumns(const CFcomposite &f) const;
     template <bool Real> bool run(TComplexData &result) const;
     bool stopAny() const;
     [[gnu::noinline]] void callHandler(const TStep &s) const;
@@ -91,6 +92,9 @@ private:
     bool readsFormals_ = false;
     TProgramBinding binding_;
     std::uint64_t generation_ = 0;
+    // The token-column write count at which the columns of checkedFor_ last equalled the copy.
+    mutable std::uint64_t checkedStamp_ = 0;
+    mutable const CFcomposite *checkedFor_ = nullptr;
     // What the program was made from: the references and the argument columns of the tokens,
     // copied byte for byte so that they are compared as blocks.
     std::vector<TTokenPointer> pointers_;

@@ -127,11 +127,26 @@ struct TPlanEntry {
     const CFcomposite *Function = nullptr;
     int Pinned = 0;
 
+    // The token-column write count at which the columns last matched.
+    mutable std::uint64_t CheckedStamp = 0;
+
     bool matches(const CFcomposite &f) const
     {
         const auto n = std::size_t(f.TokenCount);
-        if (Kinds.size() != n || f.TokenKinds.size() < n || f.TokenLevels.size() < n
-            || f.TokenMaxArgs.size() < n)
+        if (Kinds.size() != n)
+            return false;
+        const std::uint64_t stamp = TokenColumnStamp();
+        if (stamp == CheckedStamp && Function == &f)
+            return true;
+        if (!sameColumns(f, n))
+            return false;
+        CheckedStamp = stamp;
+        return true;
+    }
+
+    bool sameColumns(const CFcomposite &f, std::size_t n) const
+    {
+        if (f.TokenKinds.size() < n || f.TokenLevels.size() < n || f.TokenMaxArgs.size() < n)
             return false;
         // One pass over the three columns: a small formula is evaluated in less time than
         // three separate block comparisons take.

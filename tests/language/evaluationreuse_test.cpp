@@ -40,5 +40,35 @@ TEST_F(EvaluationTest, RepeatedEvaluationsSeeWhatChangedInBetween)
     EXPECT_EQ(table->GetChild(1)->Value.Real, -8.0);
 }
 
+// The columns of a function written in every way a caller can: each evaluation after the
+// write sees it, even when many evaluations ran in between with nothing changed.
+TEST_F(EvaluationTest, EveryWayOfWritingTheTokensIsSeen)
+{
+    auto f = compile("x-2y+1");
+    auto other = compile("x+2y+1"); // same shape, another operator
+    TTableResult table;
+    TComplexData r;
+    const auto at10 = [&] {
+        for (int i = 0; i < 3; ++i) // the later ones find everything as it was
+            Evaluate(*f, {10, 0}, ComplexZero, ComplexZero, table, r);
+        return r.Real;
+    };
+    ASSERT_EQ(at10(), -9.0); // y is x here
+    auto saved = f->TokenPointers;
+    TComplexData seven{7, 0}, three{3, 0};
+    f->TokenPointers.data()[6] = TTokenPointer::Value(&seven);
+    EXPECT_EQ(at10(), -3.0);
+    f->TokenPointers.Mutable()[6] = TTokenPointer::Value(&three);
+    EXPECT_EQ(at10(), -7.0);
+    *(f->TokenPointers.begin() + 6) = TTokenPointer::Value(&seven);
+    EXPECT_EQ(at10(), -3.0);
+    f->TokenPointers = other->TokenPointers;
+    EXPECT_EQ(at10(), 31.0);
+    std::swap(f->TokenPointers, saved);
+    EXPECT_EQ(at10(), -9.0);
+    Evaluate(*other, {10, 0}, ComplexZero, ComplexZero, table, r);
+    EXPECT_EQ(r.Real, 31.0);
+}
+
 } // namespace
 } // namespace jorvane
