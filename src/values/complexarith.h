@@ -56,6 +56,13 @@ inline TComplexData ComplexDivideNonZero(TComplexData a, TComplexData b)
 {
     // The divisor's parts are never squared, so a divisor whose squared modulus would underflow
     // or overflow (1e-200, 1e200) still gives its quotient.
+    if (b.Imaginary == 0.0) {
+        // A real divisor, the most common one: the same quotient as below, where b.Imaginary
+        // / b.Real is a zero whose sign is known and d is b.Real, without the first division
+        // in the chain.
+        const double r = std::signbit(b.Imaginary) != std::signbit(b.Real) ? -0.0 : 0.0;
+        return {(a.Real + a.Imaginary * r) / b.Real, (a.Imaginary - a.Real * r) / b.Real};
+    }
     if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
         const double r = b.Imaginary / b.Real;
         const double d = b.Real + b.Imaginary * r;

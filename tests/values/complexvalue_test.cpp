@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -95,6 +96,33 @@ TEST_F(ComplexValueTest, DivisionByTinyAndHugeDivisors)
         EXPECT_DOUBLE_EQ(q.Imaginary, c.q.Imaginary) << c.b.Real << " " << c.b.Imaginary;
         EXPECT_FALSE(machineError());
     }
+}
+
+// A real divisor takes a short way; its quotient is, bit for bit with the sign of zeros and
+// the NaNs of infinities, the scaled division of the general case written out here.
+TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
+{
+    const auto scaled = [](TComplexData a, TComplexData b) {
+        const double r = b.Imaginary / b.Real;
+        const double d = b.Real + b.Imaginary * r;
+        return TComplexData((a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d);
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const double inf = INFINITY;
+    const double parts[] = {0.0, -0.0, 1.5, -3.0, 1e-310, 1e308, inf, -inf};
+    const double divisors[] = {2.0, -2.0, 1e-310, -1e300, inf, -inf};
+    for (double ar : parts)
+        for (double ai : parts)
+            for (double br : divisors)
+                for (double bi : {0.0, -0.0}) {
+                    const TComplexData q = ComplexDivideNonZero({ar, ai}, {br, bi});
+                    const TComplexData w = scaled({ar, ai}, {br, bi});
+                    const auto same = [&](double p, double o) {
+                        return (std::isnan(p) && std::isnan(o)) || bits(p) == bits(o);
+                    };
+                    EXPECT_TRUE(same(q.Real, w.Real) && same(q.Imaginary, w.Imaginary))
+                        << ar << " " << ai << " / " << br << " " << bi;
+                }
 }
 
 TEST_F(ComplexValueTest, ModulusGuards)
