@@ -38,10 +38,15 @@ struct SetReader {
     const TSampleSet &m;
     const TCurveView &view;
     bool param, discrete;
+    // 1 when the last position is read twice: cached arrays of a function of x shorter than
+    // the picture's W + 1 positions (as older documents keep them), drawn on the screen.
+    int repeatLast = 0;
 
-    int positions() const { return int(m.ValueIndex.size()); }
-    int value(int k) const { return m.ValueIndex[size_t(k)]; }
-    int pixel(int k) const { return size_t(k) < m.PixelIndex.size() ? m.PixelIndex[size_t(k)] : 0; }
+    int stored() const { return int(m.ValueIndex.size()); }
+    int positions() const { return stored() + repeatLast; }
+    size_t at(int k) const { return size_t(std::min(k, stored() - 1)); }
+    int value(int k) const { return m.ValueIndex[at(k)]; }
+    int pixel(int k) const { return at(k) < m.PixelIndex.size() ? m.PixelIndex[at(k)] : 0; }
     bool valid(int slot, size_t size) const { return slot >= 1 && size_t(slot) <= size; }
     double re(int k) const { return m.Values[size_t(value(k) - 1)].Real; }
     TDPoint point(int k) const
@@ -71,10 +76,10 @@ void drawFunction(TImageCanvas &canvas, const TCurveView &view, CFcomposite &f,
                   const SetReader &r, bool fast)
 {
     const int n = r.positions();
-    if (n < 2 || r.m.PixelIndex.size() < size_t(n))
+    if (n < 2 || r.m.PixelIndex.size() < size_t(r.stored()))
         return;
     // Every slot index read below must lie within the arrays.
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < r.stored(); ++k) {
         if (r.value(k) != 0 && !r.valid(r.value(k), std::min(r.m.Values.size(), r.m.X.size())))
             return;
         if (r.pixel(k) != 0
@@ -152,7 +157,7 @@ void drawFunction(TImageCanvas &canvas, const TCurveView &view, CFcomposite &f,
 
 void drawSets(TImageCanvas &canvas, const TCurveView &view, TGraphFunctionList &functions,
               const std::vector<TSampleSet> &sets, const std::vector<TFCompositeNature> *natures,
-              bool fast)
+              bool fast, bool fromCaches = false)
 {
     const int count = functions.FunctionCount();
     for (int fi : functions.FunctionOrder) {
@@ -161,7 +166,10 @@ void drawSets(TImageCanvas &canvas, const TCurveView &view, TGraphFunctionList &
         CFcomposite &f = *functions.Functions[size_t(fi)];
         const TFCompositeNature nature =
             natures && size_t(fi) < natures->size() ? (*natures)[size_t(fi)] : f.Nature;
-        const SetReader r{sets[size_t(fi)], view, nature == fnParam2D, nature == fnDiscret};
+        SetReader r{sets[size_t(fi)], view, nature == fnParam2D, nature == fnDiscret};
+        if (fromCaches && !view.Printing && !r.param && r.stored() >= 1
+            && r.stored() < view.W + 1)
+            r.repeatLast = 1;
         drawFunction(canvas, view, f, r, fast);
     }
 }
@@ -200,7 +208,7 @@ void DrawSampleSets(TImageCanvas &canvas, const TCurveView &view, TGraphFunction
 void DrawFunctionCurves(TImageCanvas &canvas, const TCurveView &view, const TPlotState2D &plot,
                         TGraphFunctionList &functions, bool fast)
 {
-    drawSets(canvas, view, functions, plot.Mem, nullptr, fast);
+    drawSets(canvas, view, functions, plot.Mem, nullptr, fast, true);
 }
 
 void DrawPassCurves(TImageCanvas &canvas, const TCurveView &view, const TSamplingPass &pass,

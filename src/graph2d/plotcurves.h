@@ -26,6 +26,7 @@ struct TCurveView {
     // Printing from the screen samples: columns and rows (pixel slots and error lengths
     // included) multiplied by these.
     float StretchX = 1.0f, StretchY = 1.0f;
+    bool Printing = false;
 };
 
 // A filled dot of a curve `width` pixels wide at (x, y): one pixel for width 1, else a disc of

@@ -152,6 +152,7 @@ void TGraph2DCore::quickLayers(QImage &picture, const Scales &sc, bool printing)
     } smoothing(sc.AntiAlias);
     TImageCanvas canvas(&picture);
     TCurveView view = curveView(Graph, sc.W, sc.H, sc.S, sc.Kx, sc.Ky, sc.Oy, sc.AntiAlias);
+    view.Printing = printing;
     if (printing && options().PRINT_QUALITY == 0)
         view = PrintStretchView(view, Plot.ScreenWidth, Plot.ScreenHeight, Graph.XMin, Graph.XMax,
                                 Graph.YMin, Graph.YMax, sc.W, sc.H, sc.S);

@@ -70,6 +70,18 @@ struct HandMade {
         DrawSampleSets(canvas, view, list, {set}, true);
         return img;
     }
+
+    // The same samples as a window's caches.
+    QImage drawFromCaches(bool printing)
+    {
+        QImage img = white(view.W, view.H);
+        TImageCanvas canvas(&img);
+        TPlotState2D plot;
+        plot.Mem = {set};
+        view.Printing = printing;
+        DrawFunctionCurves(canvas, view, plot, list, true);
+        return img;
+    }
 };
 
 } // namespace
@@ -150,4 +162,22 @@ TEST(PlotCurves, SegmentsFarBeyondThePictureAreDropped)
     EXPECT_TRUE(inked(img, 0, 10));
     EXPECT_TRUE(inked(img, 5, 10));
     EXPECT_FALSE(inked(img, 3, 0));
+}
+
+TEST(PlotCurves, CachedArraysShorterThanThePictureRepeatTheirLastPositionOnScreen)
+{
+    // Ten positions of a level line on a picture of 12 columns (13 positions expected); a
+    // line leaves out its end pixel. On the screen the tenth position is read twice, so the
+    // line covers column 9; printing draws the arrays as stored.
+    HandMade h(std::vector<std::optional<double>>(10, 0.0), 12, 21);
+    const QImage screen = h.drawFromCaches(false);
+    EXPECT_TRUE(inked(screen, 8, 10));
+    EXPECT_TRUE(inked(screen, 9, 10));
+    EXPECT_FALSE(inked(screen, 10, 10));
+    const QImage printed = h.drawFromCaches(true);
+    EXPECT_TRUE(inked(printed, 8, 10));
+    EXPECT_FALSE(inked(printed, 9, 10));
+    // Full arrays are drawn as they are.
+    HandMade full(std::vector<std::optional<double>>(13, 0.0), 12, 21);
+    EXPECT_TRUE(inked(full.drawFromCaches(false), 11, 10));
 }
