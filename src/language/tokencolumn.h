@@ -217,7 +217,12 @@ public:
     friend void swap(TTokenColumn &a, TTokenColumn &b) noexcept { a.swap(b); }
 
 private:
-    static void touch() { TokenColumnWrites.fetch_add(1, std::memory_order_relaxed); }
+    // A plain increment: the columns are written by one thread at a time.
+    static void touch()
+    {
+        TokenColumnWrites.store(TokenColumnWrites.load(std::memory_order_relaxed) + 1,
+                                std::memory_order_relaxed);
+    }
     vector_type v_;
 };
 
