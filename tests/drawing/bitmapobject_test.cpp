@@ -168,6 +168,13 @@ TEST_F(ObjectTest, NewObjectsGoOnTopTheSelectionLeftOut)
 {
     TGraphObjectTables &t = host.Tables;
     EXPECT_EQ(t.MaxObjectLevel(), 0);
+    // The graph background lies under everything and leaves the first depth at 1.
+    t.BitMapObjects.push_back(
+        std::make_unique<TBitMapObject>(&host, &host.Bitmap, botGraphBackground));
+    t.RebuildTabBaseGraphObject();
+    EXPECT_EQ(t.BitMapObjects[0]->IZProf, -1);
+    EXPECT_EQ(t.MaxObjectLevel(), 0);
+    t.Clear();
     t.BitMapObjects.push_back(std::make_unique<TBitMapObject>(&host, &host.Bitmap, botEllipse));
     t.RebuildTabBaseGraphObject();
     EXPECT_EQ(t.BitMapObjects[0]->IZProf, 1);
