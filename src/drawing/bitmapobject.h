@@ -1,0 +1,308 @@
+#pragma once
+// The shape and picture object: one of the 48 shape kinds or a picture, on a frame fixed in
+// world units plus pending pixel margins, turned about its centre, filled (colour, pattern,
+// gradient, picture, texture or its own picture) and bordered. It draws on its owner window's
+// graph picture; the window keeps it in its tables and hands it every new world window.
+//
+// Pictures are QImage values: a null picture is "none". Colours are TColor (0x00BBGGRR).
+#include "drawing/baseobject.h"
+#include "drawing/objectfont.h"
+
+#include "common/colors.h"
+#include "common/drawingtypes.h"
+#include "common/imagecanvas.h"
+#include "common/planetypes.h"
+#include "language/commondecl.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace jorvane {
+
+class IDrawingHost;
+struct TGraphParam2D;
+
+// Kind sets.
+bool KindHasParam(TBitMapObjectType kind);
+bool KindHasParamSup(TBitMapObjectType kind);
+bool KindHasParamArray(TBitMapObjectType kind);
+// The four copy modes drawn through the graph (Translucide reads True).
+bool IsTransparentCopyMode(TMyCopyMode mode);
+// The transparent partner of a copy mode (switching on) or the opaque one (switching off);
+// a mode without partner is returned as it is.
+TMyCopyMode TranslucidePartner(TMyCopyMode mode, bool on);
+// Adds or subtracts 2pi by loops' worth at once: the angle brought into [0, 2pi].
+double ReduceObjectAngle(double angle);
+
+class TBitMapObject : public TBaseGraphObject {
+public:
+    // A shape of that kind for the owner window, drawing on its graph picture.
+    TBitMapObject(IDrawingHost *owner, QImage *graphBitmap, TBitMapObjectType kind);
+    // A picture object; a null or empty picture gives a rectangle.
+    static std::unique_ptr<TBitMapObject> CreateFromBitmap(IDrawingHost *owner,
+                                                           QImage *graphBitmap,
+                                                           const QImage &picture);
+    ~TBitMapObject() override;
+    TBitMapObject(const TBitMapObject &) = delete;
+    TBitMapObject &operator=(const TBitMapObject &) = delete;
+
+    // ---- Render state and geometry
+    bool FFillClipped = false;
+    bool FAntiAliasUsed = false;
+    bool FNiceRotationUsed = true;
+    bool NiceImageRotation = true;
+    TDRect FWorldRect, FOldWorldRect;
+    TRect FPixelRect;
+    TDRect FRealPixelRect, FOldRealPixelRect;
+    TRect FOldPixelRect;
+    TDRect FLastDrawRect;
+    double FDXLeft = 0, FDXRight = 0, FDYBottom = 0, FDYTop = 0;
+    double FWidthWorld = 0, FHeightWorld = 0;
+    int32_t DXILeft = 0, DXIRight = 0, DYIBottom = 0, DYITop = 0;
+    int32_t Width = 0, Height = 0;
+    int32_t WidthSource = 0, HeightSource = 0;
+    double FXMin = 0, FXMax = 0, FYMin = 0, FYMax = 0;
+    double FPixPerUnitX = 0, FPixPerUnitY = 0;
+    double FLastPixPerUnitX = 0, FLastPixPerUnitY = 0;
+    double FInitPixPerUnitX = 0, FInitPixPerUnitY = 0;
+    IDrawingHost *FOwner = nullptr;
+    TBitMapObject *FGroup = nullptr; // the group holding the object, or none
+    TColor FGraphBkgColor = clWhite;
+    QImage *FGraphBitmap = nullptr; // not owned
+    QImage BitMapSource;
+    QImage FGrayBitMapSource;
+    TRect FWorldPixelRect;
+    TDRect FHandleRect, FOldHandleRect;
+    bool BHandled = true;
+
+    // ---- Interaction
+    bool FSelfRepaint = false;
+    bool StartDragging = false;
+    bool TopLeftStartDragging = false, TopRightStartDragging = false;
+    bool BottomLeftStartDragging = false, BottomRightStartDragging = false;
+    bool LeftStartDragging = false, RightStartDragging = false;
+    bool TopStartDragging = false, BottomStartDragging = false;
+    bool RotateStartDragging = false;
+    bool ParamStartDragging = false, ParamSupStartDragging = false;
+    bool ParamArrayStartDragging = false;
+    int32_t FDragPointIndex = 0;
+    bool ParamSupArrayStartDragging = false;
+    int32_t FDragSupPointIndex = 0;
+    bool StartCreatingFreePolygon = false;
+    bool FBSpline = false;
+    bool IsSelect = false;
+    bool IsBeingModified = false;
+    TDRect FDragOutlineRect, FLastOutlineRect;
+    double FLastOutlineTeta = 1e100;
+    double FLastOutlineParam = 0, FLastOutlineParamSup = 0;
+    TDynArrayTDPoint FLastOutlineParamArray, FLastOutlineParamSupArray;
+    TDPoint FLastOutlineCenter;
+    bool FUseFocus = true;
+    TDRect FTextOutlineRect, FLastTextOutlineRect;
+    double FLastTextOutlineTeta = 0;
+    TDPoint FLastTextOutlineCenter;
+    double FHandleRadius = 3.0;
+    double FParamMarkRadiusX = 4.0, FParamMarkRadiusY = 4.0;
+    bool BDrawnSomething = true;
+
+    // ---- Style (write through the setters below)
+    TColor BorderColor = clBlack;
+    int32_t BorderWidth = 1;
+    TGPenStyle BorderStyle = gpsSolid;
+    TGDashCap BorderDashCap = gdCapSquare;
+    bool BBorder = false;
+    bool BBkgColor = false;
+    TColor BkgBrushColor = clWhite;
+    TMyBrushStyle BkgBrushStyle = mbsSolid;
+    TColor BkgBrushStyleColor = clSilver;
+    int32_t BkgBrushStyleWidth = 1;
+    TColor BkgGradStartColor = clWhite, BkgGradEndColor = clWhite;
+    TColor BkgGradSup1Color = clWhite, BkgGradSup2Color = clWhite;
+    TGradientStyle BkgGradStyle = gsVerticalTop;
+    TGradientColorType BkgGradColorType = gctBiColor;
+    bool BBkgGradPropagateForm = false;
+    int32_t FGradientSteps = 100;
+    QImage BkgBrushBitMap;
+    bool BBkgBrushBitMapLocked = false;
+    float TranslucideStrength = 0;
+    bool FTranslucide = false;
+    QImage TextureBitMap;
+    int32_t TextureIndice = -1;
+    QString TextureName;
+    // Cached renderings: the fill, and the whole picture of a picture object.
+    QImage FFillBitmap;
+    QImage FRenderBitmap;
+    TColor FTransparentColor = clWhite;
+    bool FBkgHasChanged = true;
+    bool FHasChanged = true;
+    TMyCopyMode CopyMode = cmmSrcCopy;
+    // The colour ramp of the gradients, one colour per step (PrepareGradientSteps).
+    std::vector<TColor> FGradientColors;
+
+    // ---- Rotation and shape parameters
+    double FOldTeta = 0;
+    double Teta = 0;
+    double DTeta = 0;
+    TDPoint FCenter;
+    TDPoint FShapeRadii, FShapeCenter;
+    TDPoint FOldCenter, FOldShapeRadii, FOldShapeCenter;
+    bool FFillRendering = false;
+    double FDragStartX = 0, FDragStartY = 0;
+    TPoint FOldParamHandle, FOldParamSupHandle;
+    TPoint FRotHandlePoint;
+    TBitMapObjectType BitMapObjectType = botNone;
+    bool DontDrawSelect = false;
+    double FOldParam = 0, Param = 0, FParamDelta = 0;
+    TPoint FParamHandle;
+    double FOldParamSup = 0, ParamSup = 0, FParamSupDelta = 0;
+    TPoint FParamSupHandle;
+    TDynArrayTDPoint FOldParamArray, ParamArray, FParamArrayDelta;
+    TDynArrayTPoint FParamArrayPixels;
+    TDynArrayTDPoint FOldParamSupArray, ParamSupArray, FParamSupArrayDelta;
+    TDynArrayTPoint FParamSupArrayPixels;
+
+    // ---- Text
+    QString Text;
+    TObjectFont TextFont;
+    bool FTextChanged = true;
+    int32_t FTextWidth = 0, FTextHeight = 0;
+    int32_t FTextBlockWidth = 0, FTextBlockHeight = 0;
+    int32_t FTextInkWidth = 0, FTextInkHeight = 0;
+    TAlignment TextAlignement = taCenter;
+    TDRect FTextRect;
+    int32_t FShadeValueA = 0, FShadeValueB = 0;
+    TBkgStyle BkgStyle = bksClear;
+    TBkgStyle FSavedBkgStyle = bksClear;
+    int32_t FCharWidth = 0;
+    int32_t FLineGap = 0;
+    std::vector<int32_t> FLineWidths, FLineHeights, FLineInkWidths, FLineInkHeights;
+    IDrawingHost *FOwnerForm = nullptr;
+    bool FPopupChanged = false;
+    bool FLockScale = false;
+
+    // ---- Property setters and getters
+    void SetFBkgHasChanged(bool value);
+    void SetBorderColor(TColor value);
+    void SetBorderWidth(int32_t value);
+    void SetBBorder(bool value);
+    void SetBorderStyle(TGPenStyle value);
+    void SetBorderDashCap(TGDashCap value);
+    bool GetBBkgColor() const { return BBkgColor; }
+    void SetBBkgColor(bool value);
+    void SetBkgStyle(TBkgStyle value);
+    void SetBkgBrushColor(TColor value);
+    void SetBkgBrushStyle(TMyBrushStyle value);
+    void SetBkgBrushStyleColor(TColor value);
+    void SetBkgBrushStyleWidth(int32_t value);
+    void SetBkgGradStyle(TGradientStyle value);
+    void SetBkgGradColorType(TGradientColorType value);
+    void SetBBkgGradPropagateForm(bool value);
+    void SetBkgGradStartColor(TColor value);
+    void SetBkgGradEndColor(TColor value);
+    void SetBkgGradSup1Color(TColor value);
+    void SetBkgGradSup2Color(TColor value);
+    void SetBkgBrushBitMap(const QImage &picture);
+    void SetBBkgBrushBitMapLocked(bool value);
+    bool GetTranslucide() const { return IsTransparentCopyMode(CopyMode); }
+    void SetTranslucide(bool value);
+    bool GetNiceImageRotation() const { return NiceImageRotation; }
+    void SetNiceImageRotation(bool value);
+    void SetTranslucideStrength(double value);
+    void SetTextureBitMap(const QImage &picture);
+    void SetCopyMode(TMyCopyMode value);
+    // A picture object takes a new picture (a copy) and fits it to the graph.
+    void SetBitMapSource(const QImage &picture);
+    void SetBitMapObjectType(TBitMapObjectType kind);
+    virtual bool GetFUseFocus() const;
+    bool GetBParam() const { return KindHasParam(BitMapObjectType); }
+    bool GetBParamSup() const { return KindHasParamSup(BitMapObjectType); }
+    bool GetBParamArray() const { return KindHasParamArray(BitMapObjectType); }
+    bool GetBSpline();
+    void SetBSpline(bool value);
+    bool GetBHasText() const;
+    void SetText(const QString &value);
+    void SetTextFont(const TObjectFont *font);
+    void TextFontChanged() { FTextChanged = true; }
+    bool GetSizeOrPosStartDragging() const;
+    bool GetIsOneParamStartDragging() const { return ParamStartDragging || ParamSupStartDragging; }
+
+    // ---- Geometry
+    virtual void SetWorldWindow(double xMin, double xMax, double yMin, double yMax);
+    void SetWorldPosition(double x, double y);
+    void SetWorldRect(double left, double top, double right, double bottom);
+    virtual void SetDXILeft(int32_t value);
+    virtual void SetDXIRight(int32_t value);
+    virtual void SetDYIBottom(int32_t value);
+    virtual void SetDYITop(int32_t value);
+    virtual void SetPixelOffsets(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    virtual void SetPixelOffsetsFloat(double left, double top, double right, double bottom);
+    void SetWidth(int32_t value);
+    void SetHeight(int32_t value);
+    virtual int32_t GetWidth();
+    virtual int32_t GetHeight();
+    virtual void GetCenter(TPoint &centre) const;
+    virtual void UpdatePixelRect();
+    virtual void SetTeta(double value);
+    virtual void SetDTeta(double value);
+    virtual void GetOutline(TDynArrayTDPoint &points);
+    virtual void GetOutlineWithBorder(TDynArrayTDPoint &points);
+    virtual void GetMovedFrameOutline(TDPoint centre, TDynArrayTDPoint &points);
+    virtual bool IsInRect(const TRect &r);
+    void ComputeWorldPixelRect(TRect &r) const;
+    void UpdateWorldPixelRect();
+    // Commits what a drag left pending: margins into the world frame, parameter, point and
+    // rotation steps.
+    virtual void ApplyRotation();
+    virtual void MirrorHorizontal();
+    virtual void MirrorVertical();
+    // Sets Width and Height of a picture object from its picture and the graph picture.
+    void FitPictureToGraph();
+
+    // ---- Copies
+    virtual void AssignProperties(const TBitMapObject &source);
+    virtual void Assign(const TBitMapObject &source);
+
+    // ---- Drawing (bitmapobjectfill.cpp, bitmapobjectdraw.cpp)
+    virtual void Draw(double scale);
+    virtual void DrawToBitmap(QImage *bitmap, double scale);
+    void DrawShape(QImage *bitmap, TImageCanvas *canvas, const TDRect &pixelRect, double teta,
+                   TDPoint centre, double param, double paramSup,
+                   const TDynArrayTDPoint &paramArray, const TDynArrayTDPoint &paramSupArray,
+                   double scale, bool fillPass, TColor backColor);
+    void RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRect &pixelRect, double teta,
+                    TDPoint centre, double param, double paramSup,
+                    const TDynArrayTDPoint &paramArray, const TDynArrayTDPoint &paramSupArray,
+                    double scale, bool fillPass, TColor backColor);
+    void BuildOutline(const TDRect &pixelRect, TDPoint centre, TDynArrayTDPoint &points,
+                      const TDynArrayTDPoint &paramSupArray, const TDynArrayTDPoint &paramArray,
+                      double paramSup, double param, double teta) const;
+    void ComputePixelRect(const QImage *bitmap, TDRect &rect);
+    void RotatedFrameBounds(const TDRect &rect, TDPoint centre, TRect &bounds,
+                            double teta) const;
+    void PrepareGradientSteps(int n);
+    TColor GradientColorAt(int i) const;
+
+protected:
+    struct TZeroed {};
+    // A zeroed object: every field at its start value, no style read yet.
+    TBitMapObject(IDrawingHost *owner, QImage *graphBitmap, TZeroed);
+
+    // The pixel scales from the current graph picture size.
+    void updateScales();
+    // FRealPixelRect, FPixelRect, Width and Height from the world frame and world margins.
+    void updatePixelFrame();
+    void updateCenter();
+    // Fields of the interaction and arrays reset at the end of both constructors.
+    void commonEnd();
+    void applyStyleBlock(const TGraphParam2D &record, bool withGradientKind);
+    void applyVisibilityRule(TColor graphBackColor);
+    void takeKindPoints(const TGraphParam2D &record, TBitMapObjectType kind);
+    void markStale() { SetFBkgHasChanged(true); }
+    // The owner's document gains its modified mark.
+    void markModified();
+};
+
+} // namespace jorvane

@@ -1,0 +1,67 @@
+#pragma once
+// What a drawing object reaches of the graph window that owns it: its pictures, its records,
+// its object tables and the few window services the objects call. The 2D and 3D graph windows
+// implement it; tests use a fake. Every service does nothing by default.
+#include <QImage>
+#include <QString>
+
+#include "common/colors.h"
+#include "common/dialogs.h"
+#include "documents/graphparam.h"
+
+namespace jorvane {
+
+struct TGraphObjectTables;
+class TBitMapObject;
+
+class IDrawingHost {
+public:
+    virtual ~IDrawingHost() = default;
+
+    // The off-screen graph picture the objects draw on.
+    virtual QImage *GraphBitmap() = 0;
+    // The picture of the graph image on screen (ImageGraphique: a copy of the graph picture
+    // plus the marks); may be null.
+    virtual QImage *ScreenImage() { return nullptr; }
+    virtual bool Is3D() const = 0;
+    // The window's graph-parameter record: the default object style lives there.
+    virtual TGraphParam2D &GraphParam() = 0;
+    // The style of the graph-background object (2D windows only; null elsewhere).
+    virtual TGraphBackgroundParam *GraphBackground() { return nullptr; }
+    virtual TColor GraphBackColor() const = 0;
+    // The window's object tables.
+    virtual TGraphObjectTables &ObjectTables() = 0;
+    // Highest drawing depth, the selection object left out (0 without objects).
+    virtual int MaxObjectLevel() const = 0;
+    // A graph-background object covers the graph (the objects' fills then see white behind).
+    virtual bool BitMapObjectGraphBackGround() const { return false; }
+    // Font character set of a font name, from the font catalogue.
+    virtual int FontCharset(const QString &name) const { (void)name; return 1; }
+
+    // ---- Window services
+    // The whole graph drawn again, then shown.
+    virtual void Redraw() {}
+    // The graph picture shown again as it is.
+    virtual void OnPaint() {}
+    // The cursor of the graph image (a cursor code of the program).
+    virtual void SetImageCursor(int cursor) { (void)cursor; }
+    virtual void SetBusyCursor(bool busy) { (void)busy; }
+    // The insertion tools of the tool bar all unchecked.
+    virtual void UnCheckTBToolBarInsererItems() {}
+    // The document gains its modified mark.
+    virtual void SetModified() {}
+    // Recent colours: a colour joins the shared palette, then the tool bars show it.
+    virtual void AddColor(TColor color) { (void)color; }
+    virtual void UpdateAllToolBarColors() {}
+    // A message with the "Ne plus afficher ce message" check box (dialog `id`): an empty
+    // caption, no icon, one OK button.
+    virtual void ShowCheckedMessage(int id, const QString &text)
+    {
+        dialogs().MessageDlgDSA(id, text, QString(), TMsgDlgType::mtCustom, mbOK);
+    }
+    // The editor panels of a shape object (its style, its text).
+    virtual void ShowShapePopup(TBitMapObject &object) { (void)object; }
+    virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }
+};
+
+} // namespace jorvane

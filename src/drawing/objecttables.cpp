@@ -1,0 +1,54 @@
+#include "drawing/objecttables.h"
+
+#include "drawing/bitmapobject.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+TGraphObjectTables::TGraphObjectTables() = default;
+TGraphObjectTables::~TGraphObjectTables() { Clear(); }
+
+void TGraphObjectTables::RebuildTabBaseGraphObject()
+{
+    TabBaseGraphObject.clear();
+    TabBaseGraphObject.reserve(BitMapObjects.size() + 1);
+    for (const auto &o : BitMapObjects)
+        TabBaseGraphObject.push_back(o.get());
+    if (SelectObject)
+        TabBaseGraphObject.push_back(SelectObject.get());
+}
+
+int TGraphObjectTables::MaxObjectLevel() const
+{
+    // Never below 0: with only the graph background (depth -1) a new object must still get
+    // depth 1, or the mouse could never pick it.
+    int level = 0;
+    for (const TBaseGraphObject *o : TabBaseGraphObject)
+        if (o && o->GraphObjectType != gotSelectObject && o != SelectObject.get())
+            level = std::max(level, int(o->IZProf));
+    return level;
+}
+
+int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) const
+{
+    if (index < 0 || size_t(index) >= TabBaseGraphObject.size())
+        return -1;
+    const TBaseGraphObject *target = TabBaseGraphObject[size_t(index)];
+    if (!target || target->GraphObjectType != kind)
+        return -1;
+    if (kind == gotBitMapObject)
+        for (size_t i = 0; i < BitMapObjects.size(); ++i)
+            if (BitMapObjects[i].get() == target)
+                return int(i);
+    return -1;
+}
+
+void TGraphObjectTables::Clear()
+{
+    TabBaseGraphObject.clear();
+    SelectObject.reset();
+    BitMapObjects.clear();
+}
+
+} // namespace jorvane

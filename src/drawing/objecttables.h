@@ -1,0 +1,37 @@
+#pragma once
+// The drawing objects of one graph window: an owning list per kind and the depth table that
+// lists them all (not owning), rebuilt from the lists in the order shapes and pictures, then
+// the selection object last.
+#include "drawing/baseobject.h"
+
+#include <memory>
+#include <vector>
+
+namespace jorvane {
+
+class TBitMapObject;
+
+struct TGraphObjectTables {
+    TGraphObjectTables();
+    ~TGraphObjectTables();
+    TGraphObjectTables(const TGraphObjectTables &) = delete;
+    TGraphObjectTables &operator=(const TGraphObjectTables &) = delete;
+
+    std::vector<std::unique_ptr<TBitMapObject>> BitMapObjects;
+    // The rubber-band selection, or none.
+    std::unique_ptr<TBitMapObject> SelectObject;
+    TArrayBaseGraphObject TabBaseGraphObject;
+
+    // The depth table rebuilt from the lists.
+    void RebuildTabBaseGraphObject();
+    // Highest depth in the depth table, the selection object left out; 0 when none, and never
+    // below 0 (the graph background lies at -1).
+    int MaxObjectLevel() const;
+    // The position in its own list of the object at `index` of the depth table; -1 when the
+    // index or the kind does not match (the selection kind is not searched).
+    int FindIOriginInTabBase(int index, TGraphObjectType kind) const;
+    // Every object freed, the tables emptied.
+    void Clear();
+};
+
+} // namespace jorvane
