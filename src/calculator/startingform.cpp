@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "calculator/messagefilter.h"
+#include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
 #include "calculator/tformdata.h"
 #include "common/dialogs.h"
@@ -335,6 +336,11 @@ public:
     {
         if (TForm1 *c = Form1())
             c->UpdateCaption();
+    }
+    QString DocumentCaptionPrefix() const override
+    {
+        const TForm1 *c = Form1();
+        return jorvane::DocumentCaptionPrefix(c ? c->DocumentFileName : QString(), DocModified().Modified);
     }
 };
 

@@ -56,7 +56,6 @@ namespace {
 TForm1 *instance = nullptr;
 
 constexpr std::array<int, 3> StatusBarMinWidths{{20, 5, 20}};
-constexpr int StatusTextMargin = 6;
 constexpr int MinimumEntryAreaHeight = 105;
 // The size of a key of the on-screen keyboard.
 constexpr QSize KeypadKeySize(40, 23);
@@ -139,52 +138,6 @@ QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, bool
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- status bars
-
-TEntryStatusBar::TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(name);
-    setToolTip(hint);
-    setFixedHeight(18);
-}
-
-void TEntryStatusBar::SetPanelText(const QString &text)
-{
-    PanelText = text;
-    update();
-}
-
-QSize TEntryStatusBar::sizeHint() const
-{
-    return QSize(80, 18);
-}
-
-void TEntryStatusBar::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QRect r = rect();
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    QFont f = font();
-    f.setUnderline(Underline);
-    p.setFont(f);
-    p.setPen(TextColor);
-    const QFontMetrics fm(f);
-    int needed = 0;
-    int x = r.left() + 1;
-    if (!Picture.isNull()) {
-        p.drawPixmap(x, r.bottom() - Picture.height() + 1 - 2, Picture);
-        x += Picture.width() + 2;
-    }
-    p.drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               PanelText);
-    if (Picture.isNull() ? !PanelText.isEmpty() : PanelText.size() > 1)
-        needed = fm.horizontalAdvance(PanelText) + x + StatusTextMargin + 1;
-    if (OnNeededWidth && needed > 0)
-        OnNeededWidth(needed);
-}
 
 // ---------------------------------------------------------------- pure rules
 

@@ -26,26 +26,8 @@ class QWidget;
 namespace jorvane {
 
 class TEntryRichEdit;
+class TEntryStatusBar;
 class TFormData;
-
-// The bar of the entry status (entry number, caret position, state of the entry).
-class TEntryStatusBar : public QWidget {
-    Q_OBJECT
-public:
-    TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent);
-    QString PanelText; // panel 0
-    void SetPanelText(const QString &text);
-    // Bar 2 draws a picture and its text in a colour; bars 0 and 1 the text only.
-    QPixmap Picture;
-    QColor TextColor = Qt::black;
-    bool Underline = false;
-    // Width the bar needs for its text (0 when empty); reported after each paint.
-    std::function<void(int needed)> OnNeededWidth;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
 
 // Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
 // ends on it too (a negative coordinate becomes the desktop's edge).

@@ -5,6 +5,7 @@
 
 #include "calculator/tdocmodified.h"
 #include "common/dialogs.h"
+#include "controls/entryrichedit.h"
 #include "controls/operatorpictures.h"
 
 namespace jorvane {
@@ -12,41 +13,6 @@ namespace jorvane {
 namespace {
 
 TFormData *instance = nullptr;
-
-// A small figure of our own per entry state: a head and a body in the state's colour, with a
-// mark that tells the states apart without colour.
-QPixmap figure(const QColor &color, int mark)
-{
-    QPixmap p(19, 13);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(color.darker(140), 1));
-    g.setBrush(color);
-    g.drawEllipse(QRectF(2.5, 0.5, 5, 5));
-    g.drawRoundedRect(QRectF(1.5, 6.5, 7, 6), 2, 2);
-    g.setPen(QPen(color.darker(160), 1.6));
-    switch (mark) {
-    case 0: // typing: a question mark
-        g.drawText(QRectF(10, 0, 9, 13), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    case 1: // analysed: a tick
-        g.drawPolyline(QPolygonF({QPointF(11, 7), QPointF(13, 10), QPointF(17, 3)}));
-        break;
-    case 2: // error: a cross
-        g.drawLine(QPointF(11, 3), QPointF(17, 10));
-        g.drawLine(QPointF(17, 3), QPointF(11, 10));
-        break;
-    case 3: // text added: a plus
-        g.drawLine(QPointF(14, 2), QPointF(14, 11));
-        g.drawLine(QPointF(10, 6.5), QPointF(18, 6.5));
-        break;
-    default: // memorised: a small box
-        g.drawRect(QRectF(11, 3, 6, 7));
-        break;
-    }
-    return p;
-}
 
 QPixmap fontMark(bool scalable)
 {
@@ -85,9 +51,7 @@ TFormData::TFormData()
 {
     setObjectName(QStringLiteral("FormData"));
     entryLists().reset();
-    TBImageListBonhomme = {figure(QColor(90, 90, 90), 0), figure(QColor(40, 90, 220), 1),
-                           figure(QColor(220, 40, 40), 2), figure(QColor(150, 150, 150), 3),
-                           figure(QColor(38, 221, 29), 4)};
+    TBImageListBonhomme = EntryStateFigures();
     TBImageListComboBoxFont = {fontMark(false), fontMark(true)};
     TBImageListListeOperateurs = MakeOperatorListPictures();
     ImageOpenRichEditView = viewGlyph(true);
@@ -102,7 +66,7 @@ TFormData::TFormData()
         g.drawLine(QPointF(16, 2), QPointF(16, 15));
     }
     ImageExitTrelvoDlg = exit;
-    ImageBigJorvaneIco = figure(QColor(40, 90, 220), 1).scaled(38, 26);
+    ImageBigJorvaneIco = EntryStateFigures().at(1).scaled(38, 26);
     instance = this;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
+#include <QPainterPath>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -13,6 +15,8 @@ namespace jorvane {
 namespace {
 
 constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
+// Room after the text of a status bar.
+constexpr int StatusTextMargin = 6;
 
 QTextCharFormat toQt(const TRichCharFormat &f)
 {
@@ -67,6 +71,41 @@ QString withoutMarks(QString t)
 {
     t.removeIf(isMark);
     return t;
+}
+
+// A small figure of our own per entry state: a head and a body in the state's colour, with a
+// mark that tells the states apart without colour.
+QPixmap figure(const QColor &color, int mark)
+{
+    QPixmap p(19, 13);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(color.darker(140), 1));
+    g.setBrush(color);
+    g.drawEllipse(QRectF(2.5, 0.5, 5, 5));
+    g.drawRoundedRect(QRectF(1.5, 6.5, 7, 6), 2, 2);
+    g.setPen(QPen(color.darker(160), 1.6));
+    switch (mark) {
+    case 0: // typing: a question mark
+        g.drawText(QRectF(10, 0, 9, 13), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    case 1: // analysed: a tick
+        g.drawPolyline(QPolygonF({QPointF(11, 7), QPointF(13, 10), QPointF(17, 3)}));
+        break;
+    case 2: // error: a cross
+        g.drawLine(QPointF(11, 3), QPointF(17, 10));
+        g.drawLine(QPointF(17, 3), QPointF(11, 10));
+        break;
+    case 3: // text added: a plus
+        g.drawLine(QPointF(14, 2), QPointF(14, 11));
+        g.drawLine(QPointF(10, 6.5), QPointF(18, 6.5));
+        break;
+    default: // memorised: a small box
+        g.drawRect(QRectF(11, 3, 6, 7));
+        break;
+    }
+    return p;
 }
 
 } // namespace
@@ -354,6 +393,63 @@ int TEntryRichEdit::LineCount() const
         lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
     return lines;
+}
+
+// ---- entry status bar
+
+TEntryStatusBar::TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setToolTip(hint);
+    setFixedHeight(18);
+}
+
+void TEntryStatusBar::SetPanelText(const QString &text)
+{
+    PanelText = text;
+    update();
+}
+
+QSize TEntryStatusBar::sizeHint() const
+{
+    return QSize(80, 18);
+}
+
+void TEntryStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (OnDrawPanel) {
+        OnDrawPanel(p, r.adjusted(1, 1, -1, -1));
+        return;
+    }
+    QFont f = font();
+    f.setUnderline(Underline);
+    p.setFont(f);
+    p.setPen(TextColor);
+    const QFontMetrics fm(f);
+    int needed = 0;
+    int x = r.left() + 1;
+    if (!Picture.isNull()) {
+        p.drawPixmap(x, r.bottom() - Picture.height() + 1 - 2, Picture);
+        x += Picture.width() + 2;
+    }
+    p.drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               PanelText);
+    if (Picture.isNull() ? !PanelText.isEmpty() : PanelText.size() > 1)
+        needed = fm.horizontalAdvance(PanelText) + x + StatusTextMargin + 1;
+    if (OnNeededWidth && needed > 0)
+        OnNeededWidth(needed);
+}
+
+QList<QPixmap> EntryStateFigures()
+{
+    return {figure(QColor(90, 90, 90), 0), figure(QColor(40, 90, 220), 1),
+            figure(QColor(220, 40, 40), 2), figure(QColor(150, 150, 150), 3),
+            figure(QColor(38, 221, 29), 4)};
 }
 
 } // namespace jorvane

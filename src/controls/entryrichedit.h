@@ -2,10 +2,16 @@
 // The rich edits of the calculator (expression box, x and y edits, result boxes): a QTextEdit in
 // which every character keeps its own font and colour, seen by the analysis as an IRichEditor.
 // Line breaks count as one character ("\r" in Text()), so positions match the caret.
+// Also the status bar under an entry box (entry number, caret, state).
+#include <QList>
+#include <QPixmap>
 #include <QTextEdit>
+#include <functional>
 
 #include "language/analysishost.h"
 #include "platform/qtcolor.h"
+
+class QPainter;
 
 namespace jorvane {
 
@@ -56,5 +62,33 @@ private:
     bool keepNumbers_ = false;
     bool hasMarks_ = false; // the document holds joiners or break points
 };
+
+// The bar of the entry status (entry number, caret position, state of the entry).
+class TEntryStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    TEntryStatusBar(const QString &name, const QString &hint, QWidget *parent);
+    QString PanelText; // panel 0
+    void SetPanelText(const QString &text);
+    // Bar 2 draws a picture and its text in a colour; bars 0 and 1 the text only.
+    QPixmap Picture;
+    QColor TextColor = Qt::black;
+    bool Underline = false;
+    // Width the bar needs for its text (0 when empty); reported after each paint.
+    std::function<void(int needed)> OnNeededWidth;
+    QSize sizeHint() const override;
+    // The same as a label: the text of panel 0.
+    QString text() const { return PanelText; }
+    void setText(const QString &text) { SetPanelText(text); }
+    // When set, draws the panel inside its frame (painter and the panel's rectangle) instead
+    // of the picture and text above.
+    std::function<void(QPainter &painter, const QRect &panel)> OnDrawPanel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The pictures of the entry states (typing, analysed, error, text added, memorised), 19 x 13.
+QList<QPixmap> EntryStateFigures();
 
 } // namespace jorvane

@@ -225,4 +225,14 @@ void TGraphState2D::SetBGrid(bool v)
         window_->ShowGridState(v);
 }
 
+void TGraphState2D::ShowReferenceDomain()
+{
+    SetXMin(RefXMin);
+    SetXMax(RefXMax);
+    SetYMin(RefYMin);
+    SetYMax(RefYMax);
+    SetDX(RefDX);
+    SetDY(RefDY);
+}
+
 } // namespace jorvane

@@ -186,6 +186,8 @@ public:
     void SetBLabelY(bool v);
     // Stores, then shows the grid state in the menus (also when nothing changed).
     void SetBGrid(bool v);
+    // The shown domain and steps take the reference ones, through the setters.
+    void ShowReferenceDomain();
 
 private:
     IGraphStateWindow *window_ = nullptr;

@@ -237,12 +237,7 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         if (Window)
             Window->SetFixedDomainItem(false, true);
     } else if (g.BZoomReset) {
-        g.SetXMin(g.RefXMin);
-        g.SetXMax(g.RefXMax);
-        g.SetYMin(g.RefYMin);
-        g.SetYMax(g.RefYMax);
-        g.SetDX(g.RefDX);
-        g.SetDY(g.RefDY);
+        g.ShowReferenceDomain();
         sc.Gx = g.DX;
         sc.Gy = g.DY;
         const bool differs = hasPrevious && (g.PrevXMin != g.XMin || g.PrevXMax != g.XMax ||

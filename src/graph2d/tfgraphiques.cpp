@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -40,6 +41,8 @@ namespace {
 // The window as designed, before the screen scaling of its creation.
 constexpr int DesignWidth = 800;
 constexpr int DesignHeight = 600;
+// The function editor's pane keeps at least this height.
+constexpr int MinimumEditorHeight = 105;
 
 struct Globals {
     QPointer<TFGraphiques> Main, Clone;
@@ -244,8 +247,17 @@ void TGraphImage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!Picture.isNull())
-        p.drawImage(0, 0, Picture);
+    if (!Picture.isNull()) {
+        if (Stretch)
+            p.drawImage(rect(), Picture);
+        else
+            p.drawImage(0, 0, Picture);
+    }
+    if (!FocusRect.isEmpty()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(FocusRect.adjusted(0, 0, -1, -1));
+    }
 }
 
 void TGraphImage::resizeEvent(QResizeEvent *)
@@ -275,6 +287,7 @@ TFGraphiques *CreateFGraphiques()
 void SetOperatorPads(IOperatorPads *pads) { G().Pads = pads; }
 IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
 void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
+ICalculatorLink2D *calculatorLink2D() { return G().Calculator; }
 void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
 void SetPadScreenSize(QSize size) { G().PadScreen = size; }
 
@@ -303,10 +316,24 @@ TFGraphiques::~TFGraphiques()
 
 void TFGraphiques::buildControls()
 {
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("PanelHaut"));
+    // The graph above, the function editor below: the editor keeps its height when the window
+    // is resized, and never gets below its floor.
+    SplitterHautBas = new QSplitter(Qt::Vertical, this);
+    SplitterHautBas->setObjectName(QStringLiteral("SplitterHautBas"));
+    SplitterHautBas->setChildrenCollapsible(false);
+    PanelHaut = new QWidget(SplitterHautBas);
+    PanelHaut->setObjectName(QStringLiteral("PanelHaut"));
+    auto *hautLayout = new QVBoxLayout(PanelHaut);
+    hautLayout->setContentsMargins(2, 2, 2, 0);
+    hautLayout->setSpacing(1);
+    PanelBas = new QWidget(SplitterHautBas);
+    PanelBas->setObjectName(QStringLiteral("PanelBas"));
+    PanelBas->setMinimumHeight(MinimumEditorHeight);
+    auto *central = PanelBas;
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
+    SplitterHautBas->setStretchFactor(0, 1);
+    SplitterHautBas->setStretchFactor(1, 0);
 
     auto *entryPanel = new QWidget(central);
     entryPanel->setObjectName(QStringLiteral("PanelRichEditFonction"));
@@ -334,17 +361,11 @@ void TFGraphiques::buildControls()
     entryLayout->addWidget(cmdRichEditFonctionRaz);
     layout->addWidget(entryPanel);
 
-    auto *status = new QWidget(central);
-    auto *statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 3; ++i) {
-        StatusBarRichEditFonction[size_t(i)] = new QLabel(status);
-        StatusBarRichEditFonction[size_t(i)]->setObjectName(QStringLiteral("StatusBarRichEditFonction%1").arg(i));
-        statusLayout->addWidget(StatusBarRichEditFonction[size_t(i)], i == 2 ? 1 : 0);
-    }
-    layout->addWidget(status);
+    layout->addWidget(buildEntryStatusRow(central));
+    layout->addStretch(1);
 
-    auto *graphPanel = new QWidget(central);
+    auto *graphPanel = new QWidget(PanelHaut);
+    PanelGraphique = graphPanel;
     graphPanel->setObjectName(QStringLiteral("PanelGraphique"));
     auto *graphLayout = new QVBoxLayout(graphPanel);
     graphLayout->setContentsMargins(0, 0, 0, 0);
@@ -353,8 +374,8 @@ void TFGraphiques::buildControls()
     ImageGraphique->setMinimumSize(50, 50);
     ImageGraphique->setMouseTracking(true);
     graphLayout->addWidget(ImageGraphique, 1);
-    layout->addWidget(graphPanel, 1);
-    ImageGraphique->OnResized = [this] { PanelGraphique_OnResize(); };
+    hautLayout->addWidget(graphPanel, 1);
+    ImageGraphique->OnResized = [this] { graphResized(); };
 
     PanelFunctionNews = new QWidget(ImageGraphique);
     PanelFunctionNews->setObjectName(QStringLiteral("PanelFunctionNews"));
@@ -371,7 +392,7 @@ void TFGraphiques::buildControls()
     newsLayout->addWidget(LabelFmin);
     newsLayout->addWidget(LabelEnPlus);
     PanelFunctionNews->hide();
-    setCentralWidget(central);
+    setCentralWidget(SplitterHautBas);
 
     // Tool bar and menus: the commands of this window; those whose windows do not exist yet
     // are present and disabled.
@@ -432,8 +453,10 @@ void TFGraphiques::buildControls()
         domain->addWidget(DomainEdits[i]);
     }
     QMenu *view = menuBar()->addMenu(QStringLiteral("&Affichage"));
-    for (const char *name : {"Zoom", "Barre d'état", "Imprimer..."})
-        view->addAction(QString::fromUtf8(name))->setEnabled(false);
+    buildZoomMenus(view);
+    hautLayout->insertWidget(0, buildGraphStatusRow(PanelHaut));
+    buildInfoPanels(view);
+    view->addAction(QStringLiteral("Imprimer..."))->setEnabled(false);
     QAction *exit = action(windows, QStringLiteral("cmdExit"), QStringLiteral("&Fermer"));
     connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
 }
@@ -500,7 +523,7 @@ void TFGraphiques::onCreate()
     if (clone_ && G().Main)
         TabSave = G().Main->TabSave;
     // 30.
-    setWindowTitle(clone_ ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D"));
+    RefreshCaption();
     PListeDesFonctions();
     BCreated = true;
 }
@@ -820,6 +843,7 @@ void TFGraphiques::UpdateImageGraphiqueHint(bool forClick, const TGraphHit &hit,
 
 void TFGraphiques::closeEvent(QCloseEvent *event)
 {
+    FormCloseQuery();
     // 2. The palettes this window holds go back to the calculator.
     for (int m = 0; m < OperatorModeCount; ++m)
         if (Modes[size_t(m)] && m != omCommandes)

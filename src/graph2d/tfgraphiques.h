@@ -15,6 +15,7 @@
 #include "common/planetypes.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/redraw2d.h"
+#include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
 #include "language/graphhost.h"
 
@@ -23,10 +24,15 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
 
 namespace jorvane {
 
 class TEntryRichEdit;
+class TEntryStatusBar;
 
 // The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
 enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
@@ -85,6 +91,8 @@ public:
     virtual void SetGraph2DItemsChecked(bool checked) = 0;
     // Its caption after the standard mode went back to it.
     virtual void UpdateCaption() = 0;
+    // The document part of the window captions (name, modified mark and separator).
+    virtual QString DocumentCaptionPrefix() const { return {}; }
 };
 
 // The 3D window as the 2D windows reach it (absent until it exists).
@@ -106,6 +114,8 @@ class TGraphImage : public QWidget {
 public:
     explicit TGraphImage(QWidget *parent);
     QImage Picture; // what the screen shows
+    bool Stretch = false; // the picture fills the image (while a resize goes on)
+    QRect FocusRect;      // an outline drawn over the picture (empty: none)
     std::function<void()> OnResized;
 
 protected:
@@ -193,7 +203,7 @@ public:
     QLabel *LabelFmax = nullptr;
     QLabel *LabelEnPlus = nullptr;
     QLabel *LabelEntrezVotreFonction = nullptr;
-    std::array<QLabel *, 3> StatusBarRichEditFonction{};
+    std::array<TEntryStatusBar *, 3> StatusBarRichEditFonction{};
     QAction *OcmdClone = nullptr;
     QAction *Clnedelafentregraphique1 = nullptr;
     QAction *TBItemGraphique3D = nullptr;
@@ -234,6 +244,96 @@ public:
     // The memorise command hidden and off until the analysis offers a definition again.
     void ResetMemoriseCommand();
 
+    // ---- Zoom and domain (zoom2d.cpp)
+    QMenu *TBSubmenuItemZoom = nullptr;            // "Zoom"
+    std::array<QAction *, ZoomItemCount> ZoomMenuItems{}; // by position, separators included
+    QAction *TBItemFixerDomaine = nullptr;
+    int FixerDomaineImage = 0; // 0: fixing state, 4: restoring state
+    QMenu *TBSubMenuItemGraph = nullptr;           // "&Graphique"
+    QAction *cmdRazMenu = nullptr;
+    QAction *TBItemZoomPlus = nullptr;
+    QAction *TBItemZoomMoins = nullptr;
+    QAction *TBItemRecomputeAllFunctions = nullptr;
+    // The fixed items (sender: one of them; anything else is ignored).
+    void TBItemZoom100Click(QAction *sender);
+    void ZoomPerso(double factor);
+    void TBItemZoomAutoClick(QAction *sender);
+    // Before the Zoom submenu opens: check marks and "Automatique".
+    void TBSubmenuItemZoomPopup();
+    // "Zoom a&vant" and "Zoom a&rrière": the next fixed item on the ladder.
+    void TBItemZoomPlusMoinsClick(QAction *sender);
+    void FixerDomaineClick();
+    void UpdateTBItemFixerDomaine(bool restore, bool enabled);
+    // An edit of the domain (its place in DomainEdits) accepts a text: the value goes through
+    // the tool windows' rules and the text of the value in force comes back.
+    QString DomainEditAccept(int edit, const QString &text);
+    void TBSubMenuItemGraphPopup();
+    void UpdateGraphParam();
+
+    // ---- Status rows (statusbars2d.cpp)
+    QWidget *PanelStatusGraphique = nullptr;
+    QWidget *PanelSubStatusGraphique = nullptr;
+    std::array<TEntryStatusBar *, 4> StatusBarGraphique{};
+    std::array<QWidget *, 3> SplitterSBG{};
+    QToolBar *TBToolbarSBG0 = nullptr;
+    QToolBar *TBToolbarSBG1 = nullptr;
+    QAction *TBItemGrilleStatusBarreGraphique = nullptr; // "Tracer la grille"
+    QAction *TBSubmenuItemGrilleToolsGraphique_2 = nullptr; // "Grille"
+    QAction *TBVisibilityToggleItemStatusBarGraphique = nullptr;
+    QAction *TBVisibilityToggleItemStatusBarRichEdit = nullptr;
+    QWidget *PanelSubStatusRichEdit = nullptr;
+    std::array<QWidget *, 2> SplitterRE{};
+    QToolButton *PanelOpenRichEditView = nullptr;
+    // Widths the texts need: graph bars 0 .. 3, then editor bars 0 .. 2.
+    std::array<int, 7> StatusNeedWidth{};
+    void UpdateStatusBarGraphiques();
+    // Distribute the width of a row: its new width, or -1 to refit after a text changed;
+    // previousWidth: the row's width before a resize (-1: its width now).
+    void AdjustStatusBarsGraphique(int newWidth, int previousWidth = -1);
+    void AdjustStatusBarsRichEdit(int newWidth, int previousWidth = -1);
+    void TBItemGrilleStatusBarreGraphiqueClick();
+
+    // ---- Window layout, info panels and caption (windowlayout2d.cpp)
+    QSplitter *SplitterHautBas = nullptr;
+    QWidget *PanelHaut = nullptr;
+    QWidget *PanelBas = nullptr;
+    QWidget *PanelGraphique = nullptr;
+    QWidget *PanelCoordonnees = nullptr;
+    QLabel *Editx = nullptr, *Edity = nullptr, *Editi = nullptr, *editj = nullptr;
+    QAction *Coordonnesdupointeur1 = nullptr;
+    QAction *TBItemPanelFunctionNews = nullptr;
+    QToolButton *SpeedButtonPunaise = nullptr;
+    QAction *TBItemPleinEcran = nullptr;
+    int PleinEcranImage = 15;
+    // While set, a resize of the graph stretches the picture instead of redrawing it.
+    bool BSuspendResizeRedraw = false;
+    bool BFirstShow = true;
+    struct TRestoreLayout {
+        int Height = 0, Width = 0, HautHeight = 0, HautWidth = 0;
+    } RestoreLayout;
+    struct TPanelDragState {
+        int StartLeft = 0, StartTop = 0, MouseX = 0, MouseY = 0;
+        QPoint GripOrigin; // the grip's top-left on the screen when the drag began
+        bool Dragging = false;
+        int NewLeft = 0, NewTop = 0;
+        QRect FocusRect;
+    };
+    std::array<TPanelDragState, 2> PanelDrag; // coordinates, function news
+    void FormShow();
+    bool FormCloseQuery();
+    void TBItemPleinEcranClick();
+    void PanelCoordonneesQuitClick();
+    void PanelFunctionNewsQuitClick();
+    void SpeedButtonPunaiseClick();
+    // The drags of an info panel by its grip (0 coordinates, 1 function news); x, y in the grip.
+    void InfoPanelMouseDown(int panel, int x, int y);
+    void InfoPanelMouseMove(int panel, int x, int y);
+    void InfoPanelMouseUp(int panel);
+    QString GetCaptionText() const;
+    void RefreshCaption();
+    // The end of a size or move (the debounce timer of the resizes stands for it).
+    void SizeMoveEnded();
+
     // ---- IGraphWindow
     bool Is3D() const override { return false; }
     IFunctionOwner *FunctionOwner() override { return this; }
@@ -261,7 +361,11 @@ public:
 
     // ---- IRedrawWindow2D
     void SynchroniseEntry() override;
-    void RefreshToolWindows() override { RefreshDomainEdits(); }
+    void RefreshToolWindows() override;
+    void SetFixedDomainItem(bool restoreState, bool enabled) override
+    {
+        UpdateTBItemFixerDomaine(restoreState, enabled);
+    }
     void EraseEntry(TEraseKind kind) override;
     void HideReport() override;
     void ShowReport(const TExtremesReport &report, bool colourLabels, bool showPanel) override;
@@ -283,6 +387,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -293,6 +399,20 @@ private:
     void onCreate();
     TFGraphiques *target(QAction *sender) const;
     int modeOf(QAction *sender, TFGraphiques *&owner) const;
+    void buildZoomMenus(QMenu *view);
+    QWidget *buildGraphStatusRow(QWidget *parent);
+    QWidget *buildEntryStatusRow(QWidget *parent);
+    void buildInfoPanels(QMenu *view);
+    void placeGraphStatusRow(const std::array<int, 4> &widths);
+    void placeEntryStatusRow(const std::array<int, 3> &widths);
+    void zoomRedraw(int index, double factor);
+    void zoomReset();
+    void checkZoomItem();
+    bool infoPanelEvent(int panel, QEvent *event);
+    void graphResized();
+    QTimer *SizeMoveTimer = nullptr;
+    QSize SizeMoveStartImage;
+    Qt::WindowStates StateBeforeChange;
 
     bool clone_ = false;
     TObjectTables2D *objectTables_ = nullptr; // owned by Core
@@ -309,6 +429,7 @@ TFGraphiques *CreateFGraphiques();
 void SetOperatorPads(IOperatorPads *pads);
 IOperatorPads &operatorPads();
 void SetCalculatorLink2D(ICalculatorLink2D *link);
+ICalculatorLink2D *calculatorLink2D();
 void SetGraph3DLink(IGraph3DLink *link);
 // The screen the pads are kept on (tests set it; the primary screen otherwise).
 void SetPadScreenSize(QSize size);
