@@ -9,6 +9,27 @@
 
 namespace jorvane {
 
+// The squaring and multiplying of MultipliedPower. The processors that have a fused
+// multiply-add get a copy that uses the instruction instead of the library call; both round
+// the same way (the error term is exact either way, and nothing else is contracted).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
+void MultipliedPowerDoubleLength(double x, int n, double &power)
+{
+    DoubleLength base{x, 0.0};
+    DoubleLength product{1.0, 0.0};
+    for (;;) {
+        if (n & 1)
+            product = DoubleLengthTimes(product, base);
+        n >>= 1;
+        if (n == 0)
+            break;
+        base = DoubleLengthTimes(base, base);
+    }
+    power = product.Hi;
+}
+
 namespace {
 
 const QString &InfinityText()

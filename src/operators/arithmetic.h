@@ -31,6 +31,8 @@ inline DoubleLength DoubleLengthTimes(DoubleLength a, DoubleLength b)
     return {hi, lo - (hi - p)};
 }
 
+void MultipliedPowerDoubleLength(double x, int n, double &power);
+
 // x^n for 1 <= n <= MaxMultipliedExponent by squaring and multiplying with twice the precision
 // of a double, rounded once at the end: the double nearest to the exact power unless that
 // power lies within about 2^-100 of a halfway point. exp(n·ln x) rounds n·ln x first, which
@@ -39,22 +41,10 @@ inline DoubleLength DoubleLengthTimes(DoubleLength a, DoubleLength b)
 inline bool MultipliedPower(double x, int n, double &result)
 {
     double power;
-    if (n == 2) {
-        // One product is already the nearest double to the square.
-        power = x * x;
-    } else {
-        DoubleLength base{x, 0.0};
-        DoubleLength product{1.0, 0.0};
-        for (;;) {
-            if (n & 1)
-                product = DoubleLengthTimes(product, base);
-            n >>= 1;
-            if (n == 0)
-                break;
-            base = DoubleLengthTimes(base, base);
-        }
-        power = product.Hi;
-    }
+    if (n == 2)
+        power = x * x; // one product is already the nearest double to the square
+    else
+        MultipliedPowerDoubleLength(x, n, power);
     const double m = std::fabs(power);
     if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
         return false;
