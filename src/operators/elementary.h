@@ -45,11 +45,35 @@ inline bool LnValue(const TComplexData &a, bool real, TComplexData &r)
     r = ComplexLn(a);
     return true;
 }
+// Whether sin x (COSINE false: cos x) is negative, when x is far enough from the zeros of that
+// function for the answer to be certain without computing it. False when unsure.
+inline bool TrigSignKnown(double x, bool cosine, bool &negative)
+{
+    if (!(std::fabs(x) < 1e6))
+        return false;
+    // sin x < 0 exactly when floor(x/π) is odd; cos x = sin(x + π/2).
+    const double q = x * 0.31830988618379067 + (cosine ? 0.5 : 0.0);
+    const double whole = std::floor(q), part = q - whole;
+    if (!(part > 1e-7 && part < 1.0 - 1e-7))
+        return false;
+    negative = std::fmod(whole, 2.0) != 0.0;
+    return true;
+}
+
 // COSINE: cos, else sin.
 inline bool CosSinValue(const TComplexData &a, bool real, bool cosine, TComplexData &r)
 {
     if (real) {
         r = TComplexData(cosine ? std::cos(a.Real) : std::sin(a.Real), 0.0);
+        return true;
+    }
+    bool otherNegative;
+    if (a.Imaginary == 0.0 && TrigSignKnown(a.Real, !cosine, otherNegative)) {
+        // On the real axis cos(x ± 0i) = cos x ∓ i·sin x·0 and sin(x ± 0i) = sin x ± i·cos x·0:
+        // the imaginary part is a zero whose sign only needs the sign of the other function.
+        const bool zeroNegative = std::signbit(a.Imaginary);
+        const bool negative = cosine ? otherNegative == zeroNegative : otherNegative != zeroNegative;
+        r = TComplexData(cosine ? std::cos(a.Real) : std::sin(a.Real), negative ? -0.0 : 0.0);
         return true;
     }
     // Only the positive side is refused; a large negative imaginary part is computed.

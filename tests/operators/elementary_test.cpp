@@ -6,6 +6,8 @@
 
 #include "operatorsfixture.h"
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -192,6 +194,28 @@ TEST_F(ElementaryTest, Trigonometric)
         {Both, ohDeg2rad, {{180, 0}}, {Pi, 0}, 1e-15},
         {Both, ohRad2deg, {{Pi, 0}}, {180, 0}, 1e-13},
     });
+}
+
+// sin and cos on the real axis in complex mode take a short way: the same bits as the complex
+// formulas, the sign of the zero imaginary part included, near every zero of the other
+// function as well as between them.
+TEST_F(ElementaryTest, RealAxisSineAndCosineKeepTheSignOfTheirZeroImaginaryPart)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::vector<double> xs = {0.0, -0.0, 1e-300, -1e-300, 2.5, -2.5, 7.0, 1e5 + 0.3, -999999.0,
+                              2e6, -3e7, 1e300, std::numeric_limits<double>::infinity()};
+    for (int k = -40; k <= 40; ++k)
+        for (double d : {-1e-9, -1e-16, 0.0, 1e-16, 1e-9, 0.25})
+            xs.push_back(k * 1.5707963267948966 + d); // multiples of pi/2 and their neighbours
+    for (double x : xs)
+        for (double y : {0.0, -0.0})
+            for (bool cosine : {true, false}) {
+                TComplexData r;
+                ASSERT_TRUE(CosSinValue(TComplexData(x, y), false, cosine, r));
+                const TComplexData w = cosine ? ComplexCos({x, y}) : ComplexSin({x, y});
+                EXPECT_EQ(bits(r.Real), bits(w.Real)) << x << " " << cosine;
+                EXPECT_EQ(bits(r.Imaginary), bits(w.Imaginary)) << x << " " << y << " " << cosine;
+            }
 }
 
 TEST_F(ElementaryTest, ComplexInversesUndoTheirFunctions)
