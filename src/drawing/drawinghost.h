@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/colors.h"
+#include "common/dialogs.h"
 #include "documents/graphparam.h"
 
 namespace jorvane {
@@ -52,8 +53,12 @@ public:
     // Recent colours: a colour joins the shared palette, then the tool bars show it.
     virtual void AddColor(TColor color) { (void)color; }
     virtual void UpdateAllToolBarColors() {}
-    // A message with the "Ne plus afficher ce message" check box (dialog `id`).
-    virtual void ShowCheckedMessage(int id, const QString &text) { (void)id; (void)text; }
+    // A message with the "Ne plus afficher ce message" check box (dialog `id`): an empty
+    // caption, no icon, one OK button.
+    virtual void ShowCheckedMessage(int id, const QString &text)
+    {
+        dialogs().MessageDlgDSA(id, text, QString(), TMsgDlgType::mtCustom, mbOK);
+    }
     // The editor panels of a shape object (its style, its text).
     virtual void ShowShapePopup(TBitMapObject &object) { (void)object; }
     virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }

@@ -3,7 +3,6 @@
 #include "drawing/bitmapobject.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace jorvane {
 
@@ -22,15 +21,13 @@ void TGraphObjectTables::RebuildTabBaseGraphObject()
 
 int TGraphObjectTables::MaxObjectLevel() const
 {
-    int level = std::numeric_limits<int>::min();
-    bool any = false;
-    for (const TBaseGraphObject *o : TabBaseGraphObject) {
-        if (!o || o->GraphObjectType == gotSelectObject || o == SelectObject.get())
-            continue;
-        level = std::max(level, int(o->IZProf));
-        any = true;
-    }
-    return any ? level : 0;
+    // Never below 0: with only the graph background (depth -1) a new object must still get
+    // depth 1, or the mouse could never pick it.
+    int level = 0;
+    for (const TBaseGraphObject *o : TabBaseGraphObject)
+        if (o && o->GraphObjectType != gotSelectObject && o != SelectObject.get())
+            level = std::max(level, int(o->IZProf));
+    return level;
 }
 
 int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) const

@@ -24,7 +24,8 @@ struct TGraphObjectTables {
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();
-    // Highest depth in the depth table, the selection object left out; 0 when none.
+    // Highest depth in the depth table, the selection object left out; 0 when none, and never
+    // below 0 (the graph background lies at -1).
     int MaxObjectLevel() const;
     // The position in its own list of the object at `index` of the depth table; -1 when the
     // index or the kind does not match (the selection kind is not searched).

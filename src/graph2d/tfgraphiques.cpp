@@ -289,6 +289,7 @@ TFGraphiques::TFGraphiques(bool clone, QWidget *parent) : QMainWindow(parent), c
     else
         G().Main = this;
     installHosts();
+    installObjectTables();
     buildControls();
     onCreate();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/planetypes.h"
+#include "drawing/drawinghost.h"
 #include "graph2d/redraw2d.h"
 #include "language/cfcompositehost.h"
 #include "language/graphhost.h"
@@ -112,10 +113,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+class TObjectTables2D;
+
 class TFGraphiques : public QMainWindow,
                      public IGraphWindow,
                      public IFunctionOwner,
-                     public IRedrawWindow2D {
+                     public IRedrawWindow2D,
+                     public IDrawingHost {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -264,6 +268,18 @@ public:
     void PaintNow() override { OnPaint(); }
     void SetBusyCursor(bool busy) override;
 
+    // ---- IDrawingHost (graphobjects2d.cpp)
+    QImage *GraphBitmap() override { return &Core.Plot.GraphBitmap; }
+    QImage *ScreenImage() override;
+    TGraphParam2D &GraphParam() override;
+    TGraphBackgroundParam *GraphBackground() override;
+    TColor GraphBackColor() const override { return Core.Graph.GraphBackColor; }
+    TGraphObjectTables &ObjectTables() override;
+    int MaxObjectLevel() const override;
+    bool BitMapObjectGraphBackGround() const override;
+    void SetModified() override;
+    void AddColor(TColor color) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -279,6 +295,8 @@ private:
     int modeOf(QAction *sender, TFGraphiques *&owner) const;
 
     bool clone_ = false;
+    TObjectTables2D *objectTables_ = nullptr; // owned by Core
+    void installObjectTables();
 };
 
 // The main 2D window and its clone while they exist.

@@ -143,6 +143,18 @@ TEST_F(ObjectTest, TextCountsOnlyWithAVisibleCharacter)
     EXPECT_TRUE(o->GetBHasText());
 }
 
+TEST_F(ObjectTest, TheHostsCheckedMessageGoesToTheDialogs)
+{
+    SilentDialogs silent;
+    setDialogs(&silent);
+    IDrawingHost &h = host;
+    h.ShowCheckedMessage(11, QStringLiteral("trop de ressources"));
+    setDialogs(nullptr);
+    EXPECT_EQ(silent.MessageCount, 1);
+    EXPECT_EQ(silent.LastText, QStringLiteral("trop de ressources"));
+    EXPECT_TRUE(silent.LastCaption.isEmpty());
+}
+
 TEST(ObjectKindSets, ParametersOfTheKinds)
 {
     int params = 0, sups = 0, arrays = 0;
@@ -168,6 +180,13 @@ TEST_F(ObjectTest, NewObjectsGoOnTopTheSelectionLeftOut)
 {
     TGraphObjectTables &t = host.Tables;
     EXPECT_EQ(t.MaxObjectLevel(), 0);
+    // The graph background lies under everything and leaves the first depth at 1.
+    t.BitMapObjects.push_back(
+        std::make_unique<TBitMapObject>(&host, &host.Bitmap, botGraphBackground));
+    t.RebuildTabBaseGraphObject();
+    EXPECT_EQ(t.BitMapObjects[0]->IZProf, -1);
+    EXPECT_EQ(t.MaxObjectLevel(), 0);
+    t.Clear();
     t.BitMapObjects.push_back(std::make_unique<TBitMapObject>(&host, &host.Bitmap, botEllipse));
     t.RebuildTabBaseGraphObject();
     EXPECT_EQ(t.BitMapObjects[0]->IZProf, 1);
@@ -389,6 +408,34 @@ TEST_F(ObjectTest, AChangeOfKindReadsTheEntryOfItsFamily)
     clearStale(*arc);
     arc->SetBitMapObjectType(botHeart);
     EXPECT_FALSE(arc->FBkgHasChanged);
+}
+
+TEST_F(ObjectTest, BecomingASmoothFreeShapeTakesThePointsAndBuildsTheControls)
+{
+    TShapePointList &pts = host.Record.FreeSPolyLinePoints;
+    const TDPoint stored[] = {{0, 0}, {0.5, 1}, {1, 0.25}, {0.75, 0.75}};
+    for (int i = 0; i < 4; ++i)
+        pts.Points[size_t(i)] = stored[i];
+    pts.Count = 4;
+    host.Record.ShapeStyle.BBorder = false;
+    host.Record.ShapeStyle.BBkgColor = true;
+    auto o = make(botRectangle);
+    o->SetWorldRect(10, 90, 50, 60);
+    ASSERT_FALSE(o->BBorder);
+    o->SetBitMapObjectType(botFreeSPolyLine);
+    ASSERT_EQ(o->ParamArray.size(), 4u);
+    EXPECT_DOUBLE_EQ(o->ParamArray[1].Y, 1);
+    EXPECT_DOUBLE_EQ(o->ParamArray[2].X, 1);
+    EXPECT_TRUE(o->BBorder); // an open line shows by its border
+    EXPECT_EQ(o->FParamArrayDelta.size(), 4u);
+    EXPECT_EQ(o->FParamArrayPixels.size(), 4u);
+    // Two control points per vertex at least, and their deltas alongside.
+    EXPECT_GE(o->ParamSupArray.size(), 6u);
+    EXPECT_EQ(o->FParamSupArrayDelta.size(), o->ParamSupArray.size());
+    EXPECT_EQ(o->FOldParamSupArray.size(), o->ParamSupArray.size());
+    // The first vertex lies at the frame's top-left corner in pixels.
+    EXPECT_NEAR(o->FParamArrayPixels[0].X, 10, 1);
+    EXPECT_NEAR(o->FParamArrayPixels[0].Y, 10, 1);
 }
 
 TEST_F(ObjectTest, AssignCopiesAllButThePendingTurn)
