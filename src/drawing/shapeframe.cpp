@@ -76,11 +76,6 @@ TDPoint RotateOffsetCS(TDPoint v, TDPoint o, double sinA, double cosA)
     return {o.X + cosA * v.X - sinA * v.Y, o.Y + sinA * v.X + cosA * v.Y};
 }
 
-TPoint RotatePointAround(TPoint p, TDPoint c, double angle)
-{
-    return RotatePointToPixel(PointToDPoint(p), c, angle);
-}
-
 namespace {
 
 TShapeFrame normaliseRect(TRect r)

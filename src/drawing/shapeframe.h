@@ -3,6 +3,7 @@
 // centre, the sampling of curves, and drawing one outline or two contours on the plain or the
 // smooth path. The rotation primitives and the rectangle routines that the other drawing
 // objects use live here too. Nothing here keeps state.
+#include "common/drawhelpers.h" // RotatePointAround
 #include "common/imagecanvas.h"
 #include "common/planetypes.h"
 
@@ -57,7 +58,6 @@ TDPoint RotateRealPoint(TDPoint p, TDPoint c, double angle);
 TDPoint RotateRealPointCS(TDPoint p, TDPoint c, double sinA, double cosA);
 // (O.X + cos·V.X - sin·V.Y, O.Y + sin·V.X + cos·V.Y): the vector turned the other way, added to O.
 TDPoint RotateOffsetCS(TDPoint v, TDPoint o, double sinA, double cosA);
-TPoint RotatePointAround(TPoint p, TDPoint c, double angle);
 // The corners of R turned about C and rounded, closed (five points); drawn with Polygon when
 // a canvas is given. RotatedRectCorners makes the third corner complete the parallelogram of
 // the other three, exactly in integers.

@@ -1,0 +1,98 @@
+// links: jv_drawing jv_documents
+// 50 turned shapes with gradient fills on a 1000 x 700 graph picture: the first drawing builds
+// every fill bitmap, a redraw of the unchanged objects lays the cached fills again.
+#include "drawing/bitmapobject.h"
+#include "drawing/drawinghost.h"
+#include "drawing/objecttables.h"
+
+#include "documents/graphparam.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace jorvane;
+
+namespace {
+
+class BenchHost : public IDrawingHost {
+public:
+    BenchHost() : Bitmap(1000, 700, QImage::Format_RGB32)
+    {
+        Bitmap.fill(Qt::white);
+        SetGraphParam2DDefaults(Record, QStringLiteral("Arial"));
+    }
+    QImage Bitmap;
+    TGraphParam2D Record;
+    TGraphObjectTables Tables;
+    QImage *GraphBitmap() override { return &Bitmap; }
+    bool Is3D() const override { return false; }
+    TGraphParam2D &GraphParam() override { return Record; }
+    TColor GraphBackColor() const override { return clWhite; }
+    TGraphObjectTables &ObjectTables() override { return Tables; }
+    int MaxObjectLevel() const override { return 0; }
+};
+
+struct Scene {
+    BenchHost host;
+    std::vector<std::unique_ptr<TBitMapObject>> objects;
+    Scene()
+    {
+        const TBitMapObjectType kinds[] = {botRectangle, botEllipse, botPentaStar, botHexagone,
+                                           botRoundRect};
+        unsigned seed = 2024;
+        auto next = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % unsigned(n));
+        };
+        for (int i = 0; i < 50; ++i) {
+            auto o = std::make_unique<TBitMapObject>(&host, &host.Bitmap, kinds[i % 5]);
+            o->SetWorldWindow(0, 999, 0, 699);
+            const double x = next(850), y = 100 + next(600), w = 60 + next(140), h = 40 + next(100);
+            o->SetWorldRect(x, y, x + w, y - h);
+            o->SetTeta(0.1 + 0.05 * i);
+            o->SetBBkgColor(true);
+            o->SetBkgStyle(bksGradient);
+            o->SetBkgGradStyle(TGradientStyle(i % GradientStyleCount));
+            o->SetBkgGradStartColor(RGBColor(next(256), next(256), next(256)));
+            o->SetBkgGradEndColor(RGBColor(next(256), next(256), next(256)));
+            o->SetBBorder(true);
+            o->SetBorderWidth(2);
+            objects.push_back(std::move(o));
+        }
+    }
+    void draw()
+    {
+        host.Bitmap.fill(Qt::white);
+        for (auto &o : objects)
+            o->Draw(1);
+    }
+};
+
+void BM_FirstDrawing(benchmark::State &state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        for (auto &o : scene.objects)
+            o->SetFBkgHasChanged(true);
+        scene.draw();
+        benchmark::DoNotOptimize(scene.host.Bitmap.constBits());
+    }
+}
+BENCHMARK(BM_FirstDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawUnchanged(benchmark::State &state)
+{
+    Scene scene;
+    scene.draw();
+    for (auto _ : state) {
+        scene.draw();
+        benchmark::DoNotOptimize(scene.host.Bitmap.constBits());
+    }
+}
+BENCHMARK(BM_RedrawUnchanged)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

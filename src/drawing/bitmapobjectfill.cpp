@@ -1,0 +1,463 @@
+// The fill of a shape or picture object: a fill bitmap covering the visible part of the turned
+// frame, built for its style (colour or pattern, gradient, picture, texture, the object's own
+// picture), cached while nothing changes, and laid on the target as the brush of the shape's
+// outline; then the border.
+#include "drawing/bitmapobject.h"
+#include "drawing/drawinghost.h"
+#include "drawing/fillgeometry.h"
+#include "drawing/gradientfill.h"
+#include "drawing/gradientramp.h"
+
+#include "common/gpdrawing.h"
+#include "common/options.h"
+#include "common/patternbitmaps.h"
+#include "common/pictures.h"
+#include "common/planegeometry.h"
+#include "common/rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jorvane {
+
+namespace {
+
+bool isInvertedMode(TMyCopyMode m)
+{
+    return m == cmmNotSrcCopy || m == cmmSrcInvert || m == cmmGrayScaleInvert ||
+           m == cmmGrayScaleInvertTransparent;
+}
+
+bool isGreyMode(TMyCopyMode m)
+{
+    return m >= cmmGrayScale;
+}
+
+bool smoothRotation(const TBitMapObject &o)
+{
+    return o.NiceImageRotation && options().AntiAliasingOn;
+}
+
+int roundedSide(double v)
+{
+    const double r = RoundHalfEven(std::fabs(v));
+    return r < (1 << 16) ? int(r) : 0;
+}
+
+// The part of a picture that E shows of the frame: ((E.Left - minX) * fx, ...) rounded.
+TRect sourceRect(const TFillBox &box, const TFillFrame &frame, double fx, double fy)
+{
+    const TDRect &E = box.E;
+    return DRectToRect(MakeDRect((E.Left - frame.minX) * fx, (E.Top - frame.minY) * fy,
+                                 (E.Right - frame.minX) * fx, (E.Bottom - frame.minY) * fy));
+}
+
+// A picture of E's size holding that part of the picture, stretched and mirrored like the
+// object.
+QImage visiblePart(const QImage &picture, const TFillBox &box, const TFillFrame &frame, double fx,
+                   double fy)
+{
+    QImage part = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
+                                 roundedSide(box.E.Bottom - box.E.Top));
+    if (part.isNull())
+        return part;
+    part.fill(0xFFFFFFFFu);
+    CopyBitmapRectFlipped(part, picture, {0, 0, part.width(), part.height()},
+                          sourceRect(box, frame, fx, fy), frame.IsMirroredX(),
+                          frame.IsMirroredY(), true);
+    return part;
+}
+
+// The part (E's size) turned by teta into a fill bitmap of X's size filled with back.
+QImage turnedFill(const QImage &part, const TFillBox &box, double teta, TColor back, bool smooth)
+{
+    QImage fill = NewFillPicture(box.Width, box.Height);
+    if (fill.isNull() || part.isNull())
+        return QImage();
+    fill.fill(ColorToPixel(back));
+    const double fw = fill.width(), fh = fill.height(), pw = part.width(), ph = part.height();
+    if (smooth) {
+        SetGPTextureUseOpacity(false);
+        GPDrawRotatedBitmap(fill, part, {fw / 2, fh / 2}, {pw / 2, ph / 2}, teta);
+    } else {
+        PlgDrawRotatedBitmap(fill, part, {(fw - 1) / 2, (fh - 1) / 2}, float(teta),
+                             {(pw - 1) / 2, (ph - 1) / 2});
+    }
+    return fill;
+}
+
+// Every pixel of picture covered by the tile, whose first pixel lands on origin.
+void tileInto(QImage &picture, const QImage &tile, TPoint origin)
+{
+    const QImage t = tile.convertToFormat(QImage::Format_RGB32);
+    const int tw = t.width(), th = t.height();
+    if (tw <= 0 || th <= 0)
+        return;
+    for (int y = 0; y < picture.height(); ++y) {
+        int ty = (y - origin.Y) % th;
+        if (ty < 0)
+            ty += th;
+        const QRgb *src = reinterpret_cast<const QRgb *>(t.constScanLine(ty));
+        QRgb *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        int tx = (0 - origin.X) % tw;
+        if (tx < 0)
+            tx += tw;
+        for (int x = 0; x < picture.width(); ++x) {
+            row[x] = src[tx];
+            if (++tx == tw)
+                tx = 0;
+        }
+    }
+}
+
+// What a fill run changes on the object and the canvas, put back on every way out.
+class FillRun {
+public:
+    FillRun(TBitMapObject &o, TImageCanvas &canvas)
+        : m_o(o), m_canvas(canvas), m_pen(canvas.Pen), m_brush(canvas.Brush), m_style(o.BkgStyle),
+          m_radii(o.FShapeRadii), m_centre(o.FShapeCenter)
+    {
+        o.FFillRendering = true;
+    }
+    ~FillRun()
+    {
+        endFill();
+        m_o.BkgStyle = m_style;
+        m_canvas.Pen = m_pen;
+        m_canvas.Brush = m_brush;
+        m_canvas.Brush.Bitmap = QImage();
+    }
+    // The values the shape routines wrote while filling go back to what they were.
+    void endFill()
+    {
+        m_o.FShapeRadii = m_radii;
+        m_o.FShapeCenter = m_centre;
+        m_o.FFillRendering = false;
+    }
+    TBkgStyle style() const { return m_style; }
+
+private:
+    TBitMapObject &m_o;
+    TImageCanvas &m_canvas;
+    TCanvasPen m_pen;
+    TCanvasBrush m_brush;
+    TBkgStyle m_style;
+    TDPoint m_radii, m_centre;
+};
+
+// The frame of a locked brush picture widened to the picture's proportions, from its Left
+// and Top sides.
+TFillFrame lockedFrame(const TFillFrame &frame, const QImage &picture)
+{
+    double wr = frame.Wr, hr = frame.Hr;
+    const double r = wr / hr, p = double(picture.width()) / picture.height();
+    if (r > p)
+        hr = wr / p;
+    else if (r < p)
+        wr = p * hr;
+    const TDRect &R = frame.Rect;
+    TFillFrame widened = frame;
+    widened.Rect = MakeDRect(R.Left, R.Top, R.Left + frame.sx * wr, R.Top + frame.sy * hr);
+    widened.Wr = wr;
+    widened.Hr = hr;
+    return widened;
+}
+
+} // namespace
+
+void TBitMapObject::PrepareGradientSteps(int n)
+{
+    TGradientRamp ramp;
+    const TColor sup2 = BkgGradColorType == gctTriColor ? BkgGradSup1Color : BkgGradSup2Color;
+    ramp.PrepareGradientSteps(n, BkgGradColorType, BkgGradStartColor, BkgGradSup1Color, sup2,
+                              BkgGradEndColor);
+    FGradientColors.resize(size_t(ramp.Steps()) + 1);
+    for (int i = 0; i <= ramp.Steps(); ++i)
+        FGradientColors[size_t(i)] = ramp.GradientColorAt(i);
+}
+
+TColor TBitMapObject::GradientColorAt(int i) const
+{
+    if (FGradientColors.empty())
+        return ColorToRGBValue(BkgGradStartColor);
+    return FGradientColors[size_t(std::clamp<int>(i, 0, int(FGradientColors.size()) - 1))];
+}
+
+void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRect &pixelRect,
+                               double teta, TDPoint centre, double param, double paramSup,
+                               const TDynArrayTDPoint &paramArray,
+                               const TDynArrayTDPoint &paramSupArray, double scale, bool fillPass,
+                               TColor backColor)
+{
+    (void)fillPass; // the fill passes always draw the shape as filled
+    if (!canvas || !canvas->Image())
+        return;
+    // 1. Entry and staleness.
+    if (backColor != FTransparentColor && BitMapObjectType != botGraphBackground) {
+        FHasChanged = true;
+        FBkgHasChanged = true;
+    }
+    if (FOwner && !FOwner->Is3D() && FOwner->BitMapObjectGraphBackGround())
+        backColor = clWhite;
+    SetGPDashStyle(gpsClear);
+    const TFillFrame frame(pixelRect);
+    FillRun run(*this, *canvas);
+    const TBkgStyle style = run.style();
+    const QImage *target = bitmap ? bitmap : canvas->Image();
+    const int tw = target->width(), th = target->height();
+    const bool smooth = smoothRotation(*this);
+
+    auto drawThrough = [&](double fillScale, bool pass) {
+        DrawShape(bitmap, canvas, pixelRect, teta, centre, param, paramSup, paramArray,
+                  paramSupArray, fillScale, pass, clWhite);
+    };
+    // The fill bitmap laid on the target as the brush of the shape's outline.
+    auto paintThrough = [&](const QImage &fill, const TFillBox &box, bool pass) {
+        // A fill that rounds to nothing has no tile to repeat: only the border is drawn.
+        if (fill.isNull() || box.Empty())
+            return;
+        canvas->Brush.Style = bsSolid;
+        canvas->Brush.Bitmap = fill;
+        canvas->Brush.Origin = {box.Origin.X % fill.width(), box.Origin.Y % fill.height()};
+        SetGPTextureOrigin(-box.Shift.X, -box.Shift.Y);
+        BkgStyle = bksClear;
+        SetGPTextureUseOpacity(FTranslucide);
+        SetGPTextureTransparency(TranslucideStrength);
+        drawThrough(scale, pass);
+        canvas->Brush.Bitmap = QImage();
+    };
+    // The same box the style's fill bitmap was built for.
+    auto fillBox = [&](TBkgStyle s) -> TFillBox {
+        if (s == bksBitMapSource)
+            return FrameFillBox(frame, teta, centre, tw, th, 1);
+        if (s == bksBitMap && BBkgBrushBitMapLocked && !BkgBrushBitMap.isNull()) {
+            const TDRect B = RotatedFrameBox(lockedFrame(frame, BkgBrushBitMap).Rect, teta, centre);
+            return FrameFillBox(frame, teta, centre, tw, th, 0, &B);
+        }
+        if (s == bksGradient) {
+            TGradientFill g;
+            g.Style = BkgGradStyle;
+            g.PropagateForm = BBkgGradPropagateForm;
+            if (FollowsShape(g) && (g.Style == gsCenterToBorder || g.Style == gsBorderToCenter)) {
+                TDynArrayTDPoint outline;
+                BuildOutline(pixelRect, centre, outline, paramSupArray, paramArray, paramSup, param,
+                             teta);
+                const TDRect bounds = DPointsBoundsRect(outline);
+                return GradientFillBox(g, frame, teta, centre, tw, th, &bounds);
+            }
+            return GradientFillBox(g, frame, teta, centre, tw, th, nullptr);
+        }
+        return FrameFillBox(frame, teta, centre, tw, th, 0);
+    };
+
+    // 7. A frame sticking out of the target is built afresh, and once more back inside.
+    const bool paintable = (style == bksBitMap && !BkgBrushBitMap.isNull()) ||
+                           (style == bksBitMapSource && !BitMapSource.isNull()) ||
+                           (style == bksTexture && !TextureBitMap.isNull() && TextureIndice >= 0) ||
+                           style == bksColor || style == bksGradient;
+    if (paintable) {
+        const TDRect B = RotatedFrameBox(pixelRect, teta, centre);
+        const TDRect V = ClipToTarget(B, tw, th);
+        if (V.Left != B.Left || V.Top != B.Top || V.Right != B.Right || V.Bottom != B.Bottom) {
+            FBkgHasChanged = true;
+            FHasChanged = true;
+            FFillClipped = true;
+        } else if (FFillClipped) {
+            FBkgHasChanged = true;
+            FHasChanged = true;
+            FFillClipped = false;
+        }
+    }
+
+    if ((!FBkgHasChanged && scale == 1) || style == bksBitMapSource) {
+        if (style != bksBitMapSource) {
+            // From the cache.
+            if (!FFillBitmap.isNull()) {
+                const QImage cached = FFillBitmap;
+                paintThrough(cached, fillBox(style), false);
+            }
+        } else if (!BitMapSource.isNull()) {
+            if (FHasChanged || FBkgHasChanged || scale != 1) {
+                // The object's own picture, built afresh.
+                if (scale == 1)
+                    FRenderBitmap = QImage();
+                BkgStyle = bksClear;
+                const TFillBox box = fillBox(bksBitMapSource);
+                const bool transparent = IsTransparentCopyMode(CopyMode);
+                const bool inverted = isInvertedMode(CopyMode);
+                const QImage &source = isGreyMode(CopyMode) && !FGrayBitMapSource.isNull()
+                                           ? FGrayBitMapSource
+                                           : BitMapSource;
+                const double fx = source.width() / frame.Wr, fy = source.height() / frame.Hr;
+                if (!box.Empty()) {
+                    QImage P = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
+                                              roundedSide(box.E.Bottom - box.E.Top));
+                    if (!P.isNull()) {
+                        if (transparent && BBkgColor) {
+                            // The object's own fill, unturned, under the picture.
+                            P.fill(0xFFFFFFFFu);
+                            const TDRect &E = box.E;
+                            TDRect D = MakeDRect(frame.minX - E.Left, frame.minY - E.Top,
+                                                 frame.minX + frame.Wr - E.Left,
+                                                 frame.minY + frame.Hr - E.Top);
+                            D = OrientDRect(D, frame.IsMirroredX(), frame.IsMirroredY());
+                            // The own fill is never the picture itself (that would never end).
+                            if (FSavedBkgStyle != bksClear && FSavedBkgStyle != bksBitMapSource) {
+                                BkgStyle = FSavedBkgStyle;
+                                TImageCanvas pc(&P);
+                                pc.Pen.Style = psClear;
+                                RenderFill(&P, &pc, D, 0, {centre.X - E.Left, centre.Y - E.Top},
+                                           param, paramSup, paramArray, paramSupArray, scale, true,
+                                           clWhite);
+                            }
+                            BkgStyle = bksClear;
+                            SetGPTextureUseOpacity(FTranslucide);
+                            SetGPTextureTransparency(TranslucideStrength);
+                            QImage T = visiblePart(source, box, frame, fx, fy);
+                            // An inverted mode shows the picture inverted over the fill too.
+                            if (inverted)
+                                T.invertPixels();
+                            if (smooth) {
+                                const TDPoint c{P.width() / 2.0, P.height() / 2.0};
+                                GPDrawRotatedBitmap(P, T, c, c, 0);
+                            } else {
+                                AndPictureInto(P, T, 0, 0);
+                            }
+                        } else {
+                            if (!(transparent && BBkgColor))
+                                SetGPTextureUseOpacity(false);
+                            P = visiblePart(source, box, frame, fx, fy);
+                            if (inverted)
+                                P.invertPixels();
+                        }
+                        SetGPTextureUseOpacity(false);
+                        const QImage Q = turnedFill(P, box, teta, backColor, smooth);
+                        paintThrough(Q, box, true);
+                        if (scale == 1)
+                            FRenderBitmap = Q;
+                    }
+                }
+                BkgStyle = style;
+                FHasChanged = false;
+            } else if (!FRenderBitmap.isNull()) {
+                const QImage cached = FRenderBitmap;
+                paintThrough(cached, fillBox(bksBitMapSource), false);
+            }
+        }
+    } else {
+        // Built afresh for the style.
+        if (scale == 1)
+            FFillBitmap = QImage();
+        const TFillBox box = fillBox(style);
+        QImage fill;
+        if (!box.Empty()) {
+            switch (style) {
+            case bksGradient: {
+                TGradientFill g;
+                g.Style = BkgGradStyle;
+                g.ColorType = BkgGradColorType;
+                g.Start = BkgGradStartColor;
+                g.End = BkgGradEndColor;
+                g.Sup1 = BkgGradSup1Color;
+                g.Sup2 = BkgGradSup2Color;
+                g.Steps = FGradientSteps;
+                g.Scale = scale;
+                g.PropagateForm = BBkgGradPropagateForm;
+                fill = NewFillPicture(box.Width, box.Height);
+                fill.fill(ColorToPixel(backColor));
+                const TPoint handle = FParamHandle, handleSup = FParamSupHandle;
+                PaintGradientBands(
+                    fill, g, frame, teta, centre, box,
+                    [&](TImageCanvas &c, const TDRect &band, TDPoint bandCentre) {
+                        const TBkgStyle kept = BkgStyle;
+                        BkgStyle = bksClear;
+                        SetGPTextureUseOpacity(FTranslucide);
+                        SetGPTextureTransparency(TranslucideStrength);
+                        DrawShape(nullptr, &c, band, teta, bandCentre, param, paramSup, paramArray,
+                                  paramSupArray, scale, true, clWhite);
+                        BkgStyle = kept;
+                    });
+                FParamHandle = handle;
+                FParamSupHandle = handleSup;
+                break;
+            }
+            case bksBitMap: {
+                if (BkgBrushBitMap.isNull())
+                    break;
+                QImage picture = BkgBrushBitMap;
+                if (scale != 1)
+                    picture = BkgBrushBitMap.scaled(std::max(1, roundedSide(Width * scale)),
+                                                    std::max(1, roundedSide(Height * scale)),
+                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const TFillFrame sized =
+                    BBkgBrushBitMapLocked ? lockedFrame(frame, picture) : frame;
+                const QImage part = visiblePart(picture, box, frame, picture.width() / sized.Wr,
+                                                picture.height() / sized.Hr);
+                fill = turnedFill(part, box, teta, backColor, smooth);
+                break;
+            }
+            case bksTexture:
+            case bksColor: {
+                QImage tile;
+                if (style == bksTexture) {
+                    if (TextureBitMap.isNull() || TextureIndice < 0)
+                        break;
+                    tile = TextureBitMap;
+                    if (scale != 1)
+                        tile = TextureBitMap.scaled(
+                            std::max(1, roundedSide(TextureBitMap.width() * scale)),
+                            std::max(1, roundedSide(TextureBitMap.height() * scale)),
+                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                } else {
+                    tile = MakePatternBitmap(BrushStyleToIndex(BkgBrushStyle), BkgBrushStyleColor,
+                                             BkgBrushColor, scale, BkgBrushStyleWidth);
+                }
+                if (tile.isNull())
+                    break;
+                if (frame.IsMirroredX() || frame.IsMirroredY()) {
+                    QImage mirrored;
+                    CopyBitmapFlipped(mirrored, tile, frame.IsMirroredX(), frame.IsMirroredY());
+                    tile = mirrored;
+                }
+                QImage part = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
+                                             roundedSide(box.E.Bottom - box.E.Top));
+                if (part.isNull())
+                    break;
+                // The tiles start at the frame's corner and move with the object.
+                const TRect S = sourceRect(box, frame, 1, 1);
+                tileInto(part, tile, {-S.Left, -S.Top});
+                fill = turnedFill(part, box, teta, backColor, smooth);
+                break;
+            }
+            default: break;
+            }
+        }
+        if (!fill.isNull()) {
+            paintThrough(fill, box, true);
+            if (scale == 1)
+                FFillBitmap = fill;
+        }
+        if (scale == 1)
+            FBkgHasChanged = false;
+    }
+
+    // The border.
+    run.endFill();
+    if (BBorder && BitMapObjectType != botGraphBackground &&
+        !(BitMapObjectType == botBitMap && style != bksBitMapSource && !smooth)) {
+        BkgStyle = bksClear;
+        canvas->Brush.Style = bsClear;
+        canvas->Brush.Bitmap = QImage();
+        canvas->Pen.Color = BorderColor;
+        if (options().AntiAliasingOn) {
+            SetGPDashStyle(BorderStyle);
+            SetGPDashCap(BorderDashCap);
+        }
+        canvas->Pen.Style = psSolid; // borders on the plain path are always solid
+        canvas->Pen.Width = int(std::clamp(RoundHalfEven(BorderWidth * scale), 0.0, 1e4));
+        drawThrough(scale, false);
+    }
+    FTransparentColor = backColor;
+}
+
+} // namespace jorvane
