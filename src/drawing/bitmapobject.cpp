@@ -586,13 +586,14 @@ void TBitMapObject::SetBkgStyle(TBkgStyle value)
     }
 }
 
-void TBitMapObject::SetBkgBrushBitMap(const QImage &picture)
+// A fill picture kept as a copy; an empty one takes the style that uses it back to no fill.
+void TBitMapObject::setFillPicture(QImage &target, const QImage &picture, TBkgStyle usedBy)
 {
     if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
-        BkgBrushBitMap = picture.copy();
+        target = picture.copy();
     } else {
-        BkgBrushBitMap = QImage();
-        if (BkgStyle == bksBitMap) {
+        target = QImage();
+        if (BkgStyle == usedBy) {
             SetBkgStyle(bksColor);
             SetBBkgColor(false);
         }
@@ -600,18 +601,14 @@ void TBitMapObject::SetBkgBrushBitMap(const QImage &picture)
     SetFBkgHasChanged(true);
 }
 
+void TBitMapObject::SetBkgBrushBitMap(const QImage &picture)
+{
+    setFillPicture(BkgBrushBitMap, picture, bksBitMap);
+}
+
 void TBitMapObject::SetTextureBitMap(const QImage &picture)
 {
-    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
-        TextureBitMap = picture.copy();
-    } else {
-        TextureBitMap = QImage();
-        if (BkgStyle == bksTexture) {
-            SetBkgStyle(bksColor);
-            SetBBkgColor(false);
-        }
-    }
-    SetFBkgHasChanged(true);
+    setFillPicture(TextureBitMap, picture, bksTexture);
 }
 
 void TBitMapObject::SetBBkgColor(bool value)

@@ -302,6 +302,7 @@ protected:
     void takeKindPoints(const TGraphParam2D &record, TBitMapObjectType kind);
     void markStale() { SetFBkgHasChanged(true); }
     // The owner's document gains its modified mark.
+    void setFillPicture(QImage &target, const QImage &picture, TBkgStyle usedBy);
     void markModified();
 };
 
