@@ -65,7 +65,9 @@ bool onPointSymbol(const TSampleSet &m, int x, int y, int radius, double extent)
     const size_t slotCount = std::min(m.PixelX.size(), m.PixelY.size());
     const double e2 = extent * extent;
     double lastX = -1000, lastY = -1000;
-    const TPoint p{x, y};
+    // The symbol's square from (sx - radius, sy - radius) to (sx + radius, sy + radius), right
+    // and bottom edges open, widened by one pixel on every side.
+    const int64_t px = x, py = y, r = radius;
     for (int32_t idx : m.PixelIndex) {
         if (idx <= 0 || size_t(idx) > slotCount)
             continue;
@@ -75,8 +77,7 @@ bool onPointSymbol(const TSampleSet &m, int x, int y, int radius, double extent)
             continue;
         lastX = sx;
         lastY = sy;
-        const TRect r{sx - radius, sy - radius, sx + radius, sy + radius};
-        if (PointInRectTol(p, r, 1))
+        if (sx - r - 1 <= px && px <= sx + r && sy - r - 1 <= py && py <= sy + r)
             return true;
     }
     return false;
