@@ -71,50 +71,6 @@ QString shownFontFamily(const QString &name)
     return QFontInfo(QFont(name)).family();
 }
 
-QString entryNumberText(int number)
-{
-    return QStringLiteral("Entrée") + FormatInteger(number).rightJustified(4, u' ');
-}
-
-QString caretText(int line, int column)
-{
-    return QStringLiteral("Li ") + FormatInteger(line).rightJustified(3, u' ') +
-           QStringLiteral("  Col ") + FormatInteger(column).rightJustified(3, u' ');
-}
-
-bool isFunctionKey(int key)
-{
-    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
-}
-
-// Keys that leave the entry as it is (moving, modifiers, Enter, Esc, Insert, function keys).
-bool modifiesEntry(int key, bool caretAtStart)
-{
-    switch (key) {
-    case Qt::Key_Control:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Shift:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Escape:
-    case Qt::Key_Insert:
-    case Qt::Key_unknown:
-        return false;
-    case Qt::Key_Backspace:
-        return !caretAtStart;
-    default:
-        return !isFunctionKey(key);
-    }
-}
-
 QPushButton *smallButton(const QString &name, const QString &caption, const QString &hint,
                          QWidget *parent)
 {
@@ -768,7 +724,7 @@ QWidget *TForm1::buildEntryPanel()
     for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_}) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint &at) {
-            UpAgainOnSameLine = false;
+            RecallKeys.Forget();
             UpdateCursorAndBlockPos(true);
             QMenu menu(this);
             menu.setObjectName(QStringLiteral("TBSubmenuItemRichEditExpression"));
@@ -880,20 +836,7 @@ IRichEditor &TForm1::Edit3()
 
 TEntryLook TForm1::EntryLook() const
 {
-    const TextOptions &t = textOptions();
-    TEntryLook l;
-    l.FontName = t.POLNAME_ALL;
-    l.FontSize = t.POLSIZE_ALL;
-    l.FontStyle = t.POLSTYLE_ALL;
-    l.Charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
-    l.COLBKG_FRAPPE = t.COLBKG_FRAPPE;
-    l.COLTXT_FRAPPE = t.COLTXT_FRAPPE;
-    l.COLBKG_ANA = t.COLBKG_ANA;
-    l.COLTXT_ANAOPVAL = t.COLTXT_ANAOPVAL;
-    l.COLTXT_ANAREVAL = t.COLTXT_ANAREVAL;
-    l.COLTXT_ANAIMVAL = t.COLTXT_ANAIMVAL;
-    l.COLTXT_ANAERR = t.COLTXT_ANAERR;
-    return l;
+    return EntryLookFromTextOptions();
 }
 
 void TForm1::SetStatusState(int state)
@@ -925,10 +868,10 @@ void TForm1::LabelErreurHasNewText(const QString &text)
 
 void TForm1::UpdateCursorAndBlockPos(bool withEntryNumber)
 {
-    StatusBars[1]->SetPanelText(caretText(RichEditExpression_->CaretLine() + 1,
+    StatusBars[1]->SetPanelText(CaretText(RichEditExpression_->CaretLine() + 1,
                                           RichEditExpression_->CaretColumn() + 1));
     if (withEntryNumber)
-        StatusBars[0]->SetPanelText(entryNumberText(entryLists().CurrentEntryIndex + 1));
+        StatusBars[0]->SetPanelText(EntryNumberText(entryLists().CurrentEntryIndex + 1));
 }
 
 void TForm1::EntryAppended()
@@ -987,18 +930,7 @@ void TForm1::WithdrawMemoriseOffer()
 
 void TForm1::typingLook(TEntryRichEdit *edit)
 {
-    const TextOptions &t = textOptions();
-    const TEntryLook look = EntryLook();
-    const TRichCharFormat typing = look.Format(t.COLTXT_FRAPPE);
-    if (edit->BackColor() == t.COLBKG_PAJOUT) {
-        // Text added from outside: all of it takes the typing look.
-        const QString text = edit->Text();
-        const int caret = edit->CaretPosition();
-        edit->SetAllText(text, typing);
-        edit->SetCaretPosition(caret);
-    }
-    edit->SetTypingFormat(typing);
-    edit->SetBackColor(t.COLBKG_FRAPPE);
+    ApplyTypingLook(*edit, EntryLook(), textOptions().COLBKG_PAJOUT);
 }
 
 void TForm1::greyResultBox()
@@ -1024,8 +956,8 @@ bool TForm1::entryKeyPress(QKeyEvent *e)
     const int key = e->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     TEntryRichEdit *box = RichEditExpression_;
-    const int line = box->CaretLine();
-    if (modifiesEntry(key, box->CaretPosition() == 0)) {
+    TEntryRecallKeys::Actions actions;
+    actions.BackToTyping = [this, box] {
         typingLook(box);
         WithdrawMemoriseOffer();
         box->setToolTip(QString());
@@ -1035,42 +967,18 @@ bool TForm1::entryKeyPress(QKeyEvent *e)
         if (StatusText() != QStringLiteral("?"))
             LabelErreurHasNewText(QStringLiteral("?"));
         UpdateCursorAndBlockPos(false);
-    }
-    UpAgainOnSameLine = key == Qt::Key_Up && UpPressedLast && line == LineAtLastUp;
-    bool consumed = false;
-    if (key == Qt::Key_Up && haut->isEnabled()) {
-        if (line == 0 || (line == 1 && UpAgainOnSameLine)) {
-            TypingIdle = false;
-            hautClick();
-            TypingIdle = true;
-            consumed = true;
-        }
-    } else if (key == Qt::Key_Down && bas->isEnabled()) {
-        const int lines = box->LineCount();
-        if (lines == 0 || line == lines - 1) {
-            TypingIdle = false;
-            basClick();
-            TypingIdle = true;
-            consumed = true;
-        }
-    }
-    if (!consumed && !enter) {
-        TEditKeyState state;
-        state.IsRichEdit = true;
-        state.CaretLine = line;
-        state.CaretColumn = box->CaretColumn();
-        state.Lines = box->toPlainText().split(u'\n');
-        state.CaretPosition = box->CaretPosition();
-        state.TextLength = int(box->toPlainText().size());
-        if (FilterEditKey(state, key) == 0)
-            consumed = true;
-    }
-    UpPressedLast = false;
-    UpAgainOnSameLine = false;
-    if (key == Qt::Key_Up && !consumed) {
-        UpPressedLast = true;
-        LineAtLastUp = line;
-    }
+    };
+    actions.Previous = [this] {
+        TypingIdle = false;
+        hautClick();
+        TypingIdle = true;
+    };
+    actions.Next = [this] {
+        TypingIdle = false;
+        basClick();
+        TypingIdle = true;
+    };
+    const bool consumed = RecallKeys.KeyDown(*box, key, haut->isEnabled(), bas->isEnabled(), actions);
     if (enter) {
         if (AnalysisAllowed) {
             Edit_OnOk(Edit1_);
@@ -1101,7 +1009,7 @@ void TForm1::hautClick()
 {
     WithdrawMemoriseOffer();
     TEntryLists &l = entryLists();
-    l.CurrentEntryIndex = qMax(0, l.CurrentEntryIndex - 1);
+    l.CurrentEntryIndex = PreviousEntryIndex(l.CurrentEntryIndex);
     UpdateEntrees(false);
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= l.EntryTexts.size() - 1);
     UpdateCursorAndBlockPos(true);
@@ -1113,7 +1021,7 @@ void TForm1::basClick()
     WithdrawMemoriseOffer();
     TEntryLists &l = entryLists();
     const int count = int(l.EntryTexts.size());
-    l.CurrentEntryIndex = l.CurrentEntryIndex + 1 < count ? l.CurrentEntryIndex + 1 : count;
+    l.CurrentEntryIndex = NextEntryIndex(l.CurrentEntryIndex, count);
     UpdateEntrees(true);
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= count - 1);
     UpdateCursorAndBlockPos(true);
@@ -1755,7 +1663,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             TypingIdle = true;
         }
         if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
-            UpAgainOnSameLine = false;
+            RecallKeys.Forget();
             QMetaObject::invokeMethod(this, [this] { UpdateCursorAndBlockPos(true); },
                                       Qt::QueuedConnection);
         }
@@ -1803,7 +1711,7 @@ bool TForm1::xyKeyPress(TEntryRichEdit *edit, QKeyEvent *e)
         Edit1_->setFocus();
         return true;
     }
-    if (modifiesEntry(key, edit->CaretPosition() == 0) && key != Qt::Key_Control)
+    if (ModifiesEntry(key, edit->CaretPosition() == 0) && key != Qt::Key_Control)
         typingLook(edit);
     return false;
 }

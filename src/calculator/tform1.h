@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "language/analysishost.h"
+#include "controls/entrykeys.h"
 #include "language/entryeditor.h"
 
 class QAction;
@@ -211,9 +212,7 @@ private:
 
     TFormData *data_;
     int StatusState_ = 4;
-    bool UpPressedLast = false;
-    int LineAtLastUp = 0;
-    bool UpAgainOnSameLine = false;
+    TEntryRecallKeys RecallKeys;
     std::array<int, 3> StatusBarPreferredWidths{{80, 80, 120}};
     QWidget *PanelSubStatusRichEdit = nullptr;
     QWidget *SplitterRE[2] = {};

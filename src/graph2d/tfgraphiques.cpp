@@ -27,6 +27,7 @@
 #include "controls/colorscontainer.h"
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
+#include "graph2d/functioneditor2d.h"
 #include "language/calculatorwindows.h"
 #include "language/cfcomposite.h"
 #include "language/entryanalysis.h"
@@ -346,14 +347,10 @@ void TFGraphiques::buildControls()
     RichEditFonction->installEventFilter(this);
     ButtonOk = new QPushButton(QStringLiteral("Ok"), entryPanel);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOk_Click(); });
     effacerentrees = new QPushButton(QStringLiteral("effacer"), entryPanel);
     effacerentrees->setObjectName(QStringLiteral("effacerentrees"));
-    connect(effacerentrees, &QPushButton::clicked, this,
-            [this] { bmpDrawing(TEraseKind::GraphAndText); });
     cmdRichEditFonctionRaz = new QPushButton(QStringLiteral("C"), entryPanel);
     cmdRichEditFonctionRaz->setObjectName(QStringLiteral("cmdRichEditFonctionRaz"));
-    connect(cmdRichEditFonctionRaz, &QPushButton::clicked, this, [this] { RichEditFonction->Clear(); });
     entryLayout->addWidget(LabelEntrezVotreFonction);
     entryLayout->addWidget(RichEditFonction, 1);
     entryLayout->addWidget(ButtonOk);
@@ -438,6 +435,7 @@ void TFGraphiques::buildControls()
         ModeMenuItems[size_t(m)] = item;
     }
     buildOperatorMenus();
+    buildEditorControls();
     TBItemMemoriser = action(bar, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser"));
     TBItemMemoriser->setEnabled(false);
     // The domain edits come with the zoom: shown, not yet editable.
@@ -590,38 +588,21 @@ TFunctionDefaults2D &TFGraphiques::FunctionDefaults2D()
 
 bool TFGraphiques::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            RichEditFonction_OnKeyPress(13);
-            return true;
-        }
-        if (AnalysisState != 4) {
-            SetAnalysisState(4);
-            LabelErreurHasNewText(QStringLiteral("?"));
-        }
-    }
+    if (watched == RichEditFonction && event->type() == QEvent::KeyPress)
+        return RichEditFonctionKeyEvent(static_cast<QKeyEvent *>(event));
+    if (watched == RichEditFonction && event->type() == QEvent::KeyRelease)
+        RichEditFonctionKeyUp(static_cast<QKeyEvent *>(event)->key());
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TFGraphiques::RichEditFonction_OnKeyPress(int key)
-{
-    if (key == 13)
-        ButtonOk_Click();
 }
 
 void TFGraphiques::ButtonOk_Click()
 {
-    if (!AnalysisAllowed)
-        return;
-    AnalysisAllowed = false;
     const int64_t redraws = Core.RedrawsStarted;
     {
         EntryWindowScope scope(clone_ ? gwClone2D : gwMain2D);
         Core.Functions.AddFunctions = BModeSuperpo;
         entryAnalysis().AnalyseEntry(TEntrySource::Graph2D, RichEditFonction->Text());
     }
-    AnalysisAllowed = true;
     // The entry box shows its whole text as its hint.
     RichEditFonction->setToolTip(RichEditFonction->Text());
     // An entry analysed without error that drew nothing (a definition, a command) may change
@@ -637,7 +618,7 @@ void TFGraphiques::SynchroniseEntry()
 {
     // The entry as stored and as shown differ: the edit is analysed before the redraw.
     const TGraphEntryList list = GraphEntryList(clone_ ? gwClone2D : gwMain2D);
-    if (!list.Texts || !list.Index || !AnalysisAllowed)
+    if (!list.Texts || !list.Index || !EntryReady)
         return;
     const int i = *list.Index;
     if (i < 0 || i >= list.Texts->size())
@@ -668,13 +649,12 @@ void TFGraphiques::UpdateCursorAndBlockPos(bool showEntryNumber)
 {
     if (busyState().DocumentLoading)
         return;
-    StatusBarRichEditFonction[1]->setText(QStringLiteral("Li %1  Col %2")
-                                              .arg(RichEditFonction->CaretLine() + 1, 3)
-                                              .arg(RichEditFonction->CaretColumn() + 1, 3));
+    StatusBarRichEditFonction[1]->setText(
+        CaretText(RichEditFonction->CaretLine() + 1, RichEditFonction->CaretColumn() + 1));
     if (showEntryNumber) {
         const TGraphEntryList list = GraphEntryList(clone_ ? gwClone2D : gwMain2D);
         const int n = list.Index ? *list.Index + 1 : 1;
-        StatusBarRichEditFonction[0]->setText(QStringLiteral("Entrée%1").arg(n, 4));
+        StatusBarRichEditFonction[0]->setText(EntryNumberText(n));
     }
 }
 
@@ -702,20 +682,7 @@ void TFGraphiques::StoredOperatorsErased(const std::vector<QString> &slotNames)
         // It calls an erased operator: it goes, with its samples and its place in the order.
         if (f)
             ClearSampleCacheKey(f->GetExpressionText());
-        l.Functions.erase(l.Functions.begin() + r);
-        auto &order = l.FunctionOrder;
-        order.erase(std::remove(order.begin(), order.end(), r), order.end());
-        for (int &v : order)
-            if (v > r)
-                --v;
-        auto &pairs = l.EntryFunctionPairs;
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                                   [r](const std::pair<int, int> &p) { return p.second == r; }),
-                    pairs.end());
-        for (auto &p : pairs)
-            if (p.second > r)
-                --p.second;
-        RemoveSampleCacheEntry(Core.Plot, r);
+        RemoveDrawnFunction(Core, r);
     }
 }
 

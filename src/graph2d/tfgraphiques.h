@@ -14,6 +14,7 @@
 
 #include "common/planetypes.h"
 #include "drawing/drawinghost.h"
+#include "controls/entrykeys.h"
 #include "graph2d/redraw2d.h"
 #include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
@@ -27,6 +28,8 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class QKeyEvent;
+class QPrinter;
 class QToolButton;
 
 namespace jorvane {
@@ -140,7 +143,10 @@ public:
     TGraph2DCore Core;
 
     // ---- Entry
+    // The key-press handler, and the way other windows send the editor's text: Enter (13)
+    // analyses it while the editor is ready.
     void RichEditFonction_OnKeyPress(int key);
+    // The analysis of the editor's text (and the redraw when it drew nothing).
     void ButtonOk_Click();
     void ApplyGraphParam(const TGraphParam2D &record);
     // The state and text of the entry status.
@@ -179,7 +185,6 @@ public:
     bool BShowing = false;
     bool BModeSuperpo = false;
     std::array<bool, OperatorModeCount> Modes{};
-    bool AnalysisAllowed = true;
     // Options of the tabulated export of the functions (handed to the export dialog).
     struct TabSaveOptions {
         bool BTabSaveJFormat = true, BTabSaveName = false, BTabSaveNumber = false,
@@ -333,6 +338,79 @@ public:
     void RefreshCaption();
     // The end of a size or move (the debounce timer of the resizes stands for it).
     void SizeMoveEnded();
+    // ---- Function editor (functioneditor2d.cpp)
+    // False only while an Enter is analysed: keys and the analyse command wait.
+    bool EntryReady = true;
+    // The operator hint under the mouse is shown only while this holds.
+    bool MouseHintsAllowed = true;
+    TEntryRecallKeys RecallKeys;
+    // A key of the editor: key-down, then the key itself; true when the editor must not see it.
+    bool RichEditFonctionKeyEvent(QKeyEvent *event);
+    bool RichEditFonction_KeyDown(int key);
+    void RichEditFonctionKeyUp(int key);
+    void cmdExe_Click();
+    // Draws: the erase commands (cmdRaz, cmdRazMenu, TBItemEffacerEntreesToutes) redraw the
+    // graph; the others analyse the entry.
+    void cmd_Raz(QObject *sender);
+    void cmdRichEditFonctionRaz_Click();
+    void hautClick();
+    void basClick();
+    // Shows the current entry of the window's list in the editor.
+    void UpdateEntrees(bool caretToStart);
+    void TBItemEffacerEntreeCoursClick();
+    // An operator button dropped on an entry box of this window.
+    void Button1EndDrag(QObject *button, QWidget *target);
+    // The prompt, the next-illustration item and the caption as before an illustration.
+    void ResetPrompt();
+    // An illustration's caption is shown (the prompt reset gives the window's own back).
+    bool IllustrationCaption = false;
+    // The window's entry list and current index.
+    QStringList *EntryTexts() const;
+    int *CurrentEntry() const;
+    QPushButton *haut = nullptr;
+    QPushButton *bas = nullptr;
+    QPushButton *cmdGraph = nullptr;
+    QPushButton *cmdRaz = nullptr;
+    QPushButton *SpeedButtonOpenRichEditView = nullptr;
+    QAction *TBItem16 = nullptr;
+    QAction *TBItemCmdExe = nullptr;
+    QAction *TBItemCmdRaz = nullptr;
+    QAction *TBItemEffacerEntreeCours = nullptr;
+    QAction *TBItemEffacerEntreesToutes = nullptr;
+    QAction *TBItemPrintEntries = nullptr;
+    QAction *TBItemPrintEntriesToolBar = nullptr;
+    QAction *TBItemOpenRichEditView = nullptr;
+    QAction *TBItemSuivant = nullptr;
+    QMenu *TBSubmenuItemEffacerEntrees = nullptr;
+
+    // ---- Editor commands (editorcommands2d.cpp)
+    QString PopupTableName, PopupConstantName, PopupOperatorName;
+    QPoint PopupScreenPoint;
+    QMenu *TBSubmenuItemRichEditFonction = nullptr;
+    QAction *TBItemDescriptionDUnOperateurRichEditFonction = nullptr;
+    QAction *TBItemExempleNumeriqueRichEditFonction = nullptr;
+    QAction *TBItemExempleGraphiqueRichEditFonction = nullptr;
+    QAction *TBItemMemoriserPopup = nullptr;
+    QAction *TBItemEffacer = nullptr;
+    QAction *TBItemDecrire = nullptr;
+    QAction *TBItemTabSave = nullptr;
+    QAction *TBItemVisuTable = nullptr;
+    QAction *TBItemModifyCons = nullptr;
+    // Fills the editor's context menu for a click at `at` (editor coordinates); popUp opens it.
+    void RichEditFonctionMouseDown(QPoint at, bool popUp = true);
+    // The operator name written under the point of the editor; empty when none.
+    QString TBSubMemuItemRichEditFonctionBeforepopup(QPoint at) const;
+    void TBItemDescriptionDUnOperateur2Click();
+    void TBItemExempleClick(QAction *sender);
+    void TBItemSuivantClick();
+    void TBItemEffacerEntreesToutesClick();
+    // Removes the function drawn from entry `entryIndex` and renumbers the later entries.
+    void TabTextIndiceDeleteTextIndex(int entryIndex);
+    // "&Imprimer les entrées...": the print dialog, then the entries printed.
+    void PrintEntriesClick();
+    bool PrintDlgFonctionAccept(QPrinter &printer);
+    // Whether function n lies under the pixel (x, y) of the graph (the hit test of a click).
+    bool ContainFunction(int x, int y, int n, int radius, int tolerance) const;
 
     // ---- IGraphWindow
     bool Is3D() const override { return false; }
@@ -346,9 +424,9 @@ public:
     void ClearSampleCacheKey(const QString &expressionText) override;
     void SetAnalysisState(int state) override;
     void LabelErreurHasNewText(const QString &text) override;
-    void EntryAppended() override {}
+    void EntryAppended() override;
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
-    void EntryCommandsAfterStore() override {}
+    void EntryCommandsAfterStore() override;
     void CommitDomainEdits() override {}
     void DropUnkeptObjects() override {}
     void Redraw() override;
@@ -393,6 +471,9 @@ protected:
 private:
     void buildControls();
     void buildOperatorMenus();
+    void buildEditorControls();
+    void buildEditorMenu();
+    void showIllustration(const struct TOperatorExample &example, const QString &name);
     void fillUserOperators();
     void fillOperators();
     void insertTemplate(const QString &templateText);

@@ -307,7 +307,7 @@ void TFGraphiques::buildZoomMenus(QMenu *view)
         return a;
     };
     cmdRazMenu = item(QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
-    connect(cmdRazMenu, &QAction::triggered, this, [this] { bmpDrawing(TEraseKind::GraphMenu); OnPaint(); });
+    connect(cmdRazMenu, &QAction::triggered, this, [this] { cmd_Raz(cmdRazMenu); });
     TBItemZoomPlus = item(QStringLiteral("TBItemZoomPlus"), QStringLiteral("Zoom a&vant"));
     TBItemZoomMoins = item(QStringLiteral("TBItemZoomMoins"), QStringLiteral("Zoom a&rrière"));
     for (QAction *a : {TBItemZoomPlus, TBItemZoomMoins})

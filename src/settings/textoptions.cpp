@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "platform/apphints.h"
+#include "platform/fontlist.h"
 #include "platform/settingsstore.h"
 #include "settings/optionfields.h"
 
@@ -168,6 +169,24 @@ bool SaveHintOptions()
     SettingsStore s;
     WriteOptionFields(s, HintSection, hintOptions(), hintFields);
     return s.Flush();
+}
+
+TEntryLook EntryLookFromTextOptions()
+{
+    const TextOptions &t = textOptions();
+    TEntryLook l;
+    l.FontName = t.POLNAME_ALL;
+    l.FontSize = t.POLSIZE_ALL;
+    l.FontStyle = t.POLSTYLE_ALL;
+    l.Charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
+    l.COLBKG_FRAPPE = t.COLBKG_FRAPPE;
+    l.COLTXT_FRAPPE = t.COLTXT_FRAPPE;
+    l.COLBKG_ANA = t.COLBKG_ANA;
+    l.COLTXT_ANAOPVAL = t.COLTXT_ANAOPVAL;
+    l.COLTXT_ANAREVAL = t.COLTXT_ANAREVAL;
+    l.COLTXT_ANAIMVAL = t.COLTXT_ANAIMVAL;
+    l.COLTXT_ANAERR = t.COLTXT_ANAERR;
+    return l;
 }
 
 } // namespace jorvane

@@ -5,6 +5,7 @@
 // (bold 1, italic 2, underline 4, strike-out 8). Both sections are written only when the user
 // keeps the current options as defaults.
 #include "common/fontstyles.h"
+#include "language/analysishost.h"
 
 #include <QColor>
 #include <QFont>
@@ -77,6 +78,9 @@ struct HintOptions {
 
 TextOptions &textOptions();
 HintOptions &hintOptions();
+
+// The typing font and the analysis colours of the text options, as the entry boxes use them.
+TEntryLook EntryLookFromTextOptions();
 
 // A colour integer as a colour; system colours (negative) give an invalid QColor.
 QColor ColorFromColorInt(int color);
