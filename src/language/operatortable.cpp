@@ -548,16 +548,83 @@ void CompactOrder(TintegerArray &orders)
 void CompactListOrder() { CompactOrder(definitionStore().DefinitionListOrder); }
 void CompactCreationOrder() { CompactOrder(definitionStore().DefinitionCreationOrder); }
 
+namespace {
+
+// The highest code in use in each block, for the names' stamp and code ranges it was found
+// with. Rows added at the end update it; rows taken from the end put back what it was before
+// they came (Before: the row count and highest codes before each addition, latest last).
+struct HighestCodes {
+    uint64_t Names = 0;
+    std::array<std::pair<int, int>, 6> Ranges{};
+    std::array<int, 6> Highest{};
+    std::vector<std::pair<int, std::array<int, 6>>> Before;
+    bool current(const TOperatorTable &t) const
+    {
+        return Names != 0 && Names == t.OpNamesVersion && Ranges == t.OpCodeRanges;
+    }
+    void count(const TOperatorTable &t, int code)
+    {
+        for (std::size_t b = 0; b < Highest.size(); ++b)
+            if (code >= t.OpCodeRanges[b].first && code <= t.OpCodeRanges[b].second)
+                Highest[b] = std::max(Highest[b], code);
+    }
+};
+
+HighestCodes &highestCodes()
+{
+    static HighestCodes codes;
+    return codes;
+}
+
+// Called before rows are added at the end: whether the highest codes are to follow them.
+bool highestCodesBeforeAdding(const TOperatorTable &t)
+{
+    HighestCodes &h = highestCodes();
+    if (!h.current(t)) {
+        h.Before.clear();
+        return false;
+    }
+    h.Before.push_back({t.rowCount(), h.Highest});
+    return true;
+}
+
+void highestCodesAfterAdding(const TOperatorTable &t, int first)
+{
+    HighestCodes &h = highestCodes();
+    for (int row = first; row < t.rowCount(); ++row)
+        h.count(t, t.OpPos[std::size_t(row)]);
+    h.Names = t.OpNamesVersion;
+}
+
+// Called once the rows from `kept` on are taken away and the names have their new stamp.
+void highestCodesAfterTaking(const TOperatorTable &t, int kept, bool wasCurrent)
+{
+    HighestCodes &h = highestCodes();
+    while (!h.Before.empty() && h.Before.back().first > kept)
+        h.Before.pop_back();
+    if (wasCurrent && !h.Before.empty() && h.Before.back().first == kept) {
+        h.Highest = h.Before.back().second;
+        h.Before.pop_back();
+        h.Names = t.OpNamesVersion;
+    }
+}
+
+} // namespace
+
 int NextUserCode(int block)
 {
     const TOperatorTable &t = operatorTable();
-    const int b = std::clamp(block, 0, 5);
-    const auto [low, high] = t.OpCodeRanges[std::size_t(b)];
-    int highest = low - 1;
-    for (int code : t.OpPos)
-        if (code >= low && code <= high)
-            highest = std::max(highest, code);
-    return highest + 1;
+    HighestCodes &h = highestCodes();
+    if (!h.current(t)) {
+        h.Names = t.OpNamesVersion;
+        h.Ranges = t.OpCodeRanges;
+        h.Before.clear();
+        for (std::size_t b = 0; b < h.Highest.size(); ++b)
+            h.Highest[b] = t.OpCodeRanges[b].first - 1;
+        for (int code : t.OpPos)
+            h.count(t, code);
+    }
+    return h.Highest[std::size_t(std::clamp(block, 0, 5))] + 1;
 }
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
@@ -591,6 +658,7 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
         return index;
     }
     const bool ordered = t.OpNamesByLengthFrom == t.OpNamesVersion && t.OpNamesVersion != 0;
+    const bool codesCounted = highestCodesBeforeAdding(t);
     for (const TOperatorRowText &row : rows) {
         t.OpStringNames << row.Name;
         t.OpNamesVersion = NextOperatorTableStamp();
@@ -612,6 +680,8 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
         orderAddedRows(t, index);
         ordersFollowNames(t);
     }
+    if (codesCounted)
+        highestCodesAfterAdding(t, index);
     return index;
 }
 
@@ -681,12 +751,14 @@ void RemoveLastOperatorRows(int count)
         return;
     }
     const bool ordered = t.OpNamesByLengthFrom == t.OpNamesVersion && t.OpNamesVersion != 0;
+    const bool codesCounted = highestCodes().current(t);
     if (ordered)
         unorderLastRows(t, kept);
     t.OpStringNames.resize(kept);
     t.OpNamesVersion = NextOperatorTableStamp();
     if (ordered)
         ordersFollowNames(t);
+    highestCodesAfterTaking(t, kept, codesCounted);
     for (TintegerArray *column : {&t.OpPos, &t.OpPriority, &t.OpKind, &t.OpMinArgs, &t.OpMaxArgs,
                                   &t.OpExprArgs, &t.OpTabArgs, &t.OpReserved})
         column->resize(std::size_t(kept));

@@ -1,7 +1,7 @@
-// The orders and indexes of operator names and help keys follow each stored operator added,
-// redefined or erased: after every line of a long generated session they equal the ones made
-// from scratch, and the session's results are those of a run that makes them from scratch
-// before every line.
+// The orders and indexes of operator names and help keys, and the highest codes in use, follow
+// each stored operator added, redefined or erased: after every line of a long generated session
+// they equal the ones made from scratch, and the session's results are those of a run that
+// makes them from scratch before every line.
 #include "entryvaluefixture.h"
 
 #include "language/oplookup.h"
@@ -78,6 +78,19 @@ void expectNameOrdersMadeAfresh(const TOperatorTable &t, const QString &line)
     ASSERT_EQ(kept, byChar) << line.toStdString();
 }
 
+// The code after the highest in use in each block, found by looking at every row.
+void expectNextCodesFoundAfresh(const TOperatorTable &t, const QString &line)
+{
+    for (int block = 0; block < 6; ++block) {
+        const auto [low, high] = t.OpCodeRanges[std::size_t(block)];
+        int highest = low - 1;
+        for (int code : t.OpPos)
+            if (code >= low && code <= high && code > highest)
+                highest = code;
+        ASSERT_EQ(NextUserCode(block), highest + 1) << block << ' ' << line.toStdString();
+    }
+}
+
 void expectHelpIndexMadeAfresh(const QStringList &list, const QStringList &keys,
                                const std::vector<int> &rows, const QString &line)
 {
@@ -122,6 +135,7 @@ TEST_F(CalculatorLineTest, IndexesKeptAlongASessionEqualThoseMadeAfresh)
             if (!afresh) {
                 const HelpLists &h = helpLists();
                 expectNameOrdersMadeAfresh(operatorTable(), line);
+                expectNextCodesFoundAfresh(operatorTable(), line);
                 expectHelpIndexMadeAfresh(h.ShortHelpList, h.ShortHelpKeysByLength,
                                           h.ShortHelpKeyRows, line);
                 expectHelpIndexMadeAfresh(h.ArgHelpList, h.ArgHelpKeysByLength,
