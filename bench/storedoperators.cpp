@@ -3,6 +3,7 @@
 // definition analysed with no stored definition and with 1,000; and memorising definitions
 // 1-100 against 901-1,000. Each pair should cost about the same.
 #include "common/dialogs.h"
+#include "common/options.h"
 #include "language/commondecl.h"
 #include "language/headlesscalculator.h"
 #include "language/helptables.h"
@@ -52,11 +53,16 @@ void BM_LineWithStoredDefinitions(benchmark::State &state)
         freshStore(calculator, stored);
     }
     state.SetLabel(QStringLiteral("%1 stored, %2").arg(stored).arg(line).toStdString());
+    // The definition is analysed, not stored: stored at once it would be redefined at every
+    // line with no definition stored before, and refused (no code left) with 1,000.
+    const bool automatic = options().BAUTOMSAVE;
+    options().BAUTOMSAVE = false;
     THeadlessCalculator calculator;
     for (auto _ : state) {
         calculator.Enter(line);
         benchmark::DoNotOptimize(calculator.StatusText);
     }
+    options().BAUTOMSAVE = automatic;
     ClearPendingDefinitions();
     setDialogs(nullptr);
 }

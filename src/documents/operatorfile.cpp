@@ -612,8 +612,8 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
             ask = false;
         int index = clash;
         if (clash >= 0) {
-            store.DefinitionHeads[clash] = r.Head;
-            store.DefinitionTexts[clash] = r.Text;
+            store.DefinitionHeads.set(clash, r.Head);
+            store.DefinitionTexts.set(clash, r.Text);
             store.DefinitionFlags[std::size_t(clash)] = r.Flag;
         } else {
             index = store.DefinitionCount;
@@ -625,8 +625,8 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
             store.DefinitionCreationOrder.resize(std::max(store.DefinitionCreationOrder.size(), u + 1));
             store.DefinitionListOrder.resize(std::max(store.DefinitionListOrder.size(), u + 1));
             store.DefinitionFlags.resize(std::max(store.DefinitionFlags.size(), u + 1));
-            store.DefinitionHeads[index] = r.Head;
-            store.DefinitionTexts[index] = r.Text;
+            store.DefinitionHeads.set(index, r.Head);
+            store.DefinitionTexts.set(index, r.Text);
             store.DefinitionFlags[u] = r.Flag;
             store.DefinitionCreationOrder[u] = index;
             store.DefinitionListOrder[u] =

@@ -4,7 +4,32 @@
 
 namespace jorvane {
 
-bool TMyComboList::Contains(const QString &word) const { return FWords.contains(word); }
+bool TMyComboList::Contains(const QString &word) const { return FCounts.contains(word); }
+
+void TMyComboList::countWord(const QString &word, int change)
+{
+    const auto found = FCounts.find(word);
+    if (found == FCounts.end()) {
+        if (change > 0)
+            FCounts.insert(word, change);
+        return;
+    }
+    found.value() += change;
+    if (found.value() <= 0)
+        FCounts.erase(found);
+}
+
+void TMyComboList::extendPrefixMax()
+{
+    FPrefixMax.reserve(FWords.size());
+    for (qsizetype i = FPrefixMax.size(); i < FWords.size(); ++i) {
+        const QString lower = FWords[i].toLower();
+        if (i == 0 || QString::localeAwareCompare(lower, FPrefixMax.last()) > 0)
+            FPrefixMax << lower;
+        else
+            FPrefixMax << FPrefixMax.last();
+    }
+}
 
 void TMyComboList::AddUnique(const QString &word)
 {
@@ -12,20 +37,30 @@ void TMyComboList::AddUnique(const QString &word)
         return;
     FWords.append(word);
     FLengths.push_back(int(word.size()));
+    countWord(word, 1);
 }
 
 void TMyComboList::AddSorted(const QString &word)
 {
+    // The first word w with word <= w is the first start of the list whose largest word is not
+    // below it: those largest words never decrease, so they are searched by halves.
     const QString key = word.toLower();
-    qsizetype at = FWords.size();
-    for (qsizetype i = 0; i < FWords.size(); ++i) {
-        if (QString::localeAwareCompare(key, FWords[i].toLower()) <= 0) {
-            at = i;
-            break;
-        }
+    extendPrefixMax();
+    qsizetype low = 0, high = FWords.size();
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (QString::localeAwareCompare(key, FPrefixMax[mid]) <= 0)
+            high = mid;
+        else
+            low = mid + 1;
     }
+    const qsizetype at = low;
     FWords.insert(at, word);
     FLengths.insert(FLengths.begin() + at, int(word.size()));
+    countWord(word, 1);
+    // Every word before `at` is below the new one and the largest of each longer start is
+    // not: the new word is the largest of its start, and the later starts keep theirs.
+    FPrefixMax.insert(at, key);
 }
 
 void TMyComboList::Remove(const QString &word)
@@ -35,14 +70,23 @@ void TMyComboList::Remove(const QString &word)
         return;
     FWords.removeAt(i);
     FLengths.erase(FLengths.begin() + i);
+    countWord(word, -1);
+    if (FPrefixMax.size() > i)
+        FPrefixMax.resize(i);
 }
 
 void TMyComboList::SetCount(int n)
 {
     if (n < 0 || n == Count())
         return;
+    for (qsizetype i = n; i < FWords.size(); ++i)
+        countWord(FWords[i], -1);
+    for (qsizetype i = FWords.size(); i < n; ++i)
+        countWord(QString(), 1);
     FWords.resize(n);
     FLengths.resize(std::size_t(n), 0);
+    if (FPrefixMax.size() > n)
+        FPrefixMax.resize(n);
 }
 
 QString TMyComboList::CompleteShortest(const QString &prefix) const

@@ -2,6 +2,7 @@
 // A plain list of words with the two look-ups of word completion: the shortest word that starts
 // with what was typed, and every word that starts with it. OperatorCompletionList (in the
 // operator table) holds the operator names.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,15 @@ public:
     int MaxLength() const;
 
 private:
+    // The words with how often each occurs, and for the sorted insertion the largest lower-case
+    // word (locale-aware) of each start of the list, made up to FPrefixMax.size() words: a new
+    // word goes before the first start whose largest word is not below it.
+    void countWord(const QString &word, int change);
+    void extendPrefixMax();
     QStringList FWords;
     std::vector<int> FLengths;
+    QHash<QString, int> FCounts;
+    QStringList FPrefixMax;
 };
 
 } // namespace jorvane

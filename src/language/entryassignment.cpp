@@ -366,7 +366,7 @@ void ApplyTableAssignment(EntryAnalysis &a)
                                 int(store.DefinitionTexts.size())});
     for (int k = 0; k < count; ++k)
         if (store.DefinitionHeads[k] == name) {
-            store.DefinitionTexts[k] = a.Compiled->GetExpressionText();
+            store.DefinitionTexts.set(k, a.Compiled->GetExpressionText());
             break;
         }
     if (ITableAssignmentWindows *w = tableAssignmentWindows())

@@ -84,9 +84,7 @@ void MemoriseOffer(EntryAnalysis &a)
     a.HeadName = StrBeforeChar(a.Head, QLatin1Char('('));
     a.Redefinition = false;
     if (!a.HeadName.isEmpty())
-        for (const QString &head : store.DefinitionHeads)
-            if (StrBeforeChar(head, QLatin1Char('(')) == a.HeadName)
-                a.Redefinition = true;
+        a.Redefinition = store.DefinitionHeads.firstIndexOfKey(a.HeadName) >= 0;
     // 3.
     if (!a.Memorisable || int(a.Source) >= int(TEntrySource::Examples) || a.TextAdded ||
         a.EntryHasCommand || !a.Compiled)

@@ -9,29 +9,150 @@ namespace jorvane {
 
 namespace {
 
-void buildKeyIndex(const QStringList &list, QStringList &keys, std::vector<int> &rows,
-                   QStringList &keyedEntries, QStringList &entryKeys)
+// One of the two run-time lists with its key index: the non-empty keys by decreasing length
+// (rows ascending within a length) with their rows, the entries and keys the index was made
+// from, and the rows of each key.
+struct ListRef {
+    QStringList &list;
+    QStringList &keys;
+    std::vector<int> &rows;
+    QStringList &keyedEntries;
+    QStringList &entryKeys;
+    QHash<QString, std::vector<int>> &rowsOfKey;
+};
+ListRef shortList()
 {
-    keys.clear();
-    rows.assign(std::size_t(list.size()), 0);
-    QStringList previousEntries = std::move(keyedEntries), previousKeys = std::move(entryKeys);
-    keyedEntries.clear(); // its own list (sharing the texts), so the help list stays unshared
-    keyedEntries.reserve(list.size());
+    HelpLists &h = helpLists();
+    return {h.ShortHelpList,         h.ShortHelpKeysByLength, h.ShortHelpKeyRows,
+            h.ShortHelpKeyedEntries, h.ShortHelpEntryKeys,    h.ShortHelpRowsOfKey};
+}
+ListRef argList()
+{
+    HelpLists &h = helpLists();
+    return {h.ArgHelpList,         h.ArgHelpKeysByLength, h.ArgHelpKeyRows,
+            h.ArgHelpKeyedEntries, h.ArgHelpEntryKeys,    h.ArgHelpRowsOfKey};
+}
+
+// The index made from the keys of the entries.
+void indexFromKeys(ListRef ref)
+{
+    ref.keys.clear();
+    ref.rows.clear();
+    ref.rowsOfKey.clear();
+    ref.rows.reserve(std::size_t(ref.entryKeys.size()));
+    for (int i : IndicesByLengthDescending(ref.entryKeys)) {
+        ref.keys << ref.entryKeys.at(i);
+        ref.rows.push_back(i);
+    }
+    for (qsizetype i = 0; i < ref.entryKeys.size(); ++i)
+        if (!ref.entryKeys.at(i).isEmpty())
+            ref.rowsOfKey[ref.entryKeys.at(i)].push_back(int(i));
+}
+
+void buildKeyIndex(ListRef ref)
+{
+    const QStringList &list = ref.list;
+    QStringList previousEntries = std::move(ref.keyedEntries),
+                previousKeys = std::move(ref.entryKeys);
+    ref.keyedEntries.clear(); // its own list (sharing the texts), so the help list stays unshared
+    ref.keyedEntries.reserve(list.size());
     for (const QString &entry : list)
-        keyedEntries << entry;
-    entryKeys.clear();
-    entryKeys.reserve(list.size());
+        ref.keyedEntries << entry;
+    ref.entryKeys.clear();
+    ref.entryKeys.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString &entry = list.at(i);
         const bool same = i < previousEntries.size() && i < previousKeys.size()
                           && entry.isSharedWith(previousEntries.at(i));
-        entryKeys << (same ? previousKeys.at(i) : HelpEntryKey(entry));
+        ref.entryKeys << (same ? previousKeys.at(i) : HelpEntryKey(entry));
     }
-    std::size_t k = 0;
-    for (int i : IndicesByLengthDescending(entryKeys)) {
-        keys << entryKeys.at(i);
-        rows[k++] = i;
+    indexFromKeys(ref);
+}
+
+// Makes the index again when the list is no longer the one it was made from (it grew).
+void sync(ListRef ref)
+{
+    if (ref.keyedEntries.size() != ref.list.size() || ref.entryKeys.size() != ref.list.size()
+        || ref.rows.size() > std::size_t(ref.list.size()))
+        buildKeyIndex(ref);
+}
+
+// The place of (key, row) in the order by decreasing length, rows ascending within a length.
+qsizetype placeInOrder(ListRef ref, const QString &key, int row)
+{
+    const qsizetype length = key.size();
+    qsizetype low = 0, high = ref.keys.size();
+    // The first key not longer than `length`, then the first of that length with a row >= row.
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        const qsizetype l = ref.keys.at(mid).size();
+        if (l > length || (l == length && ref.rows[std::size_t(mid)] < row))
+            low = mid + 1;
+        else
+            high = mid;
     }
+    return low;
+}
+
+void indexInsert(ListRef ref, const QString &key, int row)
+{
+    if (key.isEmpty())
+        return;
+    const qsizetype at = placeInOrder(ref, key, row);
+    ref.keys.insert(at, key);
+    ref.rows.insert(ref.rows.begin() + at, row);
+    std::vector<int> &rows = ref.rowsOfKey[key];
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+}
+
+void indexErase(ListRef ref, const QString &key, int row)
+{
+    if (key.isEmpty())
+        return;
+    const qsizetype at = placeInOrder(ref, key, row);
+    if (at < ref.keys.size() && ref.rows[std::size_t(at)] == row && ref.keys.at(at) == key) {
+        ref.keys.removeAt(at);
+        ref.rows.erase(ref.rows.begin() + at);
+    }
+    const auto found = ref.rowsOfKey.find(key);
+    if (found == ref.rowsOfKey.end())
+        return;
+    std::vector<int> &rows = found.value();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), row);
+    if (it != rows.end() && *it == row)
+        rows.erase(it);
+    if (rows.empty())
+        ref.rowsOfKey.erase(found);
+}
+
+void setEntry(ListRef ref, int at, const QString &entry)
+{
+    ref.list[at] = entry;
+    ref.keyedEntries[at] = ref.list.at(at);
+    const QString key = HelpEntryKey(entry);
+    if (key != ref.entryKeys.at(at)) {
+        indexErase(ref, ref.entryKeys.at(at), at);
+        indexInsert(ref, key, at);
+        ref.entryKeys[at] = key;
+    }
+}
+
+void appendEntry(ListRef ref, const QString &entry)
+{
+    const int row = int(ref.list.size());
+    ref.list << entry;
+    ref.keyedEntries << ref.list.last();
+    ref.entryKeys << HelpEntryKey(entry);
+    indexInsert(ref, ref.entryKeys.last(), row);
+}
+
+// The later rows move down: the index is made again from the keys it has.
+void removeEntry(ListRef ref, int at)
+{
+    ref.list.removeAt(at);
+    ref.keyedEntries.removeAt(at);
+    ref.entryKeys.removeAt(at);
+    indexFromKeys(ref);
 }
 
 // The key of a name given to the operations: its text before the first "(" or "[".
@@ -40,29 +161,18 @@ QString nameKey(const QString &name)
     return StrBeforeEitherChar(name, QLatin1Char('('), QLatin1Char('['));
 }
 
-int firstWithKey(const QStringList &list, const QString &key)
+int firstWithKey(ListRef ref, const QString &key)
 {
-    for (int i = 0; i < list.size(); ++i)
-        if (HelpEntryHasKey(list[i], key))
-            return i;
-    return -1;
+    sync(ref);
+    const auto found = ref.rowsOfKey.constFind(key);
+    return found == ref.rowsOfKey.constEnd() || found->empty() ? -1 : found->front();
 }
 
-int lastWithKey(const QStringList &list, const QString &key)
+int lastWithKey(ListRef ref, const QString &key)
 {
-    for (int i = int(list.size()) - 1; i >= 0; --i)
-        if (HelpEntryHasKey(list[i], key))
-            return i;
-    return -1;
-}
-
-void putEntry(QStringList &list, const QString &key, const QString &entry)
-{
-    const int at = firstWithKey(list, key);
-    if (at >= 0)
-        list[at] = entry;
-    else
-        list << entry;
+    sync(ref);
+    const auto found = ref.rowsOfKey.constFind(key);
+    return found == ref.rowsOfKey.constEnd() || found->empty() ? -1 : found->back();
 }
 
 QString afterFirstBar(const QString &entry)
@@ -71,55 +181,40 @@ QString afterFirstBar(const QString &entry)
     return bar < 0 ? QString() : entry.mid(bar + 1);
 }
 
-// One of the two run-time lists with the rebuild of its key index.
-struct ListRef {
-    QStringList &list;
-    void (*sort)();
-};
-ListRef shortList() { return {helpLists().ShortHelpList, &SortHelpNamesByLength}; }
-ListRef argList() { return {helpLists().ArgHelpList, &SortArgHelpNamesByLength}; }
-
-void putByKey(ListRef ref, const QString &key, const QString &entry, bool refresh)
+void putByKey(ListRef ref, const QString &key, const QString &entry)
 {
     if (key.isEmpty())
         return;
-    putEntry(ref.list, key, entry);
-    if (refresh)
-        ref.sort();
+    const int at = firstWithKey(ref, key);
+    if (at >= 0)
+        setEntry(ref, at, entry);
+    else
+        appendEntry(ref, entry);
 }
 
-void removeByName(ListRef ref, const QString &name, bool refresh)
+void removeByName(ListRef ref, const QString &name)
 {
     const QString key = nameKey(name);
     if (key.isEmpty())
         return;
-    const int at = lastWithKey(ref.list, key);
+    const int at = lastWithKey(ref, key);
     if (at >= 0)
-        ref.list.removeAt(at);
-    if (refresh)
-        ref.sort();
+        removeEntry(ref, at);
 }
 
 // The last entry with the key gets the text made from it; nothing when there is none.
 template <typename Make>
-void replaceLast(QStringList &list, const QString &key, Make make)
+void replaceLast(ListRef ref, const QString &key, Make make)
 {
-    const int at = key.isEmpty() ? -1 : lastWithKey(list, key);
+    const int at = key.isEmpty() ? -1 : lastWithKey(ref, key);
     if (at >= 0)
-        list[at] = make(list[at]);
+        setEntry(ref, at, make(ref.list.at(at)));
 }
 
-int rowOfKey(ListRef ref, const QStringList &keys, const std::vector<int> &rows,
-             const QString &key)
+int rowOfKey(ListRef ref, const QString &key)
 {
-    // Definitions stored in a row leave the index to be rebuilt once at the end.
-    ref.sort();
-    for (qsizetype k = 0; k < keys.size() && std::size_t(k) < rows.size(); ++k)
-        if (keys[k] == key) {
-            const int row = rows[std::size_t(k)];
-            return row >= 0 && row < ref.list.size() ? row : -1;
-        }
-    return -1;
+    const int row = firstWithKey(ref, key);
+    return row >= 0 && row < ref.list.size() ? row : -1;
 }
 
 } // namespace
@@ -139,50 +234,37 @@ void CopyHelpTablesToLists()
         h.ArgHelpList << QString::fromUtf8(ArgHelpTable[std::size_t(h.ArgHelpList.size())]);
 }
 
-void SortHelpNamesByLength()
+void SortHelpNamesByLength() { sync(shortList()); }
+
+void SortArgHelpNamesByLength() { sync(argList()); }
+
+void SetOperatorShortHelp(const QString &name, const QString &description, bool)
 {
-    HelpLists &h = helpLists();
-    buildKeyIndex(h.ShortHelpList, h.ShortHelpKeysByLength, h.ShortHelpKeyRows,
-                  h.ShortHelpKeyedEntries, h.ShortHelpEntryKeys);
+    putByKey(shortList(), nameKey(name), name + QStringLiteral("|=") + description);
 }
 
-void SortArgHelpNamesByLength()
+void PutShortHelpEntry(const QString &entry, bool)
 {
-    HelpLists &h = helpLists();
-    buildKeyIndex(h.ArgHelpList, h.ArgHelpKeysByLength, h.ArgHelpKeyRows, h.ArgHelpKeyedEntries,
-                  h.ArgHelpEntryKeys);
+    putByKey(shortList(), nameKey(StrBeforeBar(entry)), entry);
 }
 
-void SetOperatorShortHelp(const QString &name, const QString &description, bool refresh)
+void SetOperatorArgHelp(const QString &name, const QString &text, bool)
 {
-    putByKey(shortList(), nameKey(name), name + QStringLiteral("|=") + description, refresh);
+    putByKey(argList(), nameKey(name), name + QLatin1Char('|') + text);
 }
 
-void PutShortHelpEntry(const QString &entry, bool refresh)
+void PutArgHelpEntry(const QString &entry, bool)
 {
-    putByKey(shortList(), nameKey(StrBeforeBar(entry)), entry, refresh);
+    putByKey(argList(), nameKey(StrBeforeBar(entry)), entry);
 }
 
-void SetOperatorArgHelp(const QString &name, const QString &text, bool refresh)
-{
-    putByKey(argList(), nameKey(name), name + QLatin1Char('|') + text, refresh);
-}
+void RemoveShortHelpEntry(const QString &name, bool) { removeByName(shortList(), name); }
 
-void PutArgHelpEntry(const QString &entry, bool refresh)
-{
-    putByKey(argList(), nameKey(StrBeforeBar(entry)), entry, refresh);
-}
-
-void RemoveShortHelpEntry(const QString &name, bool refresh)
-{
-    removeByName(shortList(), name, refresh);
-}
-
-void RemoveArgHelpEntry(const QString &name, bool refresh) { removeByName(argList(), name, refresh); }
+void RemoveArgHelpEntry(const QString &name, bool) { removeByName(argList(), name); }
 
 void ReplaceShortHelpText(const QString &name, const QString &description)
 {
-    replaceLast(helpLists().ShortHelpList, nameKey(name), [&](const QString &entry) {
+    replaceLast(shortList(), nameKey(name), [&](const QString &entry) {
         return StrBeforeBar(entry) + QStringLiteral("|=") + description;
     });
 }
@@ -190,35 +272,24 @@ void ReplaceShortHelpText(const QString &name, const QString &description)
 void ReplaceArgHelpText(const QString &name, const QString &text)
 {
     const QString key = nameKey(name);
-    replaceLast(helpLists().ArgHelpList, key,
-                [&](const QString &) { return key + QLatin1Char('|') + text; });
+    replaceLast(argList(), key, [&](const QString &) { return key + QLatin1Char('|') + text; });
 }
 
 void RenameShortHelpEntry(const QString &oldName, const QString &newName)
 {
     const qsizetype paren = oldName.indexOf(QLatin1Char('('));
-    replaceLast(helpLists().ShortHelpList, paren < 0 ? oldName : oldName.left(paren),
+    replaceLast(shortList(), paren < 0 ? oldName : oldName.left(paren),
                 [&](const QString &entry) { return newName + QLatin1Char('|') + afterFirstBar(entry); });
-    SortHelpNamesByLength();
 }
 
 void RenameArgHelpEntry(const QString &oldName, const QString &newName)
 {
-    replaceLast(helpLists().ArgHelpList, nameKey(oldName),
+    replaceLast(argList(), nameKey(oldName),
                 [&](const QString &entry) { return newName + QLatin1Char('|') + afterFirstBar(entry); });
-    SortArgHelpNamesByLength();
 }
 
-int ShortHelpRowOfKey(const QString &key)
-{
-    const HelpLists &h = helpLists();
-    return rowOfKey(shortList(), h.ShortHelpKeysByLength, h.ShortHelpKeyRows, key);
-}
+int ShortHelpRowOfKey(const QString &key) { return rowOfKey(shortList(), key); }
 
-int ArgHelpRowOfKey(const QString &key)
-{
-    const HelpLists &h = helpLists();
-    return rowOfKey(argList(), h.ArgHelpKeysByLength, h.ArgHelpKeyRows, key);
-}
+int ArgHelpRowOfKey(const QString &key) { return rowOfKey(argList(), key); }
 
 } // namespace jorvane

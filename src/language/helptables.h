@@ -2,6 +2,7 @@
 // The help of the operators: the built-in short-help and argument-help tables, their run-time
 // lists (extended by the user's stored operators) and the key indexes ordered by decreasing key
 // length that the hints search.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,12 +28,16 @@ struct HelpLists {
     // the one kept there has the same key, so a rebuild computes only the changed ones.
     QStringList ShortHelpKeyedEntries, ShortHelpEntryKeys;
     QStringList ArgHelpKeyedEntries, ArgHelpEntryKeys;
+    // The rows of each non-empty key, ascending.
+    QHash<QString, std::vector<int>> ShortHelpRowsOfKey, ArgHelpRowsOfKey;
     void reset() { *this = HelpLists(); }
 };
 HelpLists &helpLists();
 
 // Fills the run-time lists up to the size of the built-in tables.
 void CopyHelpTablesToLists();
+// The changes below keep the key indexes up to date entry by entry. A list changed otherwise
+// may only have grown at its end: these two see it by its size and index it again.
 void SortHelpNamesByLength();
 void SortArgHelpNamesByLength();
 
@@ -51,8 +56,8 @@ void ReplaceArgHelpText(const QString &name, const QString &text);
 void RenameShortHelpEntry(const QString &oldName, const QString &newName);
 void RenameArgHelpEntry(const QString &oldName, const QString &newName);
 
-// The list row of the first entry that the key index gives for Key (exact comparison), after
-// rebuilding that index; -1 when none.
+// The list row of the first entry that the key index gives for Key (exact comparison): the
+// first row with that key; -1 when none.
 int ShortHelpRowOfKey(const QString &key);
 int ArgHelpRowOfKey(const QString &key);
 

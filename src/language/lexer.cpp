@@ -77,30 +77,23 @@ QStringView lexedName(const TOperatorTable &t, int row)
     return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
 }
 
-// The candidate rows by first character of their names, for one order of the table's names
-// (made again when the names or their order change).
-const TNameCandidates &nameCandidates(const TOperatorTable &t, bool formalArguments)
+// The candidate rows by first character of their names, in the order of OpNamesByLength: the
+// table keeps them with that order; an order left behind by a change of the names gets its own,
+// made once per order and names.
+const TNameCandidates &nameCandidates(const TOperatorTable &t)
 {
+    if (t.OpNamesByLengthFrom == t.OpNamesVersion && t.OpNamesVersion != 0)
+        return t.OpNamesByFirstChar;
     struct Entry {
         uint64_t Order = 0, Names = 0;
         TNameCandidates Map;
     };
-    static Entry entries[2]; // without and with formal arguments
-    Entry &e = entries[formalArguments ? 1 : 0];
+    static Entry e;
     if (e.Order == t.OpNamesByLengthVersion && e.Names == t.OpNamesVersion && e.Order > 0)
         return e.Map;
-    e.Map.clear();
     e.Order = t.OpNamesByLengthVersion;
     e.Names = t.OpNamesVersion;
-    for (int row : t.OpNamesByLength) {
-        if (!t.validRow(row))
-            continue;
-        if (!formalArguments && t.OpStringNames.at(row).startsWith(QLatin1Char('@')))
-            continue;
-        const QStringView name = lexedName(t, row);
-        if (!name.isEmpty())
-            e.Map[name.front().unicode()].push_back(row);
-    }
+    e.Map = OperatorRowsByFirstChar(t, t.OpNamesByLength);
     return e.Map;
 }
 
@@ -157,7 +150,7 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
     // A name can only match where the line has its first character: each character has its
     // candidate names, in the order of OpNamesByLength, instead of trying every name at every
     // position. Made once per order of the names, not once per line.
-    const auto &candidates = nameCandidates(t, formalArguments);
+    const auto &candidates = nameCandidates(t);
 
     int k = 0;
     while (k < m) {
@@ -182,7 +175,9 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
         bool found = false;
         if (const auto c = candidates.find(s[k].unicode()); c != candidates.end())
             for (const int row : c->second)
-                if (const QStringView name = lexedName(t, row); matchesAt(k, name)) {
+                if (const QStringView name = lexedName(t, row);
+                    (formalArguments || name.size() == t.OpStringNames.at(row).size())
+                    && matchesAt(k, name)) {
                     mark(k, int(name.size()), TLexCode::lcOperator, row);
                     k += int(name.size());
                     found = true;

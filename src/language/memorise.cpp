@@ -308,18 +308,15 @@ TMemoriseResult MemoriseCandidate(int window)
     }
     CFcomposite &d = *offer.PendingDefinition;
     const QString name = offer.PendingDefinitionName;
-    // 4. Numbers of the default names.
+    // 4. Numbers of the default names (only an unnamed definition takes one).
     const QString prefix = namePrefix(window);
-    const int lastNumber = lastDefaultNumber(prefix);
+    const int lastNumber = name.isEmpty() ? lastDefaultNumber(prefix) : 0;
     // 5. A name already stored is redefined in its slot.
     int slot = 0;
     const bool redefinition = [&] {
         if (name.isEmpty())
             return false;
-        const QString key = StrBeforeChar(name, QLatin1Char('('));
-        for (int i = 0; i < store.DefinitionHeads.size(); ++i)
-            if (StrBeforeChar(store.DefinitionHeads[i], QLatin1Char('(')) == key)
-                slot = i + 1;
+        slot = store.DefinitionHeads.lastIndexOfKey(StrBeforeChar(name, QLatin1Char('('))) + 1;
         return slot > 0;
     }();
     if (!redefinition) {
@@ -407,7 +404,7 @@ TMemoriseResult MemoriseCandidate(int window)
                 dims = k.Table->Depth();
         }
         // 16.
-        store.DefinitionTexts[slot - 1] = text;
+        store.DefinitionTexts.set(slot - 1, text);
         // 17. The head.
         QString suffix;
         if (hasVariables && storedClass == 7) {
@@ -424,7 +421,7 @@ TMemoriseResult MemoriseCandidate(int window)
             head = name;
         else
             head = name + suffix;
-        store.DefinitionHeads[slot - 1] = head;
+        store.DefinitionHeads.set(slot - 1, head);
         // 18., 19. Help texts.
         const QString opName = StrBeforeEitherChar(head, QLatin1Char('('), QLatin1Char('['));
         int argCount = 0;

@@ -37,6 +37,8 @@ int storedTableElementEnd(const QString &text)
 {
     const TOperatorTable &t = operatorTable();
     int best = -1;
+    if (!text.contains(QLatin1Char('[')))
+        return best; // no element named: the stored operators need not be looked at
     for (int row = t.BuiltInRowCount; row < t.rowCount(); ++row) {
         if (OperatorClassOfRow(row) != 9)
             continue;

@@ -274,7 +274,7 @@ bool RenameStoredOperator(int i, const QString &oldKey, const QString &newKey,
         renamed->Name = newKey;
 
     operatorMemoryHost().RenameInGraphWindow(oldKey, newKey);
-    store.DefinitionHeads[i] = newKey + argsText;
+    store.DefinitionHeads.set(i, newKey + argsText);
     operatorMemoryHost().ShowRenamed(oldKey, newKey, caller);
 
     // The argument texts of a function end with its name. A table's index ranges do not name

@@ -160,6 +160,71 @@ bool inBlock5(const TOperatorTable &t, int code)
     return code >= t.OpCodeRanges[5].first && code <= t.OpCodeRanges[5].second;
 }
 
+// The character a name is found by in the lexer's index; 0 for a name the lexer never matches.
+char16_t firstLexedChar(const QString &name)
+{
+    const qsizetype at = name.startsWith(QLatin1Char('@')) ? 1 : 0;
+    return name.size() > at ? name[at].unicode() : char16_t(0);
+}
+
+// The place of a row in an order by decreasing name length, rows ascending within a length.
+template <typename Order>
+auto placeByLength(const TOperatorTable &t, Order &order, int row)
+{
+    const qsizetype length = t.OpStringNames.at(row).size();
+    return std::partition_point(order.begin(), order.end(), [&](int other) {
+        const qsizetype l = t.OpStringNames.at(other).size();
+        return l > length || (l == length && other < row);
+    });
+}
+
+// Rows just added at the end (from `first` on) take their places in the orders made before.
+void orderAddedRows(TOperatorTable &t, int first)
+{
+    for (int row = first; row < t.rowCount(); ++row) {
+        const QString &name = t.OpStringNames.at(row);
+        if (name.isEmpty())
+            continue;
+        t.OpNamesByLength.insert(placeByLength(t, t.OpNamesByLength, row), row);
+        if (const char16_t c = firstLexedChar(name)) {
+            std::vector<int> &rows = t.OpNamesByFirstChar[c];
+            rows.insert(placeByLength(t, rows, row), row);
+        }
+    }
+}
+
+// Rows about to be taken from the end (from `first` on) leave the orders.
+void unorderLastRows(TOperatorTable &t, int first)
+{
+    const auto take = [&t](std::vector<int> &order, int row) {
+        const auto at = placeByLength(t, order, row);
+        if (at != order.end() && *at == row)
+            order.erase(at);
+    };
+    for (int row = t.rowCount() - 1; row >= first; --row) {
+        const QString &name = t.OpStringNames.at(row);
+        if (name.isEmpty())
+            continue;
+        take(t.OpNamesByLength, row);
+        if (const char16_t c = firstLexedChar(name)) {
+            const auto found = t.OpNamesByFirstChar.find(c);
+            if (found != t.OpNamesByFirstChar.end()) {
+                take(found->second, row);
+                if (found->second.empty())
+                    t.OpNamesByFirstChar.erase(found);
+            }
+        }
+    }
+}
+
+// After rows added or taken at the end of names whose orders were up to date, the orders stand
+// for the new names.
+void ordersFollowNames(TOperatorTable &t)
+{
+    t.OpNamesByLengthFrom = t.OpNamesVersion;
+    t.OpNamesByLengthVersion = NextOperatorTableStamp();
+}
+
 } // namespace
 
 TOperatorTableHooks &operatorTableHooks()
@@ -193,6 +258,69 @@ TOperatorTable &operatorTable()
 {
     static TOperatorTable table;
     return table;
+}
+
+QString TDefinitionList::keyOf(const QString &text) const
+{
+    return KeyEnd.isNull() ? text : StrBeforeChar(text, KeyEnd);
+}
+
+bool TDefinitionList::contains(const QString &text) const
+{
+    return KeyEnd.isNull() ? IndexesOfKey.contains(text) : Items.contains(text);
+}
+
+int TDefinitionList::firstIndexOfKey(const QString &key) const
+{
+    const auto found = IndexesOfKey.constFind(key);
+    return found == IndexesOfKey.constEnd() || found->empty() ? -1 : found->front();
+}
+
+int TDefinitionList::lastIndexOfKey(const QString &key) const
+{
+    const auto found = IndexesOfKey.constFind(key);
+    return found == IndexesOfKey.constEnd() || found->empty() ? -1 : found->back();
+}
+
+TDefinitionList &TDefinitionList::operator<<(const QString &text)
+{
+    IndexesOfKey[keyOf(text)].push_back(int(Items.size()));
+    Items << text;
+    return *this;
+}
+
+void TDefinitionList::set(qsizetype i, const QString &text)
+{
+    if (i < 0 || i >= Items.size())
+        return;
+    const QString oldKey = keyOf(Items.at(i)), newKey = keyOf(text);
+    Items[i] = text;
+    if (oldKey == newKey)
+        return;
+    if (const auto found = IndexesOfKey.find(oldKey); found != IndexesOfKey.end()) {
+        std::erase(found.value(), int(i));
+        if (found->empty())
+            IndexesOfKey.erase(found);
+    }
+    std::vector<int> &indexes = IndexesOfKey[newKey];
+    indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), int(i)), int(i));
+}
+
+// The later items move down: the index is made again.
+void TDefinitionList::removeAt(qsizetype i)
+{
+    if (i < 0 || i >= Items.size())
+        return;
+    Items.removeAt(i);
+    IndexesOfKey.clear();
+    for (qsizetype k = 0; k < Items.size(); ++k)
+        IndexesOfKey[keyOf(Items.at(k))].push_back(int(k));
+}
+
+void TDefinitionList::clear()
+{
+    Items.clear();
+    IndexesOfKey.clear();
 }
 
 TDefinitionStore::TDefinitionStore() = default;
@@ -319,8 +447,19 @@ void BuildOperatorNamesByLength()
     if (t.OpNamesByLengthFrom == t.OpNamesVersion)
         return; // the same names: the same order
     t.OpNamesByLength = IndicesByLengthDescending(t.OpStringNames);
-    t.OpNamesByLengthFrom = t.OpNamesVersion;
-    t.OpNamesByLengthVersion = NextOperatorTableStamp();
+    t.OpNamesByFirstChar = OperatorRowsByFirstChar(t, t.OpNamesByLength);
+    ordersFollowNames(t);
+}
+
+std::unordered_map<char16_t, std::vector<int>> OperatorRowsByFirstChar(const TOperatorTable &t,
+                                                                       const TintegerArray &order)
+{
+    std::unordered_map<char16_t, std::vector<int>> rows;
+    for (int row : order)
+        if (t.validRow(row))
+            if (const char16_t c = firstLexedChar(t.OpStringNames.at(row)))
+                rows[c].push_back(row);
+    return rows;
 }
 
 int OperatorClassOfRow(int row)
@@ -378,7 +517,23 @@ void CompactOrder(TintegerArray &orders)
     int highest = -1;
     for (int v : orders)
         highest = std::max(highest, v);
-    // Stable renumbering: by value, then by position; negative values stay as they are.
+    // Stable renumbering: by value, then by position; negative values stay as they are. Values
+    // no larger than a few times the count (those of the stored operators) are counted, not
+    // sorted: each becomes the number of values below it plus those equal to it before it.
+    if (highest < 0)
+        return;
+    if (std::size_t(highest) <= 4 * orders.size() + 64) {
+        std::vector<int> below(std::size_t(highest) + 2, 0);
+        for (int v : orders)
+            if (v >= 0)
+                ++below[std::size_t(v) + 1];
+        for (std::size_t k = 1; k < below.size(); ++k)
+            below[k] += below[k - 1];
+        for (int &v : orders)
+            if (v >= 0)
+                v = below[std::size_t(v)]++;
+        return;
+    }
     std::vector<std::size_t> positions;
     for (std::size_t j = 0; j < orders.size(); ++j)
         if (orders[j] >= 0)
@@ -393,16 +548,83 @@ void CompactOrder(TintegerArray &orders)
 void CompactListOrder() { CompactOrder(definitionStore().DefinitionListOrder); }
 void CompactCreationOrder() { CompactOrder(definitionStore().DefinitionCreationOrder); }
 
+namespace {
+
+// The highest code in use in each block, for the names' stamp and code ranges it was found
+// with. Rows added at the end update it; rows taken from the end put back what it was before
+// they came (Before: the row count and highest codes before each addition, latest last).
+struct HighestCodes {
+    uint64_t Names = 0;
+    std::array<std::pair<int, int>, 6> Ranges{};
+    std::array<int, 6> Highest{};
+    std::vector<std::pair<int, std::array<int, 6>>> Before;
+    bool current(const TOperatorTable &t) const
+    {
+        return Names != 0 && Names == t.OpNamesVersion && Ranges == t.OpCodeRanges;
+    }
+    void count(const TOperatorTable &t, int code)
+    {
+        for (std::size_t b = 0; b < Highest.size(); ++b)
+            if (code >= t.OpCodeRanges[b].first && code <= t.OpCodeRanges[b].second)
+                Highest[b] = std::max(Highest[b], code);
+    }
+};
+
+HighestCodes &highestCodes()
+{
+    static HighestCodes codes;
+    return codes;
+}
+
+// Called before rows are added at the end: whether the highest codes are to follow them.
+bool highestCodesBeforeAdding(const TOperatorTable &t)
+{
+    HighestCodes &h = highestCodes();
+    if (!h.current(t)) {
+        h.Before.clear();
+        return false;
+    }
+    h.Before.push_back({t.rowCount(), h.Highest});
+    return true;
+}
+
+void highestCodesAfterAdding(const TOperatorTable &t, int first)
+{
+    HighestCodes &h = highestCodes();
+    for (int row = first; row < t.rowCount(); ++row)
+        h.count(t, t.OpPos[std::size_t(row)]);
+    h.Names = t.OpNamesVersion;
+}
+
+// Called once the rows from `kept` on are taken away and the names have their new stamp.
+void highestCodesAfterTaking(const TOperatorTable &t, int kept, bool wasCurrent)
+{
+    HighestCodes &h = highestCodes();
+    while (!h.Before.empty() && h.Before.back().first > kept)
+        h.Before.pop_back();
+    if (wasCurrent && !h.Before.empty() && h.Before.back().first == kept) {
+        h.Highest = h.Before.back().second;
+        h.Before.pop_back();
+        h.Names = t.OpNamesVersion;
+    }
+}
+
+} // namespace
+
 int NextUserCode(int block)
 {
     const TOperatorTable &t = operatorTable();
-    const int b = std::clamp(block, 0, 5);
-    const auto [low, high] = t.OpCodeRanges[std::size_t(b)];
-    int highest = low - 1;
-    for (int code : t.OpPos)
-        if (code >= low && code <= high)
-            highest = std::max(highest, code);
-    return highest + 1;
+    HighestCodes &h = highestCodes();
+    if (!h.current(t)) {
+        h.Names = t.OpNamesVersion;
+        h.Ranges = t.OpCodeRanges;
+        h.Before.clear();
+        for (std::size_t b = 0; b < h.Highest.size(); ++b)
+            h.Highest[b] = t.OpCodeRanges[b].first - 1;
+        for (int code : t.OpPos)
+            h.count(t, code);
+    }
+    return h.Highest[std::size_t(std::clamp(block, 0, 5))] + 1;
 }
 
 int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function)
@@ -435,6 +657,8 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
         ParseOperatorTables();
         return index;
     }
+    const bool ordered = t.OpNamesByLengthFrom == t.OpNamesVersion && t.OpNamesVersion != 0;
+    const bool codesCounted = highestCodesBeforeAdding(t);
     for (const TOperatorRowText &row : rows) {
         t.OpStringNames << row.Name;
         t.OpNamesVersion = NextOperatorTableStamp();
@@ -452,6 +676,12 @@ int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction fu
                                                                   : row.Result));
     }
     indexRowsFrom(t, index);
+    if (ordered) {
+        orderAddedRows(t, index);
+        ordersFollowNames(t);
+    }
+    if (codesCounted)
+        highestCodesAfterAdding(t, index);
     return index;
 }
 
@@ -520,8 +750,15 @@ void RemoveLastOperatorRows(int count)
         ParseOperatorTables();
         return;
     }
+    const bool ordered = t.OpNamesByLengthFrom == t.OpNamesVersion && t.OpNamesVersion != 0;
+    const bool codesCounted = highestCodes().current(t);
+    if (ordered)
+        unorderLastRows(t, kept);
     t.OpStringNames.resize(kept);
     t.OpNamesVersion = NextOperatorTableStamp();
+    if (ordered)
+        ordersFollowNames(t);
+    highestCodesAfterTaking(t, kept, codesCounted);
     for (TintegerArray *column : {&t.OpPos, &t.OpPriority, &t.OpKind, &t.OpMinArgs, &t.OpMaxArgs,
                                   &t.OpExprArgs, &t.OpTabArgs, &t.OpReserved})
         column->resize(std::size_t(kept));

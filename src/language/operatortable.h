@@ -12,8 +12,11 @@
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
 
+#include <QHash>
+
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,6 +103,9 @@ struct TOperatorTable {
     uint64_t OpNamesVersion = 0;
     uint64_t OpNamesByLengthFrom = 0;
     uint64_t OpNamesByLengthVersion = 0;
+    // The rows of OpNamesByLength by the first character the lexer matches (for a formal
+    // argument's row, the one after its "@"), in the same order; made with it.
+    std::unordered_map<char16_t, std::vector<int>> OpNamesByFirstChar;
     int Block5RowCount = 0;
 
     TStringArray FormalVariableNames;
@@ -140,13 +146,48 @@ TOperatorTable &operatorTable();
 // A new stamp for the operator table's versions.
 uint64_t NextOperatorTableStamp();
 
+// The heads or the texts of the stored definitions, with where each key occurs (a head's key is
+// its text before "(", a text is its own key), so that finding a stored name or text costs the
+// same however many are stored. Every change goes through the members below, which keep the
+// index.
+class TDefinitionList {
+public:
+    explicit TDefinitionList(QChar keyEnd = QChar()) : KeyEnd(keyEnd) {}
+    qsizetype size() const { return Items.size(); }
+    bool isEmpty() const { return Items.isEmpty(); }
+    const QString &operator[](qsizetype i) const { return Items.at(i); }
+    const QString &at(qsizetype i) const { return Items.at(i); }
+    QString value(qsizetype i) const { return Items.value(i); }
+    const QString &front() const { return Items.front(); }
+    // An item equal to Text.
+    bool contains(const QString &text) const;
+    // The first and last items with the key; -1 when none.
+    int firstIndexOfKey(const QString &key) const;
+    int lastIndexOfKey(const QString &key) const;
+    QStringList::const_iterator begin() const { return Items.cbegin(); }
+    QStringList::const_iterator end() const { return Items.cend(); }
+    const QStringList &list() const { return Items; }
+    friend bool operator==(const TDefinitionList &a, const QStringList &b) { return a.Items == b; }
+
+    TDefinitionList &operator<<(const QString &text);
+    void set(qsizetype i, const QString &text);
+    void removeAt(qsizetype i);
+    void clear();
+
+private:
+    QString keyOf(const QString &text) const;
+    QChar KeyEnd;
+    QStringList Items;
+    QHash<QString, std::vector<int>> IndexesOfKey; // ascending
+};
+
 // The store of user definitions.
 struct TDefinitionStore {
     // 1-based: slots 1..2000; slot 0 is never used.
     std::array<CFcompositePtr, FCompositeTableSize + 1> FCompositeTable;
     int DefinitionCount = 0;
-    TStringArray DefinitionTexts;
-    TStringArray DefinitionHeads;
+    TDefinitionList DefinitionTexts;
+    TDefinitionList DefinitionHeads{QLatin1Char('(')};
     TintegerArray DefinitionCreationOrder;
     TintegerArray DefinitionListOrder;
     TBoolArray DefinitionFlags;
@@ -160,7 +201,12 @@ TDefinitionStore &definitionStore();
 void InitOperatorTables();
 void BuildOperatorTable();
 void ParseOperatorTables();
+// Makes OpNamesByLength and OpNamesByFirstChar when the names changed since they were made.
+// Rows added at the end or taken from the end by the functions below keep them up to date.
 void BuildOperatorNamesByLength();
+// The rows of `order` by the first character the lexer matches in their names.
+std::unordered_map<char16_t, std::vector<int>> OperatorRowsByFirstChar(const TOperatorTable &t,
+                                                                       const TintegerArray &order);
 // Class 0..9 of a row (0 for an index outside the table).
 int OperatorClassOfRow(int row);
 void FillCompletionList(TMyComboList *list);
