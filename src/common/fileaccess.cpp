@@ -128,4 +128,23 @@ bool ReadOpenFile(QFile &file, qint64 maxBytes, QByteArray &bytes)
     return true;
 }
 
+bool ReadOpenDevice(QIODevice &device, qint64 maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    QByteArray data;
+    char piece[65536];
+    for (;;) {
+        const qint64 n = device.read(piece, qint64(sizeof piece));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (qint64(data.size()) + n > maxBytes)
+            return false;
+        data.append(piece, qsizetype(n));
+    }
+    bytes = std::move(data);
+    return true;
+}
+
 } // namespace jorvane

@@ -44,6 +44,11 @@ bool OpenRegularFile(QFile &file, const QString &path);
 // cannot be read.
 bool ReadOpenFile(QFile &file, qint64 maxBytes, QByteArray &bytes);
 
+// The rest of an open device (a buffer, a socket), read piece by piece up to its end, when it
+// holds at most maxBytes bytes; false, with bytes empty, when it holds more or cannot be read.
+// No buffer of maxBytes is made up front.
+bool ReadOpenDevice(QIODevice &device, qint64 maxBytes, QByteArray &bytes);
+
 // The whole content of a regular file of at most maxBytes bytes. False, with bytes empty,
 // for anything else: not a regular file, unreadable, or longer than maxBytes (also when it
 // grows beyond that while it is read).

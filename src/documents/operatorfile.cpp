@@ -486,8 +486,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     if (auto *qfile = qobject_cast<QFile *>(&file)) {
         read = ReadOpenFile(*qfile, MaxOperatorsFileBytes, bytes);
     } else {
-        bytes = file.read(MaxOperatorsFileBytes + 1);
-        read = bytes.size() <= MaxOperatorsFileBytes;
+        read = ReadOpenDevice(file, MaxOperatorsFileBytes, bytes);
     }
     const auto cannotOpen = [&] {
         busy.off();

@@ -169,3 +169,23 @@ TEST(RegularFiles, AWholeFileIsReadOnlyWithinItsLimit)
     EXPECT_TRUE(ReadOpenFile(file, 6, bytes));
     EXPECT_EQ(bytes, counting(10).mid(4));
 }
+
+TEST(RegularFiles, AnOpenDeviceIsReadToItsEndWithinItsLimit)
+{
+    // Longer than one piece of the reading loop, and at, below and above the limit.
+    const QByteArray content = counting(200000);
+    struct Case {
+        qint64 start, limit;
+        bool ok;
+    } cases[] = {{0, 200000, true}, {0, 199999, false}, {150000, 50000, true},
+                 {150000, 49999, false}, {200000, 0, true}};
+    for (const Case &c : cases) {
+        QBuffer buffer;
+        buffer.setData(content);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(buffer.seek(c.start));
+        QByteArray bytes = "old";
+        EXPECT_EQ(ReadOpenDevice(buffer, c.limit, bytes), c.ok) << c.start << " " << c.limit;
+        EXPECT_EQ(bytes, c.ok ? content.mid(c.start) : QByteArray()) << c.start << " " << c.limit;
+    }
+}
