@@ -12,6 +12,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jorvane {
 
@@ -65,12 +66,15 @@ public:
 
     bool Run()
     {
+        // Read without the write count of the columns: this loop looks at every token once per
+        // level.
+        const auto &levels = std::as_const(f_).TokenLevels;
         int maxLevel = 0;
         for (int i = 0; i < f_.TokenCount; ++i)
-            maxLevel = std::max(maxLevel, f_.TokenLevels[std::size_t(i)]);
+            maxLevel = std::max(maxLevel, levels[std::size_t(i)]);
         for (int level = maxLevel; level >= 0; --level) {
             for (int c = 0; c + 1 < f_.TokenCount; ++c)
-                if (f_.TokenLevels[std::size_t(c)] == level && IsCandidate(c)
+                if (levels[std::size_t(c)] == level && IsCandidate(c)
                     && FoldCall(c, level) == TFoldOutcome::Failed)
                     return false;
             DropGone();
