@@ -31,16 +31,6 @@ bool noErrorText(const EvalState &es)
     return es.ErrorText.isEmpty() && es.MathErrorText.isEmpty() && es.DeferredErrorText.isEmpty();
 }
 
-// The evaluator reads each argument as one 16-byte load; written as two 8-byte halves, the load
-// waits for both stores to retire instead of taking the value from them. One wide store avoids it.
-inline void storeWhole(TComplexData &z, double re, double im)
-{
-#if defined(__SSE2__)
-    _mm_storeu_pd(&z.Real, _mm_set_pd(im, re));
-#else
-    z = TComplexData(re, im);
-#endif
-}
 
 bool inRange(int64_t v, int64_t last)
 {
@@ -482,13 +472,13 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
     TComplexData arg, ctx1, ctx2;
     if (param_[fi]) {
         const TComplexData t(tMin_[fi].Real + k * dt_[fi].Real, tMin_[fi].Imaginary + k * dt_[fi].Imaginary);
-        storeWhole(arg, t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
+        StoreWhole(arg, t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
     } else {
         s.X = k * dx_ + graph_.XMin;
         const double a = s.X * graph_.XScale;
-        storeWhole(arg, a, 0.0);
-        storeWhole(ctx1, a, 0.0);
-        storeWhole(ctx2, ((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
+        StoreWhole(arg, a, 0.0);
+        StoreWhole(ctx1, a, 0.0);
+        StoreWhole(ctx2, ((k + 1) * dx_ + graph_.XMin) * graph_.XScale, 0.0);
     }
     if (Failed[fi]) {
         es.ErrorText = MachineErrorText();

@@ -171,7 +171,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     usable_ = ok;
 }
 
-bool TCompiledProgram::Current(const CFcomposite &f, TProgramBinding binding) const
+bool TCompiledProgram::Current(const CFcomposite &f, const TProgramBinding &binding) const
 {
     if (generation_ != OperatorHandlerGeneration || binding.Markers != binding_.Markers
         || binding.YSecond != binding_.YSecond
@@ -259,14 +259,14 @@ bool TCompiledProgram::run(TComplexData &result) const
     const EvalState &es = *es_;
     for (const TStep &s : steps_) {
         const TComplexData &a = *s.A;
+        // The value is made here and stored whole: the next step reads it as one 16-byte load.
+        TComplexData v;
+        bool computed = true; // else the handler gives the value (or the refusal)
         switch (s.Op) {
-        case opAdd: *s.R = AddValues(a, *s.B, Real); break;
-        case opSubtract: *s.R = SubtractValues(a, *s.B, Real); break;
-        case opMultiply: *s.R = MultiplyValues(a, *s.B, Real); break;
-        case opDivide:
-            if (!DivideValues(a, *s.B, Real, *s.R))
-                callHandler(s);
-            break;
+        case opAdd: v = AddValues(a, *s.B, Real); break;
+        case opSubtract: v = SubtractValues(a, *s.B, Real); break;
+        case opMultiply: v = MultiplyValues(a, *s.B, Real); break;
+        case opDivide: computed = DivideValues(a, *s.B, Real, v); break;
         case opPower: {
             // A real number other than 0 and 1 to a whole power from 1 to 64, within the range
             // where ComplexPower multiplies: the same products, with the effect on the branch
@@ -279,40 +279,28 @@ bool TCompiledProgram::run(TComplexData &result) const
                 double power;
                 if (double(whole) == n && MultipliedPower(a.Real, whole, power)) {
                     ln_->LnCalled = ln_->LnCalledSignal;
-                    *s.R = TComplexData(power, 0.0);
+                    v = TComplexData(power, 0.0);
                     break;
                 }
             }
-            if (!PowerValues(a, b, Real, *s.R))
-                callHandler(s);
+            computed = PowerValues(a, b, Real, v);
             break;
         }
-        case opExp:
-            if (!ExpValue(a, Real, *s.R))
-                callHandler(s);
-            break;
-        case opLn:
-            if (!LnValue(a, Real, *s.R))
-                callHandler(s);
-            break;
+        case opExp: computed = ExpValue(a, Real, v); break;
+        case opLn: computed = LnValue(a, Real, v); break;
         case opSin:
-        case opCos:
-            if (!CosSinValue(a, Real, s.Op == opCos, *s.R))
-                callHandler(s);
-            break;
-        case opTan:
-            if (!TanValue(a, Real, *s.R))
-                callHandler(s);
-            break;
-        case opSqrt:
-            if (!SqrtValue(a, Real, *s.R))
-                callHandler(s);
-            break;
-        case opAbs: *s.R = AbsValue(a, Real); break;
+        case opCos: computed = CosSinValue(a, Real, s.Op == opCos, v); break;
+        case opTan: computed = TanValue(a, Real, v); break;
+        case opSqrt: computed = SqrtValue(a, Real, v); break;
+        case opAbs: v = AbsValue(a, Real); break;
         case opCall1:
         case opCall2:
-        case opCallN: callHandler(s); break;
+        case opCallN: computed = false; break;
         }
+        if (computed)
+            StoreWhole(*s.R, v);
+        else
+            callHandler(s);
         if (es.stopped())
             return false;
     }

@@ -70,7 +70,7 @@ public:
     void Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding);
     // True when F still has the tokens, the handlers and (where it reads them) the binding the
     // program was made from. The reduction order is checked by its owner.
-    bool Current(const CFcomposite &f, TProgramBinding binding) const;
+    bool Current(const CFcomposite &f, const TProgramBinding &binding) const;
     bool Usable() const { return usable_; }
     // False when the Stop buttons ask for the end of the work: the reduction of the token list
     // then runs and stops the way it does.
