@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/rounding.h"
 #include "graph2d/graphstate.h"
