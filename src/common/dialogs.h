@@ -11,6 +11,18 @@ enum TCursorNumber : int {
     crDefault = 0,
     crCross = -3,
     crHourGlass = -11,
+    // The program's own cursors, registered at start-up in this order.
+    crRot1 = 1,
+    crRot1MDown = 2,
+    crParam1 = 3,
+    crParam1MDown = 4,
+    crSize1 = 5,
+    crSize1MDown = 6,
+    crMouse1 = 7,
+    crHandText = 8,
+    crZoom = 9,
+    crMyCross = 10,
+    crRotGraph = 11,
 };
 
 // Buttons of the message dialogs (may be or-ed together).
