@@ -13,6 +13,7 @@ namespace jorvane {
 
 struct TGraphObjectTables;
 class TBitMapObject;
+class TTextObject;
 
 class IDrawingHost {
 public:
@@ -62,6 +63,8 @@ public:
     // The editor panels of a shape object (its style, its text).
     virtual void ShowShapePopup(TBitMapObject &object) { (void)object; }
     virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }
+    // Text labels: the editor panel of a label.
+    virtual void ShowTextPopup(TTextObject &object) { (void)object; }
 };
 
 } // namespace jorvane

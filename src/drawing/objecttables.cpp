@@ -1,6 +1,7 @@
 #include "drawing/objecttables.h"
 
 #include "drawing/bitmapobject.h"
+#include "drawing/textobject.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ void TGraphObjectTables::RebuildTabBaseGraphObject()
     TabBaseGraphObject.clear();
     TabBaseGraphObject.reserve(BitMapObjects.size() + 1);
     for (const auto &o : BitMapObjects)
+        TabBaseGraphObject.push_back(o.get());
+    for (const auto &o : TextObjects)
         TabBaseGraphObject.push_back(o.get());
     if (SelectObject)
         TabBaseGraphObject.push_back(SelectObject.get());
@@ -41,6 +44,10 @@ int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) c
         for (size_t i = 0; i < BitMapObjects.size(); ++i)
             if (BitMapObjects[i].get() == target)
                 return int(i);
+    if (kind == gotTextObject)
+        for (size_t i = 0; i < TextObjects.size(); ++i)
+            if (TextObjects[i].get() == target)
+                return int(i);
     return -1;
 }
 
@@ -49,6 +56,7 @@ void TGraphObjectTables::Clear()
     TabBaseGraphObject.clear();
     SelectObject.reset();
     BitMapObjects.clear();
+    TextObjects.clear();
 }
 
 } // namespace jorvane

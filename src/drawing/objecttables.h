@@ -10,6 +10,7 @@
 namespace jorvane {
 
 class TBitMapObject;
+class TTextObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -21,6 +22,8 @@ struct TGraphObjectTables {
     // The rubber-band selection, or none.
     std::unique_ptr<TBitMapObject> SelectObject;
     TArrayBaseGraphObject TabBaseGraphObject;
+    // Text labels: drawn by depth with the shapes, listed after them in the depth table.
+    std::vector<std::unique_ptr<TTextObject>> TextObjects;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();
