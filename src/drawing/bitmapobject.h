@@ -7,6 +7,7 @@
 // Pictures are QImage values: a null picture is "none". Colours are TColor (0x00BBGGRR).
 #include "drawing/baseobject.h"
 #include "drawing/objectfont.h"
+#include "drawing/texturetable.h"
 
 #include "common/colors.h"
 #include "common/drawingtypes.h"
@@ -16,9 +17,12 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
+
+class QFont;
 
 namespace jorvane {
 
@@ -315,6 +319,32 @@ public:
     virtual void LoadFromFile(BinaryReader &f, const QString &fileName, bool &unknownHeader);
     virtual void LoadFromFileV2(BinaryReader &f, const QString &fileName);
     virtual void LoadFromFileV1(BinaryReader &f, const QString &fileName);
+    // ---- Text inside the shape, mirrors, default style and textures
+    // (bitmapobjecttext.cpp, bitmapobjectmirror.cpp)
+    // The lines of a text: a CR opens a line, an LF is dropped, except a leading CR LF, which
+    // stays in the first line.
+    static void SplitTextLines(const QString &text, QStringList &lines);
+    // The escapement of the turned text font, in tenths of a degree.
+    static int32_t TextEscapement(double teta);
+    // The pixel height of the text font at the factor k of the zoom and the drawing scale.
+    int32_t TextFontPixelSize(double k) const;
+    // The layout fields measured from Text in font.
+    void MeasureTextLayout(const QFont &font);
+    // The text block's frame in pixels of the graph picture (the layout first when stale).
+    void TextFrameRect(TDRect &rect);
+    // One closed turned polygon per line, about centre.
+    void TextLineOutlines(const TDRect &pixelRect, TDynArrayArrayTPoint &outlines,
+                          TDPoint centre, double teta) const;
+    // The text written on bitmap, turned with the object; pixelRect is the unrounded frame.
+    void DrawShapeText(const TDRect &pixelRect, QImage *bitmap, double scale);
+    virtual void MirrorBoth();
+    // The object's style (unless onlyShapeParams) and its kind's size and parameters become
+    // the defaults of new objects of its window.
+    virtual void StoreAsDefaultStyle(bool onlyShapeParams);
+    // Sets Used on every entry of the table that is the object's texture (name and size).
+    virtual void MarkUsedTextures(TArrayTTexture &textures) const;
+    int32_t FTextEscapement = 0;   // of the last text font built
+    int32_t FTextLayoutPixels = 0; // font height the layout was measured with
 
 protected:
     struct TZeroed {};

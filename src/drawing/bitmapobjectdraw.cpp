@@ -333,6 +333,9 @@ void TBitMapObject::DrawToBitmap(QImage *bitmap, double scale)
                   scale, false, backColor);
         BkgStyle = kept;
     }
+    // 14. The text inside the shape.
+    if (GetBHasText())
+        DrawShapeText(FRealPixelRect, bitmap, scale);
     // 15. The handles and the ellipse fit follow the drawn frame.
     FLastDrawRect = D;
     FHandleRect = D;
