@@ -62,6 +62,8 @@ public:
     // The editor panels of a shape object (its style, its text).
     virtual void ShowShapePopup(TBitMapObject &object) { (void)object; }
     virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }
+    // Every object of the window deselected, nothing redrawn.
+    virtual void UnSelectImageObjectsWithoutDrawing() {}
 };
 
 } // namespace jorvane
