@@ -423,10 +423,11 @@ void TBitMapObject::movePoints(bool control, int index, bool inObjectAxes, doubl
     // 4, 5. The box of what is drawn: the curve of a smoothed shape, else the points.
     const TDynArrayTDPoint A = absolutePoints(ParamArray, frame, s);
     const bool curve = control || (GetBSpline() && !StartCreatingFreePolygon);
-    const TDRect box = orientedBounds(
-        curve ? splineCurve(*this, frame, ParamArray, ParamSupArray) : A, frame);
-    // 6. A box without width or height is refused: everything stays as the last move put it.
-    if (RoundHalfEven(std::fabs(box.Right - box.Left)) == 0 ||
+    const TDynArrayTDPoint drawn = curve ? splineCurve(*this, frame, ParamArray, ParamSupArray) : A;
+    const TDRect box = orientedBounds(drawn, frame);
+    // 6. A box without width or height (or nothing drawn) is refused: everything stays as the
+    // last move put it.
+    if (drawn.empty() || RoundHalfEven(std::fabs(box.Right - box.Left)) == 0 ||
         RoundHalfEven(std::fabs(box.Bottom - box.Top)) == 0 || !std::isfinite(box.Left) ||
         !std::isfinite(box.Top)) {
         for (size_t k = 0; k < ParamArray.size(); ++k)

@@ -207,3 +207,45 @@ TEST_F(ParamDrag, TheFrameIsRefittedToItsPoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParamDrag, AControlPointDragRefitsTheFrameToTheCurve)
+{
+    auto o = host.Make(botFreeSPolygon, 40, 40, 120, 100);
+    o->SetStartCreatingFreePolygon(true);
+    o->ParamArray = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    o->SetStartCreatingFreePolygon(false); // the controls of the curve are made
+    o->SetWorldRect(40, 200 - 40, 120, 200 - 100); // the frame 40..120 by 40..100
+    ASSERT_GE(o->ParamSupArray.size(), 8u);
+    // The curve's extent on the frame it is drawn on: right and bottom edges one pixel in.
+    auto curveFitsFrame = [&](const char *when) {
+        TDynArrayTDPoint outline;
+        o->GetOutline(outline);
+        ASSERT_FALSE(outline.empty());
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const TDPoint &p : outline) {
+            minX = std::min(minX, p.X);
+            maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y);
+            maxY = std::max(maxY, p.Y);
+        }
+        const TDRect &r = o->FRealPixelRect;
+        EXPECT_NEAR(minX, r.Left, 1e-6) << when;
+        EXPECT_NEAR(maxX, r.Right - 1, 1e-6) << when;
+        EXPECT_NEAR(minY, r.Top, 1e-6) << when;
+        EXPECT_NEAR(maxY, r.Bottom - 1, 1e-6) << when;
+    };
+    const TDRect before = o->FRealPixelRect;
+    o->FDragSupPointIndex = 0;
+    o->SetParamSupArrayStartDragging(true);
+    o->DragParamSupArrayPointTo(false, -30, -30); // pulled out of the frame, up and left
+    EXPECT_LT(o->FRealPixelRect.Left, before.Left - 1);
+    EXPECT_LT(o->FRealPixelRect.Top, before.Top - 1);
+    curveFitsFrame("during the drag");
+    o->ApplyRotation();
+    o->SetParamSupArrayStartDragging(false);
+    curveFitsFrame("after the commit");
+}
+
+} // namespace
