@@ -463,14 +463,20 @@ void TBitMapObject::SetStartCreatingFreePolygon(bool value)
     if (!StartCreatingFreePolygon && value) {
         ParamArray.assign(1, TDPoint{0, 0});
         FParamArrayPixels.assign(1, TPoint{});
+        // Nothing of the points the shape had before may come back through the drag copies.
+        FOldParamArray = ParamArray;
+        FParamArrayDelta.assign(1, TDPoint{});
+        ParamSupArray.clear();
+        FOldParamSupArray.clear();
+        FParamSupArrayDelta.clear();
         updateScales();
         if (FPixPerUnitX != 0 && FPixPerUnitY != 0) {
             FWorldRect.Right = FWorldRect.Left + 2 / FPixPerUnitX;
             FWorldRect.Bottom = FWorldRect.Top - 2 / FPixPerUnitY;
         }
         updatePixelFrame();
-        FOldRealPixelRect = FRealPixelRect;
         updateCenter();
+        StoreOldGeometry();
         StartCreatingFreePolygon = true;
         TDRect frame;
         ComputePixelRect(FGraphBitmap, frame);

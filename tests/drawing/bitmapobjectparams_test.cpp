@@ -143,7 +143,18 @@ TEST_F(ParamDrag, AFullFreeShapeEndsItsCreation)
     o->SetStartCreatingFreePolygon(true);
     ASSERT_EQ(o->ParamArray.size(), 1u);
     EXPECT_EQ(o->FPixelRect.Right - o->FPixelRect.Left, 2); // a frame of 3 pixels
-    for (int i = 0; i < 98; ++i)
+    // The second point dragged 10 right and 5 down: the frame grows to hold the two points,
+    // and none of the points the shape had before its creation comes back.
+    o->AddFreePolygonPoint();
+    o->FDragPointIndex = 1;
+    o->SetParamArrayStartDragging(true);
+    o->DragParamArrayPointTo(false, 10, 5);
+    ASSERT_EQ(o->ParamArray.size(), 2u);
+    EXPECT_NEAR(o->FRealPixelRect.Right - o->FRealPixelRect.Left, 11, 1e-9);
+    EXPECT_NEAR(o->FRealPixelRect.Bottom - o->FRealPixelRect.Top, 6, 1e-9);
+    EXPECT_NEAR(o->ParamArray[1].X, 1, 1e-12);
+    EXPECT_NEAR(o->ParamArray[1].Y, 1, 1e-12);
+    for (int i = 0; i < 97; ++i)
         o->AddFreePolygonPoint();
     o->ParamArray.back() = {0.5, 0.5};
     o->AddFreePolygonPoint(); // the 100th point
