@@ -128,3 +128,35 @@ TEST_F(Marks, ExactlyOneDragOutlineIsOnTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Marks, SmoothedFreeShapesShowTheirControlsFromThreePointsOn)
+{
+    for (const size_t count : {size_t(2), size_t(4)}) {
+        host.Bitmap.fill(Qt::white);
+        auto o = host.Make(botFreeSPolygon, 20, 40, 80, 90);
+        o->SetBBorder(true);
+        o->SetBBkgColor(false);
+        const TDynArrayTDPoint corners = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        o->SetStartCreatingFreePolygon(true);
+        o->ParamArray.assign(corners.begin(), corners.begin() + long(count));
+        o->FOldParamArray = o->ParamArray;
+        o->FParamArrayDelta.assign(count, TDPoint{});
+        o->SetStartCreatingFreePolygon(false);
+        o->SetWorldRect(20, 100 - 40, 80, 100 - 90); // the frame 20..80 by 40..90
+        o->Draw(1);
+        o->IsSelect = true;
+        o->DrawSelection(&host.Bitmap);
+        ASSERT_EQ(o->FParamArrayPixels.size(), count);
+        for (const TPoint &p : o->FParamArrayPixels)
+            EXPECT_EQ(rgb(host.Bitmap, p), 0xFFFF00u) << count; // a yellow diamond
+        int red = 0;
+        for (int y = 0; y < host.Bitmap.height(); ++y)
+            for (int x = 0; x < host.Bitmap.width(); ++x)
+                red += rgb(host.Bitmap, {x, y}) == 0xFF0000u;
+        EXPECT_EQ(red > 0, count > 2) << count; // the red discs of the controls
+    }
+}
+
+} // namespace
