@@ -23,6 +23,11 @@ enum TCursorNumber : int {
     crZoom = 9,
     crMyCross = 10,
     crRotGraph = 11,
+    // The system's sizing arrows.
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
 };
 
 // Buttons of the message dialogs (may be or-ed together).

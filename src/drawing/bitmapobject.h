@@ -268,6 +268,53 @@ public:
     // Sets Width and Height of a picture object from its picture and the graph picture.
     void FitPictureToGraph();
 
+    // ---- Hit test, handles, drags, marks and editor panels (bitmapobjecthit.cpp,
+    // bitmapobjectparams.cpp, bitmapobjectmarks.cpp)
+    // Which part lies under the pixel: -1 nothing, 0 the body, 1..8 the resize handles,
+    // 9 the rotation handle, 10 Param, 11 ParamSup, 100 + i a point, 10000 + i a control
+    // point, -2 the text; cursorKind as UpdateCursor takes it.
+    virtual bool HitTest(int X, int Y, int &cursorKind, int &part);
+    void UpdateCursor(int cursorKind);
+    virtual void SetIsSelect(bool value);
+    virtual void RepaintOwner();
+    virtual void SetStartDragging(bool value);
+    virtual void SetTopLeftStartDragging(bool value);
+    virtual void SetTopRightStartDragging(bool value);
+    virtual void SetBottomLeftStartDragging(bool value);
+    virtual void SetBottomRightStartDragging(bool value);
+    virtual void SetLeftStartDragging(bool value);
+    virtual void SetRightStartDragging(bool value);
+    virtual void SetTopStartDragging(bool value);
+    virtual void SetBottomStartDragging(bool value);
+    virtual void SetRotateStartDragging(bool value);
+    virtual void StoreOldGeometry();
+    // Resizes the frame by handle 1..8 from its drag-start geometry; (DX, DY) is the whole
+    // pointer move since the drag started, in screen pixels or in the object's own axes.
+    virtual void DragHandleTo(int handle, bool inObjectAxes, double DX, double DY);
+    virtual void MoveFrameEdges(bool inObjectAxes, double dLeft, double dRight, double dTop,
+                                double dBottom);
+    void SetParamStartDragging(bool value);
+    void SetParamSupStartDragging(bool value);
+    void DragParamTo(bool inObjectAxes, double DX, double DY);
+    void DragParamSupTo(bool inObjectAxes, double DX, double DY);
+    void SetParamArrayStartDragging(bool value);
+    void SetParamSupArrayStartDragging(bool value);
+    void DragParamArrayPointTo(bool inObjectAxes, double DX, double DY);
+    void DragParamSupArrayPointTo(bool inObjectAxes, double DX, double DY);
+    void SetStartCreatingFreePolygon(bool value);
+    void AddFreePolygonPoint();
+    void RefreshFreeShapeFrame();
+    virtual void DrawSelection(QImage *bitmap);
+    virtual void DrawHatchedFrame(QImage *bitmap);
+    virtual void DrawRotationHandle(QImage *bitmap, const TDRect &rect);
+    virtual void DrawDragOutline(QImage *image);
+    virtual void DrawCornerMarksXor();
+    void DrawTextDragOutline(QImage *image);
+    void DrawParamHandles(QImage *bitmap);
+    void DrawParamSupHandle(QImage *bitmap);
+    virtual void ShowPopup(int X, int Y);
+    void ShowTextPopup(int X, int Y);
+
     // ---- Copies
     virtual void AssignProperties(const TBitMapObject &source);
     virtual void Assign(const TBitMapObject &source);
@@ -372,6 +419,17 @@ protected:
     void applyOldFormRule();
     void placeCopy(double offsetPixels, bool keepPixelSize);
     bool loadFromFileLayout(BinaryReader &f, const QString &fileName, bool older);
+    // Pending margins (pixels, vertical ones upwards) from the drag-start frame, the centre
+    // moved by half the shift.
+    void applyFrameMove(double left, double right, double top, double bottom, TDPoint shift);
+    // A turn that leaves the frame's first edge on one pixel row or column becomes a
+    // multiple of a right angle.
+    void snapNearlySquareAngle();
+    // The parameter and point drags (bitmapobjectparams.cpp).
+    void startParamHandles();
+    void dragParam(bool second, bool inObjectAxes, double DX, double DY);
+    void startPointDrag(bool &flag, bool value);
+    void movePoints(bool control, int index, bool inObjectAxes, double DX, double DY);
 };
 
 } // namespace jorvane

@@ -359,9 +359,33 @@ void TBitMapObject::ApplyRotation()
     DXILeft = DXIRight = DYITop = DYIBottom = 0;
     updatePixelFrame();
     FOldRealPixelRect = FRealPixelRect;
+    snapNearlySquareAngle();
     if (pending && FOwner && BitMapObjectType != botSelect &&
         BitMapObjectType != botGraphBackground)
         markModified();
+}
+
+void TBitMapObject::snapNearlySquareAngle()
+{
+    // While the editor is open the angle is the one typed.
+    if (IsBeingModified)
+        return;
+    const TBitMapObjectType k = BitMapObjectType;
+    const TRect &r = FPixelRect;
+    const TDPoint centre = k == botBitMap || k == botRectangle || k == botSquare
+                               ? TDPoint{(r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0}
+                               : FCenter;
+    TDynArrayTPoint corners;
+    RotatedRectPolygon(nullptr, r, corners, Teta, centre);
+    if (corners.size() < 2)
+        return;
+    const bool vertical = corners[0].X == corners[1].X && std::abs(r.Bottom - r.Top) > 2;
+    const bool horizontal = corners[0].Y == corners[1].Y && std::abs(r.Right - r.Left) > 2;
+    if (!vertical && !horizontal)
+        return;
+    const double k4 = std::round(FOldTeta / std::numbers::pi * 2);
+    FOldTeta = k4 == 4 ? 0.0 : k4 * std::numbers::pi / 2;
+    Teta = FOldTeta;
 }
 
 void TBitMapObject::MirrorHorizontal()

@@ -65,6 +65,8 @@ public:
     virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }
     // Text labels: the editor panel of a label.
     virtual void ShowTextPopup(TTextObject &object) { (void)object; }
+    // Every object of the window deselected, nothing redrawn.
+    virtual void UnSelectImageObjectsWithoutDrawing() {}
 };
 
 } // namespace jorvane

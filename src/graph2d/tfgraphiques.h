@@ -461,6 +461,8 @@ public:
     bool BitMapObjectGraphBackGround() const override;
     void SetModified() override;
     void AddColor(TColor color) override;
+    // The graph image shows the cursor number the objects ask for (objectcursor2d.cpp).
+    void SetImageCursor(int cursor) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

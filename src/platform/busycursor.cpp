@@ -2,9 +2,15 @@
 
 #include <QApplication>
 
+#include "platform/cursors.h"
 #include "platform/messagedialog.h"
 
 namespace jorvane {
+
+namespace {
+// The program cursor a widget was given, kept beside its picture.
+const char *const ProgramCursorProperty = "jorvaneCursor";
+} // namespace
 
 int CursorNumberOf(const QWidget &w)
 {
@@ -12,6 +18,14 @@ int CursorNumberOf(const QWidget &w)
     case Qt::ArrowCursor: return crDefault;
     case Qt::CrossCursor: return crCross;
     case Qt::WaitCursor: return crHourGlass;
+    case Qt::SizeBDiagCursor: return crSizeNESW;
+    case Qt::SizeVerCursor: return crSizeNS;
+    case Qt::SizeFDiagCursor: return crSizeNWSE;
+    case Qt::SizeHorCursor: return crSizeWE;
+    case Qt::BitmapCursor: {
+        const QVariant number = w.property(ProgramCursorProperty);
+        return number.isValid() ? number.toInt() : 1;
+    }
     default: return 1;
     }
 }
@@ -22,7 +36,17 @@ void SetCursorNumber(QWidget &w, int cursor)
     case crDefault: w.setCursor(Qt::ArrowCursor); break;
     case crCross: w.setCursor(Qt::CrossCursor); break;
     case crHourGlass: w.setCursor(Qt::WaitCursor); break;
-    default: break; // a window's own cursor is set by the window itself
+    case crSizeNESW: w.setCursor(Qt::SizeBDiagCursor); break;
+    case crSizeNS: w.setCursor(Qt::SizeVerCursor); break;
+    case crSizeNWSE: w.setCursor(Qt::SizeFDiagCursor); break;
+    case crSizeWE: w.setCursor(Qt::SizeHorCursor); break;
+    default:
+        // The program's own cursors; any other number is a window's own, set by the window.
+        if (IsProgramCursor(cursor)) {
+            w.setCursor(ProgramCursor(cursor));
+            w.setProperty(ProgramCursorProperty, cursor);
+        }
+        break;
     }
 }
 
