@@ -525,3 +525,25 @@ TEST(TextObjectHit, RubberBandHoldsTheWholeLabel)
         EXPECT_EQ(o.IsInRect(c.r), c.inside) << c.background << c.border;
     }
 }
+
+TEST(TextObjectDraw, TranslucentLabelDarkensTheGraphThroughItsColours)
+{
+    // Without smooth drawing the work picture is and-ed onto the graph: yellow over cyan
+    // leaves green, white (outside the box) leaves the cyan.
+    LabelFixture fx(QStringLiteral("ab"), 30, 30);
+    TTextObject &o = *fx.label;
+    fx.host.Bitmap.fill(qRgb(0, 255, 255));
+    o.SetBkgStyleColor(clYellow);
+    o.SetBkgColor(clYellow);
+    o.SetBBkgColor(true);
+    o.SetCopyMode(cmmSrcCopy);
+    o.SetTranslucide(true);
+    ASSERT_EQ(o.CopyMode, cmmSrcAnd);
+    const bool keptAntiAlias = options().AntiAliasingOn;
+    options().AntiAliasingOn = false;
+    o.Draw(1);
+    options().AntiAliasingOn = keptAntiAlias;
+    const int midY = o.FPixelY + o.THeight / 2;
+    EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX + 1, midY) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX - 5, midY) & 0xFFFFFFu, 0x00FFFFu);
+}
