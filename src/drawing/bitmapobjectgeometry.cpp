@@ -363,6 +363,7 @@ void TBitMapObject::ApplyRotation()
     if (pending && FOwner && BitMapObjectType != botSelect &&
         BitMapObjectType != botGraphBackground)
         markModified();
+    StoreAsDefaultStyle(true);
 }
 
 void TBitMapObject::snapNearlySquareAngle()
@@ -475,6 +476,13 @@ void TBitMapObject::GetMovedFrameOutline(TDPoint centre, TDynArrayTDPoint &point
     frame.Bottom += dy;
     points.clear();
     ShapeRectangle(nullptr, nullptr, frame, 0, points, centre);
+    if (GetBHasText()) {
+        TDynArrayArrayTPoint lines;
+        TextLineOutlines(frame, lines, centre, 0);
+        for (const TDynArrayTPoint &line : lines)
+            for (const TPoint &p : line)
+                points.push_back(TDPoint{double(p.X), double(p.Y)});
+    }
 }
 
 bool TBitMapObject::IsInRect(const TRect &r)
@@ -484,6 +492,14 @@ bool TBitMapObject::IsInRect(const TRect &r)
     for (const TDPoint &p : points)
         if (!PointInRectTol(TPoint{RoundToInt32(p.X), RoundToInt32(p.Y)}, r, 1))
             return false;
+    if (GetBHasText()) {
+        TDynArrayArrayTPoint lines;
+        TextLineOutlines(FRealPixelRect, lines, FCenter, Teta);
+        for (const TDynArrayTPoint &line : lines)
+            for (const TPoint &p : line)
+                if (!PointInRectTol(p, r, 1))
+                    return false;
+    }
     return true;
 }
 

@@ -276,13 +276,12 @@ bool TextBlockHit(const TBitMapObject &o, TPoint p)
 {
     if (!o.GetBHasText())
         return false;
-    const TDRect &r = o.FTextRect;
-    if (r.Right == r.Left || r.Bottom == r.Top)
-        return false;
-    TDynArrayTDPoint outline;
-    ShapeRectangle(nullptr, nullptr, r, o.Teta, outline, o.FCenter);
-    const TDynArrayTPoint pts = DPointsToPoints(outline);
-    return PointInPolygon(p, pts.data(), int(pts.size()));
+    TDynArrayArrayTPoint lines;
+    o.TextLineOutlines(o.FRealPixelRect, lines, o.FCenter, o.Teta);
+    for (const TDynArrayTPoint &line : lines)
+        if (PointInPolygon(p, line.data(), int(line.size())))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- cursor and selection

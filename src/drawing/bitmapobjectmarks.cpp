@@ -189,7 +189,7 @@ void TBitMapObject::DrawTextDragOutline(QImage *image)
 {
     if (!image || image->isNull() || (!GetFUseFocus() && !IsBeingModified) || !GetBHasText())
         return;
-    FTextOutlineRect = InflatedDRect(FTextRect, 3, 3);
+    TextFrameRect(FTextOutlineRect);
     TDynArrayTDPoint outline;
     if (FLastTextOutlineRect.Left != 0 || FLastTextOutlineRect.Right != 0)
         DrawRotatedRectOutline(image, FLastTextOutlineRect, outline, FLastTextOutlineTeta,
@@ -226,6 +226,7 @@ void showPanel(TBitMapObject &o, bool textPanel)
     o.FPopupChanged = false;
     owner->UnCheckTBToolBarInsererItems();
     o.ApplyRotation();
+    o.StoreAsDefaultStyle(false);
     if (o.BitMapObjectType != botSelect)
         owner->SetModified();
 }
