@@ -1,5 +1,6 @@
 #include "drawing/objecttables.h"
 
+#include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 
 #include <algorithm>
@@ -12,8 +13,10 @@ TGraphObjectTables::~TGraphObjectTables() { Clear(); }
 void TGraphObjectTables::RebuildTabBaseGraphObject()
 {
     TabBaseGraphObject.clear();
-    TabBaseGraphObject.reserve(BitMapObjects.size() + 1);
+    TabBaseGraphObject.reserve(BitMapObjects.size() + ArrowObjects.size() + 1);
     for (const auto &o : BitMapObjects)
+        TabBaseGraphObject.push_back(o.get());
+    for (const auto &o : ArrowObjects)
         TabBaseGraphObject.push_back(o.get());
     if (SelectObject)
         TabBaseGraphObject.push_back(SelectObject.get());
@@ -41,6 +44,10 @@ int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) c
         for (size_t i = 0; i < BitMapObjects.size(); ++i)
             if (BitMapObjects[i].get() == target)
                 return int(i);
+    if (kind == gotArrowObject)
+        for (size_t i = 0; i < ArrowObjects.size(); ++i)
+            if (ArrowObjects[i].get() == target)
+                return int(i);
     return -1;
 }
 
@@ -49,6 +56,7 @@ void TGraphObjectTables::Clear()
     TabBaseGraphObject.clear();
     SelectObject.reset();
     BitMapObjects.clear();
+    ArrowObjects.clear();
 }
 
 } // namespace jorvane

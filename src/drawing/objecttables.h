@@ -10,6 +10,7 @@
 namespace jorvane {
 
 class TBitMapObject;
+class TArrowObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -21,6 +22,8 @@ struct TGraphObjectTables {
     // The rubber-band selection, or none.
     std::unique_ptr<TBitMapObject> SelectObject;
     TArrayBaseGraphObject TabBaseGraphObject;
+    // Lines and arrows (listed in the depth table after the shapes).
+    std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();

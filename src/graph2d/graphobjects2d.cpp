@@ -1,6 +1,7 @@
 #include "graph2d/objecttables2d.h"
 
 #include "controls/colorscontainer.h"
+#include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcompositehost.h"
@@ -15,17 +16,22 @@ TDrawingObjectCounts TObjectTables2D::Counts() const
     c.Shapes = int(Tables.BitMapObjects.size());
     for (const auto &o : Tables.BitMapObjects)
         c.HasGraphBackground = c.HasGraphBackground || o->BitMapObjectType == botGraphBackground;
+    c.Arrows = int(Tables.ArrowObjects.size());
     return c;
 }
 
 bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
 {
+    if (list == golArrow)
+        return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
 }
 
 void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double yMin, double yMax)
 {
     for (const auto &o : Tables.BitMapObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.ArrowObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     if (Tables.SelectObject)
         Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
@@ -53,6 +59,13 @@ void TObjectTables2D::DrawObjectsByDepth(TImageCanvas &canvas, double s)
                          return a->IZProf < b->IZProf;
                      });
     for (TBaseGraphObject *o : order) {
+        if (o->GraphObjectType == gotArrowObject) {
+            auto *line = static_cast<TArrowObject *>(o);
+            line->DontDrawSelect = true;
+            line->DrawToBitmap(canvas.Image(), true, s);
+            line->DontDrawSelect = false;
+            continue;
+        }
         if (o->GraphObjectType != gotBitMapObject && o->GraphObjectType != gotGroupObject)
             continue;
         auto *shape = static_cast<TBitMapObject *>(o);
