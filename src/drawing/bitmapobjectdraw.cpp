@@ -4,6 +4,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/fillgeometry.h"
+#include "drawing/fillpictures.h"
 #include "drawing/shapes.h"
 
 #include "common/gpdrawing.h"
@@ -17,11 +18,6 @@
 namespace jorvane {
 
 namespace {
-
-const char *const FillTooLargeText =
-    "Le remplissage de l'objet nécessite probablement trop de ressources.\rEssayez de réduire "
-    "la taille de l'objet par rapport à celle du graphique ou de diminuer le zoom du graphique "
-    "ou d'annuler le remplissage.";
 
 bool isPictureKind(TBitMapObjectType kind)
 {
@@ -42,10 +38,8 @@ int penWidth(double width)
 // then everything is made to render afresh next time.
 void fillFailed(TBitMapObject &o, const QImage *drawnOn)
 {
-    if (o.FOwner && drawnOn && drawnOn == o.FGraphBitmap) {
-        o.FOwner->SetBusyCursor(false);
-        o.FOwner->ShowCheckedMessage(11, QString::fromUtf8(FillTooLargeText));
-    }
+    if (drawnOn && drawnOn == o.FGraphBitmap)
+        ReportFillTooLarge(o.FOwner);
     o.SetFBkgHasChanged(true);
     o.FFillBitmap = QImage();
     o.FHasChanged = true;

@@ -5,6 +5,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/fillgeometry.h"
+#include "drawing/fillpictures.h"
 #include "drawing/gradientfill.h"
 #include "drawing/gradientramp.h"
 
@@ -36,78 +37,6 @@ bool isGreyMode(TMyCopyMode m)
 bool smoothRotation(const TBitMapObject &o)
 {
     return o.NiceImageRotation && options().AntiAliasingOn;
-}
-
-int roundedSide(double v)
-{
-    const double r = RoundHalfEven(std::fabs(v));
-    return r < (1 << 16) ? int(r) : 0;
-}
-
-// The part of a picture that E shows of the frame: ((E.Left - minX) * fx, ...) rounded.
-TRect sourceRect(const TFillBox &box, const TFillFrame &frame, double fx, double fy)
-{
-    const TDRect &E = box.E;
-    return DRectToRect(MakeDRect((E.Left - frame.minX) * fx, (E.Top - frame.minY) * fy,
-                                 (E.Right - frame.minX) * fx, (E.Bottom - frame.minY) * fy));
-}
-
-// A picture of E's size holding that part of the picture, stretched and mirrored like the
-// object.
-QImage visiblePart(const QImage &picture, const TFillBox &box, const TFillFrame &frame, double fx,
-                   double fy)
-{
-    QImage part = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
-                                 roundedSide(box.E.Bottom - box.E.Top));
-    if (part.isNull())
-        return part;
-    part.fill(0xFFFFFFFFu);
-    CopyBitmapRectFlipped(part, picture, {0, 0, part.width(), part.height()},
-                          sourceRect(box, frame, fx, fy), frame.IsMirroredX(),
-                          frame.IsMirroredY(), true);
-    return part;
-}
-
-// The part (E's size) turned by teta into a fill bitmap of X's size filled with back.
-QImage turnedFill(const QImage &part, const TFillBox &box, double teta, TColor back, bool smooth)
-{
-    QImage fill = NewFillPicture(box.Width, box.Height);
-    if (fill.isNull() || part.isNull())
-        return QImage();
-    fill.fill(ColorToPixel(back));
-    const double fw = fill.width(), fh = fill.height(), pw = part.width(), ph = part.height();
-    if (smooth) {
-        SetGPTextureUseOpacity(false);
-        GPDrawRotatedBitmap(fill, part, {fw / 2, fh / 2}, {pw / 2, ph / 2}, teta);
-    } else {
-        PlgDrawRotatedBitmap(fill, part, {(fw - 1) / 2, (fh - 1) / 2}, float(teta),
-                             {(pw - 1) / 2, (ph - 1) / 2});
-    }
-    return fill;
-}
-
-// Every pixel of picture covered by the tile, whose first pixel lands on origin.
-void tileInto(QImage &picture, const QImage &tile, TPoint origin)
-{
-    const QImage t = tile.convertToFormat(QImage::Format_RGB32);
-    const int tw = t.width(), th = t.height();
-    if (tw <= 0 || th <= 0)
-        return;
-    for (int y = 0; y < picture.height(); ++y) {
-        int ty = (y - origin.Y) % th;
-        if (ty < 0)
-            ty += th;
-        const QRgb *src = reinterpret_cast<const QRgb *>(t.constScanLine(ty));
-        QRgb *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        int tx = (0 - origin.X) % tw;
-        if (tx < 0)
-            tx += tw;
-        for (int x = 0; x < picture.width(); ++x) {
-            row[x] = src[tx];
-            if (++tx == tw)
-                tx = 0;
-        }
-    }
 }
 
 // What a fill run changes on the object and the canvas, put back on every way out.
@@ -144,24 +73,6 @@ private:
     TBkgStyle m_style;
     TDPoint m_radii, m_centre;
 };
-
-// The frame of a locked brush picture widened to the picture's proportions, from its Left
-// and Top sides.
-TFillFrame lockedFrame(const TFillFrame &frame, const QImage &picture)
-{
-    double wr = frame.Wr, hr = frame.Hr;
-    const double r = wr / hr, p = double(picture.width()) / picture.height();
-    if (r > p)
-        hr = wr / p;
-    else if (r < p)
-        wr = p * hr;
-    const TDRect &R = frame.Rect;
-    TFillFrame widened = frame;
-    widened.Rect = MakeDRect(R.Left, R.Top, R.Left + frame.sx * wr, R.Top + frame.sy * hr);
-    widened.Wr = wr;
-    widened.Hr = hr;
-    return widened;
-}
 
 } // namespace
 
@@ -231,7 +142,7 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
         if (s == bksBitMapSource)
             return FrameFillBox(frame, teta, centre, tw, th, 1);
         if (s == bksBitMap && BBkgBrushBitMapLocked && !BkgBrushBitMap.isNull()) {
-            const TDRect B = RotatedFrameBox(lockedFrame(frame, BkgBrushBitMap).Rect, teta, centre);
+            const TDRect B = RotatedFrameBox(LockedFillFrame(frame, BkgBrushBitMap).Rect, teta, centre);
             return FrameFillBox(frame, teta, centre, tw, th, 0, &B);
         }
         if (s == bksGradient) {
@@ -290,8 +201,8 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                                            : BitMapSource;
                 const double fx = source.width() / frame.Wr, fy = source.height() / frame.Hr;
                 if (!box.Empty()) {
-                    QImage P = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
-                                              roundedSide(box.E.Bottom - box.E.Top));
+                    QImage P = NewFillPicture(RoundedFillSide(box.E.Right - box.E.Left),
+                                              RoundedFillSide(box.E.Bottom - box.E.Top));
                     if (!P.isNull()) {
                         if (transparent && BBkgColor) {
                             // The object's own fill, unturned, under the picture.
@@ -313,7 +224,7 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                             BkgStyle = bksClear;
                             SetGPTextureUseOpacity(FTranslucide);
                             SetGPTextureTransparency(TranslucideStrength);
-                            QImage T = visiblePart(source, box, frame, fx, fy);
+                            QImage T = VisibleFillPart(source, box, frame, fx, fy);
                             // An inverted mode shows the picture inverted over the fill too.
                             if (inverted)
                                 T.invertPixels();
@@ -326,12 +237,12 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                         } else {
                             if (!(transparent && BBkgColor))
                                 SetGPTextureUseOpacity(false);
-                            P = visiblePart(source, box, frame, fx, fy);
+                            P = VisibleFillPart(source, box, frame, fx, fy);
                             if (inverted)
                                 P.invertPixels();
                         }
                         SetGPTextureUseOpacity(false);
-                        const QImage Q = turnedFill(P, box, teta, backColor, smooth);
+                        const QImage Q = TurnedFill(P, box, teta, backColor, smooth);
                         paintThrough(Q, box, true);
                         if (scale == 1)
                             FRenderBitmap = Q;
@@ -386,14 +297,14 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                     break;
                 QImage picture = BkgBrushBitMap;
                 if (scale != 1)
-                    picture = BkgBrushBitMap.scaled(std::max(1, roundedSide(Width * scale)),
-                                                    std::max(1, roundedSide(Height * scale)),
+                    picture = BkgBrushBitMap.scaled(std::max(1, RoundedFillSide(Width * scale)),
+                                                    std::max(1, RoundedFillSide(Height * scale)),
                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 const TFillFrame sized =
-                    BBkgBrushBitMapLocked ? lockedFrame(frame, picture) : frame;
-                const QImage part = visiblePart(picture, box, frame, picture.width() / sized.Wr,
+                    BBkgBrushBitMapLocked ? LockedFillFrame(frame, picture) : frame;
+                const QImage part = VisibleFillPart(picture, box, frame, picture.width() / sized.Wr,
                                                 picture.height() / sized.Hr);
-                fill = turnedFill(part, box, teta, backColor, smooth);
+                fill = TurnedFill(part, box, teta, backColor, smooth);
                 break;
             }
             case bksTexture:
@@ -405,8 +316,8 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                     tile = TextureBitMap;
                     if (scale != 1)
                         tile = TextureBitMap.scaled(
-                            std::max(1, roundedSide(TextureBitMap.width() * scale)),
-                            std::max(1, roundedSide(TextureBitMap.height() * scale)),
+                            std::max(1, RoundedFillSide(TextureBitMap.width() * scale)),
+                            std::max(1, RoundedFillSide(TextureBitMap.height() * scale)),
                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 } else {
                     tile = MakePatternBitmap(BrushStyleToIndex(BkgBrushStyle), BkgBrushStyleColor,
@@ -419,14 +330,14 @@ void TBitMapObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRec
                     CopyBitmapFlipped(mirrored, tile, frame.IsMirroredX(), frame.IsMirroredY());
                     tile = mirrored;
                 }
-                QImage part = NewFillPicture(roundedSide(box.E.Right - box.E.Left),
-                                             roundedSide(box.E.Bottom - box.E.Top));
+                QImage part = NewFillPicture(RoundedFillSide(box.E.Right - box.E.Left),
+                                             RoundedFillSide(box.E.Bottom - box.E.Top));
                 if (part.isNull())
                     break;
                 // The tiles start at the frame's corner and move with the object.
-                const TRect S = sourceRect(box, frame, 1, 1);
-                tileInto(part, tile, {-S.Left, -S.Top});
-                fill = turnedFill(part, box, teta, backColor, smooth);
+                const TRect S = FillSourceRect(box, frame, 1, 1);
+                TileInto(part, tile, {-S.Left, -S.Top});
+                fill = TurnedFill(part, box, teta, backColor, smooth);
                 break;
             }
             default: break;

@@ -14,6 +14,7 @@ namespace jorvane {
 struct TGraphObjectTables;
 class TBitMapObject;
 class TArrowObject;
+class TTextObject;
 
 class IDrawingHost {
 public:
@@ -70,6 +71,8 @@ public:
         (void)x;
         (void)y;
     }
+    // Text labels: the editor panel of a label.
+    virtual void ShowTextPopup(TTextObject &object) { (void)object; }
 };
 
 } // namespace jorvane

@@ -2,6 +2,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/textobject.h"
 
 #include <algorithm>
 
@@ -13,8 +14,10 @@ TGraphObjectTables::~TGraphObjectTables() { Clear(); }
 void TGraphObjectTables::RebuildTabBaseGraphObject()
 {
     TabBaseGraphObject.clear();
-    TabBaseGraphObject.reserve(BitMapObjects.size() + ArrowObjects.size() + 1);
+    TabBaseGraphObject.reserve(BitMapObjects.size() + TextObjects.size() + ArrowObjects.size() + 1);
     for (const auto &o : BitMapObjects)
+        TabBaseGraphObject.push_back(o.get());
+    for (const auto &o : TextObjects)
         TabBaseGraphObject.push_back(o.get());
     for (const auto &o : ArrowObjects)
         TabBaseGraphObject.push_back(o.get());
@@ -44,6 +47,10 @@ int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) c
         for (size_t i = 0; i < BitMapObjects.size(); ++i)
             if (BitMapObjects[i].get() == target)
                 return int(i);
+    if (kind == gotTextObject)
+        for (size_t i = 0; i < TextObjects.size(); ++i)
+            if (TextObjects[i].get() == target)
+                return int(i);
     if (kind == gotArrowObject)
         for (size_t i = 0; i < ArrowObjects.size(); ++i)
             if (ArrowObjects[i].get() == target)
@@ -56,6 +63,7 @@ void TGraphObjectTables::Clear()
     TabBaseGraphObject.clear();
     SelectObject.reset();
     BitMapObjects.clear();
+    TextObjects.clear();
     ArrowObjects.clear();
 }
 

@@ -10,6 +10,7 @@
 namespace jorvane {
 
 class TBitMapObject;
+class TTextObject;
 class TArrowObject;
 
 struct TGraphObjectTables {
@@ -22,6 +23,8 @@ struct TGraphObjectTables {
     // The rubber-band selection, or none.
     std::unique_ptr<TBitMapObject> SelectObject;
     TArrayBaseGraphObject TabBaseGraphObject;
+    // Text labels: drawn by depth with the shapes, listed after them in the depth table.
+    std::vector<std::unique_ptr<TTextObject>> TextObjects;
     // Lines and arrows (listed in the depth table after the shapes).
     std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
 
