@@ -186,6 +186,18 @@ bool ReadJpegBitmapFromFile(BinaryReader &f, const QString &fileName, QImage &bi
     return readFileBlock(f, fileName, TBitmapCodec::Jpeg, bitmap);
 }
 
+bool ReadCodecBitmapFromFile(BinaryReader &f, const QString &fileName, TBitmapCodec codec,
+                             QImage &bitmap)
+{
+    QByteArray picture;
+    ReadBitmapBlock(f, picture);
+    if (!decodeBlock(picture, codec, bitmap)) {
+        ShowMessageReset(fileLoadText(fileName));
+        return false;
+    }
+    return true;
+}
+
 bool WriteEncodedBitmapToStream(BinaryWriter &stream, const QByteArray &picture)
 {
     try {

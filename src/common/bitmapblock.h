@@ -54,6 +54,12 @@ bool AppendEncodedBitmapToFile(BinaryWriter &f, const QString &fileName, TBitmap
 // le bitmap à partir du fichier <fileName>." is shown.
 bool ReadBitmapFromFile(BinaryReader &f, const QString &fileName, QImage &bitmap);
 bool ReadJpegBitmapFromFile(BinaryReader &f, const QString &fileName, QImage &bitmap);
+// Either of the two above by codec, except that a block whose offset or count does not fit
+// throws (BinaryFieldError) instead of being reported: only a picture that cannot be decoded
+// gives false (with the message), the reader standing right after its block, so that the
+// reading of what follows can go on.
+bool ReadCodecBitmapFromFile(BinaryReader &f, const QString &fileName, TBitmapCodec codec,
+                             QImage &bitmap);
 
 // The memory-stream block (BMP). Writing a null bitmap writes nothing. Messages: "Impossible
 // de sauvegarder le bitmap dans le flux de mémoire !" and "Impossible de charger le bitmap à

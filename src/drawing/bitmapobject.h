@@ -24,6 +24,9 @@ namespace jorvane {
 
 class IDrawingHost;
 struct TGraphParam2D;
+struct TClipBitMapObjectVS1p1;
+class BinaryReader;
+class BinaryWriter;
 
 // Kind sets.
 bool KindHasParam(TBitMapObjectType kind);
@@ -285,6 +288,34 @@ public:
     void PrepareGradientSteps(int n);
     TColor GradientColorAt(int i) const;
 
+    // ---- Records, clipboard, stream and document forms (bitmapobjectforms.cpp,
+    // bitmapobjectrender.cpp)
+    void GetClipRecord(TClipBitMapObjectVS1p1 &record);
+    void SetClipRecordVS1p1(const TClipBitMapObjectVS1p1 &record);
+    // A record read in the older layout: the five fields it lacks keep their values.
+    void SetClipRecordVS1p0(const TClipBitMapObjectVS1p1 &record);
+    // The object block of the clipboard and stream forms: the record, then the source, brush
+    // and texture pictures it flags. Throws BinaryFieldError when a picture cannot be made.
+    QByteArray ObjectBlock();
+    // False, with the message shown, when the object could not be put on the clipboard.
+    virtual bool CopyToClipboard();
+    virtual void PasteFromClipboard(bool &failed);
+    virtual void PasteFromClipboardVS1P1(bool &failed);
+    virtual void PasteFromClipboardVS1P0(bool &failed);
+    // What the clipboard holds under one of the two formats (its Int64 size, then the object
+    // block), read and placed as a paste.
+    void PasteFromClipboardData(const QByteArray &data, bool older, bool &failed);
+    virtual void SaveToStream(BinaryWriter &stream);
+    virtual void LoadFromStream(BinaryReader &stream, uint8_t version, uint8_t placement);
+    virtual void LoadFromStreamVS1P1(BinaryReader &stream, uint8_t placement);
+    virtual void LoadFromStreamVS1P0(BinaryReader &stream, uint8_t placement);
+    // The object alone on white (32 bits per pixel); null when it drew nothing last time.
+    virtual void RenderToBitmap(QImage &bitmap);
+    virtual void SaveToFile(BinaryWriter &f, const QString &fileName);
+    virtual void LoadFromFile(BinaryReader &f, const QString &fileName, bool &unknownHeader);
+    virtual void LoadFromFileV2(BinaryReader &f, const QString &fileName);
+    virtual void LoadFromFileV1(BinaryReader &f, const QString &fileName);
+
 protected:
     struct TZeroed {};
     // A zeroed object: every field at its start value, no style read yet.
@@ -304,6 +335,13 @@ protected:
     // The owner's document gains its modified mark.
     void setFillPicture(QImage &target, const QImage &picture, TBkgStyle usedBy);
     void markModified();
+    // Forms: applying a record, the end of every reader, and the placement of a copy.
+    void applyShapeRecord(const TClipBitMapObjectVS1p1 &record, bool document);
+    void readObjectBlock(const QByteArray &block, bool older, bool oldFormRule);
+    void finishRead(TBkgStyle style, bool filled);
+    void applyOldFormRule();
+    void placeCopy(double offsetPixels, bool keepPixelSize);
+    bool loadFromFileLayout(BinaryReader &f, const QString &fileName, bool older);
 };
 
 } // namespace jorvane

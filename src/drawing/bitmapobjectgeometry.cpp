@@ -17,6 +17,14 @@ namespace {
 // A length in pixels over a scale; 0 while the object has no scale yet.
 double perScale(double pixels, double scale) { return scale != 0 ? pixels / scale : 0.0; }
 
+// Pixels from one edge to the other, both counted; a frame far off the graph (edges held at
+// the integer limits) gives the largest size rather than an overflow.
+int32_t pixelSpan(int32_t a, int32_t b)
+{
+    const int64_t span = std::abs(int64_t(b) - a) + 1;
+    return int32_t(std::min<int64_t>(span, INT32_MAX));
+}
+
 } // namespace
 
 void TBitMapObject::updateScales()
@@ -39,8 +47,8 @@ void TBitMapObject::updatePixelFrame()
     FPixelRect.Right = RoundToInt32(FRealPixelRect.Right);
     FPixelRect.Top = RoundToInt32(FRealPixelRect.Top);
     FPixelRect.Bottom = RoundToInt32(FRealPixelRect.Bottom);
-    Width = std::abs(FPixelRect.Right - FPixelRect.Left) + 1;
-    Height = std::abs(FPixelRect.Bottom - FPixelRect.Top) + 1;
+    Width = pixelSpan(FPixelRect.Left, FPixelRect.Right);
+    Height = pixelSpan(FPixelRect.Top, FPixelRect.Bottom);
 }
 
 void TBitMapObject::updateCenter()
@@ -155,7 +163,7 @@ void TBitMapObject::SetDXILeft(int32_t v)
     const EdgeX e{FWorldRect.Left, FXMin, FPixPerUnitX};
     FPixelRect.Left = e.rounded(v);
     FRealPixelRect.Left = e.real(v);
-    Width = std::abs(FPixelRect.Right - FPixelRect.Left) + 1;
+    Width = pixelSpan(FPixelRect.Left, FPixelRect.Right);
     updateCenter();
     UpdateWorldPixelRect();
 }
@@ -168,7 +176,7 @@ void TBitMapObject::SetDXIRight(int32_t v)
     const EdgeX e{FWorldRect.Right, FXMin, FPixPerUnitX};
     FPixelRect.Right = e.rounded(v);
     FRealPixelRect.Right = e.real(v);
-    Width = std::abs(FPixelRect.Right - FPixelRect.Left) + 1;
+    Width = pixelSpan(FPixelRect.Left, FPixelRect.Right);
     updateCenter();
     UpdateWorldPixelRect();
 }
@@ -181,7 +189,7 @@ void TBitMapObject::SetDYITop(int32_t v)
     const EdgeY e{FWorldRect.Top, FYMax, FPixPerUnitY};
     FPixelRect.Top = e.rounded(v);
     FRealPixelRect.Top = e.real(v);
-    Height = std::abs(FPixelRect.Bottom - FPixelRect.Top) + 1;
+    Height = pixelSpan(FPixelRect.Top, FPixelRect.Bottom);
     updateCenter();
     UpdateWorldPixelRect();
 }
@@ -194,7 +202,7 @@ void TBitMapObject::SetDYIBottom(int32_t v)
     const EdgeY e{FWorldRect.Bottom, FYMax, FPixPerUnitY};
     FPixelRect.Bottom = e.rounded(v);
     FRealPixelRect.Bottom = e.real(v);
-    Height = std::abs(FPixelRect.Bottom - FPixelRect.Top) + 1;
+    Height = pixelSpan(FPixelRect.Top, FPixelRect.Bottom);
     updateCenter();
     UpdateWorldPixelRect();
 }
@@ -220,8 +228,8 @@ void TBitMapObject::SetPixelOffsetsFloat(double left, double top, double right, 
     FRealPixelRect.Right = r.real(right);
     FRealPixelRect.Top = t.real(top);
     FRealPixelRect.Bottom = b.real(bottom);
-    Width = std::abs(FPixelRect.Right - FPixelRect.Left) + 1;
-    Height = std::abs(FPixelRect.Bottom - FPixelRect.Top) + 1;
+    Width = pixelSpan(FPixelRect.Left, FPixelRect.Right);
+    Height = pixelSpan(FPixelRect.Top, FPixelRect.Bottom);
     updateCenter();
     UpdateWorldPixelRect();
 }
@@ -270,7 +278,7 @@ int32_t TBitMapObject::GetWidth()
     updateScales();
     FPixelRect.Left = RoundToInt32((FWorldRect.Left + FDXLeft - FXMin) * FPixPerUnitX);
     FPixelRect.Right = RoundToInt32((FWorldRect.Right + FDXRight - FXMin) * FPixPerUnitX);
-    Width = std::abs(FPixelRect.Right - FPixelRect.Left) + 1;
+    Width = pixelSpan(FPixelRect.Left, FPixelRect.Right);
     return Width;
 }
 
@@ -279,7 +287,7 @@ int32_t TBitMapObject::GetHeight()
     updateScales();
     FPixelRect.Top = RoundToInt32((FYMax - (FWorldRect.Top + FDYTop)) * FPixPerUnitY);
     FPixelRect.Bottom = RoundToInt32((FYMax - (FWorldRect.Bottom + FDYBottom)) * FPixPerUnitY);
-    Height = std::abs(FPixelRect.Bottom - FPixelRect.Top) + 1;
+    Height = pixelSpan(FPixelRect.Top, FPixelRect.Bottom);
     return Height;
 }
 

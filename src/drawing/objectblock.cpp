@@ -1,0 +1,127 @@
+#include "drawing/objectblock.h"
+
+#include "drawing/bitmapobject.h"
+#include "drawing/drawinghost.h"
+#include "drawing/objecttables.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace jorvane {
+
+namespace {
+
+[[noreturn]] void damaged(BinaryFieldError::Kind kind = BinaryFieldError::Kind::BadValue)
+{
+    throw BinaryFieldError(kind);
+}
+
+void saveShape(TBaseGraphObject &object, BinaryWriter &f, const QString &fileName)
+{
+    static_cast<TBitMapObject &>(object).SaveToFile(f, fileName);
+}
+
+bool loadShape(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f,
+               const QString &fileName)
+{
+    auto o = std::make_unique<TBitMapObject>(&host, host.GraphBitmap(), botRectangle);
+    o->SetWorldWindow(w.XMin, w.XMax, w.YMin, w.YMax);
+    bool unknownHeader = false;
+    o->LoadFromFile(f, fileName, unknownHeader);
+    if (unknownHeader)
+        return false;
+    host.ObjectTables().BitMapObjects.push_back(std::move(o));
+    return true;
+}
+
+void drawShape(TBaseGraphObject &object) { static_cast<TBitMapObject &>(object).Draw(1); }
+
+} // namespace
+
+const std::vector<TObjectBlockKind> &ObjectBlockKinds()
+{
+    static const std::vector<TObjectBlockKind> kinds = {
+        {"gotBitMapObject", gotBitMapObject, saveShape, loadShape, drawShape},
+    };
+    return kinds;
+}
+
+const TObjectBlockKind *ObjectBlockKindOfTag(const QString &tag)
+{
+    for (const TObjectBlockKind &k : ObjectBlockKinds())
+        if (tag == QLatin1String(k.Tag))
+            return &k;
+    return nullptr;
+}
+
+const TObjectBlockKind *ObjectBlockKindOfType(TGraphObjectType type)
+{
+    for (const TObjectBlockKind &k : ObjectBlockKinds())
+        if (k.Type == type)
+            return &k;
+    return nullptr;
+}
+
+std::vector<TBaseGraphObject *> ObjectsByDepth(const TGraphObjectTables &tables)
+{
+    std::vector<TBaseGraphObject *> objects;
+    objects.reserve(tables.TabBaseGraphObject.size());
+    for (TBaseGraphObject *o : tables.TabBaseGraphObject)
+        if (o && o != tables.SelectObject.get() && o->GraphObjectType != gotSelectObject)
+            objects.push_back(o);
+    // Every object is written, whatever its depth: a depth below the background's would
+    // otherwise be counted but never written, and the document could not be read back.
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const TBaseGraphObject *a, const TBaseGraphObject *b) {
+                         return a->IZProf < b->IZProf;
+                     });
+    return objects;
+}
+
+void WriteObjectBlock(BinaryWriter &f, const QString &fileName, const TGraphObjectTables &tables)
+{
+    const std::vector<TBaseGraphObject *> objects = ObjectsByDepth(tables);
+    WriteInt32(f, int32_t(objects.size()));
+    for (TBaseGraphObject *o : objects) {
+        const TObjectBlockKind *kind = ObjectBlockKindOfType(o->GraphObjectType);
+        if (!kind)
+            damaged();
+        WriteZString(f, QString::fromLatin1(kind->Tag));
+        kind->Save(*o, f, fileName);
+    }
+    // Fill zones are not kept yet.
+    WriteInt32(f, 0);
+}
+
+void ReadObjectBlock(BinaryReader &f, const QString &fileName, IDrawingHost &host,
+                     const TObjectWorldWindow &window)
+{
+    TGraphObjectTables &tables = host.ObjectTables();
+    // The depth table follows whatever was read, damaged block or not.
+    struct Rebuild {
+        TGraphObjectTables &tables;
+        ~Rebuild() { tables.RebuildTabBaseGraphObject(); }
+    } rebuild{tables};
+    int32_t count = 0;
+    ReadInt32(f, count);
+    if (count < 0)
+        damaged(BinaryFieldError::Kind::BadSize);
+    // Every entry takes bytes: a count beyond them ends at the data's end, never sooner.
+    for (int32_t i = 0; i < count; ++i) {
+        if (f.atEnd())
+            damaged(BinaryFieldError::Kind::EndOfData);
+        QString tag;
+        ReadZString(f, tag);
+        const TObjectBlockKind *kind = ObjectBlockKindOfTag(tag);
+        if (!kind || !kind->Load(host, window, f, fileName))
+            damaged();
+    }
+    int32_t zones = 0;
+    ReadInt32(f, zones);
+    if (zones < 0)
+        damaged(BinaryFieldError::Kind::BadSize);
+    if (zones > 0)
+        damaged(); // no zone reader yet
+}
+
+} // namespace jorvane
