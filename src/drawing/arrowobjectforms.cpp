@@ -6,9 +6,8 @@
 #include "common/dialogs.h"
 #include "common/rounding.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objectrecord.h"
 #include "platform/objectclipboard.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -17,148 +16,110 @@ namespace jorvane {
 
 namespace {
 
-const QString CopyFailedText = QStringLiteral("Impossible de copier l'objet dans le presse-papiers!");
-const QString PasteFailedText =
-    QStringLiteral("Impossible de charger l'objet depuis le presse-papiers!");
-
 // Widest line or head outline a record may ask for: beyond it the record is damaged.
 constexpr int32_t MaxRecordWidth = 1000;
 
-void writeByte(BinaryWriter &w, uint8_t b)
+// Field offsets of the record.
+enum : int {
+    atIZProf = 4, atLineColor = 8, atLineWidth = 12, atLinePenStyle = 16, atLineCap = 17,
+    atDirX = 24, atDirY = 32, atLength = 40, atStart = 44, atEnd = 64, atXStart = 88,
+    atYStart = 96, atXEnd = 104, atYEnd = 112, atBHandled = 120
+};
+// Within a head's group (from atStart or atEnd): colour, outline width, mode, size, pen style.
+enum : int { hColor = 0, hWidth = 4, hMode = 8, hSize = 12, hPenStyle = 16 };
+
+void putHead(TObjectRecord &b, int at, TColor colour, int32_t width, uint8_t mode, int32_t size,
+             uint8_t penStyle)
 {
-    w.writeBytes(reinterpret_cast<const char *>(&b), 1);
+    b.PutInt32(at + hColor, colour);
+    b.PutInt32(at + hWidth, width);
+    b.PutByte(at + hMode, mode);
+    b.PutInt32(at + hSize, size);
+    b.PutByte(at + hPenStyle, penStyle);
 }
 
-uint8_t readByte(BinaryReader &r)
+int32_t getWidth(const TObjectRecord &b, int at)
 {
-    uint8_t b = 0;
-    r.readBytes(reinterpret_cast<char *>(&b), 1);
-    return b;
+    const int32_t w = b.GetInt32(at);
+    if (w < 0 || w > MaxRecordWidth)
+        throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+    return w;
 }
 
-void writeInt64(BinaryWriter &w, int64_t v)
+void getHead(const TObjectRecord &b, int at, TColor &colour, int32_t &width, uint8_t &mode,
+             int32_t &size, uint8_t &penStyle)
 {
-    const int64_t le = qToLittleEndian(v);
-    w.writeBytes(reinterpret_cast<const char *>(&le), 8);
-}
-
-int64_t readInt64(BinaryReader &r)
-{
-    int64_t le = 0;
-    r.readBytes(reinterpret_cast<char *>(&le), 8);
-    return qFromLittleEndian(le);
-}
-
-bool widthOk(int32_t w)
-{
-    return w >= 0 && w <= MaxRecordWidth;
-}
-
-bool headOk(uint8_t mode, int32_t size, uint8_t penStyle, int32_t width)
-{
-    return mode <= ahmFilledCircle && size >= 1 && size <= 9 && penStyle <= gpsClear &&
-           widthOk(width);
+    colour = b.GetInt32(at + hColor);
+    width = getWidth(b, at + hWidth);
+    mode = b.GetEnum(at + hMode, ahmFilledCircle + 1);
+    size = b.GetInt32(at + hSize);
+    if (size < 1 || size > 9)
+        throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+    penStyle = b.GetEnum(at + hPenStyle, gpsClear + 1);
 }
 
 // Reads one 128-byte record (the depth at offset 4 included); throws when the bytes run out
 // or a value is out of range.
 TClipArrowObjectVS1p0 readRecord(BinaryReader &f)
 {
-    QByteArray block(ClipArrowRecordSize, '\0');
-    f.readBytes(block.data(), ClipArrowRecordSize);
     TClipArrowObjectVS1p0 rec;
-    if (!DecodeClipArrowRecord(block, rec))
+    if (!DecodeClipArrowRecord(TObjectRecord::Read(f, ClipArrowRecordSize).Bytes(), rec))
         throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
     return rec;
 }
 
 } // namespace
 
-QByteArray EncodeClipArrowRecord(const TClipArrowObjectVS1p0 &rec)
+QByteArray EncodeClipArrowRecord(const TClipArrowObjectVS1p0 &r)
 {
-    QByteArray out;
-    out.reserve(ClipArrowRecordSize);
-    BinaryWriter w(&out);
-    WriteInt32(w, 0);
-    WriteInt32(w, rec.IZProf);
-    WriteInt32(w, rec.LineColor);
-    WriteInt32(w, rec.LineWidth);
-    writeByte(w, rec.LinePenStyle);
-    writeByte(w, rec.LineCap);
-    w.writeZeros(6);
-    WriteDouble(w, rec.DirX);
-    WriteDouble(w, rec.DirY);
-    WriteInt32(w, rec.Length);
-    WriteInt32(w, rec.StartArrowColor);
-    WriteInt32(w, rec.StartWidth);
-    writeByte(w, rec.StartArrowMode);
-    w.writeZeros(3);
-    WriteInt32(w, rec.StartArrowSize);
-    writeByte(w, rec.StartPenStyle);
-    w.writeZeros(3);
-    WriteInt32(w, rec.EndArrowColor);
-    WriteInt32(w, rec.EndWidth);
-    writeByte(w, rec.EndArrowMode);
-    w.writeZeros(3);
-    WriteInt32(w, rec.EndArrowSize);
-    writeByte(w, rec.EndPenStyle);
-    w.writeZeros(7);
-    WriteDouble(w, rec.XStart);
-    WriteDouble(w, rec.YStart);
-    WriteDouble(w, rec.XEnd);
-    WriteDouble(w, rec.YEnd);
-    WriteBool8(w, rec.BHandled);
-    w.writeZeros(7);
-    return out;
+    TObjectRecord b(ClipArrowRecordSize);
+    b.PutInt32(atIZProf, r.IZProf);
+    b.PutInt32(atLineColor, r.LineColor);
+    b.PutInt32(atLineWidth, r.LineWidth);
+    b.PutByte(atLinePenStyle, r.LinePenStyle);
+    b.PutByte(atLineCap, r.LineCap);
+    b.PutDouble(atDirX, r.DirX);
+    b.PutDouble(atDirY, r.DirY);
+    b.PutInt32(atLength, r.Length);
+    putHead(b, atStart, r.StartArrowColor, r.StartWidth, r.StartArrowMode, r.StartArrowSize,
+            r.StartPenStyle);
+    putHead(b, atEnd, r.EndArrowColor, r.EndWidth, r.EndArrowMode, r.EndArrowSize, r.EndPenStyle);
+    b.PutDouble(atXStart, r.XStart);
+    b.PutDouble(atYStart, r.YStart);
+    b.PutDouble(atXEnd, r.XEnd);
+    b.PutDouble(atYEnd, r.YEnd);
+    b.PutBool(atBHandled, r.BHandled);
+    return b.Bytes();
 }
 
 bool DecodeClipArrowRecord(const QByteArray &block, TClipArrowObjectVS1p0 &rec)
 {
-    if (block.size() < ClipArrowRecordSize)
+    // Everything is read and checked before the caller's record changes.
+    try {
+        const TObjectRecord b(block, ClipArrowRecordSize);
+        TClipArrowObjectVS1p0 r;
+        r.IZProf = b.GetInt32(atIZProf);
+        r.LineColor = b.GetInt32(atLineColor);
+        r.LineWidth = getWidth(b, atLineWidth);
+        r.LinePenStyle = b.GetEnum(atLinePenStyle, gpsClear + 1);
+        r.LineCap = b.GetEnum(atLineCap, gdCapTriangle + 1);
+        r.DirX = b.GetDouble(atDirX);
+        r.DirY = b.GetDouble(atDirY);
+        r.Length = b.GetInt32(atLength);
+        getHead(b, atStart, r.StartArrowColor, r.StartWidth, r.StartArrowMode, r.StartArrowSize,
+                r.StartPenStyle);
+        getHead(b, atEnd, r.EndArrowColor, r.EndWidth, r.EndArrowMode, r.EndArrowSize,
+                r.EndPenStyle);
+        r.XStart = b.GetDouble(atXStart);
+        r.YStart = b.GetDouble(atYStart);
+        r.XEnd = b.GetDouble(atXEnd);
+        r.YEnd = b.GetDouble(atYEnd);
+        r.BHandled = b.GetBool(atBHandled);
+        rec = r;
+        return true;
+    } catch (const BinaryFieldError &) {
         return false;
-    BinaryReader r(block.left(ClipArrowRecordSize));
-    TClipArrowObjectVS1p0 in;
-    int32_t reserved = 0;
-    ReadInt32(r, reserved); // reserved: ignored
-    ReadInt32(r, in.IZProf);
-    ReadInt32(r, in.LineColor);
-    ReadInt32(r, in.LineWidth);
-    in.LinePenStyle = readByte(r);
-    in.LineCap = readByte(r);
-    r.skip(6);
-    ReadDouble(r, in.DirX);
-    ReadDouble(r, in.DirY);
-    ReadInt32(r, in.Length);
-    ReadInt32(r, in.StartArrowColor);
-    ReadInt32(r, in.StartWidth);
-    in.StartArrowMode = readByte(r);
-    r.skip(3);
-    ReadInt32(r, in.StartArrowSize);
-    in.StartPenStyle = readByte(r);
-    r.skip(3);
-    ReadInt32(r, in.EndArrowColor);
-    ReadInt32(r, in.EndWidth);
-    in.EndArrowMode = readByte(r);
-    r.skip(3);
-    ReadInt32(r, in.EndArrowSize);
-    in.EndPenStyle = readByte(r);
-    r.skip(7);
-    ReadDouble(r, in.XStart);
-    ReadDouble(r, in.YStart);
-    ReadDouble(r, in.XEnd);
-    ReadDouble(r, in.YEnd);
-    ReadBool8(r, in.BHandled);
-    const bool ok = in.LinePenStyle <= gpsClear && in.LineCap <= gdCapTriangle &&
-                    widthOk(in.LineWidth) &&
-                    headOk(in.StartArrowMode, in.StartArrowSize, in.StartPenStyle, in.StartWidth) &&
-                    headOk(in.EndArrowMode, in.EndArrowSize, in.EndPenStyle, in.EndWidth) &&
-                    std::isfinite(in.DirX) && std::isfinite(in.DirY) &&
-                    std::isfinite(in.XStart) && std::isfinite(in.YStart) &&
-                    std::isfinite(in.XEnd) && std::isfinite(in.YEnd);
-    if (!ok)
-        return false;
-    rec = in;
-    return true;
+    }
 }
 
 void TArrowObject::GetClipRecord(TClipArrowObjectVS1p0 &rec) const
@@ -215,12 +176,7 @@ void TArrowObject::SetClipRecord(const TClipArrowObjectVS1p0 &rec)
 
 void TArrowObject::applyRecordColours()
 {
-    if (!FOwner)
-        return;
-    FOwner->AddColor(LineColor);
-    FOwner->AddColor(StartArrowColor);
-    FOwner->AddColor(EndArrowColor);
-    FOwner->UpdateAllToolBarColors();
+    AddObjectColors(FOwner, {LineColor, StartArrowColor, EndArrowColor});
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -233,7 +189,7 @@ bool TArrowObject::CopyToClipboard()
     RenderToBitmap(picture);
     if (!PutObjectOnClipboard(QString::fromLatin1(ArrowClipboardFormat),
                               EncodeClipArrowRecord(rec), picture)) {
-        dialogs().ShowMessage(CopyFailedText, ApplicationTitle());
+        ShowMessageReset(CopyFailedText());
         return false;
     }
     return true;
@@ -250,7 +206,7 @@ void TArrowObject::PasteFromClipboard(bool &failed)
     failed = false;
     TClipArrowObjectVS1p0 rec;
     if (!DecodeClipArrowRecord(*block, rec)) {
-        dialogs().ShowMessage(PasteFailedText, ApplicationTitle());
+        ShowMessageReset(PasteFailedText());
         failed = true;
         return;
     }
@@ -312,22 +268,18 @@ void TArrowObject::SaveToStream(BinaryWriter &stream) const
 {
     TClipArrowObjectVS1p0 rec;
     GetClipRecord(rec);
-    writeInt64(stream, ClipArrowRecordSize);
-    const QByteArray block = EncodeClipArrowRecord(rec);
-    stream.writeBytes(block.constData(), block.size());
+    WriteSizedBlock(stream, EncodeClipArrowRecord(rec));
 }
 
 void TArrowObject::LoadFromStream(BinaryReader &stream, uint8_t version, uint8_t placement)
 {
     if (version > 2)
         return;
-    const int64_t n = readInt64(stream);
-    // A block shorter than a record, or longer than what is left, is damaged.
-    const qint64 left = stream.bytesLeft();
-    if (n < ClipArrowRecordSize || (left >= 0 && n > left))
-        throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
-    const TClipArrowObjectVS1p0 rec = readRecord(stream);
-    stream.skip(n - ClipArrowRecordSize);
+    // A block shorter than a record is damaged.
+    const QByteArray block = ReadSizedBlock(stream);
+    TClipArrowObjectVS1p0 rec;
+    if (!DecodeClipArrowRecord(block, rec))
+        throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
     SetClipRecord(rec);
     applyRecordColours();
     if (placement == 0)
