@@ -371,7 +371,10 @@ void TArrowObject::RenderToBitmap(QImage &picture)
         const double o = double(spanOf()) / bound;
         SetWorldWindow(FXMin, FXMin + o * (FXMax - FXMin), FYMin, FYMin + o * (FYMax - FYMin));
     }
-    if (spanOf() > 2 * int64_t(bound)) {
+    constexpr int64_t far = int64_t(1) << 28;
+    const auto beyondRange = [&](int32_t v) { return v > far || v < -far; };
+    if (spanOf() > 2 * int64_t(bound) || beyondRange(LeftStart) || beyondRange(TopStart) ||
+        beyondRange(LeftEnd) || beyondRange(TopEnd)) {
         // Ends beyond any pixel range (a damaged or absurd line): an empty picture.
         picture = QImage(1, 1, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -380,19 +383,28 @@ void TArrowObject::RenderToBitmap(QImage &picture)
     const int x1 = LeftStart, y1 = TopStart, x2 = LeftEnd, y2 = TopEnd;
     int width = std::abs(x1 - x2) + 1, height = std::abs(y1 - y2) + 1;
 
-    // The box of the triangle heads as they sit on the line.
+    // The box of the triangle heads as they sit at the line's ends (the head shapes at scale 1,
+    // whatever the last drawing left in the head arrays).
     TDynArrayTPoint placed;
-    auto place = [&](uint8_t mode, const TDynArrayTPoint &pts, TPoint anchor, double angle) {
+    auto place = [&](uint8_t mode, int32_t size, TPoint end, double angle) {
         if (!isTriangle(mode))
             return;
         const double ca = std::cos(angle), sa = std::sin(angle);
-        for (TPoint p : pts)
-            placed.push_back({RoundToInt32(anchor.X + RoundHalfEven(ca * p.X - sa * p.Y)),
-                              RoundToInt32(anchor.Y + RoundHalfEven(sa * p.X + ca * p.Y))});
+        for (TPoint p : scaledPoints({{-3, -7}, {0, 0}, {3, -7}}, triScale(size)))
+            placed.push_back({RoundToInt32(end.X + RoundHalfEven(ca * p.X - sa * p.Y)),
+                              RoundToInt32(end.Y + RoundHalfEven(sa * p.X + ca * p.Y))});
     };
-    place(FStartArrowMode, FStartHeadPoints, FStartAnchor, FStartHeadAngle);
-    place(FEndArrowMode, FEndHeadPoints, FEndAnchor, FEndHeadAngle);
-    const TRect heads = PointsBounds(placed);
+    const double angle = SafeArcTan2(double(y2) - y1, double(x2) - x1);
+    place(FStartArrowMode, FStartArrowSize, {x1, y1}, angle + HalfPi);
+    place(FEndArrowMode, FEndArrowSize, {x2, y2}, angle - HalfPi);
+    // The true bounds: the ends may lie beyond any fixed start value.
+    TRect heads{x1, y1, x1, y1};
+    for (TPoint p : placed) {
+        heads.Left = std::min(heads.Left, p.X);
+        heads.Top = std::min(heads.Top, p.Y);
+        heads.Right = std::max(heads.Right, p.X);
+        heads.Bottom = std::max(heads.Bottom, p.Y);
+    }
 
     // Margins. An end is the left (top) one unless the other lies further left (up): on a tie
     // both ends take the margin, so that a horizontal or vertical line keeps its thickness and

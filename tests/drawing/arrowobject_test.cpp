@@ -222,6 +222,13 @@ TEST_F(ArrowTest, ClipboardPictureKeepsThickStraightLinesWhole)
         EXPECT_EQ(o->LeftStart, c.x1);
         EXPECT_EQ(o->TopEnd, c.y2);
     }
+    // Ends beyond any pixel range (a damaged or absurd line) give a small picture, not a huge one.
+    auto far = line(0, 0, 0, 0, ahmOpenTriangle, ahmFilledCircle);
+    far->SetPoints(1e300, -1e300, 1e300, -1e300);
+    QImage pic;
+    far->RenderToBitmap(pic);
+    EXPECT_FALSE(pic.isNull());
+    EXPECT_LE(qint64(pic.width()) * pic.height(), 10000);
 }
 
 TEST_F(ArrowTest, DragOutlineGoesWhenDrawnAgain)
