@@ -22,6 +22,24 @@ int channelAt(double base, double inc, int k)
 
 } // namespace
 
+std::vector<TColor> GradientStepColors(int n, TGradientColorType type, TColor start, TColor sup1,
+                                       TColor sup2, TColor end)
+{
+    TGradientRamp ramp;
+    ramp.PrepareGradientSteps(n, type, start, sup1, type == gctTriColor ? sup1 : sup2, end);
+    std::vector<TColor> colors(size_t(ramp.Steps()) + 1);
+    for (int i = 0; i <= ramp.Steps(); ++i)
+        colors[size_t(i)] = ramp.GradientColorAt(i);
+    return colors;
+}
+
+TColor GradientStepColorAt(const std::vector<TColor> &colors, int i, TColor start)
+{
+    if (colors.empty())
+        return ColorToRGBValue(start);
+    return colors[size_t(std::clamp<int>(i, 0, int(colors.size()) - 1))];
+}
+
 void TGradientRamp::PrepareGradientSteps(int n, TGradientColorType type, TColor c0, TColor c1,
                                          TColor c2, TColor cEnd)
 {

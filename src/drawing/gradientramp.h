@@ -5,6 +5,7 @@
 #include "language/commondecl.h"
 
 #include <array>
+#include <vector>
 
 namespace jorvane {
 
@@ -30,5 +31,11 @@ private:
     std::array<Segment, 3> m_seg{};
     int m_n = 1, m_m1 = 1, m_m2 = 1;
 };
+
+// The colours of a gradient's N + 1 steps, for the colours an object keeps (sup2 plays no part
+// with three colours), and colour i of such a list (the start colour when it is empty).
+std::vector<TColor> GradientStepColors(int n, TGradientColorType type, TColor start, TColor sup1,
+                                       TColor sup2, TColor end);
+TColor GradientStepColorAt(const std::vector<TColor> &colors, int i, TColor start);
 
 } // namespace jorvane

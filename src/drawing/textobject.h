@@ -271,6 +271,10 @@ protected:
     void setPicture(QImage &target, const QImage &picture, TBkgStyle usedBy);
     // Measures again when the text changed or the scales moved since the last measuring.
     void measureForDrawing(const QImage *picture, double factor, bool keepCorner);
+    // Where line i starts in a box whose left side is at left, by the alignment.
+    int lineLeft(size_t i, int left) const;
+    // The owner window shows itself again while the label marks the repaint as its own.
+    void repaintOwner();
     // The lines written in font on picture, each moved by shift and turned about centre.
     void drawLines(QImage &picture, const QFont &font, TDPoint shift, TDPoint centre);
     // The border along box v turned about centre, in a pen of the given width.

@@ -77,11 +77,7 @@ void TTextObject::drawLines(QImage &picture, const QFont &font, TDPoint shift, T
     const double degrees = -Teta * 180 / std::numbers::pi; // counter-clockwise on the screen
     int y = FPixelY + FMarginY / 2;
     for (size_t i = 0; i < n; ++i) {
-        int x = FPixelX + FMarginX;
-        if (TextAlignement == taRightJustify)
-            x = FPixelX + TWidth - FLineWidths[i] + FMarginX;
-        else if (TextAlignement == taCenter)
-            x = FPixelX + (TWidth - FLineWidths[i]) / 2 + FMarginX;
+        const int x = lineLeft(i, FPixelX);
         const QString s = shownLine(lines[qsizetype(i)]);
         if (!s.isEmpty()) {
             // The line starts at the turned image of its top-left corner and runs along the

@@ -86,20 +86,13 @@ QImage scaledPicture(const QImage &picture, double scale)
 
 void TTextObject::PrepareGradientSteps(int n)
 {
-    TGradientRamp ramp;
-    const TColor sup2 = BkgGradColorType == gctTriColor ? BkgGradSup1Color : BkgGradSup2Color;
-    ramp.PrepareGradientSteps(n, BkgGradColorType, BkgGradStartColor, BkgGradSup1Color, sup2,
-                              BkgGradEndColor);
-    FGradientColors.resize(size_t(ramp.Steps()) + 1);
-    for (int i = 0; i <= ramp.Steps(); ++i)
-        FGradientColors[size_t(i)] = ramp.GradientColorAt(i);
+    FGradientColors = GradientStepColors(n, BkgGradColorType, BkgGradStartColor, BkgGradSup1Color,
+                                         BkgGradSup2Color, BkgGradEndColor);
 }
 
 TColor TTextObject::GradientColorAt(int i) const
 {
-    if (FGradientColors.empty())
-        return ColorToRGBValue(BkgGradStartColor);
-    return FGradientColors[size_t(std::clamp<int>(i, 0, int(FGradientColors.size()) - 1))];
+    return GradientStepColorAt(FGradientColors, i, BkgGradStartColor);
 }
 
 void TTextObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRect &rect,

@@ -155,6 +155,14 @@ void TTextObject::ApplyPendingOffsets()
     }
 }
 
+void TTextObject::repaintOwner()
+{
+    FRepainting = true;
+    if (FOwner)
+        FOwner->OnPaint();
+    FRepainting = false;
+}
+
 void TTextObject::SetStartDragging(bool value)
 {
     FShownDragFrame.Left = FShownDragFrame.Right = 0;
@@ -162,10 +170,7 @@ void TTextObject::SetStartDragging(bool value)
     if (!StartDragging && value) {
         ApplyPendingOffsets();
         StartDragging = true;
-        FRepainting = true;
-        if (FOwner)
-            FOwner->OnPaint();
-        FRepainting = false;
+        repaintOwner();
     }
     StartDragging = value;
 }
@@ -180,10 +185,7 @@ void TTextObject::SetRotateStartDragging(bool value)
         UpdatePixelRect(FBitmap);
         updatePixelBox();
         RotateStartDragging = true;
-        FRepainting = true;
-        if (FOwner)
-            FOwner->OnPaint();
-        FRepainting = false;
+        repaintOwner();
     }
     FOldWorldX = FWorldX;
     FOldWorldY = FWorldY;

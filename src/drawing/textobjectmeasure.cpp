@@ -170,6 +170,15 @@ void TTextObject::GetFrameRect(TDRect &r)
     GetFrameBox(r);
 }
 
+int TTextObject::lineLeft(size_t i, int left) const
+{
+    if (TextAlignement == taRightJustify)
+        return left + TWidth - FLineWidths[i] + FMarginX;
+    if (TextAlignement == taCenter)
+        return left + (TWidth - FLineWidths[i]) / 2 + FMarginX;
+    return left + FMarginX;
+}
+
 void TTextObject::GetLinePolygons(const TDRect &box, TDynArrayArrayTPoint &polys,
                                   double angle) const
 {
@@ -180,11 +189,7 @@ void TTextObject::GetLinePolygons(const TDRect &box, TDynArrayArrayTPoint &polys
     polys.assign(n, TDynArrayTPoint());
     int y = top + FMarginY / 2;
     for (size_t i = 0; i < n; ++i) {
-        int x = left + FMarginX;
-        if (TextAlignement == taRightJustify)
-            x = left + TWidth - FLineWidths[i] + FMarginX;
-        else if (TextAlignement == taCenter)
-            x = left + (TWidth - FLineWidths[i]) / 2 + FMarginX;
+        const int x = lineLeft(i, left);
         RotatedRectPolygon(nullptr, TRect{x - 1, y - 1, x + FLineInkWidths[i], y + FLineInkHeights[i] + 1},
                            polys[i], angle, c);
         y += FLineInkHeights[i];

@@ -3,6 +3,7 @@
 #include "controls/colorscontainer.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcompositehost.h"
 
@@ -16,12 +17,15 @@ TDrawingObjectCounts TObjectTables2D::Counts() const
     c.Shapes = int(Tables.BitMapObjects.size());
     for (const auto &o : Tables.BitMapObjects)
         c.HasGraphBackground = c.HasGraphBackground || o->BitMapObjectType == botGraphBackground;
+    c.Texts = int(Tables.TextObjects.size());
     c.Arrows = int(Tables.ArrowObjects.size());
     return c;
 }
 
 bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
 {
+    if (list == golText)
+        return index >= 0 && size_t(index) < Tables.TextObjects.size();
     if (list == golArrow)
         return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
@@ -30,6 +34,8 @@ bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
 void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double yMin, double yMax)
 {
     for (const auto &o : Tables.BitMapObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.TextObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     for (const auto &o : Tables.ArrowObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
@@ -59,6 +65,10 @@ void TObjectTables2D::DrawObjectsByDepth(TImageCanvas &canvas, double s)
                          return a->IZProf < b->IZProf;
                      });
     for (TBaseGraphObject *o : order) {
+        if (o->GraphObjectType == gotTextObject) {
+            static_cast<TTextObject *>(o)->DrawToBitmap(canvas.Image(), s);
+            continue;
+        }
         if (o->GraphObjectType == gotArrowObject) {
             auto *line = static_cast<TArrowObject *>(o);
             line->DontDrawSelect = true;

@@ -503,3 +503,47 @@ TEST(TextObjectFill, FailedFillKeepsItsStyleAndRendersAgain)
     EXPECT_EQ(o.BkgStyle, bksColor);
     setDialogs(nullptr);
 }
+
+TEST(TextObjectHit, RubberBandHoldsTheWholeLabel)
+{
+    LabelFixture fx(QStringLiteral("ab\r\ncdef"), 20, 20, 201, 201);
+    TTextObject &o = *fx.label;
+    TDRect box;
+    o.GetFrameBox(box);
+    const TRect around{RoundToInt32(box.Left) - 2, RoundToInt32(box.Top) - 2,
+                       RoundToInt32(box.Right) + 2, RoundToInt32(box.Bottom) + 2};
+    const TRect leftHalf{around.Left, around.Top, (around.Left + around.Right) / 2, around.Bottom};
+    const struct { bool background, border; TRect r; bool inside; } cases[] = {
+        {false, false, around, true}, {false, false, leftHalf, false},
+        {true, false, around, true},  {true, false, leftHalf, false},
+        {false, true, around, true}, // without a background the lines decide, not the border
+    };
+    for (const auto &c : cases) {
+        o.SetBBkgColor(c.background);
+        o.SetBBorder(c.border);
+        o.SetBorderWidth(4);
+        EXPECT_EQ(o.IsInRect(c.r), c.inside) << c.background << c.border;
+    }
+}
+
+TEST(TextObjectDraw, TranslucentLabelDarkensTheGraphThroughItsColours)
+{
+    // Without smooth drawing the work picture is and-ed onto the graph: yellow over cyan
+    // leaves green, white (outside the box) leaves the cyan.
+    LabelFixture fx(QStringLiteral("ab"), 30, 30);
+    TTextObject &o = *fx.label;
+    fx.host.Bitmap.fill(qRgb(0, 255, 255));
+    o.SetBkgStyleColor(clYellow);
+    o.SetBkgColor(clYellow);
+    o.SetBBkgColor(true);
+    o.SetCopyMode(cmmSrcCopy);
+    o.SetTranslucide(true);
+    ASSERT_EQ(o.CopyMode, cmmSrcAnd);
+    const bool keptAntiAlias = options().AntiAliasingOn;
+    options().AntiAliasingOn = false;
+    o.Draw(1);
+    options().AntiAliasingOn = keptAntiAlias;
+    const int midY = o.FPixelY + o.THeight / 2;
+    EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX + 1, midY) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX - 5, midY) & 0xFFFFFFu, 0x00FFFFu);
+}
