@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return bytes;
     }();
     const int mode = data[0] % 4;
-    const QByteArray bytes = inputBytes(data, size, 1, mode >= 2, sample);
+    // The record and the header of the first picture block.
+    const QByteArray bytes = inputBytes(data, size, 1, mode >= 2, sample, 8 + 6448 + 16);
     auto o = newObject();
     bool failed = false;
     o->PasteFromClipboardData(bytes, mode % 2 == 1, failed);

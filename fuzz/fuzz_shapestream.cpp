@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t version = data[0] & 3;
     const uint8_t placement = (data[0] >> 2) % 3;
     const bool patch = (data[0] & 0x10) != 0;
-    const QByteArray bytes = inputBytes(data, size, 1, patch, sample);
+    // The first member's record and the header of its first picture block.
+    const QByteArray bytes = inputBytes(data, size, 1, patch, sample, 8 + 6448 + 16);
     BinaryReader r(bytes);
     for (int member = 0; member < 2; ++member) {
         auto o = newObject();

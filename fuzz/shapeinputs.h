@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -64,8 +65,11 @@ inline std::unique_ptr<TBitMapObject> sampleObject(bool picture)
 }
 
 // The input as the data (patch false) or as the sample patched; skip mode bytes first.
+// Patches fall within the first `reach` bytes of the sample (all of it when 0): pictures
+// made as large as the decoders allow take a second each to copy, so the smoke runs leave
+// the pixels of the sample's pictures alone (the picture readers have their own target).
 inline QByteArray inputBytes(const uint8_t *data, size_t size, size_t skip, bool patch,
-                             const QByteArray &sample)
+                             const QByteArray &sample, int reach = 0)
 {
     if (size < skip)
         return QByteArray();
@@ -80,7 +84,8 @@ inline QByteArray inputBytes(const uint8_t *data, size_t size, size_t skip, bool
             bytes.truncate(qsizetype(qint64(bytes.size()) * low / 256));
             continue;
         }
-        bytes[((high << 8) | low) % bytes.size()] = char(data[i + 2]);
+        const int span = reach > 0 ? int(std::min<qsizetype>(reach, bytes.size())) : int(bytes.size());
+        bytes[((high << 8) | low) % span] = char(data[i + 2]);
     }
     return bytes;
 }

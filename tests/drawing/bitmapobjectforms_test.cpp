@@ -435,6 +435,7 @@ QByteArray olderClipRecord(TMyCopyMode mode, double teta)
     b[5188] = char(mode);
     std::memcpy(b.data() + 5189, "Serif", 5);
     put32(b, 5392, 5);
+    b[5396] = char(77); // the character set stored: never used, the catalogue's is
     put32(b, 5404, 12); // font size
     b[5409] = char(taLeftJustify);
     std::memcpy(b.data() + 5410, "vieux", 5);
@@ -460,6 +461,7 @@ TEST_F(FormsTest, OlderRecordsReadAtTheirOwnOffsetsAndKeepTheFieldsTheyLack)
     EXPECT_EQ(o->TextureName, QStringLiteral("bois"));
     EXPECT_EQ(o->TextFont.Name, QStringLiteral("Serif"));
     EXPECT_EQ(o->TextFont.Size, 12);
+    EXPECT_EQ(o->TextFont.Charset, host.FontCharset(QStringLiteral("Serif")));
     EXPECT_EQ(o->Text, QStringLiteral("vieux"));
     EXPECT_EQ(o->BorderWidth, 4);
     EXPECT_EQ(o->BkgBrushColor, 0x0000FF);
@@ -736,7 +738,8 @@ TEST_F(FormsTest, RenderingAloneGivesTheWorldWindowBack)
 
 TEST_F(FormsTest, TheObjectsBlockWritesByDepthAndRefusesWhatItCannotRead)
 {
-    const int depths[] = {2, -1, 1};
+    // A depth below the background's is written too: the count must match what follows.
+    const int depths[] = {2, -1, 1, -5};
     for (const int d : depths) {
         auto o = sample();
         o->IZProf = d;
@@ -747,11 +750,11 @@ TEST_F(FormsTest, TheObjectsBlockWritesByDepthAndRefusesWhatItCannotRead)
     BinaryWriter w(&block);
     WriteObjectBlock(w, QString(), host.Tables);
     const int entry = 16 + DocHeader + 5344 + 10; // tag, header, record, text
-    ASSERT_EQ(block.size(), 4 + 3 * entry + 4);
-    EXPECT_EQ(i32(block, 0), 3);
+    ASSERT_EQ(block.size(), 4 + 4 * entry + 4);
+    EXPECT_EQ(i32(block, 0), 4);
     EXPECT_EQ(block.mid(4, 16), QByteArray("gotBitMapObject", 16));
-    const int written[] = {-1, 1, 2};
-    for (int i = 0; i < 3; ++i)
+    const int written[] = {-5, -1, 1, 2};
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(i32(block, 4 + i * entry + 16 + DocHeader), written[i]);
     EXPECT_EQ(i32(block, block.size() - 4), 0);
 
@@ -759,10 +762,10 @@ TEST_F(FormsTest, TheObjectsBlockWritesByDepthAndRefusesWhatItCannotRead)
     BinaryReader r(block);
     ReadObjectBlock(r, QString(), other, {0, 100, 0, 100});
     EXPECT_TRUE(r.atEnd());
-    ASSERT_EQ(other.Tables.BitMapObjects.size(), 3u);
-    EXPECT_EQ(other.Tables.TabBaseGraphObject.size(), 3u);
-    EXPECT_EQ(other.Tables.BitMapObjects[0]->IZProf, -1);
-    EXPECT_EQ(other.Tables.BitMapObjects[2]->Text, QStringLiteral("Bonjour é"));
+    ASSERT_EQ(other.Tables.BitMapObjects.size(), 4u);
+    EXPECT_EQ(other.Tables.TabBaseGraphObject.size(), 4u);
+    EXPECT_EQ(other.Tables.BitMapObjects[1]->IZProf, -1);
+    EXPECT_EQ(other.Tables.BitMapObjects[3]->Text, QStringLiteral("Bonjour é"));
 
     struct Case {
         const char *Name;
