@@ -13,6 +13,7 @@ namespace jorvane {
 
 struct TGraphObjectTables;
 class TBitMapObject;
+class TArrowObject;
 class TTextObject;
 
 class IDrawingHost {
@@ -63,6 +64,13 @@ public:
     // The editor panels of a shape object (its style, its text).
     virtual void ShowShapePopup(TBitMapObject &object) { (void)object; }
     virtual void ShowShapeTextPopup(TBitMapObject &object) { (void)object; }
+    // The editor panel of a line or arrow, at a screen point; returns when it closes.
+    virtual void ShowArrowPopup(TArrowObject &object, int x, int y)
+    {
+        (void)object;
+        (void)x;
+        (void)y;
+    }
     // Text labels: the editor panel of a label.
     virtual void ShowTextPopup(TTextObject &object) { (void)object; }
     // Every object of the window deselected, nothing redrawn.

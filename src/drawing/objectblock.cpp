@@ -1,6 +1,8 @@
 #include "drawing/objectblock.h"
 
+#include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/textobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
 
@@ -36,12 +38,54 @@ bool loadShape(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f,
 
 void drawShape(TBaseGraphObject &object) { static_cast<TBitMapObject &>(object).Draw(1); }
 
+// Labels and lines.
+void saveText(TBaseGraphObject &object, BinaryWriter &f, const QString &fileName)
+{
+    static_cast<TTextObject &>(object).SaveToFile(f, fileName);
+}
+
+bool loadText(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f,
+              const QString &fileName)
+{
+    auto o = std::make_unique<TTextObject>(&host, host.GraphBitmap(), QString());
+    o->SetWorldWindow(w.XMin, w.XMax, w.YMin, w.YMax);
+    bool unknownHeader = false;
+    o->LoadFromFile(f, fileName, unknownHeader);
+    if (unknownHeader)
+        return false;
+    host.ObjectTables().TextObjects.push_back(std::move(o));
+    return true;
+}
+
+void drawText(TBaseGraphObject &object) { static_cast<TTextObject &>(object).Draw(1); }
+
+void saveArrow(TBaseGraphObject &object, BinaryWriter &f, const QString &)
+{
+    static_cast<TArrowObject &>(object).SaveToFile(f);
+}
+
+bool loadArrow(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f, const QString &)
+{
+    auto o = std::make_unique<TArrowObject>(&host, host.GraphBitmap());
+    o->SetWorldWindow(w.XMin, w.XMax, w.YMin, w.YMax);
+    bool unknownHeader = false;
+    o->LoadFromFile(f, unknownHeader);
+    if (unknownHeader)
+        return false;
+    host.ObjectTables().ArrowObjects.push_back(std::move(o));
+    return true;
+}
+
+void drawArrow(TBaseGraphObject &object) { static_cast<TArrowObject &>(object).Draw(true, 1); }
+
 } // namespace
 
 const std::vector<TObjectBlockKind> &ObjectBlockKinds()
 {
     static const std::vector<TObjectBlockKind> kinds = {
         {"gotBitMapObject", gotBitMapObject, saveShape, loadShape, drawShape},
+        {"gotTextObject", gotTextObject, saveText, loadText, drawText},
+        {"gotArrowObject", gotArrowObject, saveArrow, loadArrow, drawArrow},
     };
     return kinds;
 }

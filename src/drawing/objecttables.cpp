@@ -1,5 +1,6 @@
 #include "drawing/objecttables.h"
 
+#include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/textobject.h"
 
@@ -13,10 +14,12 @@ TGraphObjectTables::~TGraphObjectTables() { Clear(); }
 void TGraphObjectTables::RebuildTabBaseGraphObject()
 {
     TabBaseGraphObject.clear();
-    TabBaseGraphObject.reserve(BitMapObjects.size() + 1);
+    TabBaseGraphObject.reserve(BitMapObjects.size() + TextObjects.size() + ArrowObjects.size() + 1);
     for (const auto &o : BitMapObjects)
         TabBaseGraphObject.push_back(o.get());
     for (const auto &o : TextObjects)
+        TabBaseGraphObject.push_back(o.get());
+    for (const auto &o : ArrowObjects)
         TabBaseGraphObject.push_back(o.get());
     if (SelectObject)
         TabBaseGraphObject.push_back(SelectObject.get());
@@ -48,6 +51,10 @@ int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) c
         for (size_t i = 0; i < TextObjects.size(); ++i)
             if (TextObjects[i].get() == target)
                 return int(i);
+    if (kind == gotArrowObject)
+        for (size_t i = 0; i < ArrowObjects.size(); ++i)
+            if (ArrowObjects[i].get() == target)
+                return int(i);
     return -1;
 }
 
@@ -57,6 +64,7 @@ void TGraphObjectTables::Clear()
     SelectObject.reset();
     BitMapObjects.clear();
     TextObjects.clear();
+    ArrowObjects.clear();
 }
 
 } // namespace jorvane

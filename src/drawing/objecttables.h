@@ -11,6 +11,7 @@ namespace jorvane {
 
 class TBitMapObject;
 class TTextObject;
+class TArrowObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -24,6 +25,8 @@ struct TGraphObjectTables {
     TArrayBaseGraphObject TabBaseGraphObject;
     // Text labels: drawn by depth with the shapes, listed after them in the depth table.
     std::vector<std::unique_ptr<TTextObject>> TextObjects;
+    // Lines and arrows (listed in the depth table after the shapes).
+    std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();

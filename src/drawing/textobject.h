@@ -29,6 +29,10 @@ namespace jorvane {
 
 class IDrawingHost;
 class TBitMapObject;
+class BinaryReader;
+class BinaryWriter;
+struct TClipTextObjectVS1p1;
+enum class TTextRecordForm;
 struct TTextInkBounds;
 struct TFillBox;
 
@@ -225,6 +229,28 @@ public:
     void PrepareGradientSteps(int n);
     TColor GradientColorAt(int i) const;
 
+    // ---- Clipboard, stream and document forms (textobjectforms.cpp)
+    void GetClipRecord(TClipTextObjectVS1p1 &record) const;
+    // The record applied; the older forms leave the translucency, rotation quality and border
+    // style fields as they are.
+    void SetClipRecord(const TClipTextObjectVS1p1 &record, TTextRecordForm form);
+    // The record, then the flagged brush and texture pictures.
+    QByteArray ObjectBlock() const;
+    // The block under the label format, with the picture and the plain text; false (with the
+    // French message) when the clipboard cannot take it.
+    bool CopyToClipboard();
+    // Failed is left as it was when the clipboard holds no label.
+    void PasteFromClipboard(bool &failed);
+    void SaveToStream(BinaryWriter &stream) const;
+    // Versions 0 and 2 read the current block, 1 the older one, others nothing; placement 0
+    // places the label as a paste does. Read errors throw BinaryFieldError.
+    void LoadFromStream(BinaryReader &stream, uint8_t version, uint8_t placement);
+    void SaveToFile(BinaryWriter &file, const QString &fileName) const;
+    // An unknown header sets unknownHeader (a damaged record throws).
+    void LoadFromFile(BinaryReader &file, const QString &fileName, bool &unknownHeader);
+    // Moved `offset` pixels right and down, then kept inside the graph picture.
+    void PastePlacement(int offset);
+
     // ---- Drawing (textobjectdraw.cpp)
     void Draw(double scale);
     void DrawToBitmap(QImage *bitmap, double scale);
@@ -258,6 +284,9 @@ protected:
     void fillFailed(bool onGraph);
     // The line polygons or the turned frame (widened by the border when withBorder).
     void collectOutline(TDynArrayTDPoint &points, bool withBorder);
+    // Forms: the block read (record and pictures) and the readers' common end.
+    void readObjectBlock(const QByteArray &block, bool older);
+    void finishRead(TBkgStyle style, bool filled);
 };
 
 } // namespace jorvane

@@ -1,6 +1,7 @@
 #include "graph2d/objecttables2d.h"
 
 #include "controls/colorscontainer.h"
+#include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
@@ -17,6 +18,7 @@ TDrawingObjectCounts TObjectTables2D::Counts() const
     for (const auto &o : Tables.BitMapObjects)
         c.HasGraphBackground = c.HasGraphBackground || o->BitMapObjectType == botGraphBackground;
     c.Texts = int(Tables.TextObjects.size());
+    c.Arrows = int(Tables.ArrowObjects.size());
     return c;
 }
 
@@ -24,6 +26,8 @@ bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
 {
     if (list == golText)
         return index >= 0 && size_t(index) < Tables.TextObjects.size();
+    if (list == golArrow)
+        return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
 }
 
@@ -32,6 +36,8 @@ void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double 
     for (const auto &o : Tables.BitMapObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     for (const auto &o : Tables.TextObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.ArrowObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     if (Tables.SelectObject)
         Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
@@ -61,6 +67,13 @@ void TObjectTables2D::DrawObjectsByDepth(TImageCanvas &canvas, double s)
     for (TBaseGraphObject *o : order) {
         if (o->GraphObjectType == gotTextObject) {
             static_cast<TTextObject *>(o)->DrawToBitmap(canvas.Image(), s);
+            continue;
+        }
+        if (o->GraphObjectType == gotArrowObject) {
+            auto *line = static_cast<TArrowObject *>(o);
+            line->DontDrawSelect = true;
+            line->DrawToBitmap(canvas.Image(), true, s);
+            line->DontDrawSelect = false;
             continue;
         }
         if (o->GraphObjectType != gotBitMapObject && o->GraphObjectType != gotGroupObject)
