@@ -15,10 +15,6 @@ namespace jorvane {
 
 namespace {
 
-// The system's diagonal sizing cursors, numbered as the windows number system cursors.
-constexpr int CursorSizeNESW = -6;
-constexpr int CursorSizeNWSE = -8;
-
 constexpr double HalfPi = std::numbers::pi / 2;
 
 int headIndex(int32_t size)
@@ -508,7 +504,7 @@ void TArrowObject::UpdateCursor(int x1, int y1, int x2, int y2, int part)
     else if (dragging)
         cursor = crMyCross;
     else
-        cursor = (int64_t(x1) - x2) * (int64_t(y1) - y2) > 0 ? CursorSizeNWSE : CursorSizeNESW;
+        cursor = (int64_t(x1) - x2) * (int64_t(y1) - y2) > 0 ? crSizeNWSE : crSizeNESW;
     FOwner->SetImageCursor(cursor);
 }
 

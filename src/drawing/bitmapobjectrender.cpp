@@ -1,6 +1,8 @@
 // A shape or picture object drawn alone on white, as the picture beside its clipboard block.
 #include "drawing/bitmapobject.h"
 
+#include "drawing/shapeframe.h"
+
 #include "common/imagecanvas.h"
 #include "common/gpdrawing.h"
 #include "common/options.h"
@@ -65,6 +67,9 @@ void TBitMapObject::RenderToBitmap(QImage &bitmap)
             o.FParamSupArrayPixels = std::move(supArrayPixels);
             o.FShadeValueA = shadeA;
             o.FShadeValueB = shadeB;
+            // The text block centred on the frame again, at its measured size.
+            if (o.GetBHasText())
+                o.TextFrameRect(o.FTextRect);
         }
     } keeper{*this, FXMin, FXMax, FYMin, FYMax, FParamHandle, FParamSupHandle,
              FShapeCenter, FShapeRadii, FParamArrayPixels, FParamSupArrayPixels,
@@ -114,8 +119,28 @@ void TBitMapObject::RenderToBitmap(QImage &bitmap)
         return;
     box = PointsBoundsRect(DPointsToPoints(outline));
     const int half = std::max(0, margin / 2);
-    const qint64 w = qint64(box.Right) - box.Left + 2 * half;
-    const qint64 h = qint64(box.Bottom) - box.Top + 2 * half;
+    qint64 left = qint64(box.Left) - half, top = qint64(box.Top) - half;
+    qint64 right = qint64(box.Right) + half, bottom = qint64(box.Bottom) + half;
+    // The text's turned block may reach beyond the frame: those sides follow it (never
+    // cutting the border's margin).
+    const bool hasText = GetBHasText();
+    TDRect textRect{};
+    if (hasText) {
+        TextFrameRect(textRect);
+        TDynArrayTDPoint turned;
+        // The text turns about the frame's middle, which is its own.
+        const TDPoint middle{(textRect.Left + textRect.Right) / 2, (textRect.Top + textRect.Bottom) / 2};
+        ShapeRectangle(nullptr, nullptr, textRect, Teta, turned, middle);
+        if (!turned.empty()) {
+            const TRect t = PointsBoundsRect(DPointsToPoints(turned));
+            left = std::min<qint64>(left, t.Left);
+            top = std::min<qint64>(top, t.Top);
+            right = std::max<qint64>(right, t.Right);
+            bottom = std::max<qint64>(bottom, t.Bottom);
+        }
+    }
+    const qint64 w = right - left;
+    const qint64 h = bottom - top;
     // A frame still out of all proportion (no window to shrink it by) gives no picture.
     if (w <= 0 || h <= 0 || w > 4 * qint64(limit) || h > 4 * qint64(limit))
         return;
@@ -123,7 +148,7 @@ void TBitMapObject::RenderToBitmap(QImage &bitmap)
     if (bitmap.isNull())
         return;
     bitmap.fill(0xFFFFFFFFu);
-    const double dx = double(box.Left) - half, dy = double(box.Top) - half;
+    const double dx = double(left), dy = double(top);
     // The shape itself is drawn on its own frame, the border growth only made room.
     const TDRect drawn =
         MakeDRect(base.Left - dx, base.Top - dy, base.Right - dx, base.Bottom - dy);
@@ -155,6 +180,8 @@ void TBitMapObject::RenderToBitmap(QImage &bitmap)
     if (BBorder || filled || BkgStyle == bksBitMapSource)
         DrawShape(&bitmap, &canvas, drawn, Teta, drawnCentre, Param, ParamSup, ParamArray,
                   ParamSupArray, 1, false, clWhite);
+    if (hasText)
+        DrawShapeText(drawn, &bitmap, 1);
 }
 
 } // namespace jorvane

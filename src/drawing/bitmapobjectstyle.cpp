@@ -167,11 +167,7 @@ void TBitMapObject::StoreAsDefaultStyle(bool onlyShapeParams)
 
 void TBitMapObject::MarkUsedTextures(TArrayTTexture &textures) const
 {
-    if (TextureBitMap.isNull() || BkgStyle != bksTexture || TextureIndice < 0)
-        return;
-    for (TTexture &entry : textures)
-        if (entry.Name == TextureName && entry.Bitmap.size() == TextureBitMap.size())
-            entry.Used = true;
+    MarkTextureUsed(TextureBitMap, BkgStyle == bksTexture, TextureIndice, TextureName, textures);
 }
 
 } // namespace jorvane

@@ -540,3 +540,12 @@ void TTextObject::StoreAsDefaultStyle()
 }
 
 } // namespace jorvane
+
+namespace jorvane {
+
+void TTextObject::MarkUsedTextures(TArrayTTexture &textures) const
+{
+    MarkTextureUsed(TextureBitMap, BkgStyle == bksTexture, TextureIndice, TextureName, textures);
+}
+
+} // namespace jorvane

@@ -9,6 +9,7 @@
 // The owner window reaches it through IDrawingHost; the pixel geometry is derived again from
 // the graph picture at every update.
 #include "drawing/baseobject.h"
+#include "drawing/texturetable.h"
 #include "drawing/objectfont.h"
 
 #include "common/colors.h"
@@ -193,6 +194,8 @@ public:
     void Assign(const TTextObject &source);
     // The label's style becomes the window's default label style.
     void StoreAsDefaultStyle();
+    // Sets Used on the entries of the table that are the label's texture (name and size).
+    virtual void MarkUsedTextures(TArrayTTexture &textures) const;
 
     // ---- Measuring, outline, hit test, dragging (textobjectmeasure.cpp, textobjecthit.cpp)
     static void SplitLines(const QString &s, QStringList &lines);

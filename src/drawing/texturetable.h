@@ -21,4 +21,17 @@ struct TTexture {
 };
 using TArrayTTexture = std::vector<TTexture>;
 
+// An object filled with a texture picture (its fill style a texture, its index not negative)
+// sets Used on every entry of the same name (exact comparison) and the same picture size;
+// nothing is cleared.
+inline void MarkTextureUsed(const QImage &picture, bool textureFill, int32_t index,
+                            const QString &name, TArrayTTexture &textures)
+{
+    if (picture.isNull() || !textureFill || index < 0)
+        return;
+    for (TTexture &entry : textures)
+        if (entry.Name == name && entry.Bitmap.size() == picture.size())
+            entry.Used = true;
+}
+
 } // namespace jorvane

@@ -300,3 +300,23 @@ TEST_F(ShapeTextTest, CopyModesHiddenTextAndTextOutsideThePicture)
     dragged->Draw(1);
     EXPECT_EQ(redInk(host.Bitmap).Count, 0);
 }
+
+TEST_F(ShapeTextTest, TheCopiedPictureHoldsTextWiderThanTheShape)
+{
+    auto o = make(90, 90, 111, 111, QStringLiteral("WWWWWWWW"), 20);
+    o->BBorder = true;
+    o->DrawToBitmap(&host.Bitmap, 1);
+    ASSERT_TRUE(o->BDrawnSomething);
+    const TDRect before = o->FTextRect;
+    QImage picture;
+    o->RenderToBitmap(picture);
+    ASSERT_FALSE(picture.isNull());
+    // The picture reaches as far as the text, which is far wider than the 22-pixel frame.
+    EXPECT_GE(picture.width(), o->FTextWidth);
+    const TInk ink = redInk(picture);
+    EXPECT_GT(ink.Count, 100);
+    EXPECT_GT(ink.Box.Right - ink.Box.Left, 60);
+    // The text block is centred on the frame again afterwards.
+    EXPECT_NEAR(o->FTextRect.Left, before.Left, 1e-9);
+    EXPECT_NEAR(o->FTextRect.Top, before.Top, 1e-9);
+}

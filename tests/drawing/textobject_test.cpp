@@ -547,3 +547,34 @@ TEST(TextObjectDraw, TranslucentLabelDarkensTheGraphThroughItsColours)
     EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX + 1, midY) & 0xFFFFFFu, 0x00FF00u);
     EXPECT_EQ(fx.host.Bitmap.pixel(o.FPixelX - 5, midY) & 0xFFFFFFu, 0x00FFFFu);
 }
+
+TEST(TextObjectModel, TextureFillMarksItsLibraryEntry)
+{
+    LabelFixture fx;
+    QImage wood(8, 8, QImage::Format_RGB32);
+    wood.fill(Qt::darkYellow);
+    fx.label->SetTextureBitMap(wood);
+    fx.label->SetBkgStyle(bksTexture);
+    fx.label->TextureName = QStringLiteral("bois");
+    fx.label->TextureIndice = 1;
+    const auto table = [&] {
+        TArrayTTexture t(4);
+        const char *names[] = {"bois", "Bois", "bois", "marbre"};
+        const int sides[] = {8, 8, 9, 8};
+        for (size_t i = 0; i < t.size(); ++i) {
+            t[i].Name = QString::fromLatin1(names[i]);
+            t[i].Bitmap = QImage(sides[i], sides[i], QImage::Format_RGB32);
+        }
+        return t;
+    };
+    TArrayTTexture marked = table();
+    fx.label->MarkUsedTextures(marked);
+    const bool expected[] = {true, false, false, false};
+    for (size_t i = 0; i < marked.size(); ++i)
+        EXPECT_EQ(marked[i].Used, expected[i]) << i;
+    // A colour fill marks nothing.
+    fx.label->SetBkgStyle(bksColor);
+    TArrayTTexture other = table();
+    fx.label->MarkUsedTextures(other);
+    EXPECT_FALSE(other[0].Used);
+}
