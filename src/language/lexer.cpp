@@ -220,6 +220,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 #include "values/numbertext.h"
 #include "language/operatortabledata.h"
 
+#include <QHash>
+
 namespace jorvane {
 
 namespace {
@@ -410,7 +412,18 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
     for (int k = 0; k < m; k = endOf(k))
         ++tokens;
     function.ReserveTokens(function.TokenCount + tokens);
+    function.ConstantStore.Children().reserve(std::size_t(function.ConstantCount + tokens));
     ctx.TokenValid.reserve(std::size_t(tokens));
+    // A number written again (1+1+...+1) is read and shown once: its value and its text are
+    // the same every time, and the text is shared instead of made anew.
+    struct TNumberRead {
+        TComplexData Value;
+        QString Text;
+        bool Ok = false;
+    };
+    QHash<QString, TNumberRead> numbersRead;
+    QHash<QString, TNumberRead>::const_iterator lastNumberRead = numbersRead.cend();
+    constexpr qsizetype MaxNumbersRead = 1024;
     int k = 0;
     while (k < m) {
         const TLexCode code = lexed.Codes[std::size_t(k)];
@@ -443,14 +456,32 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
                 failed = true;
                 return;
             }
-            QString number = text();
-            if (number.contains(QLatin1Char(',')))
-                number.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const QString &unit = evalState().ComplexNumberString;
-            const TComplexData value = StrToNumberVariant(number, unit, ok);
-            append(function.AddConstant(value), ot_Constante, operand, 0,
-                   ok ? VariantToDisplayText(value, unit) : number, 0, 0, 0, 0, or_Cons, 0, ok);
+            // The number just read again needs no look-up (nor a text to look it up with).
+            const QStringView typedView = QStringView(s).mid(k, end - k);
+            if (lastNumberRead != numbersRead.cend() && lastNumberRead.key() == typedView) {
+                const TNumberRead &read = lastNumberRead.value();
+                append(function.AddConstant(read.Value), ot_Constante, operand, 0, read.Text, 0,
+                       0, 0, 0, or_Cons, 0, read.Ok);
+                break;
+            }
+            QString number = typedView.toString();
+            auto known = numbersRead.constFind(number);
+            if (known == numbersRead.cend()) {
+                TNumberRead read;
+                QString typed = number;
+                if (typed.contains(QLatin1Char(',')))
+                    typed.replace(QLatin1Char(','), QLatin1Char('.'));
+                const QString &unit = evalState().ComplexNumberString;
+                read.Value = StrToNumberVariant(typed, unit, read.Ok);
+                read.Text = read.Ok ? VariantToDisplayText(read.Value, unit) : typed;
+                if (numbersRead.size() >= MaxNumbersRead)
+                    numbersRead.clear();
+                known = numbersRead.insert(number, read);
+            }
+            lastNumberRead = known;
+            const TNumberRead &read = known.value();
+            append(function.AddConstant(read.Value), ot_Constante, operand, 0, read.Text, 0, 0,
+                   0, 0, or_Cons, 0, read.Ok);
             break;
         }
         case TLexCode::lcOperator: {
