@@ -421,6 +421,18 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
         QString Text;
         bool Ok = false;
     };
+    const auto readNumber = [](const QString &number) {
+        TNumberRead read;
+        QString typed = number;
+        if (typed.contains(QLatin1Char(',')))
+            typed.replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString &unit = evalState().ComplexNumberString;
+        read.Value = StrToNumberVariant(typed, unit, read.Ok);
+        read.Text = read.Ok ? VariantToDisplayText(read.Value, unit) : typed;
+        return read;
+    };
+    // A short line reads each number as it comes: the table costs more than it saves.
+    const bool rememberNumbers = tokens >= 64;
     QHash<QString, TNumberRead> numbersRead;
     QHash<QString, TNumberRead>::const_iterator lastNumberRead = numbersRead.cend();
     constexpr qsizetype MaxNumbersRead = 1024;
@@ -456,32 +468,29 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
                 failed = true;
                 return;
             }
-            // The number just read again needs no look-up (nor a text to look it up with).
             const QStringView typedView = QStringView(s).mid(k, end - k);
-            if (lastNumberRead != numbersRead.cend() && lastNumberRead.key() == typedView) {
-                const TNumberRead &read = lastNumberRead.value();
+            const auto appendNumber = [&](const TNumberRead &read) {
                 append(function.AddConstant(read.Value), ot_Constante, operand, 0, read.Text, 0,
                        0, 0, 0, or_Cons, 0, read.Ok);
+            };
+            if (!rememberNumbers) {
+                appendNumber(readNumber(typedView.toString()));
                 break;
             }
-            QString number = typedView.toString();
+            // The number just read again needs no look-up (nor a text to look it up with).
+            if (lastNumberRead != numbersRead.cend() && lastNumberRead.key() == typedView) {
+                appendNumber(lastNumberRead.value());
+                break;
+            }
+            const QString number = typedView.toString();
             auto known = numbersRead.constFind(number);
             if (known == numbersRead.cend()) {
-                TNumberRead read;
-                QString typed = number;
-                if (typed.contains(QLatin1Char(',')))
-                    typed.replace(QLatin1Char(','), QLatin1Char('.'));
-                const QString &unit = evalState().ComplexNumberString;
-                read.Value = StrToNumberVariant(typed, unit, read.Ok);
-                read.Text = read.Ok ? VariantToDisplayText(read.Value, unit) : typed;
                 if (numbersRead.size() >= MaxNumbersRead)
                     numbersRead.clear();
-                known = numbersRead.insert(number, read);
+                known = numbersRead.insert(number, readNumber(number));
             }
             lastNumberRead = known;
-            const TNumberRead &read = known.value();
-            append(function.AddConstant(read.Value), ot_Constante, operand, 0, read.Text, 0, 0,
-                   0, 0, or_Cons, 0, read.Ok);
+            appendNumber(known.value());
             break;
         }
         case TLexCode::lcOperator: {
