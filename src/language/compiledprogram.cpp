@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace jorvane {
 
@@ -71,7 +72,8 @@ const TComplexData *TCompiledProgram::operand(CFcomposite &f, int slot, bool &ok
     if (slot >= tokens)
         return &values_[std::size_t(slot - tokens)];
     const auto u = std::size_t(slot);
-    const TObjetType kind = u < f.TokenKinds.size() ? f.TokenKinds[u] : ot_None;
+    const TTokenColumn<TObjetType> &kinds = f.TokenKinds; // read only: no column write counted
+    const TObjetType kind = u < kinds.size() ? kinds[u] : ot_None;
     const TTokenPointer p = pointers_[u];
     const bool y = binding_.YSecond && p.Kind == TTokenPointer::tpYMarker;
     if (kind == ot_Variable || (binding_.Markers && p.IsMarker()))
@@ -128,7 +130,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     for (std::size_t s = 0; s < plan.Steps.size() && ok; ++s) {
         const TPlanStep &step = plan.Steps[s];
         const int i = step.Token;
-        const TObjetType kind = f.TokenKinds[std::size_t(i)];
+        const TObjetType kind = std::as_const(f.TokenKinds)[std::size_t(i)];
         const auto u = std::size_t(i);
         const struct {
             int MinArgs, ExprArgs, TabArgs;

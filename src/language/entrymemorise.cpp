@@ -10,6 +10,10 @@
 #include "language/memorise.h"
 #include "values/evalstate.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 namespace jorvane {
 
 namespace {
@@ -55,6 +59,81 @@ bool evaluatesToTable(CFcomposite &f, bool in3D)
     return tableHasElement(table.get());
 }
 
+// Moves the token list of Source into Target (emptied first): the columns, and each constant or
+// table node a token refers to when it comes next in Source's store (the lexer and the passes
+// fill the stores in token order); a node met otherwise gets a copy, as a copy of the function
+// gives every token. The nodes left behind stay in Source's stores until Source is freed, as
+// they would after a copy (a formal argument's cell is shared, not copied). Source has no nested
+// function and keeps no token.
+void moveTokenList(CFcomposite &target, CFcomposite &source)
+{
+    target.ClearTokens();
+    const auto n = std::size_t(std::max(source.TokenCount, 0));
+    target.TokenPointers = std::move(source.TokenPointers);
+    target.TokenKinds = std::move(source.TokenKinds);
+    target.TokenLevels = std::move(source.TokenLevels);
+    target.TokenMaxArgs = std::move(source.TokenMaxArgs);
+    target.TokenTexts = std::move(source.TokenTexts);
+    target.TokenMinArgs = std::move(source.TokenMinArgs);
+    target.TokenExprArgs = std::move(source.TokenExprArgs);
+    target.TokenTabArgs = std::move(source.TokenTabArgs);
+    target.TokenFlags = std::move(source.TokenFlags);
+    target.TokenReserved = std::move(source.TokenReserved);
+    target.TokenResults = std::move(source.TokenResults);
+    target.TokenFormalIndices = std::move(source.TokenFormalIndices);
+    target.TokenCount = std::int32_t(n);
+    // A node is looked for a few places ahead, so that one no token refers to (a folded
+    // argument's) does not keep the following ones from moving. False: not found.
+    constexpr std::size_t LookAhead = 8;
+    const auto moveNode = [](TDynVarArray::ChildList &from, std::size_t &next, TDynVarArray &to,
+                             const auto &isIt) {
+        for (std::size_t k = next; k < from.size() && k < next + LookAhead; ++k)
+            if (from[k] && isIt(*from[k])) {
+                next = k + 1;
+                to.Children().push_back(std::move(from[k]));
+                return true;
+            }
+        return false;
+    };
+    TDynVarArray::ChildList &constants = source.ConstantStore.Children();
+    TDynVarArray::ChildList &tables = source.TableStore.Children();
+    std::size_t nextConstant = 0, nextTable = 0;
+    target.ConstantStore.Children().reserve(constants.size());
+    target.TableStore.Children().reserve(tables.size());
+    const TTokenColumn<TObjetType> &kinds = target.TokenKinds;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TTokenPointer p = std::as_const(target.TokenPointers)[i];
+        if (kinds[i] == ot_Constante && p.Kind == TTokenPointer::tpValue && p.ValuePtr) {
+            if (!moveNode(constants, nextConstant, target.ConstantStore,
+                          [&p](const TDynVarArray &c) { return &c.Value == p.ValuePtr; }))
+                target.TokenPointers[i] = target.AddConstant(*p.ValuePtr);
+        } else if (kinds[i] == ot_Tableau && p.Kind == TTokenPointer::tpTable && p.TablePtr) {
+            if (!moveNode(tables, nextTable, target.TableStore,
+                          [&p](const TDynVarArray &c) { return &c == p.TablePtr; }))
+                target.TokenPointers[i] = target.AddTable(*p.TablePtr);
+        }
+    }
+    target.ConstantCount = target.ConstantStore.Count();
+    target.TableCount = target.TableStore.Count();
+    source.TokenCount = 0;
+}
+
+// Target->Assign(&Source) for a Source about to be freed: the same definition without copying
+// its token list and its stores (a line of a megabyte has a million tokens).
+void assignTaking(CFcomposite &target, CFcomposite &source)
+{
+    if (source.NestedCount > 0) {
+        target.Assign(&source);
+        return;
+    }
+    CFcomposite tokens;
+    moveTokenList(tokens, source);
+    target.Assign(&source); // the fields and the style, over an empty list
+    moveTokenList(target, tokens);
+    target.MaxConstants = target.ConstantStore.Count();
+    target.Nature = target.ComputeNature();
+}
+
 void showOffer(int window, const QString &caption)
 {
     if (window != 3)
@@ -98,7 +177,12 @@ void MemoriseOffer(EntryAnalysis &a)
     TPendingDefinition &offer = pendingDefinition(window);
     if (!offer.PendingDefinition)
         offer.PendingDefinition.reset(new CFcomposite());
-    offer.PendingDefinition->Assign(a.Compiled.get());
+    // The analysis's own function is freed once the offer is made: a function no window owns
+    // hands its tokens over instead of being copied (a line of a megabyte has a million).
+    if (!a.Compiled->Owner)
+        assignTaking(*offer.PendingDefinition, *a.Compiled);
+    else
+        offer.PendingDefinition->Assign(a.Compiled.get());
     offer.PendingDefinitionText = a.ExpressionText;
     offer.PendingDefinitionName = a.Head;
     CFcomposite &candidate = *offer.PendingDefinition;

@@ -16,6 +16,15 @@ namespace jorvane {
 
 namespace {
 
+// AddTable for a table the pass gives up: the store's new node takes its nodes over instead of
+// a copy of them (a literal of 500,000 elements would be copied whole).
+TTokenPointer TakeTable(CFcomposite &f, TDynVarArray &&table)
+{
+    const TTokenPointer p = f.AddTable(TDynVarArray());
+    *p.TablePtr = std::move(table);
+    return p;
+}
+
 TObjetType kindOf(const CFcomposite &f, int i)
 {
     return f.TokenKinds[std::size_t(i)];
@@ -429,7 +438,7 @@ TPassOutcome LiteralElementValues(EntryAnalysis &a)
             evalState().clearErrors();
             TTokenRecord r;
             // An element whose value is a table is kept whole, as a sub-table.
-            r.Pointer = table ? f.AddTable(*table) : f.AddConstant(value);
+            r.Pointer = table ? TakeTable(f, std::move(*table)) : f.AddConstant(value);
             r.Kind = table ? ot_Tableau : ot_Constante;
             r.Level = level;
             r.Text = text;
@@ -578,7 +587,7 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
             }
         }
         TTokenRecord r;
-        r.Pointer = f.AddTable(*a.BuiltTable);
+        r.Pointer = TakeTable(f, std::move(*a.BuiltTable));
         r.Kind = ot_Tableau;
         r.Level = TokenLevel(f, i);
         r.Text = JoinedTokenText(f, i, close);

@@ -253,8 +253,8 @@ TPlanEntry &planFor(const CFcomposite &f)
     for (std::size_t i = 0; i < n; ++i)
         tokens[i] = {entry->Kinds[i], entry->Levels[i], entry->MaxArgs[i]};
     entry->Plan = BuildReductionPlan(tokens);
-    entry->Slots.resize(std::size_t(entry->Plan.SlotCount()));
-    entry->Results.resize(entry->Plan.Steps.size());
+    // Slots and Results are made by the first reduction of the token list: a function run as a
+    // program never needs them.
     TPlanEntry &ref = *entry;
     if (it != cache.end())
         it->second = std::move(entry);
@@ -961,6 +961,11 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
         ok = red.run(table, result);
     } else {
         BusyKeeper busy(entry);
+        if (entry.Slots.size() != std::size_t(entry.Plan.SlotCount())) {
+            entry.Slots.resize(std::size_t(entry.Plan.SlotCount()));
+            entry.Results.resize(entry.Plan.Steps.size());
+            entry.Binding = TBinding();
+        }
         Reduction red(f, in, entry.Plan, entry.Slots.data(), entry.Results.data(),
                       &entry.Binding);
         ok = red.run(table, result);

@@ -220,6 +220,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 #include "values/numbertext.h"
 #include "language/operatortabledata.h"
 
+#include <QHash>
+
 namespace jorvane {
 
 namespace {
@@ -410,7 +412,30 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
     for (int k = 0; k < m; k = endOf(k))
         ++tokens;
     function.ReserveTokens(function.TokenCount + tokens);
+    function.ConstantStore.Children().reserve(std::size_t(function.ConstantCount + tokens));
     ctx.TokenValid.reserve(std::size_t(tokens));
+    // A number written again (1+1+...+1) is read and shown once: its value and its text are
+    // the same every time, and the text is shared instead of made anew.
+    struct TNumberRead {
+        TComplexData Value;
+        QString Text;
+        bool Ok = false;
+    };
+    const auto readNumber = [](const QString &number) {
+        TNumberRead read;
+        QString typed = number;
+        if (typed.contains(QLatin1Char(',')))
+            typed.replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString &unit = evalState().ComplexNumberString;
+        read.Value = StrToNumberVariant(typed, unit, read.Ok);
+        read.Text = read.Ok ? VariantToDisplayText(read.Value, unit) : typed;
+        return read;
+    };
+    // A short line reads each number as it comes: the table costs more than it saves.
+    const bool rememberNumbers = tokens >= 64;
+    QHash<QString, TNumberRead> numbersRead;
+    QHash<QString, TNumberRead>::const_iterator lastNumberRead = numbersRead.cend();
+    constexpr qsizetype MaxNumbersRead = 1024;
     int k = 0;
     while (k < m) {
         const TLexCode code = lexed.Codes[std::size_t(k)];
@@ -443,14 +468,29 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
                 failed = true;
                 return;
             }
-            QString number = text();
-            if (number.contains(QLatin1Char(',')))
-                number.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const QString &unit = evalState().ComplexNumberString;
-            const TComplexData value = StrToNumberVariant(number, unit, ok);
-            append(function.AddConstant(value), ot_Constante, operand, 0,
-                   ok ? VariantToDisplayText(value, unit) : number, 0, 0, 0, 0, or_Cons, 0, ok);
+            const QStringView typedView = QStringView(s).mid(k, end - k);
+            const auto appendNumber = [&](const TNumberRead &read) {
+                append(function.AddConstant(read.Value), ot_Constante, operand, 0, read.Text, 0,
+                       0, 0, 0, or_Cons, 0, read.Ok);
+            };
+            if (!rememberNumbers) {
+                appendNumber(readNumber(typedView.toString()));
+                break;
+            }
+            // The number just read again needs no look-up (nor a text to look it up with).
+            if (lastNumberRead != numbersRead.cend() && lastNumberRead.key() == typedView) {
+                appendNumber(lastNumberRead.value());
+                break;
+            }
+            const QString number = typedView.toString();
+            auto known = numbersRead.constFind(number);
+            if (known == numbersRead.cend()) {
+                if (numbersRead.size() >= MaxNumbersRead)
+                    numbersRead.clear();
+                known = numbersRead.insert(number, readNumber(number));
+            }
+            lastNumberRead = known;
+            appendNumber(known.value());
             break;
         }
         case TLexCode::lcOperator: {

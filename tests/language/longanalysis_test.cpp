@@ -44,6 +44,41 @@ TEST_F(CalculatorLineTest, VeryLongLinesAreAnalysedWhole)
     EXPECT_EQ(enter(name + QStringLiteral("+1")), QStringLiteral("6"));
 }
 
+// Numbers typed again are read once per line: every form keeps its own value and its shown
+// text, also past the numbers remembered; a long line memorised keeps every constant.
+TEST_F(CalculatorLineTest, RepeatedNumbersAndLongDefinitionsKeepTheirValues)
+{
+    // 1 + 2 + ... + n, each number typed as k and again as k.0 (both k): n (n + 1).
+    const int n = 3000;
+    QString distinct = QStringLiteral("0");
+    for (int k = 1; k <= n; ++k)
+        distinct += QStringLiteral("+%1+%1.0").arg(k);
+    EXPECT_EQ(enter(distinct), QString::number(qint64(n) * (n + 1)));
+    const struct {
+        QString line, entry, result;
+    } cases[] = {
+        // Forms of one number, and the same text in turn with another.
+        {QStringLiteral("1.50+1.50+1,5+1.50"), QStringLiteral("1.5+1.5+1.5+1.5"), QStringLiteral("6")},
+        {QStringLiteral("2i+2i-1e1+2i"), QStringLiteral("2i+2i-10+2i"), QStringLiteral("-10+6i")},
+        {QStringLiteral("1e400+1e400"), QStringLiteral("1e400+1e400"), QStringLiteral("erreur de syntaxe ou machine")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(enter(c.line), c.result);
+        EXPECT_EQ(calc->RichEditExpression().Text(), c.entry);
+    }
+    // A long sum memorised: 1 + 2 + ... + m; a table with an element folded from a call.
+    const int m = 5000;
+    QString sum = QStringLiteral("1");
+    for (int k = 2; k <= m; ++k)
+        sum += QLatin1Char('+') + QString::number(k);
+    EXPECT_EQ(memoriseAs(QStringLiteral("sq"), sum).Outcome, TMemoriseOutcome::Memorised);
+    EXPECT_EQ(enter(QStringLiteral("sq+1")), QString::number(qint64(m) * (m + 1) / 2 + 1));
+    EXPECT_EQ(memoriseAs(QStringLiteral("wt"), QStringLiteral("table[3;sqrt(16);5]*2")).Outcome,
+              TMemoriseOutcome::Memorised);
+    EXPECT_EQ(enter(QStringLiteral("som_vect(wt)")), QStringLiteral("24"));
+}
+
 // A progress host whose user presses Stop as soon as the wait window first pumps events.
 class StopAtFirstPump final : public IProgressHost {
 public:
