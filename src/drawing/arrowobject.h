@@ -157,7 +157,7 @@ public:
     void StoreDirection();
 
     // ---- Queries
-    // Part 0 the line or a head, 1 the start handle, 2 the end handle (handles only while
+    // Hit 0: the line or a head; 1 the start handle, 2 the end handle (handles only while
     // selected; the end wins when both are near). Outside the graph picture: false, part kept.
     bool HitTest(int x, int y, int &part) const;
     virtual bool IsInRect(const TRect &r) const;
