@@ -450,7 +450,20 @@ void GPFillPolygonTextured(TImageCanvas &canvas, const TDynArrayTDPoint &points,
             p.setOpacity(s.GPTextureOpacity);
         p.setPen(Qt::NoPen);
         p.setBrush(texture);
-        p.drawPolygon(f.points.data(), int(f.points.size()), Qt::OddEvenFill);
+        // Filled in bands of a few rows: Qt hands a fill of many spans to its thread pool,
+        // whose hand-offs cost more than the fill of one object's box. Band edges lie on
+        // pixel edges, so the pixels are those of one fill.
+        const QTransform world = p.worldTransform();
+        const QRectF bounds = world.mapRect(QPolygonF(QList<QPointF>(f.points.begin(), f.points.end())).boundingRect());
+        const int top = std::max(0, int(std::floor(bounds.top())) - 1);
+        const int bottom = std::min(canvas.Height(), int(std::ceil(bounds.bottom())) + 2);
+        constexpr int BandRows = 12;
+        for (int y = top; y < bottom; y += BandRows) {
+            p.setWorldTransform(QTransform());
+            p.setClipRect(QRect(0, y, canvas.Width(), std::min(BandRows, bottom - y)));
+            p.setWorldTransform(world);
+            p.drawPolygon(f.points.data(), int(f.points.size()), Qt::OddEvenFill);
+        }
         p.restore();
     }
     if (s.GPDashStyle != gpsClear)

@@ -6,6 +6,8 @@
 #include "canvastesthelpers.h"
 #include "common/gpdrawing.h"
 
+#include <QPainter>
+
 using namespace jorvane;
 
 namespace {
@@ -202,4 +204,43 @@ TEST_F(GPDrawingTest, QuarterTurnsKeepThePicturesOwnPixels)
     QImage none;
     GPDrawRotatedBitmap(none, source, {5, 5}, {1, 1}, 0);
     EXPECT_TRUE(none.isNull());
+}
+
+TEST_F(GPDrawingTest, TallTexturedFillMatchesOneQtFill)
+{
+    // A turned, smoothed, textured box over many rows is filled in bands: the pixels must be
+    // those of one fill of the same polygon by Qt.
+    QImage tile(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            tile.setPixel(x, y, (x + y) % 2 ? 0xFF2060C0u : 0xFFE0A020u);
+    const TDynArrayTDPoint box{{60.3, 20.7}, {230.1, 70.2}, {180.6, 260.9}, {10.8, 211.4}, {60.3, 20.7}};
+    SetGPTextureUseOpacity(false);
+    SetGPTextureOrigin(3, 2);
+    gpSettings().GPDashStyle = gpsClear;
+    QImage banded = whitePicture(240, 280);
+    TImageCanvas canvas(&banded);
+    canvas.Brush.Bitmap = tile;
+    GPFillPolygonTextured(canvas, box, true);
+
+    QImage reference = whitePicture(240, 280);
+    {
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(0.5, 0.5);
+        QBrush texture(tile);
+        texture.setTransform(QTransform::fromTranslate(3, 2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(texture);
+        QPolygonF polygon;
+        for (const TDPoint &q : box)
+            polygon << QPointF(q.X, q.Y);
+        p.drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    int differing = 0;
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x)
+            differing += reference.pixel(x, y) != banded.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(banded.pixel(120, 140), 0xFFFFFFFFu);
 }
