@@ -3,8 +3,8 @@
 // picture, on the smooth path and on the plain one. The fill of the picture is timed apart so
 // that it can be taken off.
 #include "drawing/arrowobject.h"
-#include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
+#include "drawing/plaindrawinghost.h"
 #include "drawing/textobject.h"
 
 #include "common/options.h"
@@ -22,22 +22,9 @@ using namespace jorvane;
 
 namespace {
 
-class BenchHost : public IDrawingHost {
-public:
-    BenchHost() : Bitmap(1000, 700, QImage::Format_RGB32)
-    {
-        Bitmap.fill(Qt::white);
-        SetGraphParam2DDefaults(Record, QStringLiteral("Arial"));
-    }
-    QImage Bitmap;
-    TGraphParam2D Record;
-    TGraphObjectTables Tables;
-    QImage *GraphBitmap() override { return &Bitmap; }
-    bool Is3D() const override { return false; }
-    TGraphParam2D &GraphParam() override { return Record; }
-    TColor GraphBackColor() const override { return clWhite; }
-    TGraphObjectTables &ObjectTables() override { return Tables; }
-    int MaxObjectLevel() const override { return 0; }
+// The benchmarks draw on a 1000 x 700 graph.
+struct BenchHost : TPlainDrawingHost {
+    BenchHost() : TPlainDrawingHost(1000, 700) {}
 };
 
 unsigned nextRandom(unsigned &seed, unsigned n)

@@ -2,8 +2,8 @@
 // 50 turned shapes with gradient fills on a 1000 x 700 graph picture: the first drawing builds
 // every fill bitmap, a redraw of the unchanged objects lays the cached fills again.
 #include "drawing/bitmapobject.h"
-#include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
+#include "drawing/plaindrawinghost.h"
 
 #include "documents/graphparam.h"
 
@@ -16,22 +16,9 @@ using namespace jorvane;
 
 namespace {
 
-class BenchHost : public IDrawingHost {
-public:
-    BenchHost() : Bitmap(1000, 700, QImage::Format_RGB32)
-    {
-        Bitmap.fill(Qt::white);
-        SetGraphParam2DDefaults(Record, QStringLiteral("Arial"));
-    }
-    QImage Bitmap;
-    TGraphParam2D Record;
-    TGraphObjectTables Tables;
-    QImage *GraphBitmap() override { return &Bitmap; }
-    bool Is3D() const override { return false; }
-    TGraphParam2D &GraphParam() override { return Record; }
-    TColor GraphBackColor() const override { return clWhite; }
-    TGraphObjectTables &ObjectTables() override { return Tables; }
-    int MaxObjectLevel() const override { return 0; }
+// The benchmarks draw on a 1000 x 700 graph.
+struct BenchHost : TPlainDrawingHost {
+    BenchHost() : TPlainDrawingHost(1000, 700) {}
 };
 
 struct Scene {

@@ -415,6 +415,8 @@ protected:
     // Forms: applying a record, the end of every reader, and the placement of a copy.
     void applyShapeRecord(const TClipBitMapObjectVS1p1 &record, bool document);
     void readObjectBlock(const QByteArray &block, bool older, bool oldFormRule);
+    // A stream's sized block read in the newer or older layout, then placed.
+    void loadStreamBlock(BinaryReader &stream, bool older, uint8_t placement);
     void finishRead(TBkgStyle style, bool filled);
     void applyOldFormRule();
     void placeCopy(double offsetPixels, bool keepPixelSize);

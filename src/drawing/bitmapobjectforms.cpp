@@ -402,29 +402,24 @@ void TBitMapObject::LoadFromStream(BinaryReader &stream, uint8_t version, uint8_
 
 void TBitMapObject::LoadFromStreamVS1P1(BinaryReader &stream, uint8_t placement)
 {
+    loadStreamBlock(stream, false, placement);
+}
+
+void TBitMapObject::LoadFromStreamVS1P0(BinaryReader &stream, uint8_t placement)
+{
+    loadStreamBlock(stream, true, placement);
+}
+
+void TBitMapObject::loadStreamBlock(BinaryReader &stream, bool older, uint8_t placement)
+{
     const TBkgStyle style = BkgStyle;
     const bool filled = BBkgColor;
-    readObjectBlock(ReadSizedBlock(stream), false, true);
+    readObjectBlock(ReadSizedBlock(stream), older, true);
     finishRead(style, filled);
     if (placement != 1) {
         placeCopy(placement == 0 ? 10 : 0, true);
     } else {
         // A group member: the group places it.
-        FDXLeft = FDXRight = FDYBottom = FDYTop = 0;
-        DXILeft = DXIRight = DYIBottom = DYITop = 0;
-    }
-    SetFBkgHasChanged(true);
-}
-
-void TBitMapObject::LoadFromStreamVS1P0(BinaryReader &stream, uint8_t placement)
-{
-    const TBkgStyle style = BkgStyle;
-    const bool filled = BBkgColor;
-    readObjectBlock(ReadSizedBlock(stream), true, true);
-    finishRead(style, filled);
-    if (placement != 1) {
-        placeCopy(placement == 0 ? 10 : 0, true);
-    } else {
         FDXLeft = FDXRight = FDYBottom = FDYTop = 0;
         DXILeft = DXIRight = DYIBottom = DYITop = 0;
     }
