@@ -12,6 +12,7 @@
 // FPixelRect) follows the group frame after every fit, and FHandleRect the outer one.
 #include "drawing/bitmapobject.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -199,6 +200,9 @@ protected:
     // object's own setter, the group's drag-start frames (and the end of a rubber band).
     void StartGroupDrag(bool value, void (TBitMapObject::*setter)(bool), bool rotation);
     void EndGroupDragStart(bool value, bool rotation, bool bottomRight);
+    // A resize: the shape object's pending edge moves (pendingMoves), then the group frames
+    // from them and the members scaled from their drag-start geometry.
+    void ResizeFrame(const std::function<void()> &pendingMoves);
 };
 
 } // namespace jorvane

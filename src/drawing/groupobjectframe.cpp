@@ -264,27 +264,22 @@ void TGroupObject::DragHandleTo(int handle, bool inObjectAxes, double DX, double
 {
     if (handle < 1 || handle > 8)
         return;
-    const double w0 = signedSize(FOldGroupPixelDRect.Left, FOldGroupPixelDRect.Right, true);
-    const double h0 = signedSize(FOldGroupPixelDRect.Top, FOldGroupPixelDRect.Bottom, true);
-    const TDPoint oldCentre = FOldGroupCenter;
-    TBitMapObject::DragHandleTo(handle, inObjectAxes, DX, DY);
-    FGroupPixelDRect = PixelFrameOf(FOldGroupWorldRect);
-    FGroupPixelRect = wholePixels(FGroupPixelDRect);
-    FOuterPixelDRect = PixelFrameOf(FOuterWorldRect);
-    FHandleRect = FOuterPixelDRect;
-    FGroupCenter = frameCentre(FGroupPixelDRect);
-    const double w1 = signedSize(FGroupPixelDRect.Left, FGroupPixelDRect.Right, false);
-    const double h1 = signedSize(FGroupPixelDRect.Top, FGroupPixelDRect.Bottom, false);
-    ScaleMembers(w1 / w0, h1 / h0, oldCentre, FGroupCenter, Teta);
+    ResizeFrame([&] { TBitMapObject::DragHandleTo(handle, inObjectAxes, DX, DY); });
 }
 
 void TGroupObject::MoveFrameEdges(bool inObjectAxes, double dLeft, double dRight, double dTop,
                                   double dBottom)
 {
+    ResizeFrame(
+        [&] { TBitMapObject::MoveFrameEdges(inObjectAxes, dLeft, dRight, dTop, dBottom); });
+}
+
+void TGroupObject::ResizeFrame(const std::function<void()> &pendingMoves)
+{
     const double w0 = signedSize(FOldGroupPixelDRect.Left, FOldGroupPixelDRect.Right, true);
     const double h0 = signedSize(FOldGroupPixelDRect.Top, FOldGroupPixelDRect.Bottom, true);
     const TDPoint oldCentre = FOldGroupCenter;
-    TBitMapObject::MoveFrameEdges(inObjectAxes, dLeft, dRight, dTop, dBottom);
+    pendingMoves();
     FGroupPixelDRect = PixelFrameOf(FOldGroupWorldRect);
     FGroupPixelRect = wholePixels(FGroupPixelDRect);
     FOuterPixelDRect = PixelFrameOf(FOuterWorldRect);

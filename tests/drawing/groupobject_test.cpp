@@ -377,6 +377,55 @@ TEST_F(GroupTest, AZoomRefitsTheFrameAroundTheMembers)
     EXPECT_EQ(g->FXMax, 100);
 }
 
+TEST_F(GroupTest, UpdatePixelRectGivesBackTheSizeOfTheNewGroup)
+{
+    shape(40, 60, 70, 90, 1, true);
+    shape(100, 100, 120, 130, 2, true);
+    TGroupObject *g = groupSelected();
+    const int w = g->WidthSource, h = g->HeightSource;
+    EXPECT_EQ(w, std::abs(g->FGroupPixelRect.Right - g->FGroupPixelRect.Left) + 1);
+    g->StoreOldGeometry();
+    g->DragHandleTo(3, true, 30, -20);
+    g->ApplyRotation();
+    ASSERT_GT(g->GetWidth(), w + 20);
+    g->UpdatePixelRect();
+    EXPECT_NEAR(g->GetWidth(), w, 1);
+    EXPECT_NEAR(g->GetHeight(), h, 1);
+}
+
+TEST_F(GroupTest, ThePanelMarksTheMembersWhileOpenAndTheDocumentAfter)
+{
+    struct PanelHost : TFakeDrawingHost {
+        PanelHost() : TFakeDrawingHost(201, 201) {}
+        int Shown = 0;
+        bool MembersMarked = false;
+        void ShowGroupPopup(TGroupObject &g, int, int) override
+        {
+            ++Shown;
+            MembersMarked = g.IsBeingModified && g.FShapes.size() == 1 &&
+                            g.FShapes[0]->IsBeingModified;
+        }
+    } panelHost;
+    auto s = std::make_unique<TBitMapObject>(&panelHost, &panelHost.Bitmap, botRectangle);
+    s->SetWorldWindow(0, 200, 0, 200);
+    s->SetWorldRect(10, 100, 50, 60);
+    s->IsSelect = true;
+    panelHost.Tables.BitMapObjects.push_back(std::move(s));
+    auto g = std::make_unique<TGroupObject>(&panelHost, &panelHost.Bitmap);
+    g->SetWorldWindow(0, 200, 0, 200);
+    TGroupObject *p = g.get();
+    panelHost.Tables.GroupObjects.push_back(std::move(g));
+    panelHost.Tables.RebuildTabBaseGraphObject();
+    p->GroupSelection();
+    const int modified = panelHost.Modified;
+    p->ShowPopup(5, 5);
+    EXPECT_EQ(panelHost.Shown, 1);
+    EXPECT_TRUE(panelHost.MembersMarked);
+    EXPECT_FALSE(p->IsBeingModified);
+    EXPECT_FALSE(p->FShapes[0]->IsBeingModified);
+    EXPECT_EQ(panelHost.Modified, modified + 1); // even without a change
+}
+
 // ---------------------------------------------------------------- drawing and hit test
 
 TEST_F(GroupTest, MembersDrawByDepthWhateverTheirTableOrder)
