@@ -76,4 +76,21 @@ void TGraphObjectTables::Clear()
     GroupObjects.clear();
 }
 
+std::vector<size_t> TGraphObjectTables::ListLengths() const
+{
+    return {BitMapObjects.size(), TextObjects.size(), ArrowObjects.size()};
+}
+
+void TGraphObjectTables::CutListsTo(const std::vector<size_t> &lengths)
+{
+    const auto cut = [&](auto &list, size_t i) {
+        if (i < lengths.size() && lengths[i] < list.size())
+            list.resize(lengths[i]);
+    };
+    cut(BitMapObjects, 0);
+    cut(TextObjects, 1);
+    cut(ArrowObjects, 2);
+    RebuildTabBaseGraphObject();
+}
+
 } // namespace jorvane

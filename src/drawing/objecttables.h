@@ -41,6 +41,11 @@ struct TGraphObjectTables {
     int FindIOriginInTabBase(int index, TGraphObjectType kind) const;
     // Every object freed, the tables emptied.
     void Clear();
+
+    // ---- Taking back a read that failed (document shares): every list's length, then every
+    // list cut back to such lengths (objects appended since are freed), the depth table rebuilt.
+    std::vector<size_t> ListLengths() const;
+    void CutListsTo(const std::vector<size_t> &lengths);
 };
 
 } // namespace jorvane

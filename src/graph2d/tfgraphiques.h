@@ -15,6 +15,7 @@
 #include "common/planetypes.h"
 #include "drawing/drawinghost.h"
 #include "controls/entrykeys.h"
+#include "graph2d/documentshare2d.h"
 #include "graph2d/redraw2d.h"
 #include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
@@ -463,6 +464,24 @@ public:
     void AddColor(TColor color) override;
     // The graph image shows the cursor number the objects ask for (objectcursor2d.cpp).
     void SetImageCursor(int cursor) override;
+
+    // ---- The window's share of a document (documentshare2dwindow.cpp). Writers throw
+    // BinaryFieldError when a write fails; readers show "Le fichier %s n'est pas un fichier
+    // Jorvane valide!" and return false when the share is damaged, the window left as it was.
+    void WriteGraphParamToFile(BinaryWriter &f, const QString &fileName);
+    bool LoadGraphParamFromFile(BinaryReader &f, const QString &fileName);
+    // Documents "documentJorvane1.0".
+    bool LoadGraphParamV10FromFile(BinaryReader &f, const QString &fileName);
+    void WriteObjectsToFile(BinaryWriter &f, const QString &fileName);
+    bool LoadObjectsFromFile(BinaryReader &f, const QString &fileName);
+    void WriteFunctionsToFile(BinaryWriter &f, const QString &fileName);
+    // version: the document's header text.
+    bool LoadFunctionsFromFile(BinaryReader &f, const QString &fileName, const QString &version);
+    // The sizes of the window's parts as documents keep them, and their restore.
+    TGraphLayout2D DocumentLayout() const;
+    void RestoreDocumentLayout(const TGraphLayout2D &layout);
+    // Set while a stored layout is restored: resizes do not redraw.
+    bool LayoutRestoring = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -340,6 +340,9 @@ void TFGraphiques::RefreshCaption()
 
 void TFGraphiques::graphResized()
 {
+    // A stored layout being restored: the picture follows once it is done.
+    if (LayoutRestoring)
+        return;
     // Hidden (being built, or driven headless): the picture follows at once.
     if (!isVisible() || !BCreated) {
         PanelGraphique_OnResize();
