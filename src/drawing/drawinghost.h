@@ -15,6 +15,7 @@ struct TGraphObjectTables;
 class TBitMapObject;
 class TArrowObject;
 class TTextObject;
+class TFillZoneObject;
 
 class IDrawingHost {
 public:
@@ -75,6 +76,13 @@ public:
     virtual void ShowTextPopup(TTextObject &object) { (void)object; }
     // Every object of the window deselected, nothing redrawn.
     virtual void UnSelectImageObjectsWithoutDrawing() {}
+    // Fill zones: the editor panel of a zone at a screen point; returns when it closes.
+    virtual void ShowFillZonePopup(TFillZoneObject &object, int x, int y)
+    {
+        (void)object;
+        (void)x;
+        (void)y;
+    }
 };
 
 } // namespace jorvane

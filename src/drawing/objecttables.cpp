@@ -2,6 +2,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/textobject.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void TGraphObjectTables::Clear()
     BitMapObjects.clear();
     TextObjects.clear();
     ArrowObjects.clear();
+    FillZoneObjects.clear();
 }
 
 } // namespace jorvane

@@ -12,6 +12,7 @@ namespace jorvane {
 class TBitMapObject;
 class TTextObject;
 class TArrowObject;
+class TFillZoneObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -27,6 +28,10 @@ struct TGraphObjectTables {
     std::vector<std::unique_ptr<TTextObject>> TextObjects;
     // Lines and arrows (listed in the depth table after the shapes).
     std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
+    // Fill zones: a list of their own, outside the depth table, painted in list order; the
+    // refill flag is raised while the window paints them all (each finds its region afresh).
+    std::vector<std::unique_ptr<TFillZoneObject>> FillZoneObjects;
+    bool FillZoneRefill = false;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();
