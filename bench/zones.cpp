@@ -94,16 +94,33 @@ void BM_ZonePatternFill(benchmark::State &state)
 }
 BENCHMARK(BM_ZonePatternFill)->Unit(benchmark::kMillisecond);
 
+// The redraw of a gradient zone whose region keeps its box: the rendering is reused.
 void BM_ZoneGradientFill(benchmark::State &state)
 {
     ZoneScene scene;
     scene.zone->SetBkgStyle(bksGradient);
     scene.zone->SetBkgGradStyle(gsDiagLTRBFromC);
     scene.zone->SetBkgGradColorType(gctQuadriColor);
+    scene.fill();
     for (auto _ : state)
         scene.fill();
 }
 BENCHMARK(BM_ZoneGradientFill)->Unit(benchmark::kMillisecond);
+
+// The first drawing of a gradient zone (or after a change of style or region): the 101 bands
+// painted over the region's box, vertical and diagonal.
+void BM_ZoneGradientRender(benchmark::State &state)
+{
+    ZoneScene scene;
+    scene.zone->SetBkgStyle(bksGradient);
+    scene.zone->SetBkgGradStyle(state.range(0) ? gsDiagLTRBFromC : gsVerticalTop);
+    scene.zone->SetBkgGradColorType(gctQuadriColor);
+    for (auto _ : state) {
+        scene.zone->FRenderDirty = true;
+        scene.fill();
+    }
+}
+BENCHMARK(BM_ZoneGradientRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

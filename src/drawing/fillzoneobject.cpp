@@ -343,9 +343,14 @@ void TFillZoneObject::Draw(QImage *target, double scale)
         const bool refillPass = FOwner && FOwner->ObjectTables().FillZoneRefill;
         if ((refillPass && BDrawnSomething) || FRefillNeeded || !SeedInSpans(x, y)) {
             FRefillNeeded = false;
-            FRenderDirty = true;
+            const TRect oldBox = FZoneBox;
             BuildSpanMask();
             ComputeZoneBox();
+            // The rendering covers the box only: the same box keeps it (a gradient over the
+            // whole graph takes far longer to paint than the region to find).
+            if (oldBox.Left != FZoneBox.Left || oldBox.Top != FZoneBox.Top ||
+                oldBox.Right != FZoneBox.Right || oldBox.Bottom != FZoneBox.Bottom)
+                FRenderDirty = true;
             rebuilt = true;
         }
     }

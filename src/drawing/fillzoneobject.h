@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -92,6 +93,7 @@ public:
     int32_t TextureIndice = -1;
     QString TextureName;
     QImage FRenderCache; // the last gradient or picture rendering at scale 1
+    QSize FRenderTargetSize; // of the picture it was made for (only what it shows is rendered)
     bool FRenderDirty = true;
     TRect FZoneBox{31999, 31999, -31999, -31999};
     bool FRefillNeeded = true;

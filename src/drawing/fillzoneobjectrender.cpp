@@ -96,7 +96,10 @@ QImage TFillZoneObject::RenderFill(TPoint &origin, double scale)
     SetGPDashStyle(gpsClear);
     const TRect frameBox = RenderBox(scale);
     const TPoint corner{frameBox.Left, frameBox.Top};
-    // The cached rendering.
+    // The cached rendering, made for a picture of this size.
+    const QSize targetSize = FTargetBitmap ? FTargetBitmap->size() : QSize();
+    if (scale == 1 && targetSize != FRenderTargetSize)
+        FRenderDirty = true;
     if (!FRenderDirty && scale == 1) {
         if (!FRenderCache.isNull())
             origin = originOf(corner, FRenderCache);
@@ -139,6 +142,7 @@ QImage TFillZoneObject::RenderFill(TPoint &origin, double scale)
             origin = originOf(corner, fill);
         if (scale == 1) {
             FRenderCache = fill;
+            FRenderTargetSize = targetSize;
             FRenderDirty = false;
         }
     } catch (const TFillResourceError &) {

@@ -660,3 +660,33 @@ TEST(FillZoneTool, ResaveKeepsZonesAndRenderFillsThemInsideTheLines)
     EXPECT_EQ(QColor(png.pixel(90, 50)), QColor(Qt::white));
     options().reset();
 }
+
+TEST(FillZoneRender, TheRenderingIsKeptWhileTheRegionKeepsItsBox)
+{
+    ZoneFixture fx(80, 60);
+    fx.frame(10, 10, 60, 40);
+    const QImage blank = fx.host.Bitmap.copy();
+    auto z = fx.zone(30, 30);
+    z->SetBkgStyle(bksGradient);
+    z->SetBkgGradStyle(gsHorizontalRight);
+    fx.host.Tables.FillZoneRefill = true; // as in the window's zone pass
+    z->Draw(&fx.host.Bitmap, 1);
+    const QImage cache = z->FRenderCache;
+    ASSERT_FALSE(cache.isNull());
+    // Redrawn on a fresh picture: the region is found again, the rendering reused.
+    fx.host.Bitmap = blank.copy();
+    z->FRenderCache.setPixel(0, 0, qRgb(1, 2, 3)); // a mark that only a reuse keeps
+    z->Draw(&fx.host.Bitmap, 1);
+    EXPECT_EQ(z->FRenderCache.pixel(0, 0), qRgb(1, 2, 3));
+    // A smaller region renders again, over its own box.
+    fx.host.Bitmap = blank.copy();
+    for (int y = 10; y <= 40; ++y)
+        fx.black(45, y);
+    z->Draw(&fx.host.Bitmap, 1);
+    EXPECT_NE(z->FRenderCache.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_LT(z->FRenderCache.width(), cache.width());
+    // A style change renders again too.
+    z->SetBkgGradStartColor(clBlue);
+    EXPECT_TRUE(z->FRenderDirty);
+    fx.host.Tables.FillZoneRefill = false;
+}
