@@ -9,6 +9,8 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/objectblock.h"
 
+#include "common/options.h"
+
 using namespace shapefuzz;
 
 namespace {
@@ -57,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     ensureGuiApplication();
+    // Pictures are written back as BMP: a JPEG written again is not the same bytes.
+    options().BCOMPRESSBITMAPS = false;
     static const QByteArray sampleDocument = [] {
         auto z = newZone();
         z->SetStartPoint(1.5, 2);

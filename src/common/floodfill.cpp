@@ -147,7 +147,7 @@ void PaintSpans(QImage &target, const TPFloodLineDynArray &spans, const QImage &
             uint32_t *out = reinterpret_cast<uint32_t *>(target.scanLine(span.Y));
             const uint32_t *in =
                 reinterpret_cast<const uint32_t *>(tile.constScanLine(int(mod(span.Y - origin.Y, bh))));
-            // The brush row copied piece by piece from where the span starts in it.
+            // The brush row copied one tile width at a time from where the span starts in it.
             int64_t bx = mod(int64_t(l) - origin.X, bw);
             for (int x = l; x <= r;) {
                 const int n = int(std::min<int64_t>(bw - bx, int64_t(r - x + 1)));
