@@ -8,24 +8,9 @@
 #include "drawing/textobject.h"
 #include "drawing/textobjectrecord.h"
 
-#include <QGuiApplication>
-
 using namespace shapefuzz;
 
 namespace {
-
-// Labels measure their text: fonts need the application object.
-void ensureApplication()
-{
-    static QGuiApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_textobject";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 std::unique_ptr<TTextObject> newLabel()
 {
@@ -61,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    ensureApplication();
+    ensureGuiApplication();
     static const QByteArray sampleStream = [] {
         auto o = newLabel();
         o->SetText(QStringLiteral("Aire é\r\nsous la courbe"));

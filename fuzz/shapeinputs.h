@@ -9,6 +9,7 @@
 #include "drawing/plaindrawinghost.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -24,6 +25,19 @@ inline void check(bool ok)
 {
     if (!ok)
         std::abort();
+}
+
+// Objects that measure text or scale pictures need the application object (offscreen).
+inline void ensureGuiApplication()
+{
+    static QGuiApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char *argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
 }
 
 // One window for every object of a run: 201 x 151 pixels on -10..10 x -5..10.

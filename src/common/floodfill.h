@@ -31,4 +31,15 @@ using TPFloodLineDynArray = std::vector<TFloodLineList>;
 void ScanLineFloodFill(const QImage &bitmap, TPoint seed, TColor color, TPFloodLineDynArray &spans,
                        TPFloodLineDynArray &outline);
 
+// The pixels of the spans (within the target) painted with the brush picture tiled so that
+// its pixel (0, 0) lands on origin and on every whole tile from there; nothing for a null
+// brush.
+void PaintSpans(QImage &target, const TPFloodLineDynArray &spans, const QImage &brush,
+                TPoint origin);
+
+// The flood fill of a picture: every pixel of the seed's exact colour 4-connected to the seed
+// is painted with the brush (as PaintSpans). A seed outside the target or a null brush paints
+// nothing.
+void ExtFloodFill(QImage &target, TPoint seed, const QImage &brush, TPoint origin);
+
 } // namespace jorvane

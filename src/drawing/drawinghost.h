@@ -16,6 +16,7 @@ class TBitMapObject;
 class TArrowObject;
 class TTextObject;
 class TGroupObject;
+class TFillZoneObject;
 
 class IDrawingHost {
 public:
@@ -83,6 +84,13 @@ public:
     }
     // Every object of the window deselected, nothing redrawn.
     virtual void UnSelectImageObjectsWithoutDrawing() {}
+    // Fill zones: the editor panel of a zone at a screen point; returns when it closes.
+    virtual void ShowFillZonePopup(TFillZoneObject &object, int x, int y)
+    {
+        (void)object;
+        (void)x;
+        (void)y;
+    }
 };
 
 } // namespace jorvane

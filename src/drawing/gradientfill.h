@@ -23,6 +23,22 @@ struct TGradientFill {
     bool PropagateForm = false;
 };
 
+// The gradient an object keeps in its fill fields (labels and fill zones), at scale.
+template <typename Object> TGradientFill ObjectGradient(const Object &o, double scale)
+{
+    TGradientFill g;
+    g.Style = o.BkgGradStyle;
+    g.ColorType = o.BkgGradColorType;
+    g.Start = o.BkgGradStartColor;
+    g.End = o.BkgGradEndColor;
+    g.Sup1 = o.BkgGradSup1Color;
+    g.Sup2 = o.BkgGradSup2Color;
+    g.Steps = o.FGradientSteps;
+    g.Scale = scale;
+    g.PropagateForm = o.BBkgGradPropagateForm;
+    return g;
+}
+
 bool IsDiagonalGradient(TGradientStyle style);
 // Corner and centre styles drawn with the shape's outline in each band.
 bool FollowsShape(const TGradientFill &g);

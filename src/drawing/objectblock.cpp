@@ -2,6 +2,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/textobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
@@ -133,8 +134,7 @@ void WriteObjectBlock(BinaryWriter &f, const QString &fileName, const TGraphObje
         WriteZString(f, QString::fromLatin1(kind->Tag));
         kind->Save(*o, f, fileName);
     }
-    // Fill zones are not kept yet.
-    WriteInt32(f, 0);
+    WriteFillZones(f, fileName, tables);
 }
 
 void ReadObjectBlock(BinaryReader &f, const QString &fileName, IDrawingHost &host,
@@ -160,12 +160,36 @@ void ReadObjectBlock(BinaryReader &f, const QString &fileName, IDrawingHost &hos
         if (!kind || !kind->Load(host, window, f, fileName))
             damaged();
     }
+    ReadFillZones(f, fileName, host, window);
+}
+
+// Fill zones: their count, then each zone's document form.
+void WriteFillZones(BinaryWriter &f, const QString &fileName, const TGraphObjectTables &tables)
+{
+    WriteInt32(f, int32_t(tables.FillZoneObjects.size()));
+    for (const auto &zone : tables.FillZoneObjects)
+        zone->SaveToFile(f, fileName);
+}
+
+void ReadFillZones(BinaryReader &f, const QString &fileName, IDrawingHost &host,
+                   const TObjectWorldWindow &window)
+{
     int32_t zones = 0;
     ReadInt32(f, zones);
-    if (zones < 0)
+    // Every zone takes its shortest header and its record.
+    constexpr qint64 Smallest = 25 + FillZoneRecordSize;
+    const qint64 left = f.bytesLeft();
+    if (zones < 0 || (left >= 0 && qint64(zones) > left / Smallest))
         damaged(BinaryFieldError::Kind::BadSize);
-    if (zones > 0)
-        damaged(); // no zone reader yet
+    for (int32_t i = 0; i < zones; ++i) {
+        auto zone = std::make_unique<TFillZoneObject>(&host, host.GraphBitmap());
+        zone->SetDomain(window.XMin, window.XMax, window.YMin, window.YMax);
+        bool unknownHeader = false;
+        zone->LoadFromFile(f, fileName, unknownHeader);
+        if (unknownHeader)
+            damaged();
+        host.ObjectTables().FillZoneObjects.push_back(std::move(zone));
+    }
 }
 
 } // namespace jorvane

@@ -49,9 +49,15 @@ void WriteObjectBlock(BinaryWriter &f, const QString &fileName,
                       const TGraphObjectTables &tables);
 // Reads a block into the host's tables (the depth table rebuilt at the end). Throws
 // BinaryFieldError when the block is damaged: a negative count, an unknown tag, an object
-// with an unknown header, zones that nothing reads yet, or data that ends too early. What was
+// with an unknown header, or data that ends too early. What was
 // read before the damage stays in the tables.
 void ReadObjectBlock(BinaryReader &f, const QString &fileName, IDrawingHost &host,
                      const TObjectWorldWindow &window);
+
+// Fill zones: the zone part of the block alone (the count, then each zone). A count beyond
+// the bytes left or a zone with an unknown header makes it damaged (BinaryFieldError).
+void WriteFillZones(BinaryWriter &f, const QString &fileName, const TGraphObjectTables &tables);
+void ReadFillZones(BinaryReader &f, const QString &fileName, IDrawingHost &host,
+                   const TObjectWorldWindow &window);
 
 } // namespace jorvane

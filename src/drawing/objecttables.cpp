@@ -3,6 +3,7 @@
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/textobject.h"
 
 #include <algorithm>
@@ -74,11 +75,13 @@ void TGraphObjectTables::Clear()
     TextObjects.clear();
     ArrowObjects.clear();
     GroupObjects.clear();
+    FillZoneObjects.clear();
 }
 
 std::vector<size_t> TGraphObjectTables::ListLengths() const
 {
-    return {BitMapObjects.size(), TextObjects.size(), ArrowObjects.size()};
+    return {BitMapObjects.size(), TextObjects.size(), ArrowObjects.size(), GroupObjects.size(),
+            FillZoneObjects.size()};
 }
 
 void TGraphObjectTables::CutListsTo(const std::vector<size_t> &lengths)
@@ -90,6 +93,8 @@ void TGraphObjectTables::CutListsTo(const std::vector<size_t> &lengths)
     cut(BitMapObjects, 0);
     cut(TextObjects, 1);
     cut(ArrowObjects, 2);
+    cut(GroupObjects, 3);
+    cut(FillZoneObjects, 4);
     RebuildTabBaseGraphObject();
 }
 

@@ -13,6 +13,7 @@ class TBitMapObject;
 class TTextObject;
 class TArrowObject;
 class TGroupObject;
+class TFillZoneObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -30,6 +31,10 @@ struct TGraphObjectTables {
     std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
     // Groups (listed in the depth table after the shapes, before the labels).
     std::vector<std::unique_ptr<TGroupObject>> GroupObjects;
+    // Fill zones: a list of their own, outside the depth table, painted in list order; the
+    // refill flag is raised while the window paints them all (each finds its region afresh).
+    std::vector<std::unique_ptr<TFillZoneObject>> FillZoneObjects;
+    bool FillZoneRefill = false;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();

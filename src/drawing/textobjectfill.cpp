@@ -23,20 +23,7 @@ namespace jorvane {
 
 namespace {
 
-TGradientFill gradientOf(const TTextObject &o, double scale)
-{
-    TGradientFill g;
-    g.Style = o.BkgGradStyle;
-    g.ColorType = o.BkgGradColorType;
-    g.Start = o.BkgGradStartColor;
-    g.End = o.BkgGradEndColor;
-    g.Sup1 = o.BkgGradSup1Color;
-    g.Sup2 = o.BkgGradSup2Color;
-    g.Steps = o.FGradientSteps;
-    g.Scale = scale;
-    g.PropagateForm = o.BBkgGradPropagateForm;
-    return g;
-}
+TGradientFill gradientOf(const TTextObject &o, double scale) { return ObjectGradient(o, scale); }
 
 // The box of the work picture of a fill kind, the same for a fresh pass and a cached redraw.
 TFillBox fillBoxOf(const TTextObject &o, TBkgStyle style, const TFillFrame &frame, double angle,

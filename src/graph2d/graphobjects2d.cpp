@@ -4,6 +4,7 @@
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcompositehost.h"
@@ -32,6 +33,8 @@ bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
         return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
     if (list == golGroup)
         return index >= 0 && size_t(index) < Tables.GroupObjects.size();
+    if (list == golFillZone)
+        return index >= 0 && size_t(index) < Tables.FillZoneObjects.size();
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
 }
 
@@ -47,6 +50,8 @@ void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double 
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     if (Tables.SelectObject)
         Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &zone : Tables.FillZoneObjects)
+        zone->SetDomain(xMin, xMax, yMin, yMax);
     Tables.RebuildTabBaseGraphObject();
 }
 

@@ -11,14 +11,14 @@ public:
     TGraphObjectTables Tables;
 
     TDrawingObjectCounts Counts() const override;
-    int FillZoneCount() const override { return 0; }
+    int FillZoneCount() const override;
     bool ValidIndex(TGraphObjectList list, int index) const override;
     void UpdateTabBaseGraphObject(double xMin, double xMax, double yMin, double yMax) override;
     int MaxObjectLevel() const override { return Tables.MaxObjectLevel(); }
     void DrawGraphBackground(TImageCanvas &canvas, double s) override;
-    void DrawArrowsAndFillZones(TImageCanvas &, double, bool) override {}
+    void DrawArrowsAndFillZones(TImageCanvas &canvas, double s, bool printing) override;
     void DrawObjectsByDepth(TImageCanvas &canvas, double s) override;
-    void DrawSelectionMarks(TImageCanvas &) override {}
+    void DrawSelectionMarks(TImageCanvas &canvas) override;
     void ClearObjects() override { Tables.Clear(); }
     void DrawHighlight(TImageCanvas &, TGraphObjectList, int) override {}
     QString Hint(TGraphObjectList, int) const override { return {}; }

@@ -8,6 +8,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "objectstoolrun.h"
 
 #include "common/binaryfields.h"
 #include "common/dialogs.h"
@@ -183,35 +184,12 @@ TEST_F(LabelForms, ObjectsToolTakesLabelsAndLines)
     BinaryWriter w(&block);
     WriteObjectBlock(w, QString(), host.Tables);
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString in = dir.filePath(QStringLiteral("in.obj"));
-    {
-        QFile f(in);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(block), block.size());
-    }
-    const QStringList window = {QStringLiteral("--size"), QStringLiteral("201"),
-                                QStringLiteral("201"), QStringLiteral("--world"),
-                                QStringLiteral("0"), QStringLiteral("200"), QStringLiteral("0"),
-                                QStringLiteral("200")};
-    for (const QString &command : {QStringLiteral("resave"), QStringLiteral("render")}) {
-        const QString out = dir.filePath(command);
-        QProcess tool;
-        tool.start(QStringLiteral(JORVANE_OBJECTS_TOOL), QStringList{command, in, out} + window);
-        ASSERT_TRUE(tool.waitForFinished(20000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        if (command == u"resave") {
-            QFile f(out);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), block);
-        } else {
-            const QImage png(out);
-            ASSERT_EQ(png.size(), QSize(201, 201));
-            EXPECT_EQ(QColor(png.pixel(100, 100)), QColor(Qt::red));
-            EXPECT_EQ(QColor(png.pixel(100, 150)), QColor(Qt::white));
-        }
-    }
+    TObjectsToolRun run;
+    RunObjectsTool(block, 201, 200, run);
+    EXPECT_EQ(run.Resaved, block);
+    ASSERT_EQ(run.Picture.size(), QSize(201, 201));
+    EXPECT_EQ(QColor(run.Picture.pixel(100, 100)), QColor(Qt::red));
+    EXPECT_EQ(QColor(run.Picture.pixel(100, 150)), QColor(Qt::white));
 }
 
 } // namespace

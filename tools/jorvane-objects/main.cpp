@@ -18,6 +18,8 @@
 
 #include "common/fileaccess.h"
 #include "common/planegeometry.h"
+#include "drawing/arrowobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/objectblock.h"
 #include "drawing/plaindrawinghost.h"
 
@@ -195,6 +197,15 @@ int objectsBlock(int argc, char **argv, bool render)
             },
             &error);
         return saved ? 0 : fail(error.isEmpty() ? CannotWriteFileText(out) : error);
+    }
+    // Fill zones as the window paints them: bounded by the lines, under the other objects.
+    if (!host.Tables.FillZoneObjects.empty()) {
+        for (const auto &line : host.Tables.ArrowObjects)
+            line->DrawToBitmap(&host.Bitmap, true, 1);
+        host.Tables.FillZoneRefill = true;
+        for (const auto &zone : host.Tables.FillZoneObjects)
+            zone->DrawOnOwner();
+        host.Tables.FillZoneRefill = false;
     }
     for (TBaseGraphObject *object : ObjectsByDepth(host.Tables))
         if (const TObjectBlockKind *kind = ObjectBlockKindOfType(object->GraphObjectType))
