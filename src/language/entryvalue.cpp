@@ -64,7 +64,7 @@ void EvaluateAndShow(EntryAnalysis &a)
     lnState().reset();
     TComplexData value = ComplexZero;
     try {
-        Evaluate(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
+        EvaluateOnce(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
     } catch (...) {
         // Whatever an operator throws ends here: the user sees a message, never a crash.
         s.ErrorText = QStringLiteral("erreur machine");
