@@ -103,6 +103,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 {
     TLexedCharacters out;
     const int n = int(characters.size());
+    out.Cleaned.reserve(n);
+    out.Origin.reserve(std::size_t(n));
 
     // 1. Clean-up.
     for (int i = 0; i < n; ++i) {
