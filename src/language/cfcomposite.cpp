@@ -209,9 +209,16 @@ void CFcomposite::DeleteTokens(const std::vector<bool> &marked)
 {
     const auto n = std::size_t(std::max(TokenCount, 0));
     const auto isMarked = [&marked](std::size_t i) { return i < marked.size() && marked[i]; };
+    // The tokens before the first marked one stay where they are; with none marked, the
+    // columns are left untouched.
+    const std::size_t first = std::size_t(
+        std::find(marked.begin(), marked.begin() + std::ptrdiff_t(std::min(n, marked.size())), true)
+        - marked.begin());
+    if (first >= n)
+        return;
     const auto compact = [&](auto &column) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < n; ++i)
+        std::size_t out = first;
+        for (std::size_t i = first; i < n; ++i)
             if (!isMarked(i)) {
                 if (out != i)
                     column[out] = std::move(column[i]);
@@ -231,8 +238,8 @@ void CFcomposite::DeleteTokens(const std::vector<bool> &marked)
     compact(TokenReserved);
     compact(TokenResults);
     compact(TokenFormalIndices);
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < qsizetype(n); ++i)
+    auto out = qsizetype(first);
+    for (auto i = qsizetype(first); i < qsizetype(n); ++i)
         if (!isMarked(std::size_t(i))) {
             if (out != i)
                 TokenTexts[out] = std::move(TokenTexts[i]);

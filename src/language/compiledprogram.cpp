@@ -64,17 +64,17 @@ TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
 
 } // namespace
 
-const TComplexData *TCompiledProgram::operand(CFcomposite &f, int slot, bool &ok)
+const TComplexData *TCompiledProgram::operand(CFcomposite &f, const TTokenPointer *pointers,
+                                              int tokens, int slot, bool &ok)
 {
     if (slot < 0)
         return &ComplexZero;
-    const int tokens = int(pointers_.size());
     if (slot >= tokens)
         return &values_[std::size_t(slot - tokens)];
     const auto u = std::size_t(slot);
     const TTokenColumn<TObjetType> &kinds = f.TokenKinds; // read only: no column write counted
     const TObjetType kind = u < kinds.size() ? kinds[u] : ot_None;
-    const TTokenPointer p = pointers_[u];
+    const TTokenPointer p = pointers[u];
     const bool y = binding_.YSecond && p.Kind == TTokenPointer::tpYMarker;
     if (kind == ot_Variable || (binding_.Markers && p.IsMarker()))
         return y ? &f.YValue : &f.XValue;
@@ -95,9 +95,11 @@ const TComplexData *TCompiledProgram::operand(CFcomposite &f, int slot, bool &ok
     }
 }
 
-void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding)
+void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding,
+                             bool once)
 {
     usable_ = false;
+    once_ = once;
     readsFormals_ = false;
     binding_ = binding;
     generation_ = OperatorHandlerGeneration;
@@ -107,45 +109,63 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     stop_ = &stopFlags();
     ln_ = &lnState();
     const auto n = std::size_t(plan.TokenCount);
-    copyBlock(pointers_, f.TokenPointers.Vector(), n);
-    copyBlock(minArgs_, f.TokenMinArgs.Vector(), n);
-    copyBlock(exprArgs_, f.TokenExprArgs.Vector(), n);
-    copyBlock(tabArgs_, f.TokenTabArgs.Vector(), n);
-    copyBlock(results_, f.TokenResults.Vector(), n);
+    // The columns the steps are made from: the copies kept for Current(), or the function's own
+    // when the program runs once (read only: no column write counted).
+    const CFcomposite &cf = f;
+    if (once) {
+        pointers_.clear();
+        minArgs_.clear();
+        exprArgs_.clear();
+        tabArgs_.clear();
+        results_.clear();
+    } else {
+        copyBlock(pointers_, cf.TokenPointers.Vector(), n);
+        copyBlock(minArgs_, cf.TokenMinArgs.Vector(), n);
+        copyBlock(exprArgs_, cf.TokenExprArgs.Vector(), n);
+        copyBlock(tabArgs_, cf.TokenTabArgs.Vector(), n);
+        copyBlock(results_, cf.TokenResults.Vector(), n);
+    }
+    const std::vector<TTokenPointer> &pointerColumn = once ? cf.TokenPointers.Vector() : pointers_;
+    const TintegerArray &minArgColumn = once ? cf.TokenMinArgs.Vector() : minArgs_;
+    const TintegerArray &exprArgColumn = once ? cf.TokenExprArgs.Vector() : exprArgs_;
+    const TintegerArray &tabArgColumn = once ? cf.TokenTabArgs.Vector() : tabArgs_;
+    const TObjetResArray &resultColumn = once ? cf.TokenResults.Vector() : results_;
     steps_.clear();
     steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
     final_ = nullptr;
-    if (f.TokenKinds.size() < n || pointers_.size() < n || minArgs_.size() < n
-        || exprArgs_.size() < n || tabArgs_.size() < n || results_.size() < n)
+    if (cf.TokenKinds.size() < n || pointerColumn.size() < n || minArgColumn.size() < n
+        || exprArgColumn.size() < n || tabArgColumn.size() < n || resultColumn.size() < n)
         return;
+    const TTokenPointer *pointers = pointerColumn.data();
+    const int tokens = int(n);
 
     bool ok = true;
     const auto window = [&](const TPlanStep &step, int back) {
         const int at = step.WindowCount - 1 - back;
         const int slot = at >= 0 ? plan.Windows[std::size_t(step.WindowBegin + at)] : -1;
-        return operand(f, slot, ok);
+        return operand(f, pointers, tokens, slot, ok);
     };
     for (std::size_t s = 0; s < plan.Steps.size() && ok; ++s) {
         const TPlanStep &step = plan.Steps[s];
         const int i = step.Token;
-        const TObjetType kind = std::as_const(f.TokenKinds)[std::size_t(i)];
+        const TObjetType kind = cf.TokenKinds[std::size_t(i)];
         const auto u = std::size_t(i);
         const struct {
             int MinArgs, ExprArgs, TabArgs;
             TObjetRes Result;
-        } cols{minArgs_[u], exprArgs_[u], tabArgs_[u], results_[u]};
+        } cols{minArgColumn[u], exprArgColumn[u], tabArgColumn[u], resultColumn[u]};
         TStep st;
-        st.Id = pointers_[std::size_t(i)].HandlerId();
+        st.Id = pointers[u].HandlerId();
         st.Proc = RegisteredOperatorHandler(st.Id);
         st.R = &values_[s];
         // Without a handler the reduction gives "opérateur non disponible".
         if (!st.Proc)
             return;
         if (step.Binary) {
-            st.A = operand(f, plan.Windows[std::size_t(step.WindowBegin)], ok);
-            st.B = operand(f, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
+            st.A = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin)], ok);
+            st.B = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
             st.Op = inlinedOp(BinaryInlined, st.Proc, opCall2);
         } else if (kind != ot_OpUnaire) {
             // Stored constants and operators.
@@ -169,13 +189,13 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     }
     if (!ok)
         return;
-    final_ = plan.FinalSlot >= 0 ? operand(f, plan.FinalSlot, ok) : nullptr;
+    final_ = plan.FinalSlot >= 0 ? operand(f, pointers, tokens, plan.FinalSlot, ok) : nullptr;
     usable_ = ok;
 }
 
 bool TCompiledProgram::Current(const CFcomposite &f, const TProgramBinding &binding) const
 {
-    if (generation_ != OperatorHandlerGeneration || binding.Markers != binding_.Markers
+    if (once_ || generation_ != OperatorHandlerGeneration || binding.Markers != binding_.Markers
         || binding.YSecond != binding_.YSecond
         || (readsFormals_ && binding.Formals != binding_.Formals))
         return false;

@@ -66,8 +66,10 @@ public:
     };
 
     // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
-    // tells whether F could be made into one.
-    void Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding);
+    // tells whether F could be made into one. ONCE: the program runs once and is dropped; it
+    // keeps no copy of the columns (Current() is then false).
+    void Build(CFcomposite &f, const TReductionPlan &plan, TProgramBinding binding,
+               bool once = false);
     // True when F still has the tokens, the handlers and (where it reads them) the binding the
     // program was made from. The reduction order is checked by its owner.
     bool Current(const CFcomposite &f, const TProgramBinding &binding) const;
@@ -86,9 +88,11 @@ private:
     template <bool Real> bool run(TComplexData &result) const;
     bool stopAny() const;
     [[gnu::noinline]] void callHandler(const TStep &s) const;
-    const TComplexData *operand(CFcomposite &f, int slot, bool &ok);
+    const TComplexData *operand(CFcomposite &f, const TTokenPointer *pointers, int tokens,
+                                int slot, bool &ok);
 
     bool usable_ = false;
+    bool once_ = false;
     bool readsFormals_ = false;
     TProgramBinding binding_;
     std::uint64_t generation_ = 0;

@@ -17,9 +17,16 @@ namespace {
 
 constexpr int MaxDefinitionDepth = 64;
 
+// The operator table, found once: the passes ask for its rows at every token.
+const TOperatorTable &table()
+{
+    static const TOperatorTable &t = operatorTable();
+    return t;
+}
+
 TOpFunction rowFunction(int row)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     return t.validRow(row) && std::size_t(row) < t.OpFunctions.size()
                ? t.OpFunctions[std::size_t(row)]
                : TOpFunction();
@@ -37,14 +44,14 @@ bool isOperandKind(TObjetType k)
 
 int rowPriority(int row)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     return t.validRow(row) && std::size_t(row) < t.OpPriority.size() ? t.OpPriority[std::size_t(row)]
                                                                      : 0;
 }
 
 bool isFormalVariableName(const QString &name)
 {
-    return operatorTable().FormalVariableNames.contains(name);
+    return table().FormalVariableNames.contains(name);
 }
 
 void appendTokenFrom(CFcomposite &target, const CFcomposite &source, int i)
@@ -59,17 +66,19 @@ void appendTokenFrom(CFcomposite &target, const CFcomposite &source, int i)
 
 } // namespace
 
-bool TokenIsRow(const CFcomposite &f, int i, int row)
+bool TokenRefersToRow(const TTokenPointer &p, int row)
 {
-    if (i < 0 || i >= f.TokenCount || row < 0)
+    static const TOperatorTable &t = operatorTable();
+    const std::vector<TOpFunction> &functions = t.OpFunctions;
+    if (row < 0 || std::size_t(row) >= functions.size() || !t.validRow(row))
         return false;
-    const TOpFunction h = f.TokenPointers[std::size_t(i)].ToOpFunction();
-    return !h.isNil() && h == rowFunction(row);
+    const TOpFunction h = p.ToOpFunction();
+    return !h.isNil() && h == functions[std::size_t(row)];
 }
 
 int TokenPriority(TTokenPointer handler, TObjetType kind)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     if ((kind >= ot_Variable && kind <= ot_Tableau) || kind == ot_Command
         || kind == ot_OpUnaireComposite)
         return t.OperandPriority;
@@ -95,7 +104,7 @@ void AssignPriorities(CFcomposite &f)
 
 void AssignLevels(CFcomposite &f)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     int depth = 0;
     for (int i = 0; i < f.TokenCount; ++i) {
         const bool open = isRow(f, i, t.RowOpenBracket)
@@ -112,7 +121,7 @@ void AssignLevels(CFcomposite &f)
 
 void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     if (t.RowTimes < 0)
         return;
     // Each product depends only on the two tokens it goes between: the places are found on
@@ -171,7 +180,7 @@ void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
 
 bool ExtractExpressionArguments(CFcomposite &f)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     const int semicolonPriority = rowPriority(t.RowSemicolon);
     // Only the levels of the operators with expression arguments have work; the tokens this
     // pass puts in stand at level -1.
@@ -254,7 +263,7 @@ bool ExtractExpressionArguments(CFcomposite &f)
 
 void RemoveParentheses(CFcomposite &f)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     std::vector<bool> removed(std::size_t(std::max(f.TokenCount, 0)), false);
     for (int i = 0; i < f.TokenCount; ++i)
         removed[std::size_t(i)] = isRow(f, i, t.RowOpenParen) || isRow(f, i, t.RowCloseParen);
@@ -303,7 +312,7 @@ void RemoveTokensKeepingText(CFcomposite &f, int row, bool lastJoinsSingle,
 
 void RemoveParenthesesMergingText(CFcomposite &f)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     const auto append = [&f](int previous, const QString &text) { f.TokenTexts[previous] += text; };
     RemoveTokensKeepingText(f, t.RowOpenParen, false, append);
     RemoveTokensKeepingText(f, t.RowCloseParen, false, append);
@@ -354,7 +363,7 @@ int rangeGivesTableByScan(const CFcomposite &f, int first, int last)
     last = std::min(last, f.TokenCount - 1);
     if (last < first)
         return 0;
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     const int bracketPriority = rowPriority(t.RowOpenBracket);
     std::vector<int> list; // token indices of the working copy
     for (int i = first; i <= last; ++i)
@@ -424,7 +433,7 @@ int rangeGivesTableByScan(const CFcomposite &f, int first, int last)
 
 TTableRanges::TTableRanges(const CFcomposite &function) : f_(function), count_(function.TokenCount)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     bracketPriority_ = rowPriority(t.RowOpenBracket);
     if (bracketPriority_ < 1 || count_ <= 0)
         return;
@@ -591,7 +600,7 @@ QString RecursiveDefinitionMessage(const QString &name)
 
 bool IsBracketToken(int pos, const CFcomposite &f)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     return isRow(f, pos, t.RowOpenParen) || isRow(f, pos, t.RowCloseParen)
            || isRow(f, pos, t.RowOpenBracket) || isRow(f, pos, t.RowCloseBracket);
 }
@@ -620,7 +629,7 @@ bool CompileExpression(const QString &text, CFcomposite &function, int context)
     if (failed)
         return false;
     // A sign that opens the entry or a bracket is computed as 0 - x (0 + x).
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     for (int i = 0; i + 1 < function.TokenCount; ++i) {
         if (!isRow(function, i, t.RowMinus) && !isRow(function, i, t.RowPlus))
             continue;

@@ -2,6 +2,7 @@
 // The passes that rewrite a lexed token list before it is evaluated: priorities and levels,
 // the products the user left out, the extraction of expression arguments into nested functions,
 // the removal of brackets, table literals, and the checks for integexpert and for recursion.
+#include "language/cfcomposite.h"
 #include "language/commondecl.h"
 #include "values/complexdata.h"
 
@@ -16,9 +17,20 @@ class CFcomposite;
 class TDynVarArray;
 struct TTokenPointer;
 
+// True when the reference is that of the row of the operator table (the row's handler).
+bool TokenRefersToRow(const TTokenPointer &p, int row);
 // True when token pos of the function is the operator of that row of the operator table (it
-// carries the row's handler).
-bool TokenIsRow(const CFcomposite &function, int pos, int row);
+// carries the row's handler). Asked at every token by the passes: values, tables and variables,
+// which are no row's, are told apart here without the table.
+inline bool TokenIsRow(const CFcomposite &function, int pos, int row)
+{
+    if (pos < 0 || pos >= function.TokenCount || row < 0)
+        return false;
+    const TTokenPointer &p = function.TokenPointers[std::size_t(pos)];
+    return (p.Kind == TTokenPointer::tpHandler || p.Kind == TTokenPointer::tpConstantSlot
+            || p.Kind == TTokenPointer::tpUserSlot)
+           && TokenRefersToRow(p, row);
+}
 // The priority used to compute a token's level.
 int TokenPriority(TTokenPointer handler, TObjetType kind);
 // Sets every token's level to its priority (TokenPriority).

@@ -70,7 +70,8 @@ void RedrawEntryColoured(IEntryEditor *control, int backgroundColour, int textCo
         }
         if (valid && text == unit)
             colour = imaginaryColour;
-        control->AppendText(RemoveSpaces(text), colour);
+        // Most texts have no blank to take out: they are shown as they are, without a copy.
+        control->AppendText(text.contains(QLatin1Char(' ')) ? RemoveSpaces(text) : text, colour);
     }
     control->Refresh();
 }

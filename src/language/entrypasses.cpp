@@ -14,9 +14,11 @@ namespace jorvane {
 
 namespace {
 
+// The operator table, found once: the passes ask for its rows at every token.
 const TOperatorTable &table()
 {
-    return operatorTable();
+    static const TOperatorTable &t = operatorTable();
+    return t;
 }
 
 bool isRow(const CFcomposite &f, int i, int row)

@@ -16,6 +16,13 @@ namespace jorvane {
 
 namespace {
 
+// The operator table, found once: the passes ask for its rows at every token.
+const TOperatorTable &table()
+{
+    static const TOperatorTable &t = operatorTable();
+    return t;
+}
+
 // AddTable for a table the pass gives up: the store's new node takes its nodes over instead of
 // a copy of them (a literal of 500,000 elements would be copied whole).
 TTokenPointer TakeTable(CFcomposite &f, TDynVarArray &&table)
@@ -107,7 +114,7 @@ std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, int open,
 // The level of an operand placed right after the separator at `sep` ("[" or ";").
 int elementLevel(const CFcomposite &f, int sep)
 {
-    const int priority = operatorTable().OperandPriority;
+    const int priority = table().OperandPriority;
     // "[" has the priority 6 and ";" 4 over the depth of their group.
     return IsOpenBracketToken(f, sep) ? TokenLevel(f, sep) - 6 + 6 + priority
                                       : TokenLevel(f, sep) - 4 + priority;
@@ -175,32 +182,32 @@ int TokenLevel(const CFcomposite &f, int i)
 bool IsOpenParenToken(const CFcomposite &f, int i)
 {
     // "=" shares the handler of "(": the text tells them apart.
-    return TokenIsRow(f, i, operatorTable().RowOpenParen) && f.TokenTexts[i] == QLatin1String("(");
+    return TokenIsRow(f, i, table().RowOpenParen) && f.TokenTexts[i] == QLatin1String("(");
 }
 
 bool IsCloseParenToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, operatorTable().RowCloseParen);
+    return TokenIsRow(f, i, table().RowCloseParen);
 }
 
 bool IsOpenBracketToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, operatorTable().RowOpenBracket);
+    return TokenIsRow(f, i, table().RowOpenBracket);
 }
 
 bool IsCloseBracketToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, operatorTable().RowCloseBracket);
+    return TokenIsRow(f, i, table().RowCloseBracket);
 }
 
 bool IsSemicolonToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, operatorTable().RowSemicolon);
+    return TokenIsRow(f, i, table().RowSemicolon);
 }
 
 bool IsTableOperatorToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, operatorTable().RowTable);
+    return TokenIsRow(f, i, table().RowTable);
 }
 
 int MatchingClose(const CFcomposite &f, int open)
@@ -216,10 +223,29 @@ int MatchingClose(const CFcomposite &f, int open)
 
 std::vector<int> MatchingCloses(const CFcomposite &f)
 {
-    // From the right, the nearest token of every level seen so far.
-    std::vector<int> closes(std::size_t(std::max(f.TokenCount, 0)), -1);
+    // From the right, the nearest token of every level seen so far. The levels lie within a few
+    // times the token count of each other (a bracket adds 6): they index a vector; a wider
+    // spread, which no built-in row gives, is looked up in a map.
+    const int n = std::max(f.TokenCount, 0);
+    std::vector<int> closes(std::size_t(n), -1);
+    const TTokenColumn<std::int32_t> &levels = f.TokenLevels;
+    if (n == 0)
+        return closes;
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.begin() + n);
+    const long long spread = (long long)*high - *low;
+    if (spread <= 8LL * n + 64) {
+        const int base = *low;
+        std::vector<int> nearest(std::size_t(spread) + 1, -1);
+        for (int j = n - 1; j >= 0; --j) {
+            const long long wanted = (long long)levels[std::size_t(j)] - 12 - base;
+            if (wanted >= 0 && wanted <= spread)
+                closes[std::size_t(j)] = nearest[std::size_t(wanted)];
+            nearest[std::size_t(levels[std::size_t(j)] - base)] = j;
+        }
+        return closes;
+    }
     std::unordered_map<int, int> nearest;
-    for (int j = f.TokenCount - 1; j >= 0; --j) {
+    for (int j = n - 1; j >= 0; --j) {
         const auto it = nearest.find(TokenLevel(f, j) - 12);
         if (it != nearest.end())
             closes[std::size_t(j)] = it->second;
@@ -236,8 +262,14 @@ bool IsTableLiteral(const CFcomposite &f, int i)
 
 QString JoinedTokenText(const CFcomposite &f, int first, int last)
 {
+    const int from = std::max(first, 0), to = std::min(last, f.TokenCount - 1);
+    qsizetype length = 0;
+    for (int i = from; i <= to; ++i)
+        length += f.TokenTexts[i].size();
     QString text;
-    for (int i = std::max(first, 0); i <= last && i < f.TokenCount; ++i)
+    if (length > 0)
+        text.reserve(length);
+    for (int i = from; i <= to; ++i)
         text += f.TokenTexts[i];
     return text;
 }
@@ -254,7 +286,7 @@ bool AnyTokenMarkFalse(const EntryAnalysis &a)
 
 TTokenRecord AddedSemicolonToken(int level)
 {
-    const TOperatorTable &t = operatorTable();
+    const TOperatorTable &t = table();
     TTokenRecord r;
     r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
     r.Kind = ot_OpUnaire;

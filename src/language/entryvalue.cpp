@@ -64,7 +64,13 @@ void EvaluateAndShow(EntryAnalysis &a)
     lnState().reset();
     TComplexData value = ComplexZero;
     try {
-        Evaluate(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
+        // A long line is evaluated once outside the cache, which would only keep copies of it;
+        // a short one goes through the cache, where the same line entered again is found.
+        constexpr int OnceFromTokens = 64;
+        if (a.Compiled->TokenCount >= OnceFromTokens)
+            EvaluateOnce(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
+        else
+            Evaluate(*a.Compiled, ComplexZero, ComplexZero, ComplexZero, a.TableResult, value);
     } catch (...) {
         // Whatever an operator throws ends here: the user sees a message, never a crash.
         s.ErrorText = QStringLiteral("erreur machine");

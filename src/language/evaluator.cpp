@@ -265,6 +265,24 @@ TPlanEntry &planFor(const CFcomposite &f)
     return ref;
 }
 
+// The reduction order of a function evaluated once and dropped: made from its columns directly,
+// without the copies a cached entry keeps to be found again.
+std::unique_ptr<TPlanEntry> onceEntry(const CFcomposite &f)
+{
+    auto entry = std::make_unique<TPlanEntry>();
+    entry->Function = &f;
+    const auto n = std::size_t(std::max(0, f.TokenCount));
+    const auto &kinds = f.TokenKinds.Vector();
+    const auto &levels = f.TokenLevels.Vector();
+    const auto &maxArgs = f.TokenMaxArgs.Vector();
+    std::vector<TPlanToken> tokens(n);
+    for (std::size_t i = 0; i < n; ++i)
+        tokens[i] = {i < kinds.size() ? kinds[i] : ot_None, i < levels.size() ? levels[i] : 0,
+                     i < maxArgs.size() ? maxArgs[i] : 0};
+    entry->Plan = BuildReductionPlan(tokens);
+    return entry;
+}
+
 int column(const TintegerArray &c, int i)
 {
     return i >= 0 && std::size_t(i) < c.size() ? c[std::size_t(i)] : 0;
@@ -374,13 +392,14 @@ struct TEvalInput {
     // first, on every evaluation.
     TEvalInput(TEvalMode mode, const TComplexData &x, const TComplexData &y,
                const TComplexData &ctx1, const TComplexData &ctx2,
-               std::span<const TComplexData> args)
-        : Mode(mode), X(x), Y(y), Ctx1(ctx1), Ctx2(ctx2), Args(args)
+               std::span<const TComplexData> args, bool once = false)
+        : Mode(mode), X(x), Y(y), Ctx1(ctx1), Ctx2(ctx2), Args(args), Once(once)
     {
     }
     TEvalMode Mode;
     TComplexData X, Y, Ctx1, Ctx2;
     std::span<const TComplexData> Args; // EvaluateN
+    bool Once; // EvaluateOnce
 };
 
 class Reduction {
@@ -933,11 +952,14 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
     if (in.Mode == TEvalMode::N)
         copyArguments(f.CallArgs, in.Args);
 
-    TPlanEntry &entry = planFor(f);
+    // A function evaluated once keeps its order and program out of the cache: it would only
+    // stay there after the function is gone.
+    const std::unique_ptr<TPlanEntry> once = in.Once ? onceEntry(f) : nullptr;
+    TPlanEntry &entry = once ? *once : planFor(f);
     if (!entry.Busy && es.UsePrograms) {
         const TProgramBinding binding = programBinding(f, in.Mode);
         if (!entry.ProgramBuilt || !entry.Program.Current(f, binding)) {
-            entry.Program.Build(f, entry.Plan, binding);
+            entry.Program.Build(f, entry.Plan, binding, in.Once);
             entry.ProgramBuilt = true;
         }
         if (entry.Program.Usable() && entry.Program.MayRun()) {
@@ -1027,6 +1049,13 @@ void Evaluate(CFcomposite &function, const TComplexData &X, const TComplexData &
               const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result)
 {
     const TEvalInput in{TEvalMode::Full, X, ComplexZero, Ctx1, Ctx2, {}};
+    run(function, in, &TableResult, Result);
+}
+
+void EvaluateOnce(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+                  const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result)
+{
+    const TEvalInput in{TEvalMode::Full, X, ComplexZero, Ctx1, Ctx2, {}, true};
     run(function, in, &TableResult, Result);
 }
 

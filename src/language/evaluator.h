@@ -67,6 +67,10 @@ public:
 // full evaluations.
 void Evaluate(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
               const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result);
+// The same for a function evaluated once and then dropped (an entry line): its reduction order
+// and program are made for this evaluation only.
+void EvaluateOnce(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
+                  const TComplexData &Ctx2, TTableResult &TableResult, TComplexData &Result);
 // One value in, a scalar out (a table value gives ComplexZero).
 void Evaluate1(CFcomposite &function, const TComplexData &X, TComplexData &Result);
 // x = X, y = Y.

@@ -103,6 +103,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 {
     TLexedCharacters out;
     const int n = int(characters.size());
+    out.Cleaned.reserve(n);
+    out.Origin.reserve(std::size_t(n));
 
     // 1. Clean-up.
     for (int i = 0; i < n; ++i) {
@@ -382,11 +384,51 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
     }
 
     const int operand = t.OperandPriority;
+    // The tokens go at the end of the columns, which are found once for the whole line (a long
+    // line appends a million tokens): their writes are counted before and after the lexing
+    // instead of once per column and token. Columns that are not all of TokenCount entries
+    // take each token at TokenCount.
+    const auto n = std::size_t(std::max(function.TokenCount, 0));
+    const bool atEnd = function.TokenPointers.size() == n && function.TokenKinds.size() == n
+                       && function.TokenLevels.size() == n && function.TokenMaxArgs.size() == n
+                       && std::size_t(function.TokenTexts.size()) == n
+                       && function.TokenMinArgs.size() == n && function.TokenExprArgs.size() == n
+                       && function.TokenTabArgs.size() == n && function.TokenFlags.size() == n
+                       && function.TokenReserved.size() == n && function.TokenResults.size() == n
+                       && function.TokenFormalIndices.size() == n;
+    auto &pointers = function.TokenPointers.Mutable();
+    auto &kinds = function.TokenKinds.Mutable();
+    auto &levels = function.TokenLevels.Mutable();
+    auto &maxArgColumn = function.TokenMaxArgs.Mutable();
+    auto &minArgColumn = function.TokenMinArgs.Mutable();
+    auto &exprArgColumn = function.TokenExprArgs.Mutable();
+    auto &tabArgColumn = function.TokenTabArgs.Mutable();
+    auto &results = function.TokenResults.Mutable();
+    const struct TWritesCounted {
+        CFcomposite &F;
+        ~TWritesCounted() { F.TokenPointers.Mutable(); }
+    } writesCounted{function};
     const auto append = [&](TTokenPointer p, TObjetType kind, int level, int maxArgs,
                             const QString &text, int minArgs, int exprArgs, int tabArgs,
                             int reserved, TObjetRes result, int formalIndex, bool valid) {
-        function.InsertTokenFull(function.TokenCount, p, kind, level, maxArgs, text, minArgs,
-                                 exprArgs, tabArgs, false, reserved, result, formalIndex);
+        if (atEnd) {
+            pointers.push_back(p);
+            kinds.push_back(kind);
+            levels.push_back(level);
+            maxArgColumn.push_back(maxArgs);
+            function.TokenTexts.append(text);
+            minArgColumn.push_back(minArgs);
+            exprArgColumn.push_back(exprArgs);
+            tabArgColumn.push_back(tabArgs);
+            function.TokenFlags.push_back(false);
+            function.TokenReserved.push_back(reserved);
+            results.push_back(result);
+            function.TokenFormalIndices.push_back(formalIndex);
+            ++function.TokenCount;
+        } else {
+            function.InsertTokenFull(function.TokenCount, p, kind, level, maxArgs, text, minArgs,
+                                     exprArgs, tabArgs, false, reserved, result, formalIndex);
+        }
         ctx.TokenValid.push_back(valid);
     };
     const auto operandToken = [&](TTokenPointer p, TObjetType kind, const QString &text,

@@ -2,6 +2,7 @@
 // work (one change at a time, the scan started again after each), on many random token lists.
 #include "evaluationfixture.h"
 
+#include "language/entrytablepasses.h"
 #include "language/reductionplan.h"
 
 #include <random>
@@ -225,6 +226,27 @@ TEST_F(TokenListTest, TableRangesMatchTheStepByStepElimination)
             for (int last = first - 1; last < n; ++last)
                 ASSERT_EQ(ranges.Query(first, last), rangeStepByStep(f, first, last))
                     << "round " << round << ", tokens " << first << ".." << last;
+    }
+}
+
+// The closing token of every token in one pass, against the scan to the right of each: levels
+// close together (with the -1 of added tokens), and levels far apart.
+TEST_F(TokenListTest, MatchingClosesAgreeWithTheScanOfEachToken)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 600; ++round) {
+        CFcomposite f;
+        const int n = int(random() % 14);
+        const int spread = round % 3 == 2 ? 2000000 : 40;
+        for (int i = 0; i < n; ++i) {
+            const int pick = int(random() % 5);
+            const int level = pick == 0 ? -1 : pick == 1 ? spread - 12 * int(random() % 2) : 12 * int(random() % 4) + int(random() % 3);
+            addToken(f, ot_Constante, level, QStringLiteral("1"));
+        }
+        const std::vector<int> closes = MatchingCloses(f);
+        ASSERT_EQ(int(closes.size()), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(closes[std::size_t(i)], MatchingClose(f, i)) << "round " << round << ", token " << i;
     }
 }
 
