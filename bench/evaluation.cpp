@@ -1,6 +1,7 @@
 // links: jv_language jv_operators jv_numerics jv_values jv_common
 // Evaluation of compiled functions, as a plot does it: compile once, then one evaluation per
-// point; and the terms of a sum (somme), which evaluates its expression once per term. Each is
+// point through the function's point evaluator (and, for comparison, through Evaluate as a
+// one-off caller does); and the terms of a sum (somme), which evaluates its expression once per term. Each is
 // set beside the same formula written in C++ over double and over std::complex<double>, and
 // beside muparser when the benchmark is built with it. Also: a formula of about 200 tokens
 // compiled and then evaluated 1,000 or 10,000 times, its compilation included.
@@ -97,11 +98,13 @@ void perPoint(benchmark::State &state, long long evaluations)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Arguments: formula, real mode (0 complex, 1 real).
+// Arguments: formula, real mode (0 complex, 1 real), 1: through Evaluate instead of the point
+// evaluator.
 void BM_Compiled(benchmark::State &state)
 {
     setUp();
     const int formula = int(state.range(0));
+    const bool oneOff = state.range(2) != 0;
     evalState().reset();
     evalState().BNumberModeReal = state.range(1) != 0;
     CFcomposite f;
@@ -111,7 +114,8 @@ void BM_Compiled(benchmark::State &state)
     }
     TTableResult table;
     TComplexData r;
-    Evaluate(f, ComplexZero, ComplexZero, ComplexZero, table, r); // the program is made here
+    TPointEvaluator point(&f);
+    point.Evaluate(ComplexZero, ComplexZero, ComplexZero, table, r); // the program is made here
     double sum = 0;
     long long before = 0, evaluations = 0;
     for (auto _ : state) {
@@ -119,7 +123,10 @@ void BM_Compiled(benchmark::State &state)
         for (int i = 0; i < Points; ++i) {
             const TComplexData x(abscissa(i), 0.0);
             evalState().clearErrors(); // as the plot does before every sample
-            Evaluate(f, x, x, x, table, r);
+            if (oneOff)
+                Evaluate(f, x, x, x, table, r);
+            else
+                point.Evaluate(x, x, x, table, r);
             sum += r.Real;
         }
         before += allocations.load();
@@ -243,10 +250,11 @@ void BM_CompiledLong(benchmark::State &state)
         tokens = f.TokenCount;
         TTableResult table;
         TComplexData r;
+        TPointEvaluator point(&f);
         for (int i = 0; i < count; ++i) {
             const TComplexData x(-5.0 + 10.0 * double(i) / double(count), 0.0);
             evalState().clearErrors();
-            Evaluate(f, x, x, x, table, r);
+            point.Evaluate(x, x, x, table, r);
             sum += r.Real;
         }
         evaluations += count;
@@ -331,7 +339,8 @@ BENCHMARK(BM_MuParserLong)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
 
 } // namespace
 
-BENCHMARK(BM_Compiled)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compiled)->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compiled)->ArgsProduct({{0, 1, 2, 3}, {0}, {1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompiledSum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // links: jv_language jv_operators jv_numerics jv_values jv_common
 // A function evaluated through its program gives what the reduction of its token list gives:
 // the same value to the bit (NaN to NaN), the same table or none, and the same three error
-// texts, in both number modes, in every way of calling it, from a clean start or with an error
+// texts, in both number modes, in every way of calling it (a plot's point evaluator too), from a clean start or with an error
 // already set. The input bytes are read as choices of a small expression grammar (values,
 // arithmetic, functions with their refusals, tables, expression arguments) and of the values.
 #include "language/cfcomposite.h"
@@ -102,8 +102,8 @@ bool same(const Outcome &a, const Outcome &b)
            && a.Error == b.Error && a.MathError == b.MathError && a.Deferred == b.Deferred;
 }
 
-Outcome evaluate(CFcomposite &f, int way, const TComplexData &x, const TComplexData &y,
-                 bool startStopped, bool programs)
+Outcome evaluate(CFcomposite &f, TPointEvaluator &point, int way, const TComplexData &x,
+                 const TComplexData &y, bool startStopped, bool programs)
 {
     evaluatorState().UsePrograms = programs;
     evalState().clearErrors();
@@ -116,7 +116,8 @@ Outcome evaluate(CFcomposite &f, int way, const TComplexData &x, const TComplexD
     case 0: Evaluate(f, x, x, x, table, o.Value); break;
     case 1: Evaluate1(f, x, o.Value); break;
     case 2: Evaluate2(f, x, y, x, x, table, o.Value); break;
-    default: EvaluateN(f, x, x, x, args, table, o.Value); break;
+    case 3: EvaluateN(f, x, x, x, args, table, o.Value); break;
+    default: point.Evaluate(x, x, x, table, o.Value); break;
     }
     o.Table = table != nullptr;
     o.Error = evalState().ErrorText;
@@ -149,11 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     for (int round = 0; round < 2; ++round) {
         evalState().BNumberModeReal = round == 1;
-        for (int way = 0; way < 4; ++way) {
+        // Way 4: a plot's point evaluator, against Evaluate.
+        TPointEvaluator point(&f);
+        for (int way = 0; way < 5; ++way) {
             // The program first (made on the first run, reused on the second), then the tokens.
             for (int again = 0; again < 2; ++again) {
-                const Outcome fast = evaluate(f, way, x, y, startStopped, true);
-                const Outcome slow = evaluate(f, way, x, y, startStopped, false);
+                const Outcome fast = evaluate(f, point, way, x, y, startStopped, true);
+                const Outcome slow = evaluate(f, point, way == 4 ? 0 : way, x, y, startStopped, false);
                 if (!same(fast, slow)) {
                     std::fprintf(stderr,
                                  "%s mode %d way %d x=%g%+gi: program %.17g%+.17gi [%s|%s|%s] "

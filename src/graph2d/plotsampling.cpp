@@ -99,6 +99,7 @@ void TSamplingPass::prepare()
     Natures.assign(count, fnContinuous);
     Columns.assign(count, 0);
     Failed.assign(count, false);
+    points_.assign(count, TPointEvaluator());
     samples_.assign(2 * count, TPlotSample());
     tMin_.assign(count, ComplexZero);
     dt_.assign(count, ComplexZero);
@@ -487,7 +488,12 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
     try {
         RewindDFTIntCache();
         ++Evaluations;
-        Evaluate(fn, arg, ctx1, ctx2, table, value);
+        if (points_.size() <= fi)
+            points_.resize(fi + 1);
+        TPointEvaluator &point = points_[fi];
+        if (point.Function() != &fn)
+            point = TPointEvaluator(&fn);
+        point.Evaluate(arg, ctx1, ctx2, table, value);
         if (param_[fi]) {
             if (table && table->Count() == 2) {
                 const TComplexData x = table->GetChild(0)->Value;

@@ -13,6 +13,7 @@
 
 #include "graph2d/plotstate.h"
 #include "language/commondecl.h"
+#include "language/evaluator.h"
 #include "values/complexdata.h"
 
 namespace jorvane {
@@ -99,6 +100,7 @@ private:
     EvalState &es_;
     PlottingSlot *slot_ = nullptr; // this window's entry in plottingState()
     std::vector<TPlotSample> samples_; // two per function: a column's left and right
+    std::vector<TPointEvaluator> points_; // each function's evaluator, found on its first sample
     std::vector<TComplexData> tMin_, dt_;
     std::vector<uint8_t> discrete_, param_;
     std::vector<uint8_t> fromCache_; // served whole from its cache before the columns

@@ -9,6 +9,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -190,6 +191,31 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     if (!ok)
         return;
     final_ = plan.FinalSlot >= 0 ? operand(f, pointers, tokens, plan.FinalSlot, ok) : nullptr;
+    // A step's value is handed to the next step directly, and stored only where it is read
+    // from its cell.
+    for (TStep &st : steps_)
+        st.Stored = false;
+    const auto cellStep = [&](const TComplexData *p) -> TStep * {
+        if (values_.empty() || p < values_.data() || p >= values_.data() + values_.size())
+            return nullptr;
+        return &steps_[std::size_t(p - values_.data())];
+    };
+    for (std::size_t s = 0; s < steps_.size(); ++s) {
+        TStep &st = steps_[s];
+        const TComplexData *before = s > 0 ? steps_[s - 1].R : nullptr;
+        st.APrevious = before && st.A == before && st.Op != opCallN;
+        st.BPrevious = before && st.B == before && st.Op != opCallN;
+        const bool calls = st.Op == opCall1 || st.Op == opCall2 || st.Op == opCallN;
+        for (const TComplexData *p : {st.A, st.B})
+            if (TStep *from = cellStep(p); from && (calls || p != before))
+                from->Stored = true;
+    }
+    for (const TComplexData *p : args_)
+        if (TStep *from = cellStep(p))
+            from->Stored = true;
+    finalIsLast_ = !steps_.empty() && final_ == steps_.back().R;
+    if (TStep *from = cellStep(final_); from && !finalIsLast_)
+        from->Stored = true;
     usable_ = ok;
 }
 
@@ -245,7 +271,7 @@ bool TCompiledProgram::stopAny() const
     return stop_ && stop_->any();
 }
 
-void TCompiledProgram::callHandler(const TStep &s) const
+void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData b) const
 {
     TComplexData args[16];
     std::size_t count;
@@ -261,73 +287,187 @@ void TCompiledProgram::callHandler(const TStep &s) const
     case opDivide:
     case opPower:
     case opCall2:
-        args[0] = *s.A;
-        args[1] = *s.B;
+        args[0] = a;
+        args[1] = b;
         count = 2;
         break;
     default:
-        args[0] = *s.A;
+        args[0] = a;
         count = 1;
         break;
     }
     TOperatorCall call(s.Id, std::span<const TComplexData>(args, count));
     s.Proc(call);
-    *s.R = call.Result;
+    *s.R = call.Result; // read back by the next step: always stored
+}
+
+template <bool Real>
+TCompiledProgram::TWorked TCompiledProgram::inPlace(const TStep &s, TComplexData a,
+                                                    TComplexData b) const
+{
+    TWorked w{ComplexZero, doneInPlace};
+    w.Done = worked<Real>(s, a, b, w.Value);
+    return w;
+}
+
+template <bool Real>
+inline TCompiledProgram::TDone TCompiledProgram::worked(const TStep &s, const TComplexData &a,
+                                                        const TComplexData &b,
+                                                        TComplexData &v) const
+{
+    switch (s.Op) {
+    case opAdd: v = AddValues(a, b, Real); return doneInPlace;
+    case opSubtract: v = SubtractValues(a, b, Real); return doneInPlace;
+    case opMultiply: v = MultiplyValues(a, b, Real); return doneInPlace;
+    case opDivide: return DivideValues(a, b, Real, v) ? doneInPlace : doneByHandler;
+    case opPower:
+        // The loop worked out the whole powers it could. A zero base sets or clears the error
+        // texts.
+        return PowerValues(a, b, Real, v) ? doneMayHaveFailed : doneByHandler;
+    case opExp: return ExpValue(a, Real, v) ? doneInPlace : doneByHandler;
+    case opLn:
+        // The complex logarithm may report "erreur machine".
+        if (!LnValue(a, Real, v))
+            return doneByHandler;
+        return Real ? doneInPlace : doneMayHaveFailed;
+    case opSin:
+    case opCos: return CosSinValue(a, Real, s.Op == opCos, v) ? doneInPlace : doneByHandler;
+    case opTan:
+        if (!TanValue(a, Real, v))
+            return doneByHandler;
+        return Real ? doneInPlace : doneMayHaveFailed;
+    case opSqrt:
+        if (!SqrtValue(a, Real, v))
+            return doneByHandler;
+        return Real ? doneInPlace : doneMayHaveFailed;
+    case opAbs:
+        v = AbsValue(a, Real);
+        // A complex modulus too large to work out reports "erreur machine".
+        return !Real && a.Real != 0.0 && a.Imaginary != 0.0 ? doneMayHaveFailed : doneInPlace;
+    case opCall1:
+    case opCall2:
+    case opCallN: break;
+    }
+    return doneByHandler;
 }
 
 template <bool Real>
 bool TCompiledProgram::run(TComplexData &result) const
 {
+    if (es_->stopped()) [[unlikely]]
+        return runStopped<Real>(result);
+    return runFrom<Real>(0, result);
+}
+
+template <bool Real>
+inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) const
+{
     const EvalState &es = *es_;
-    for (const TStep &s : steps_) {
-        const TComplexData &a = *s.A;
-        // The value is made here and stored whole: the next step reads it as one 16-byte load.
+    const LnBranchState &ln = *ln_;
+    // The value of the step before, kept at hand for the step that reads it.
+    TComplexData last = first > 0 ? *steps_[first - 1].R : ComplexZero;
+    // The steps worked out in place leave no error unless they say so: the error texts are
+    // looked at after those and after the handlers only.
+    const TStep *end = steps_.data() + steps_.size();
+    for (const TStep *s = steps_.data() + first; s < end; ++s) {
+        const TComplexData a = s->APrevious ? last : *s->A;
+        const TComplexData b = s->BPrevious ? last : *s->B;
         TComplexData v;
-        bool computed = true; // else the handler gives the value (or the refusal)
-        switch (s.Op) {
-        case opAdd: v = AddValues(a, *s.B, Real); break;
-        case opSubtract: v = SubtractValues(a, *s.B, Real); break;
-        case opMultiply: v = MultiplyValues(a, *s.B, Real); break;
-        case opDivide: computed = DivideValues(a, *s.B, Real, v); break;
+        switch (s->Op) {
+        case opAdd: v = AddValues(a, b, Real); break;
+        case opSubtract: v = SubtractValues(a, b, Real); break;
+        case opMultiply: v = MultiplyValues(a, b, Real); break;
+        case opDivide:
+            if (!DivideValues(a, b, Real, v))
+                goto other;
+            break;
         case opPower: {
             // A real number other than 0 and 1 to a whole power from 1 to 64, within the range
             // where ComplexPower multiplies: the same products, with the effect on the branch
             // tracking of the logarithm it skips.
-            const TComplexData &b = *s.B;
             const double n = b.Real;
             if (n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-                && a.Real != 0.0 && a.Real != 1.0 && !ln_->LnRecordMode && !ln_->LnTrackMode) {
+                && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode) {
                 const int whole = int(n);
                 double power;
                 if (double(whole) == n && MultipliedPower(a.Real, whole, power)) {
-                    ln_->LnCalled = ln_->LnCalledSignal;
+                    ln_->LnCalled = ln.LnCalledSignal;
                     v = TComplexData(power, 0.0);
                     break;
                 }
             }
-            computed = PowerValues(a, b, Real, v);
+            goto other;
+        }
+        case opExp:
+            if (!ExpValue(a, Real, v))
+                goto other;
+            break;
+        case opSin:
+        case opCos:
+            if (!CosSinValue(a, Real, s->Op == opCos, v))
+                goto other;
+            break;
+        case opSqrt:
+            if (Real ? a.Real >= 0.0
+                     : a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)
+                           && !ln.LnRecordMode && !ln.LnTrackMode) {
+                // In complex mode, what ComplexPower gives for the power 1/2 of a positive real
+                // number.
+                if (!Real)
+                    ln_->LnCalled = ln.LnCalledSignal;
+                v = TComplexData(std::sqrt(a.Real), 0.0);
+                break;
+            }
+            goto other;
+        case opAbs:
+            // A complex modulus with two parts may report "erreur machine".
+            if (!Real && a.Real != 0.0 && a.Imaginary != 0.0)
+                goto other;
+            v = AbsValue(a, Real);
+            break;
+        default:
+        other: {
+            const TWorked w = inPlace<Real>(*s, a, b);
+            if (w.Done == doneByHandler) [[unlikely]] {
+                callHandler(*s, a, b);
+                last = *s->R;
+                if (es.stopped())
+                    return false;
+                continue;
+            }
+            v = w.Value;
+            if (w.Done == doneMayHaveFailed && es.stopped()) [[unlikely]]
+                return false;
             break;
         }
-        case opExp: computed = ExpValue(a, Real, v); break;
-        case opLn: computed = LnValue(a, Real, v); break;
-        case opSin:
-        case opCos: computed = CosSinValue(a, Real, s.Op == opCos, v); break;
-        case opTan: computed = TanValue(a, Real, v); break;
-        case opSqrt: computed = SqrtValue(a, Real, v); break;
-        case opAbs: v = AbsValue(a, Real); break;
-        case opCall1:
-        case opCall2:
-        case opCallN: computed = false; break;
         }
-        if (computed)
-            StoreWhole(*s.R, v);
-        else
-            callHandler(s);
-        if (es.stopped())
-            return false;
+        // Stored whole: a later step reads it as one 16-byte load.
+        if (s->Stored)
+            StoreWhole(*s->R, v);
+        last = v;
     }
-    result = final_ ? *final_ : ComplexZero;
+    result = finalIsLast_ ? last : final_ ? *final_ : ComplexZero;
     return true;
+}
+
+template <bool Real>
+bool TCompiledProgram::runStopped(TComplexData &result) const
+{
+    // As the reduction of the token list: the first step runs, and the evaluation stops after
+    // it unless that step cleared the error.
+    if (steps_.empty()) {
+        result = final_ ? *final_ : ComplexZero;
+        return true;
+    }
+    const TStep &s = steps_.front();
+    const TWorked w = inPlace<Real>(s, *s.A, *s.B);
+    if (w.Done == doneByHandler)
+        callHandler(s, *s.A, *s.B);
+    else
+        *s.R = w.Value;
+    if (es_->stopped())
+        return false;
+    return runFrom<Real>(1, result);
 }
 
 template bool TCompiledProgram::run<true>(TComplexData &) const;

@@ -14,6 +14,8 @@
 // the reduction of its token list. The program keeps what it was made from; Current() tells
 // whether the function still has it.
 #include "language/cfcomposite.h"
+#include "values/complexfunctions.h"
+#include "values/evalstate.h"
 #include "language/reductionplan.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
@@ -56,6 +58,12 @@ public:
     };
     struct TStep {
         TOp Op = opAdd;
+        // The operand is the value of the step before, still at hand: it is not read back from
+        // that step's cell.
+        bool APrevious = false;
+        bool BPrevious = false;
+        // Some step, the final value or a handler reads the cell R: the value is stored there.
+        bool Stored = true;
         TOperatorHandlerId Id = ohNone;
         TOperatorProc Proc = nullptr;
         const TComplexData *A = &ComplexZero;
@@ -77,17 +85,40 @@ public:
     // False when the Stop buttons ask for the end of the work: the reduction of the token list
     // then runs and stops the way it does.
     bool MayRun() const { return !stopAny(); }
-    // Runs the steps; false when an operator stopped the evaluation (RESULT is then undefined).
-    bool Run(bool realMode, TComplexData &result) const
+    // One evaluation at the function's x and y as they are: the branch tracking counts its
+    // logarithms from the first again, and the steps run in the number mode of the moment.
+    // False when an operator stopped the evaluation (RESULT is then undefined).
+    bool Run(TComplexData &result) const
     {
-        return realMode ? run<true>(result) : run<false>(result);
+        if (ln_->LnLevel >= 0)
+            ln_->BeginEvaluation();
+        return es_->BNumberModeReal ? run<true>(result) : run<false>(result);
     }
 
 private:
     bool sameColumns(const CFcomposite &f) const;
     template <bool Real> bool run(TComplexData &result) const;
+    // An error already set: the first step runs, then the evaluation stops.
+    template <bool Real> [[gnu::noinline]] bool runStopped(TComplexData &result) const;
+    template <bool Real> bool runFrom(std::size_t first, TComplexData &result) const;
+    // What a step worked out apart from the loop did.
+    enum TDone { doneByHandler, doneInPlace, doneMayHaveFailed };
+    struct TWorked {
+        TComplexData Value;
+        TDone Done;
+    };
+    // Works out step S of operands A and B: doneByHandler when its handler must give the value
+    // (or refuse it), doneMayHaveFailed when the step may have left an error. The loop works
+    // out the arithmetic itself; the values stay in registers across a call that returns them.
+    template <bool Real>
+    [[gnu::noinline]] TWorked inPlace(const TStep &s, TComplexData a, TComplexData b) const;
+    template <bool Real>
+    TDone worked(const TStep &s, const TComplexData &a, const TComplexData &b,
+                 TComplexData &v) const;
     bool stopAny() const;
-    [[gnu::noinline]] void callHandler(const TStep &s) const;
+    // The handler of step S called with the operands A and B (the arguments of an opCallN step
+    // are read from their cells).
+    [[gnu::noinline]] void callHandler(const TStep &s, TComplexData a, TComplexData b) const;
     const TComplexData *operand(CFcomposite &f, const TTokenPointer *pointers, int tokens,
                                 int slot, bool &ok);
 
@@ -110,6 +141,7 @@ private:
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;
     const TComplexData *final_ = nullptr;
+    bool finalIsLast_ = false; // the final value is that of the last step
     EvalState *es_ = nullptr;
     LnBranchState *ln_ = nullptr;
     const StopFlags *stop_ = nullptr;

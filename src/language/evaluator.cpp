@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace jorvane {
 
@@ -196,6 +197,10 @@ struct TRecentPlans {
     void clear() { *this = TRecentPlans(); }
 };
 
+// Advanced whenever an entry of the cache may be dropped or replaced, or a program made again:
+// an evaluator holding an entry (TPointEvaluator) looks it up again then.
+std::uint64_t planEpoch = 1;
+
 TRecentPlans &recentPlans()
 {
     static TRecentPlans recent;
@@ -204,6 +209,7 @@ TRecentPlans &recentPlans()
 
 void forgetPlans()
 {
+    ++planEpoch;
     lastPlan() = TLastPlan();
     recentPlans().clear();
 }
@@ -235,6 +241,7 @@ TPlanEntry &planFor(const CFcomposite &f)
     }
     // The entry below replaces or joins the cache: no recent one may outlive it.
     recent.clear();
+    ++planEpoch;
     if (it == cache.end() && cache.size() >= 4096) {
         // Functions come and go; drop the orders no evaluation is using.
         for (auto i = cache.begin(); i != cache.end();)
@@ -574,7 +581,7 @@ bool Reduction::run(TTableResult &tableResult, TComplexData &result)
         const TPlanStep &step = plan_.Steps[std::size_t(s)];
         if (step.Binary)
             applyBinary(step);
-        else if (f_.TokenKinds[std::size_t(step.Token)] == ot_OpUnaire)
+        else if (std::as_const(f_).TokenKinds[std::size_t(step.Token)] == ot_OpUnaire)
             applyFunction(step);
         else
             applyStored(step);
@@ -611,7 +618,7 @@ void Reduction::applyBinary(const TPlanStep &step)
         // The operations of the built-in handlers + - * / ^ on two numbers are worked out here,
         // without a call frame; a handler put in their place is called like any other.
         const TOperatorProc proc =
-            RegisteredOperatorHandler(f_.TokenPointers[std::size_t(step.Token)].HandlerId());
+            RegisteredOperatorHandler(std::as_const(f_).TokenPointers[std::size_t(step.Token)].HandlerId());
         const TComplexData &a = *l.Value;
         const TComplexData &b = *r.Value;
         const bool realMode = es_.BNumberModeReal;
@@ -644,7 +651,7 @@ void Reduction::applyBinary(const TPlanStep &step)
 void Reduction::applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSlot &r)
 {
     const int i = step.Token;
-    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
+    const TOperatorHandlerId id = std::as_const(f_).TokenPointers[std::size_t(i)].HandlerId();
     const int tabArgs = column(f_.TokenTabArgs, i);
     if (tabArgs == 2 && l.Table && r.Table) {
         const TDynVarArray *tables[2] = {l.Table, r.Table};
@@ -675,7 +682,7 @@ void Reduction::applyBinaryCall(const TPlanStep &step, const TSlot &l, const TSl
 void Reduction::applyFunction(const TPlanStep &step)
 {
     const int i = step.Token;
-    const TOperatorHandlerId id = f_.TokenPointers[std::size_t(i)].HandlerId();
+    const TOperatorHandlerId id = std::as_const(f_).TokenPointers[std::size_t(i)].HandlerId();
     const int k = column(f_.TokenMinArgs, i);
     const int e = column(f_.TokenExprArgs, i);
     const int tb = column(f_.TokenTabArgs, i);
@@ -704,7 +711,7 @@ void Reduction::applyFunctionOther(const TPlanStep &step, TOperatorHandlerId id,
     const int maxArgs = column(f_.TokenMaxArgs, i);
     const int reserved = column(f_.TokenReserved, i);
     const TObjetRes res =
-        std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
+        std::size_t(i) < f_.TokenResults.size() ? std::as_const(f_).TokenResults[std::size_t(i)] : or_None;
 
     if (e >= 1) {
         applyExpressionOperator(step, id, std::max(0, k), e);
@@ -776,7 +783,7 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
 {
     const int i = step.Token;
     const TObjetRes res =
-        std::size_t(i) < f_.TokenResults.size() ? f_.TokenResults[std::size_t(i)] : or_None;
+        std::size_t(i) < f_.TokenResults.size() ? std::as_const(f_).TokenResults[std::size_t(i)] : or_None;
     const int count = std::min(k, 16);
     TComplexData args[16];
     for (int j = 0; j < count; ++j)
@@ -855,13 +862,13 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
 void Reduction::applyStored(const TPlanStep &step)
 {
     const int i = step.Token;
-    const TObjetType kind = f_.TokenKinds[std::size_t(i)];
+    const TObjetType kind = std::as_const(f_).TokenKinds[std::size_t(i)];
     const int k = std::max(0, column(f_.TokenMinArgs, i));
     if (column(f_.TokenTabArgs, i) != 0) {
         setScalar(step_, ComplexZero);
         return;
     }
-    CFcomposite *d = f_.ReferredFunction(f_.TokenPointers[std::size_t(i)]);
+    CFcomposite *d = f_.ReferredFunction(std::as_const(f_).TokenPointers[std::size_t(i)]);
     if (!d || d == &f_) {
         // A call of the definition being compiled (no stored function yet), or a definition
         // that calls itself: nothing to follow.
@@ -938,6 +945,18 @@ TProgramBinding programBinding(const CFcomposite &f, TEvalMode mode)
             mode == TEvalMode::N || (mode == TEvalMode::One && f.InheritedArgs)};
 }
 
+// An evaluation at X through the program of ENTRY, found usable for F.
+inline void runProgram(TPlanEntry &entry, CFcomposite &f, const TComplexData &x,
+                       TComplexData &result)
+{
+    evaluatorState().ZeroArgument = ComplexZero;
+    f.XValue = x;
+    // No expression argument, stored operator or table: nothing else to keep or undo.
+    BusyKeeper busy(entry);
+    if (!entry.Program.Run(result))
+        result = ComplexZero;
+}
+
 void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TComplexData &result)
 {
     result = ComplexZero;
@@ -960,13 +979,11 @@ void run(CFcomposite &f, const TEvalInput &in, TTableResult *tableResult, TCompl
         const TProgramBinding binding = programBinding(f, in.Mode);
         if (!entry.ProgramBuilt || !entry.Program.Current(f, binding)) {
             entry.Program.Build(f, entry.Plan, binding, in.Once);
+            ++planEpoch;
             entry.ProgramBuilt = true;
         }
         if (entry.Program.Usable() && entry.Program.MayRun()) {
-            // No expression argument, stored operator or table: nothing else to keep or undo.
-            BusyKeeper busy(entry);
-            if (!entry.Program.Run(evalState().BNumberModeReal, result))
-                result = ComplexZero;
+            runProgram(entry, f, in.X, result);
             return;
         }
     }
@@ -1013,12 +1030,7 @@ void callback(int slot, const TComplexData &v, TComplexData &r)
         && entry->Program.MayRun()) {
         // What Evaluate1 does, with the program found on the first term: the operator running
         // does not change the expression.
-        lnState().BeginEvaluation();
-        es.ZeroArgument = ComplexZero;
-        f->XValue = v;
-        BusyKeeper busy(*entry);
-        if (!entry->Program.Run(evalState().BNumberModeReal, r))
-            r = ComplexZero;
+        runProgram(*entry, *f, v, r);
         return;
     }
     Evaluate1(*f, v, r);
@@ -1095,6 +1107,39 @@ void ExprCallbackXY2(const TComplexData &U, const TComplexData &W, TComplexData 
 void ExprCallbackXY3(const TComplexData &U, const TComplexData &W, TComplexData &R)
 {
     callbackXY(2, U, W, R);
+}
+
+void TPointEvaluator::Evaluate(const TComplexData &X, const TComplexData &Ctx1,
+                               const TComplexData &Ctx2, TTableResult &TableResult,
+                               TComplexData &Result)
+{
+    auto *entry = static_cast<TPlanEntry *>(entry_);
+    // Nothing the program depends on changed since it was found for the function.
+    if (entry && epoch_ == planEpoch && stamp_ == TokenColumnStamp()
+        && generation_ == OperatorHandlerGeneration && !entry->Busy && evaluatorState().UsePrograms
+        && entry->Program.MayRun()) [[likely]] {
+        TableResult.reset();
+        runProgram(*entry, *f_, X, Result);
+        return;
+    }
+    jorvane::Evaluate(*f_, X, Ctx1, Ctx2, TableResult, Result);
+    bind();
+}
+
+void TPointEvaluator::bind()
+{
+    entry_ = nullptr;
+    const TLastPlan &last = lastPlan();
+    if (!f_ || last.Function != f_)
+        return;
+    TPlanEntry &e = *last.Entry;
+    if (!e.ProgramBuilt || !e.Program.Usable() || !e.matches(*f_)
+        || !e.Program.Current(*f_, programBinding(*f_, TEvalMode::Full)))
+        return;
+    entry_ = &e;
+    stamp_ = TokenColumnStamp();
+    epoch_ = planEpoch;
+    generation_ = OperatorHandlerGeneration;
 }
 
 QString EvaluationDepthMessage(const QString &name)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -81,6 +82,25 @@ void Evaluate2(CFcomposite &function, const TComplexData &X, const TComplexData 
 void EvaluateN(CFcomposite &function, const TComplexData &X, const TComplexData &Ctx1,
                const TComplexData &Ctx2, std::span<const TComplexData> Args,
                TTableResult &TableResult, TComplexData &Result);
+
+// One function evaluated at point after point, as a plot samples it column by column: what
+// Evaluate(function, X, Ctx1, Ctx2, ...) gives, with the function's program found once. A point
+// then costs its steps and a look at a few counters that tell whether the function's tokens,
+// the handlers or the evaluator's store of programs changed since; when they did, or when the
+// function has no program, the point goes through Evaluate. The function must outlive it.
+class TPointEvaluator {
+public:
+    explicit TPointEvaluator(CFcomposite *function = nullptr) : f_(function) {}
+    CFcomposite *Function() const { return f_; }
+    void Evaluate(const TComplexData &X, const TComplexData &Ctx1, const TComplexData &Ctx2,
+                  TTableResult &TableResult, TComplexData &Result);
+
+private:
+    void bind();
+    CFcomposite *f_;
+    void *entry_ = nullptr; // the evaluator's record of the function and its program
+    std::uint64_t stamp_ = 0, epoch_ = 0, generation_ = 0;
+};
 
 // R := Evaluate1 of the sub-function in slot 1, 2 or 3 for V.
 void ExprCallback1(const TComplexData &V, TComplexData &R);

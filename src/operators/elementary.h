@@ -53,10 +53,14 @@ inline bool TrigSignKnown(double x, bool cosine, bool &negative)
         return false;
     // sin x < 0 exactly when floor(x/π) is odd; cos x = sin(x + π/2).
     const double q = x * 0.31830988618379067 + (cosine ? 0.5 : 0.0);
-    const double whole = std::floor(q), part = q - whole;
+    // floor(q) by way of the integer, |q| being below 1e6: no library call.
+    long long n = static_cast<long long>(q);
+    if (double(n) > q)
+        --n;
+    const double part = q - double(n);
     if (!(part > 1e-7 && part < 1.0 - 1e-7))
         return false;
-    negative = std::fmod(whole, 2.0) != 0.0;
+    negative = (n & 1) != 0;
     return true;
 }
 

@@ -92,6 +92,53 @@ TEST_F(ProgramsTest, AReplacedFunctionHandlerIsCalled)
     EXPECT_EQ(run(*f, {0, 0}, true).Value.Real, 42.0);
 }
 
+// A plot's point evaluator gives Evaluate's values and messages, and follows what changes
+// between its points: a replaced handler, the function compiled again, the programs forgotten,
+// the programs turned off, another function evaluated in between.
+TEST_F(ProgramsTest, APointEvaluatorFollowsChanges)
+{
+    auto f = compile("sin(x)+x^2");
+    auto g = compile("ln(x)*2");
+    TPointEvaluator point(f.get()), other(g.get());
+    TTableResult table;
+    const auto at = [&](TPointEvaluator &p, double x) {
+        evalState().clearErrors();
+        TComplexData r{7, 7};
+        p.Evaluate({x, 0}, ComplexZero, ComplexZero, table, r);
+        return r;
+    };
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(at(point, 0.5), TComplexData(std::sin(0.5) + 0.25, 0));
+        EXPECT_EQ(at(other, std::exp(1.5)).Real, 3.0);
+    }
+    // ln 0: the message, and 0 for the value.
+    EXPECT_EQ(at(other, 0.0), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText + evalState().MathErrorText, QStringLiteral("ln: |-infini"));
+
+    RegisterOperatorHandler(ohSin, [](TOperatorCall &call) { call.Result = {41.0, 0.0}; });
+    EXPECT_EQ(at(point, 2.0).Real, 45.0);
+    f->ClearTokens();
+    ASSERT_TRUE(CompileExpression(QStringLiteral("x*3-1"), *f));
+    EXPECT_EQ(at(point, 2.0).Real, 5.0);
+    ClearReductionPlans();
+    EXPECT_EQ(at(point, 3.0).Real, 8.0);
+    evaluatorState().UsePrograms = false;
+    EXPECT_EQ(at(point, 4.0).Real, 11.0);
+    evaluatorState().UsePrograms = true;
+    // A function without a program (an expression argument) goes through Evaluate at every
+    // point: (1 + 2 + 3)·2 = 12.
+    f->ClearTokens();
+    ASSERT_TRUE(CompileExpression(QStringLiteral("somme(n;1;3)*x"), *f));
+    for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(at(point, 2.0).Real, 12.0);
+    f->ClearTokens();
+    ASSERT_TRUE(CompileExpression(QStringLiteral("2/x"), *f));
+    EXPECT_EQ(at(point, 4.0).Real, 0.5);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(at(point, 0.0), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText + evalState().MathErrorText, QStringLiteral("/: |±infini"));
+}
+
 // Points of a plot in both modes and the three ways of calling, and the terms of a sum: the
 // heap is not touched once the first evaluation has made the program.
 TEST_F(ProgramsTest, NothingAllocatedPerPointOrTerm)
@@ -103,15 +150,18 @@ TEST_F(ProgramsTest, NothingAllocatedPerPointOrTerm)
     TComplexData r;
     for (bool real : {false, true}) {
         evalState().BNumberModeReal = real;
-        for (int way = 0; way < 3; ++way) {
+        TPointEvaluator point(f.get());
+        for (int way = 0; way < 4; ++way) {
             const auto evaluate = [&](double x) {
                 evalState().clearErrors();
                 if (way == 0)
                     Evaluate(*f, {x, 0}, ComplexZero, ComplexZero, table, r);
                 else if (way == 1)
                     Evaluate1(*f, {x, 0}, r);
-                else
+                else if (way == 2)
                     Evaluate2(*f, {x, 0}, {2, 0}, ComplexZero, ComplexZero, table, r);
+                else
+                    point.Evaluate({x, 0}, ComplexZero, ComplexZero, table, r);
             };
             evaluate(0.5);
             const long before = allocationCount;
