@@ -75,6 +75,13 @@ public:
     virtual void ShowTextPopup(TTextObject &object) { (void)object; }
     // Every object of the window deselected, nothing redrawn.
     virtual void UnSelectImageObjectsWithoutDrawing() {}
+
+    // ---- The rubber-band selection
+    // The graph itself (not an object) is selected.
+    virtual bool GraphSelected() const { return false; }
+    virtual void SetGraphSelected(bool value) { (void)value; }
+    // The rubber band left the window's tables on its own: the window re-anchors its objects.
+    virtual void SelectObjectRemoved() {}
 };
 
 } // namespace jorvane

@@ -5,6 +5,7 @@
 #include "drawing/textobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 
 #include <algorithm>

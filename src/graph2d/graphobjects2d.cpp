@@ -3,6 +3,7 @@
 #include "controls/colorscontainer.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcompositehost.h"
