@@ -15,6 +15,7 @@ struct TGraphObjectTables;
 class TBitMapObject;
 class TArrowObject;
 class TTextObject;
+class TGroupObject;
 
 class IDrawingHost {
 public:
@@ -73,6 +74,13 @@ public:
     }
     // Text labels: the editor panel of a label.
     virtual void ShowTextPopup(TTextObject &object) { (void)object; }
+    // Groups: the editor panel of a group, at a screen point; returns when it closes.
+    virtual void ShowGroupPopup(TGroupObject &object, int x, int y)
+    {
+        (void)object;
+        (void)x;
+        (void)y;
+    }
     // Every object of the window deselected, nothing redrawn.
     virtual void UnSelectImageObjectsWithoutDrawing() {}
 

@@ -2,6 +2,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 
@@ -15,8 +16,11 @@ TGraphObjectTables::~TGraphObjectTables() { Clear(); }
 void TGraphObjectTables::RebuildTabBaseGraphObject()
 {
     TabBaseGraphObject.clear();
-    TabBaseGraphObject.reserve(BitMapObjects.size() + TextObjects.size() + ArrowObjects.size() + 1);
+    TabBaseGraphObject.reserve(BitMapObjects.size() + GroupObjects.size() + TextObjects.size() +
+                               ArrowObjects.size() + 1);
     for (const auto &o : BitMapObjects)
+        TabBaseGraphObject.push_back(o.get());
+    for (const auto &o : GroupObjects)
         TabBaseGraphObject.push_back(o.get());
     for (const auto &o : TextObjects)
         TabBaseGraphObject.push_back(o.get());
@@ -48,6 +52,10 @@ int TGraphObjectTables::FindIOriginInTabBase(int index, TGraphObjectType kind) c
         for (size_t i = 0; i < BitMapObjects.size(); ++i)
             if (BitMapObjects[i].get() == target)
                 return int(i);
+    if (kind == gotGroupObject)
+        for (size_t i = 0; i < GroupObjects.size(); ++i)
+            if (GroupObjects[i].get() == target)
+                return int(i);
     if (kind == gotTextObject)
         for (size_t i = 0; i < TextObjects.size(); ++i)
             if (TextObjects[i].get() == target)
@@ -66,6 +74,7 @@ void TGraphObjectTables::Clear()
     BitMapObjects.clear();
     TextObjects.clear();
     ArrowObjects.clear();
+    GroupObjects.clear();
 }
 
 } // namespace jorvane

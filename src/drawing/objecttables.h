@@ -13,6 +13,7 @@ class TBitMapObject;
 class TTextObject;
 class TArrowObject;
 class TSelectObject;
+class TGroupObject;
 
 struct TGraphObjectTables {
     TGraphObjectTables();
@@ -28,6 +29,8 @@ struct TGraphObjectTables {
     std::vector<std::unique_ptr<TTextObject>> TextObjects;
     // Lines and arrows (listed in the depth table after the shapes).
     std::vector<std::unique_ptr<TArrowObject>> ArrowObjects;
+    // Groups (listed in the depth table after the shapes, before the labels).
+    std::vector<std::unique_ptr<TGroupObject>> GroupObjects;
 
     // The depth table rebuilt from the lists.
     void RebuildTabBaseGraphObject();

@@ -3,6 +3,7 @@
 #include "controls/colorscontainer.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
@@ -20,6 +21,7 @@ TDrawingObjectCounts TObjectTables2D::Counts() const
         c.HasGraphBackground = c.HasGraphBackground || o->BitMapObjectType == botGraphBackground;
     c.Texts = int(Tables.TextObjects.size());
     c.Arrows = int(Tables.ArrowObjects.size());
+    c.Groups = int(Tables.GroupObjects.size());
     return c;
 }
 
@@ -29,6 +31,8 @@ bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
         return index >= 0 && size_t(index) < Tables.TextObjects.size();
     if (list == golArrow)
         return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
+    if (list == golGroup)
+        return index >= 0 && size_t(index) < Tables.GroupObjects.size();
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
 }
 
@@ -39,6 +43,8 @@ void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double 
     for (const auto &o : Tables.TextObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     for (const auto &o : Tables.ArrowObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.GroupObjects)
         o->SetWorldWindow(xMin, xMax, yMin, yMax);
     if (Tables.SelectObject)
         Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
