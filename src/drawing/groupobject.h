@@ -199,6 +199,23 @@ protected:
     // object's own setter, the group's drag-start frames (and the end of a rubber band).
     void StartGroupDrag(bool value, void (TBitMapObject::*setter)(bool), bool rotation);
     void EndGroupDragStart(bool value, bool rotation, bool bottomRight);
+
+    // ---- Forms: the copy carrier and the readers' own steps (groupobjectforms.cpp)
+public:
+    // Deepest nesting of groups a reader takes.
+    static constexpr int MaxGroupNesting = 64;
+    // The group becomes a copy carrier holding copies of the window's selected objects; the
+    // window keeps its objects as they are. A carrier pasted from the clipboard dissolves: its
+    // members join the window, selected, and the carrier leaves the window's group list and
+    // is freed once the paste command has returned.
+    void FillCopyCarrier();
+
+private:
+    void readStreamForm(BinaryReader &stream, bool older, uint8_t placement, int nesting);
+    void readFileForm(BinaryReader &f, const QString &fileName, int nesting);
+    void placeReadGroup(double k, bool fit);
+    void pasteData(const QByteArray &data, bool older, bool &failed);
+    void dissolvePastedCarrier();
 };
 
 } // namespace jorvane
