@@ -4,6 +4,7 @@
 #include "common/options.h"
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "drawing/pixeladd.h"
 #include "documents/graphparam.h"
 #include "drawing/drawinghost.h"
 
@@ -234,7 +235,7 @@ void TArrowObject::SetDXIStart(int32_t value)
     updateScales();
     DXIStart = value;
     FDWorldXStart = worldMove(value, FScaleX);
-    LeftStart = RoundToInt32(FScaleX * (FXStart - FXMin)) + value;
+    LeftStart = AddPixels(RoundToInt32(FScaleX * (FXStart - FXMin)), value);
     UpdateGeometry();
     StoreDirection();
 }
@@ -244,7 +245,7 @@ void TArrowObject::SetDYIStart(int32_t value)
     updateScales();
     DYIStart = value;
     FDWorldYStart = worldMove(value, FScaleY);
-    TopStart = RoundToInt32(FScaleY * (FYMax - FYStart)) - value;
+    TopStart = AddPixels(RoundToInt32(FScaleY * (FYMax - FYStart)), -int64_t(value));
     UpdateGeometry();
     StoreDirection();
 }
@@ -254,7 +255,7 @@ void TArrowObject::SetDXIEnd(int32_t value)
     updateScales();
     DXIEnd = value;
     FDWorldXEnd = worldMove(value, FScaleX);
-    LeftEnd = RoundToInt32(FScaleX * (FXEnd - FXMin)) + value;
+    LeftEnd = AddPixels(RoundToInt32(FScaleX * (FXEnd - FXMin)), value);
     UpdateGeometry();
     StoreDirection();
 }
@@ -264,7 +265,7 @@ void TArrowObject::SetDYIEnd(int32_t value)
     updateScales();
     DYIEnd = value;
     FDWorldYEnd = worldMove(value, FScaleY);
-    TopEnd = RoundToInt32(FScaleY * (FYMax - FYEnd)) - value;
+    TopEnd = AddPixels(RoundToInt32(FScaleY * (FYMax - FYEnd)), -int64_t(value));
     UpdateGeometry();
     StoreDirection();
 }
@@ -281,10 +282,10 @@ void TArrowObject::SetPixelOffsetsFloat(double dxStart, double dyStart, double d
     FDWorldYStart = worldMove(dyStart, FScaleY);
     FDWorldXEnd = worldMove(dxEnd, FScaleX);
     FDWorldYEnd = worldMove(dyEnd, FScaleY);
-    LeftStart = RoundToInt32(FScaleX * (FXStart - FXMin)) + DXIStart;
-    TopStart = RoundToInt32(FScaleY * (FYMax - FYStart)) - DYIStart;
-    LeftEnd = RoundToInt32(FScaleX * (FXEnd - FXMin)) + DXIEnd;
-    TopEnd = RoundToInt32(FScaleY * (FYMax - FYEnd)) - DYIEnd;
+    LeftStart = AddPixels(RoundToInt32(FScaleX * (FXStart - FXMin)), DXIStart);
+    TopStart = AddPixels(RoundToInt32(FScaleY * (FYMax - FYStart)), -int64_t(DYIStart));
+    LeftEnd = AddPixels(RoundToInt32(FScaleX * (FXEnd - FXMin)), DXIEnd);
+    TopEnd = AddPixels(RoundToInt32(FScaleY * (FYMax - FYEnd)), -int64_t(DYIEnd));
 }
 
 void TArrowObject::SetPixelOffsets(int32_t dxStart, int32_t dyStart, int32_t dxEnd, int32_t dyEnd)

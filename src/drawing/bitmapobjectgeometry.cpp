@@ -4,6 +4,7 @@
 
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "drawing/pixeladd.h"
 #include "drawing/shapes.h"
 
 #include <algorithm>
@@ -146,12 +147,12 @@ namespace {
 struct EdgeX {
     double world, xMin, scale;
     double real(double margin) const { return scale * (world - xMin) + margin; }
-    int32_t rounded(int32_t margin) const { return RoundToInt32(scale * (world - xMin)) + margin; }
+    int32_t rounded(int32_t margin) const { return AddPixels(RoundToInt32(scale * (world - xMin)), margin); }
 };
 struct EdgeY {
     double world, yMax, scale;
     double real(double margin) const { return scale * (yMax - world) - margin; }
-    int32_t rounded(int32_t margin) const { return RoundToInt32(scale * (yMax - world)) - margin; }
+    int32_t rounded(int32_t margin) const { return AddPixels(RoundToInt32(scale * (yMax - world)), -int64_t(margin)); }
 };
 } // namespace
 

@@ -91,6 +91,13 @@ public:
         (void)x;
         (void)y;
     }
+
+    // ---- The rubber-band selection
+    // The graph itself (not an object) is selected.
+    virtual bool GraphSelected() const { return false; }
+    virtual void SetGraphSelected(bool value) { (void)value; }
+    // The rubber band left the window's tables on its own: the window re-anchors its objects.
+    virtual void SelectObjectRemoved() {}
 };
 
 } // namespace jorvane

@@ -203,6 +203,23 @@ protected:
     // A resize: the shape object's pending edge moves (pendingMoves), then the group frames
     // from them and the members scaled from their drag-start geometry.
     void ResizeFrame(const std::function<void()> &pendingMoves);
+
+    // ---- Forms: the copy carrier and the readers' own steps (groupobjectforms.cpp)
+public:
+    // Deepest nesting of groups a reader takes.
+    static constexpr int MaxGroupNesting = 64;
+    // The group becomes a copy carrier holding copies of the window's selected objects; the
+    // window keeps its objects as they are. A carrier pasted from the clipboard dissolves: its
+    // members join the window, selected, and the carrier leaves the window's group list and
+    // is freed once the paste command has returned.
+    void FillCopyCarrier();
+
+private:
+    void readStreamForm(BinaryReader &stream, bool older, uint8_t placement, int nesting);
+    void readFileForm(BinaryReader &f, const QString &fileName, int nesting);
+    void placeReadGroup(double k, bool fit);
+    void pasteData(const QByteArray &data, bool older, bool &failed);
+    void dissolvePastedCarrier();
 };
 
 } // namespace jorvane

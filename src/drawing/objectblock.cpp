@@ -3,9 +3,11 @@
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
+#include "drawing/groupobject.h"
 #include "drawing/textobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +81,27 @@ bool loadArrow(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f,
 
 void drawArrow(TBaseGraphObject &object) { static_cast<TArrowObject &>(object).Draw(true, 1); }
 
+// Groups: their members follow them in their own forms.
+void saveGroup(TBaseGraphObject &object, BinaryWriter &f, const QString &fileName)
+{
+    static_cast<TGroupObject &>(object).SaveToFile(f, fileName);
+}
+
+bool loadGroup(IDrawingHost &host, const TObjectWorldWindow &w, BinaryReader &f,
+               const QString &fileName)
+{
+    auto o = std::make_unique<TGroupObject>(&host, host.GraphBitmap());
+    o->SetWorldWindow(w.XMin, w.XMax, w.YMin, w.YMax);
+    bool unknownHeader = false;
+    o->LoadFromFile(f, fileName, unknownHeader);
+    if (unknownHeader)
+        return false;
+    host.ObjectTables().GroupObjects.push_back(std::move(o));
+    return true;
+}
+
+void drawGroup(TBaseGraphObject &object) { static_cast<TGroupObject &>(object).Draw(1); }
+
 } // namespace
 
 const std::vector<TObjectBlockKind> &ObjectBlockKinds()
@@ -87,6 +110,7 @@ const std::vector<TObjectBlockKind> &ObjectBlockKinds()
         {"gotBitMapObject", gotBitMapObject, saveShape, loadShape, drawShape},
         {"gotTextObject", gotTextObject, saveText, loadText, drawText},
         {"gotArrowObject", gotArrowObject, saveArrow, loadArrow, drawArrow},
+        {"gotGroupObject", gotGroupObject, saveGroup, loadGroup, drawGroup},
     };
     return kinds;
 }

@@ -4,6 +4,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/fillzoneobject.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 
 #include <algorithm>

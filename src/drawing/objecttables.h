@@ -12,6 +12,7 @@ namespace jorvane {
 class TBitMapObject;
 class TTextObject;
 class TArrowObject;
+class TSelectObject;
 class TGroupObject;
 class TFillZoneObject;
 
@@ -23,7 +24,7 @@ struct TGraphObjectTables {
 
     std::vector<std::unique_ptr<TBitMapObject>> BitMapObjects;
     // The rubber-band selection, or none.
-    std::unique_ptr<TBitMapObject> SelectObject;
+    std::unique_ptr<TSelectObject> SelectObject;
     TArrayBaseGraphObject TabBaseGraphObject;
     // Text labels: drawn by depth with the shapes, listed after them in the depth table.
     std::vector<std::unique_ptr<TTextObject>> TextObjects;

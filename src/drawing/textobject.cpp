@@ -9,6 +9,7 @@
 #include "common/options.h"
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "drawing/pixeladd.h"
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 
@@ -315,7 +316,7 @@ TRect TTextObject::UpdatePixelRect(const QImage *picture)
     updateScales(picture);
     updatePixelAnchor();
     updatePixelBox();
-    return {FPixelX, FPixelY, FPixelX + TWidth, FPixelY + THeight};
+    return {FPixelX, FPixelY, AddPixels(FPixelX, TWidth), AddPixels(FPixelY, THeight)};
 }
 
 void TTextObject::SetWorldWindow(double xMin, double xMax, double yMin, double yMax)
@@ -354,7 +355,7 @@ void TTextObject::SetDXI(int32_t value)
     DXI = value;
     if (FBitmap && FXMax != FXMin)
         FScaleX = (FBitmap->width() - 1) / (FXMax - FXMin);
-    FPixelX = RoundToInt32((FWorldX - FXMin) * FScaleX) + value;
+    FPixelX = AddPixels(RoundToInt32((FWorldX - FXMin) * FScaleX), value);
     Left = FPixelX;
     FDWorldX = FScaleX != 0 ? value / FScaleX : 0;
     UpdatePixelRect(FBitmap);
@@ -365,7 +366,7 @@ void TTextObject::SetDYI(int32_t value)
     DYI = value;
     if (FBitmap && FYMax != FYMin)
         FScaleY = (FBitmap->height() - 1) / (FYMax - FYMin);
-    FPixelY = RoundToInt32((FYMax - FWorldY) * FScaleY) - value;
+    FPixelY = AddPixels(RoundToInt32((FYMax - FWorldY) * FScaleY), -int64_t(value));
     Top = FPixelY;
     FDWorldY = FScaleY != 0 ? value / FScaleY : 0;
     UpdatePixelRect(FBitmap);
@@ -381,8 +382,8 @@ void TTextObject::SetPixelOffsetsFloat(double dx, double dy)
     updateScales(FBitmap, true);
     DXI = RoundToInt32(dx);
     DYI = RoundToInt32(dy);
-    FPixelX = RoundToInt32((FWorldX - FXMin) * FScaleX) + DXI;
-    FPixelY = RoundToInt32((FYMax - FWorldY) * FScaleY) - DYI;
+    FPixelX = AddPixels(RoundToInt32((FWorldX - FXMin) * FScaleX), DXI);
+    FPixelY = AddPixels(RoundToInt32((FYMax - FWorldY) * FScaleY), -int64_t(DYI));
     Left = FPixelX;
     Top = FPixelY;
     FDWorldX = FScaleX != 0 ? dx / FScaleX : 0;

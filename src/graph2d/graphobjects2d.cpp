@@ -5,6 +5,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/fillzoneobject.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcompositehost.h"

@@ -50,6 +50,17 @@ std::optional<QByteArray> ObjectBlockOnClipboard(const QString &formatName)
     return data->data(type);
 }
 
+bool PutPictureOnClipboard(const QImage &picture)
+{
+    QClipboard *clipboard = SystemClipboard();
+    if (clipboard == nullptr)
+        return false;
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    clipboard->setMimeData(data);
+    return true;
+}
+
 QImage ClipboardPicture()
 {
     QClipboard *clipboard = SystemClipboard();

@@ -22,6 +22,9 @@ bool PutObjectOnClipboard(const QString &formatName, const QByteArray &block,
 // The block under formatName on the clipboard, or nothing.
 std::optional<QByteArray> ObjectBlockOnClipboard(const QString &formatName);
 
+// Empties the clipboard and puts the picture alone on it. False without a clipboard.
+bool PutPictureOnClipboard(const QImage &picture);
+
 // The picture on the clipboard (null when there is none).
 QImage ClipboardPicture();
 

@@ -1,8 +1,10 @@
 // The shape and picture object's model: setters, kind sets, creation from the default style,
 // change of kind, copies, depth table, and the placement in world units.
 #include "drawing/bitmapobject.h"
+#include "drawing/selectobject.h"
 
 #include "fakedrawinghost.h"
+#include "guiapp.h"
 
 #include "common/options.h"
 
@@ -194,7 +196,8 @@ TEST_F(ObjectTest, NewObjectsGoOnTopTheSelectionLeftOut)
     t.RebuildTabBaseGraphObject();
     EXPECT_EQ(t.BitMapObjects[1]->IZProf, 2);
 
-    t.SelectObject = std::make_unique<TBitMapObject>(&host, &host.Bitmap, botSelect);
+    guiTestApplication(); // the rubber band's timer
+    t.SelectObject = std::make_unique<TSelectObject>(&host, &host.Bitmap);
     t.SelectObject->GraphObjectType = gotSelectObject;
     t.SelectObject->IZProf = 40;
     t.RebuildTabBaseGraphObject();
