@@ -303,8 +303,11 @@ void TGroupObject::GroupSelection()
     });
     auto texts = takeOut(tables.TextObjects, selected);
     auto arrows = takeOut(tables.ArrowObjects, selected);
+    // A group already nested as deep as a document or the clipboard holds (the carrier of a
+    // copy adds a level) stays out: the new group could not be read back.
     auto groups = takeOut(tables.GroupObjects, [&](TGroupObject &o) {
-        return &o != this && o.HasMembers() && selected(o);
+        return &o != this && o.HasMembers() && o.NestingLevels() < MaxGroupNesting - 1
+               && selected(o);
     });
     for (auto &o : shapes)
         AdoptMember(std::move(o));
@@ -328,6 +331,14 @@ void TGroupObject::GroupSelection()
         RenumberMemberDepths();
     }
     RenumberSiblingDepths();
+}
+
+int TGroupObject::NestingLevels() const
+{
+    int deepest = 0;
+    for (const auto &g : FGroups)
+        deepest = std::max(deepest, g->NestingLevels());
+    return deepest + 1;
 }
 
 void TGroupObject::Ungroup()

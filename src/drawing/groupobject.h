@@ -160,7 +160,7 @@ public:
     void DrawRotationHandle(QImage *bitmap, const TDRect &rect) override;
     void DrawDragOutline(QImage *image) override;
     void DrawCornerMarksXor() override;
-    // Part 0 on a member, 1..8 the resize handles, 9 the rotation handle, -1 nothing; handles
+    // Answers 0 on a member, 1..8 the resize handles, 9 the rotation handle, -1 nothing; handles
     // only while selected.
     bool HitTest(int X, int Y, int &cursorKind, int &part) override;
     void ShowPopup(int X, int Y) override;
@@ -213,6 +213,8 @@ public:
     // members join the window, selected, and the carrier leaves the window's group list and
     // is freed once the paste command has returned.
     void FillCopyCarrier();
+    // Levels of groups from this one down to its deepest member group (1 without member groups).
+    int NestingLevels() const;
 
 private:
     void readStreamForm(BinaryReader &stream, bool older, uint8_t placement, int nesting);

@@ -147,6 +147,29 @@ TEST_F(GroupTest, GroupingTakesTheSelectionInDepthOrderAndEndsLast)
               3u);
 }
 
+TEST_F(GroupTest, GroupingNeverNestsDeeperThanAReaderTakes)
+{
+    // Each round groups the window's selected group with a new shape: one level more, until
+    // the group would hold more levels than a document or a pasted copy can be read with.
+    int deepest = 0;
+    for (int i = 1; i <= 70; ++i) {
+        for (auto &g : tables.GroupObjects)
+            g->IsSelect = g->NestingLevels() == deepest;
+        shape(10, 10, 30, 30, i, true);
+        groupSelected();
+        deepest = 0;
+        for (const auto &g : tables.GroupObjects)
+            deepest = std::max(deepest, g->NestingLevels());
+        ASSERT_LE(deepest, TGroupObject::MaxGroupNesting - 1) << i;
+    }
+    EXPECT_EQ(deepest, TGroupObject::MaxGroupNesting - 1);
+    // The group left out is still the window's, its members with it.
+    int full = 0;
+    for (const auto &g : tables.GroupObjects)
+        full += g->NestingLevels() == TGroupObject::MaxGroupNesting - 1;
+    EXPECT_EQ(full, 1);
+}
+
 TEST_F(GroupTest, UngroupingGivesTheMembersTheGroupsDepthRange)
 {
     for (int i = 0; i < 4; ++i)

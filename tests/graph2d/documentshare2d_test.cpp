@@ -5,7 +5,10 @@
 #include "documents/graphparamconvert.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
+#include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/documentshare2d.h"
 #include "graph2dfixture.h"
@@ -146,8 +149,7 @@ TEST_F(DocumentShare2D, NoObjectWritesNoObjectNorZone)
     EXPECT_EQ(objectShare(), none);
     // The rubber-band selection alone is never written.
     TGraphObjectTables &t = window->ObjectTables();
-    t.SelectObject = std::make_unique<TBitMapObject>(window, window->GraphBitmap(), botRectangle);
-    t.SelectObject->GraphObjectType = gotSelectObject;
+    t.SelectObject = std::make_unique<TSelectObject>(window, window->GraphBitmap());
     t.RebuildTabBaseGraphObject();
     ASSERT_EQ(t.TabBaseGraphObject.size(), 1u);
     EXPECT_EQ(objectShare(), none);
@@ -185,6 +187,41 @@ TEST_F(DocumentShare2D, EveryObjectGoesOutByDepthAndComesBackAlike)
     EXPECT_EQ(t.TabBaseGraphObject.size(), kinds.size() + 1);
     EXPECT_EQ(t.TextObjects[0]->IZProf, -1);
     EXPECT_EQ(window->MaxObjectLevel(), int(kinds.size()) - 1);
+    EXPECT_EQ(objectShare(), first);
+    EXPECT_EQ(dialogs.MessageCount, 0);
+}
+
+TEST_F(DocumentShare2D, GroupsAndZonesGoOutAndComeBackAlike)
+{
+    const auto &kinds = objectKinds();
+    kinds[0].Add(*window, 1);
+    kinds[1].Add(*window, 2);
+    kinds[2].Add(*window, 3);
+    TGraphObjectTables &t = window->ObjectTables();
+    t.BitMapObjects[0]->IsSelect = true;
+    t.TextObjects[0]->IsSelect = true;
+    const TGraphState2D &g = window->Core.Graph;
+    auto group = std::make_unique<TGroupObject>(window, window->GraphBitmap());
+    group->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
+    TGroupObject *p = group.get();
+    t.GroupObjects.push_back(std::move(group));
+    t.RebuildTabBaseGraphObject();
+    p->GroupSelection();
+    ASSERT_EQ(p->FMemberTable.size(), 2u);
+    auto zone = std::make_unique<TFillZoneObject>(window, window->GraphBitmap());
+    zone->SetDomain(g.XMin, g.XMax, g.YMin, g.YMax);
+    zone->SetStartPoint(0.5 * g.XMax, 0.5 * g.YMin);
+    t.FillZoneObjects.push_back(std::move(zone));
+
+    const QByteArray first = objectShare();
+    window->Core.Objects().ClearObjects();
+    t.FillZoneObjects.clear();
+    ASSERT_TRUE(loadObjects(first));
+    ASSERT_EQ(t.GroupObjects.size(), 1u);
+    EXPECT_EQ(t.GroupObjects[0]->FMemberTable.size(), 2u);
+    EXPECT_TRUE(t.BitMapObjects.empty());
+    EXPECT_EQ(t.ArrowObjects.size(), 1u);
+    EXPECT_EQ(t.FillZoneObjects.size(), 1u);
     EXPECT_EQ(objectShare(), first);
     EXPECT_EQ(dialogs.MessageCount, 0);
 }
