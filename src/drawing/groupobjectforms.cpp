@@ -166,8 +166,8 @@ void TGroupObject::readStreamForm(BinaryReader &stream, bool older, uint8_t plac
             m->IZProf = depth;
             AdoptMember(std::move(m));
         }
-        for (int32_t i = 0; i < r.ShapeCount; ++i) {
-            auto m = std::make_unique<TBitMapObject>(FOwner, FGraphBitmap, botRectangle);
+        // A member of another kind: its depth, then its own stream form.
+        auto readMember = [&](auto m) {
             window(*m);
             int32_t depth = 0;
             ReadInt32(stream, depth);
@@ -175,27 +175,13 @@ void TGroupObject::readStreamForm(BinaryReader &stream, bool older, uint8_t plac
             window(*m);
             m->IZProf = depth;
             AdoptMember(std::move(m));
-        }
-        for (int32_t i = 0; i < r.TextCount; ++i) {
-            auto m = std::make_unique<TTextObject>(FOwner, FGraphBitmap, QString());
-            window(*m);
-            int32_t depth = 0;
-            ReadInt32(stream, depth);
-            m->LoadFromStream(stream, memberVersion, 1);
-            window(*m);
-            m->IZProf = depth;
-            AdoptMember(std::move(m));
-        }
-        for (int32_t i = 0; i < r.ArrowCount; ++i) {
-            auto m = std::make_unique<TArrowObject>(FOwner, FGraphBitmap);
-            window(*m);
-            int32_t depth = 0;
-            ReadInt32(stream, depth);
-            m->LoadFromStream(stream, memberVersion, 1);
-            window(*m);
-            m->IZProf = depth;
-            AdoptMember(std::move(m));
-        }
+        };
+        for (int32_t i = 0; i < r.ShapeCount; ++i)
+            readMember(std::make_unique<TBitMapObject>(FOwner, FGraphBitmap, botRectangle));
+        for (int32_t i = 0; i < r.TextCount; ++i)
+            readMember(std::make_unique<TTextObject>(FOwner, FGraphBitmap, QString()));
+        for (int32_t i = 0; i < r.ArrowCount; ++i)
+            readMember(std::make_unique<TArrowObject>(FOwner, FGraphBitmap));
     } catch (...) {
         // A damaged member fails the whole group: nothing half read stays.
         FreeMembers();
@@ -505,42 +491,27 @@ void TGroupObject::readFileForm(BinaryReader &f, const QString &fileName, int ne
             m->IZProf = depth;
             AdoptMember(std::move(m));
         }
-        for (int32_t i = 0; i < r.ShapeCount; ++i) {
-            auto m = std::make_unique<TBitMapObject>(FOwner, FGraphBitmap, botRectangle);
+        // A member of another kind: its depth, then its own document form.
+        auto readMember = [&](auto m) {
             window(*m);
             int32_t depth = 0;
             ReadInt32(f, depth);
             bool failed = false;
-            m->LoadFromFile(f, fileName, failed);
+            if constexpr (requires { m->LoadFromFile(f, fileName, failed); })
+                m->LoadFromFile(f, fileName, failed);
+            else
+                m->LoadFromFile(f, failed);
             memberFailed(failed);
             window(*m);
             m->IZProf = depth;
             AdoptMember(std::move(m));
-        }
-        for (int32_t i = 0; i < r.TextCount; ++i) {
-            auto m = std::make_unique<TTextObject>(FOwner, FGraphBitmap, QString());
-            window(*m);
-            int32_t depth = 0;
-            ReadInt32(f, depth);
-            bool failed = false;
-            m->LoadFromFile(f, fileName, failed);
-            memberFailed(failed);
-            window(*m);
-            m->IZProf = depth;
-            AdoptMember(std::move(m));
-        }
-        for (int32_t i = 0; i < r.ArrowCount; ++i) {
-            auto m = std::make_unique<TArrowObject>(FOwner, FGraphBitmap);
-            window(*m);
-            int32_t depth = 0;
-            ReadInt32(f, depth);
-            bool failed = false;
-            m->LoadFromFile(f, failed);
-            memberFailed(failed);
-            window(*m);
-            m->IZProf = depth;
-            AdoptMember(std::move(m));
-        }
+        };
+        for (int32_t i = 0; i < r.ShapeCount; ++i)
+            readMember(std::make_unique<TBitMapObject>(FOwner, FGraphBitmap, botRectangle));
+        for (int32_t i = 0; i < r.TextCount; ++i)
+            readMember(std::make_unique<TTextObject>(FOwner, FGraphBitmap, QString()));
+        for (int32_t i = 0; i < r.ArrowCount; ++i)
+            readMember(std::make_unique<TArrowObject>(FOwner, FGraphBitmap));
     } catch (...) {
         FreeMembers();
         throw;
