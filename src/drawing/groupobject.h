@@ -203,6 +203,8 @@ protected:
     // A resize: the shape object's pending edge moves (pendingMoves), then the group frames
     // from them and the members scaled from their drag-start geometry.
     void ResizeFrame(const std::function<void()> &pendingMoves);
+    // Folds the pending offsets into the frames; whether any was pending.
+    bool foldPendingOffsets();
 
     // ---- Forms: the copy carrier and the readers' own steps (groupobjectforms.cpp)
 public:

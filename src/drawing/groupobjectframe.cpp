@@ -438,9 +438,10 @@ void TGroupObject::SetTeta(double x)
 
 // ---------------------------------------------------------------- commits
 
-void TGroupObject::ApplyRotation()
+// The pending offsets folded into the world frames, the pixel frames and centre made again
+// from them; whether any offset was pending.
+bool TGroupObject::foldPendingOffsets()
 {
-    updateScales();
     const bool pending = FDXLeft != 0 || FDXRight != 0 || FDYTop != 0 || FDYBottom != 0;
     auto fold = [this](TDRect &w) {
         w.Left += FDXLeft;
@@ -461,6 +462,13 @@ void TGroupObject::ApplyRotation()
     FHandleRect = FOuterPixelDRect;
     FOldGroupPixelDRect = FGroupPixelDRect;
     FGroupCenter = FOldGroupCenter = frameCentre(FGroupPixelDRect);
+    return pending;
+}
+
+void TGroupObject::ApplyRotation()
+{
+    updateScales();
+    const bool pending = foldPendingOffsets();
     if (pending && FOwner && BitMapObjectType != botSelect)
         markModified();
     FOldTeta = ReduceObjectAngle(Teta);
@@ -515,27 +523,8 @@ void TGroupObject::ApplyRotation()
 void TGroupObject::ApplyPendingOffsets()
 {
     updateScales();
-    const bool pending = FDXLeft != 0 || FDXRight != 0 || FDYTop != 0 || FDYBottom != 0;
     FGroupWorldRect = FOldGroupWorldRect;
-    auto fold = [this](TDRect &w) {
-        w.Left += FDXLeft;
-        w.Top += FDYTop;
-        w.Right += FDXRight;
-        w.Bottom += FDYBottom;
-    };
-    fold(FGroupWorldRect);
-    fold(FOuterWorldRect);
-    fold(FWorldRect);
-    FOldGroupWorldRect = FGroupWorldRect;
-    FOldWorldRect = FWorldRect;
-    FDXLeft = FDXRight = FDYTop = FDYBottom = 0;
-    DXILeft = DXIRight = DYITop = DYIBottom = 0;
-    FGroupPixelDRect = PixelFrameOf(FGroupWorldRect);
-    FGroupPixelRect = wholePixels(FGroupPixelDRect);
-    FOuterPixelDRect = PixelFrameOf(FOuterWorldRect);
-    FHandleRect = FOuterPixelDRect;
-    FOldGroupPixelDRect = FGroupPixelDRect;
-    FGroupCenter = FOldGroupCenter = frameCentre(FGroupPixelDRect);
+    const bool pending = foldPendingOffsets();
     DTeta = Teta - FOldTeta;
     if (pending && FOwner && BitMapObjectType != botSelect)
         markModified();
