@@ -723,17 +723,17 @@ void TFGraphiques::OnPaint()
     }
     if (Core.DraggingObjects)
         return; // the objects draw their own outlines once they exist
-    // The rubber band: the last one erased, the new one drawn, both inverted on the screen's
+    // The zoom box: the last one erased, the new one drawn, both inverted on the screen's
     // picture; right and bottom one past the larger corner, so that both corners are inside.
     TImageCanvas canvas(&ImageGraphique->Picture);
-    if (RubberBandShown)
-        DrawDashedInvertFrame(canvas, RubberBandRect);
-    RubberBandRect = TRect{std::min(RubberBandStart.X, RubberBandEnd.X),
-                           std::min(RubberBandStart.Y, RubberBandEnd.Y),
-                           std::max(RubberBandStart.X, RubberBandEnd.X) + 1,
-                           std::max(RubberBandStart.Y, RubberBandEnd.Y) + 1};
-    DrawDashedInvertFrame(canvas, RubberBandRect);
-    RubberBandShown = true;
+    if (ZoomBoxShown)
+        DrawDashedInvertFrame(canvas, ZoomBoxRect);
+    ZoomBoxRect = TRect{std::min(ZoomBoxFrom.X, ZoomBoxTo.X),
+                           std::min(ZoomBoxFrom.Y, ZoomBoxTo.Y),
+                           std::max(ZoomBoxFrom.X, ZoomBoxTo.X) + 1,
+                           std::max(ZoomBoxFrom.Y, ZoomBoxTo.Y) + 1};
+    DrawDashedInvertFrame(canvas, ZoomBoxRect);
+    ZoomBoxShown = true;
     ImageGraphique->update();
 }
 

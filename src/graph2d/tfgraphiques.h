@@ -6,13 +6,16 @@
 // reached through small interfaces.
 #include <QImage>
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/planetypes.h"
+#include "drawing/baseobject.h"
 #include "drawing/drawinghost.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documentshare2d.h"
@@ -170,11 +173,114 @@ public:
     // The window's colours join the shared palette.
     void CreateColorDialogAndAddSelfColorsToContainer();
 
-    // ---- Drag feedback (the mouse handlers set these)
+    // ---- Drawing tools and insertion (drawingtools2d.cpp, insertobject2d.cpp)
+    // The armed tool (0: "Mode normal"; 1 selection, 2 group frame, 9 picture, 10..51 shapes
+    // of kind code - 5, 52 text, 53 fill zone, 54 line, 55 arrow) and its checked item.
+    uint8_t InsertToolCode = 0;
+    QAction *InsertToolItem = nullptr;
+    QToolBar *TBToolbarInserer = nullptr;   // "Dessiner/insérer"
+    QToolBar *TBToolbarMouseMode = nullptr; // "Mode normal", group frame, selection
+    QMenu *TBSubmenuItemInserer = nullptr;  // "dessiner/insérer": every tool as a menu item
+    QAction *TBItemNormalMode = nullptr;        // "Mode normal"
+    QAction *TBItemGroupObjectToolBar = nullptr; // "Sélection d'un groupe d'objets"
+    QAction *TBItemSelectObjectToolBar = nullptr; // "Sélection d'une zone"
+    QAction *TBItemFillZoneObject = nullptr;       // "remplir une zone" (menu)
+    QAction *TBItemFillZoneObjectModify = nullptr; // "modifier le remplissage de la zone"
+    std::unique_ptr<QImage> PendingPicture; // what tool 9 inserts
+    QString PendingText;                    // what tool 52 inserts
+    TBaseGraphObject *InsertedObject = nullptr; // made by the current press until the release
+    bool InsertionDone = false;
+    bool FirstMoveAfterInsert = false;
+    bool CreatingFreePolygon = false;
+    // The left button went down on an object, a new object or the zoom box and is held.
     bool MouseDragging = false;
-    TPoint RubberBandStart, RubberBandEnd;
-    TRect RubberBandRect;
-    bool RubberBandShown = false;
+    // An object is being moved, resized, rotated or reshaped.
+    bool ObjectInteraction = false;
+    TPoint BitMapDragPoint, GroupDragPoint, ArrowDragPoint;
+    // Where the graph's context menu last opened (screen); commands from it place objects there.
+    TPoint MenuScreenPoint;
+    // The graph elements picked for highlighting and the context-menu commands.
+    TGraphHit GraphPick;
+    // Arms the tool of a tool-bar or menu item (an item of no tool gives "Mode normal").
+    void TBItemRectangleObjectToolBarClick(QAction *sender);
+    void TBItemFillZoneObjectClick(QAction *sender);
+    void UnCheckTBToolBarInsererItems() override;
+    // The object of the armed tool at pixel (X, Y) of the graph image.
+    void InsertObject(int X, int Y);
+    // The release that ends an insertion (InsertionDone set).
+    void EndInsertion(int X, int Y);
+    // A vertex at (X, Y) for the free shape being built (first: the press that inserted it).
+    void AddFreePolygonVertex(int X, int Y, bool first);
+    // Ends the free shape being built: selected, "Mode normal".
+    void FinishFreePolygon();
+    void UnSelectImageObjectsWithoutDrawing() override;
+    void UnselectImageObjects();
+    void SelectAllImageObjects();
+    // The position in its own list of the object at Index of the depth table (-1: none).
+    int FindIOriginInTabBase(int index, TGraphObjectType kind) const;
+    // The index of the first sub-item of Item named Name; -1 when none.
+    int IndiceFromItemName(QAction *item, const QString &name) const;
+    void UpdateRegions();
+    // Pixel of the graph image to world point.
+    QPointF PixelToWorld(int X, int Y) const;
+    // The graph redrawn from the cached samples (fill zones filled again when refill), then
+    // the image repainted when repaint.
+    void RedrawObjects(bool refill = false, bool repaint = true);
+
+    // ---- Mouse on the graph image (mouse2d.cpp, objectmouse2d.cpp)
+    // Sender: the graph image, or the window when a file opening simulates a press.
+    void FGraphiques_OnMouseDown(QObject *sender, Qt::MouseButton button,
+                                 Qt::KeyboardModifiers shift, int X, int Y);
+    void FGraphiques_OnMouseMove(QObject *sender, Qt::MouseButtons buttons,
+                                 Qt::KeyboardModifiers shift, int X, int Y);
+    void FGraphiques_OnMouseUp(QObject *sender, Qt::MouseButton button,
+                               Qt::KeyboardModifiers shift, int X, int Y);
+    void ObjectMouseDown(bool &hit, int X, int Y);
+    void ObjectMouseMove(int X, int Y, bool &hit);
+    void ObjectMouseUp();
+    // The pointer's coordinates in Editx, Edity, Editi, editj.
+    void ShowPointerCoordinates(int X, int Y);
+    bool ObjectHit = false;
+    bool SkipNextMouseDown = false;
+    TPoint TextDragPoint;
+    double TextRotationStart = 0, BitMapRotationStart = 0, GroupRotationStart = 0;
+    // The zoom box: press point, current point, and the inverted frame on the screen.
+    TPoint ZoomBoxFrom, ZoomBoxTo;
+    TRect ZoomBoxRect;
+    bool ZoomBoxShown = false;
+    // The graph elements under a point: their editor (show) or only the hint and the hand
+    // cursor; true when one was hit. Nothing is picked until the graph's context menus exist.
+    bool ImageGraphiquePopups(int X, int Y, bool show);
+    // The Edit menu's items follow the selection (nothing until the Edit menu exists).
+    void TBSubMenuItemEditionPopup() {}
+
+    // ---- Drawing order, erasing, double-click (objectorder2d.cpp)
+    QMenu *TBSubmenuItemObjectOrdre = nullptr; // "Ordre"
+    // Their data() is their Tag: -1 for the objects, a function index + 1 for a function.
+    QAction *TBItemMettreAvantPlan = nullptr;   // "mettre au premier plan"
+    QAction *TBItemMettreArrierePlan = nullptr; // "mettre à l'arrière-plan"
+    QAction *TBItemAvancer = nullptr;           // "avancer"
+    QAction *TBItemReculer = nullptr;           // "reculer"
+    QAction *TBItemShowRepere = nullptr;        // "repère"
+    QAction *TBItemNotShowRepere = nullptr;     // "pas de repère"
+    QAction *TBItemSupprFillZoneObject = nullptr; // "Supprimer le remplissage de la zone"
+    void TBItemMettreArrierePlanClick(QAction *sender);
+    void TBSubmenuItemObjectOrdreSelect(QMenu *sender);
+    void TBSubMenuItemFunctionContainerOnPopup(QMenu *sender);
+    void EraseObject();
+    void TBItemSupprFillZoneObjectClick();
+    void ClearGraphBZone();
+    void ImageGraphiqueDblClick(QObject *sender, int X, int Y);
+    void TBItemShowRepereClick(QAction *sender);
+
+    // ---- The key receiver and the graph selection (graphselection2d.cpp)
+    QLineEdit *EditKeyReceiver = nullptr; // hidden: takes the keys once the graph was clicked
+    bool GraphSelectedFlag = false;
+    bool GraphSelected() const override { return GraphSelectedFlag; }
+    void SetGraphSelected(bool value) override { GraphSelectedFlag = value; }
+    void SetEditKeyReceiverFocused();
+    void EditKeyReceiverExit();
+    void UnSelectGraph();
 
     // ---- Life cycle
     void cmdExit_Click() { close(); }

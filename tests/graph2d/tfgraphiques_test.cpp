@@ -176,13 +176,13 @@ TEST_F(WindowTest, TheRubberBandIsInvertedOnTheScreenOnly)
     window->Redraw();
     const QImage clean = window->ImageGraphique->Picture;
     window->MouseDragging = true;
-    window->RubberBandStart = TPoint{50, 40};
-    window->RubberBandEnd = TPoint{10, 20}; // dragged up and left
+    window->ZoomBoxFrom = TPoint{50, 40};
+    window->ZoomBoxTo = TPoint{10, 20}; // dragged up and left
     window->OnPaint();
     const QImage &shown = window->ImageGraphique->Picture;
-    EXPECT_EQ(window->RubberBandRect.Left, 10);
-    EXPECT_EQ(window->RubberBandRect.Right, 51);
-    EXPECT_EQ(window->RubberBandRect.Bottom, 41);
+    EXPECT_EQ(window->ZoomBoxRect.Left, 10);
+    EXPECT_EQ(window->ZoomBoxRect.Right, 51);
+    EXPECT_EQ(window->ZoomBoxRect.Bottom, 41);
     // The frame's dashes run on the columns and rows of both corners (10, 50 and 20, 40), not
     // beyond; the picture behind is untouched.
     EXPECT_NE(shown.pixel(10, 21), clean.pixel(10, 21));
@@ -193,7 +193,7 @@ TEST_F(WindowTest, TheRubberBandIsInvertedOnTheScreenOnly)
     EXPECT_EQ(shown.pixel(30, 30), clean.pixel(30, 30));
     EXPECT_EQ(window->Core.Plot.GraphBitmap, clean);
     // A new end erases the old frame; the end of the drag brings the clean picture back.
-    window->RubberBandEnd = TPoint{60, 60};
+    window->ZoomBoxTo = TPoint{60, 60};
     window->OnPaint();
     EXPECT_EQ(shown.pixel(10, 21), clean.pixel(10, 21));
     EXPECT_NE(shown.pixel(60, 57), clean.pixel(60, 57));
