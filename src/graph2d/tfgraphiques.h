@@ -282,6 +282,10 @@ public:
     void EditKeyReceiverExit();
     void UnSelectGraph();
 
+    // ---- Drivers (toolcodes2d.cpp)
+    // Arms the tool of that code as its tool-bar item would; false when no item has the code.
+    bool ArmToolByCode(int code);
+
     // ---- Life cycle
     void cmdExit_Click() { close(); }
     void cmdClone_Click();

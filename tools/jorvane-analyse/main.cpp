@@ -5,7 +5,7 @@
 // (the field "memorised" then gives the head it is stored under).
 //
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]
-//   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE]
+//   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
 // the two ways).
@@ -14,7 +14,17 @@
 // Enter; the JSON gives the entry text, the analysis state, the status text, the number of
 // plotted functions and the three report labels ("min", "max", "more"). --png writes the graph
 // picture after the last line.
+// --mouse FILE: after the entry lines, the file's lines act on the graph image, one JSON line
+// each (the armed tool and the coordinates readout): "tool C" arms the tool of code C (0:
+// "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
+// --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
+// frame left, top, right, bottom, selected), then the graph's domain.
 #include "common/dialogs.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/objecttables.h"
+#include "drawing/shapes.h"
+#include "drawing/textobject.h"
 #include "common/fileaccess.h"
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
@@ -29,9 +39,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QJsonObject>
 #include <QString>
 
@@ -53,7 +65,8 @@ bool readValue(const char *text, TComplexData &value)
 int usage()
 {
     std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]\n"
-               "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE]\n",
+               "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
+               "                       [--objects]\n",
                stderr);
     return 2;
 }
@@ -87,8 +100,104 @@ bool parseSize(const std::string &text, int &w, int &h)
     return okW && okH && w >= 2 && h >= 2 && w <= 8192 && h <= 8192;
 }
 
+// A mouse event on the graph image; `held`: the buttons down before it.
+void sendMouse(TFGraphiques &window, QEvent::Type type, int x, int y, Qt::MouseButton button,
+               Qt::MouseButtons &held)
+{
+    QWidget *image = window.ImageGraphique;
+    const QPointF local(x, y);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        held &= ~Qt::MouseButtons(button);
+    QMouseEvent event(type, local, image->mapToGlobal(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(image, &event);
+}
+
+// One line of a mouse file; false when it is not a command.
+bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &held)
+{
+    const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return false;
+    auto number = [&w](int i, int &value) {
+        bool ok = false;
+        value = i < w.size() ? w[i].toInt(&ok) : 0;
+        return ok;
+    };
+    int x = 0, y = 0;
+    if (w[0] == QLatin1String("tool") && w.size() == 2) {
+        if (!number(1, x) || x < 0 || x > 255)
+            return false;
+        return window.ArmToolByCode(x);
+    }
+    if (!number(1, x) || !number(2, y))
+        return false;
+    const bool right = w.size() == 4 && w[3] == QLatin1String("right");
+    if (w.size() != 3 && !right)
+        return false;
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    if (w[0] == QLatin1String("press"))
+        sendMouse(window, QEvent::MouseButtonPress, x, y, button, held);
+    else if (w[0] == QLatin1String("release"))
+        sendMouse(window, QEvent::MouseButtonRelease, x, y, button, held);
+    else if (w[0] == QLatin1String("move") && !right)
+        sendMouse(window, QEvent::MouseMove, x, y, Qt::NoButton, held);
+    else if (w[0] == QLatin1String("dblclick") && !right)
+        sendMouse(window, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
+    else
+        return false;
+    return true;
+}
+
+QJsonObject objectLine(TBaseGraphObject *o)
+{
+    QJsonObject out;
+    TRect frame;
+    bool selected = false;
+    QString type, kind;
+    switch (o->GraphObjectType) {
+    case gotBitMapObject:
+    case gotSelectObject:
+    case gotGroupObject: {
+        auto *b = static_cast<TBitMapObject *>(o);
+        type = o->GraphObjectType == gotBitMapObject ? QStringLiteral("shape")
+               : o->GraphObjectType == gotGroupObject ? QStringLiteral("group")
+                                                      : QStringLiteral("selection");
+        const std::string_view name = ShapeKindName(b->BitMapObjectType);
+        kind = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        frame = b->FPixelRect;
+        selected = b->IsSelect;
+        break;
+    }
+    case gotArrowObject: {
+        auto *a = static_cast<TArrowObject *>(o);
+        type = QStringLiteral("line");
+        kind = a->LineStyle == lsLine ? QStringLiteral("lsLine") : QStringLiteral("lsArrow");
+        frame = a->FPixelRect;
+        selected = a->IsSelect;
+        break;
+    }
+    case gotTextObject: {
+        auto *t = static_cast<TTextObject *>(o);
+        type = QStringLiteral("text");
+        kind = QStringLiteral("text");
+        frame = t->FPixelRect;
+        selected = t->IsSelect;
+        break;
+    }
+    }
+    out[QStringLiteral("type")] = type;
+    out[QStringLiteral("kind")] = kind;
+    out[QStringLiteral("depth")] = o->IZProf;
+    out[QStringLiteral("frame")] = QJsonArray{frame.Left, frame.Top, frame.Right, frame.Bottom};
+    out[QStringLiteral("selected")] = selected;
+    return out;
+}
+
 // The main 2D graph window, offscreen.
-int runGraph2D(int argc, char **argv, int w, int h, const QString &png)
+int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QString &mouse,
+               bool objects)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -115,6 +224,39 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png)
         printJson(out);
     }
     int rc = 0;
+    if (!mouse.isEmpty()) {
+        QByteArray bytes;
+        if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
+            std::fprintf(stderr, "%s\n", "fichier de souris illisible");
+            delete window;
+            return 1;
+        }
+        Qt::MouseButtons held;
+        for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty())
+                continue;
+            QJsonObject out;
+            out[QStringLiteral("mouse")] = line;
+            if (!runMouseLine(*window, line, held))
+                out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
+            out[QStringLiteral("tool")] = int(window->InsertToolCode);
+            out[QStringLiteral("x")] = window->Editx->text();
+            out[QStringLiteral("y")] = window->Edity->text();
+            out[QStringLiteral("i")] = window->Editi->text();
+            out[QStringLiteral("j")] = window->editj->text();
+            printJson(out);
+        }
+    }
+    if (objects) {
+        for (TBaseGraphObject *o : window->ObjectTables().TabBaseGraphObject)
+            if (o)
+                printJson(objectLine(o));
+        const TGraphState2D &g = window->Core.Graph;
+        QJsonObject out;
+        out[QStringLiteral("domain")] = QJsonArray{g.XMin, g.XMax, g.YMin, g.YMax};
+        printJson(out);
+    }
     if (!png.isEmpty()) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -142,7 +284,8 @@ int main(int argc, char **argv)
     THeadlessCalculator calculator;
     bool graph2d = false, calculatorOnly = false;
     int width = 640, height = 480;
-    QString png;
+    QString png, mouse;
+    bool objects = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -156,6 +299,12 @@ int main(int argc, char **argv)
             png = QString::fromLocal8Bit(argv[++i]);
             if (png.isEmpty())
                 return usage();
+        } else if (arg == "--mouse" && i + 1 < argc) {
+            mouse = QString::fromLocal8Bit(argv[++i]);
+            if (mouse.isEmpty())
+                return usage();
+        } else if (arg == "--objects") {
+            objects = true;
         } else if (arg == "--real") {
             evalState().BNumberModeReal = true;
         } else if (arg == "--tokens") {
@@ -182,10 +331,10 @@ int main(int argc, char **argv)
     }
     if (graph2d && calculatorOnly)
         return usage();
-    if (!graph2d && (!png.isEmpty() || width != 640 || height != 480))
+    if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();
     if (graph2d)
-        return runGraph2D(argc, argv, width, height, png);
+        return runGraph2D(argc, argv, width, height, png, mouse, objects);
     std::string line;
     QString text;
     while (readLine(line, text)) {
