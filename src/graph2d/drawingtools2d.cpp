@@ -41,6 +41,8 @@ void TFGraphiques::EndInsertion(int, int) { InsertionDone = false; }
 void TFGraphiques::AddFreePolygonVertex(int, int, bool) {}
 void TFGraphiques::FinishFreePolygon() { CreatingFreePolygon = false; }
 
+void TFGraphiques::TBItemRectangleObjectToolBarClick(QAction *) { InsertToolCode = 0; }
+
 void TFGraphiques::UnselectImageObjects() { UnSelectImageObjectsWithoutDrawing(); }
 
 QPointF TFGraphiques::PixelToWorld(int X, int Y) const
