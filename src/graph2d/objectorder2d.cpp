@@ -11,6 +11,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
+#include "drawing/groupobjectmembers.h"
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
@@ -26,43 +27,20 @@ namespace {
 // background keeps its place under the plot.
 bool stacked(const TBaseGraphObject &o)
 {
-    switch (o.GraphObjectType) {
-    case gotTextObject:
-    case gotArrowObject:
-    case gotGroupObject: return true;
-    case gotBitMapObject:
-        return static_cast<const TBitMapObject &>(o).BitMapObjectType != botGraphBackground;
-    default: return false;
-    }
-}
-
-bool selected(const TBaseGraphObject &o)
-{
-    switch (o.GraphObjectType) {
-    case gotTextObject: return static_cast<const TTextObject &>(o).IsSelect;
-    case gotArrowObject: return static_cast<const TArrowObject &>(o).IsSelect;
-    default: return static_cast<const TBitMapObject &>(o).IsSelect;
-    }
-}
-
-bool panelOpen(const TBaseGraphObject &o)
-{
-    switch (o.GraphObjectType) {
-    case gotTextObject: return static_cast<const TTextObject &>(o).IsBeingModified;
-    case gotArrowObject: return static_cast<const TArrowObject &>(o).IsBeingModified;
-    default: return static_cast<const TBitMapObject &>(o).IsBeingModified;
-    }
+    return IsGroupMemberKind(&o) &&
+           !(o.GraphObjectType == gotBitMapObject &&
+             static_cast<const TBitMapObject &>(o).BitMapObjectType == botGraphBackground);
 }
 
 // What the order commands act on: selected, or with its editor panel open. For the submenu a
 // group whose panel is open counts only when it has members.
-bool concerned(const TBaseGraphObject &o, bool forSubmenu)
+bool concerned(TBaseGraphObject &o, bool forSubmenu)
 {
     if (!stacked(o))
         return false;
-    if (selected(o))
+    if (MemberSelectFlag(o))
         return true;
-    if (!panelOpen(o))
+    if (!MemberBeingModified(o))
         return false;
     return !forSubmenu || o.GraphObjectType != gotGroupObject ||
            static_cast<const TGroupObject &>(o).HasMembers();
@@ -191,7 +169,7 @@ void TFGraphiques::TBSubmenuItemObjectOrdreSelect(QMenu *sender)
     TGraphObjectTables &t = ObjectTables();
     t.RebuildTabBaseGraphObject();
     int counted = 0, b = 0;
-    for (const TBaseGraphObject *o : t.TabBaseGraphObject)
+    for (TBaseGraphObject *o : t.TabBaseGraphObject)
         if (o && concerned(*o, true)) {
             ++counted;
             b = o->IZProf;

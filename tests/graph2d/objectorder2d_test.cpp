@@ -18,6 +18,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
+#include "drawing/groupobjectmembers.h"
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
@@ -98,22 +99,8 @@ protected:
         tables().RebuildTabBaseGraphObject();
         return made;
     }
-    static bool &isSelect(TBaseGraphObject *o)
-    {
-        if (o->GraphObjectType == gotTextObject)
-            return static_cast<TTextObject *>(o)->IsSelect;
-        if (o->GraphObjectType == gotArrowObject)
-            return static_cast<TArrowObject *>(o)->IsSelect;
-        return static_cast<TBitMapObject *>(o)->IsSelect;
-    }
-    static bool &panelOpen(TBaseGraphObject *o)
-    {
-        if (o->GraphObjectType == gotTextObject)
-            return static_cast<TTextObject *>(o)->IsBeingModified;
-        if (o->GraphObjectType == gotArrowObject)
-            return static_cast<TArrowObject *>(o)->IsBeingModified;
-        return static_cast<TBitMapObject *>(o)->IsBeingModified;
-    }
+    static bool &isSelect(TBaseGraphObject *o) { return MemberSelectFlag(*o); }
+    static bool &panelOpen(TBaseGraphObject *o) { return MemberBeingModified(*o); }
     std::vector<int> depths() const
     {
         std::vector<int> d;
@@ -208,6 +195,16 @@ TEST_F(ObjectOrderTest, OrderCommandsRestackTheObjectConcerned)
     command("reculer")->trigger();
     EXPECT_EQ(depths(), (std::vector<int>{1, 2}));
     EXPECT_EQ(modified.count, 0);
+    // The graph background stays under everything.
+    IDrawingHost &host = *window;
+    tables().BitMapObjects.push_back(
+        std::make_unique<TBitMapObject>(&host, host.GraphBitmap(), botGraphBackground));
+    TBaseGraphObject *background = tables().BitMapObjects.back().get();
+    ASSERT_EQ(background->IZProf, -1);
+    isSelect(objects[1]) = true;
+    command("mettre à l'arrière-plan")->trigger();
+    EXPECT_EQ(depths(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(background->IZProf, -1);
 }
 
 TEST_F(ObjectOrderTest, TheOrderSubmenuServesExactlyOneObject)
