@@ -595,4 +595,20 @@ TEST_F(ObjectOrderTest, TheKeyReceiverSelectsTheGraphAndItsExitUnselectsAll)
     EXPECT_EQ(window->Core.RedrawsStarted - redraws, 1);
 }
 
+// The user clicks into the function editor after the graph: the selection ends there.
+TEST_F(ObjectOrderTest, ClickingTheEditorUnselectsTheGraph)
+{
+    TBaseGraphObject *shape = add('b', 1);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    isSelect(shape) = true;
+    window->SetEditKeyReceiverFocused();
+    ASSERT_TRUE(window->EditKeyReceiver->hasFocus());
+    QTest::mouseClick(window->RichEditFonction->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(window->RichEditFonction->hasFocus());
+    EXPECT_FALSE(window->GraphSelected());
+    EXPECT_FALSE(isSelect(shape));
+}
+
 } // namespace
