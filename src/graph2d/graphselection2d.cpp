@@ -1,12 +1,130 @@
-// The hidden key receiver of the 2D window and the selection of the graph as a whole.
+// The hidden key receiver of the 2D window and the selection of the graph as a whole: once
+// the graph was clicked the receiver takes the keys and the picture gets a dashed frame; when
+// the focus leaves the receiver every object and the graph are unselected.
 #include "graph2d/tfgraphiques.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include "common/canvasprimitives.h"
+#include "common/imagecanvas.h"
+#include "controls/entryrichedit.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
+#include "drawing/textobject.h"
+#include "graph2d/graphobjects2d.h"
 
 namespace jorvane {
 
-// Until the receiver exists: the graph is never selected.
-void TFGraphiques::SetEditKeyReceiverFocused() {}
-void TFGraphiques::EditKeyReceiverExit() {}
-void TFGraphiques::UnSelectGraph() { GraphSelectedFlag = false; }
-void TFGraphiques::ImageGraphiqueDblClick(QObject *, int, int) {}
+namespace {
+
+// Whatever is typed into the receiver is consumed there: its text stays "*.*". A focus that
+// moves to another control of the program unselects the graph; a window put behind or a menu
+// opened does not.
+class TKeyReceiverFilter final : public QObject {
+public:
+    TKeyReceiverFilter(TFGraphiques *window, QLineEdit *receiver)
+        : QObject(receiver), window_(window), receiver_(receiver)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != receiver_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            receiver_->deselect();
+            receiver_->setCursorPosition(0);
+            return true;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason)
+                window_->EditKeyReceiverExit();
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    TFGraphiques *window_;
+    QLineEdit *receiver_;
+};
+
+} // namespace
+
+void TFGraphiques::buildKeyReceiver()
+{
+    // Under the function editor, out of sight and out of the tab order.
+    QWidget *panel = RichEditFonction->parentWidget();
+    EditKeyReceiver = new QLineEdit(QStringLiteral("*.*"), panel);
+    EditKeyReceiver->setObjectName(QStringLiteral("EditKeyReceiver"));
+    EditKeyReceiver->setReadOnly(true);
+    EditKeyReceiver->setFocusPolicy(Qt::NoFocus);
+    EditKeyReceiver->setContextMenuPolicy(Qt::NoContextMenu);
+    EditKeyReceiver->setAcceptDrops(false);
+    EditKeyReceiver->setGeometry(0, 0, 0, 0);
+    EditKeyReceiver->lower();
+    EditKeyReceiver->installEventFilter(new TKeyReceiverFilter(this, EditKeyReceiver));
+}
+
+void TFGraphiques::SetEditKeyReceiverFocused()
+{
+    EditKeyReceiver->setFocus(Qt::OtherFocusReason);
+    if (GraphSelectedFlag)
+        return;
+    GraphSelectedFlag = true;
+    RedrawObjects(false, false); // the redraw shows the framed picture itself
+}
+
+void TFGraphiques::EditKeyReceiverExit() { UnSelectGraph(); }
+
+void TFGraphiques::UnSelectGraph()
+{
+    TGraphObjectTables &t = ObjectTables();
+    bool changed = false;
+    auto clear = [&changed](auto &list) {
+        for (const auto &o : list) {
+            changed = changed || o->IsSelect;
+            o->IsSelect = false;
+        }
+    };
+    clear(t.TextObjects);
+    clear(t.ArrowObjects);
+    clear(t.BitMapObjects);
+    clear(t.GroupObjects);
+    if (t.SelectObject) {
+        if (InsertedObject == t.SelectObject.get())
+            InsertedObject = nullptr;
+        t.SelectObject.reset();
+        const TGraphState2D &g = Core.Graph;
+        Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
+        changed = true;
+    }
+    if (!changed && !GraphSelectedFlag)
+        return;
+    GraphSelectedFlag = false;
+    RedrawObjects();
+}
+
+void TFGraphiques::SelectGraph(QImage &picture)
+{
+    TImageCanvas canvas(&picture);
+    DrawDashedInvertFrame(canvas, TRect{0, 0, picture.width(), picture.height()});
+}
+
+void TFGraphiques::FramePicture(QImage &picture)
+{
+    if (GraphSelectedFlag)
+        SelectGraph(picture);
+}
 
 } // namespace jorvane

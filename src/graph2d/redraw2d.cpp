@@ -517,8 +517,10 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
     }
 
     // 14. Finish.
-    if (!printing && Window)
+    if (!printing && Window) {
+        Window->FramePicture(picture);
         Window->PaintNow();
+    }
     if ((fullScreenPass || KeepSampleCaches) && Plot.RedrawCount == snapshot && Window)
         Window->AfterRedraw(count > 0);
     if (snapshot == 1)

@@ -64,6 +64,8 @@ public:
     virtual void AfterRedraw(bool hasFunctions) { (void)hasFunctions; }
     // Width of the printer page in pixels.
     virtual int PrinterPageWidth() const { return 0; }
+    // The finished screen picture, before it is shown: the window may frame it.
+    virtual void FramePicture(QImage &picture) { (void)picture; }
 };
 
 class TGraph2DCore : public IGraphStateWindow {

@@ -593,6 +593,12 @@ public:
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
 
+    // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
+    QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"
+    // The dashed inverted frame round a picture.
+    void SelectGraph(QImage &picture);
+    void FramePicture(QImage &picture) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -629,6 +635,9 @@ private:
     bool clone_ = false;
     TObjectTables2D *objectTables_ = nullptr; // owned by Core
     void installObjectTables();
+    // The order, "repère" and fill-zone items of the graph menu, and the hidden key receiver.
+    void buildOrderControls();
+    void buildKeyReceiver();
 };
 
 // The main 2D window and its clone while they exist.

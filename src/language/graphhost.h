@@ -27,7 +27,7 @@ enum TGraphWindowNumber : int {
 // The functions a graph window draws, in drawing order, and what links them to its entries.
 struct TGraphFunctionList {
     std::vector<CFcompositePtr> Functions; // owned copies; FunctionCount is their number
-    std::vector<int> FunctionOrder;         // one position number per function
+    std::vector<int> FunctionOrder;         // the function indices, back (drawn first) to front
     // (entry index, function index): the entry of the window's list that produced a function.
     std::vector<std::pair<int, int>> EntryFunctionPairs;
     bool AddFunctions = false; // add mode (keep earlier functions); replace mode when false
