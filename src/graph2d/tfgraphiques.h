@@ -638,6 +638,9 @@ private:
     // The order, "repère" and fill-zone items of the graph menu, and the hidden key receiver.
     void buildOrderControls();
     void buildKeyReceiver();
+
+    // ---- Drawing tools: their tool bars and menu, built with the controls (drawingtools2d.cpp)
+    void buildDrawingTools();
 };
 
 // The main 2D window and its clone while they exist.
