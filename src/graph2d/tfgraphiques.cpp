@@ -458,6 +458,7 @@ void TFGraphiques::buildControls()
     view->addAction(QStringLiteral("Imprimer..."))->setEnabled(false);
     QAction *exit = action(windows, QStringLiteral("cmdExit"), QStringLiteral("&Fermer"));
     connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
+    buildDrawingTools();
 }
 
 void TFGraphiques::onCreate()

@@ -642,6 +642,9 @@ private:
     bool clone_ = false;
     TObjectTables2D *objectTables_ = nullptr; // owned by Core
     void installObjectTables();
+
+    // ---- Drawing tools: their tool bars and menu, built with the controls (drawingtools2d.cpp)
+    void buildDrawingTools();
 };
 
 // The main 2D window and its clone while they exist.
