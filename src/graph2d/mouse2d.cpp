@@ -137,6 +137,7 @@ void TFGraphiques::FGraphiques_OnMouseDown(QObject *sender, Qt::MouseButton butt
                 AddFreePolygonVertex(X, Y, true);
                 MouseDragging = true;
                 BitMapDragPoint = TPoint{X, Y};
+                Core.DraggingObjects = ObjectInteraction; // a full shape has ended
             } else if (code != 52 && code != 9) {
                 ObjectHit = false;
                 ObjectMouseDown(ObjectHit, X, Y);
@@ -147,6 +148,7 @@ void TFGraphiques::FGraphiques_OnMouseDown(QObject *sender, Qt::MouseButton butt
     } else if (left && CreatingFreePolygon && !t.BitMapObjects.empty()) {
         // 4. One more vertex of the free shape being built.
         AddFreePolygonVertex(X, Y, false);
+        Core.DraggingObjects = ObjectInteraction;
         return;
     }
     // 5.

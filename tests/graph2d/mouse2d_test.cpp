@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <memory>
 
 #include "drawing/arrowobject.h"
@@ -392,6 +393,72 @@ TEST_F(Mouse2DTest, WhileBusyThePressPicksNothingAndTheMoveShowsNothing)
     press(150, 150);
     EXPECT_TRUE(shape->IsSelect);
     release(150, 150);
+}
+
+TEST_F(Mouse2DTest, TheRectangleToolSizesTheNewShapeFromThePress)
+{
+    const struct {
+        QPoint To;
+        int Wider, Higher;
+    } cases[] = {{{180, 150}, 80, 50}, {{100, 100}, 0, 0}};
+    for (const auto &c : cases) {
+        window->Core.Objects().ClearObjects();
+        TBitMapObject *old = addRectangle(300, 200, 350, 250);
+        old->IsSelect = true;
+        window->Redraw();
+        window->InsertToolCode = uint8_t(botRectangle + 5);
+        press(100, 100);
+        ASSERT_EQ(tables().BitMapObjects.size(), 2u);
+        TBitMapObject *o = tables().BitMapObjects.back().get();
+        EXPECT_TRUE(o->BottomRightStartDragging);
+        const TRect atPress = o->FPixelRect; // the default size of the kind
+        dragTo(c.To.x(), c.To.y());
+        release(c.To.x(), c.To.y());
+        EXPECT_EQ(o->BitMapObjectType, botRectangle);
+        EXPECT_TRUE(o->IsSelect);
+        EXPECT_FALSE(old->IsSelect);
+        EXPECT_FALSE(o->BottomRightStartDragging);
+        EXPECT_EQ(o->IZProf, 2);
+        EXPECT_EQ(window->InsertToolCode, 0);
+        EXPECT_FALSE(window->ObjectInteraction);
+        EXPECT_FALSE(window->MouseDragging);
+        EXPECT_EQ(o->FPixelRect.Left, 100);
+        EXPECT_EQ(o->FPixelRect.Top, 100);
+        EXPECT_EQ(o->FPixelRect.Right, atPress.Right + c.Wider) << c.To.x();
+        EXPECT_EQ(o->FPixelRect.Bottom, atPress.Bottom + c.Higher) << c.To.x();
+    }
+}
+
+TEST_F(Mouse2DTest, AFreePolygonTakesAVertexPerLeftPressUntilARightPressOrTheHundredth)
+{
+    const struct {
+        int Presses;
+        bool RightPress;
+    } cases[] = {{3, true}, {100, false}};
+    for (const auto &c : cases) {
+        window->Core.Objects().ClearObjects();
+        window->InsertToolCode = uint8_t(botFreePolygon + 5);
+        for (int i = 0; i < c.Presses; ++i) {
+            press(20 + 3 * i, 50 + 20 * (i % 2));
+            EXPECT_TRUE(window->CreatingFreePolygon || i == 99) << i;
+            release(20 + 3 * i, 50 + 20 * (i % 2));
+        }
+        if (c.RightPress) {
+            EXPECT_TRUE(window->CreatingFreePolygon);
+            press(200, 200, Qt::RightButton);
+            release(200, 200, Qt::RightButton);
+        }
+        ASSERT_EQ(tables().BitMapObjects.size(), 1u);
+        TBitMapObject *o = tables().BitMapObjects.back().get();
+        EXPECT_FALSE(window->CreatingFreePolygon) << c.Presses;
+        EXPECT_FALSE(o->StartCreatingFreePolygon);
+        EXPECT_TRUE(o->IsSelect);
+        // A vertex per press and the one that followed the pointer, a hundred at most.
+        EXPECT_EQ(o->ParamArray.size(), size_t(std::min(c.Presses + 1, 100))) << c.Presses;
+        EXPECT_EQ(window->InsertToolCode, 0);
+        EXPECT_FALSE(window->MouseDragging);
+        EXPECT_FALSE(window->ObjectInteraction);
+    }
 }
 
 } // namespace
