@@ -239,7 +239,7 @@ void TFGraphiques::buildDrawingTools()
     TBToolbarInserer->setObjectName(QStringLiteral("TBToolbarInserer"));
     TBSubmenuItemInserer = new QMenu(QStringLiteral("dessiner/insérer"), this);
     TBSubmenuItemInserer->setObjectName(QStringLiteral("TBSubmenuItemInserer"));
-    TBSubmenuItemInserer->setToolTip(QStringLiteral("Insérer un objet"));
+    TBSubmenuItemInserer->menuAction()->setToolTip(QStringLiteral("Insérer un objet"));
     addToolBar(Qt::TopToolBarArea, TBToolbarMouseMode);
     addToolBar(Qt::LeftToolBarArea, TBToolbarInserer);
 

@@ -542,4 +542,23 @@ TEST_F(FillWarningTest, NoLeavesNoZoneAndIsRemembered)
     EXPECT_EQ(tables().FillZoneObjects.size(), 1u);
 }
 
+TEST_F(FillWarningTest, TheZoneEditorKeepsOnlyAZoneThatStillFills)
+{
+    press();
+    ASSERT_EQ(tables().FillZoneObjects.size(), 1u);
+    window->UpdateRegions();
+    EXPECT_EQ(PixelColour(window->Core.Plot.GraphBitmap, 300, 60), green);
+    window->GraphPick.FillZoneIndex = 0;
+    window->TBItemFillZoneObjectModify->trigger();
+    ASSERT_EQ(tables().FillZoneObjects.size(), 1u);
+    // Left without a fill in the editor: the zone goes.
+    tables().FillZoneObjects[0]->SetBrushStyle(mbsClear);
+    tables().FillZoneObjects[0]->SetBkgStyle(bksClear);
+    window->TBItemFillZoneObjectModify->trigger();
+    EXPECT_TRUE(tables().FillZoneObjects.empty());
+    // No zone picked: nothing happens.
+    window->TBItemFillZoneObjectModify->trigger();
+    EXPECT_TRUE(tables().FillZoneObjects.empty());
+}
+
 } // namespace

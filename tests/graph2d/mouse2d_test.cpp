@@ -461,4 +461,20 @@ TEST_F(Mouse2DTest, AFreePolygonTakesAVertexPerLeftPressUntilARightPressOrTheHun
     }
 }
 
+TEST_F(Mouse2DTest, AGroupFrameDrawnAroundOneObjectGoesAtTheNextMove)
+{
+    addRectangle(100, 100, 200, 200);
+    addRectangle(250, 150, 350, 250);
+    window->Redraw();
+    window->InsertToolCode = 2;
+    press(50, 50);
+    dragTo(230, 230);
+    release(230, 230);
+    ASSERT_EQ(tables().GroupObjects.size(), 1u);
+    EXPECT_EQ(window->InsertToolCode, 0);
+    hover(300, 40);
+    EXPECT_TRUE(tables().GroupObjects.empty());
+    EXPECT_EQ(tables().TabBaseGraphObject.size(), 2u);
+}
+
 } // namespace
