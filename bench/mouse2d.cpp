@@ -47,11 +47,12 @@ TFGraphiques *window()
         const TBitMapObjectType kinds[] = {botRectangle, botEllipse, botPentaStar, botRoundRect, botHexagone};
         const TGraphState2D &s = g->Core.Graph;
         for (int i = 0; i < 200; ++i) {
-            auto o = std::make_unique<TBitMapObject>(g, g->GraphBitmap(), kinds[i % 5]);
+            auto o = std::make_unique<TBitMapObject>(g, g->GraphBitmap(), kinds[(i + 1) % 5]);
             o->SetWorldWindow(s.XMin, s.XMax, s.YMin, s.YMax);
             const double x = s.XMin + (s.XMax - s.XMin) * ((i % 20) + 0.2) / 20;
             const double y = s.YMax - (s.YMax - s.YMin) * ((i / 20) + 0.2) / 10;
             o->SetWorldRect(x, y, x + (s.XMax - s.XMin) / 30, y - (s.YMax - s.YMin) / 15);
+            o->BBkgColor = true; // filled: picked anywhere inside
             o->IZProf = i + 1;
             g->ObjectTables().BitMapObjects.push_back(std::move(o));
         }
@@ -75,6 +76,11 @@ void dragStep(benchmark::State &state, int dragMode)
     TFGraphiques *w = window();
     options().DRAGGINGMODE = dragMode;
     TBitMapObject &shape = *w->ObjectTables().BitMapObjects.back();
+    // Every run starts from the same place: the shape where it was made, unselected.
+    static const TDRect home = shape.FWorldRect;
+    shape.SetWorldRect(home.Left, home.Top, home.Right, home.Bottom);
+    shape.IsSelect = false;
+    w->Redraw();
     const int x0 = (shape.FPixelRect.Left + shape.FPixelRect.Right) / 2;
     const int y0 = (shape.FPixelRect.Top + shape.FPixelRect.Bottom) / 2;
     QWidget *image = w->ImageGraphique;

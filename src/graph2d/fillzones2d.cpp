@@ -1,5 +1,6 @@
 // The fill zones of a 2D graph window: painted in list order after the curves and the lines
-// (which bound them), each finding its region afresh, and their seed marks over everything.
+// (which bound them), each finding its region afresh. Their seed marks go over everything
+// with the selection marks (objectmouse2d.cpp).
 #include "graph2d/objecttables2d.h"
 
 #include "drawing/arrowobject.h"
@@ -27,12 +28,6 @@ void TObjectTables2D::DrawArrowsAndFillZones(TImageCanvas &canvas, double s, boo
     } refill(Tables.FillZoneRefill);
     for (const auto &zone : Tables.FillZoneObjects)
         zone->Draw(picture, s);
-}
-
-void TObjectTables2D::DrawSelectionMarks(TImageCanvas &canvas)
-{
-    for (const auto &zone : Tables.FillZoneObjects)
-        zone->DrawSeedMark(canvas.Image());
 }
 
 } // namespace jorvane

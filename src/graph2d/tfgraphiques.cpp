@@ -367,6 +367,7 @@ void TFGraphiques::buildControls()
     auto *graphLayout = new QVBoxLayout(graphPanel);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     ImageGraphique = new TGraphImage(graphPanel);
+    ImageGraphique->Window = this;
     ImageGraphique->resize(640, 480);
     ImageGraphique->setMinimumSize(50, 50);
     ImageGraphique->setMouseTracking(true);
@@ -723,8 +724,10 @@ void TFGraphiques::OnPaint()
         ImageGraphique->update();
         return;
     }
-    if (Core.DraggingObjects)
-        return; // the objects draw their own outlines once they exist
+    if (Core.DraggingObjects) {
+        PaintObjectDrags();
+        return;
+    }
     // The zoom box: the last one erased, the new one drawn, both inverted on the screen's
     // picture; right and bottom one past the larger corner, so that both corners are inside.
     TImageCanvas canvas(&ImageGraphique->Picture);

@@ -33,6 +33,7 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QKeyEvent;
+class QMouseEvent;
 class QPrinter;
 class QToolButton;
 
@@ -115,6 +116,8 @@ public:
     virtual void ShowAtTopRight() = 0;
 };
 
+class TFGraphiques;
+
 // The image of the graph: shows the last copy of GraphBitmap.
 class TGraphImage : public QWidget {
     Q_OBJECT
@@ -124,10 +127,16 @@ public:
     bool Stretch = false; // the picture fills the image (while a resize goes on)
     QRect FocusRect;      // an outline drawn over the picture (empty: none)
     std::function<void()> OnResized;
+    // The window whose mouse handlers get the presses, moves and releases (mouse2d.cpp).
+    TFGraphiques *Window = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 class TObjectTables2D;
@@ -598,6 +607,14 @@ public:
     // The dashed inverted frame round a picture.
     void SelectGraph(QImage &picture);
     void FramePicture(QImage &picture) override;
+
+    // ---- Mouse on the graph image, what the handlers share (mouse2d.cpp, objectmouse2d.cpp)
+    // The drag feedback of OnPaint while objects are dragged: the dotted outlines of the
+    // dragged objects, or the redrawn picture when the drag draws no outline.
+    void PaintObjectDrags();
+    // The readout of one coordinate: "x=" or "y=" and the value ("%.3g", else "%.7f", "+"
+    // for 0 and above), 12 characters; 0 below 1e-10 times the width of the domain.
+    static QString CoordinateText(char axis, double value, double width);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
