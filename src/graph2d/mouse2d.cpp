@@ -131,6 +131,7 @@ void TFGraphiques::FGraphiques_OnMouseDown(QObject *sender, Qt::MouseButton butt
             const int code = InsertToolCode;
             // The new object's drag starts inside: OnPaint draws outlines, not a zoom box.
             Core.DraggingObjects = true;
+            InsertPressPoint = TPoint{X, Y};
             InsertObject(X, Y);
             Core.DraggingObjects = ObjectInteraction;
             if (CreatingFreePolygon) {

@@ -326,6 +326,11 @@ void TFGraphiques::ObjectMouseMove(int X, int Y, bool &hit)
 {
     TGraphObjectTables &t = ObjectTables();
     if (ObjectInteraction) {
+        // A new object keeps its default size until the pointer leaves the press point.
+        if (FirstMoveAfterInsert && X == InsertPressPoint.X && Y == InsertPressPoint.Y) {
+            hit = true;
+            return;
+        }
         Core.DraggingObjects = true;
         bool outline = false, lineDragged = false;
         for (size_t i = t.TextObjects.size(); i-- > 0;) {
@@ -354,11 +359,10 @@ void TFGraphiques::ObjectMouseMove(int X, int Y, bool &hit)
                 o.UpdateCursor(0);
             } else if (const int h = draggedHandle(o)) {
                 if (h == 3 && FirstMoveAfterInsert) {
-                    if (o.GraphObjectType == gotSelectObject) {
-                        // A new selection grows from its corner, not from a default size.
-                        o.SetWorldRect(o.FWorldRect.Left, o.FWorldRect.Top, o.FWorldRect.Left,
-                                       o.FWorldRect.Top);
-                    }
+                    // A new object grows from the press point, not from its default size
+                    // (which it keeps when the button is released without a move).
+                    o.SetWorldRect(o.FWorldRect.Left, o.FWorldRect.Top, o.FWorldRect.Left,
+                                   o.FWorldRect.Top);
                     o.FOldPixelRect = o.FPixelRect;
                     o.StoreOldGeometry();
                 }
@@ -401,6 +405,8 @@ void TFGraphiques::ObjectMouseMove(int X, int Y, bool &hit)
             } else {
                 part = 2;
                 if (FirstMoveAfterInsert) {
+                    // A new line's end follows the pointer from its start.
+                    a.SetPoints(a.FXStart, a.FYStart, a.FXStart, a.FYStart);
                     a.FDWorldXStart = a.FDWorldYStart = a.FDWorldXEnd = a.FDWorldYEnd = 0;
                     a.StoreOldGeometry();
                 }

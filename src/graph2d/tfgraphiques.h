@@ -615,6 +615,8 @@ public:
     // The readout of one coordinate: "x=" or "y=" and the value ("%.3g", else "%.7f", "+"
     // for 0 and above), 12 characters; 0 below 1e-10 times the width of the domain.
     static QString CoordinateText(char axis, double value, double width);
+    // The press that inserted the object being drawn.
+    TPoint InsertPressPoint;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

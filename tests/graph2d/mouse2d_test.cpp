@@ -397,10 +397,12 @@ TEST_F(Mouse2DTest, WhileBusyThePressPicksNothingAndTheMoveShowsNothing)
 
 TEST_F(Mouse2DTest, TheRectangleToolSizesTheNewShapeFromThePress)
 {
+    // Moved: the bottom-right corner follows the pointer from the press point; released in
+    // place: the default size of the kind.
     const struct {
         QPoint To;
-        int Wider, Higher;
-    } cases[] = {{{180, 150}, 80, 50}, {{100, 100}, 0, 0}};
+        bool Moved;
+    } cases[] = {{{180, 150}, true}, {{100, 100}, false}};
     for (const auto &c : cases) {
         window->Core.Objects().ClearObjects();
         TBitMapObject *old = addRectangle(300, 200, 350, 250);
@@ -424,8 +426,43 @@ TEST_F(Mouse2DTest, TheRectangleToolSizesTheNewShapeFromThePress)
         EXPECT_FALSE(window->MouseDragging);
         EXPECT_EQ(o->FPixelRect.Left, 100);
         EXPECT_EQ(o->FPixelRect.Top, 100);
-        EXPECT_EQ(o->FPixelRect.Right, atPress.Right + c.Wider) << c.To.x();
-        EXPECT_EQ(o->FPixelRect.Bottom, atPress.Bottom + c.Higher) << c.To.x();
+        EXPECT_EQ(o->FPixelRect.Right, c.Moved ? 180 : atPress.Right) << c.To.x();
+        EXPECT_EQ(o->FPixelRect.Bottom, c.Moved ? 150 : atPress.Bottom) << c.To.x();
+        EXPECT_GT(atPress.Right, 180); // the default size is larger than the drag
+    }
+}
+
+// The line tool: the end follows the pointer from the press point, and is selected at the
+// release; released in place the line keeps its default length.
+TEST_F(Mouse2DTest, TheLineToolDrawsFromThePressToThePointer)
+{
+    for (const bool moved : {true, false}) {
+        window->Core.Objects().ClearObjects();
+        window->InsertToolCode = 54;
+        press(20, 20);
+        ASSERT_EQ(tables().ArrowObjects.size(), 1u);
+        TArrowObject *line = tables().ArrowObjects.back().get();
+        const int endAtPress = line->LeftEnd;
+        if (moved) {
+            dragTo(40, 30);
+            dragTo(60, 40);
+        }
+        release(moved ? 60 : 20, moved ? 40 : 20);
+        EXPECT_EQ(line->LineStyle, lsLine);
+        EXPECT_TRUE(line->IsSelect);
+        EXPECT_EQ(window->InsertToolCode, 0);
+        EXPECT_EQ(line->LeftStart, 20);
+        EXPECT_EQ(line->TopStart, 20);
+        EXPECT_EQ(line->LeftEnd, moved ? 60 : endAtPress) << moved;
+        if (moved)
+            EXPECT_EQ(line->TopEnd, 40);
+        // World ends as the pixels say: x = -10 + X/20, y = 5 - Y/30.
+        EXPECT_NEAR(line->FXStart, -9, 1e-9);
+        EXPECT_NEAR(line->FYStart, 5 - 20 / 30.0, 1e-9);
+        if (moved) {
+            EXPECT_NEAR(line->FXEnd, -7, 1e-9);
+            EXPECT_NEAR(line->FYEnd, 5 - 40 / 30.0, 1e-9);
+        }
     }
 }
 
