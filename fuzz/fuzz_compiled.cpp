@@ -35,7 +35,7 @@ private:
 };
 
 const char *const Atoms[] = {"x", "y", "0", "1", "2", "3", "0.5", "1e300", "1e-300", "i",
-                             "pi", "2.5", "x^2", "x^3", "(1+2i)", "-1"};
+                             "pi", "2.5", "x^2", "x^3", "(1+2i)", "-1", "(x-y)^2", "y^3"};
 const char *const Binary[] = {"+", "-", "*", "/", "^", " mod ", " div "};
 const char *const Unary[] = {"sin", "cos", "tan", "exp", "ln", "sqrt", "abs", "atan", "sinh",
                              "int", "log", "arg", "conj", "re", "im", "acos", "sec", "nint"};
@@ -80,6 +80,8 @@ const TComplexData Values[] = {
     {0.0, 0.0},   {1.0, 0.0},    {-1.0, 0.0},   {0.75, 0.0},     {-2.5, 0.0},
     {1e300, 0.0}, {-1e-310, 0.0}, {0.5, -0.25}, {0.0, 1.0},      {400.0, 0.0},
     {3.14159, 0.0}, {-0.0, 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {2.0, 400.0},
+    // Either side of the ends of the range where squares and cubes are multiplied out.
+    {2.16e93, 0.0}, {4.65e-94, 0.0}, {1.01e140, 0.0}, {0.99e-140, 0.0},
 };
 
 struct Outcome {

@@ -63,6 +63,30 @@ TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
     return otherwise;
 }
 
+// x^3 by the products MultipliedPower makes, the first of them (by 1) left out: it is exact for
+// a finite base, and any other base gives a power outside the range where it is used.
+[[gnu::always_inline]] inline double cubeOf(double x)
+{
+    const DoubleLength base{x, 0.0};
+    return DoubleLengthTimes(base, DoubleLengthTimes(base, base)).Hi;
+}
+
+// The same with the processor's fused multiply-add instead of the library's call: both are
+// exact, so the powers are the same. (One product of each pair summed is an exact zero: no
+// contraction of the sums could round differently.)
+[[gnu::target("fma")]] double cubeFused(double x)
+{
+    return cubeOf(x);
+}
+
+bool processorHasFma()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+}
+
+const bool HasFma = processorHasFma();
+
 } // namespace
 
 const TComplexData *TCompiledProgram::operand(CFcomposite &f, const TTokenPointer *pointers,
@@ -205,6 +229,13 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         const TComplexData *before = s > 0 ? steps_[s - 1].R : nullptr;
         st.APrevious = before && st.A == before && st.Op != opCallN;
         st.BPrevious = before && st.B == before && st.Op != opCallN;
+        // A power by a constant 2 or 3, the most common ones.
+        if (st.Op == opPower && !st.BPrevious && !cellStep(st.B) && st.B->Imaginary == 0.0
+            && (st.B->Real == 2.0 || st.B->Real == 3.0))
+            st.Op = st.B->Real == 2.0 ? opSquare : opCube;
+        const int form = (st.APrevious ? 1 : 0) + (st.BPrevious ? 2 : 0);
+        st.Procs[0] = stepProcOf<false>(st.Op, form);
+        st.Procs[1] = stepProcOf<true>(st.Op, form);
         const bool calls = st.Op == opCall1 || st.Op == opCall2 || st.Op == opCallN;
         for (const TComplexData *p : {st.A, st.B})
             if (TStep *from = cellStep(p); from && (calls || p != before))
@@ -266,11 +297,6 @@ bool TCompiledProgram::sameColumns(const CFcomposite &f) const
     return !differ;
 }
 
-bool TCompiledProgram::stopAny() const
-{
-    return stop_ && stop_->any();
-}
-
 void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData b) const
 {
     TComplexData args[16];
@@ -286,6 +312,8 @@ void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData 
     case opMultiply:
     case opDivide:
     case opPower:
+    case opSquare:
+    case opCube:
     case opCall2:
         args[0] = a;
         args[1] = b;
@@ -321,6 +349,8 @@ inline TCompiledProgram::TDone TCompiledProgram::worked(const TStep &s, const TC
     case opMultiply: v = MultiplyValues(a, b, Real); return doneInPlace;
     case opDivide: return DivideValues(a, b, Real, v) ? doneInPlace : doneByHandler;
     case opPower:
+    case opSquare:
+    case opCube:
         // The loop worked out the whole powers it could. A zero base sets or clears the error
         // texts.
         return PowerValues(a, b, Real, v) ? doneMayHaveFailed : doneByHandler;
@@ -360,93 +390,159 @@ bool TCompiledProgram::run(TComplexData &result) const
 }
 
 template <bool Real>
+TComplexData TCompiledProgram::other(const TStep &s, TComplexData last) const
+{
+    // Read again here: the step's procedure keeps nothing for this way.
+    const TComplexData a = s.APrevious ? last : *s.A;
+    const TComplexData b = s.BPrevious ? last : *s.B;
+    const TWorked w = inPlace<Real>(s, a, b);
+    if (w.Done == doneByHandler) {
+        callHandler(s, a, b);
+        halted_ = es_->stopped();
+        return *s.R;
+    }
+    if (w.Done == doneMayHaveFailed && es_->stopped()) {
+        halted_ = true;
+        return w.Value;
+    }
+    if (s.Stored)
+        StoreWhole(*s.R, w.Value);
+    return w.Value;
+}
+
+template <bool Real, TCompiledProgram::TOp Op, int Form>
+TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const TStep &s,
+                                        TComplexData last)
+{
+    constexpr bool unary = Op >= opExp && Op <= opAbs;
+    const TComplexData a = Form & 1 ? last : *s.A;
+    const TComplexData b = Form & 2 ? last : unary ? ComplexZero : *s.B;
+    LnBranchState &ln = *program.ln_;
+    TComplexData v;
+    if constexpr (Op == opAdd) {
+        v = AddValues(a, b, Real);
+    } else if constexpr (Op == opSubtract) {
+        v = SubtractValues(a, b, Real);
+    } else if constexpr (Op == opMultiply) {
+        v = MultiplyValues(a, b, Real);
+    } else if constexpr (Op == opDivide) {
+        if (!DivideValues(a, b, Real, v))
+            return program.other<Real>(s, last);
+    } else if constexpr (Op == opPower) {
+        // A real number other than 0 and 1 to a whole power from 1 to 64, within the range
+        // where ComplexPower multiplies: the same products, with the effect on the branch
+        // tracking of the logarithm it skips.
+        const double n = b.Real;
+        if (!(n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
+              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
+            return program.other<Real>(s, last);
+        const int whole = int(n);
+        double power;
+        if (!(double(whole) == n && MultipliedPower(a.Real, whole, power)))
+            return program.other<Real>(s, last);
+        ln.LnCalled = ln.LnCalledSignal;
+        v = TComplexData(power, 0.0);
+    } else if constexpr (Op == opSquare || Op == opCube) {
+        // The same as the whole powers above, for the exponent the step was made for.
+        constexpr double whole = Op == opSquare ? 2.0 : 3.0;
+        if (!(b.Real == whole && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
+              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
+            return program.other<Real>(s, last);
+        // The products MultipliedPower makes for these exponents.
+        const double power = Op == opSquare ? a.Real * a.Real
+                             : HasFma       ? cubeFused(a.Real)
+                                            : cubeOf(a.Real);
+        const double m = std::fabs(power);
+        if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
+            return program.other<Real>(s, last);
+        ln.LnCalled = ln.LnCalledSignal;
+        v = TComplexData(power, 0.0);
+    } else if constexpr (Op == opExp) {
+        if (!ExpValue(a, Real, v))
+            return program.other<Real>(s, last);
+    } else if constexpr (Op == opSin || Op == opCos) {
+        if (!CosSinValue(a, Real, Op == opCos, v))
+            return program.other<Real>(s, last);
+    } else if constexpr (Op == opSqrt) {
+        // In complex mode, what ComplexPower gives for the power 1/2 of a positive real number.
+        if (Real ? !(a.Real >= 0.0)
+                 : !(a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)
+                     && !ln.LnRecordMode && !ln.LnTrackMode))
+            return program.other<Real>(s, last);
+        if (!Real)
+            ln.LnCalled = ln.LnCalledSignal;
+        v = TComplexData(std::sqrt(a.Real), 0.0);
+    } else if constexpr (Op == opAbs) {
+        // A complex modulus with two parts may report "erreur machine".
+        if (!Real && a.Real != 0.0 && a.Imaginary != 0.0)
+            return program.other<Real>(s, last);
+        v = AbsValue(a, Real);
+    } else {
+        return program.other<Real>(s, last);
+    }
+    // Stored whole: a later step reads it as one 16-byte load.
+    if (s.Stored)
+        StoreWhole(*s.R, v);
+    return v;
+}
+
+template <bool Real>
+TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
+{
+    // One procedure per operation and place of its operands.
+    const auto forms = [form](auto... procs) {
+        const TStepProc table[] = {procs...};
+        return table[form & 3];
+    };
+#define JV_FORMS(OP)                                                                               \
+    case OP:                                                                                       \
+        return forms(&stepProc<Real, OP, 0>, &stepProc<Real, OP, 1>, &stepProc<Real, OP, 2>,       \
+                     &stepProc<Real, OP, 3>);
+    switch (op) {
+        JV_FORMS(opAdd)
+        JV_FORMS(opSubtract)
+        JV_FORMS(opMultiply)
+        JV_FORMS(opDivide)
+        JV_FORMS(opPower)
+        JV_FORMS(opExp)
+        JV_FORMS(opSin)
+        JV_FORMS(opCos)
+        JV_FORMS(opSqrt)
+        JV_FORMS(opAbs)
+        JV_FORMS(opSquare)
+        JV_FORMS(opCube)
+    case opLn:
+    case opTan:
+    case opCall1:
+    case opCall2:
+    case opCallN: break;
+    }
+#undef JV_FORMS
+    // The others go the general way, with their operands from where they are.
+    return forms(&stepProc<Real, opCall2, 0>, &stepProc<Real, opCall2, 1>,
+                 &stepProc<Real, opCall2, 2>, &stepProc<Real, opCall2, 3>);
+}
+
+template <bool Real>
 inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) const
 {
-    const EvalState &es = *es_;
-    const LnBranchState &ln = *ln_;
-    // The value of the step before, kept at hand for the step that reads it.
+    halted_ = false;
+    // The value of the step before, handed from each step to the next.
     TComplexData last = first > 0 ? *steps_[first - 1].R : ComplexZero;
     // The steps worked out in place leave no error unless they say so: the error texts are
-    // looked at after those and after the handlers only.
+    // looked at after those and after the handlers only (halted_).
     const TStep *end = steps_.data() + steps_.size();
     for (const TStep *s = steps_.data() + first; s < end; ++s) {
-        const TComplexData a = s->APrevious ? last : *s->A;
-        const TComplexData b = s->BPrevious ? last : *s->B;
-        TComplexData v;
-        switch (s->Op) {
-        case opAdd: v = AddValues(a, b, Real); break;
-        case opSubtract: v = SubtractValues(a, b, Real); break;
-        case opMultiply: v = MultiplyValues(a, b, Real); break;
-        case opDivide:
-            if (!DivideValues(a, b, Real, v))
-                goto other;
-            break;
-        case opPower: {
-            // A real number other than 0 and 1 to a whole power from 1 to 64, within the range
-            // where ComplexPower multiplies: the same products, with the effect on the branch
-            // tracking of the logarithm it skips.
-            const double n = b.Real;
-            if (n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-                && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode) {
-                const int whole = int(n);
-                double power;
-                if (double(whole) == n && MultipliedPower(a.Real, whole, power)) {
-                    ln_->LnCalled = ln.LnCalledSignal;
-                    v = TComplexData(power, 0.0);
-                    break;
-                }
-            }
-            goto other;
-        }
-        case opExp:
-            if (!ExpValue(a, Real, v))
-                goto other;
-            break;
-        case opSin:
-        case opCos:
-            if (!CosSinValue(a, Real, s->Op == opCos, v))
-                goto other;
-            break;
-        case opSqrt:
-            if (Real ? a.Real >= 0.0
-                     : a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)
-                           && !ln.LnRecordMode && !ln.LnTrackMode) {
-                // In complex mode, what ComplexPower gives for the power 1/2 of a positive real
-                // number.
-                if (!Real)
-                    ln_->LnCalled = ln.LnCalledSignal;
-                v = TComplexData(std::sqrt(a.Real), 0.0);
-                break;
-            }
-            goto other;
-        case opAbs:
-            // A complex modulus with two parts may report "erreur machine".
-            if (!Real && a.Real != 0.0 && a.Imaginary != 0.0)
-                goto other;
-            v = AbsValue(a, Real);
-            break;
-        default:
-        other: {
-            const TWorked w = inPlace<Real>(*s, a, b);
-            if (w.Done == doneByHandler) [[unlikely]] {
-                callHandler(*s, a, b);
-                last = *s->R;
-                if (es.stopped())
-                    return false;
-                continue;
-            }
-            v = w.Value;
-            if (w.Done == doneMayHaveFailed && es.stopped()) [[unlikely]]
-                return false;
-            break;
-        }
-        }
-        // Stored whole: a later step reads it as one 16-byte load.
-        if (s->Stored)
-            StoreWhole(*s->R, v);
-        last = v;
+        last = s->Procs[Real](*this, *s, last);
+        if (halted_) [[unlikely]]
+            return false;
     }
-    result = finalIsLast_ ? last : final_ ? *final_ : ComplexZero;
+    // Not a choice between two addresses: the value at hand stays in registers.
+    if (finalIsLast_) {
+        StoreWhole(result, last);
+        return true;
+    }
+    result = final_ ? *final_ : ComplexZero;
     return true;
 }
 

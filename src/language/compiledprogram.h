@@ -13,6 +13,7 @@
 // arguments, stored constants or operators, nested functions or bound formal arguments keeps
 // the reduction of its token list. The program keeps what it was made from; Current() tells
 // whether the function still has it.
+#include "common/progresshost.h"
 #include "language/cfcomposite.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
@@ -26,7 +27,6 @@
 namespace jorvane {
 
 struct EvalState;
-struct StopFlags;
 struct LnBranchState;
 
 // How the variables of the function are bound for one kind of evaluation.
@@ -54,9 +54,21 @@ public:
         opAbs,
         opCall1, // a handler of one value
         opCall2, // a binary operator's handler
-        opCallN  // a handler of several values
+        opCallN, // a handler of several values
+        // x^2 and x^3: a power whose exponent was 2 or 3 when the program was made (and is
+        // looked at again on every run).
+        opSquare,
+        opCube
     };
+    struct TStep;
+    // What a step does, made for its operation, the place of its operands and the number mode:
+    // LAST is the step before's value, and the step's own is returned. The steps are called one
+    // after the other, so that the value at hand passes from one to the next in registers.
+    using TStepProc = TComplexData (*)(const TCompiledProgram &program, const TStep &step,
+                                       TComplexData last);
     struct TStep {
+        // By number mode: [0] complex, [1] real.
+        TStepProc Procs[2] = {nullptr, nullptr};
         TOp Op = opAdd;
         // The operand is the value of the step before, still at hand: it is not read back from
         // that step's cell.
@@ -101,6 +113,16 @@ private:
     // An error already set: the first step runs, then the evaluation stops.
     template <bool Real> [[gnu::noinline]] bool runStopped(TComplexData &result) const;
     template <bool Real> bool runFrom(std::size_t first, TComplexData &result) const;
+    // The step procedure of the operation OP with its operands from FORM: APrevious + 2 *
+    // BPrevious.
+    template <bool Real, TOp Op, int Form>
+    static TComplexData stepProc(const TCompiledProgram &program, const TStep &step,
+                                 TComplexData last);
+    template <bool Real> static TStepProc stepProcOf(TOp op, int form);
+    // A step not worked out by its procedure: the general way, its handler when needed. Sets
+    // halted_ when the evaluation must stop after it.
+    template <bool Real>
+    [[gnu::noinline]] TComplexData other(const TStep &s, TComplexData last) const;
     // What a step worked out apart from the loop did.
     enum TDone { doneByHandler, doneInPlace, doneMayHaveFailed };
     struct TWorked {
@@ -115,7 +137,7 @@ private:
     template <bool Real>
     TDone worked(const TStep &s, const TComplexData &a, const TComplexData &b,
                  TComplexData &v) const;
-    bool stopAny() const;
+    bool stopAny() const { return stop_ && stop_->any(); }
     // The handler of step S called with the operands A and B (the arguments of an opCallN step
     // are read from their cells).
     [[gnu::noinline]] void callHandler(const TStep &s, TComplexData a, TComplexData b) const;
@@ -140,6 +162,8 @@ private:
     std::vector<const TComplexData *> args_;
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;
+    // Set by a step after which the evaluation stops (an error text set).
+    mutable bool halted_ = false;
     const TComplexData *final_ = nullptr;
     bool finalIsLast_ = false; // the final value is that of the last step
     EvalState *es_ = nullptr;

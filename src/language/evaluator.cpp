@@ -23,11 +23,8 @@
 
 namespace jorvane {
 
-EvaluatorState &evaluatorState()
-{
-    static EvaluatorState state;
-    return state;
-}
+// Made before any code runs (constant initialisation): no order of start-up to mind.
+constinit EvaluatorState TheEvaluatorState;
 
 namespace {
 
@@ -950,7 +947,11 @@ inline void runProgram(TPlanEntry &entry, CFcomposite &f, const TComplexData &x,
                        TComplexData &result)
 {
     evaluatorState().ZeroArgument = ComplexZero;
-    f.XValue = x;
+    // X was most often just made part by part by the caller: read part by part (a single wide
+    // read would wait for both writes to complete), stored whole for the steps.
+    double re = x.Real, im = x.Imaginary;
+    asm("" : "+x"(re), "+x"(im));
+    StoreWhole(f.XValue, re, im);
     // No expression argument, stored operator or table: nothing else to keep or undo.
     BusyKeeper busy(entry);
     if (!entry.Program.Run(result))
@@ -1118,10 +1119,18 @@ void TPointEvaluator::Evaluate(const TComplexData &X, const TComplexData &Ctx1,
     if (entry && epoch_ == planEpoch && stamp_ == TokenColumnStamp()
         && generation_ == OperatorHandlerGeneration && !entry->Busy && evaluatorState().UsePrograms
         && entry->Program.MayRun()) [[likely]] {
-        TableResult.reset();
+        if (TableResult) [[unlikely]]
+            TableResult.reset();
         runProgram(*entry, *f_, X, Result);
         return;
     }
+    evaluateAndBind(X, Ctx1, Ctx2, TableResult, Result);
+}
+
+void TPointEvaluator::evaluateAndBind(const TComplexData &X, const TComplexData &Ctx1,
+                                      const TComplexData &Ctx2, TTableResult &TableResult,
+                                      TComplexData &Result)
+{
     jorvane::Evaluate(*f_, X, Ctx1, Ctx2, TableResult, Result);
     bind();
 }

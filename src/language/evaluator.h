@@ -45,7 +45,9 @@ struct EvaluatorState {
     bool UsePrograms = true;
     void reset() { *this = EvaluatorState(); }
 };
-EvaluatorState &evaluatorState();
+// The one state of the process, reached without a call: a plot looks at it on every point.
+extern EvaluatorState TheEvaluatorState;
+inline EvaluatorState &evaluatorState() { return TheEvaluatorState; }
 
 // The deepest nesting of stored operators an evaluation follows.
 inline constexpr int MaxEvaluationDepth = 256;
@@ -96,6 +98,10 @@ public:
                   TTableResult &TableResult, TComplexData &Result);
 
 private:
+    // The general way, apart from the points that run the program.
+    [[gnu::noinline]] void evaluateAndBind(const TComplexData &X, const TComplexData &Ctx1,
+                                           const TComplexData &Ctx2, TTableResult &TableResult,
+                                           TComplexData &Result);
     void bind();
     CFcomposite *f_;
     void *entry_ = nullptr; // the evaluator's record of the function and its program

@@ -600,6 +600,31 @@ long double squared(const TComplexData &z)
     return static_cast<long double>(z.Real) * z.Real + static_cast<long double>(z.Imaginary) * z.Imaginary;
 }
 
+// The precision of a sum in double precision, or NaN when it is too large or too small for the
+// test below to stand on it.
+double sumPrecisionDouble(long double p)
+{
+    return p >= 0x1p-900L && p <= 0x1p900L ? double(p) : std::nan("");
+}
+
+// squared(T) < P · squared(S). Told in double precision (PD is P rounded) when the two sides
+// are further apart than the roundings of either could bridge, which is nearly always; in
+// extended precision only near the threshold, so that the sum stops at the same term.
+bool termBelowPrecision(const TComplexData &t, const TComplexData &S, long double p, double pd)
+{
+    constexpr double Low = 0x1p-900, High = 0x1p900, Margin = 1e-9;
+    const double dt = t.Real * t.Real + t.Imaginary * t.Imaginary;
+    const double q = pd * (S.Real * S.Real + S.Imaginary * S.Imaginary);
+    // Well inside the normal range (also false for NaN): relative errors below 1e-15.
+    if (dt >= Low && dt <= High && q >= Low && q <= High) {
+        if (dt > q * (1.0 + Margin))
+            return false;
+        if (dt < q * (1.0 - Margin))
+            return true;
+    }
+    return squared(t) < p * squared(S);
+}
+
 } // namespace
 
 namespace {
@@ -651,10 +676,12 @@ void runTerms(TOperatorCall &call, const char *name, double windowAfterMs, TComp
 void OpSomme(TOperatorCall &call)
 {
     const long double p = precisionParams().PREC_SOMME;
+    const double pd = sumPrecisionDouble(p);
     runTerms(call, "somme", 0.0, ComplexZero,
-             [p](qint64 n, qint64 lo, const TComplexData &t, TComplexData &S) {
+             [p, pd](qint64 n, qint64 lo, const TComplexData &t, TComplexData &S) {
                  S = ComplexAdd(S, t);
-                 return !(n > lo + 5 && squared(t) < p * squared(S));
+                 // A precision of 0 (the default) or less never stops the sum.
+                 return !(n > lo + 5 && p > 0 && termBelowPrecision(t, S, p, pd));
              });
 }
 

@@ -84,6 +84,43 @@ TEST_F(ProgramsTest, RefusalsAndStopsAreTheHandlers)
     EXPECT_EQ(r, ComplexZero);
 }
 
+// Squares and cubes by a constant exponent: on both sides of the range where the power is
+// multiplied out (cube roots of 1e280 and 1e-280 near 2.154e93 and 4.642e-94; square roots
+// 1e140 and 1e-140), at the bases the multiplication leaves out, off the real axis, the value
+// and texts of the token list to the bit.
+TEST_F(ProgramsTest, SquaresAndCubesAsTheTokenList)
+{
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const TComplexData bases[] = {
+        {2.15e93, 0},  {2.16e93, 0},  {-2.16e93, 0}, {4.65e-94, 0}, {-4.63e-94, 0}, {1e140, 0},
+        {1.01e140, 0}, {0.99e-140, 0}, {1, 0},       {0, 0},        {-0.0, 0},      {inf, 0},
+        {nan, 0},      {0.5, -0.25},  {-1.7, 0},    {1.1, -0.0},
+    };
+    const auto same = [](double a, double b) {
+        return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+    };
+    for (const char *entry : {"x^2", "x^3", "x^3-2*x^2"}) {
+        for (bool realMode : {false, true}) {
+            evalState().BNumberModeReal = realMode;
+            auto f = compile(entry);
+            for (const TComplexData &x : bases) {
+                const Outcome fast = run(*f, x, true);
+                const Outcome slow = run(*f, x, false);
+                EXPECT_TRUE(same(fast.Value.Real, slow.Value.Real)
+                            && same(fast.Value.Imaginary, slow.Value.Imaginary))
+                    << entry << " " << x.Real << " " << realMode << ": " << fast.Value.Real
+                    << " " << slow.Value.Real;
+                EXPECT_EQ(fast.Error, slow.Error) << entry << " " << x.Real;
+                EXPECT_EQ(fast.Deferred, slow.Deferred) << entry << " " << x.Real;
+            }
+        }
+    }
+    // Inside the range, the power multiplied out: 2.15^3 = 9.938375.
+    evalState().BNumberModeReal = false;
+    auto f = compile("x^3");
+    EXPECT_NEAR(run(*f, {2.15e93, 0}, true).Value.Real / 9.938375e279, 1.0, 1e-15);
+}
+
 TEST_F(ProgramsTest, AReplacedFunctionHandlerIsCalled)
 {
     auto f = compile("sin(x)+1");

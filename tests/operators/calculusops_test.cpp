@@ -456,6 +456,21 @@ TEST_F(CalculusTest, ProductOverflowAndEarlyStops)
     run(ohSomme, {fn([](Cx n) { return 1.0 / (n * n); })}, {1.0, 20000.0});
     EXPECT_EQ(count, 20000);
 
+    // At the threshold itself the sum goes on: six terms 1, then 6 makes S = 12 and 6² is not
+    // below 0.25·12²; the term after it, 0, is. Just below the threshold it stops: 6 − 2^-50
+    // leaves S at 12 (the exact sum is halfway between two doubles: to the even one), and
+    // (6 − 2^-50)² < 36.
+    precisionParams().PREC_SOMME = 0.25;
+    for (const double seventh : {6.0, 6.0 - 0x1p-50}) {
+        count = 0;
+        const TComplexData t = run(
+            ohSomme, {fn([seventh](Cx n) { return n.real() <= 6 ? 1.0 : n.real() == 7 ? seventh : 0.0; })},
+            {1.0, 100.0});
+        EXPECT_EQ(t.Real, 12.0);
+        EXPECT_EQ(count, seventh == 6.0 ? 8 : 7);
+    }
+    precisionParams().PREC_SOMME = 0;
+
     // The product's early stop waits for the index itself to pass 10.
     precisionParams().PREC_PRODUIT = 1e-6;
     std::vector<double> seen;
