@@ -354,7 +354,8 @@ void ReadComplex(BinaryReader &f, double &real, double &imaginary)
 
 void WriteZString(BinaryWriter &f, QStringView text)
 {
-    QByteArray bytes = StringToCp1252(text);
+    const qsizetype nul = text.indexOf(QChar(0));
+    QByteArray bytes = StringToCp1252(nul < 0 ? text : text.left(nul));
     bytes.append('\0');
     f.writeBytes(bytes.constData(), bytes.size());
 }
@@ -365,6 +366,20 @@ void ReadZString(BinaryReader &f, QString &text)
     uint8_t b = 0;
     while (f.readByteIfAny(b) && b != 0)
         bytes.append(char(b));
+    text = Cp1252ToString(bytes);
+}
+
+void ReadZStringWhole(BinaryReader &f, QString &text)
+{
+    QByteArray bytes;
+    uint8_t b = 0;
+    for (;;) {
+        if (!f.readByteIfAny(b))
+            throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+        if (b == 0)
+            break;
+        bytes.append(char(b));
+    }
     text = Cp1252ToString(bytes);
 }
 

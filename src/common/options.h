@@ -37,6 +37,8 @@ struct ConfOptions {
     QString FILELOADEDATSTARTNAME;
     bool BCREATE3DGRAPHATSTART = false;
     bool BDRAW2DEXPERTMODE = false;
+    // Raised when the user asked to see every silenced message again; kept in documents.
+    bool MessagesReshown = false;
 
     // Set at start-up when a document was named on the command line; then BNOTFIRSTRUN is
     // not written on close, so the next start is still a first run.

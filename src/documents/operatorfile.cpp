@@ -86,16 +86,9 @@ int readByte(BinaryReader &f)
 // A string with its 0 byte; a file that ends before the 0 byte is cut.
 QString readString(BinaryReader &f)
 {
-    QByteArray bytes;
-    std::uint8_t b = 0;
-    for (;;) {
-        if (!f.readByteIfAny(b))
-            throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
-        if (b == 0)
-            break;
-        bytes.append(char(b));
-    }
-    return Cp1252ToString(bytes);
+    QString text;
+    ReadZStringWhole(f, text);
+    return text;
 }
 
 int resultClassOf(TObjetRes r)

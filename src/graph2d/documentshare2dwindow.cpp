@@ -88,6 +88,12 @@ bool TFGraphiques::LoadFunctionsFromFile(BinaryReader &f, const QString &fileNam
         ShowNotADocumentMessage(fileName);
         return false;
     }
+    ApplyFunctionShareRead(share);
+    return true;
+}
+
+void TFGraphiques::ApplyFunctionShareRead(TFunctionShare2D &share)
+{
     const TGraphLayout2D layout = share.Layout;
     ApplyFunctionShare(share, Core.Functions, Core.Plot);
     Core.ClickedElement = TGraphHit(); // it named the functions that went
@@ -98,7 +104,6 @@ bool TFGraphiques::LoadFunctionsFromFile(BinaryReader &f, const QString &fileNam
             ColorsContainer().AddColor(c);
     UpdateAllToolBarColors();
     RestoreDocumentLayout(layout);
-    return true;
 }
 
 TGraphLayout2D TFGraphiques::DocumentLayout() const

@@ -596,6 +596,8 @@ public:
     void WriteFunctionsToFile(BinaryWriter &f, const QString &fileName);
     // version: the document's header text.
     bool LoadFunctionsFromFile(BinaryReader &f, const QString &fileName, const QString &version);
+    // Functions, caches and layout read by ReadFunctionShare become the window's.
+    void ApplyFunctionShareRead(TFunctionShare2D &share);
     // The sizes of the window's parts as documents keep them, and their restore.
     TGraphLayout2D DocumentLayout() const;
     void RestoreDocumentLayout(const TGraphLayout2D &layout);

@@ -155,6 +155,12 @@ void LoadHintOptions()
     SettingsStore s;
     HintOptions &h = hintOptions();
     ReadOptionFields(s, HintSection, h, HintOptions(), hintFields);
+    ApplyHintDisplay();
+}
+
+void ApplyHintDisplay()
+{
+    const HintOptions &h = hintOptions();
     SetApplicationHints(h.BHINT);
     const QColor back = ColorFromColorInt(h.HINT_COLBKG);
     if (qApp && back.isValid()) {

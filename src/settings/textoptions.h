@@ -92,6 +92,8 @@ void LoadTextOptions();
 bool SaveTextOptions();
 // Also gives the application's tool tips the colour HINT_COLBKG.
 void LoadHintOptions();
+// The application's hints shown or not by BHINT, in the colour HINT_COLBKG.
+void ApplyHintDisplay();
 bool SaveHintOptions();
 
 } // namespace jorvane
