@@ -71,12 +71,6 @@ bool IsDocumentHeader(const QString &text)
     return DocumentHeaders().contains(text, Qt::CaseSensitive);
 }
 
-bool IsOperatorsHeader(const QString &text)
-{
-    static const QStringList list = headers("operators");
-    return list.contains(text, Qt::CaseSensitive);
-}
-
 bool IsDocumentV1(const QString &version)
 {
     return version.startsWith(QLatin1String("documentJorvane1."));
@@ -128,7 +122,7 @@ bool ReadDocumentHeader(BinaryReader &f, QString &header)
 }
 
 bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &version,
-                  IDocumentWorkspace &workspace)
+                  IDocumentWorkspace &workspace, const std::function<bool()> &beforeApply)
 {
     LoadingFlag loading;
     const bool v1 = IsDocumentV1(version);
@@ -172,6 +166,8 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
     } catch (const std::exception &) {
         return false;
     }
+    if (beforeApply && !beforeApply())
+        return false;
 
     try {
         documentObject().LoadFrom(summary);
