@@ -13,13 +13,6 @@ namespace {
 // The longest header, with its 0 byte: a longer text is no header, whatever follows.
 constexpr int HeaderLimit = 24;
 
-QStringList headers(const char *kind)
-{
-    QStringList list;
-    for (const char *v : {"2.1.1", "2.1", "2.0.2", "2.0.1", "2.0", "1.1.1", "1.1", "1.0"})
-        list << QLatin1String(kind) + QLatin1String("Jorvane") + QLatin1String(v);
-    return list;
-}
 
 constexpr TDocumentWindow AllWindows[DocumentWindowCount] = {
     TDocumentWindow::Graph2D, TDocumentWindow::Graph2DClone, TDocumentWindow::Graph3D,
@@ -62,7 +55,12 @@ QString CurrentDocumentHeader()
 
 const QStringList &DocumentHeaders()
 {
-    static const QStringList list = headers("document");
+    static const QStringList list = [] {
+        QStringList l;
+        for (const char *v : {"2.1.1", "2.1", "2.0.2", "2.0.1", "2.0", "1.1.1", "1.1", "1.0"})
+            l << QLatin1String("documentJorvane") + QLatin1String(v);
+        return l;
+    }();
     return list;
 }
 

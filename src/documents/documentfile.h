@@ -23,8 +23,7 @@ QString CurrentDocumentHeader();
 const QStringList &DocumentHeaders();
 // True when text is one of the eight document headers, exactly (case-sensitive).
 bool IsDocumentHeader(const QString &text);
-// The same test against the eight headers of operator files: IsOperatorsHeader
-// (documents/operatorfile.h).
+// (The same test for operator files is IsOperatorsHeader, documents/operatorfile.h.)
 // Documents 1.x: no presence bytes of the 3D windows, no 3D lists in the calculator state.
 bool IsDocumentV1(const QString &version);
 
