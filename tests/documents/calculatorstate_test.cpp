@@ -277,3 +277,13 @@ TEST_F(CalculatorStateTest, AOneDotDocumentHoldsNeitherThe3DListsNorTheirSlots)
     EXPECT_EQ(state.Indices[1], 1);
     EXPECT_TRUE(refused(b, Current));
 }
+
+TEST_F(CalculatorStateTest, ADefinitionWithoutItsRowFailsTheWriteInsteadOfLeavingABodyOut)
+{
+    define(QStringLiteral("fq(x)=x+1"));
+    define(QStringLiteral("ta=[1;2]"));
+    ASSERT_NO_THROW(written());
+    ASSERT_TRUE(RemoveOperateur(QStringLiteral("fq")));
+    EXPECT_THROW(written(), BinaryFieldError);
+    EXPECT_EQ(dialogs.LastText, QStringLiteral("erreur interne! Text=fq(x)"));
+}
