@@ -1,4 +1,6 @@
 #include "calculator/startingform.h"
+#include "documents/documentcommands.h"
+#include "graph2d/windowworkspace2d.h"
 
 #include "language/languagesetup.h"
 
@@ -337,11 +339,7 @@ public:
         if (TForm1 *c = Form1())
             c->UpdateCaption();
     }
-    QString DocumentCaptionPrefix() const override
-    {
-        const TForm1 *c = Form1();
-        return jorvane::DocumentCaptionPrefix(c ? c->DocumentFileName : QString(), DocModified().Modified);
-    }
+    QString DocumentCaptionPrefix() const override { return GetDocumentCaptionPrefix(); }
 };
 
 } // namespace
@@ -354,6 +352,9 @@ void TFStartingForm::CreateGraph2DWindow()
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);
+    // Documents are written and read with the windows' shares.
+    static TGraph2DDocumentWorkspace workspace;
+    setDocumentWorkspace(&workspace);
 }
 
 void TFStartingForm::ExecuteCommandLine()
@@ -363,7 +364,8 @@ void TFStartingForm::ExecuteCommandLine()
         OpenFileAtStart();
         return;
     }
-    // Opening a named file is the 2D graph window's business; it comes with that window.
+    if (first.endsWith(QLatin1String(".jdf"), Qt::CaseInsensitive))
+        OpenDocument(first);
 }
 
 void TFStartingForm::OpenFileAtStart()

@@ -171,21 +171,6 @@ std::array<int, 3> DistributeStatusBarWidths(int b, int fixed, std::array<int, 3
     return w;
 }
 
-QString DocumentCaptionPrefix(const QString &documentFileName, bool modified)
-{
-    QString name = QStringLiteral("Document");
-    if (!documentFileName.isEmpty()) {
-        QString file = documentFileName;
-        const qsizetype slash = qMax(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
-        file = file.mid(slash + 1);
-        const qsizetype dot = file.indexOf(u'.');
-        name = dot >= 0 ? file.left(dot) : file;
-    }
-    if (modified)
-        name += QStringLiteral(" (modifié)");
-    return name + QStringLiteral(" - ");
-}
-
 QString CalculatorCaption(const QString &prefix, bool numberModeReal)
 {
     return prefix + QStringLiteral("Jorvane2.1") +
@@ -258,6 +243,8 @@ TForm1::TForm1(TFormData *data) : data_(data)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     SetSelfInitPositions(!options().BNOTFIRSTRUN);
     setCalculatorHost(this);
+    setCalculatorStateHost(this);
+    setDocumentWindows(&DocumentWindows_);
 }
 
 TForm1::~TForm1()
@@ -265,6 +252,10 @@ TForm1::~TForm1()
     DocModified().ClearCaptionTarget(TDocModified::Calculator);
     if (calculatorHost() == this)
         setCalculatorHost(nullptr);
+    if (calculatorStateHost() == this)
+        setCalculatorStateHost(nullptr);
+    if (&documentWindows() == &DocumentWindows_)
+        setDocumentWindows(nullptr);
     if (instance == this)
         instance = nullptr;
 }
@@ -1503,7 +1494,7 @@ void TForm1::AddSelfColorsToContainer()
 
 void TForm1::UpdateCaption()
 {
-    setWindowTitle(CalculatorCaption(DocumentCaptionPrefix(DocumentFileName, DocModified().Modified),
+    setWindowTitle(CalculatorCaption(GetDocumentCaptionPrefix(),
                                      evalState().BNumberModeReal));
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "calculator/documentwindows.h"
+#include "documents/calculatorstate.h"
 #include "language/analysishost.h"
 #include "controls/entrykeys.h"
 #include "language/entryeditor.h"
@@ -47,8 +49,8 @@ QPoint FirstRunPosition(QSize window, QRect desktop);
 std::array<int, 3> DistributeStatusBarWidths(int b, int fixed, std::array<int, 3> preferred,
                                               std::array<int, 3> current, int panelWidth);
 
-// The caption of the calculator: document prefix, title and number-mode suffix.
-QString DocumentCaptionPrefix(const QString &documentFileName, bool modified);
+// The caption of the calculator: document prefix (GetDocumentCaptionPrefix), title and
+// number-mode suffix.
 QString CalculatorCaption(const QString &prefix, bool numberModeReal);
 
 // Font combos of the entry font: the catalogue's families (sorted, the name selected) and the
@@ -63,7 +65,7 @@ bool ApplyFontSizeText(const QString &text, int &size);
 bool OperatorTablesBuilt();
 void SetOperatorTablesBuilt(bool built);
 
-class TForm1 : public QMainWindow, public ICalculatorHost {
+class TForm1 : public QMainWindow, public ICalculatorHost, public ICalculatorStateHost {
     Q_OBJECT
 public:
     explicit TForm1(TFormData *data);
@@ -90,6 +92,23 @@ public:
     QString TakeHistoryNote() override;
     void SetHistoryNote(const QString &note) override { HistoryNote = note; }
     void AddHistoryLine(const QString &line) override;
+
+    // ---- ICalculatorStateHost (tform1document.cpp)
+    QStringList HistoryLines() const override;
+    void SetHistoryLines(const QStringList &lines) override;
+    QString LastOperation() const override;
+    QString LastResultText() const override;
+    QString LastErrorText() const override { return QuickResultText; }
+    void ShowLastResult(const QString &operation, const QString &resultText,
+                        const QString &errorText) override;
+    QString XText() const override;
+    QString YText() const override;
+    void EnterXY(const QString &x, const QString &y) override;
+    IRichEditor *UnfinishedEntryEditor(int slot) override;
+    void CalculatorStateRestored() override;
+    // The calculator's share of the workspace reset: its boxes, operation and entry commands
+    // as in a fresh work.
+    void ResetEntries();
 
     // ---- Life cycle
     void FormShow();
@@ -182,7 +201,6 @@ public:
     QString CurrentQuickOperation;
     QString QuickResultText;
     QString HistoryNote;
-    QString DocumentFileName;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -211,6 +229,7 @@ private:
     void showResult(TEntryRichEdit *edit, TComplexData value);
 
     TFormData *data_;
+    TDocumentWindows DocumentWindows_;
     int StatusState_ = 4;
     TEntryRecallKeys RecallKeys;
     std::array<int, 3> StatusBarPreferredWidths{{80, 80, 120}};

@@ -27,6 +27,8 @@ public:
     // modified unless a document is loading.
     const QStringList &PendingHistory() const { return PendingHistory_; }
     void AddPendingHistory(const QString &line);
+    // The lines of a document replace them, the work not marked modified.
+    void SetPendingHistory(const QStringList &lines) { PendingHistory_ = lines; }
     // Hands the lines over (the history window takes them when it is created).
     QStringList TakePendingHistory();
 

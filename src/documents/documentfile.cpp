@@ -120,7 +120,7 @@ bool ReadDocumentHeader(BinaryReader &f, QString &header)
 }
 
 bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &version,
-                  IDocumentWorkspace &workspace)
+                  IDocumentWorkspace &workspace, const std::function<bool()> &beforeApply)
 {
     LoadingFlag loading;
     const bool v1 = IsDocumentV1(version);
@@ -164,6 +164,8 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
     } catch (const std::exception &) {
         return false;
     }
+    if (beforeApply && !beforeApply())
+        return false;
 
     try {
         documentObject().LoadFrom(summary);

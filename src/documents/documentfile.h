@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 #include "common/binaryfields.h"
 #include "documents/documentworkspace.h"
@@ -39,7 +40,11 @@ bool ReadDocumentHeader(BinaryReader &f, QString &header);
 // document was read and checked, replaces the summary, the options, the calculator state and
 // the windows' shares by what it holds. False, with the work as it was, when the document is
 // damaged or holds a window that cannot be made. busyState().DocumentLoading is up meanwhile.
+// beforeApply, when given, runs once the whole document was read and checked, before anything
+// is replaced (the open command asks about unsaved changes and resets the work there); when it
+// returns false nothing is replaced and the result is false.
 bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &version,
-                  IDocumentWorkspace &workspace);
+                  IDocumentWorkspace &workspace,
+                  const std::function<bool()> &beforeApply = {});
 
 } // namespace jorvane

@@ -83,14 +83,6 @@ int readByte(BinaryReader &f)
     return int(static_cast<unsigned char>(b));
 }
 
-// A string with its 0 byte; a file that ends before the 0 byte is cut.
-QString readString(BinaryReader &f)
-{
-    QString text;
-    ReadZStringWhole(f, text);
-    return text;
-}
-
 int resultClassOf(TObjetRes r)
 {
     switch (r) {
@@ -146,17 +138,11 @@ bool codeInUserPart(int code, int fileClass)
     return code > highestBuiltInCode(block) && code <= high;
 }
 
-// The name part of a head: before "(" or "[".
-QString nameOfHead(const QString &head)
-{
-    return StrBeforeEitherChar(head, QLatin1Char('('), QLatin1Char('['));
-}
-
 // A head a stored operator may have: a name no built-in operator bears, then for a function
 // its formal arguments in round brackets.
 bool acceptableHead(const QString &head)
 {
-    const QString name = nameOfHead(head);
+    const QString name = NameOfHead(head);
     if (name.isEmpty())
         return false;
     TBoolArray flags;
@@ -185,15 +171,7 @@ bool acceptableHead(const QString &head)
     return true;
 }
 
-// One definition record of a file.
-struct TOperatorRecord {
-    QString Head, Text, ArgHelp, ShortHelp;
-    std::int32_t CreationOrder = 0, ListOrder = 0;
-    bool Flag = false;
-    bool HasArgHelp = false, HasShortHelp = false;
-};
-
-// The records' positions in the order their bodies come: by creation order, file order among
+// The positions in the order their bodies come: by creation order, first position among
 // equals. Sorted rather than counted through every creation order, which a file may make huge.
 std::vector<int> bodyOrder(const std::vector<std::int32_t> &creationOrders)
 {
@@ -343,7 +321,7 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
     definition->LoadFromFile(f, header);
     TOperatorAttributes a;
     ReadOperatorAttributes(f, a);
-    body.Name = readString(f);
+    body.Name = ReadTerminatedString(f);
     body.Attributes = a;
     body.Definition = std::move(definition);
 }
@@ -414,6 +392,171 @@ QString OperatorClashText(const QString &name, const QString &loaded, const QStr
            + QStringLiteral("Voulez-vous vraiment redéfinir l'opérateur déjà mémorisé ?");
 }
 
+QString ReadTerminatedString(BinaryReader &f)
+{
+    QString text;
+    ReadZStringWhole(f, text);
+    return text;
+}
+
+QString NameOfHead(const QString &head)
+{
+    return StrBeforeEitherChar(head, QLatin1Char('('), QLatin1Char('['));
+}
+
+namespace {
+
+std::vector<std::int32_t> storeCreationOrders(int count)
+{
+    const TDefinitionStore &store = definitionStore();
+    std::vector<std::int32_t> creation(std::size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const auto u = std::size_t(i);
+        creation[u] = u < store.DefinitionCreationOrder.size() ? store.DefinitionCreationOrder[u]
+                                                               : i;
+    }
+    return creation;
+}
+
+} // namespace
+
+void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase)
+{
+    const TDefinitionStore &store = definitionStore();
+    const QHash<QString, QString> argHelp = helpByKey(helpLists().ArgHelpList);
+    const QHash<QString, QString> shortHelp = helpByKey(helpLists().ShortHelpList);
+    const std::vector<std::int32_t> creation = storeCreationOrders(count);
+    for (int i = 0; i < count; ++i) {
+        const auto u = std::size_t(i);
+        const QString &head = store.DefinitionHeads[i];
+        const QString text = store.DefinitionTexts.value(i);
+        WriteZString(f, lowerCase ? head.toLower() : head);
+        WriteZString(f, lowerCase ? text.toLower() : text);
+        WriteInt32(f, creation[u]);
+        WriteInt32(f, u < store.DefinitionListOrder.size() ? store.DefinitionListOrder[u] : i);
+        writeByte(f, u < store.DefinitionFlags.size() && store.DefinitionFlags[u] ? 1 : 0);
+        const QString key = NameOfHead(head).toLower();
+        for (const QHash<QString, QString> *help : {&argHelp, &shortHelp}) {
+            const auto found = help->constFind(key);
+            writeByte(f, found != help->constEnd() ? 1 : 0);
+            if (found != help->constEnd())
+                WriteZString(f, found.value());
+        }
+    }
+}
+
+void WriteDefinitionBodies(BinaryWriter &f, int count)
+{
+    const TDefinitionStore &store = definitionStore();
+    for (int i : bodyOrder(storeCreationOrders(count))) {
+        const QString &head = store.DefinitionHeads[i];
+        const int row = FirstUserRow(NameOfHead(head));
+        if (row < 0) {
+            // A definition without its row would leave a count that promises a body never
+            // written: the save fails instead.
+            ShowMessageReset(QStringLiteral("erreur interne! Text=") + head);
+            throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
+        }
+        WriteOperatorToFile(f, row);
+    }
+}
+
+std::vector<int> DefinitionBodyOrder(const std::vector<TOperatorRecord> &records)
+{
+    std::vector<std::int32_t> creation(records.size(), 0);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        creation[k] = records[k].CreationOrder;
+    return bodyOrder(creation);
+}
+
+void ReadDefinitionRecords(BinaryReader &f, int count, std::vector<TOperatorRecord> &records)
+{
+    if (count < 0 || count > FCompositeTableSize || qint64(count) * MinRecordSize > f.bytesLeft())
+        throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+    std::vector<TOperatorRecord> read(static_cast<std::size_t>(count));
+    for (TOperatorRecord &r : read) {
+        r.Head = ReadTerminatedString(f);
+        r.Text = ReadTerminatedString(f);
+        ReadInt32(f, r.CreationOrder);
+        ReadInt32(f, r.ListOrder);
+        r.Flag = readByte(f) != 0;
+        r.HasArgHelp = readByte(f) == 1;
+        if (r.HasArgHelp)
+            r.ArgHelp = ReadTerminatedString(f);
+        r.HasShortHelp = readByte(f) == 1;
+        if (r.HasShortHelp)
+            r.ShortHelp = ReadTerminatedString(f);
+        if (!acceptableHead(r.Head))
+            refuse();
+    }
+    records = std::move(read);
+}
+
+void ReadDefinitionBodies(BinaryReader &f, const QString &header,
+                          const std::vector<TOperatorRecord> &records,
+                          std::vector<TOperatorBody> &bodies)
+{
+    std::vector<TOperatorBody> read(records.size());
+    for (int k : DefinitionBodyOrder(records)) {
+        TOperatorBody &b = read[std::size_t(k)];
+        ReadOperatorBody(f, header, b);
+        if (b.Name != NameOfHead(records[std::size_t(k)].Head))
+            refuse();
+    }
+    bodies = std::move(read);
+}
+
+void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
+                                   const std::vector<TOperatorBody> &bodies)
+{
+    QSet<QString> names;
+    int functions = 0, constants = 0;
+    for (std::size_t k = 0; k < records.size() && k < bodies.size(); ++k) {
+        const QString name = NameOfHead(records[k].Head);
+        if (names.contains(name))
+            refuse();
+        names.insert(name);
+        (bodies[k].Attributes.RowClass == 7 ? functions : constants) += 1;
+    }
+    if (highestBuiltInCode(0) + functions > MaxStoredFunctionCode
+        || highestBuiltInCode(5) + constants > operatorTable().OpCodeRanges[5].second)
+        throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+}
+
+void FinishLoadedDefinitions(const std::vector<std::pair<int, int>> &loaded,
+                             const std::vector<TOperatorRecord> &records)
+{
+    TDefinitionStore &store = definitionStore();
+    // Definitions may call each other: each is bound by name once all are in.
+    for (const auto &l : loaded)
+        if (CFcomposite *d = store.FCompositeTable[std::size_t(l.first) + 1].get())
+            d->ResolveReferences();
+    for (const auto &l : loaded)
+        if (CFcomposite *d = store.FCompositeTable[std::size_t(l.first) + 1].get()) {
+            d->CollectUses();
+            d->RegisterDependances();
+        }
+    TOperatorTable &t = operatorTable();
+    for (const auto &l : loaded) {
+        const TOperatorRecord &r = records[std::size_t(l.second)];
+        if (r.ArgHelp.isEmpty() && r.ShortHelp.isEmpty()) {
+            UpdateOperatorHelp(l.first);
+            continue;
+        }
+        if (r.HasArgHelp)
+            PutArgHelpEntry(r.ArgHelp, false);
+        if (r.HasShortHelp)
+            PutShortHelpEntry(r.ShortHelp, false);
+        const QString name = NameOfHead(r.Head);
+        if (TMyComboList *words = t.OperatorCompletionList.get(); words && !words->Contains(name))
+            words->AddSorted(name);
+        t.CompletionMaxNameLength = std::max(t.CompletionMaxNameLength, int(name.size()));
+    }
+    SortArgHelpNamesByLength();
+    SortHelpNamesByLength();
+    BuildOperatorNamesByLength();
+}
+
 bool SaveOperatorsFile(const QString &fileName)
 {
     const TDefinitionStore &store = definitionStore();
@@ -423,32 +566,8 @@ bool SaveOperatorsFile(const QString &fileName)
             BinaryWriter f(&device);
             WriteZString(f, QString::fromLatin1(OperatorsFileHeader));
             WriteInt32(f, count);
-            const QHash<QString, QString> argHelp = helpByKey(helpLists().ArgHelpList);
-            const QHash<QString, QString> shortHelp = helpByKey(helpLists().ShortHelpList);
-            std::vector<std::int32_t> creation(std::size_t(count), 0);
-            for (int i = 0; i < count; ++i) {
-                const auto u = std::size_t(i);
-                const QString &head = store.DefinitionHeads[i];
-                WriteZString(f, head);
-                WriteZString(f, i < store.DefinitionTexts.size() ? store.DefinitionTexts[i]
-                                                                  : QString());
-                creation[u] = u < store.DefinitionCreationOrder.size()
-                                  ? store.DefinitionCreationOrder[u] : i;
-                WriteInt32(f, creation[u]);
-                WriteInt32(f, u < store.DefinitionListOrder.size() ? store.DefinitionListOrder[u]
-                                                                    : i);
-                writeByte(f, u < store.DefinitionFlags.size() && store.DefinitionFlags[u] ? 1 : 0);
-                const QString key = nameOfHead(head).toLower();
-                for (const QHash<QString, QString> *help : {&argHelp, &shortHelp}) {
-                    const auto found = help->constFind(key);
-                    writeByte(f, found != help->constEnd() ? 1 : 0);
-                    if (found != help->constEnd())
-                        WriteZString(f, found.value());
-                }
-            }
-            for (int i : bodyOrder(creation))
-                WriteOperatorToFile(f, FirstUserRow(StrBeforeChar(store.DefinitionHeads[i],
-                                                                  QLatin1Char('('))));
+            WriteDefinitionRecords(f, count, false);
+            WriteDefinitionBodies(f, count);
             return true;
         } catch (const BinaryFieldError &) {
             return false;
@@ -510,41 +629,15 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     try {
         std::int32_t count = 0;
         ReadInt32(f, count);
-        if (count < 0 || count > FCompositeTableSize || qint64(count) * MinRecordSize > f.bytesLeft())
-            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
-        records.resize(std::size_t(count));
-        std::vector<std::int32_t> creation(static_cast<std::size_t>(count), 0);
-        for (std::size_t k = 0; k < records.size(); ++k) {
-            TOperatorRecord &r = records[k];
-            r.Head = readString(f);
-            r.Text = readString(f);
-            ReadInt32(f, r.CreationOrder);
-            ReadInt32(f, r.ListOrder);
-            r.Flag = readByte(f) != 0;
-            r.HasArgHelp = readByte(f) == 1;
-            if (r.HasArgHelp)
-                r.ArgHelp = readString(f);
-            r.HasShortHelp = readByte(f) == 1;
-            if (r.HasShortHelp)
-                r.ShortHelp = readString(f);
-            if (!acceptableHead(r.Head))
-                refuse();
-            creation[k] = r.CreationOrder;
-        }
-        order = bodyOrder(creation);
-        bodies.resize(records.size());
-        for (int k : order) {
-            TOperatorBody &b = bodies[std::size_t(k)];
-            ReadOperatorBody(f, header, b);
-            if (b.Name != nameOfHead(records[std::size_t(k)].Head))
-                refuse();
-        }
+        ReadDefinitionRecords(f, count, records);
+        ReadDefinitionBodies(f, header, records, bodies);
+        order = DefinitionBodyOrder(records);
         // What the store can take: 2,000 definitions, function codes up to 1,000, constant and
         // table codes to the end of their block; codes kept from the file in the user part.
         QSet<QString> newNames;
         int newFunctions = 0, newConstants = 0;
         for (std::size_t k = 0; k < records.size(); ++k) {
-            const QString name = nameOfHead(records[k].Head);
+            const QString name = NameOfHead(records[k].Head);
             const TOperatorAttributes &a = bodies[k].Attributes;
             const int row = FirstUserRow(name);
             const int tableClass = row < 0 ? 0 : OperatorClassOfRow(row);
@@ -582,7 +675,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     bool ask = askOnClash;
     for (int k : order) {
         const TOperatorRecord &r = records[std::size_t(k)];
-        const QString name = nameOfHead(r.Head);
+        const QString name = NameOfHead(r.Head);
         const int clash = FindStoredDefinition(name);
         int answer = mrYes;
         if (clash >= 0 && ask) {
@@ -636,34 +729,11 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         windows.StoredOperatorListsChanged();
         CompactListOrder();
         CompactCreationOrder();
-        // Operators of one file may call each other: each is bound by name once all are in.
+        std::vector<std::pair<int, int>> pairs;
+        pairs.reserve(loaded.size());
         for (const Loaded &l : loaded)
-            if (CFcomposite *d = store.FCompositeTable[std::size_t(l.Index) + 1].get())
-                d->ResolveReferences();
-        for (const Loaded &l : loaded)
-            if (CFcomposite *d = store.FCompositeTable[std::size_t(l.Index) + 1].get()) {
-                d->CollectUses();
-                d->RegisterDependances();
-            }
-        TOperatorTable &t = operatorTable();
-        for (const Loaded &l : loaded) {
-            const TOperatorRecord &r = records[std::size_t(l.Record)];
-            if (r.ArgHelp.isEmpty() && r.ShortHelp.isEmpty()) {
-                UpdateOperatorHelp(l.Index);
-                continue;
-            }
-            if (r.HasArgHelp)
-                PutArgHelpEntry(r.ArgHelp, false);
-            if (r.HasShortHelp)
-                PutShortHelpEntry(r.ShortHelp, false);
-            const QString name = nameOfHead(r.Head);
-            if (TMyComboList *words = t.OperatorCompletionList.get(); words && !words->Contains(name))
-                words->AddSorted(name);
-            t.CompletionMaxNameLength = std::max(t.CompletionMaxNameLength, int(name.size()));
-        }
-        SortArgHelpNamesByLength();
-        SortHelpNamesByLength();
-        BuildOperatorNamesByLength();
+            pairs.emplace_back(l.Index, l.Record);
+        FinishLoadedDefinitions(pairs, records);
     }
     operatorFileState().CurrentOperatorFileName = fileName;
     return true;

@@ -18,6 +18,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QIODevice;
 
 namespace jorvane {
@@ -65,6 +68,52 @@ int StoreOperatorBody(TOperatorBody &body, int index);
 // outside 0..1999 means the last definition). Failed becomes true when the body cannot be read.
 void LoadOperatorFromFile(BinaryReader &f, const QString &header, bool skip, int &row,
                           bool &failed, int index);
+
+// One definition record of an operator file or of a document, as read.
+struct TOperatorRecord {
+    QString Head, Text, ArgHelp, ShortHelp;
+    std::int32_t CreationOrder = 0, ListOrder = 0;
+    bool Flag = false;
+    bool HasArgHelp = false, HasShortHelp = false;
+};
+
+// A string with its 0 byte; throws BinaryFieldError when the data ends before the 0 byte.
+QString ReadTerminatedString(BinaryReader &f);
+
+// The name part of a head: before "(" or "[".
+QString NameOfHead(const QString &head);
+
+// Writes the first Count definitions of the store as records (heads and texts lower-cased
+// when LowerCase), then their bodies by increasing creation order. A definition whose row
+// cannot be found fails the write (BinaryFieldError) after the internal-error message.
+void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase);
+void WriteDefinitionBodies(BinaryWriter &f, int count);
+
+// Reads Count records (after checking Count against the store's size and the bytes left);
+// every head must name no built-in operator. Then, separately, their bodies in body order,
+// each body's name checked against its head. Both throw BinaryFieldError for anything
+// damaged; nothing of the program's state changes.
+void ReadDefinitionRecords(BinaryReader &f, int count, std::vector<TOperatorRecord> &records);
+void ReadDefinitionBodies(BinaryReader &f, const QString &header,
+                          const std::vector<TOperatorRecord> &records,
+                          std::vector<TOperatorBody> &bodies);
+
+// The positions of records in the order their bodies come: by creation order, record order
+// among equals.
+std::vector<int> DefinitionBodyOrder(const std::vector<TOperatorRecord> &records);
+
+// The definitions of a document, read into an empty store: no name twice, and codes enough
+// for the functions, constants and tables beside the built-in operators. Throws
+// BinaryFieldError otherwise.
+void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
+                                   const std::vector<TOperatorBody> &bodies);
+
+// After definitions were stored (Loaded: pairs of store index and record position): binds
+// their compiled functions by name, registers their uses, and puts their help entries (built
+// from the definition when the record brings none) and names where the lexer and the help
+// look for them.
+void FinishLoadedDefinitions(const std::vector<std::pair<int, int>> &loaded,
+                             const std::vector<TOperatorRecord> &records);
 
 // The name of the operator file last saved or loaded.
 struct OperatorFileState {

@@ -407,8 +407,8 @@ void ApplyFunctionShare(TFunctionShare2D &share, TGraphFunctionList &functions, 
 {
     functions.Functions = std::move(share.Functions);
     functions.FunctionOrder = std::move(share.FunctionOrder);
-    // The entries that drew the functions before are not theirs any more.
-    functions.EntryFunctionPairs.clear();
+    // The links between entries and functions come with the calculator state, read before
+    // this share (the reset before a document emptied the old ones).
     plot.Mem = std::move(share.Mem);
     plot.MemParamPolylines.clear();
     share = TFunctionShare2D();

@@ -79,7 +79,8 @@ void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
 // header text. Throws BinaryFieldError when it is damaged; share is then left as it was.
 void ReadFunctionShare(BinaryReader &f, const QString &fileName, const QString &version,
                        IFunctionOwner *owner, TFunctionShare2D &share);
-// The functions, their order and caches of share replace those of the window's lists.
+// The functions, their order and caches of share replace those of the window's lists; the
+// entry links stay (a document brings them in its calculator state).
 void ApplyFunctionShare(TFunctionShare2D &share, TGraphFunctionList &functions, TPlotState2D &plot);
 
 } // namespace jorvane

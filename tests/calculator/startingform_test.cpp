@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
 #include "common/options.h"
+#include "documents/documentcommands.h"
+#include "language/operatorrename.h"
 #include "graph2d/tfgraphiques.h"
 #include "platform/settingsstore.h"
 #include "settings/registrystore.h"
@@ -146,6 +149,24 @@ TEST_F(StartingForm, StartedWithADocumentSkipsTheTour)
     run(form);
     EXPECT_TRUE(options().StartedWithDocument);
     EXPECT_FALSE(form.Calculator->TourRunning());
+}
+
+TEST_F(StartingForm, ADocumentNamedOnTheCommandLineIsOpened)
+{
+    const QString file = dir.filePath(QStringLiteral("w.jdf"));
+    QProcess driver;
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), {QStringLiteral("--save"), file});
+    ASSERT_TRUE(driver.waitForStarted());
+    driver.write("fq(x)=x^2\n");
+    driver.closeWriteChannel();
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    ASSERT_EQ(driver.exitCode(), 0);
+    TFStartingForm form({file}, nullptr);
+    run(form);
+    EXPECT_EQ(documentState().DocumentFileName, file);
+    EXPECT_GE(FindStoredDefinition(QStringLiteral("fq")), 0);
+    EXPECT_EQ(form.Calculator->windowTitle(), QStringLiteral("w - Jorvane2.1 [complexe]"));
+    documentState().reset();
 }
 
 TEST_F(StartingForm, AMissingStartFileResetsTheStartOption)

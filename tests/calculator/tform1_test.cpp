@@ -318,10 +318,11 @@ TEST_F(CalculatorWindow, CaptionFollowsDocumentAndNumberMode)
     form->UpdateCaption();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Document - Jorvane2.1 [complexe]"));
     evalState().BNumberModeReal = true;
-    form->DocumentFileName = QStringLiteral("/tmp/essai.v2.jdf");
+    documentState().DocumentFileName = QStringLiteral("/tmp/essai.v2.jdf");
     DocModified().Modified = true;
     form->UpdateCaption();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("essai (modifié) - Jorvane2.1 [réel]"));
+    documentState().reset();
 }
 
 TEST(CalculatorPlacement, StoredPositionsAreClampedToTheDesktop)

@@ -4,7 +4,8 @@
 // history line. Questions are answered Yes, and a definition the analysis offers is memorised
 // (the field "memorised" then gives the head it is stored under).
 //
-//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]
+//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
+//                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
@@ -19,6 +20,9 @@
 // "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
+// --open FILE: the document is opened before the first line; --save FILE: the work is saved as
+// a document after the last line. A document that cannot be opened or saved: its message on
+// standard error, exit code 1.
 #include "common/dialogs.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
@@ -28,8 +32,12 @@
 #include "common/fileaccess.h"
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
+#include "graph2d/headlessworkspace.h"
+#include "graph2d/windowworkspace2d.h"
 #include "graph2d/tfgraphiques.h"
+#include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
+#include "documents/headlesscalculatorstate.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
 #include "language/headlesscalculator.h"
@@ -49,6 +57,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 using namespace jorvane;
@@ -65,8 +74,9 @@ bool readValue(const char *text, TComplexData &value)
 int usage()
 {
     std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]\n"
+               "                       [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
-               "                       [--objects]\n",
+               "                       [--objects] [--open FILE] [--save FILE]\n",
                stderr);
     return 2;
 }
@@ -79,6 +89,15 @@ bool readLine(std::string &line, QString &text)
         line.pop_back();
     text = QString::fromUtf8(line.data(), qsizetype(line.size()));
     return true;
+}
+
+// The message of a document command that failed, on standard error.
+int documentFailed(const SilentDialogs &dialogs)
+{
+    QString message = dialogs.LastCaption + QLatin1Char('\n') + dialogs.LastText;
+    const QByteArray text = message.replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8();
+    std::fprintf(stderr, "%s\n", text.constData());
+    return 1;
 }
 
 void printJson(const QJsonObject &out)
@@ -195,9 +214,27 @@ QJsonObject objectLine(TBaseGraphObject *o)
     return out;
 }
 
+// The calculator's state with the main 2D window's entry box beside it.
+class Graph2DCalculatorState final : public THeadlessCalculatorState {
+public:
+    Graph2DCalculatorState(THeadlessCalculator &calculator, TFGraphiques &window)
+        : THeadlessCalculatorState(calculator), window_(window)
+    {
+    }
+    IRichEditor *UnfinishedEntryEditor(int slot) override
+    {
+        return slot == ueGraph2D ? window_.RichEditFonction
+                                 : THeadlessCalculatorState::UnfinishedEntryEditor(slot);
+    }
+
+private:
+    TFGraphiques &window_;
+};
+
 // The main 2D graph window, offscreen.
 int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QString &mouse,
-               bool objects)
+               bool objects, const QString &open, const QString &save, SilentDialogs &dialogs,
+               THeadlessCalculator &calculator)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -207,6 +244,13 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         return 1;
     window->SetImageSize(w, h);
     window->Redraw();
+    Graph2DCalculatorState calculatorState(calculator, *window);
+    TGraph2DDocumentWorkspace workspace;
+    setDocumentWorkspace(&workspace);
+    if (!open.isEmpty() && !OpenDocument(open)) {
+        delete window;
+        return documentFailed(dialogs);
+    }
     std::string line;
     QString text;
     while (readLine(line, text)) {
@@ -269,6 +313,9 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
             rc = 1;
         }
     }
+    qint64 size = 0;
+    if (rc == 0 && !save.isEmpty() && !SaveDocument(save, size, false, false))
+        rc = documentFailed(dialogs);
     delete window;
     return rc;
 }
@@ -282,9 +329,12 @@ int main(int argc, char **argv)
     SilentDialogs dialogs; // every question answered with its first button: Yes
     setDialogs(&dialogs);
     THeadlessCalculator calculator;
+    THeadlessCalculatorState calculatorState(calculator);
+    THeadlessDocumentWorkspace workspace;
+    setDocumentWorkspace(&workspace);
     bool graph2d = false, calculatorOnly = false;
     int width = 640, height = 480;
-    QString png, mouse;
+    QString png, mouse, open, save;
     bool objects = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -302,6 +352,10 @@ int main(int argc, char **argv)
         } else if (arg == "--mouse" && i + 1 < argc) {
             mouse = QString::fromLocal8Bit(argv[++i]);
             if (mouse.isEmpty())
+                return usage();
+        } else if ((arg == "--open" || arg == "--save") && i + 1 < argc) {
+            (arg == "--open" ? open : save) = QString::fromLocal8Bit(argv[++i]);
+            if ((arg == "--open" ? open : save).isEmpty())
                 return usage();
         } else if (arg == "--objects") {
             objects = true;
@@ -334,7 +388,16 @@ int main(int argc, char **argv)
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();
     if (graph2d)
-        return runGraph2D(argc, argv, width, height, png, mouse, objects);
+        return runGraph2D(argc, argv, width, height, png, mouse, objects, open, save, dialogs,
+                          calculator);
+    // Documents carry fonts: the font catalogue needs the application (offscreen).
+    std::unique_ptr<QApplication> app;
+    if (!open.isEmpty() || !save.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    if (!open.isEmpty() && !OpenDocument(open))
+        return documentFailed(dialogs);
     std::string line;
     QString text;
     while (readLine(line, text)) {
@@ -356,5 +419,8 @@ int main(int argc, char **argv)
             calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
         printJson(out);
     }
+    qint64 size = 0;
+    if (!save.isEmpty() && !SaveDocument(save, size, false, false))
+        return documentFailed(dialogs);
     return 0;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The windows as the document commands reach them: the modified mark and the captions, the
+// recent-documents list, the save dialog of documents, the pictures of the graph windows and
+// their share of the workspace reset.
+#include "documents/documentcommands.h"
+
+namespace jorvane {
+
+struct TGraphObjectTables;
+
+// True when a shape, label or fill zone of the tables carries a picture: a brush or texture
+// picture under the background style that uses it, or a picture object's source.
+bool TablesHavePictures(const TGraphObjectTables &tables);
+
+class TDocumentWindows final : public IDocumentWindows {
+public:
+    bool Modified() const override;
+    void SetModified(bool modified) override;
+    void UpdateAllWindowCaptions() override;
+    void AddRecentDocument(const QString &fileName) override;
+    void RemoveRecentDocument(const QString &fileName) override;
+    QString AskSaveName(const QString &proposed) override;
+    bool DocumentHasPictures() const override;
+    void ResetWindows() override;
+    void ClearGraphs() override;
+    QString DocumentsFolder() const override;
+};
+
+} // namespace jorvane

@@ -1,0 +1,250 @@
+// Saving, opening and closing the work: the question about unsaved changes, the caption
+// prefix, the size-only save, and opens that fail without touching the work.
+#include "../language/entryvaluefixture.h"
+
+#include "../platform/qtapp.h"
+#include "scripteddialogs.h"
+#include "documents/documentcommands.h"
+#include "documents/headlesscalculatorstate.h"
+#include "graph2d/headlessworkspace.h"
+#include "language/operatorstore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace jorvane;
+
+namespace {
+
+// The windows as the commands see them: a modified mark, a recent list and a scripted save
+// dialog.
+struct FakeWindows final : DefaultDocumentWindows {
+    QStringList Recent;
+    QStringList SaveNames; // answers of the save dialog, in turn (empty: cancelled)
+    int SaveDialogs = 0;
+    bool Pictures = false;
+    bool DocumentHasPictures() const override { return Pictures; }
+    void AddRecentDocument(const QString &name) override
+    {
+        Recent.removeAll(name);
+        Recent.prepend(name);
+    }
+    void RemoveRecentDocument(const QString &name) override { Recent.removeAll(name); }
+    QString AskSaveName(const QString &) override
+    {
+        ++SaveDialogs;
+        return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
+    }
+};
+
+class DocumentCommandsTest : public CalculatorLineTest {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        CalculatorLineTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        documentState().reset();
+        setDialogs(&script);
+        setDocumentWindows(&windows);
+        setDocumentWorkspace(&workspace);
+        host = std::make_unique<THeadlessCalculatorState>(*calc);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        setDocumentWindows(nullptr);
+        setDocumentWorkspace(nullptr);
+        documentState().reset();
+        CalculatorLineTest::TearDown();
+    }
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+    void define(const char *line)
+    {
+        calc->Enter(QString::fromLatin1(line));
+        if (calc->NamedDefinitionOffered())
+            calc->PressMemorise();
+    }
+    static QByteArray bytesOf(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool writeBytes(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+    bool save(const QString &file)
+    {
+        qint64 size = 0;
+        return SaveDocument(file, size, false, false);
+    }
+
+    ScriptedDialogs script;
+    FakeWindows windows;
+    THeadlessDocumentWorkspace workspace;
+    QTemporaryDir folder;
+    std::unique_ptr<THeadlessCalculatorState> host;
+};
+
+} // namespace
+
+TEST_F(DocumentCommandsTest, TheCaptionPrefixNamesTheDocumentBeforeItsFirstDot)
+{
+    EXPECT_EQ(GetDocumentCaptionPrefix(), QStringLiteral("Document - "));
+    windows.SetModified(true);
+    EXPECT_EQ(GetDocumentCaptionPrefix(), QStringLiteral("Document (modifié) - "));
+    documentState().DocumentFileName = QStringLiteral("/tmp/a.b/notes.v2.jdf");
+    windows.SetModified(false);
+    EXPECT_EQ(GetDocumentCaptionPrefix(), QStringLiteral("notes - "));
+    const struct {
+        const char *name, *want;
+    } cases[] = {{"a.jdf", "a"}, {"plain", "plain"}, {".jdf", ""}, {"x.y.z", "x"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FileNameWithoutExtension(QString::fromLatin1(c.name)), QString::fromLatin1(c.want));
+}
+
+TEST_F(DocumentCommandsTest, ASizeOnlySaveOfAnUntitledWorkAsksNothingAndChangesNothing)
+{
+    define("fq(x)=x^2");
+    windows.SetModified(true);
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(QString(), size, true, false));
+    ASSERT_TRUE(save(path("w.jdf")));
+    EXPECT_EQ(size, bytesOf(path("w.jdf")).size());
+    documentState().reset();
+    windows.Recent.clear();
+    windows.SetModified(true);
+    script.Texts.clear();
+    ASSERT_TRUE(SaveDocument(QString(), size, true, false));
+    EXPECT_TRUE(script.Texts.isEmpty());
+    EXPECT_TRUE(documentState().DocumentFileName.isEmpty());
+    EXPECT_TRUE(windows.Modified());
+    EXPECT_TRUE(windows.Recent.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, ASaveThatDoesNotHappenCancelsTheCommandAndNamesNothing)
+{
+    define("fq(x)=x^2");
+    windows.SetModified(true);
+    // Untitled, Yes, then the Save As dialog cancelled.
+    script.Answers = {mrYes};
+    TAskSaveResult r = AskSaveChanges();
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_TRUE(documentState().DocumentFileName.isEmpty());
+    EXPECT_EQ(script.Texts.last(), QStringLiteral("Enregistrer les modifications dans Document.jdf ?"));
+    // Untitled, Yes, a name that cannot be written.
+    windows.SaveNames = {path("no/such/folder/w.jdf")};
+    script.Answers = {mrYes};
+    r = AskSaveChanges();
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_TRUE(documentState().DocumentFileName.isEmpty());
+    EXPECT_EQ(script.Captions.last(), QStringLiteral("Enregistrement impossible!"));
+    // Untitled, Yes, a good name: saved, named, no longer modified.
+    windows.SaveNames = {path("w.jdf")};
+    script.Answers = {mrYes};
+    r = AskSaveChanges();
+    EXPECT_FALSE(r.Cancelled);
+    EXPECT_FALSE(r.NoSaveAs);
+    EXPECT_EQ(r.SavedName, path("w.jdf"));
+    EXPECT_EQ(documentState().DocumentFileName, path("w.jdf"));
+    EXPECT_FALSE(windows.Modified());
+    // Cancel, and No.
+    windows.SetModified(true);
+    script.Answers = {mrCancel};
+    EXPECT_TRUE(AskSaveChanges().Cancelled);
+    script.Answers = {mrNo};
+    EXPECT_FALSE(AskSaveChanges().Cancelled);
+    EXPECT_TRUE(windows.Modified());
+}
+
+TEST_F(DocumentCommandsTest, AnOpenThatFailsLeavesTheWorkItsNameMarkAndRecentListAlone)
+{
+    define("fq(x)=x^2");
+    ASSERT_TRUE(save(path("w.jdf")));
+    const QByteArray whole = bytesOf(path("w.jdf"));
+    define("gq(x)=x+1");
+    windows.SetModified(true);
+    ASSERT_TRUE(writeBytes(path("cut.jdf"), whole.left(whole.size() - 3)));
+    ASSERT_TRUE(writeBytes(path("other.jdf"), QByteArray("hello")));
+    const QStringList recent = windows.Recent;
+    const struct {
+        const char *file, *caption;
+    } cases[] = {{"cut.jdf", "Ouverture impossible!"},
+                 {"other.jdf", "Abandon!"},
+                 {"missing.jdf", "Ouverture impossible!"}};
+    for (const auto &c : cases) {
+        script.Answers.clear();
+        EXPECT_FALSE(OpenDocument(path(c.file))) << c.file;
+        EXPECT_EQ(script.Captions.last(), QString::fromUtf8(c.caption)) << c.file;
+        EXPECT_EQ(definitionStore().DefinitionCount, 2) << c.file;
+        EXPECT_EQ(documentState().DocumentFileName, path("w.jdf")) << c.file;
+        EXPECT_TRUE(windows.Modified()) << c.file;
+        EXPECT_EQ(windows.Recent, recent) << c.file;
+    }
+    // A good one replaces the work after the question (No); the backup of the modified work
+    // goes once the document is in.
+    script.Answers = {mrNo};
+    ASSERT_TRUE(OpenDocument(path("w.jdf")));
+    EXPECT_EQ(definitionStore().DefinitionCount, 1);
+    EXPECT_FALSE(windows.Modified());
+    EXPECT_FALSE(QFile::exists(BackupDocumentPath()));
+    EXPECT_EQ(enter(QStringLiteral("fq(3)")), QStringLiteral("9"));
+}
+
+TEST_F(DocumentCommandsTest, AnUntitledWorkWhoseSaveAsIsCancelledIsNotReplaced)
+{
+    define("fq(x)=x^2");
+    ASSERT_TRUE(save(path("w.jdf")));
+    documentState().reset();
+    define("gq(x)=x+1");
+    windows.SetModified(true);
+    script.Answers = {mrYes}; // save the changes, then the dialog is cancelled
+    EXPECT_FALSE(OpenDocument(path("w.jdf")));
+    EXPECT_EQ(windows.SaveDialogs, 1);
+    EXPECT_EQ(definitionStore().DefinitionCount, 2);
+    EXPECT_TRUE(documentState().DocumentFileName.isEmpty());
+    EXPECT_TRUE(windows.Modified());
+}
+
+TEST_F(DocumentCommandsTest, AnOlderDocumentOpensModifiedAndItsQuestionRecommendsConverting)
+{
+    define("fq(x)=x^2");
+    ASSERT_TRUE(save(path("w.jdf")));
+    QByteArray older = bytesOf(path("w.jdf"));
+    // "documentJorvane2.1.1" -> "documentJorvane2.1": the same sections follow.
+    older.remove(18, 2);
+    ASSERT_TRUE(writeBytes(path("old.jdf"), older));
+    ASSERT_TRUE(OpenDocument(path("old.jdf")));
+    EXPECT_TRUE(windows.Modified());
+    EXPECT_EQ(GetDocumentCaptionPrefix(), QStringLiteral("old (modifié) - "));
+    script.Answers = {mrCancel};
+    EXPECT_TRUE(AskSaveChanges().Cancelled);
+    EXPECT_EQ(script.Texts.last(),
+              QStringLiteral("Enregistrer les modifications apportées à old.jdf ?\r\n(recommandé: "
+                             "le document ouvert correspond à une ancienne version de Jorvane et "
+                             "doit être converti)"));
+}
+
+TEST_F(DocumentCommandsTest, PicturesAskOnceWhetherToCompressThemAndCancelSavesNothing)
+{
+    windows.Pictures = true;
+    options().BCOMPRESSBITMAPS = true;
+    script.Answers = {mrCancel};
+    EXPECT_FALSE(save(path("p.jdf")));
+    EXPECT_FALSE(QFile::exists(path("p.jdf")));
+    EXPECT_EQ(script.Ids.back(), CompressPicturesYesDialogId);
+    // No: remembered for the rest of the run, pictures no longer compressed.
+    script.Answers = {mrNo};
+    EXPECT_TRUE(save(path("p.jdf")));
+    EXPECT_FALSE(options().BCOMPRESSBITMAPS);
+    const std::size_t asked = script.Ids.size();
+    EXPECT_TRUE(save(path("p.jdf")));
+    EXPECT_EQ(script.Ids.size(), asked);
+    // Without pictures nothing is asked.
+    documentState().reset();
+    windows.Pictures = false;
+    EXPECT_TRUE(save(path("p.jdf")));
+    EXPECT_EQ(script.Ids.size(), asked);
+}

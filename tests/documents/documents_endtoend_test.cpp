@@ -1,0 +1,160 @@
+// Documents end to end through the headless analysis driver: a work saved after its lines and
+// opened before the lines of a second run, and the refusals of files that are no document, are
+// damaged, or cannot be written.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+struct DriverRun {
+    int ExitCode = -1;
+    QList<QJsonObject> Lines;
+    QString Errors;
+};
+
+// fileSizeLimit > 0: the driver may write no file beyond that many bytes (as on a full disk).
+DriverRun run(const QString &folder, const QStringList &options, const QStringList &lines,
+              rlim_t fileSizeLimit = 0)
+{
+    DriverRun r;
+    QProcess driver;
+    driver.setWorkingDirectory(folder);
+    if (fileSizeLimit > 0)
+        driver.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), options);
+    if (!driver.waitForStarted())
+        return r;
+    if (!lines.isEmpty())
+        driver.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    driver.closeWriteChannel();
+    if (!driver.waitForFinished(60000))
+        return r;
+    r.ExitCode = driver.exitCode();
+    for (const QByteArray &line : driver.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            r.Lines << QJsonDocument::fromJson(line).object();
+    r.Errors = QString::fromUtf8(driver.readAllStandardError());
+    return r;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class DocumentsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(DocumentsEndToEnd, AWorkSavedAfterItsLinesComesBackBeforeTheNextOnes)
+{
+    const DriverRun saved = run(folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+                                {QStringLiteral("FQ(X)=X^2"), QStringLiteral("gq(x)=fq(x)+1"),
+                                 QStringLiteral("2+3")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    const QByteArray first = bytesOf(path("w.jdf"));
+    ASSERT_TRUE(first.startsWith(QByteArray("documentJorvane2.1.1") + '\0'));
+
+    const DriverRun opened = run(folder.path(), {QStringLiteral("--open"), path("w.jdf")},
+                                 {QStringLiteral("fq(3)"), QStringLiteral("gq(3)")});
+    ASSERT_EQ(opened.ExitCode, 0) << opened.Errors.toStdString();
+    ASSERT_EQ(opened.Lines.size(), 2);
+    EXPECT_EQ(opened.Lines[0].value(QStringLiteral("result")).toString(), QStringLiteral("9"));
+    EXPECT_EQ(opened.Lines[1].value(QStringLiteral("result")).toString(), QStringLiteral("10"));
+
+    // Opened and saved again without a line: the same bytes.
+    const DriverRun again = run(folder.path(),
+                                {QStringLiteral("--open"), path("w.jdf"), QStringLiteral("--save"),
+                                 path("w2.jdf")},
+                                {});
+    ASSERT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+    EXPECT_EQ(bytesOf(path("w2.jdf")), first);
+}
+
+TEST_F(DocumentsEndToEnd, FilesThatCannotBeOpenedOrWrittenFailWithTheirMessage)
+{
+    ASSERT_EQ(run(folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+                  {QStringLiteral("fq(x)=x^2")})
+                  .ExitCode,
+              0);
+    const QByteArray whole = bytesOf(path("w.jdf"));
+    ASSERT_TRUE(writeBytes(path("cut.jdf"), whole.left(whole.size() - 1)));
+    ASSERT_TRUE(writeBytes(path("other.jdf"), QByteArray("operatorsJorvane2.1.1") + '\0'));
+    const struct {
+        const char *file;
+        const char *caption;
+    } cases[] = {
+        {"cut.jdf", "Ouverture impossible!"},
+        {"missing.jdf", "Ouverture impossible!"},
+        {"other.jdf", "Abandon!"},
+    };
+    for (const auto &c : cases) {
+        const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path(c.file)},
+                                {QStringLiteral("1+1")});
+        EXPECT_EQ(r.ExitCode, 1) << c.file;
+        EXPECT_TRUE(r.Errors.contains(QString::fromUtf8(c.caption))) << c.file;
+        EXPECT_TRUE(r.Lines.isEmpty()) << c.file;
+    }
+
+    // A target that cannot be written keeps its bytes: a full disk, and a read-only folder
+    // (which does not stop the superuser).
+    const DriverRun full = run(folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+                               {QStringLiteral("gq(x)=x")}, 64);
+    EXPECT_EQ(full.ExitCode, 1);
+    EXPECT_TRUE(full.Errors.contains(QStringLiteral("Enregistrement impossible!")));
+    EXPECT_EQ(bytesOf(path("w.jdf")), whole);
+    if (geteuid() == 0)
+        return;
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const DriverRun r = run(folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+                            {QStringLiteral("gq(x)=x")});
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                             | QFileDevice::ExeOwner);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Enregistrement impossible!")));
+    EXPECT_EQ(bytesOf(path("w.jdf")), whole);
+}
+
+TEST_F(DocumentsEndToEnd, AFunctionDrawnInThe2DWindowTravelsWithTheDocument)
+{
+    const QStringList window = {QStringLiteral("--window"), QStringLiteral("graph2d")};
+    const DriverRun drawn = run(folder.path(), window + QStringList{QStringLiteral("--save"), path("g.jdf")},
+                                {QStringLiteral("sin(x)")});
+    ASSERT_EQ(drawn.ExitCode, 0) << drawn.Errors.toStdString();
+    ASSERT_EQ(drawn.Lines.size(), 1);
+    ASSERT_EQ(drawn.Lines[0].value(QStringLiteral("functions")).toInt(), 1);
+    const QByteArray first = bytesOf(path("g.jdf"));
+    EXPECT_TRUE(first.contains(QByteArray("sin(x)")));
+    // Opened into the window and saved again: the function, its entry and the rest come back.
+    const DriverRun again = run(folder.path(),
+                                window + QStringList{QStringLiteral("--open"), path("g.jdf"),
+                                                     QStringLiteral("--save"), path("g2.jdf")},
+                                {});
+    ASSERT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+    EXPECT_EQ(bytesOf(path("g2.jdf")), first);
+}
