@@ -594,6 +594,8 @@ public:
     // The dashed inverted frame round a picture.
     void SelectGraph(QImage &picture);
     void FramePicture(QImage &picture) override;
+    // The receiver's key and focus handling; it goes before the rest of the window.
+    std::unique_ptr<QObject> KeyReceiverFilter;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
