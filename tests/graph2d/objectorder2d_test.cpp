@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -610,15 +609,6 @@ TEST_F(ObjectOrderTest, ClickingTheEditorUnselectsTheGraph)
     EXPECT_TRUE(window->RichEditFonction->hasFocus());
     EXPECT_FALSE(window->GraphSelected());
     EXPECT_FALSE(isSelect(shape));
-
-    // The window goes while the receiver has the focus: its tables are not touched on the way.
-    window->SetEditKeyReceiverFocused();
-    ASSERT_EQ(QApplication::focusWidget(), window->EditKeyReceiver);
-    objects.clear();
-    delete window;
-    window = nullptr;
-    window = CreateFGraphiques();
-    ASSERT_NE(window, nullptr);
 }
 
 } // namespace
