@@ -27,7 +27,7 @@ namespace {
 class TKeyReceiverFilter final : public QObject {
 public:
     TKeyReceiverFilter(TFGraphiques *window, QLineEdit *receiver)
-        : QObject(receiver), window_(window), receiver_(receiver)
+        : window_(window), receiver_(receiver)
     {
     }
 
@@ -73,7 +73,10 @@ void TFGraphiques::buildKeyReceiver()
     EditKeyReceiver->setAcceptDrops(false);
     EditKeyReceiver->setGeometry(0, 0, 0, 0);
     EditKeyReceiver->lower();
-    EditKeyReceiver->installEventFilter(new TKeyReceiverFilter(this, EditKeyReceiver));
+    // Owned by the window, not the receiver: a window being destroyed drops the filter before
+    // its tables go, so the receiver losing the focus then unselects nothing.
+    KeyReceiverFilter = std::make_unique<TKeyReceiverFilter>(this, EditKeyReceiver);
+    EditKeyReceiver->installEventFilter(KeyReceiverFilter.get());
 }
 
 void TFGraphiques::SetEditKeyReceiverFocused()

@@ -609,6 +609,8 @@ public:
     // The dashed inverted frame round a picture.
     void SelectGraph(QImage &picture);
     void FramePicture(QImage &picture) override;
+    // The receiver's key and focus handling; it goes before the rest of the window.
+    std::unique_ptr<QObject> KeyReceiverFilter;
 
     // ---- Mouse on the graph image, what the handlers share (mouse2d.cpp, objectmouse2d.cpp)
     // The drag feedback of OnPaint while objects are dragged: the dotted outlines of the
