@@ -137,7 +137,7 @@ TPassOutcome ArgumentChecks(EntryAnalysis &a)
             calls.push_back(i);
     std::stable_sort(calls.begin(), calls.end(),
                      [&f](int p, int q) { return TokenLevel(f, p) > TokenLevel(f, q); });
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     // The ";" of every level, in order: the separators of a group are found without a walk
     // over the group.
     std::unordered_map<int, std::vector<int>> semicolons;

@@ -494,29 +494,59 @@ void askComplexForIntegExpert(EntryAnalysis &a)
 void ComputeLevels(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
+    const CFcomposite &cf = f;
     const TOperatorTable &t = table();
     const int n = f.TokenCount;
     a.BaseLevels.assign(std::size_t(n), 0);
     a.DepthLevels.assign(std::size_t(n), 0);
-    for (int i = 0; i < n; ++i)
-        a.BaseLevels[std::size_t(i)] =
-            TokenPriority(f.TokenPointers[std::size_t(i)], f.TokenKinds[std::size_t(i)]);
+    // The bracket rows' functions, found once for the line: a token is such a bracket when it
+    // carries the same function (a token of no row never is).
+    const auto rowFunction = [&t](int row) {
+        return t.validRow(row) && std::size_t(row) < t.OpFunctions.size()
+                   ? t.OpFunctions[std::size_t(row)]
+                   : TOpFunction();
+    };
+    const TOpFunction openParen = rowFunction(t.RowOpenParen);
+    const TOpFunction openBracket = rowFunction(t.RowOpenBracket);
+    const TOpFunction closeParen = rowFunction(t.RowCloseParen);
+    const TOpFunction closeBracket = rowFunction(t.RowCloseBracket);
+    const int openStep = rowPriority(t.RowOpenParen);
+    const int closeStep = rowPriority(t.RowCloseParen);
+    // A long line repeats a few operators: the priority of the operator last met is reused.
+    TOpFunction lastFunction;
+    TObjetType lastKind = ot_None;
+    int lastPriority = 0;
     // Tokens between a pair of brackets stand 6 deeper than the pair; a closing bracket stands
     // at the outer level, the last token at 0.
     int depth = 0;
     for (int i = 0; i < n; ++i) {
-        if (isOpening(f, i))
-            depth += rowPriority(t.RowOpenParen);
-        if (isClosing(f, i)) {
-            depth += rowPriority(t.RowCloseParen);
+        const TTokenPointer &p = cf.TokenPointers[std::size_t(i)];
+        const TObjetType k = cf.TokenKinds[std::size_t(i)];
+        const TOpFunction h = p.ToOpFunction();
+        if (h.isNil()) {
+            a.BaseLevels[std::size_t(i)] = TokenPriority(p, k);
+        } else {
+            if (lastFunction.isNil() || !(h == lastFunction) || k != lastKind) {
+                lastPriority = TokenPriority(p, k);
+                lastFunction = h;
+                lastKind = k;
+            }
+            a.BaseLevels[std::size_t(i)] = lastPriority;
+        }
+        if (!h.isNil() && (h == openParen || h == openBracket))
+            depth += openStep;
+        if (!h.isNil() && (h == closeParen || h == closeBracket)) {
+            depth += closeStep;
             if (i != n - 1)
                 a.DepthLevels[std::size_t(i)] = depth;
         }
         if (i + 1 < n - 1)
             a.DepthLevels[std::size_t(i + 1)] = depth;
     }
+    // The column is written once for the whole line.
+    auto &levels = f.TokenLevels.Mutable();
     for (int i = 0; i < n; ++i)
-        f.TokenLevels[std::size_t(i)] = a.BaseLevels[std::size_t(i)] + a.DepthLevels[std::size_t(i)];
+        levels[std::size_t(i)] = a.BaseLevels[std::size_t(i)] + a.DepthLevels[std::size_t(i)];
 }
 
 bool RunCompilationPasses(EntryAnalysis &a)

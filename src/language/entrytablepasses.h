@@ -31,6 +31,25 @@ bool IsTableOperatorToken(const CFcomposite &f, int i);
 int MatchingClose(const CFcomposite &f, int open);
 // MatchingClose of every token, in one pass.
 std::vector<int> MatchingCloses(const CFcomposite &f);
+// MatchingCloses worked out at the first look-up: most lines have no bracket a pass asks about.
+// The token list must not change between the first look-up and the last.
+class TMatchingCloses {
+public:
+    explicit TMatchingCloses(const CFcomposite &f) : f_(f) {}
+    int operator[](std::size_t i)
+    {
+        if (!made_) {
+            closes_ = MatchingCloses(f_);
+            made_ = true;
+        }
+        return closes_[i];
+    }
+
+private:
+    const CFcomposite &f_;
+    std::vector<int> closes_;
+    bool made_ = false;
+};
 // `table` at `i` followed by "[" whose next token is not a table value.
 bool IsTableLiteral(const CFcomposite &f, int i);
 // The texts of tokens first..last joined.

@@ -329,7 +329,7 @@ TPassOutcome LiteralStructure(EntryAnalysis &a)
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
     const int n = f.TokenCount;
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     // Rows written side by side, "][": the separators the user left out are added, all at
     // once (a separator changes no bracket and so no literal's end), and the passes start
     // again. A literal that is wrong is reported on the list with the separators before it.
@@ -386,7 +386,7 @@ TPassOutcome LiteralEmptyElements(EntryAnalysis &a)
     // ";" is decided once on the list as it was, knowing the zeros its left neighbour got.
     CFcomposite &f = *a.Compiled;
     const int n = f.TokenCount;
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     std::vector<TTokenInsertion> zeros;
     const auto zero = [&f](int level) {
         TTokenRecord r;
@@ -447,7 +447,7 @@ TPassOutcome LiteralElementValues(EntryAnalysis &a)
     // same order, so the stores fill as before).
     CFcomposite &f = *a.Compiled;
     const int n = f.TokenCount;
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     std::vector<TTokenInsertion> values;
     std::vector<bool> removed(std::size_t(n), false);
     for (int i = 0; i < n; ++i) {
@@ -495,10 +495,10 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const int n = f.TokenCount;
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     std::vector<bool> allowed(std::size_t(n), false);
-    // The literals' spans: +1 where one starts, -1 after its end.
-    std::vector<int> spans(std::size_t(n) + 1, 0);
+    // The literals' spans: +1 where one starts, -1 after its end; made at the first literal.
+    std::vector<int> spans;
     const auto allowGroup = [&](int open) {
         allowed[std::size_t(open)] = true;
         const int close = closes[std::size_t(open)];
@@ -513,6 +513,8 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
         if (IsTableLiteral(f, i)) {
             const int close = closes[std::size_t(i + 1)];
             const int end = close < 0 ? n - 1 : close;
+            if (spans.empty())
+                spans.assign(std::size_t(n) + 1, 0);
             ++spans[std::size_t(i + 1)];
             --spans[std::size_t(end + 1)];
             if (close >= 0 && IsOpenBracketToken(f, close + 1))
@@ -536,7 +538,8 @@ TPassOutcome SquareBracketRules(EntryAnalysis &a)
     ResetTokenMarks(a);
     int inside = 0;
     for (int i = 0; i < n; ++i) {
-        inside += spans[std::size_t(i)];
+        if (!spans.empty())
+            inside += spans[std::size_t(i)];
         if ((IsOpenBracketToken(f, i) || IsCloseBracketToken(f, i)) && !allowed[std::size_t(i)]
             && inside == 0)
             a.TokenMarks[std::size_t(i)] = false;
@@ -554,7 +557,7 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
         return TPassOutcome::Go;
     // Each literal is read on the list as it was; the tables replace them together.
     const int n = f.TokenCount;
-    const std::vector<int> closes = MatchingCloses(f);
+    TMatchingCloses closes(f);
     std::vector<TTokenInsertion> tables;
     std::vector<bool> removed(std::size_t(n), false);
     int shift = 0; // how many tokens the literals before the current one give up

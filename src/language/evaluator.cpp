@@ -275,15 +275,8 @@ std::unique_ptr<TPlanEntry> onceEntry(const CFcomposite &f)
 {
     auto entry = std::make_unique<TPlanEntry>();
     entry->Function = &f;
-    const auto n = std::size_t(std::max(0, f.TokenCount));
-    const auto &kinds = f.TokenKinds.Vector();
-    const auto &levels = f.TokenLevels.Vector();
-    const auto &maxArgs = f.TokenMaxArgs.Vector();
-    std::vector<TPlanToken> tokens(n);
-    for (std::size_t i = 0; i < n; ++i)
-        tokens[i] = {i < kinds.size() ? kinds[i] : ot_None, i < levels.size() ? levels[i] : 0,
-                     i < maxArgs.size() ? maxArgs[i] : 0};
-    entry->Plan = BuildReductionPlan(tokens);
+    entry->Plan = BuildReductionPlan(f.TokenCount, f.TokenKinds.Vector(), f.TokenLevels.Vector(),
+                                     f.TokenMaxArgs.Vector());
     return entry;
 }
 

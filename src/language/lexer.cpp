@@ -103,10 +103,16 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 {
     TLexedCharacters out;
     const int n = int(characters.size());
-    out.Cleaned.reserve(n);
     out.Origin.reserve(std::size_t(n));
 
-    // 1. Clean-up.
+    // 1. Clean-up, written straight into a text of the typed length, cut to what is kept.
+    out.Cleaned.resize(n);
+    QChar *cleaned = out.Cleaned.data();
+    int kept = 0;
+    const auto keep = [&](QChar c, int origin) {
+        cleaned[kept++] = c;
+        out.Origin.push_back(origin);
+    };
     for (int i = 0; i < n; ++i) {
         const QChar c = characters[i];
         if (mode == 0 && isQuote(c)) {
@@ -118,18 +124,18 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
                 }
             if (close < 0)
                 continue; // an unclosed quotation mark is dropped
-            for (int j = i; j <= close; ++j) {
-                out.Cleaned += characters[j];
-                out.Origin.push_back(j);
-            }
+            for (int j = i; j <= close; ++j)
+                keep(characters[j], j);
             i = close;
             continue;
         }
         if (c == QLatin1Char(' '))
             continue;
-        out.Cleaned += c.toLower();
-        out.Origin.push_back(i);
+        const char16_t u = c.unicode();
+        keep(u < 0x80 ? QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u) : c.toLower(),
+             i);
     }
+    out.Cleaned.truncate(kept);
 
     // 2. Recognition, left to right.
     const TOperatorTable &t = operatorTable();

@@ -11,6 +11,7 @@
 // token columns or growing stacks for every point of a plot.
 #include "language/commondecl.h"
 
+#include <span>
 #include <vector>
 
 namespace jorvane {
@@ -53,5 +54,9 @@ inline int WindowSize(int maxArgs)
 }
 
 TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens);
+// The same order read straight from a function's columns; a column shorter than Count gives
+// its tokens no kind, level 0 and no arguments.
+TReductionPlan BuildReductionPlan(int count, std::span<const TObjetType> kinds,
+                                  std::span<const int> levels, std::span<const int> maxArgs);
 
 } // namespace jorvane

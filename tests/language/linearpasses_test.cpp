@@ -98,6 +98,19 @@ TReductionPlan planStepByStep(const std::vector<TPlanToken> &tokens)
     return plan;
 }
 
+void expectSamePlan(const TReductionPlan &got, const TReductionPlan &want, int round)
+{
+    ASSERT_EQ(got.Steps.size(), want.Steps.size()) << "round " << round;
+    for (std::size_t s = 0; s < want.Steps.size(); ++s) {
+        EXPECT_EQ(got.Steps[s].Token, want.Steps[s].Token) << "round " << round;
+        EXPECT_EQ(got.Steps[s].WindowBegin, want.Steps[s].WindowBegin);
+        EXPECT_EQ(got.Steps[s].WindowCount, want.Steps[s].WindowCount);
+        EXPECT_EQ(got.Steps[s].Binary, want.Steps[s].Binary);
+    }
+    EXPECT_EQ(got.Windows, want.Windows) << "round " << round;
+    EXPECT_EQ(got.FinalSlot, want.FinalSlot) << "round " << round;
+}
+
 TEST(LinearPasses, ReductionOrderMatchesTheStepByStepSimulation)
 {
     std::mt19937 random(23);
@@ -114,17 +127,30 @@ TEST(LinearPasses, ReductionOrderMatchesTheStepByStepSimulation)
                             ? maxArgs[random() % std::size(maxArgs)]
                             : 0;
         }
-        const TReductionPlan want = planStepByStep(tokens);
-        const TReductionPlan got = BuildReductionPlan(tokens);
-        ASSERT_EQ(got.Steps.size(), want.Steps.size()) << "round " << round;
-        for (std::size_t s = 0; s < want.Steps.size(); ++s) {
-            EXPECT_EQ(got.Steps[s].Token, want.Steps[s].Token) << "round " << round;
-            EXPECT_EQ(got.Steps[s].WindowBegin, want.Steps[s].WindowBegin);
-            EXPECT_EQ(got.Steps[s].WindowCount, want.Steps[s].WindowCount);
-            EXPECT_EQ(got.Steps[s].Binary, want.Steps[s].Binary);
+        expectSamePlan(BuildReductionPlan(tokens), planStepByStep(tokens), round);
+        // Read from a function's three columns, each possibly shorter than the list: a token
+        // past a column's end has no kind, level 0 or no arguments.
+        std::vector<TObjetType> kindColumn;
+        std::vector<int> levelColumn, maxArgColumn;
+        const std::size_t cut[] = {random() % (tokens.size() + 1), random() % (tokens.size() + 1),
+                                   random() % (tokens.size() + 1)};
+        std::vector<TPlanToken> read = tokens;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (i < cut[0] || round % 2 == 0)
+                kindColumn.push_back(tokens[i].Kind);
+            else
+                read[i].Kind = ot_None;
+            if (i < cut[1] || round % 2 == 0)
+                levelColumn.push_back(tokens[i].Level);
+            else
+                read[i].Level = 0;
+            if (i < cut[2] || round % 2 == 0)
+                maxArgColumn.push_back(tokens[i].MaxArgs);
+            else
+                read[i].MaxArgs = 0;
         }
-        EXPECT_EQ(got.Windows, want.Windows) << "round " << round;
-        EXPECT_EQ(got.FinalSlot, want.FinalSlot) << "round " << round;
+        expectSamePlan(BuildReductionPlan(n, kindColumn, levelColumn, maxArgColumn),
+                       planStepByStep(read), round);
     }
 }
 

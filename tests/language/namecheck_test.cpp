@@ -145,6 +145,13 @@ TEST_F(NameCheckTest, LexerDropsAnUnclosedQuotationMarkAndReportsUnknownCharacte
     EXPECT_TRUE(lexed.allRecognised());
 
     EXPECT_FALSE(LexCharacters(QStringLiteral("x$1"), 0, false).allRecognised());
+
+    // Lower case outside quoted texts, the letters next to A..Z and a..z untouched, accented
+    // capitals lowered too; blanks dropped.
+    const TLexedCharacters cleaned =
+        LexCharacters(QString::fromUtf8("@AZ[`az{\u00C9\u00C0 \"Q\""), 0, false);
+    EXPECT_EQ(cleaned.Cleaned, QString::fromUtf8("@az[`az{\u00E9\u00E0\"Q\""));
+    EXPECT_EQ(cleaned.Origin, std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
 }
 
 TEST_F(NameCheckTest, NumberAlphabetFollowsTheImaginaryUnit)
