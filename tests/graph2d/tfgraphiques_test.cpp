@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -341,4 +343,55 @@ TEST_F(WindowTest, TheWindowOpensWithMostOfItsHeightForTheGraph)
     EXPECT_GE(window->width(), std::min(800, free.width()) - 16);
     EXPECT_GE(window->ImageGraphique->height() * 2, window->height());
     EXPECT_GE(window->ImageGraphique->width() * 10, window->width() * 9);
+}
+
+// The mouse commands of the driver: a rectangle and a line drawn with their tools, the readout,
+// a bad command, then a zoom box; the object list and the domain at the end. 401 x 301 pixels
+// of [-10, 10] x [-1, 1]: x = -10 + X / 20, y = 1 - Y / 150.
+TEST(Graph2DDriver, MouseCommandsDrawZoomAndListTheObjects)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
+    QFile file(mouse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("tool 24\npress 100 100\nmove 140 120\nmove 180 150\nrelease 180 150\n"
+               "tool 54\npress 20 20\nmove 60 40\nrelease 60 40\n"
+               "tool 7\nmove 230 150\n"
+               "press 300 20\nmove 400 170\nrelease 400 170\n");
+    file.close();
+    const DriverRun r = runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"),
+                                   QStringLiteral("--size"), QStringLiteral("401x301"),
+                                   QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
+                                  "");
+    ASSERT_EQ(r.exitCode, 0) << r.errors.constData();
+    ASSERT_EQ(r.lines.size(), 14 + 2 + 1);
+    auto line = [&r](int i) { return QJsonDocument::fromJson(r.lines[i]).object(); };
+    EXPECT_EQ(line(0).value(QStringLiteral("tool")).toInt(), 24);
+    EXPECT_EQ(line(4).value(QStringLiteral("tool")).toInt(), 0); // back to "Mode normal"
+    EXPECT_TRUE(line(9).contains(QStringLiteral("error"))); // no tool has code 7
+    const QJsonObject at = line(10);
+    EXPECT_EQ(at.value(QStringLiteral("x")).toString(), QStringLiteral("x=+1.5000000"));
+    EXPECT_EQ(at.value(QStringLiteral("y")).toString(), QStringLiteral("y=+0.0000000"));
+    EXPECT_EQ(at.value(QStringLiteral("i")).toString(), QStringLiteral("i=230"));
+    EXPECT_EQ(at.value(QStringLiteral("j")).toString(), QStringLiteral("j=150"));
+    // The zoom box (300, 20) - (400, 170): x from 5 to 10, y from 1 - 170/150 to 1 - 20/150.
+    const QJsonArray domain = line(16).value(QStringLiteral("domain")).toArray();
+    ASSERT_EQ(domain.size(), 4);
+    EXPECT_NEAR(domain[0].toDouble(), 5, 1e-9);
+    EXPECT_NEAR(domain[1].toDouble(), 10, 1e-9);
+    EXPECT_NEAR(domain[2].toDouble(), 1 - 170 / 150.0, 1e-9);
+    EXPECT_NEAR(domain[3].toDouble(), 1 - 20 / 150.0, 1e-9);
+    // Both objects lie left of the zoomed domain now: their frames in its pixels.
+    const QJsonObject shape = line(14), edge = line(15);
+    EXPECT_EQ(shape.value(QStringLiteral("type")).toString(), QStringLiteral("shape"));
+    EXPECT_EQ(shape.value(QStringLiteral("kind")).toString(), QStringLiteral("botRectangle"));
+    EXPECT_EQ(shape.value(QStringLiteral("depth")).toInt(), 1);
+    EXPECT_FALSE(shape.value(QStringLiteral("selected")).toBool()); // the press elsewhere
+    EXPECT_EQ(edge.value(QStringLiteral("type")).toString(), QStringLiteral("line"));
+    EXPECT_EQ(edge.value(QStringLiteral("kind")).toString(), QStringLiteral("lsLine"));
+    EXPECT_EQ(edge.value(QStringLiteral("depth")).toInt(), 2);
+    // World x of the rectangle's left side is -5: in the zoomed domain, 80 pixels per unit,
+    // (-5 - 5) * 80 = -800.
+    EXPECT_EQ(shape.value(QStringLiteral("frame")).toArray()[0].toInt(), -800);
 }
