@@ -242,30 +242,22 @@ void TFGraphiques::InsertObject(int X, int Y)
                 drop(o);
             else
                 SetModified();
-        } else if (code == 1) {
-            t.SelectObject = std::make_unique<TSelectObject>(this, bitmap);
-            TSelectObject *o = t.SelectObject.get();
+        } else if (code == 1 || code == 2) {
+            // The rubber band or a group frame, drawn from the press by its bottom-right handle.
+            TBitMapObject *o = nullptr;
+            if (code == 1) {
+                t.SelectObject = std::make_unique<TSelectObject>(this, bitmap);
+                o = t.SelectObject.get();
+            } else {
+                t.GroupObjects.push_back(std::make_unique<TGroupObject>(this, bitmap));
+                t.GroupObjects.back()->FCreating = true;
+                o = t.GroupObjects.back().get();
+            }
             InsertedObject = o;
             placeNew(*o, g, x, y);
             MouseDragging = true;
             o->SetIsSelect(false);
-            BitMapDragPoint = {o->FPixelRect.Left, o->FPixelRect.Top};
-            t.RebuildTabBaseGraphObject();
-            o->SetBottomRightStartDragging(true);
-            ObjectInteraction = true;
-            FirstMoveAfterInsert = true;
-            showGraphBitmap();
-            if (!o->BDrawnSomething)
-                drop(o);
-        } else if (code == 2) {
-            t.GroupObjects.push_back(std::make_unique<TGroupObject>(this, bitmap));
-            TGroupObject *o = t.GroupObjects.back().get();
-            InsertedObject = o;
-            o->FCreating = true;
-            placeNew(*o, g, x, y);
-            MouseDragging = true;
-            o->SetIsSelect(false);
-            GroupDragPoint = {o->FPixelRect.Left, o->FPixelRect.Top};
+            (code == 1 ? BitMapDragPoint : GroupDragPoint) = {o->FPixelRect.Left, o->FPixelRect.Top};
             t.RebuildTabBaseGraphObject();
             o->SetBottomRightStartDragging(true);
             ObjectInteraction = true;
