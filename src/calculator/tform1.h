@@ -193,6 +193,31 @@ public:
     QAction *TBVisibilityToggleItem4 = nullptr;
     QAction *TBItemPleinEcran = nullptr;
 
+    // ---- Menus and window commands (tform1menus.cpp)
+    // Shows, restores or closes the history, made on first use with the waiting records.
+    void cmdFHistoriqueClick();
+    // Shows, restores or closes the 2D graph window.
+    void cmdFGraphiques_Click();
+    // The precision parameters window, in front or centred and shown.
+    void TBItemAlgoParametersClick();
+
+
+    // ---- Documents and recent files (tform1files.cpp)
+    // Opens a file by its extension: a document, an operator file, a table, a picture.
+    void Open(const QString &fileName);
+
+
+    // ---- View of all entries (tform1view.cpp)
+    // Shows or hides the calculator's view of all entries.
+    void SpeedButtonOpenRichEditViewClick();
+
+
+    // ---- Printing (tform1print.cpp)
+    void TBItemConfigurePageClick();
+    void TBItemConfigurePrintClick();
+    void TBItemPrintEntriesClick();
+
+
     TComplexData QuickXValue;
     TComplexData QuickYValue;
     bool QuickXSet = false, QuickYSet = false;
@@ -248,5 +273,9 @@ private:
 
 // The calculator window while it exists.
 TForm1 *Form1();
+
+// Every main menu of the existing windows in text only (TextOnly) or with pictures; ticks
+// "Icônes des &menus" of the calculator and graph windows when pictures are shown.
+void ChangeMenusDisplayMode(bool textOnly);
 
 } // namespace jorvane

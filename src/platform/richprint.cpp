@@ -61,3 +61,13 @@ bool PrintRichEditRange(const QTextDocument &document, int start, int length, QP
 }
 
 } // namespace jorvane
+
+namespace jorvane {
+
+TPrintMargins &PageMargins()
+{
+    static TPrintMargins margins{0, 0, 0, 0};
+    return margins;
+}
+
+} // namespace jorvane

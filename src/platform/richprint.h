@@ -11,6 +11,10 @@ struct TPrintMargins {
     int UnprintableLeft = 0, UnprintableRight = 0, UnprintableTop = 0, UnprintableBottom = 0;
 };
 
+// The page set-up of every print of the program (margins chosen by the user, the printer's
+// unprintable borders); the margins start at 0 and are raised to the printer's minimum.
+TPrintMargins &PageMargins();
+
 // Prints the characters start .. start + length (0-based, held within the text) of the
 // document on the printer, inside the margins; the text flows over as many pages as it needs
 // (page breaks are the document's own). False when the print job cannot start or the margins
