@@ -26,31 +26,35 @@ bool styleHasPicture(int style, const QImage &brush, const QImage &texture)
     return (style == bksBitMap && !brush.isNull()) || (style == bksTexture && !texture.isNull());
 }
 
+// The calculator's list when it exists (its menus follow), else the stored one.
 void editRecentDocuments(const QString &fileName, bool add)
 {
-    const int most = std::max(0, options().NMAXRECENTDOCFILE);
-    MRUListData list = LoadMRUList(TMRUList::TBMRUListMain, most);
-    const qsizetype at = list.Items.indexOf(fileName);
-    if (at >= 0) {
-        list.Items.removeAt(at);
-        if (at < list.ImageIndexes.size())
-            list.ImageIndexes.removeAt(at);
-    }
-    if (add) {
-        list.Items.prepend(fileName);
-        list.ImageIndexes.prepend(0);
-    }
-    while (list.Items.size() > most) {
-        list.Items.removeLast();
-        if (list.ImageIndexes.size() > list.Items.size())
-            list.ImageIndexes.removeLast();
-    }
-    while (list.ImageIndexes.size() < list.Items.size())
-        list.ImageIndexes.append(0);
-    SaveMRUList(TMRUList::TBMRUListMain, list);
+    TForm1 *c = Form1();
+    TRecentFileList stored(QString(), options().NMAXRECENTDOCFILE,
+                           RecentFileStorage(TMRUList::TBMRUListMain));
+    TRecentFileList *list = c && c->TBMRUListMain ? c->TBMRUListMain : &stored;
+    if (list == &stored)
+        stored.Load();
+    if (add)
+        list->Add(fileName);
+    else
+        list->Remove(fileName);
+    if (add && c)
+        TForm1::EnableMRUToolBarButton(c);
 }
 
 } // namespace
+
+TRecentFileList::Storage RecentFileStorage(TMRUList list)
+{
+    return {[list](int maxCount) { return LoadMRUList(list, maxCount).Items; },
+            [list](const QStringList &names) {
+                MRUListData data;
+                data.Items = names;
+                data.ImageIndexes = QList<int>(names.size(), 0);
+                return SaveMRUList(list, data);
+            }};
+}
 
 bool TablesHavePictures(const TGraphObjectTables &tables)
 {

@@ -2,7 +2,9 @@
 // The windows as the document commands reach them: the modified mark and the captions, the
 // recent-documents list, the save dialog of documents, the pictures of the graph windows and
 // their share of the workspace reset.
+#include "controls/recentfilelist.h"
 #include "documents/documentcommands.h"
+#include "settings/registrystore.h"
 
 namespace jorvane {
 
@@ -25,5 +27,8 @@ public:
     void ClearGraphs() override;
     QString DocumentsFolder() const override;
 };
+
+// Where a recent-file list is kept between runs (its section of the settings).
+TRecentFileList::Storage RecentFileStorage(TMRUList list);
 
 } // namespace jorvane

@@ -85,14 +85,6 @@ QPushButton *smallButton(const QString &name, const QString &caption, const QStr
     return b;
 }
 
-QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, bool enabled)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    a->setEnabled(enabled);
-    return a;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- pure rules
@@ -263,143 +255,6 @@ TForm1::~TForm1()
 TForm1 *Form1()
 {
     return instance;
-}
-
-void TForm1::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("TBToolbarMainMenuForm1"));
-
-    QMenu *file = bar->addMenu(QStringLiteral("&Fichier"));
-    file->setObjectName(QStringLiteral("TBSubmenuItemFichier"));
-    menuItem(file, QStringLiteral("TBItemNewDocument"), QStringLiteral("&Nouveau"), false);
-    menuItem(file, QStringLiteral("TBItemOpenDocument"), QStringLiteral("&Ouvrir..."), false);
-    menuItem(file, QStringLiteral("TBItemSaveDocument"), QStringLiteral("&Enregistrer"), false);
-    file->addSeparator();
-    TBItemPrintEntries =
-        menuItem(file, QStringLiteral("TBItemPrintEntries"), QStringLiteral("Imprimer les entrées..."), false);
-    file->addSeparator();
-    ActionExit = menuItem(file, QStringLiteral("ActionExit"), QStringLiteral("&Quitter"), true);
-    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edition"));
-    edit->setObjectName(QStringLiteral("TBSubMenuItemEdition"));
-    auto focusedEdit = [this]() -> TEntryRichEdit * {
-        for (TEntryRichEdit *e : {RichEditExpression_, Edit1_, Edit2_, Edit3_, Edit4_})
-            if (e->hasFocus())
-                return e;
-        return nullptr;
-    };
-    QAction *cut = menuItem(edit, QStringLiteral("Couper1"), QStringLiteral("Co&uper"), true);
-    QAction *copy = menuItem(edit, QStringLiteral("Copier1"), QStringLiteral("&Copier"), true);
-    QAction *paste = menuItem(edit, QStringLiteral("Coller1"), QStringLiteral("Co&ller"), true);
-    QAction *del = menuItem(edit, QStringLiteral("Supprimer1"), QStringLiteral("S&upprimer"), true);
-    QAction *all = menuItem(edit, QStringLiteral("ToutSelectionner1"), QStringLiteral("&Tout sélectionner"), true);
-    connect(cut, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->cut(); });
-    connect(copy, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->copy(); });
-    connect(paste, &QAction::triggered, this, [=, this] {
-        if (auto *e = focusedEdit(); e && !e->isReadOnly() && e != Edit3_ && e != Edit4_)
-            e->paste();
-    });
-    connect(del, &QAction::triggered, this, [=, this] {
-        if (auto *e = focusedEdit(); e && !e->isReadOnly())
-            e->textCursor().removeSelectedText();
-    });
-    connect(all, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->selectAll(); });
-    connect(edit, &QMenu::aboutToShow, this, [=, this] {
-        TEntryRichEdit *e = focusedEdit();
-        if (!e)
-            return;
-        for (QAction *a : {cut, paste, del})
-            a->setVisible(!e->isReadOnly());
-    });
-    edit->addSeparator();
-    QAction *exe = menuItem(edit, QStringLiteral("TBItemCmdExe"), QStringLiteral("&Analyser le texte saisi"), true);
-    connect(exe, &QAction::triggered, this, &TForm1::cmdExe_Click);
-    QAction *raz = menuItem(edit, QStringLiteral("TBItemCmdRaz"), QStringLiteral("Effacer le texte saisi"), true);
-    connect(raz, &QAction::triggered, this, &TForm1::cmdRaz_Click);
-    QAction *up = menuItem(edit, QStringLiteral("TBItemUp"), QStringLiteral("Entrée &précédente"), true);
-    connect(up, &QAction::triggered, this, [this] { if (haut->isEnabled()) hautClick(); });
-    QAction *down = menuItem(edit, QStringLiteral("TBItemDown"), QStringLiteral("Entrée &suivante"), true);
-    connect(down, &QAction::triggered, this, [this] { if (bas->isEnabled()) basClick(); });
-    QMenu *erase = edit->addMenu(QStringLiteral("Effacer les entrées"));
-    erase->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
-    TBItemEffacerEntreeCours = menuItem(erase, QStringLiteral("TBItemEffacerEntreeCours"),
-                                        QStringLiteral("effacer l'entrée courante"), false);
-    connect(TBItemEffacerEntreeCours, &QAction::triggered, this,
-            &TForm1::TBItemEffacerEntreeCoursClick);
-    TBItemEffacerEntreesToutes = menuItem(erase, QStringLiteral("TBItemEffacerEntreesToutes"),
-                                          QStringLiteral("effacer toutes les entrées"), true);
-    connect(TBItemEffacerEntreesToutes, &QAction::triggered, this,
-            &TForm1::TBItemEffacerEntreesToutesClick);
-    edit->addSeparator();
-    TBItemMemoriser = menuItem(edit, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser un opérateur"), false);
-
-    QMenu *windows = bar->addMenu(QStringLiteral("Fe&nêtres"));
-    windows->setObjectName(QStringLiteral("TBSubmenuItemFenetres"));
-    QAction *graph2D = menuItem(windows, QStringLiteral("cmdFGraphiques"), QStringLiteral("Graphique 2D"), true);
-    graph2D->setCheckable(true);
-    // Opens or closes the main 2D graph window.
-    connect(graph2D, &QAction::triggered, this, [graph2D] {
-        TFGraphiques *w = FGraphiques();
-        if (!w) {
-            graph2D->setChecked(false);
-            return;
-        }
-        if (w->isVisible()) {
-            w->close();
-        } else {
-            w->show();
-            w->raise();
-        }
-        graph2D->setChecked(w->isVisible());
-    });
-    menuItem(windows, QStringLiteral("cmdFGraphiques3D"), QStringLiteral("Graphique 3D"), false);
-    menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("Historique"), false);
-    TBItemOpenRichEditView = menuItem(windows, QStringLiteral("TBItemOpenRichEditView"),
-                                      QStringLiteral("Toutes les entrées"), false);
-    TBItemPleinEcran = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
-    connect(TBItemPleinEcran, &QAction::triggered, this, [this] {
-        if (TBItemPleinEcran->text() == QStringLiteral("Plei&n écran"))
-            showMaximized();
-        else
-            showNormal();
-        updateFullScreenItem();
-    });
-    QAction *standards = menuItem(windows, QStringLiteral("TBItemFonctionsStandard"),
-                                  QStringLiteral("Fonctions standard"), true);
-    standards->setCheckable(true);
-    standards->setChecked(true);
-    connect(standards, &QAction::toggled, this, [this](bool on) {
-        if (QWidget *w = findChild<QWidget *>(QStringLiteral("TBToolWindowStandards")))
-            w->setVisible(on);
-    });
-
-    QMenu *opts = bar->addMenu(QStringLiteral("&Options"));
-    opts->setObjectName(QStringLiteral("TBSubmenuItemOptions"));
-    menuItem(opts, QStringLiteral("TBItemTextOptions"), QStringLiteral("Options du &Texte..."), false);
-    menuItem(opts, QStringLiteral("TBItemConfiguration"), QStringLiteral("&Configuration..."), false);
-    menuItem(opts, QStringLiteral("TBItemParametres"), QStringLiteral("&Paramètres de calcul..."), false);
-
-    QMenu *help = bar->addMenu(QStringLiteral("&?"));
-    help->setObjectName(QStringLiteral("TBSubmenuItemAide"));
-    menuItem(help, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos..."), false);
-
-    // The memorise offer: hidden until an analysis offers a definition.
-    TBToolbarButtonMemoriser = new QToolBar(QStringLiteral("Mémoriser"), this);
-    TBToolbarButtonMemoriser->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
-    AOLButtonMemoriser = new QPushButton(QStringLiteral("Mémoriser un opérateur"), TBToolbarButtonMemoriser);
-    AOLButtonMemoriser->setObjectName(QStringLiteral("AOLButtonMemoriser"));
-    TBToolbarButtonMemoriser->addWidget(AOLButtonMemoriser);
-    addToolBar(Qt::BottomToolBarArea, TBToolbarButtonMemoriser);
-    TBToolbarButtonMemoriser->hide();
-    // The button and the menu item store the offered definition of this window.
-    const auto memorise = [this] {
-        if (busyState().NotBusy())
-            MemoriseCandidate(3);
-    };
-    connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
-    connect(TBItemMemoriser, &QAction::triggered, this, memorise);
 }
 
 void TForm1::applyFontSizeText(const QString &text)
@@ -1491,12 +1346,6 @@ void TForm1::AddSelfColorsToContainer()
 }
 
 // ---------------------------------------------------------------- life cycle
-
-void TForm1::UpdateCaption()
-{
-    setWindowTitle(CalculatorCaption(GetDocumentCaptionPrefix(),
-                                     evalState().BNumberModeReal));
-}
 
 void TForm1::SetSelfInitPositions(bool firstRun)
 {

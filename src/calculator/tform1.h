@@ -31,6 +31,9 @@ namespace jorvane {
 class TEntryRichEdit;
 class TEntryStatusBar;
 class TFormData;
+class TFGraphiques;
+class TRecentFileList;
+class TRecentFileListItem;
 
 // Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
 // ends on it too (a negative coordinate becomes the desktop's edge).
@@ -200,11 +203,99 @@ public:
     void cmdFGraphiques_Click();
     // The precision parameters window, in front or centred and shown.
     void TBItemAlgoParametersClick();
+    // Where the history goes beside the calculator (frame), kept on the screen and 30 pixels
+    // above its bottom.
+    static QPoint HistoryPlace(QRect calculator, QSize history, QSize screen);
+    void TBItemOperatorsAsDefaultClick() {}
+    void ActionEnregistrerLesFonctionsSousExecute();
+    void ActionlistedesfonctionsExecute();
+    // Number mode: the clicked item of the pair ("&Complexe", "&Réel pur").
+    void TBItemModeReelComplexeClick(QAction *sender);
+    void TBItemAfficheIconesClick();
+    void TBItemModifyConsClick();
+    void TBItemEffacerClick();
+    void TBItemDecrireClick();
+    void TBSubMenuItemFilePopup();
+    void TBSubmenuItemMRU2Popup();
+    void TBSubmenuItemMRUPopup();
+    void TBSubMenuItemEditionPopup();
+    void TBSubMenuItemOperatorsPopup();
+    void TBSubMenuItemShowPopup();
+    void TBSubMenuItemHelpPopup();
+    // The targets of the expression pop-up's constant and stored-operator items.
+    QString PopupConstantName, PopupOperatorName;
+    QPoint PopupPoint;
+    QMenu *TBSubMenuItemFile = nullptr, *TBSubMenuItemEdition = nullptr,
+          *TBSubMenuItemOperators = nullptr, *TBSubMenuItemShow = nullptr,
+          *TBSubMenuItemHelp = nullptr, *TBSubmenuItemMRU = nullptr, *TBSubmenuItemMRU2 = nullptr,
+          *TBSubMenuItemEraseOperators = nullptr, *TBSubMenuItemUserOperators = nullptr,
+          *TBSubMenuItemStandOperators = nullptr, *TBSubmenuItemModifyCons = nullptr,
+          *TBSubmenuItemTabSave = nullptr, *TBSubmenuItemVisuTable = nullptr,
+          *TBSubmenuItemComplexeReel = nullptr, *TBSubmenuItemEffacerEntrees = nullptr;
+    QAction *TBItemNewDocument = nullptr, *TBItemOpen = nullptr, *TBItemSave = nullptr,
+            *TBItemSaveUnder = nullptr, *TBItemCloseDocument = nullptr,
+            *TBItemConfigurePage = nullptr, *TBItemConfigurePrint = nullptr,
+            *Chargerdesfonctions1 = nullptr, *TBItemSaveOperators = nullptr,
+            *TBItemSaveOperatorsUnder = nullptr, *TBItemEraseSomeOperators = nullptr,
+            *TBItemEraseAllOperators = nullptr, *TBItemRenameOperator = nullptr,
+            *TBItemOperatorsAsDefault = nullptr, *TBItemLoadTab = nullptr,
+            *TBItemModeComplexe = nullptr, *TBItemModeReel = nullptr,
+            *TBItemAlgoParameters = nullptr, *TBItemMRUListMainVisible = nullptr,
+            *TBItemMRUListOprVisible = nullptr, *TBItemMRUListImagesVisible = nullptr,
+            *TBItemAfficheIcones = nullptr, *Fentregraphique1 = nullptr,
+            *Fentregraphique3D1 = nullptr, *ActionFHistorique = nullptr,
+            *TBItemHintOptions = nullptr, *TBItemConfiguration = nullptr,
+            *TBItemTextOptions = nullptr, *TBItemTexturesManager = nullptr,
+            *TBItemProperties = nullptr, *TBItemOperatorsDescription = nullptr,
+            *TBItemAbout = nullptr, *TBItemUpdateAppInfo = nullptr,
+            *TBItemMainWebSite = nullptr, *TBItemCmdRaz = nullptr, *TBItemUp = nullptr,
+            *TBItemDown = nullptr, *TBItemOpen2 = nullptr, *TBItemSaveUnder2 = nullptr;
+    QToolBar *TBToolbarStandard = nullptr;
 
 
     // ---- Documents and recent files (tform1files.cpp)
     // Opens a file by its extension: a document, an operator file, a table, a picture.
     void Open(const QString &fileName);
+    // The caption of the calculator: document prefix, title and number-mode suffix, or the
+    // operator-panel title while the 2D window holds the standard functions.
+    static QString MakeCaption(const QString &prefix, bool numberModeReal, bool graph2DPanels,
+                               bool graph2DClonePanels);
+    void TBItemNewDocumentClick();
+    // The open dialog's filters: each description as shown, its patterns hidden.
+    static QStringList OpenDialogNameFilters();
+    void TBItemOpenClick();
+    // Reads an operator file into the stored operators (its loader reports a refused file).
+    bool OpenOperatorsFile(const QString &fileName);
+    // Enters openfile_tab("<fileName>") at the caret and analyses it.
+    void OpenTableFile(const QString &fileName);
+    // Inserts a picture file into Target (nullptr: the visible 2D window, else the main one
+    // opened and centred).
+    void OpenPicture(const QString &fileName, TFGraphiques *target);
+    void SaveOperatorsFileAs();
+    void TBItemSaveClick();
+    void TBItemSaveUnderClick();
+    void TBItemCloseDocumentClick();
+    void TBMRUListMainClick(const QString &fileName);
+    void TBMRUList1Click(const QString &fileName);
+    void TBMRUListImagesClick(const QString &fileName);
+    // One of the three visibility items of the recent lists.
+    void TBItemMRUListVisibleClick(QAction *sender);
+    // The recent-files drop-down takes the place of the open button of the window's standard
+    // tool bar.
+    static void EnableMRUToolBarButton(QWidget *window);
+    void ActionChargerDesFonctionsExecute();
+    void ActionEnregistrerLesFonctionsDirectExecute();
+    void ViderToutesLesFonctions();
+    void TBItemLoadTabClick();
+    static void OpenAnimSenderIsActiveForm();
+    static void SaveAnimSenderIsActiveForm();
+    // The windows the open and save animations start from.
+    static QPointer<QWidget> OpenAnimationTarget, SaveAnimationTarget;
+    TRecentFileList *TBMRUListMain = nullptr, *TBMRUList1 = nullptr, *TBMRUListImages = nullptr;
+    TRecentFileListItem *TBMRUListItemMain = nullptr, *TBMRUListItemOpr = nullptr,
+                        *TBMRUListItemImages = nullptr, *TBMRUListItem1 = nullptr,
+                        *TBMRUListItemMain2 = nullptr, *TBMRUListItemOpr2 = nullptr,
+                        *TBMRUListItemImages2 = nullptr;
 
 
     // ---- View of all entries (tform1view.cpp)

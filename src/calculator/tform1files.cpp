@@ -1,8 +1,556 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/tform1.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QMenu>
+#include <QToolBar>
+
+#include "calculator/tdocmodified.h"
+#include "common/binaryfields.h"
+#include "common/dialogs.h"
+#include "common/fileaccess.h"
+#include "common/options.h"
+#include "common/picturecodecs.h"
+#include "controls/entryrichedit.h"
+#include "controls/recentfilelist.h"
+#include "documents/documentfile.h"
+#include "documents/documentmessages.h"
+#include "documents/graphparam.h"
+#include "documents/operatorfile.h"
+#include "graph2d/tfgraphiques.h"
+#include "language/operatormemory.h"
+#include "language/operatorstore.h"
+#include "settings/textoptions.h"
+#include "values/evalstate.h"
+
 namespace jorvane {
 
-void TForm1::Open(const QString &) {}
+QPointer<QWidget> TForm1::OpenAnimationTarget;
+QPointer<QWidget> TForm1::SaveAnimationTarget;
+
+namespace {
+
+// The leading text of a file that has no known extension is read up to this length.
+constexpr int HeaderLimit = 200;
+
+QString missingFileText(const QString &fileName)
+{
+    return QStringLiteral("Le fichier %1 n'existe pas!").arg(fileName)
+           + QStringLiteral("\r\rOuverture abandonnée...");
+}
+
+void showMissingFile(const QString &fileName)
+{
+    dialogs().ShowMessage(missingFileText(fileName), QStringLiteral("Le fichier spécifié n'existe pas!"));
+}
+
+// The graph windows whose visibility items follow the recent lists' options.
+QList<QWidget *> graphWindows()
+{
+    QList<QWidget *> list;
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w)
+            list << w;
+    return list;
+}
+
+// The entry box is analysed as Enter would have it.
+void pressEnter(QWidget *box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &release);
+}
+
+// The largest picture file read (its pixels are limited again when decoded).
+constexpr qint64 MaxPictureFileBytes = qint64(256) * 1024 * 1024;
+
+// Reads a picture of a kind the program decodes; metafiles cannot be drawn here.
+bool readPicture(const QString &fileName, QImage &picture)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(fileName, MaxPictureFileBytes, bytes))
+        return false;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("bmp"))
+        return DecodeBmp(bytes, picture);
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return DecodeJpeg(bytes, picture);
+    if (extension == QLatin1String("gif"))
+        return DecodeGif(bytes, picture);
+    if (extension == QLatin1String("ico"))
+        return DecodeIco(bytes, picture);
+    return false;
+}
+
+bool isPictureName(const QString &fileName)
+{
+    static const QStringList pictures = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"), QStringLiteral("ico"), QStringLiteral("wmf"),
+                                         QStringLiteral("emf")};
+    return pictures.contains(QFileInfo(fileName).suffix().toLower());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- captions
+
+QString TForm1::MakeCaption(const QString &prefix, bool numberModeReal, bool graph2DPanels,
+                            bool graph2DClonePanels)
+{
+    const QString suffix = numberModeReal ? QStringLiteral(" [réel]") : QStringLiteral(" [complexe]");
+    if (graph2DPanels)
+        return prefix + QStringLiteral("Jorvane") + suffix + QStringLiteral("=>Graphique 2D");
+    if (graph2DClonePanels)
+        return prefix + QStringLiteral("Jorvane") + suffix + QStringLiteral("=>Clône graphique 2D");
+    return CalculatorCaption(prefix, numberModeReal);
+}
+
+void TForm1::UpdateCaption()
+{
+    const auto panels = [](TFGraphiques *w) { return w && w->Modes[omStandard]; };
+    setWindowTitle(MakeCaption(GetDocumentCaptionPrefix(), evalState().BNumberModeReal,
+                               panels(FGraphiques()), panels(FGraphiquesClone())));
+}
+
+// ---------------------------------------------------------------- documents
+
+void TForm1::TBItemNewDocumentClick()
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    TDocumentState &d = documentState();
+    if (!DocModified().Modified && d.DocumentFileName.isEmpty())
+        return;
+    if (AskSaveChanges().Cancelled)
+        return;
+    ResetWorkspace();
+    // The graph windows go back to the default parameters, then are cleared.
+    GraphParamState &params = graphParams();
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        if (!w)
+            continue;
+        TGraphParam2D &record = w->IsClone() ? params.GraphParamClone : params.GraphParam;
+        record = params.GraphParamDefault;
+        w->Core.Graph.InitGraphParamSelfProperties(record);
+        w->ApplyGraphParam(record);
+        w->cmd_Raz(w->cmdRazMenu);
+    }
+    d.DocumentFileName.clear();
+    DocModified().SetModified(false);
+    documentWindows().UpdateAllWindowCaptions();
+}
+
+void TForm1::TBItemCloseDocumentClick()
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    TDocumentState &d = documentState();
+    if (d.DocumentFileName.isEmpty())
+        return;
+    if (AskSaveChanges().Cancelled)
+        return;
+    ResetWorkspace();
+    documentWindows().ClearGraphs();
+    d.DocumentFileName.clear();
+    // The untitled work left counts as modified.
+    DocModified().SetModified(true);
+    documentWindows().UpdateAllWindowCaptions();
+}
+
+void TForm1::TBItemSaveClick()
+{
+    SaveAnimationTarget = this;
+    const QString name = documentState().DocumentFileName;
+    if (name.isEmpty()) {
+        SaveDocumentAs();
+        return;
+    }
+    qint64 size = 0;
+    SaveDocument(name, size, false, false);
+}
+
+void TForm1::TBItemSaveUnderClick()
+{
+    SaveAnimationTarget = this;
+    SaveDocumentAs();
+}
+
+QStringList TForm1::OpenDialogNameFilters()
+{
+    // Description and patterns in pairs; each description shows as it is.
+    static const char *const filter =
+        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
+        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
+        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
+        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
+        "Métafichiers améliorés (*.emf)|*.emf|"
+        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
+        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        if (patterns == QStringList{QStringLiteral("*.*")})
+            patterns = {QStringLiteral("*")};
+        // The dialog takes the patterns from the last brackets and hides them.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+void TForm1::TBItemOpenClick()
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Ouverture d'un fichier Jorvane..."));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("jdf"));
+    dialog.setSizeGripEnabled(true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(OpenDialogNameFilters());
+    bool nothingOpenedYet = documentState().DocumentFileName.isEmpty();
+    for (const QString &last : directories().LastUsedFile)
+        nothingOpenedYet = nothingOpenedYet && last.isEmpty();
+    const QString documents = directories().folder(FileKind::Documents);
+    dialog.setDirectory(nothingOpenedYet && !documents.isEmpty() && QDir(documents).exists()
+                            ? documents
+                            : QDir::currentPath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().front();
+    if (QFileInfo::exists(chosen))
+        Open(chosen);
+}
+
+// ---------------------------------------------------------------- opening by extension
+
+bool TForm1::OpenOperatorsFile(const QString &fileName)
+{
+    OpenAnimationTarget = this;
+    QFile file;
+    if (!OpenRegularFile(file, fileName)) {
+        showMissingFile(fileName);
+        return false;
+    }
+    const bool loaded = operatorMemoryHost().LoadOperatorsFile(file, fileName, true);
+    file.close();
+    if (loaded) {
+        TBMRUList1->Add(fileName);
+        EnableMRUToolBarButton(this);
+        if (TFGraphiques *w = FGraphiques())
+            w->PListeDesFonctions();
+    }
+    return loaded;
+}
+
+void TForm1::OpenTableFile(const QString &fileName)
+{
+    // The name goes between double quotes: one holding a quote cannot be written there.
+    if (fileName.contains(QLatin1Char('"'))) {
+        dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName),
+                              ApplicationTitle());
+        return;
+    }
+    const QString call = QStringLiteral("openfile_tab(\"") + fileName + QStringLiteral("\")");
+    WithdrawMemoriseOffer();
+    RichEditExpression_->setFocus();
+    InsertTextInRichEdit(*RichEditExpression_, EntryLook(), call, call);
+    pressEnter(RichEditExpression_);
+}
+
+void TForm1::Open(const QString &fileName)
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("jdf")) {
+        OpenAnimationTarget = this;
+        OpenDocument(fileName);
+        return;
+    }
+    if (extension == QLatin1String("jop")) {
+        OpenOperatorsFile(fileName);
+        return;
+    }
+    if (extension == QLatin1String("jtb") || extension == QLatin1String("txt")
+        || extension == QLatin1String("xls")) {
+        OpenTableFile(fileName);
+        return;
+    }
+    if (isPictureName(fileName)) {
+        OpenPicture(fileName, nullptr);
+        return;
+    }
+    // Any other name: its leading text tells what it is.
+    QByteArray bytes;
+    QFile file;
+    QString header;
+    if (OpenRegularFile(file, fileName)) {
+        bytes = file.read(HeaderLimit + 1);
+        file.close();
+        BinaryReader reader(bytes);
+        try {
+            ReadZStringMax(reader, HeaderLimit, header);
+        } catch (const std::exception &) {
+            header.clear();
+        }
+    }
+    if (!header.isEmpty() && IsDocumentHeader(header)) {
+        OpenAnimationTarget = this;
+        OpenDocument(fileName);
+    } else if (!header.isEmpty() && IsOperatorsHeader(header)) {
+        OpenOperatorsFile(fileName);
+    } else {
+        ShowNotADocumentMessage(fileName);
+    }
+}
+
+// ---------------------------------------------------------------- recent files
+
+void TForm1::TBMRUListMainClick(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        showMissingFile(fileName);
+        TBMRUListMain->Remove(fileName);
+        return;
+    }
+    if (!busyState().CanChangeWorkspace())
+        return;
+    OpenAnimSenderIsActiveForm();
+    try {
+        OpenDocument(fileName);
+    } catch (const std::exception &) {
+        documentState().DocumentFileName.clear();
+        dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le document %1!").arg(fileName),
+                              ApplicationTitle());
+    }
+}
+
+void TForm1::TBMRUList1Click(const QString &fileName)
+{
+    // A file that exists but is refused has been reported by the loader and stays listed.
+    if (!QFileInfo::exists(fileName)) {
+        showMissingFile(fileName);
+        TBMRUList1->Remove(fileName);
+        return;
+    }
+    OpenAnimSenderIsActiveForm();
+    OpenOperatorsFile(fileName);
+}
+
+void TForm1::TBMRUListImagesClick(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        showMissingFile(fileName);
+        TBMRUListImages->Remove(fileName);
+        return;
+    }
+    // An active graph window takes it; else it goes as from the open command.
+    TFGraphiques *active = nullptr;
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (!active && w && w->isVisible() && w->isActiveWindow())
+            active = w;
+    OpenPicture(fileName, active);
+}
+
+void TForm1::OpenPicture(const QString &fileName, TFGraphiques *target)
+{
+    QImage picture;
+    if (!readPicture(fileName, picture)) {
+        dialogs().ShowMessage(QStringLiteral("Impossible de charger l'image %1!").arg(fileName),
+                              ApplicationTitle());
+        return;
+    }
+    TFGraphiques *main = FGraphiques(), *clone = FGraphiquesClone();
+    if (!target) {
+        // The visible main window; else, without a clone or with a hidden one, the main window
+        // opened; else the visible clone.
+        if (main && main->isVisible())
+            target = main;
+        else if (clone && clone->isVisible())
+            target = clone;
+        else
+            target = main;
+        if (!target)
+            return;
+        if (!target->isVisible())
+            cmdFGraphiques_Click();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+        const QRect frame = target->frameGeometry();
+        target->move((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2);
+    }
+    target->raise();
+    target->activateWindow();
+    target->UnCheckTBToolBarInsererItems();
+    TBMRUListImages->Add(fileName);
+    EnableMRUToolBarButton(this);
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return;
+    if (!target->ArmToolByCode(9))
+        target->InsertToolCode = 9;
+    target->PendingPicture = std::make_unique<QImage>(picture);
+    // Inserted as by a click at the graph's top-left corner.
+    QWidget *image = target->ImageGraphique;
+    const QPointF origin(0, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, origin, image->mapToGlobal(origin), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, origin, image->mapToGlobal(origin), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &release);
+}
+
+void TForm1::TBItemMRUListVisibleClick(QAction *sender)
+{
+    ConfOptions &o = options();
+    bool *option = nullptr;
+    TRecentFileListItem *item = nullptr;
+    if (sender == TBItemMRUListMainVisible) {
+        option = &o.BRECENTDOCFILELISTVISIBLE;
+        item = TBMRUListItemMain;
+    } else if (sender == TBItemMRUListOprVisible) {
+        option = &o.BRECENTOPRFILELISTVISIBLE;
+        item = TBMRUListItemOpr;
+    } else if (sender == TBItemMRUListImagesVisible) {
+        option = &o.BRECENTPICFILELISTVISIBLE;
+        item = TBMRUListItemImages;
+    } else {
+        return;
+    }
+    // The item has toggled its own mark.
+    const bool visible = sender->isChecked();
+    *option = visible;
+    item->SetVisible(visible);
+    for (QWidget *w : graphWindows()) {
+        if (QAction *a = w->findChild<QAction *>(sender->objectName()))
+            a->setChecked(visible);
+        if (auto *listItem = w->findChild<TRecentFileListItem *>(item->objectName()))
+            listItem->SetVisible(visible);
+    }
+}
+
+void TForm1::EnableMRUToolBarButton(QWidget *window)
+{
+    if (!window)
+        return;
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
+    if (!bar)
+        bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
+    if (!bar)
+        return;
+    QAction *open = nullptr, *recent = nullptr;
+    for (QAction *a : bar->actions()) {
+        if (a->objectName() == QLatin1String("TBItemOpen2"))
+            open = a;
+        else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
+            recent = a;
+    }
+    if (!open || !recent)
+        return;
+    if (!recent->isVisible()) {
+        bar->removeAction(recent);
+        bar->insertAction(open, recent);
+    }
+    recent->setVisible(true);
+    open->setVisible(false);
+}
+
+// ---------------------------------------------------------------- operators and tables
+
+void TForm1::ActionChargerDesFonctionsExecute()
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    OpenAnimationTarget = this;
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Chargement de fonctions/constantes..."),
+        directories().folder(FileKind::Operators), QStringLiteral("Fichiers d'opérateurs (*.jop)"));
+    if (!chosen.isEmpty())
+        OpenOperatorsFile(chosen);
+}
+
+void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
+{
+    SaveAnimationTarget = this;
+    const QString current = operatorFileState().CurrentOperatorFileName;
+    if (current.isEmpty()) {
+        SaveOperatorsFileAs();
+        return;
+    }
+    if (operatorMemoryHost().SaveOperatorsFile(current)) {
+        TBMRUList1->Add(current);
+        EnableMRUToolBarButton(this);
+    }
+}
+
+void TForm1::SaveOperatorsFileAs()
+{
+    if (!AnyStoredOperator())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Enregistrement des fonctions/constantes sous..."),
+                       directories().folder(FileKind::Operators),
+                       QStringLiteral("Fichiers d'opérateurs (*.jop)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("jop"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString name = dialog.selectedFiles().front();
+    if (operatorMemoryHost().SaveOperatorsFile(name)) {
+        TBMRUList1->Add(name);
+        EnableMRUToolBarButton(this);
+    }
+}
+
+void TForm1::ViderToutesLesFonctions()
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    if (!jorvane::ViderToutesLesFonctions())
+        return;
+    if (TFGraphiques *w = FGraphiques())
+        w->PListeDesFonctions();
+    DocModified().SetModified(true);
+}
+
+void TForm1::TBItemLoadTabClick()
+{
+    RichEditExpression_->SetAllText(RichEditExpression_->Text() + QStringLiteral("openfile_tab"),
+                                    EntryLook().Format(textOptions().COLTXT_FRAPPE));
+    pressEnter(RichEditExpression_);
+}
+
+// ---------------------------------------------------------------- animation targets
+
+void TForm1::OpenAnimSenderIsActiveForm()
+{
+    for (QWidget *w : QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone()})
+        if (w && w->isActiveWindow()) {
+            OpenAnimationTarget = w;
+            return;
+        }
+}
+
+void TForm1::SaveAnimSenderIsActiveForm()
+{
+    if (TForm1 *c = Form1(); c && c->isActiveWindow())
+        SaveAnimationTarget = c;
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w && w->isActiveWindow())
+            SaveAnimationTarget = w;
+}
 
 } // namespace jorvane

@@ -289,11 +289,7 @@ void TFGraphiques::FonctionsItems_Click(QAction *sender)
     TFGraphiques *w = ownerOf(sender);
     if (!w)
         return;
-    QString name = plainCaption(sender->text());
-    name = name.section(QLatin1Char('='), 0, 0);
-    name = name.section(QLatin1Char(' '), 0, 0);
-    name = name.section(QLatin1Char('('), 0, 0);
-    w->insertTemplate(name);
+    w->insertTemplate(OperatorItemTemplate(sender, true));
 }
 
 void TFGraphiques::OperateursItems_Click(QAction *sender)
@@ -301,7 +297,18 @@ void TFGraphiques::OperateursItems_Click(QAction *sender)
     TFGraphiques *w = ownerOf(sender);
     if (!w || sender->data().toInt() == 0)
         return;
-    w->insertTemplate(plainCaption(sender->text()));
+    w->insertTemplate(OperatorItemTemplate(sender, false));
+}
+
+QString TFGraphiques::OperatorItemTemplate(const QAction *item, bool storedOperator)
+{
+    QString text = plainCaption(item->text());
+    if (!storedOperator)
+        return text;
+    // "head = definition": the name alone.
+    text = text.section(QLatin1Char('='), 0, 0);
+    text = text.section(QLatin1Char(' '), 0, 0);
+    return text.section(QLatin1Char('('), 0, 0);
 }
 
 } // namespace jorvane

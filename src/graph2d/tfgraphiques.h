@@ -621,6 +621,8 @@ public:
     static QString CoordinateText(char axis, double value, double width);
     // The press that inserted the object being drawn.
     TPoint InsertPressPoint;
+    // The template an item of the stored-operator (storedOperator) or operator menus inserts.
+    static QString OperatorItemTemplate(const QAction *item, bool storedOperator);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
