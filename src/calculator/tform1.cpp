@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
 #include "calculator/progresswindows.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tformdata.h"
@@ -241,6 +242,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
                                        Edit3_, ComboBoxFontNames, ComboBoxFontSizes};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    InitEntryView();
     SetSelfInitPositions(!options().BNOTFIRSTRUN);
     setCalculatorHost(this);
     setCalculatorStateHost(this);
@@ -759,7 +761,7 @@ QWidget *TForm1::buildEntryPanel()
                 e->selectAll();
         });
     }
-    return split;
+    return BuildViewPanels(split);
 }
 
 QWidget *TForm1::buildStatusPanel()
@@ -867,8 +869,8 @@ void TForm1::UpdateCursorAndBlockPos(bool withEntryNumber)
 
 void TForm1::EntryAppended()
 {
-    SpeedButtonOpenRichEditView->setEnabled(false); // the view of all entries comes later
-    TBItemOpenRichEditView->setEnabled(false);
+    SpeedButtonOpenRichEditView->setEnabled(true);
+    TBItemOpenRichEditView->setEnabled(true);
 }
 
 void TForm1::EntryCommandsAfterStore()
@@ -880,6 +882,7 @@ void TForm1::EntryCommandsAfterStore()
     }
     if (l.CurrentEntryIndex >= l.EntryTexts.size())
         TBItemEffacerEntreeCours->setEnabled(false);
+    RefreshEntryView(evCalculator, l.CurrentEntryIndex >= l.EntryTexts.size() && l.EntryTexts.size() <= 1);
 }
 
 void TForm1::SetMemoriseOffer(const QString &caption)
@@ -1005,6 +1008,7 @@ void TForm1::hautClick()
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= l.EntryTexts.size() - 1);
     UpdateCursorAndBlockPos(true);
     RichEditExpression_->ensureCursorVisible();
+    RefreshEntryView(evCalculator, false);
 }
 
 void TForm1::basClick()
@@ -1017,6 +1021,7 @@ void TForm1::basClick()
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= count - 1);
     UpdateCursorAndBlockPos(true);
     RichEditExpression_->ensureCursorVisible();
+    RefreshEntryView(evCalculator, false);
 }
 
 void TForm1::UpdateEntrees(bool toStart)
@@ -1091,6 +1096,7 @@ void TForm1::TBItemEffacerEntreeCoursClick()
         TBItemOpenRichEditView->setEnabled(false);
     }
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(evCalculator, true);
     RichEditExpression_->setToolTip(RichEditExpression_->Text());
     DocModified().SetModified(true);
 }
@@ -1113,6 +1119,7 @@ void TForm1::TBItemEffacerEntreesToutesClick()
     TBItemPrintEntries->setEnabled(false);
     TBItemEffacerEntreeCours->setEnabled(false);
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(evCalculator, true);
     SpeedButtonOpenRichEditView->setEnabled(false);
     TBItemOpenRichEditView->setEnabled(false);
     DocModified().SetModified(true);

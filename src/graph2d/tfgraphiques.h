@@ -621,6 +621,9 @@ public:
     static QString CoordinateText(char axis, double value, double width);
     // The press that inserted the object being drawn.
     TPoint InsertPressPoint;
+    // View of all entries (entryview2d.cpp): its dock and splitter above the editor, the toggle.
+    void BuildEntryViewPanels();
+    void SpeedButtonOpenRichEditViewClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
