@@ -369,8 +369,9 @@ TEST_F(OwnerTest, NextOccurrenceWaitsForASearchTextAndMenuRules)
     EXPECT_TRUE(view->TBItem3->isEnabled());
     EXPECT_FALSE(view->TBItemCopy->isEnabled());
     EXPECT_FALSE(view->TBItem4->isEnabled());
-    view->TBItem3->trigger();
+    QTest::keyClick(view->RichEditView, Qt::Key_F, Qt::ControlModifier); // docked: Ctrl+F searches
     ASSERT_TRUE(view->FindDialog);
+    EXPECT_TRUE(view->FindDialog->isVisible());
     view->RichEditView->setFocus();
     view->PrepareMenu();
     EXPECT_FALSE(view->TBItem4->isEnabled());
