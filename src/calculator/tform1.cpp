@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
 #include "calculator/progresswindows.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tformdata.h"
@@ -233,6 +234,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
                                        Edit3_, ComboBoxFontNames, ComboBoxFontSizes};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    InitEntryView();
     SetSelfInitPositions(!options().BNOTFIRSTRUN);
     setCalculatorHost(this);
     setCalculatorStateHost(this);
@@ -614,7 +616,7 @@ QWidget *TForm1::buildEntryPanel()
                 e->selectAll();
         });
     }
-    return split;
+    return BuildViewPanels(split);
 }
 
 QWidget *TForm1::buildStatusPanel()
@@ -722,8 +724,8 @@ void TForm1::UpdateCursorAndBlockPos(bool withEntryNumber)
 
 void TForm1::EntryAppended()
 {
-    SpeedButtonOpenRichEditView->setEnabled(false); // the view of all entries comes later
-    TBItemOpenRichEditView->setEnabled(false);
+    SpeedButtonOpenRichEditView->setEnabled(true);
+    TBItemOpenRichEditView->setEnabled(true);
 }
 
 void TForm1::EntryCommandsAfterStore()
@@ -735,6 +737,7 @@ void TForm1::EntryCommandsAfterStore()
     }
     if (l.CurrentEntryIndex >= l.EntryTexts.size())
         TBItemEffacerEntreeCours->setEnabled(false);
+    RefreshEntryView(evCalculator, l.CurrentEntryIndex >= l.EntryTexts.size() && l.EntryTexts.size() <= 1);
 }
 
 void TForm1::SetMemoriseOffer(const QString &caption)
@@ -860,6 +863,7 @@ void TForm1::hautClick()
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= l.EntryTexts.size() - 1);
     UpdateCursorAndBlockPos(true);
     RichEditExpression_->ensureCursorVisible();
+    RefreshEntryView(evCalculator, false);
 }
 
 void TForm1::basClick()
@@ -872,6 +876,7 @@ void TForm1::basClick()
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= count - 1);
     UpdateCursorAndBlockPos(true);
     RichEditExpression_->ensureCursorVisible();
+    RefreshEntryView(evCalculator, false);
 }
 
 void TForm1::UpdateEntrees(bool toStart)
@@ -946,6 +951,7 @@ void TForm1::TBItemEffacerEntreeCoursClick()
         TBItemOpenRichEditView->setEnabled(false);
     }
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(evCalculator, true);
     RichEditExpression_->setToolTip(RichEditExpression_->Text());
     DocModified().SetModified(true);
 }
@@ -968,6 +974,7 @@ void TForm1::TBItemEffacerEntreesToutesClick()
     TBItemPrintEntries->setEnabled(false);
     TBItemEffacerEntreeCours->setEnabled(false);
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(evCalculator, true);
     SpeedButtonOpenRichEditView->setEnabled(false);
     TBItemOpenRichEditView->setEnabled(false);
     DocModified().SetModified(true);

@@ -301,6 +301,14 @@ public:
     // ---- View of all entries (tform1view.cpp)
     // Shows or hides the calculator's view of all entries.
     void SpeedButtonOpenRichEditViewClick();
+    // The view's look and toggle pictures; the toggle button's command.
+    void InitEntryView();
+    // Puts the view dock and its splitter above the middle panel; returns the whole.
+    QWidget *BuildViewPanels(QWidget *panelMilieu);
+    // The view splitter was released: the docked view takes the move, within limits.
+    void MySplitterViewOnEndMoving();
+    class TMySplitter *MySplitterView = nullptr;
+    QMainWindow *TBDockView = nullptr;
 
 
     // ---- Printing (tform1print.cpp)

@@ -1,6 +1,7 @@
 // The calculator window's share of a document: its history, its quick operation and result,
 // its x and y, and the entries being typed in it and in the graph windows.
 #include "calculator/tform1.h"
+#include "controls/entryview.h"
 #include "calculator/tformdata.h"
 #include "controls/entryrichedit.h"
 #include "graph2d/tfgraphiques.h"
@@ -110,7 +111,10 @@ void TForm1::CalculatorStateRestored()
     effacerentrees->setEnabled(count > 0);
     TBItemEffacerEntreeCours->setEnabled(l.CurrentEntryIndex <= count - 1);
     TBItemPrintEntries->setEnabled(count > 0);
+    SpeedButtonOpenRichEditView->setEnabled(count > 0);
+    TBItemOpenRichEditView->setEnabled(count > 0);
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(evCalculator, true);
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w) {
             w->UpdateCursorAndBlockPos(true);

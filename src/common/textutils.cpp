@@ -87,4 +87,12 @@ QString UnwrapLines(const QString &s)
     return result;
 }
 
+QString FlattenTableListing(const QString &s)
+{
+    QString result = UnwrapLines(s);
+    if (result.endsWith(u'\r') && !s.contains(QStringLiteral(" [")))
+        result.back() = u' ';
+    return result;
+}
+
 } // namespace jorvane

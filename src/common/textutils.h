@@ -35,5 +35,8 @@ QString ShortenText(int maxLen, const QString &s);
 // Joins the lines of an entry: every CR followed by something other than a CR becomes a
 // blank (never the last character), unless the text holds a blank followed by "[".
 QString UnwrapLines(const QString &s);
+// A table listing on one line: unless it holds a blank followed by "[", every CR not followed
+// by another CR becomes a blank (the last character too).
+QString FlattenTableListing(const QString &s);
 
 } // namespace jorvane

@@ -3,6 +3,7 @@
 // erasing of all entries and of the function drawn from an erased entry, and the printing of
 // the entries.
 #include "graph2d/tfgraphiques.h"
+#include "controls/entryview.h"
 
 #include <functional>
 
@@ -337,6 +338,7 @@ void TFGraphiques::TBItemEffacerEntreesToutesClick()
                        TBItemEffacerEntreeCours})
         a->setEnabled(false);
     SpeedButtonOpenRichEditView->setEnabled(false);
+    RefreshEntryView(IsClone() ? evGraph2DClone : evGraph2D, true);
     cfcompositeHost().SetDocumentModified();
 }
 
@@ -391,16 +393,16 @@ void TFGraphiques::PrintEntriesClick()
 
 bool TFGraphiques::PrintDlgFonctionAccept(QPrinter &printer)
 {
-    // The entries one per line in the typing font, without colours.
-    const QStringList *texts = EntryTexts();
-    QTextDocument doc;
-    const TEntryLook look = EntryLookFromTextOptions();
-    QFont font(look.FontName, look.FontSize);
-    font.setBold(look.FontStyle & 1);
-    font.setItalic(look.FontStyle & 2);
-    doc.setDefaultFont(font);
-    doc.setPlainText(texts ? texts->join(QLatin1Char('\n')) : QString());
-    return PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, TPrintMargins());
+    // Printed through the view of all entries (made when needed), without the highlight.
+    const TEntryViewOwner list = IsClone() ? evGraph2DClone : evGraph2D;
+    TFRichEditViewNew *&view = EntryViewRef(list);
+    if (!view)
+        view = new TFRichEditViewNew(list, this);
+    UpdateRichEditView(list, true, false);
+    const QTextDocument &doc = *view->RichEditView->document();
+    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
+    UpdateRichEditView(list, true, true);
+    return printed;
 }
 
 } // namespace jorvane

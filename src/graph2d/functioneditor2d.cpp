@@ -21,6 +21,7 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "graph2d/tfgraphiques.h"
+#include "controls/entryview.h"
 #include "language/cfcomposite.h"
 #include "language/cfcompositehost.h"
 #include "language/opnametext.h"
@@ -166,8 +167,7 @@ void TFGraphiques::buildEditorControls()
         bar->addAction(TBItemPrintEntriesToolBar);
     }
     TBItemSuivant->setVisible(false);
-    // Nothing to recall, erase or print before the first entry; the view of all entries
-    // comes with its window.
+    // Nothing to recall, erase, print or view before the first entry.
     for (QWidget *w : {static_cast<QWidget *>(haut), static_cast<QWidget *>(bas),
                        static_cast<QWidget *>(effacerentrees),
                        static_cast<QWidget *>(SpeedButtonOpenRichEditView)})
@@ -195,6 +195,7 @@ void TFGraphiques::buildEditorControls()
         connect(a, &QAction::triggered, this, [this] { PrintEntriesClick(); });
     RichEditFonction->viewport()->installEventFilter(new EditorDropFilter(this, RichEditFonction));
     buildEditorMenu();
+    BuildEntryViewPanels();
 }
 
 // ---------------------------------------------------------------- keys
@@ -312,7 +313,8 @@ void TFGraphiques::ResetPrompt()
 
 void TFGraphiques::EntryAppended()
 {
-    // The view of all entries comes with its window: its controls stay off until then.
+    SpeedButtonOpenRichEditView->setEnabled(true);
+    TBItemOpenRichEditView->setEnabled(true);
 }
 
 void TFGraphiques::EntryCommandsAfterStore()
@@ -329,6 +331,7 @@ void TFGraphiques::EntryCommandsAfterStore()
     }
     if (*index >= texts->size())
         TBItemEffacerEntreeCours->setEnabled(false);
+    RefreshEntryView(clone_ ? evGraph2DClone : evGraph2D, *index >= texts->size() && texts->size() <= 1);
 }
 
 void TFGraphiques::hautClick()
@@ -341,6 +344,7 @@ void TFGraphiques::hautClick()
     if (RichEditFonction->CaretLine() != 0)
         RichEditFonction->ensureCursorVisible();
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(clone_ ? evGraph2DClone : evGraph2D, false);
 }
 
 void TFGraphiques::basClick()
@@ -351,6 +355,7 @@ void TFGraphiques::basClick()
     UpdateEntrees(true);
     TBItemEffacerEntreeCours->setEnabled(i <= EntryTexts()->size() - 1);
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(clone_ ? evGraph2DClone : evGraph2D, false);
 }
 
 void TFGraphiques::UpdateEntrees(bool caretToStart)
@@ -423,6 +428,7 @@ void TFGraphiques::TBItemEffacerEntreeCoursClick()
     RichEditFonction->setToolTip(RichEditFonction->Text());
     QToolTip::hideText();
     UpdateCursorAndBlockPos(true);
+    RefreshEntryView(clone_ ? evGraph2DClone : evGraph2D, true);
     cfcompositeHost().SetDocumentModified();
 }
 

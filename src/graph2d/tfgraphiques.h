@@ -623,6 +623,9 @@ public:
     TPoint InsertPressPoint;
     // The template an item of the stored-operator (storedOperator) or operator menus inserts.
     static QString OperatorItemTemplate(const QAction *item, bool storedOperator);
+    // View of all entries (entryview2d.cpp): its dock and splitter above the editor, the toggle.
+    void BuildEntryViewPanels();
+    void SpeedButtonOpenRichEditViewClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

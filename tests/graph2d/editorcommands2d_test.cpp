@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTemporaryDir>
 
+#include "controls/entryview.h"
 #include "graph2d/functioneditor2d.h"
 #include "graph2dfixture.h"
 #include "language/cfcomposite.h"
@@ -225,6 +227,27 @@ TEST_F(CommandsTest, TheEntriesPrintOnePerLine)
     QFile pdf(dir.filePath(QStringLiteral("entries.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(CommandsTest, TheViewOfAllEntriesShowsWhatWasDrawn)
+{
+    EXPECT_FALSE(window->SpeedButtonOpenRichEditView->isEnabled());
+    type(window, QStringLiteral("x^2"));
+    ASSERT_TRUE(window->SpeedButtonOpenRichEditView->isEnabled());
+    ASSERT_TRUE(window->TBItemOpenRichEditView->isEnabled());
+    window->SpeedButtonOpenRichEditView->click();
+    TFRichEditViewNew *view = EntryViewRef(evGraph2D);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->Docked());
+    EXPECT_TRUE(view->ToolWindowVisible());
+    EXPECT_EQ(EntryViewRememberedHeight(evGraph2D), 70);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("entrées de la fenêtre graphique"));
+    type(window, QStringLiteral("sin(x)"));
+    EXPECT_EQ(view->RichEditView->toPlainText(),
+              QStringLiteral("1>> x^2\nanalysé et tracé\n2>> sin(x)\nanalysé et tracé\n"));
+    window->TBItemOpenRichEditView->trigger();
+    EXPECT_FALSE(view->ToolWindowVisible());
+    EXPECT_FALSE(window->TBItemOpenRichEditView->isChecked());
 }
 
 } // namespace
