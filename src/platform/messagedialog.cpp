@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 
 #include "platform/settingsstore.h"
@@ -203,6 +204,23 @@ int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption
         store.WriteInteger(section, QStringLiteral("LastResult"), result);
     }
     return result;
+}
+
+int ShowPictureMessage(const QString &text, const QString &caption, TMsgDlgType type, int buttons,
+                       const QPixmap &picture)
+{
+    QMessageBox::StandardButtons std;
+    for (const ButtonMap &m : buttonMap)
+        if (buttons & m.flag)
+            std |= m.button;
+    if (!std)
+        std = QMessageBox::Ok;
+    QMessageBox box(iconOf(type), caption, text, std);
+    if (!picture.isNull())
+        box.setIconPixmap(picture);
+    frenchButtons(box);
+    centre(box);
+    return resultOf(box, runBox(box));
 }
 
 } // namespace jorvane

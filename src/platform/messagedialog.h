@@ -9,6 +9,7 @@
 #include "common/dialogs.h"
 
 class QMessageBox;
+class QPixmap;
 
 namespace jorvane {
 
@@ -40,5 +41,9 @@ void ShowPlainMessage(const QString &text, const QString &caption);
 // answer actually given. An unregistered id shows the box without the check box.
 int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
                              int buttons);
+
+// A box with a picture of the caller's in place of the icon (none when empty); through the runner.
+int ShowPictureMessage(const QString &text, const QString &caption, TMsgDlgType type, int buttons,
+                       const QPixmap &picture);
 
 } // namespace jorvane
