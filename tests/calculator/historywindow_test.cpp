@@ -23,6 +23,7 @@
 #include "calculator/tform1.h"
 #include "calculator/tformdata.h"
 #include "common/fileaccess.h"
+#include "controls/richeditsearch.h"
 #include "documents/documentcommands.h"
 #include "graph2d/headlessworkspace.h"
 #include "platform/messagedialog.h"
@@ -342,4 +343,41 @@ TEST_F(HistoryWindow, ADocumentCarriesTheWindowsLines)
     form->SetHistoryLines(lines);
     EXPECT_EQ(data->PendingHistory(), lines);
     EXPECT_EQ(form->HistoryLines(), lines);
+}
+
+TEST_F(HistoryWindow, TheReplaceDialogFindsWithTheFindDialogsOptionsAndReplacesNothing)
+{
+    TFHistorique &h = open();
+    h.RichEditHistoriqueAddString(QStringLiteral("\r\rJorvane: x=0; y=0; 1+1\r => 2\r\rJorvane: 1+1"));
+    const QString before = h.RichEditHistorique->toPlainText();
+    EXPECT_TRUE(h.SearchFind1->isEnabled());
+    QStringList questions;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        questions << box.windowTitle();
+        return int(QMessageBox::No);
+    });
+    TModalFindDialog &replace = *h.SearchReplace1Dialog;
+    replace.SetFindText(QStringLiteral("JORVANE"));
+    replace.SetDown(true);
+    replace.SetMatchCase(false);
+    h.SearchFind1Dialog->SetMatchCase(true);
+    h.SearchFind1Dialog->show();
+    QTextCursor start(h.RichEditHistorique->document());
+    h.RichEditHistorique->setTextCursor(start);
+    // Case is the find dialog's: no hit, the question is asked, the find dialog closes.
+    emit replace.Find();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Recherche vers le bas...")});
+    EXPECT_FALSE(h.SearchFind1Dialog->isVisible());
+    EXPECT_FALSE(h.RichEditHistorique->textCursor().hasSelection());
+    h.SearchFind1Dialog->SetMatchCase(false);
+    for (int hit = 0; hit < 2; ++hit) {
+        emit replace.Find();
+        const QTextCursor c = h.RichEditHistorique->textCursor();
+        EXPECT_EQ(c.selectedText(), QStringLiteral("Jorvane"));
+        EXPECT_EQ(c.selectionStart(), before.indexOf(QStringLiteral("Jorvane"), hit ? 3 : 0));
+    }
+    EXPECT_EQ(h.RichEditHistorique->toPlainText(), before);
+    // An empty history offers no search.
+    h.RichEditHistorique->clear();
+    EXPECT_FALSE(h.SearchFind1->isEnabled());
 }
