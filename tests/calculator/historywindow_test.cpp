@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,18 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <unistd.h>
 
@@ -380,4 +388,92 @@ TEST_F(HistoryWindow, TheReplaceDialogFindsWithTheFindDialogsOptionsAndReplacesN
     // An empty history offers no search.
     h.RichEditHistorique->clear();
     EXPECT_FALSE(h.SearchFind1->isEnabled());
+}
+
+TEST_F(HistoryWindow, RightClickOffersTheStandardItemsAndTheTogglesHideTheBars)
+{
+    PageMargins() = TPrintMargins{0, 0, 0, 0};
+    TFHistorique &h = open();
+    // Made with margins of 1 cm.
+    EXPECT_EQ(PageMargins().Left, 1000);
+    EXPECT_EQ(PageMargins().Bottom, 1000);
+    for (QWidget *w : {h.RichEditHistorique->viewport(), static_cast<QWidget *>(h.StatusBar)}) {
+        QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        auto *menu = h.findChild<QMenu *>(QStringLiteral("StandardPopup"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions(), h.TBToolbarStandard->actions());
+        delete menu;
+    }
+    struct Toggle {
+        const char *item;
+        QWidget *bar;
+    };
+    const Toggle toggles[] = {{"TBVisibilityToggleItem2", h.TBToolbarStandard},
+                              {"TBVisibilityToggleItem1", h.TBToolbarFont},
+                              {"TBVisibilityToggleItemStatusBar", h.StatusBar}};
+    for (const Toggle &t : toggles) {
+        auto *a = h.findChild<QAction *>(QLatin1String(t.item));
+        ASSERT_NE(a, nullptr) << t.item;
+        EXPECT_TRUE(t.bar->isVisible()) << t.item;
+        a->trigger();
+        EXPECT_FALSE(t.bar->isVisible()) << t.item;
+        a->trigger();
+        EXPECT_TRUE(t.bar->isVisible()) << t.item;
+    }
+}
+
+TEST_F(HistoryWindow, PasteTakesPlainTextOnlyIntoTheFocusedTextOfTheActiveWindow)
+{
+    TFHistorique &h = open();
+    auto *mime = new QMimeData;
+    mime->setText(QStringLiteral("collé"));
+    mime->setHtml(QStringLiteral("<b>gras</b>"));
+    QApplication::clipboard()->setMimeData(mime);
+    h.RichEditHistorique->clearFocus();
+    h.EditPaste1Execute();
+    EXPECT_TRUE(h.RichEditHistorique->toPlainText().isEmpty());
+    h.activateWindow();
+    h.RichEditHistorique->setFocus();
+    if (!QTest::qWaitForWindowActive(&h) || !h.RichEditHistorique->hasFocus())
+        GTEST_SKIP() << "no window activation on this platform";
+    h.EditPaste1Execute();
+    EXPECT_EQ(h.RichEditHistorique->toPlainText(), QStringLiteral("collé"));
+}
+
+TEST_F(HistoryWindow, PrintingTakesTheSelectionOrTheWholeText)
+{
+    TFHistorique &h = open();
+    for (int i = 0; i < 200; ++i)
+        h.RichEditHistoriqueAddString(QStringLiteral("\r\rJorvane: x=0; y=0; %1+1\r => %2").arg(i).arg(i + 1));
+    QPrinter &printer = CurrentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    bool offered = false;
+    setSystemDialogRunner([&](QDialog &d) {
+        auto *p = qobject_cast<QPrintDialog *>(&d);
+        offered = p && p->testOption(QAbstractPrintDialog::PrintSelection);
+        return int(p ? QDialog::Accepted : QDialog::Rejected);
+    });
+    auto pages = [&](const QString &name) {
+        const QString file = dir.filePath(name);
+        printer.setOutputFileName(file);
+        h.TBItemPrintClick();
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+    };
+    printer.setPrintRange(QPrinter::AllPages);
+    const int all = pages(QStringLiteral("tout.pdf"));
+    EXPECT_FALSE(offered);
+    EXPECT_GT(all, 2);
+    QTextCursor c(h.RichEditHistorique->document());
+    c.setPosition(10);
+    c.setPosition(60, QTextCursor::KeepAnchor);
+    h.RichEditHistorique->setTextCursor(c);
+    printer.setPrintRange(QPrinter::Selection);
+    EXPECT_EQ(pages(QStringLiteral("selection.pdf")), 1);
+    EXPECT_TRUE(offered);
+    printer.setPrintRange(QPrinter::AllPages);
+    EXPECT_EQ(pages(QStringLiteral("tout2.pdf")), all);
+    EXPECT_EQ(dialogs.MessageCount, 0);
 }
