@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "calculator/historywindow.h"
 #include "calculator/messagefilter.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
@@ -313,8 +314,11 @@ void TFStartingForm::CreateOtherForms()
         LabelInfo->setText(StartingCaptions().at(6));
         step(QString());
     }
-    if (firstOrAnimated)
-        step(StartingCaptions().at(7)); // history window: comes later
+    if (firstOrAnimated) {
+        step(StartingCaptions().at(7));
+        if (!FHistoriqueRef())
+            FHistoriqueRef() = new TFHistorique(calc);
+    }
     step(QString());
     calc->show();
     calc->FormShow();

@@ -1,4 +1,5 @@
 #include "calculator/tform1.h"
+#include "calculator/historywindow.h"
 #include "graph2d/tfgraphiques.h"
 
 #include <QAction>
@@ -761,8 +762,10 @@ QString TForm1::TakeHistoryNote()
 
 void TForm1::AddHistoryLine(const QString &line)
 {
-    // The history window comes later: its lines wait in the shared data.
-    if (data_)
+    // Into the history window when it exists, else kept in the shared data until it does.
+    if (TFHistorique *h = FHistoriqueRef())
+        h->RichEditHistoriqueAddString(line);
+    else if (data_)
         data_->AddPendingHistory(line);
 }
 

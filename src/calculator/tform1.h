@@ -315,6 +315,18 @@ public:
     void TBItemConfigurePageClick();
     void TBItemConfigurePrintClick();
     void TBItemPrintEntriesClick();
+    // The printer's limits; the dialog shows and the stored margins become the larger of each
+    // limit and stored margin.
+    void PageSetupDialogBeforeExecute();
+    // The margins chosen are stored; the graph windows' print layouts are dropped when the
+    // margins or the printer's page or resolution changed.
+    void PageSetupDialogAccept();
+    // The view of all entries made (hidden) when needed, as wide as the entry panel; false when
+    // it cannot be made.
+    bool PrintDlgExpressionBeforeExecute();
+    // Prints every entry and result on the current printer; false when printing failed.
+    bool PrintDlgExpressionAccept();
+    class TPageSetupDialog *PageSetupDialog = nullptr; // kept from one page set-up to the next
 
 
     TComplexData QuickXValue;

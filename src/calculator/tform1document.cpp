@@ -1,6 +1,7 @@
 // The calculator window's share of a document: its history, its quick operation and result,
 // its x and y, and the entries being typed in it and in the graph windows.
 #include "calculator/tform1.h"
+#include "calculator/historywindow.h"
 #include "controls/entryview.h"
 #include "calculator/tformdata.h"
 #include "controls/entryrichedit.h"
@@ -12,16 +13,33 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace jorvane {
 
 QStringList TForm1::HistoryLines() const
 {
+    // The window's lines (its paragraphs) when it exists.
+    if (const TFHistorique *h = FHistoriqueRef()) {
+        const QTextDocument &doc = *h->RichEditHistorique->document();
+        return doc.isEmpty() ? QStringList() : doc.toPlainText().split(QLatin1Char('\n'));
+    }
     return data_ ? data_->PendingHistory() : QStringList();
 }
 
 void TForm1::SetHistoryLines(const QStringList &lines)
 {
+    if (TFHistorique *h = FHistoriqueRef()) {
+        // Plain text, without the history font.
+        QString text = lines.join(QLatin1Char('\n'));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        h->RichEditHistorique->setPlainText(text);
+        if (data_)
+            data_->SetPendingHistory({});
+        return;
+    }
     if (data_)
         data_->SetPendingHistory(lines);
 }

@@ -3,6 +3,10 @@
 #include "common/rounding.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDoubleSpinBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextCursor>
@@ -33,10 +37,13 @@ bool PrintRichEditRange(const QTextDocument &document, int start, int length, QP
     auto pixels = [](double dpi, int hundredthsOfMm) {
         return int(RoundToInt32(dpi * hundredthsOfMm / 2540.0));
     };
-    const int left = pixels(dx, m.Left - m.UnprintableLeft);
-    const int top = pixels(dy, m.Top - m.UnprintableTop);
-    const int right = page.width() - pixels(dx, m.Right - m.UnprintableRight) - 1;
-    const int bottom = page.height() - pixels(dy, m.Bottom - m.UnprintableBottom) - 1;
+    // Full-page coordinates start at the corner of the paper, so a margin is measured from its
+    // edge; what the printer cannot reach (now or at the page set-up) is never printed on.
+    const TMarginSet edge = PrinterLimitsOf(printer).Hundredths;
+    const int left = pixels(dx, std::max({m.Left, m.UnprintableLeft, edge.Left}));
+    const int top = pixels(dy, std::max({m.Top, m.UnprintableTop, edge.Top}));
+    const int right = page.width() - pixels(dx, std::max({m.Right, m.UnprintableRight, edge.Right})) - 1;
+    const int bottom = page.height() - pixels(dy, std::max({m.Bottom, m.UnprintableBottom, edge.Bottom})) - 1;
     // Margins that leave no room would print nothing on page after page: stop instead.
     if (right <= left || bottom <= top)
         return false;
@@ -68,6 +75,120 @@ TPrintMargins &PageMargins()
 {
     static TPrintMargins margins{0, 0, 0, 0};
     return margins;
+}
+
+TPrinterLimits PrinterLimitsOf(QSize page, const QRect &paint, int dpiX, int dpiY)
+{
+    TPrinterLimits l;
+    l.Pixels.Left = std::max(0, paint.left());
+    l.Pixels.Top = std::max(0, paint.top());
+    l.Pixels.Right = std::max(0, page.width() - paint.left() - paint.width());
+    l.Pixels.Bottom = std::max(0, page.height() - paint.top() - paint.height());
+    auto hundredths = [](int px, int dpi) {
+        return dpi > 0 ? int(RoundToInt32(px * 2540.0 / dpi)) : 0;
+    };
+    l.Hundredths.Left = hundredths(l.Pixels.Left, dpiX);
+    l.Hundredths.Right = hundredths(l.Pixels.Right, dpiX);
+    l.Hundredths.Top = hundredths(l.Pixels.Top, dpiY);
+    l.Hundredths.Bottom = hundredths(l.Pixels.Bottom, dpiY);
+    return l;
+}
+
+TPrinterLimits PrinterLimitsOf(const QPrinter &printer)
+{
+    // The printable part of the page is what the printer's smallest margins leave.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    layout.setMargins(layout.minimumMargins());
+    const int dpi = printer.resolution();
+    return PrinterLimitsOf(layout.fullRectPixels(dpi).size(), layout.paintRectPixels(dpi), dpi,
+                           dpi);
+}
+
+TMarginSet &PrinterMinMargins()
+{
+    static TMarginSet margins;
+    return margins;
+}
+
+TMarginSet &PrinterMarginPixels()
+{
+    static TMarginSet margins;
+    return margins;
+}
+
+QPrinter &CurrentPrinter()
+{
+    // Never destroyed: the print system may be gone when static objects are.
+    static QPrinter *printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+namespace {
+
+SystemDialogRunner &dialogRunner()
+{
+    static SystemDialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void setSystemDialogRunner(SystemDialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+int ExecSystemDialog(QDialog &dialog)
+{
+    if (dialogRunner())
+        return dialogRunner()(dialog);
+    return dialog.exec();
+}
+
+TPageSetupDialog::TPageSetupDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PageSetupDialog"));
+    setWindowTitle(QStringLiteral("Mise en page"));
+    auto *form = new QFormLayout(this);
+    auto edit = [this, form](QDoubleSpinBox *&box, const char *name, const QString &caption) {
+        box = new QDoubleSpinBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setDecimals(2);
+        box->setRange(0, 1000);
+        box->setSuffix(QStringLiteral(" mm"));
+        form->addRow(caption, box);
+    };
+    edit(EditLeft, "EditLeft", QStringLiteral("&Gauche :"));
+    edit(EditRight, "EditRight", QStringLiteral("&Droite :"));
+    edit(EditTop, "EditTop", QStringLiteral("&Haut :"));
+    edit(EditBottom, "EditBottom", QStringLiteral("&Bas :"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+void TPageSetupDialog::SetMinimumMargins(const TMarginSet &m)
+{
+    EditLeft->setMinimum(m.Left / 100.0);
+    EditRight->setMinimum(m.Right / 100.0);
+    EditTop->setMinimum(m.Top / 100.0);
+    EditBottom->setMinimum(m.Bottom / 100.0);
+}
+
+void TPageSetupDialog::SetMargins(const TMarginSet &m)
+{
+    EditLeft->setValue(m.Left / 100.0);
+    EditRight->setValue(m.Right / 100.0);
+    EditTop->setValue(m.Top / 100.0);
+    EditBottom->setValue(m.Bottom / 100.0);
+}
+
+TMarginSet TPageSetupDialog::Margins() const
+{
+    auto h = [](const QDoubleSpinBox *b) { return int(RoundToInt32(b->value() * 100)); };
+    return {h(EditLeft), h(EditRight), h(EditTop), h(EditBottom)};
 }
 
 } // namespace jorvane

@@ -1,5 +1,13 @@
 #pragma once
-// Printing a range of a rich edit's text, page after page, inside the page set-up margins.
+// Printing a range of a rich edit's text, page after page, inside the page set-up margins;
+// the printer's limits, the page set-up dialog and the one printer of the program.
+#include <QDialog>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+class QDoubleSpinBox;
 class QPrinter;
 class QTextDocument;
 
@@ -15,8 +23,56 @@ struct TPrintMargins {
 // unprintable borders); the margins start at 0 and are raised to the printer's minimum.
 TPrintMargins &PageMargins();
 
+// Four page borders (left, right, top, bottom).
+struct TMarginSet {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+    bool operator==(const TMarginSet &) const = default;
+};
+
+// What a printer cannot print on each side: in printer pixels, and in hundredths of a
+// millimetre (pixels x 2540 / dots per inch, rounded to the nearest, halves to even).
+struct TPrinterLimits {
+    TMarginSet Pixels;
+    TMarginSet Hundredths;
+};
+// From the page size and the paintable rectangle in printer pixels and the dots per inch
+// (the horizontal one for left and right, the vertical one for top and bottom).
+TPrinterLimits PrinterLimitsOf(QSize pagePixels, const QRect &paintablePixels, int dpiX, int dpiY);
+// From a printer: its page and the smallest margins it allows, at its resolution.
+TPrinterLimits PrinterLimitsOf(const QPrinter &printer);
+
+// The limits of the printer at the last page set-up (hundredths of a millimetre, pixels).
+TMarginSet &PrinterMinMargins();
+TMarginSet &PrinterMarginPixels();
+
+// The printer every print of the program goes to (the system's default one at first).
+QPrinter &CurrentPrinter();
+
+// Runs a system dialog (printer, page set-up, file, font) modally and gives its result
+// (QDialog::Accepted or Rejected); tests answer for the user (setSystemDialogRunner).
+using SystemDialogRunner = std::function<int(QDialog &dialog)>;
+void setSystemDialogRunner(SystemDialogRunner runner);
+int ExecSystemDialog(QDialog &dialog);
+
+// The page set-up: the four margins in millimetres, never below the printer's limits
+// (values kept in hundredths of a millimetre).
+class TPageSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPageSetupDialog(QWidget *parent = nullptr);
+    void SetMinimumMargins(const TMarginSet &hundredths);
+    void SetMargins(const TMarginSet &hundredths);
+    TMarginSet Margins() const;
+
+    QDoubleSpinBox *EditLeft = nullptr;
+    QDoubleSpinBox *EditRight = nullptr;
+    QDoubleSpinBox *EditTop = nullptr;
+    QDoubleSpinBox *EditBottom = nullptr;
+};
+
 // Prints the characters start .. start + length (0-based, held within the text) of the
-// document on the printer, inside the margins; the text flows over as many pages as it needs
+// document on the printer, inside the margins measured from the edges of the paper (a margin
+// narrower than the printer's unprintable border is taken as that border); the text flows over as many pages as it needs
 // (page breaks are the document's own). False when the print job cannot start or the margins
 // leave no room on the page (then nothing is printed).
 bool PrintRichEditRange(const QTextDocument &document, int start, int length, QPrinter &printer,

@@ -11,6 +11,7 @@
 
 #include "windowfixture.h"
 #include "controls/entryrichedit.h"
+#include "calculator/historywindow.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
@@ -74,6 +75,7 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
     item->trigger();
     EXPECT_FALSE(graph->isVisible());
     EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(FHistoriqueRef(), nullptr); // the history is made when first opened
 }
 
 TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
@@ -84,6 +86,8 @@ TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
     EXPECT_EQ(form.ProgressBar->maximum(), 9);
     EXPECT_EQ(form.ProgressBar->value(), 8);
     EXPECT_TRUE(form.Calculator->TourRunning());
+    ASSERT_NE(FHistoriqueRef(), nullptr); // made at start, hidden
+    EXPECT_FALSE(FHistoriqueRef()->isVisible());
     // A tour with one window: the calculator is disabled while it shows, then given back with
     // the keyboard focus in the entry box.
     QWidget shownByTheTour;

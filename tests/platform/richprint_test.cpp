@@ -125,3 +125,27 @@ TEST(DragImage, PictureOfTheButtonWithItsFaceTransparent)
 }
 
 } // namespace
+
+TEST(PrinterLimits, UnprintableBordersInPixelsAndHundredthsOfAMillimetre)
+{
+    struct Case {
+        QSize page;
+        QRect paint;
+        int dpiX, dpiY;
+        TMarginSet pixels, hundredths;
+    };
+    // 100 px at 600 dpi: 100 x 2540 / 600 = 423.33; 150 px at 300 dpi: exactly 1270;
+    // 25 px at 600 dpi: 105.83; halves go to the even: 75 px at 600 dpi is 317.5, at 200 dpi
+    // 952.5.
+    const Case cases[] = {
+        {{5100, 6600}, {100, 100, 4900, 6400}, 600, 600, {100, 100, 100, 100}, {423, 423, 423, 423}},
+        {{2550, 3300}, {150, 75, 2300, 3150}, 300, 300, {150, 100, 75, 75}, {1270, 847, 635, 635}},
+        {{5100, 3300}, {25, 75, 5000, 3150}, 600, 200, {25, 75, 75, 75}, {106, 318, 952, 952}},
+        {{1000, 1000}, {0, 0, 1000, 1000}, 300, 300, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        const TPrinterLimits l = PrinterLimitsOf(c.page, c.paint, c.dpiX, c.dpiY);
+        EXPECT_EQ(l.Pixels, c.pixels) << c.paint.x();
+        EXPECT_EQ(l.Hundredths, c.hundredths) << c.paint.x();
+    }
+}
