@@ -186,7 +186,7 @@ QTextEdit *newHelp(const QString &objectName, const char *text, QWidget *parent)
     help->setReadOnly(true);
     help->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     help->setPlainText(QString::fromUtf8(text));
-    help->setFixedHeight(62);
+    help->setFixedHeight(74);
     help->setMinimumWidth(400);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return help;
@@ -462,6 +462,7 @@ void TFparametres::FixRichEditColors()
         QPalette pal = help->palette();
         pal.setColor(QPalette::Base, HelpBackground);
         pal.setColor(QPalette::Text, Qt::black);
+        pal.setColor(QPalette::WindowText, Qt::black); // the border
         help->setPalette(pal);
         help->setFrameStyle(QFrame::Box | QFrame::Plain);
         help->setLineWidth(1);
