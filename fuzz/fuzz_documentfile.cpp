@@ -137,7 +137,8 @@ void open(const QByteArray &bytes, bool has3D)
     if (o.NMAXRECENTDOCFILE < 1 || o.NMAXRECENTDOCFILE > 9 || o.PRINT_QUALITY > 1 ||
         (evalState().ComplexNumberString != QStringLiteral("i") &&
          evalState().ComplexNumberString != QStringLiteral("j")) ||
-        precisionParams().NCHEB_DERIV < 5 || precisionParams().NCHEB_DERIV > 30)
+        precisionParams().NCHEB_DERIV < MinChebDegree ||
+        precisionParams().NCHEB_DERIV > MaxChebDegree)
         std::abort();
 }
 

@@ -30,6 +30,7 @@
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
 #include "platform/busycursor.h"
+#include "settings/parameterswindow.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {
@@ -222,6 +223,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
 
 TFStartingForm::~TFStartingForm()
 {
+    delete FparametresRef();
     delete Calculator;
     delete FormData;
 }
@@ -300,9 +302,9 @@ void TFStartingForm::CreateOtherForms()
     if (firstOrAnimated)
         ProgressBar->setRange(0, 9);
     step(StartingCaptions().at(1));
-    // The precision parameters window reads the stored parameters when it is created; until it
-    // exists they are read here so that stored values are in force.
-    LoadComputingParameters();
+    // The precision parameters window reads the stored parameters when it is created.
+    if (!FparametresRef())
+        FparametresRef() = new TFparametres;
     step(StartingCaptions().at(2));
     step(StartingCaptions().at(3)); // examples window: comes later
     if (firstOrAnimated)

@@ -161,8 +161,14 @@ bool validParameter(const ParamField &f, double real, int32_t integer)
     if (f.Integer == &PrecisionParams::METHOD_DERIV)
         return integer == 0 || integer == 1;
     if (f.Integer == &PrecisionParams::NCHEB_DERIV)
-        return integer >= 5 && integer <= 30;
+        return integer >= MinChebDegree && integer <= MaxChebDegree;
     return std::isfinite(real) && (real > 0 || (f.ZeroAllowed && real == 0));
+}
+
+std::function<void()> &parametersRestored()
+{
+    static std::function<void()> notifier;
+    return notifier;
 }
 
 // ---- Text-options block
@@ -293,6 +299,11 @@ void RestoreConfigBlock(const QByteArray &b, const QString &version)
     e.BNumberModeReal = version == CurrentDocumentHeader() && getBool(b, NumberModeOffset);
 }
 
+void SetComputingParametersRestoredNotifier(std::function<void()> notifier)
+{
+    parametersRestored() = std::move(notifier);
+}
+
 void RestoreComputingParametersBlock(const QByteArray &b)
 {
     if (b.size() != ComputingParametersBlockSize)
@@ -308,6 +319,8 @@ void RestoreComputingParametersBlock(const QByteArray &b)
         else
             p.*f.Real = real;
     }
+    if (parametersRestored())
+        parametersRestored()();
 }
 
 TDocumentTextOptions TextOptionsOfBlock(const QByteArray &b)

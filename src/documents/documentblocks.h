@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace jorvane {
 
@@ -56,6 +57,9 @@ QByteArray HintOptionsBlock(const TDocumentHintOptions &hint);
 // header keeps it, older ones give complex mode).
 void RestoreConfigBlock(const QByteArray &block, const QString &version);
 void RestoreComputingParametersBlock(const QByteArray &block);
+// Called after a document's block replaced the precision parameters (the parameters window
+// installs it to show them; none: nothing is called).
+void SetComputingParametersRestoredNotifier(std::function<void()> notifier);
 TDocumentTextOptions TextOptionsOfBlock(const QByteArray &block);
 TDocumentHintOptions HintOptionsOfBlock(const QByteArray &block);
 

@@ -40,4 +40,9 @@ struct PrecisionParams {
 
 PrecisionParams &precisionParams();
 
+// The degrees NCHEB_DERIV may take from the settings or a document (the fit has node tables
+// up to 31 nodes).
+inline constexpr int32_t MinChebDegree = 2;
+inline constexpr int32_t MaxChebDegree = 30;
+
 } // namespace jorvane

@@ -491,14 +491,6 @@ const ParameterField parameterFields[ComputingParameterCount] = {
     {"PREC_HYPERGEOM", &PrecisionParams::PREC_HYPERGEOM, nullptr, 0, false},
 };
 
-int parameterIndex(const QString &name)
-{
-    for (int i = 0; i < ComputingParameterCount; ++i)
-        if (name == QLatin1String(parameterFields[i].Name))
-            return i;
-    return -1;
-}
-
 // Stored numbers are read with either decimal separator, whichever the program used then.
 bool parseStoredReal(const QString &text, double &value)
 {
@@ -526,18 +518,45 @@ std::array<double, ComputingParameterCount> &StoredParameters()
     return stored;
 }
 
+int ComputingParameterIndex(const QString &name)
+{
+    for (int i = 0; i < ComputingParameterCount; ++i)
+        if (name == QLatin1String(parameterFields[i].Name))
+            return i;
+    return -1;
+}
+
+double ComputingParameterValue(const PrecisionParams &p, int index)
+{
+    if (index < 0 || index >= ComputingParameterCount)
+        return 0.0;
+    const ParameterField &f = parameterFields[index];
+    return f.Real ? p.*f.Real : double(p.*f.Integer);
+}
+
+void SetComputingParameterValue(PrecisionParams &p, int index, double value)
+{
+    if (index < 0 || index >= ComputingParameterCount)
+        return;
+    const ParameterField &f = parameterFields[index];
+    if (f.Real)
+        p.*f.Real = value;
+    else
+        p.*f.Integer = static_cast<int32_t>(RoundToInt64(value));
+}
+
 bool IsValidComputingParameter(const QString &name, double value)
 {
-    const int i = parameterIndex(name);
+    const int i = ComputingParameterIndex(name);
     if (i < 0 || !std::isfinite(value))
         return false;
     const ParameterField &f = parameterFields[i];
     if (f.Integer) {
-        // Only the methods and degrees the parameters window can show.
+        // Only the two methods there are, and the degrees with a table of nodes.
         const double r = RoundHalfEven(value);
         if (f.Integer == &PrecisionParams::METHOD_DERIV)
             return r == 0 || r == 1;
-        return r >= 5 && r <= 30;
+        return r >= MinChebDegree && r <= MaxChebDegree;
     }
     return f.Inclusive ? value >= f.Low : value > f.Low;
 }
@@ -555,11 +574,9 @@ void LoadComputingParameters()
         if (!parseStoredReal(s.ReadString(ComputingSection, name, QStringLiteral("-1")), v))
             v = -1;
         StoredParameters()[i] = v;
-        const bool valid = IsValidComputingParameter(name, v);
-        if (f.Real)
-            p.*f.Real = valid ? v : design.*f.Real;
-        else
-            p.*f.Integer = valid ? static_cast<int32_t>(RoundToInt64(v)) : design.*f.Integer;
+        SetComputingParameterValue(p, i, IsValidComputingParameter(name, v)
+                                             ? v
+                                             : ComputingParameterValue(design, i));
     }
 }
 

@@ -14,6 +14,8 @@ class QMainWindow;
 
 namespace jorvane {
 
+struct PrecisionParams;
+
 // ---- Application options (section "ConfOptions"; the state is options(), common/options.h)
 
 // Checks a default name prefix of memorised operators. The language installs its operator
@@ -138,5 +140,11 @@ bool SaveComputingParameters();
 bool SaveComputingParameter(const QString &name, double value);
 // Whether a stored value may be used for the parameter named name.
 bool IsValidComputingParameter(const QString &name, double value);
+// The index of a parameter in the order of the names; -1 for an unknown name.
+int ComputingParameterIndex(const QString &name);
+// Parameter index (in the order of the names) of a set of parameters, the two integers as
+// doubles; setting an integer rounds the value to the nearest.
+double ComputingParameterValue(const PrecisionParams &p, int index);
+void SetComputingParameterValue(PrecisionParams &p, int index, double value);
 
 } // namespace jorvane

@@ -20,6 +20,8 @@
 #include "language/operatorrename.h"
 #include "graph2d/tfgraphiques.h"
 #include "platform/settingsstore.h"
+#include "numerics/precision.h"
+#include "settings/parameterswindow.h"
 #include "settings/registrystore.h"
 
 using namespace jorvane;
@@ -47,10 +49,17 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
     {
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        s.WriteString(QStringLiteral("ComputingParameters"), QStringLiteral("PREC_INTEG"),
+                      QStringLiteral("2E-7"));
     }
     TFStartingForm form({}, nullptr);
     EXPECT_FALSE(busyState().NotBusy()); // busy from creation
     run(form);
+    // The parameters window is made once, hidden, and has put the stored values in force.
+    ASSERT_NE(FparametresRef(), nullptr);
+    EXPECT_FALSE(FparametresRef()->isVisible());
+    EXPECT_EQ(precisionParams().PREC_INTEG, 2e-7);
+    precisionParams().reset();
     EXPECT_TRUE(busyState().NotBusy());
     EXPECT_FALSE(form.isVisible());
     ASSERT_NE(form.Calculator, nullptr);

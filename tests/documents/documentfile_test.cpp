@@ -3,6 +3,7 @@
 #include "common/binaryfields.h"
 #include "common/dialogs.h"
 #include "common/options.h"
+#include "documents/documentblocks.h"
 #include "documents/documentfile.h"
 #include "documents/documentobject.h"
 #include "documents/operatorfile.h"
@@ -134,6 +135,7 @@ protected:
         documentObject().reset();
         busyState().reset();
         SetDocumentModifiedNotifier(nullptr);
+        SetComputingParametersRestoredNotifier(nullptr);
     }
     // The design text and hint options of the Part's tables.
     static void designOptions(FakeWorkspace &w)
@@ -453,18 +455,30 @@ TEST_F(DocumentFileTest, ConfigurationFieldsReadBack)
         ASSERT_TRUE(open(doc, r)) << c.What;
         EXPECT_TRUE(c.Holds()) << c.What;
     }
-    // A derivation degree the parameters window could not give keeps the current one.
-    resetAll();
-    QByteArray doc = base;
+    // A derivation degree without a node table keeps the current one; 2 to 30 are taken.
     const qsizetype param = conf + 332;
-    doc.replace(param + 20, 4, QByteArray("\x64\0\0\0", 4));
-    doc.replace(param + 8, 8, QByteArray("\0\0\0\0\0\0\xf8\x7f", 8)); // NaN
-    doc.replace(param + 0, 8, QByteArray("\0\0\0\0\0\0\xf0\x3f", 8)); // 1.0
-    FakeWorkspace r;
-    ASSERT_TRUE(open(doc, r));
-    EXPECT_EQ(precisionParams().NCHEB_DERIV, 9);
-    EXPECT_EQ(precisionParams().PREC_DERIV, 1e-12);
-    EXPECT_EQ(precisionParams().STEP_DERIV, 1.0);
+    for (const auto &[degree, expected] : {std::pair{100, 9}, {31, 9}, {1, 9}, {-3, 9}, {2, 2},
+                                           {3, 3}, {30, 30}}) {
+        resetAll();
+        QByteArray doc = base;
+        char bytes[4];
+        qToLittleEndian<int32_t>(degree, bytes);
+        doc.replace(param + 20, 4, QByteArray(bytes, 4));
+        doc.replace(param + 8, 8, QByteArray("\0\0\0\0\0\0\xf8\x7f", 8)); // NaN
+        doc.replace(param + 0, 8, QByteArray("\0\0\0\0\0\0\xf0\x3f", 8)); // 1.0
+        int shown = 0;
+        SetComputingParametersRestoredNotifier([&] {
+            ++shown;
+            EXPECT_EQ(precisionParams().STEP_DERIV, 1.0) << "called once the block is read";
+        });
+        FakeWorkspace r;
+        ASSERT_TRUE(open(doc, r));
+        SetComputingParametersRestoredNotifier(nullptr);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(precisionParams().NCHEB_DERIV, expected) << degree;
+        EXPECT_EQ(precisionParams().PREC_DERIV, 1e-12);
+        EXPECT_EQ(precisionParams().STEP_DERIV, 1.0);
+    }
 }
 
 TEST_F(DocumentFileTest, LongAndCutTexts)

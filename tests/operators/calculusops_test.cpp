@@ -96,12 +96,15 @@ TEST_F(CalculusTest, DerivativesWithBothMethods)
         const char *what;
         Fn f;
         Cx at, expected;
+        // A fit of a lower degree cannot follow the function closely enough near the point:
+        // the derivative is refused with a message rather than given wrong.
+        int lowestDegree = 2;
     };
     const std::vector<Case> cases = {
         {"x^2 at 3", Square, 3.0, 6.0},
         {"sin at 1", [](Cx x) { return std::sin(x); }, 1.0, std::cos(1.0)},
         {"sin at its zero", [](Cx x) { return std::sin(x); }, 0.0, 1.0},
-        {"x^3 at its zero", Cube, 0.0, 0.0},
+        {"x^3 at its zero", Cube, 0.0, 0.0, 3}, // x^3 is no closer to a parabola as h shrinks
         {"exp at 1", [](Cx x) { return std::exp(x); }, 1.0, std::exp(1.0)},
         {"z^3 at i", Cube, Cx(0, 1), -3.0},
         {"1/x at -2", [](Cx x) { return 1.0 / x; }, -2.0, -0.25},
@@ -110,12 +113,21 @@ TEST_F(CalculusTest, DerivativesWithBothMethods)
         {"exp(-x^2) at 0", [](Cx x) { return std::exp(-x * x); }, 0.0, 0.0},
         {"x^4 + 1 at 0", [](Cx x) { return x * x * x * x + 1.0; }, 0.0, 0.0},
     };
-    for (int method : {0, 1}) {
+    // Ridder's method, then Chebyshev fits of the design degree and of the degrees the settings
+    // and documents may give (from 2 to 30).
+    for (const auto &[method, degree] :
+         {std::pair{1, 9}, {0, 9}, {0, 2}, {0, 3}, {0, 4}, {0, 30}}) {
         precisionParams().METHOD_DERIV = method;
+        precisionParams().NCHEB_DERIV = degree;
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " method " + std::to_string(method));
+            SCOPED_TRACE(std::string(c.what) + " method " + std::to_string(method) + " degree " +
+                         std::to_string(degree));
             clearTexts();
             const TComplexData r = run(ohDeriv, {fn(c.f)}, {fromCx(c.at)});
+            if (method == 0 && degree < c.lowestDegree) {
+                EXPECT_EQ(deferredText(), text("deriv: |dérivée impossible à évaluer"));
+                continue;
+            }
             EXPECT_NEAR(std::abs(toCx(r) - c.expected), 0.0, 1e-8);
             EXPECT_TRUE(noText()) << errorText().toStdString() << deferredText().toStdString();
         }

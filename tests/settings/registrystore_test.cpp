@@ -333,7 +333,7 @@ TEST_F(RegistryTest, PrecisionParametersReadEitherSeparatorAndKeepOnlyValidValue
     EXPECT_DOUBLE_EQ(p.PREC_SOMME, 0.0) << "0 is a valid sum precision";
     EXPECT_DOUBLE_EQ(p.PREC_PRODUIT, 0.0);
     EXPECT_EQ(p.METHOD_DERIV, 1);
-    EXPECT_EQ(p.NCHEB_DERIV, 9) << "degree outside 5..30";
+    EXPECT_EQ(p.NCHEB_DERIV, 9) << "degree outside 2..30";
     EXPECT_DOUBLE_EQ(p.STEP_DERIV, 0.1);
     EXPECT_DOUBLE_EQ(p.PREC_HYPERGEOM, 1e-6) << "missing: design value";
     const QStringList &names = ComputingParameterNames();
@@ -351,6 +351,18 @@ TEST_F(RegistryTest, PrecisionParametersReadEitherSeparatorAndKeepOnlyValidValue
     EXPECT_EQ(get(sec, QStringLiteral("PREC_INTEG")), QStringLiteral("1.5E-7"));
     SaveComputingParameter(QStringLiteral("STEP_DERIV"), 0.25);
     EXPECT_EQ(get(sec, QStringLiteral("STEP_DERIV")), QStringLiteral("0.25"));
+}
+
+TEST_F(RegistryTest, StoredDerivativeDegreesFromTwoToThirtyAreUsed)
+{
+    const QString sec = QStringLiteral("ComputingParameters");
+    for (const auto &[text, expected] :
+         {std::pair{"1", 9}, {"2", 2}, {"3", 3}, {"4.6", 5}, {"30", 30}, {"31", 9}, {"-2", 9}}) {
+        put(sec, QStringLiteral("NCHEB_DERIV"), QString::fromLatin1(text));
+        precisionParams().reset();
+        LoadComputingParameters();
+        EXPECT_EQ(precisionParams().NCHEB_DERIV, expected) << text;
+    }
 }
 
 TEST_F(RegistryTest, ARefusedWriteIsReportedNotTakenForSuccess)
