@@ -1,6 +1,8 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
 
+#include <QLayout>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -494,6 +496,9 @@ void TForm1::TBItemAlgoParametersClick()
         p->activateWindow();
         return;
     }
+    // The size the window takes when shown, known before it is centred.
+    if (QLayout *l = p->layout())
+        l->activate();
     const QRect desktop = desktopRect();
     p->move(desktop.width() / 2 - p->width() / 2, desktop.height() / 2 - p->height() / 2);
     if (p->isMinimized())
