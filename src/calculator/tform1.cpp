@@ -237,6 +237,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     InitEntryView();
     SetSelfInitPositions(!options().BNOTFIRSTRUN);
+    RaisePageMarginsToPrinter();
     setCalculatorHost(this);
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);

@@ -327,6 +327,8 @@ public:
     // Prints every entry and result on the current printer; false when printing failed.
     bool PrintDlgExpressionAccept();
     class TPageSetupDialog *PageSetupDialog = nullptr; // kept from one page set-up to the next
+    // The stored margins raised to what the printer can print (at the window's creation).
+    void RaisePageMarginsToPrinter();
 
 
     TComplexData QuickXValue;

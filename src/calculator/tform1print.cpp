@@ -54,18 +54,29 @@ QList<TFGraphiques *> graphWindows()
 // The page each graph window last laid its print out for: height, width, dots per inch x, y.
 const char *const pageCheckProperty = "PrintPageCheck";
 
+// The stored margins, raised where the printer cannot print.
+void raiseMargins(const TMarginSet &limits)
+{
+    TPrintMargins &m = PageMargins();
+    m.Left = std::max(m.Left, limits.Left);
+    m.Right = std::max(m.Right, limits.Right);
+    m.Top = std::max(m.Top, limits.Top);
+    m.Bottom = std::max(m.Bottom, limits.Bottom);
+}
+
 } // namespace
+
+void TForm1::RaisePageMarginsToPrinter()
+{
+    raiseMargins(readPrinterLimits().Hundredths);
+}
 
 void TForm1::PageSetupDialogBeforeExecute()
 {
     const TPrinterLimits l = readPrinterLimits();
     if (!PageSetupDialog)
         return;
-    TPrintMargins &m = PageMargins();
-    m.Left = std::max(m.Left, l.Hundredths.Left);
-    m.Right = std::max(m.Right, l.Hundredths.Right);
-    m.Top = std::max(m.Top, l.Hundredths.Top);
-    m.Bottom = std::max(m.Bottom, l.Hundredths.Bottom);
+    raiseMargins(l.Hundredths);
     PageSetupDialog->SetMinimumMargins(l.Hundredths);
     PageSetupDialog->SetMargins(storedMargins());
 }

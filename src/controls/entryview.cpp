@@ -51,12 +51,6 @@ Glyphs &glyphs()
     return g;
 }
 
-PrintDialogRunner &printRunner()
-{
-    static PrintDialogRunner r;
-    return r;
-}
-
 QString viewTitle(TEntryViewOwner list)
 {
     switch (list) {
@@ -137,11 +131,6 @@ TEntryViewLook EntryViewLook()
 void SetEntryViewGlyphs(const QIcon &open, const QIcon &close)
 {
     glyphs() = {open, close};
-}
-
-void setPrintDialogRunner(PrintDialogRunner runner)
-{
-    printRunner() = std::move(runner);
 }
 
 QString EntryViewEntryLine(int index, const QString &text)
@@ -484,7 +473,7 @@ void TFRichEditViewNew::TBItemSearchFindNextClick()
 
 void TFRichEditViewNew::TBItemPrintDlgClick()
 {
-    QPrinter printer;
+    QPrinter &printer = CurrentPrinter();
     QPrintDialog dialog(&printer, this);
     // The selection is offered when there is one shorter than the whole text.
     const QTextCursor c = RichEditView->textCursor();
@@ -495,7 +484,7 @@ void TFRichEditViewNew::TBItemPrintDlgClick()
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
     dialog.setPrintRange(selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
-    const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
+    const int answer = ExecSystemDialog(dialog);
     if (answer == QDialog::Accepted &&
         !PrintDlgEntreesAccept(printer, dialog.printRange() == QAbstractPrintDialog::Selection))
         ShowMessageReset(QStringLiteral("Impression impossible"));

@@ -80,10 +80,6 @@ TViewRoom ViewRoom(const TViewRoomInput &in);
 // height + 4, down only as far as the middle panel keeps 105 pixels.
 int ViewHeightAfterSplit(int height, int split, int minClientHeight, int middleHeight);
 
-// Answers the print dialog of the views; tests answer it (the default runs exec()).
-using PrintDialogRunner = std::function<int(QPrintDialog &dialog)>;
-void setPrintDialogRunner(PrintDialogRunner runner);
-
 class TFRichEditViewNew : public QWidget {
     Q_OBJECT
 public:

@@ -384,10 +384,10 @@ void TFGraphiques::PrintEntriesClick()
 {
     if (!TBItemPrintEntries->isEnabled())
         return;
-    QPrinter printer;
+    QPrinter &printer = CurrentPrinter();
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    if (dialog.exec() == QDialog::Accepted && !PrintDlgFonctionAccept(printer))
+    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgFonctionAccept(printer))
         ShowMessageReset(QStringLiteral("Impression impossible"));
 }
 

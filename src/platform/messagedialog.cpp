@@ -105,6 +105,18 @@ QMessageBox::Icon iconOf(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
+// The message box's buttons for a set of button flags (OK when none).
+QMessageBox::StandardButtons standardButtons(int buttons)
+{
+    QMessageBox::StandardButtons std;
+    for (const ButtonMap &m : buttonMap)
+        if (buttons & m.flag)
+            std |= m.button;
+    if (!std)
+        std = QMessageBox::Ok;
+    return std;
+}
+
 } // namespace
 
 QString DontShowAgainText()
@@ -180,12 +192,7 @@ int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption
     if (IsDontShowAgainSilenced(id, &stored))
         return stored;
 
-    QMessageBox::StandardButtons std;
-    for (const ButtonMap &m : buttonMap)
-        if (buttons & m.flag)
-            std |= m.button;
-    if (!std)
-        std = QMessageBox::Ok;
+    const QMessageBox::StandardButtons std = standardButtons(buttons);
     QMessageBox box(iconOf(type), caption, text, std);
     frenchButtons(box);
     QCheckBox *check = nullptr;
@@ -209,12 +216,7 @@ int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption
 int ShowPictureMessage(const QString &text, const QString &caption, TMsgDlgType type, int buttons,
                        const QPixmap &picture)
 {
-    QMessageBox::StandardButtons std;
-    for (const ButtonMap &m : buttonMap)
-        if (buttons & m.flag)
-            std |= m.button;
-    if (!std)
-        std = QMessageBox::Ok;
+    const QMessageBox::StandardButtons std = standardButtons(buttons);
     QMessageBox box(iconOf(type), caption, text, std);
     if (!picture.isNull())
         box.setIconPixmap(picture);

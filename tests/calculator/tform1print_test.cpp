@@ -128,6 +128,18 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     delete graph;
 }
 
+TEST_F(CalculatorPrinting, ANewCalculatorRaisesTheMarginsToThePrinter)
+{
+    CurrentPrinter().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(25.4, 12.7, 0, 0), QPageLayout::Millimeter,
+                                               QMarginsF(25.4, 12.7, 0, 0)));
+    form.reset();
+    PageMargins() = TPrintMargins{1000, 1500, 3000, 500};
+    form = std::make_unique<TForm1>(data.get());
+    const TPrintMargins &m = PageMargins();
+    EXPECT_EQ((TMarginSet{m.Left, m.Right, m.Top, m.Bottom}), (TMarginSet{2540, 1500, 3000, 500}));
+}
+
 TEST_F(CalculatorPrinting, EntriesArePrintedAllEvenWhenTheViewWasNeverOpened)
 {
     TEntryLists &l = entryLists();

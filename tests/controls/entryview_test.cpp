@@ -20,6 +20,7 @@
 #include "common/dialogs.h"
 #include "common/textutils.h"
 #include "controls/entryview.h"
+#include "platform/richprint.h"
 #include "controls/richeditsearch.h"
 #include "language/analysishost.h"
 #include "platform/messagedialog.h"
@@ -89,7 +90,7 @@ protected:
         delete view;
         SetEntryViewLookSource(nullptr);
         setMessageBoxRunner(nullptr);
-        setPrintDialogRunner(nullptr);
+        setSystemDialogRunner(nullptr);
         entryLists().reset();
     }
     QString text() const { return view->RichEditView->toPlainText(); }
@@ -324,7 +325,8 @@ TEST_F(OwnerTest, PrintingAllOrTheSelectionToPdf)
     TFRichEditViewNew *v = EntryViewRef(evCalculator);
     QTemporaryDir dir;
     QList<QAbstractPrintDialog::PrintRange> ranges;
-    setPrintDialogRunner([&](QPrintDialog &d) {
+    setSystemDialogRunner([&](QDialog &dialog) {
+        auto &d = static_cast<QPrintDialog &>(dialog);
         ranges << d.printRange();
         d.printer()->setOutputFormat(QPrinter::PdfFormat);
         d.printer()->setOutputFileName(dir.filePath(QStringLiteral("p%1.pdf").arg(ranges.size())));
