@@ -4,6 +4,7 @@
 #include "calculator/tform1.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
+#include "controls/screenanimations.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
@@ -143,6 +144,16 @@ void TDocumentWindows::ClearGraphs()
 QString TDocumentWindows::DocumentsFolder() const
 {
     return directories().folder(FileKind::Documents);
+}
+
+void TDocumentWindows::StartSaveAnimation()
+{
+    jorvane::StartSaveAnimation(TForm1::SaveAnimationTarget);
+}
+
+void TDocumentWindows::StartOpenAnimation()
+{
+    jorvane::StartOpenAnimation(TForm1::OpenAnimationTarget);
 }
 
 } // namespace jorvane

@@ -26,6 +26,8 @@ public:
     void ResetWindows() override;
     void ClearGraphs() override;
     QString DocumentsFolder() const override;
+    void StartSaveAnimation() override;
+    void StartOpenAnimation() override;
 };
 
 // Where a recent-file list is kept between runs (its section of the settings).

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "controls/entryrichedit.h"
+#include "controls/screenanimations.h"
 #include "controls/entryview.h"
 #include "calculator/progresswindows.h"
 #include "calculator/tdocmodified.h"
@@ -833,7 +834,7 @@ bool TForm1::entryKeyPress(QKeyEvent *e)
     };
     const bool consumed = RecallKeys.KeyDown(*box, key, haut->isEnabled(), bas->isEnabled(), actions);
     if (enter) {
-        if (AnalysisAllowed) {
+        if (AnalysisAllowed && !AnimationRunning()) {
             Edit_OnOk(Edit1_);
             Edit_OnOk(Edit2_);
             AnalysisAllowed = false;
@@ -851,7 +852,7 @@ bool TForm1::entryKeyPress(QKeyEvent *e)
 
 void TForm1::cmdExe_Click()
 {
-    if (!AnalysisAllowed)
+    if (!AnalysisAllowed || AnimationRunning())
         return;
     AnalysisAllowed = false;
     entryAnalysis().AnalyseEntry(TEntrySource::Calculator, RichEditExpression_->Text());
@@ -1461,6 +1462,7 @@ bool TForm1::FormCloseQuery()
         return false;
     }
     Closing = true;
+    SetAnimationsClosing(true);
     // The document's save prompt joins here once documents exist.
     closeConfirmed_ = true;
     ShutDown();

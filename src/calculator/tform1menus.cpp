@@ -1,5 +1,6 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
+#include "controls/screenanimations.h"
 
 #include <QLayout>
 
@@ -392,8 +393,11 @@ void TForm1::buildMenus()
     TBToolbarButtonMemoriser->hide();
     // The button and the menu item store the offered definition of this window.
     const auto memorise = [this] {
-        if (busyState().NotBusy())
-            MemoriseCandidate(3);
+        if (!busyState().NotBusy())
+            return;
+        const TMemoriseOutcome o = MemoriseCandidate(3).Outcome;
+        if (o == TMemoriseOutcome::Memorised || o == TMemoriseOutcome::Redefined)
+            StartMemoAnimation(RichEditExpression_, menuBar());
     };
     connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
     connect(TBItemMemoriser, &QAction::triggered, this, memorise);

@@ -26,6 +26,7 @@
 #include "common/texthelpers.h"
 #include "controls/colorscontainer.h"
 #include "controls/entryrichedit.h"
+#include "controls/screenanimations.h"
 #include "documents/graphparam.h"
 #include "graph2d/functioneditor2d.h"
 #include "language/calculatorwindows.h"
@@ -613,6 +614,9 @@ bool TFGraphiques::eventFilter(QObject *watched, QEvent *event)
 
 void TFGraphiques::ButtonOk_Click()
 {
+    // No entry is analysed while a save, open or memorise animation runs.
+    if (AnimationRunning())
+        return;
     const int64_t redraws = Core.RedrawsStarted;
     {
         EntryWindowScope scope(clone_ ? gwClone2D : gwMain2D);

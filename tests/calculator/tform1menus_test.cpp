@@ -1,6 +1,7 @@
 #include "calculatorwindowfixture.h"
 
 #include <QAction>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTextEdit>
 
 #include "calculator/historywindow.h"
+#include "controls/screenanimations.h"
 #include "calculator/tdocmodified.h"
 #include "graph2d/tfgraphiques.h"
 #include "settings/parameterswindow.h"
@@ -324,3 +326,18 @@ TEST_F(CalculatorMenus, FileMenuFollowsTheDocument)
 }
 
 } // namespace
+
+TEST_F(CalculatorMenus, NoEntryIsAnalysedWhileAnAnimationRuns)
+{
+    enter(QStringLiteral("1+2"));
+    ASSERT_EQ(entryLists().EntryTexts.size(), 1);
+    StartSaveAnimation(form.get());
+    ASSERT_TRUE(AnimationRunning());
+    enter(QStringLiteral("3+4"));
+    form->cmdExe_Click();
+    EXPECT_EQ(entryLists().EntryTexts.size(), 1) << "typed meanwhile, not analysed";
+    QTest::qWait(450);
+    EXPECT_FALSE(AnimationRunning());
+    form->cmdExe_Click();
+    EXPECT_EQ(entryLists().EntryTexts.size(), 2);
+}
