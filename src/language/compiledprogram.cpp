@@ -9,6 +9,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -77,6 +78,26 @@ TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
 [[gnu::target("fma")]] double cubeFused(double x)
 {
     return cubeOf(x);
+}
+
+// Whether the power POWER of A by B, worked out by multiplying for the whole exponent WHOLE,
+// is what the power operator gives: B is exactly WHOLE, neither A nor B has an imaginary part
+// (complex mode; a part -0 goes the general way too), A is not 1, and the power lies within
+// the range where the products are kept. Tested on the bits, without a comparison of doubles
+// that a NaN would make unordered.
+template <bool Real>
+[[gnu::always_inline]] inline bool multipliedPowerKept(const TComplexData &a,
+                                                       const TComplexData &b, double whole,
+                                                       double power)
+{
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    constexpr std::uint64_t magnitude = ~(std::uint64_t(1) << 63);
+    constexpr std::uint64_t lo = std::bit_cast<std::uint64_t>(SmallestMultipliedPower);
+    constexpr std::uint64_t hi = std::bit_cast<std::uint64_t>(LargestMultipliedPower);
+    std::uint64_t other = bits(b.Real) ^ bits(whole);
+    if (!Real)
+        other |= bits(a.Imaginary) | bits(b.Imaginary);
+    return other == 0 && bits(a.Real) != bits(1.0) && (bits(power) & magnitude) - lo <= hi - lo;
 }
 
 bool processorHasFma()
@@ -384,9 +405,9 @@ inline TCompiledProgram::TDone TCompiledProgram::worked(const TStep &s, const TC
 template <bool Real>
 bool TCompiledProgram::run(TComplexData &result) const
 {
-    if (es_->stopped()) [[unlikely]]
-        return runStopped<Real>(result);
-    return runFrom<Real>(0, result);
+    if (es_->stopped() || ln_->LnRecordMode || ln_->LnTrackMode) [[unlikely]]
+        return runGeneral<Real>(result);
+    return runFrom<Real, false>(0, result);
 }
 
 template <bool Real>
@@ -434,7 +455,7 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
         // tracking of the logarithm it skips.
         const double n = b.Real;
         if (!(n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
+              && a.Real != 0.0 && a.Real != 1.0))
             return program.other<Real>(s, last);
         const int whole = int(n);
         double power;
@@ -443,17 +464,13 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
         ln.LnCalled = ln.LnCalledSignal;
         v = TComplexData(power, 0.0);
     } else if constexpr (Op == opSquare || Op == opCube) {
-        // The same as the whole powers above, for the exponent the step was made for.
-        constexpr double whole = Op == opSquare ? 2.0 : 3.0;
-        if (!(b.Real == whole && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
-            return program.other<Real>(s, last);
-        // The products MultipliedPower makes for these exponents.
+        // The same as the whole powers above, for the exponent the step was made for: the
+        // products MultipliedPower makes for it, kept when they stay within its range (which
+        // leaves out a zero, infinite or NaN base).
         const double power = Op == opSquare ? a.Real * a.Real
                              : HasFma       ? cubeFused(a.Real)
                                             : cubeOf(a.Real);
-        const double m = std::fabs(power);
-        if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
+        if (!multipliedPowerKept<Real>(a, b, Op == opSquare ? 2.0 : 3.0, power))
             return program.other<Real>(s, last);
         ln.LnCalled = ln.LnCalledSignal;
         v = TComplexData(power, 0.0);
@@ -466,8 +483,7 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
     } else if constexpr (Op == opSqrt) {
         // In complex mode, what ComplexPower gives for the power 1/2 of a positive real number.
         if (Real ? !(a.Real >= 0.0)
-                 : !(a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)
-                     && !ln.LnRecordMode && !ln.LnTrackMode))
+                 : !(a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)))
             return program.other<Real>(s, last);
         if (!Real)
             ln.LnCalled = ln.LnCalledSignal;
@@ -523,7 +539,7 @@ TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
                  &stepProc<Real, opCall2, 2>, &stepProc<Real, opCall2, 3>);
 }
 
-template <bool Real>
+template <bool Real, bool General>
 inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) const
 {
     halted_ = false;
@@ -533,7 +549,7 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
     // looked at after those and after the handlers only (halted_).
     const TStep *end = steps_.data() + steps_.size();
     for (const TStep *s = steps_.data() + first; s < end; ++s) {
-        last = s->Procs[Real](*this, *s, last);
+        last = General ? other<Real>(*s, last) : s->Procs[Real](*this, *s, last);
         if (halted_) [[unlikely]]
             return false;
     }
@@ -547,8 +563,10 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
 }
 
 template <bool Real>
-bool TCompiledProgram::runStopped(TComplexData &result) const
+bool TCompiledProgram::runGeneral(TComplexData &result) const
 {
+    if (!es_->stopped())
+        return runFrom<Real, true>(0, result);
     // As the reduction of the token list: the first step runs, and the evaluation stops after
     // it unless that step cleared the error.
     if (steps_.empty()) {
@@ -563,7 +581,7 @@ bool TCompiledProgram::runStopped(TComplexData &result) const
         *s.R = w.Value;
     if (es_->stopped())
         return false;
-    return runFrom<Real>(1, result);
+    return runFrom<Real, true>(1, result);
 }
 
 template bool TCompiledProgram::run<true>(TComplexData &) const;

@@ -110,11 +110,14 @@ public:
 private:
     bool sameColumns(const CFcomposite &f) const;
     template <bool Real> bool run(TComplexData &result) const;
-    // An error already set: the first step runs, then the evaluation stops.
-    template <bool Real> [[gnu::noinline]] bool runStopped(TComplexData &result) const;
-    template <bool Real> bool runFrom(std::size_t first, TComplexData &result) const;
+    // An error already set, or the logarithms' branches recorded or followed: every step goes
+    // the general way (and with an error set, the evaluation stops after the first step).
+    template <bool Real> [[gnu::noinline]] bool runGeneral(TComplexData &result) const;
+    // GENERAL: every step the general way, else by its procedure.
+    template <bool Real, bool General> bool runFrom(std::size_t first, TComplexData &result) const;
     // The step procedure of the operation OP with its operands from FORM: APrevious + 2 *
-    // BPrevious.
+    // BPrevious. It runs only while the branches of logarithms are neither recorded nor
+    // followed (looked at once per run).
     template <bool Real, TOp Op, int Form>
     static TComplexData stepProc(const TCompiledProgram &program, const TStep &step,
                                  TComplexData last);
