@@ -72,14 +72,6 @@ TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
     return DoubleLengthTimes(base, DoubleLengthTimes(base, base)).Hi;
 }
 
-// The same with the processor's fused multiply-add instead of the library's call: both are
-// exact, so the powers are the same. (One product of each pair summed is an exact zero: no
-// contraction of the sums could round differently.)
-[[gnu::target("fma")]] double cubeFused(double x)
-{
-    return cubeOf(x);
-}
-
 // Whether the power POWER of A by B, worked out by multiplying for the whole exponent WHOLE,
 // is what the power operator gives: B is exactly WHOLE, neither A nor B has an imaginary part
 // (complex mode; a part -0 goes the general way too), A is not 1, and the power lies within
@@ -463,17 +455,11 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
             return program.other<Real>(s, last);
         ln.LnCalled = ln.LnCalledSignal;
         v = TComplexData(power, 0.0);
-    } else if constexpr (Op == opSquare || Op == opCube) {
-        // The same as the whole powers above, for the exponent the step was made for: the
-        // products MultipliedPower makes for it, kept when they stay within its range (which
-        // leaves out a zero, infinite or NaN base).
-        const double power = Op == opSquare ? a.Real * a.Real
-                             : HasFma       ? cubeFused(a.Real)
-                                            : cubeOf(a.Real);
-        if (!multipliedPowerKept<Real>(a, b, Op == opSquare ? 2.0 : 3.0, power))
-            return program.other<Real>(s, last);
-        ln.LnCalled = ln.LnCalledSignal;
-        v = TComplexData(power, 0.0);
+    } else if constexpr (Op == opSquare) {
+        // The same as the whole powers above, for the exponent the step was made for.
+        return multipliedStep<Real, Form>(program, s, last, a, 2.0, a.Real * a.Real);
+    } else if constexpr (Op == opCube) {
+        return multipliedStep<Real, Form>(program, s, last, a, 3.0, cubeOf(a.Real));
     } else if constexpr (Op == opExp) {
         if (!ExpValue(a, Real, v))
             return program.other<Real>(s, last);
@@ -502,6 +488,37 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
     return v;
 }
 
+template <bool Real, int Form>
+[[gnu::always_inline]] inline TComplexData
+TCompiledProgram::multipliedStep(const TCompiledProgram &program, const TStep &s,
+                                 TComplexData last, const TComplexData &a, double whole,
+                                 double power)
+{
+    // The products MultipliedPower makes for the exponent, kept when they stay within its range
+    // (which leaves out a zero, infinite or NaN base).
+    const TComplexData b = Form & 2 ? last : *s.B;
+    if (!multipliedPowerKept<Real>(a, b, whole, power))
+        return program.other<Real>(s, last);
+    LnBranchState &ln = *program.ln_;
+    ln.LnCalled = ln.LnCalledSignal;
+    const TComplexData v(power, 0.0);
+    if (s.Stored)
+        StoreWhole(*s.R, v);
+    return v;
+}
+
+// The cube with the processor's fused multiply-add instead of the library's call: both are
+// exact, so the powers are the same. (One product of each pair summed is an exact zero: no
+// contraction of the sums could round differently.)
+template <bool Real, int Form>
+[[gnu::target("fma")]] TComplexData
+TCompiledProgram::cubeProcFused(const TCompiledProgram &program, const TStep &s,
+                                TComplexData last)
+{
+    const TComplexData a = Form & 1 ? last : *s.A;
+    return multipliedStep<Real, Form>(program, s, last, a, 3.0, cubeOf(a.Real));
+}
+
 template <bool Real>
 TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
 {
@@ -526,7 +543,12 @@ TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
         JV_FORMS(opSqrt)
         JV_FORMS(opAbs)
         JV_FORMS(opSquare)
-        JV_FORMS(opCube)
+    case opCube:
+        if (HasFma)
+            return forms(&cubeProcFused<Real, 0>, &cubeProcFused<Real, 1>,
+                         &cubeProcFused<Real, 2>, &cubeProcFused<Real, 3>);
+        return forms(&stepProc<Real, opCube, 0>, &stepProc<Real, opCube, 1>,
+                     &stepProc<Real, opCube, 2>, &stepProc<Real, opCube, 3>);
     case opLn:
     case opTan:
     case opCall1:
@@ -582,6 +604,25 @@ bool TCompiledProgram::runGeneral(TComplexData &result) const
     if (es_->stopped())
         return false;
     return runFrom<Real, true>(1, result);
+}
+
+void TCompiledProgram::RunAt(TComplexData &xCell, double re, double im, bool &busy,
+                             TComplexData &result) const
+{
+    StoreWhole(xCell, re, im);
+    busy = true;
+    if (ln_->LnLevel >= 0)
+        ln_->BeginEvaluation();
+    // What Run() does, its two ways worked out here rather than through another call.
+    const bool real = es_->BNumberModeReal;
+    bool ok;
+    if (es_->stopped() || ln_->LnRecordMode || ln_->LnTrackMode) [[unlikely]]
+        ok = real ? runGeneral<true>(result) : runGeneral<false>(result);
+    else
+        ok = real ? runFrom<true, false>(0, result) : runFrom<false, false>(0, result);
+    busy = false;
+    if (!ok)
+        result = ComplexZero;
 }
 
 template bool TCompiledProgram::run<true>(TComplexData &) const;

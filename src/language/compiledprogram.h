@@ -106,6 +106,11 @@ public:
             ln_->BeginEvaluation();
         return es_->BNumberModeReal ? run<true>(result) : run<false>(result);
     }
+    // Run() at the point (RE, IM) stored into XCELL, the function's x cell, with BUSY set for
+    // the time of the run; RESULT is 0 when an operator stopped the evaluation. For a caller
+    // that found the program current: one call a point.
+    [[gnu::noinline]] void RunAt(TComplexData &xCell, double re, double im, bool &busy,
+                                 TComplexData &result) const;
 
 private:
     bool sameColumns(const CFcomposite &f) const;
@@ -122,6 +127,15 @@ private:
     static TComplexData stepProc(const TCompiledProgram &program, const TStep &step,
                                  TComplexData last);
     template <bool Real> static TStepProc stepProcOf(TOp op, int form);
+    // The procedure of a cube step on a processor with fused multiply-add.
+    template <bool Real, int Form>
+    static TComplexData cubeProcFused(const TCompiledProgram &program, const TStep &step,
+                                      TComplexData last);
+    // The end of a square or cube step of operands A and B: POWER kept or the general way.
+    template <bool Real, int Form>
+    static TComplexData multipliedStep(const TCompiledProgram &program, const TStep &step,
+                                       TComplexData last, const TComplexData &a, double whole,
+                                       double power);
     // A step not worked out by its procedure: the general way, its handler when needed. Sets
     // halted_ when the evaluation must stop after it.
     template <bool Real>
