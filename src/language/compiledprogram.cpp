@@ -169,6 +169,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     const TintegerArray &tabArgColumn = once ? cf.TokenTabArgs.Vector() : tabArgs_;
     const TObjetResArray &resultColumn = once ? cf.TokenResults.Vector() : results_;
     steps_.clear();
+    fast_.clear();
     steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
@@ -260,6 +261,24 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     finalIsLast_ = !steps_.empty() && final_ == steps_.back().R;
     if (TStep *from = cellStep(final_); from && !finalIsLast_)
         from->Stored = true;
+    // Made from the steps as they are now, their cells stored where they are read.
+    // A square multiplied by a constant (or any value in a cell), as in 2*x^2: one procedure.
+    fast_.clear();
+    fast_.reserve(steps_.size());
+    for (std::size_t s = 0; s < steps_.size(); ++s) {
+        fast_.push_back(steps_[s]);
+        TStep &head = fast_.back();
+        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+            continue;
+        const TStep &next = steps_[s + 1];
+        if (next.Op != opMultiply || next.APrevious == next.BPrevious)
+            continue;
+        head.Next = &next;
+        const bool cellLeft = next.BPrevious;
+        head.Procs[0] = scaledSquareProcOf<false>(head.APrevious, cellLeft);
+        head.Procs[1] = scaledSquareProcOf<true>(head.APrevious, cellLeft);
+        ++s;
+    }
     usable_ = ok;
 }
 
@@ -519,6 +538,44 @@ TCompiledProgram::cubeProcFused(const TCompiledProgram &program, const TStep &s,
     return multipliedStep<Real, Form>(program, s, last, a, 3.0, cubeOf(a.Real));
 }
 
+template <bool Real, int Form, bool CellLeft>
+TComplexData TCompiledProgram::scaledSquareProc(const TCompiledProgram &program, const TStep &s,
+                                                TComplexData last)
+{
+    const TComplexData a = Form & 1 ? last : *s.A;
+    const double power = a.Real * a.Real;
+    if (!multipliedPowerKept<Real>(a, *s.B, 2.0, power)) [[unlikely]]
+        return program.otherThenNext<Real>(s, last);
+    LnBranchState &ln = *program.ln_;
+    ln.LnCalled = ln.LnCalledSignal;
+    const TComplexData p(power, 0.0);
+    if (s.Stored)
+        StoreWhole(*s.R, p);
+    // The product step's own work, its operand from its cell.
+    const TStep &t = *s.Next;
+    const TComplexData v = CellLeft ? MultiplyValues(*t.A, p, Real) : MultiplyValues(p, *t.B, Real);
+    if (t.Stored)
+        StoreWhole(*t.R, v);
+    return v;
+}
+
+template <bool Real>
+TComplexData TCompiledProgram::otherThenNext(const TStep &s, TComplexData last) const
+{
+    const TComplexData v = other<Real>(s, last);
+    if (halted_)
+        return v;
+    return s.Next->Procs[Real](*this, *s.Next, v);
+}
+
+template <bool Real>
+TCompiledProgram::TStepProc TCompiledProgram::scaledSquareProcOf(bool aPrevious, bool cellLeft)
+{
+    if (aPrevious)
+        return cellLeft ? &scaledSquareProc<Real, 1, true> : &scaledSquareProc<Real, 1, false>;
+    return cellLeft ? &scaledSquareProc<Real, 0, true> : &scaledSquareProc<Real, 0, false>;
+}
+
 template <bool Real>
 TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
 {
@@ -568,9 +625,11 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
     // The value of the step before, handed from each step to the next.
     TComplexData last = first > 0 ? *steps_[first - 1].R : ComplexZero;
     // The steps worked out in place leave no error unless they say so: the error texts are
-    // looked at after those and after the handlers only (halted_).
-    const TStep *end = steps_.data() + steps_.size();
-    for (const TStep *s = steps_.data() + first; s < end; ++s) {
+    // looked at after those and after the handlers only (halted_). The general way runs every
+    // step of its own; the usual one starts from the first.
+    const std::vector<TStep> &steps = General ? steps_ : fast_;
+    const TStep *end = steps.data() + steps.size();
+    for (const TStep *s = steps.data() + first; s < end; ++s) {
         last = General ? other<Real>(*s, last) : s->Procs[Real](*this, *s, last);
         if (halted_) [[unlikely]]
             return false;

@@ -83,6 +83,9 @@ public:
         TComplexData *R = nullptr;
         int ArgBegin = 0; // opCallN: into Args
         int ArgCount = 0;
+        // A square whose value is multiplied by the step after: that step, worked out by this
+        // one's procedure (in the list of the usual way only).
+        const TStep *Next = nullptr;
     };
 
     // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
@@ -127,10 +130,16 @@ private:
     static TComplexData stepProc(const TCompiledProgram &program, const TStep &step,
                                  TComplexData last);
     template <bool Real> static TStepProc stepProcOf(TOp op, int form);
+    template <bool Real> static TStepProc scaledSquareProcOf(bool aPrevious, bool cellLeft);
     // The procedure of a cube step on a processor with fused multiply-add.
     template <bool Real, int Form>
     static TComplexData cubeProcFused(const TCompiledProgram &program, const TStep &step,
                                       TComplexData last);
+    // A square step and the product by a cell that follows it (the cell on the left or on
+    // the right of the square), in one procedure.
+    template <bool Real, int Form, bool CellLeft>
+    static TComplexData scaledSquareProc(const TCompiledProgram &program, const TStep &step,
+                                         TComplexData last);
     // The end of a square or cube step of operands A and B: POWER kept or the general way.
     template <bool Real, int Form>
     static TComplexData multipliedStep(const TCompiledProgram &program, const TStep &step,
@@ -140,6 +149,9 @@ private:
     // halted_ when the evaluation must stop after it.
     template <bool Real>
     [[gnu::noinline]] TComplexData other(const TStep &s, TComplexData last) const;
+    // other() for step S, then the step it works out after its own (Next) unless stopped.
+    template <bool Real>
+    [[gnu::noinline]] TComplexData otherThenNext(const TStep &s, TComplexData last) const;
     // What a step worked out apart from the loop did.
     enum TDone { doneByHandler, doneInPlace, doneMayHaveFailed };
     struct TWorked {
@@ -176,6 +188,9 @@ private:
     TObjetResArray results_;
 
     std::vector<TStep> steps_;
+    // The steps as the usual way runs them: those of steps_, a square and the product after it
+    // as one.
+    std::vector<TStep> fast_;
     std::vector<const TComplexData *> args_;
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;
