@@ -2,12 +2,14 @@
 // A function evaluated through its program gives what the reduction of its token list gives:
 // the same value to the bit (NaN to NaN), the same table or none, and the same three error
 // texts, in both number modes, in every way of calling it (a plot's point evaluator too), from a clean start or with an error
-// already set. The input bytes are read as choices of a small expression grammar (values,
+// already set, and while the logarithms are recorded for the branch tracking, the same
+// logarithms counted. The input bytes are read as choices of a small expression grammar (values,
 // arithmetic, functions with their refusals, tables, expression arguments) and of the values.
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
 #include "language/languagesetup.h"
+#include "values/complexfunctions.h"
 #include "values/evalstate.h"
 
 #include <QString>
@@ -88,6 +90,9 @@ struct Outcome {
     TComplexData Value;
     bool Table = false;
     QString Error, MathError, Deferred;
+    // While the logarithms are recorded: whether one was worked out, and the number of the last.
+    bool LnCalled = false;
+    int LastLnCall = -1;
 };
 
 bool sameDouble(double a, double b)
@@ -101,11 +106,13 @@ bool same(const Outcome &a, const Outcome &b)
 {
     return sameDouble(a.Value.Real, b.Value.Real)
            && sameDouble(a.Value.Imaginary, b.Value.Imaginary) && a.Table == b.Table
-           && a.Error == b.Error && a.MathError == b.MathError && a.Deferred == b.Deferred;
+           && a.Error == b.Error && a.MathError == b.MathError && a.Deferred == b.Deferred
+           && a.LnCalled == b.LnCalled && a.LastLnCall == b.LastLnCall;
 }
 
+// RECORD: the evaluation runs while a driver of the branch tracking records the logarithms.
 Outcome evaluate(CFcomposite &f, TPointEvaluator &point, int way, const TComplexData &x,
-                 const TComplexData &y, bool startStopped, bool programs)
+                 const TComplexData &y, bool startStopped, bool programs, bool record)
 {
     evaluatorState().UsePrograms = programs;
     evalState().clearErrors();
@@ -114,12 +121,23 @@ Outcome evaluate(CFcomposite &f, TPointEvaluator &point, int way, const TComplex
     Outcome o;
     TTableResult table;
     const TComplexData args[2] = {x, y};
-    switch (way) {
-    case 0: Evaluate(f, x, x, x, table, o.Value); break;
-    case 1: Evaluate1(f, x, o.Value); break;
-    case 2: Evaluate2(f, x, y, x, x, table, o.Value); break;
-    case 3: EvaluateN(f, x, x, x, args, table, o.Value); break;
-    default: point.Evaluate(x, x, x, table, o.Value); break;
+    const auto once = [&] {
+        switch (way) {
+        case 0: Evaluate(f, x, x, x, table, o.Value); break;
+        case 1: Evaluate1(f, x, o.Value); break;
+        case 2: Evaluate2(f, x, y, x, x, table, o.Value); break;
+        case 3: EvaluateN(f, x, x, x, args, table, o.Value); break;
+        default: point.Evaluate(x, x, x, table, o.Value); break;
+        }
+    };
+    if (record) {
+        LnTrackingDriver driver;
+        o.LnCalled = driver.Probe([&] {
+            once();
+            o.LastLnCall = lnState().ILnCall.at(std::size_t(driver.level()));
+        });
+    } else {
+        once();
     }
     o.Table = table != nullptr;
     o.Error = evalState().ErrorText;
@@ -145,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TComplexData x = Values[c.next(std::size(Values))];
     const TComplexData y = Values[c.next(std::size(Values))];
     const bool startStopped = c.next(8) == 0;
+    const bool record = c.next(4) == 0;
     const QString text = expression(c, 0);
 
     CFcomposite f;
@@ -157,17 +176,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int way = 0; way < 5; ++way) {
             // The program first (made on the first run, reused on the second), then the tokens.
             for (int again = 0; again < 2; ++again) {
-                const Outcome fast = evaluate(f, point, way, x, y, startStopped, true);
-                const Outcome slow = evaluate(f, point, way == 4 ? 0 : way, x, y, startStopped, false);
+                const Outcome fast = evaluate(f, point, way, x, y, startStopped, true, record);
+                const Outcome slow =
+                    evaluate(f, point, way == 4 ? 0 : way, x, y, startStopped, false, record);
                 if (!same(fast, slow)) {
                     std::fprintf(stderr,
                                  "%s mode %d way %d x=%g%+gi: program %.17g%+.17gi [%s|%s|%s] "
-                                 "tokens %.17g%+.17gi [%s|%s|%s]\n",
+                                 "ln %d %d tokens %.17g%+.17gi [%s|%s|%s] ln %d %d\n",
                                  qPrintable(text), round, way, x.Real, x.Imaginary,
                                  fast.Value.Real, fast.Value.Imaginary, qPrintable(fast.Error),
                                  qPrintable(fast.MathError), qPrintable(fast.Deferred),
-                                 slow.Value.Real, slow.Value.Imaginary, qPrintable(slow.Error),
-                                 qPrintable(slow.MathError), qPrintable(slow.Deferred));
+                                 int(fast.LnCalled), fast.LastLnCall, slow.Value.Real,
+                                 slow.Value.Imaginary, qPrintable(slow.Error),
+                                 qPrintable(slow.MathError), qPrintable(slow.Deferred),
+                                 int(slow.LnCalled), slow.LastLnCall);
                     std::abort();
                 }
             }

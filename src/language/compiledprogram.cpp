@@ -9,6 +9,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -71,12 +72,24 @@ TCompiledProgram::TOp inlinedOp(const TInlined (&table)[N], TOperatorProc proc,
     return DoubleLengthTimes(base, DoubleLengthTimes(base, base)).Hi;
 }
 
-// The same with the processor's fused multiply-add instead of the library's call: both are
-// exact, so the powers are the same. (One product of each pair summed is an exact zero: no
-// contraction of the sums could round differently.)
-[[gnu::target("fma")]] double cubeFused(double x)
+// Whether the power POWER of A by B, worked out by multiplying for the whole exponent WHOLE,
+// is what the power operator gives: B is exactly WHOLE, neither A nor B has an imaginary part
+// (complex mode; a part -0 goes the general way too), A is not 1, and the power lies within
+// the range where the products are kept. Tested on the bits, without a comparison of doubles
+// that a NaN would make unordered.
+template <bool Real>
+[[gnu::always_inline]] inline bool multipliedPowerKept(const TComplexData &a,
+                                                       const TComplexData &b, double whole,
+                                                       double power)
 {
-    return cubeOf(x);
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    constexpr std::uint64_t magnitude = ~(std::uint64_t(1) << 63);
+    constexpr std::uint64_t lo = std::bit_cast<std::uint64_t>(SmallestMultipliedPower);
+    constexpr std::uint64_t hi = std::bit_cast<std::uint64_t>(LargestMultipliedPower);
+    std::uint64_t other = bits(b.Real) ^ bits(whole);
+    if (!Real)
+        other |= bits(a.Imaginary) | bits(b.Imaginary);
+    return other == 0 && bits(a.Real) != bits(1.0) && (bits(power) & magnitude) - lo <= hi - lo;
 }
 
 bool processorHasFma()
@@ -156,6 +169,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     const TintegerArray &tabArgColumn = once ? cf.TokenTabArgs.Vector() : tabArgs_;
     const TObjetResArray &resultColumn = once ? cf.TokenResults.Vector() : results_;
     steps_.clear();
+    fast_.clear();
     steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
@@ -247,6 +261,24 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     finalIsLast_ = !steps_.empty() && final_ == steps_.back().R;
     if (TStep *from = cellStep(final_); from && !finalIsLast_)
         from->Stored = true;
+    // Made from the steps as they are now, their cells stored where they are read.
+    // A square multiplied by a constant (or any value in a cell), as in 2*x^2: one procedure.
+    fast_.clear();
+    fast_.reserve(steps_.size());
+    for (std::size_t s = 0; s < steps_.size(); ++s) {
+        fast_.push_back(steps_[s]);
+        TStep &head = fast_.back();
+        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+            continue;
+        const TStep &next = steps_[s + 1];
+        if (next.Op != opMultiply || next.APrevious == next.BPrevious)
+            continue;
+        head.Next = &next;
+        const bool cellLeft = next.BPrevious;
+        head.Procs[0] = scaledSquareProcOf<false>(head.APrevious, cellLeft);
+        head.Procs[1] = scaledSquareProcOf<true>(head.APrevious, cellLeft);
+        ++s;
+    }
     usable_ = ok;
 }
 
@@ -384,9 +416,9 @@ inline TCompiledProgram::TDone TCompiledProgram::worked(const TStep &s, const TC
 template <bool Real>
 bool TCompiledProgram::run(TComplexData &result) const
 {
-    if (es_->stopped()) [[unlikely]]
-        return runStopped<Real>(result);
-    return runFrom<Real>(0, result);
+    if (es_->stopped() || ln_->LnRecordMode || ln_->LnTrackMode) [[unlikely]]
+        return runGeneral<Real>(result);
+    return runFrom<Real, false>(0, result);
 }
 
 template <bool Real>
@@ -434,7 +466,7 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
         // tracking of the logarithm it skips.
         const double n = b.Real;
         if (!(n >= 1.0 && n <= MaxMultipliedExponent && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
+              && a.Real != 0.0 && a.Real != 1.0))
             return program.other<Real>(s, last);
         const int whole = int(n);
         double power;
@@ -442,21 +474,11 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
             return program.other<Real>(s, last);
         ln.LnCalled = ln.LnCalledSignal;
         v = TComplexData(power, 0.0);
-    } else if constexpr (Op == opSquare || Op == opCube) {
+    } else if constexpr (Op == opSquare) {
         // The same as the whole powers above, for the exponent the step was made for.
-        constexpr double whole = Op == opSquare ? 2.0 : 3.0;
-        if (!(b.Real == whole && (Real || (a.Imaginary == 0.0 && b.Imaginary == 0.0))
-              && a.Real != 0.0 && a.Real != 1.0 && !ln.LnRecordMode && !ln.LnTrackMode))
-            return program.other<Real>(s, last);
-        // The products MultipliedPower makes for these exponents.
-        const double power = Op == opSquare ? a.Real * a.Real
-                             : HasFma       ? cubeFused(a.Real)
-                                            : cubeOf(a.Real);
-        const double m = std::fabs(power);
-        if (!(m >= SmallestMultipliedPower && m <= LargestMultipliedPower))
-            return program.other<Real>(s, last);
-        ln.LnCalled = ln.LnCalledSignal;
-        v = TComplexData(power, 0.0);
+        return multipliedStep<Real, Form>(program, s, last, a, 2.0, a.Real * a.Real);
+    } else if constexpr (Op == opCube) {
+        return multipliedStep<Real, Form>(program, s, last, a, 3.0, cubeOf(a.Real));
     } else if constexpr (Op == opExp) {
         if (!ExpValue(a, Real, v))
             return program.other<Real>(s, last);
@@ -466,8 +488,7 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
     } else if constexpr (Op == opSqrt) {
         // In complex mode, what ComplexPower gives for the power 1/2 of a positive real number.
         if (Real ? !(a.Real >= 0.0)
-                 : !(a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)
-                     && !ln.LnRecordMode && !ln.LnTrackMode))
+                 : !(a.Imaginary == 0.0 && a.Real > 0.0 && a.Real != 1.0 && std::isfinite(a.Real)))
             return program.other<Real>(s, last);
         if (!Real)
             ln.LnCalled = ln.LnCalledSignal;
@@ -484,6 +505,75 @@ TComplexData TCompiledProgram::stepProc(const TCompiledProgram &program, const T
     if (s.Stored)
         StoreWhole(*s.R, v);
     return v;
+}
+
+template <bool Real, int Form>
+[[gnu::always_inline]] inline TComplexData
+TCompiledProgram::multipliedStep(const TCompiledProgram &program, const TStep &s,
+                                 TComplexData last, const TComplexData &a, double whole,
+                                 double power)
+{
+    // The products MultipliedPower makes for the exponent, kept when they stay within its range
+    // (which leaves out a zero, infinite or NaN base).
+    const TComplexData b = Form & 2 ? last : *s.B;
+    if (!multipliedPowerKept<Real>(a, b, whole, power))
+        return program.other<Real>(s, last);
+    LnBranchState &ln = *program.ln_;
+    ln.LnCalled = ln.LnCalledSignal;
+    const TComplexData v(power, 0.0);
+    if (s.Stored)
+        StoreWhole(*s.R, v);
+    return v;
+}
+
+// The cube with the processor's fused multiply-add instead of the library's call: both are
+// exact, so the powers are the same. (One product of each pair summed is an exact zero: no
+// contraction of the sums could round differently.)
+template <bool Real, int Form>
+[[gnu::target("fma")]] TComplexData
+TCompiledProgram::cubeProcFused(const TCompiledProgram &program, const TStep &s,
+                                TComplexData last)
+{
+    const TComplexData a = Form & 1 ? last : *s.A;
+    return multipliedStep<Real, Form>(program, s, last, a, 3.0, cubeOf(a.Real));
+}
+
+template <bool Real, int Form, bool CellLeft>
+TComplexData TCompiledProgram::scaledSquareProc(const TCompiledProgram &program, const TStep &s,
+                                                TComplexData last)
+{
+    const TComplexData a = Form & 1 ? last : *s.A;
+    const double power = a.Real * a.Real;
+    if (!multipliedPowerKept<Real>(a, *s.B, 2.0, power)) [[unlikely]]
+        return program.otherThenNext<Real>(s, last);
+    LnBranchState &ln = *program.ln_;
+    ln.LnCalled = ln.LnCalledSignal;
+    const TComplexData p(power, 0.0);
+    if (s.Stored)
+        StoreWhole(*s.R, p);
+    // The product step's own work, its operand from its cell.
+    const TStep &t = *s.Next;
+    const TComplexData v = CellLeft ? MultiplyValues(*t.A, p, Real) : MultiplyValues(p, *t.B, Real);
+    if (t.Stored)
+        StoreWhole(*t.R, v);
+    return v;
+}
+
+template <bool Real>
+TComplexData TCompiledProgram::otherThenNext(const TStep &s, TComplexData last) const
+{
+    const TComplexData v = other<Real>(s, last);
+    if (halted_)
+        return v;
+    return s.Next->Procs[Real](*this, *s.Next, v);
+}
+
+template <bool Real>
+TCompiledProgram::TStepProc TCompiledProgram::scaledSquareProcOf(bool aPrevious, bool cellLeft)
+{
+    if (aPrevious)
+        return cellLeft ? &scaledSquareProc<Real, 1, true> : &scaledSquareProc<Real, 1, false>;
+    return cellLeft ? &scaledSquareProc<Real, 0, true> : &scaledSquareProc<Real, 0, false>;
 }
 
 template <bool Real>
@@ -510,7 +600,12 @@ TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
         JV_FORMS(opSqrt)
         JV_FORMS(opAbs)
         JV_FORMS(opSquare)
-        JV_FORMS(opCube)
+    case opCube:
+        if (HasFma)
+            return forms(&cubeProcFused<Real, 0>, &cubeProcFused<Real, 1>,
+                         &cubeProcFused<Real, 2>, &cubeProcFused<Real, 3>);
+        return forms(&stepProc<Real, opCube, 0>, &stepProc<Real, opCube, 1>,
+                     &stepProc<Real, opCube, 2>, &stepProc<Real, opCube, 3>);
     case opLn:
     case opTan:
     case opCall1:
@@ -523,17 +618,19 @@ TCompiledProgram::TStepProc TCompiledProgram::stepProcOf(TOp op, int form)
                  &stepProc<Real, opCall2, 2>, &stepProc<Real, opCall2, 3>);
 }
 
-template <bool Real>
+template <bool Real, bool General>
 inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) const
 {
     halted_ = false;
     // The value of the step before, handed from each step to the next.
     TComplexData last = first > 0 ? *steps_[first - 1].R : ComplexZero;
     // The steps worked out in place leave no error unless they say so: the error texts are
-    // looked at after those and after the handlers only (halted_).
-    const TStep *end = steps_.data() + steps_.size();
-    for (const TStep *s = steps_.data() + first; s < end; ++s) {
-        last = s->Procs[Real](*this, *s, last);
+    // looked at after those and after the handlers only (halted_). The general way runs every
+    // step of its own; the usual one starts from the first.
+    const std::vector<TStep> &steps = General ? steps_ : fast_;
+    const TStep *end = steps.data() + steps.size();
+    for (const TStep *s = steps.data() + first; s < end; ++s) {
+        last = General ? other<Real>(*s, last) : s->Procs[Real](*this, *s, last);
         if (halted_) [[unlikely]]
             return false;
     }
@@ -547,8 +644,10 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
 }
 
 template <bool Real>
-bool TCompiledProgram::runStopped(TComplexData &result) const
+bool TCompiledProgram::runGeneral(TComplexData &result) const
 {
+    if (!es_->stopped())
+        return runFrom<Real, true>(0, result);
     // As the reduction of the token list: the first step runs, and the evaluation stops after
     // it unless that step cleared the error.
     if (steps_.empty()) {
@@ -563,7 +662,26 @@ bool TCompiledProgram::runStopped(TComplexData &result) const
         *s.R = w.Value;
     if (es_->stopped())
         return false;
-    return runFrom<Real>(1, result);
+    return runFrom<Real, true>(1, result);
+}
+
+void TCompiledProgram::RunAt(TComplexData &xCell, double re, double im, bool &busy,
+                             TComplexData &result) const
+{
+    StoreWhole(xCell, re, im);
+    busy = true;
+    if (ln_->LnLevel >= 0)
+        ln_->BeginEvaluation();
+    // What Run() does, its two ways worked out here rather than through another call.
+    const bool real = es_->BNumberModeReal;
+    bool ok;
+    if (es_->stopped() || ln_->LnRecordMode || ln_->LnTrackMode) [[unlikely]]
+        ok = real ? runGeneral<true>(result) : runGeneral<false>(result);
+    else
+        ok = real ? runFrom<true, false>(0, result) : runFrom<false, false>(0, result);
+    busy = false;
+    if (!ok)
+        result = ComplexZero;
 }
 
 template bool TCompiledProgram::run<true>(TComplexData &) const;

@@ -83,6 +83,9 @@ public:
         TComplexData *R = nullptr;
         int ArgBegin = 0; // opCallN: into Args
         int ArgCount = 0;
+        // A square whose value is multiplied by the step after: that step, worked out by this
+        // one's procedure (in the list of the usual way only).
+        const TStep *Next = nullptr;
     };
 
     // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
@@ -106,23 +109,49 @@ public:
             ln_->BeginEvaluation();
         return es_->BNumberModeReal ? run<true>(result) : run<false>(result);
     }
+    // Run() at the point (RE, IM) stored into XCELL, the function's x cell, with BUSY set for
+    // the time of the run; RESULT is 0 when an operator stopped the evaluation. For a caller
+    // that found the program current: one call a point.
+    [[gnu::noinline]] void RunAt(TComplexData &xCell, double re, double im, bool &busy,
+                                 TComplexData &result) const;
 
 private:
     bool sameColumns(const CFcomposite &f) const;
     template <bool Real> bool run(TComplexData &result) const;
-    // An error already set: the first step runs, then the evaluation stops.
-    template <bool Real> [[gnu::noinline]] bool runStopped(TComplexData &result) const;
-    template <bool Real> bool runFrom(std::size_t first, TComplexData &result) const;
+    // An error already set, or the logarithms' branches recorded or followed: every step goes
+    // the general way (and with an error set, the evaluation stops after the first step).
+    template <bool Real> [[gnu::noinline]] bool runGeneral(TComplexData &result) const;
+    // GENERAL: every step the general way, else by its procedure.
+    template <bool Real, bool General> bool runFrom(std::size_t first, TComplexData &result) const;
     // The step procedure of the operation OP with its operands from FORM: APrevious + 2 *
-    // BPrevious.
+    // BPrevious. It runs only while the branches of logarithms are neither recorded nor
+    // followed (looked at once per run).
     template <bool Real, TOp Op, int Form>
     static TComplexData stepProc(const TCompiledProgram &program, const TStep &step,
                                  TComplexData last);
     template <bool Real> static TStepProc stepProcOf(TOp op, int form);
+    template <bool Real> static TStepProc scaledSquareProcOf(bool aPrevious, bool cellLeft);
+    // The procedure of a cube step on a processor with fused multiply-add.
+    template <bool Real, int Form>
+    static TComplexData cubeProcFused(const TCompiledProgram &program, const TStep &step,
+                                      TComplexData last);
+    // A square step and the product by a cell that follows it (the cell on the left or on
+    // the right of the square), in one procedure.
+    template <bool Real, int Form, bool CellLeft>
+    static TComplexData scaledSquareProc(const TCompiledProgram &program, const TStep &step,
+                                         TComplexData last);
+    // The end of a square or cube step of operands A and B: POWER kept or the general way.
+    template <bool Real, int Form>
+    static TComplexData multipliedStep(const TCompiledProgram &program, const TStep &step,
+                                       TComplexData last, const TComplexData &a, double whole,
+                                       double power);
     // A step not worked out by its procedure: the general way, its handler when needed. Sets
     // halted_ when the evaluation must stop after it.
     template <bool Real>
     [[gnu::noinline]] TComplexData other(const TStep &s, TComplexData last) const;
+    // other() for step S, then the step it works out after its own (Next) unless stopped.
+    template <bool Real>
+    [[gnu::noinline]] TComplexData otherThenNext(const TStep &s, TComplexData last) const;
     // What a step worked out apart from the loop did.
     enum TDone { doneByHandler, doneInPlace, doneMayHaveFailed };
     struct TWorked {
@@ -159,6 +188,9 @@ private:
     TObjetResArray results_;
 
     std::vector<TStep> steps_;
+    // The steps as the usual way runs them: those of steps_, a square and the product after it
+    // as one.
+    std::vector<TStep> fast_;
     std::vector<const TComplexData *> args_;
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;

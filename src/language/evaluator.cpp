@@ -1108,13 +1108,18 @@ void TPointEvaluator::Evaluate(const TComplexData &X, const TComplexData &Ctx1,
                                TComplexData &Result)
 {
     auto *entry = static_cast<TPlanEntry *>(entry_);
-    // Nothing the program depends on changed since it was found for the function.
-    if (entry && epoch_ == planEpoch && stamp_ == TokenColumnStamp()
-        && generation_ == OperatorHandlerGeneration && !entry->Busy && evaluatorState().UsePrograms
+    // Nothing the program depends on changed since it was found for the function (the three
+    // counts in one test; epoch_ is 0, which the plan count never is, while no program is
+    // bound). A table left from an earlier point goes the general way, which drops it.
+    const std::uint64_t changed = (epoch_ ^ planEpoch) | (stamp_ ^ TokenColumnStamp())
+                                  | (generation_ ^ OperatorHandlerGeneration);
+    if (changed == 0 && !TableResult && !entry->Busy && evaluatorState().UsePrograms
         && entry->Program.MayRun()) [[likely]] {
-        if (TableResult) [[unlikely]]
-            TableResult.reset();
-        runProgram(*entry, *f_, X, Result);
+        // X read part by part, as runProgram does; nothing in a program reads the argument of
+        // stored operators, which stays 0.
+        double re = X.Real, im = X.Imaginary;
+        asm("" : "+x"(re), "+x"(im));
+        entry->Program.RunAt(f_->XValue, re, im, entry->Busy, Result);
         return;
     }
     evaluateAndBind(X, Ctx1, Ctx2, TableResult, Result);
@@ -1131,6 +1136,7 @@ void TPointEvaluator::evaluateAndBind(const TComplexData &X, const TComplexData 
 void TPointEvaluator::bind()
 {
     entry_ = nullptr;
+    epoch_ = 0;
     const TLastPlan &last = lastPlan();
     if (!f_ || last.Function != f_)
         return;

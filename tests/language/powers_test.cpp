@@ -109,6 +109,18 @@ TEST_F(PowerTest, BranchTrackingStillCountsTheLogarithmOfAPower)
         // Two logarithms recorded: calls 0 and 1.
         EXPECT_EQ(lnState().ILnCall.at(std::size_t(driver.level())), 1);
     });
+
+    // The same through a plot's point evaluator, its program found before the recording began.
+    TPointEvaluator point(f.get());
+    TTableResult table;
+    TComplexData r;
+    point.Evaluate({3.0, 0.0}, ComplexZero, ComplexZero, table, r);
+    LnTrackingDriver pointDriver;
+    EXPECT_TRUE(pointDriver.Probe([&] {
+        point.Evaluate({3.0, 0.0}, ComplexZero, ComplexZero, table, r);
+        EXPECT_EQ(lnState().ILnCall.at(std::size_t(pointDriver.level())), 1);
+    }));
+    EXPECT_NEAR(r.Real, 9.0 + std::sqrt(3.0), 1e-14);
 }
 
 } // namespace

@@ -84,10 +84,10 @@ TEST_F(ProgramsTest, RefusalsAndStopsAreTheHandlers)
     EXPECT_EQ(r, ComplexZero);
 }
 
-// Squares and cubes by a constant exponent: on both sides of the range where the power is
-// multiplied out (cube roots of 1e280 and 1e-280 near 2.154e93 and 4.642e-94; square roots
-// 1e140 and 1e-140), at the bases the multiplication leaves out, off the real axis, the value
-// and texts of the token list to the bit.
+// Squares and cubes by a constant exponent, alone and multiplied by a value on either side:
+// on both sides of the range where the power is multiplied out (cube roots of 1e280 and 1e-280
+// near 2.154e93 and 4.642e-94; square roots 1e140 and 1e-140), at the bases the multiplication
+// leaves out, off the real axis, the value and texts of the token list to the bit.
 TEST_F(ProgramsTest, SquaresAndCubesAsTheTokenList)
 {
     const double inf = HUGE_VAL, nan = std::nan("");
@@ -99,7 +99,8 @@ TEST_F(ProgramsTest, SquaresAndCubesAsTheTokenList)
     const auto same = [](double a, double b) {
         return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
     };
-    for (const char *entry : {"x^2", "x^3", "x^3-2*x^2"}) {
+    for (const char *entry : {"x^2", "x^3", "x^3-2*x^2", "x^2*x", "(x^2)^2*i",
+                              "x^3^nan(0;1;x^2;abs(x^2))-x^3"}) {
         for (bool realMode : {false, true}) {
             evalState().BNumberModeReal = realMode;
             auto f = compile(entry);
