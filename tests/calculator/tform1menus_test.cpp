@@ -331,6 +331,7 @@ TEST_F(CalculatorMenus, NoEntryIsAnalysedWhileAnAnimationRuns)
 {
     enter(QStringLiteral("1+2"));
     ASSERT_EQ(entryLists().EntryTexts.size(), 1);
+    SetAnimationsClosing(false); // an earlier window of this process may have closed
     StartSaveAnimation(form.get());
     ASSERT_TRUE(AnimationRunning());
     enter(QStringLiteral("3+4"));
