@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,6 +197,10 @@ TForm1::TForm1(TFormData *data) : data_(data)
     LoadDirectories();
 
     buildMenus();
+    // The memorise offer is fitted to its width in the tool bar's own font.
+    memoriseCaptionMeasure() = [font = TBToolbarButtonMemoriser->font()](const QString &text) {
+        return QFontMetrics(font).horizontalAdvance(text);
+    };
     buildFontBar();
     mainLayout->addWidget(buildStandards());
     auto *label = new QLabel(EntrezVosExpressionsText(), panelMain);

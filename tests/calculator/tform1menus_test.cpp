@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -341,4 +342,20 @@ TEST_F(CalculatorMenus, NoEntryIsAnalysedWhileAnAnimationRuns)
     EXPECT_FALSE(AnimationRunning());
     form->cmdExe_Click();
     EXPECT_EQ(entryLists().EntryTexts.size(), 2);
+}
+
+TEST_F(CalculatorMenus, MemoriseOfferFitsTheToolBarFont)
+{
+    // Wide letters: about 30 characters, short enough for six pixels a character, too wide in
+    // the tool bar's font.
+    const QString name = QStringLiteral("mwwwwwwwwwwwwwwwwww");
+    const QFontMetrics metrics(form->TBToolbarButtonMemoriser->font());
+    const QString whole = QStringLiteral("mémoriser ") + name + QStringLiteral(" ?");
+    ASSERT_GT(metrics.horizontalAdvance(whole), 200) << "the font is too narrow for this case";
+    ASSERT_LE(int(whole.size()) * 6, 200);
+    enter(name + QStringLiteral("(x)=x+1"));
+    const QString caption = form->AOLButtonMemoriser->text();
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("...?"))) << caption.toStdString();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("mémoriser mw"))) << caption.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(caption), 200 + metrics.horizontalAdvance(QStringLiteral("w")));
 }
