@@ -107,4 +107,18 @@ bool TEntryRecallKeys::KeyDown(TEntryRichEdit &box, int key, bool previousEnable
     return consumed;
 }
 
+bool TextEditDropsKey(const QTextEdit &edit, int key)
+{
+    const QTextCursor c = edit.textCursor();
+    const QString plain = edit.document()->toPlainText();
+    TEditKeyState state;
+    state.IsRichEdit = true;
+    state.CaretLine = c.blockNumber();
+    state.CaretColumn = c.positionInBlock();
+    state.Lines = plain.split(u'\n');
+    state.CaretPosition = c.position();
+    state.TextLength = int(plain.size());
+    return FilterEditKey(state, key) == 0;
+}
+
 } // namespace jorvane

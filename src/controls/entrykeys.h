@@ -4,6 +4,7 @@
 // and the caret, the return to the typing look, and the recall of the previous and next valid
 // entries with the arrow keys.
 #include <QString>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -12,6 +13,9 @@
 namespace jorvane {
 
 class TEntryRichEdit;
+
+// True when a caret key or Backspace would leave the text of Edit and is to be dropped.
+bool TextEditDropsKey(const QTextEdit &edit, int key);
 
 // False for the keys that leave the entry as it is (moves, modifiers, Enter, Esc, Insert,
 // function keys); Backspace changes it unless the caret is at the very start.

@@ -24,6 +24,7 @@
 
 #include "common/dialogs.h"
 #include "common/textutils.h"
+#include "controls/entrykeys.h"
 #include "controls/richeditsearch.h"
 #include "language/analysishost.h"
 #include "platform/richprint.h"
@@ -546,17 +547,7 @@ bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && watched == RichEditView) {
         // Caret keys that would leave the text are dropped.
-        auto *ke = static_cast<QKeyEvent *>(event);
-        const QTextCursor c = RichEditView->textCursor();
-        const QString plain = RichEditView->document()->toPlainText();
-        TEditKeyState state;
-        state.IsRichEdit = true;
-        state.CaretLine = c.blockNumber();
-        state.CaretColumn = c.positionInBlock();
-        state.Lines = plain.split(u'\n');
-        state.CaretPosition = c.position();
-        state.TextLength = int(plain.size());
-        return FilterEditKey(state, ke->key()) == 0;
+        return TextEditDropsKey(*RichEditView, static_cast<QKeyEvent *>(event)->key());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -21,6 +21,7 @@
 
 #include "common/dialogs.h"
 #include "common/numberformat.h"
+#include "controls/entrykeys.h"
 #include "documents/documentblocks.h"
 #include "numerics/precision.h"
 #include "platform/settingsstore.h"
@@ -623,16 +624,7 @@ void TFparametres::cmdExitClick()
 
 bool TFparametres::filterHelpKey(QTextEdit *help, int key)
 {
-    const QTextCursor cursor = help->textCursor();
-    const QString plain = help->toPlainText();
-    TEditKeyState state;
-    state.IsRichEdit = true;
-    state.CaretLine = cursor.blockNumber();
-    state.CaretColumn = cursor.positionInBlock();
-    state.Lines = plain.split(u'\n');
-    state.CaretPosition = cursor.position();
-    state.TextLength = int(plain.size());
-    return FilterEditKey(state, key) == 0;
+    return TextEditDropsKey(*help, key);
 }
 
 bool TFparametres::eventFilter(QObject *watched, QEvent *event)
