@@ -16,19 +16,11 @@
 #include "documents/graphparam.h"
 #include "graph2d/tfgraphiques.h"
 #include "platform/richprint.h"
+#include "../support/pdfpages.h"
 
 using namespace jorvane;
 
 namespace {
-
-int pdfPages(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
-}
 
 class CalculatorPrinting : public WindowFixture {
 protected:

@@ -15,20 +15,11 @@
 #include "platform/dragimage.h"
 #include "platform/richprint.h"
 #include "qtapp.h"
+#include "../support/pdfpages.h"
 
 using namespace jorvane;
 
 namespace {
-
-// Pages of a PDF file: its page objects, not the page tree.
-int pdfPages(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
-}
 
 // Paragraphs of text, each after the first starting a new page.
 void fillPages(QTextDocument &doc, int pages)
