@@ -331,6 +331,22 @@ public:
     void RaisePageMarginsToPrinter();
 
 
+    // ---- Operator pads; the calculator's own buttons as a member of the pad family
+    //      (tform1pads.cpp)
+
+
+    // ---- Standard-functions tool window, number pad and virtual keyboard (tform1tools.cpp)
+
+
+    // ---- Operator list window (tform1list.cpp)
+
+
+    // ---- Example mode of the calculator's buttons and the examples window (tform1examples.cpp)
+
+
+    // ---- Constants pad and description browser (tform1constants.cpp)
+
+
     TComplexData QuickXValue;
     TComplexData QuickYValue;
     bool QuickXSet = false, QuickYSet = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainterPath>
 #include <QPainter>
@@ -450,6 +452,24 @@ QList<QPixmap> EntryStateFigures()
     return {figure(QColor(90, 90, 90), 0), figure(QColor(40, 90, 220), 1),
             figure(QColor(220, 40, 40), 2), figure(QColor(150, 150, 150), 3),
             figure(QColor(38, 221, 29), 4)};
+}
+
+void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QString &text,
+                         const QString &head)
+{
+    if (!edit)
+        return;
+    QTextCursor c = edit->textCursor();
+    if (c.hasSelection()) {
+        c.setPosition(c.selectionStart());
+        edit->setTextCursor(c);
+    }
+    if (QWidget *owner = edit->window(); owner && owner->isMinimized())
+        owner->showNormal();
+    InsertTextInRichEdit(*edit, look, text, head);
+    edit->ensureCursorVisible();
+    edit->setFocus();
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier));
 }
 
 } // namespace jorvane

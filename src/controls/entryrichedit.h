@@ -88,6 +88,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Inserts an operator's text at the start of the edit's selection (the selection is kept as
+// text) the way the pads and menus do: InsertTextInRichEdit with the caret after head, nothing
+// selected, the owner window restored when minimised, the caret scrolled into view, the edit
+// focused and a key-up posted to it (which refreshes the entry's status and hints).
+void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QString &text,
+                         const QString &head);
+
 // The pictures of the entry states (typing, analysed, error, text added, memorised), 19 x 13.
 QList<QPixmap> EntryStateFigures();
 

@@ -1,0 +1,7 @@
+#include "catalogue/constantspad.h"
+
+namespace jorvane {
+
+QWidget *FConstantesCreate() { return nullptr; }
+
+} // namespace jorvane

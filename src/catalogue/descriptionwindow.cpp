@@ -1,0 +1,7 @@
+#include "catalogue/descriptionwindow.h"
+
+namespace jorvane {
+
+void ShowOperatorDescription(const QString &) {}
+
+} // namespace jorvane
