@@ -269,11 +269,11 @@ void TFGraphiques::TBItemExempleClick(QAction *sender)
     target->showIllustration(e, pattern);
 }
 
-void TFGraphiques::showIllustration(const TOperatorExample &e, const QString &name)
+void TFGraphiques::showIllustration(const TOperatorExample &e, const QString &name, const QString &phrase)
 {
     TBItemSuivant->setVisible(e.Count > 1);
     LabelEntrezVotreFonction->setText(illustrationLabel(e, name));
-    setWindowTitle(Graph2DBaseCaption(clone_) + QStringLiteral(" (illustration des operateurs standard)"));
+    setWindowTitle(Graph2DBaseCaption(clone_) + QStringLiteral(" (") + phrase + QLatin1Char(')'));
     IllustrationCaption = true;
     double v[6] = {0, 0, 0, 0, 0, 0};
     ParseSixReals(e.DomainText, v[0], v[1], v[2], v[3], v[4], v[5]);

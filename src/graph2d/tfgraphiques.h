@@ -23,6 +23,7 @@
 #include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
 #include "language/graphhost.h"
+#include "language/operatorexamples.h"
 
 class QAction;
 class QLabel;
@@ -523,6 +524,11 @@ public:
     void TBItemDescriptionDUnOperateur2Click();
     void TBItemExempleClick(QAction *sender);
     void TBItemSuivantClick();
+    // An operator's graphic example typed in and drawn: the label line, the caption with the
+    // phrase of the member that shows it, the example's domain, the next-illustration item
+    // when there are more.
+    void showIllustration(const TOperatorExample &example, const QString &name,
+                          const QString &phrase = QStringLiteral("illustration des operateurs standard"));
     void TBItemEffacerEntreesToutesClick();
     // Removes the function drawn from entry `entryIndex` and renumbers the later entries.
     void TabTextIndiceDeleteTextIndex(int entryIndex);
@@ -638,7 +644,6 @@ private:
     void buildOperatorMenus();
     void buildEditorControls();
     void buildEditorMenu();
-    void showIllustration(const struct TOperatorExample &example, const QString &name);
     void fillUserOperators();
     void fillOperators();
     void insertTemplate(const QString &templateText);
