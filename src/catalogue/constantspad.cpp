@@ -3,5 +3,6 @@
 namespace jorvane {
 
 QWidget *FConstantesCreate() { return nullptr; }
+void FConstantesDrop() {}
 
 } // namespace jorvane

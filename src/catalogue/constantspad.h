@@ -6,5 +6,7 @@ namespace jorvane {
 
 // The constants pad, made on first call; nullptr when it cannot be made.
 QWidget *FConstantesCreate();
+// A constant button dropped on DropTarget(): the pad inserts its proxy button's text.
+void FConstantesDrop();
 
 } // namespace jorvane

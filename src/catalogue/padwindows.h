@@ -75,6 +75,9 @@ public:
 // nullptr until the windows are installed.
 IPadWindows *&padWindows();
 
+// The drag of a pad button: its data names the pad kind as a decimal text.
+inline constexpr char PadButtonMimeType[] = "application/x-jorvane-pad-button";
+
 // The rich edit on which the last pad button was dropped; set by the drop handlers just before
 // they hand the drop back to the pad.
 QPointer<TEntryRichEdit> &DropTarget();

@@ -59,4 +59,9 @@ void SetProgramFolder(const QString &folder)
     programFolder() = folder;
 }
 
+QString DataFolder()
+{
+    return programFolder() + QStringLiteral("/data");
+}
+
 } // namespace jorvane

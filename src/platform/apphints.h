@@ -10,5 +10,8 @@ bool ApplicationHintsShown();
 
 const QString &ProgramFolder();
 void SetProgramFolder(const QString &folder);
+// The data shipped with the program (examples, description pictures): "data" in the program's
+// folder.
+QString DataFolder();
 
 } // namespace jorvane
