@@ -7,10 +7,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -551,11 +549,8 @@ void TForm1::ActionlistedesfonctionsExecute()
                         for (TEntryRichEdit *e : {Edit1_, Edit2_})
                             if (e->hasFocus())
                                 target = e;
-                    target->setFocus();
                     const TInsertTexts t = OperatorTemplateToSymbol(templateText);
-                    InsertTextInRichEdit(*target, EntryLook(), t.InsertText, t.HeadText);
-                    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown,
-                                                                      Qt::NoModifier));
+                    InsertIntoEntryEdit(target, EntryLook(), t.InsertText, t.HeadText);
                 });
             }
         }

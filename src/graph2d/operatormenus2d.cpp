@@ -3,9 +3,7 @@
 #include "graph2d/tfgraphiques.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -277,11 +275,7 @@ void TFGraphiques::insertTemplate(const QString &templateText)
 {
     ResetMemoriseCommand();
     const TInsertTexts t = OperatorTemplateToSymbol(templateText);
-    RichEditFonction->setFocus();
-    InsertTextInRichEdit(*RichEditFonction, TEntryLook(), t.InsertText, t.HeadText);
-    // The key-up that refreshes the entry's hints.
-    QCoreApplication::postEvent(RichEditFonction,
-                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier));
+    InsertIntoEntryEdit(RichEditFonction, TEntryLook(), t.InsertText, t.HeadText);
 }
 
 void TFGraphiques::FonctionsItems_Click(QAction *sender)
