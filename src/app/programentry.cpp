@@ -26,9 +26,9 @@ ProgramEntry StartProgram(const QString &executableFolder)
     const QString sep = QLocale().decimalPoint();
     entry.DecimalSeparator = ChooseDecimalSeparator(sep.isEmpty() ? QChar(u'.') : sep.front());
     entry.ProgramFolder = StripTrailingSeparator(executableFolder);
-    // Kept for the whole run; the examples name their table files from it.
+    // Kept for the whole run; the examples name the table files shipped in the data folder.
     SetProgramFolder(entry.ProgramFolder);
-    operatorExamples().ProgramFolder = entry.ProgramFolder;
+    operatorExamples().ProgramFolder = DataFolder();
     entry.Title = QStringLiteral("Jorvane2.1");
     return entry;
 }

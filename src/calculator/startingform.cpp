@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "calculator/historywindow.h"
+#include "catalogue/examplewindow.h"
 #include "calculator/messagefilter.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
@@ -224,6 +225,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
 TFStartingForm::~TFStartingForm()
 {
     delete FparametresRef();
+    delete Form1Exemples();
     delete Calculator;
     delete FormData;
 }
@@ -306,7 +308,9 @@ void TFStartingForm::CreateOtherForms()
     if (!FparametresRef())
         FparametresRef() = new TFparametres;
     step(StartingCaptions().at(2));
-    step(StartingCaptions().at(3)); // examples window: comes later
+    step(StartingCaptions().at(3));
+    LoadShippedExamples();
+    CreateForm1Exemples();
     if (firstOrAnimated)
         step(StartingCaptions().at(4)); // operator pads: come later
     step(StartingCaptions().at(5)); // the erase window comes later

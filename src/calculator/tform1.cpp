@@ -31,6 +31,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "catalogue/padwindows.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
 #include "controls/entryview.h"
@@ -247,10 +248,13 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setCalculatorHost(this);
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);
+    InitExamples();
 }
 
 TForm1::~TForm1()
 {
+    if (OwnPadSwitches)
+        UnregisterPadMember(OwnPadSwitches.get());
     DocModified().ClearCaptionTarget(TDocModified::Calculator);
     if (calculatorHost() == this)
         setCalculatorHost(nullptr);
@@ -1182,6 +1186,8 @@ void TForm1::cmdRaz0_Click()
 
 void TForm1::cmdClassiquesX_Click(const QString &caption)
 {
+    if (ExampleModeClick(caption, false))
+        return;
     if (caption.size() == 1) {
         // The keypad types into the expression box (graph windows in operator mode come later).
         WithdrawMemoriseOffer();
@@ -1199,6 +1205,8 @@ void TForm1::cmdClassiquesX_Click(const QString &caption)
 
 void TForm1::cmdClassiquesXY_Click(const QString &caption)
 {
+    if (ExampleModeClick(caption, true))
+        return;
     Edit4_->SetTypingFormat(EntryLook().Format(clGray));
     if (caption != QStringLiteral("nan(x1;x2;x)")) {
         CurrentQuickOperation = caption;

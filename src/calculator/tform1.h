@@ -9,6 +9,7 @@
 #include <QRect>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "calculator/documentwindows.h"
 #include "documents/calculatorstate.h"
@@ -30,6 +31,7 @@ namespace jorvane {
 
 class TEntryRichEdit;
 class TEntryStatusBar;
+struct TPadSwitches;
 class TFormData;
 class TFGraphiques;
 class TRecentFileList;
@@ -342,6 +344,16 @@ public:
 
 
     // ---- Example mode of the calculator's buttons and the examples window (tform1examples.cpp)
+    // The "Exemple" and "Insérer" switches of the function panel; called once the window is built.
+    void InitExamples();
+    // A function or keypad button clicked while a mode of the pad family is on: true when the
+    // mode took the click (an example shown or inserted, or nothing in drag mode).
+    bool ExampleModeClick(const QString &caption, bool twoOperands);
+    QAction *cmdExemples = nullptr;
+    QAction *cmdExemplesInserer = nullptr;
+    // The calculator's switches when no other part of the window registered them (they leave
+    // the family with the window).
+    std::unique_ptr<TPadSwitches> OwnPadSwitches;
 
 
     // ---- Constants pad and description browser (tform1constants.cpp)

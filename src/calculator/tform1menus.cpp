@@ -1,5 +1,6 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
+#include "catalogue/examplewindow.h"
 #include "controls/screenanimations.h"
 
 #include <QLayout>
@@ -693,7 +694,7 @@ void TForm1::TBSubMenuItemHelpPopup()
 void ChangeMenusDisplayMode(bool textOnly)
 {
     const TTBItemDisplayMode mode = textOnly ? nbdmTextOnly : nbdmDefault;
-    QList<QWidget *> windows = {Form1(), FGraphiques(), FGraphiquesClone(), FHistoriqueRef()};
+    QList<QWidget *> windows = {Form1(), FGraphiques(), FGraphiquesClone(), FHistoriqueRef(), Form1Exemples()};
     for (QWidget *w : windows)
         if (QMenuBar *bar = menuBarOf(w))
             SetToolbarDisplayMode(bar, mode);

@@ -3,6 +3,7 @@
 // example of the operator instead of inserting it, numeric ones in the examples window, graphic
 // ones in the graph windows the member is attached to; insert-example mode inserts the text of
 // the next example; the illustration items show one example on request.
+#include <QRect>
 #include <QString>
 
 namespace jorvane {
@@ -10,6 +11,13 @@ namespace jorvane {
 // The member's words: the examples window's title and the graph windows' caption phrase.
 QString ExampleWindowTitle(int kind);
 QString ExampleCaptionPhrase(int kind);
+
+// The label line of an example: "illustration", k "/" n, "de" and the operator's name.
+QString ExampleLabelLine(int index, int count, const QString &name);
+// Where the examples window goes beside the calculator (frame rectangles): to its right, or
+// below it for the calculator's own example mode and illustration items; kept on the screen with
+// 30 pixels free at its bottom. The window takes the calculator's width.
+QRect ExamplesWindowPlace(QRect calculator, int height, QSize screen, bool below);
 
 // "Exemple" of the member of that kind: enters or leaves example mode.
 void cmdExemplesClick(int kind);

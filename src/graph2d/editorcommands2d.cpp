@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "catalogue/examplemode.h"
+#include "catalogue/padwindows.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
@@ -48,8 +50,7 @@ QString patternOf(const QAction *description)
 
 QString illustrationLabel(const TOperatorExample &e, const QString &name)
 {
-    return QStringLiteral("illustration ") + FormatInteger(e.Index) + QLatin1Char('/') +
-           FormatInteger(e.Count) + QStringLiteral(" de ") + name;
+    return ExampleLabelLine(e.Index, e.Count, name);
 }
 
 std::function<void(const QString &)> &descriptionShower()
@@ -185,10 +186,11 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
     const QString name = TBSubMemuItemRichEditFonctionBeforepopup(at);
     const int kind = name.isEmpty() ? -1 : OperatorClassOfRow(SearchOperatorIndex(name));
     const bool stored = kind == 7 || kind == 8 || kind == 9;
-    // 6. The numeric illustration waits for the examples window.
+    // 6.
     if (name.size() >= 2 && !stored) {
         description->setText(QStringLiteral("description de ") + name.section(QLatin1Char('('), 0, 0));
         description->setEnabled(true);
+        TBItemExempleNumeriqueRichEditFonction->setEnabled(true);
         TBItemExempleGraphiqueRichEditFonction->setEnabled(true);
     }
     // 7.
@@ -248,11 +250,14 @@ void TFGraphiques::TBItemDescriptionDUnOperateur2Click()
 void TFGraphiques::TBItemExempleClick(QAction *sender)
 {
     const bool graphic = sender != TBItemExempleNumeriqueRichEditFonction;
-    if (!graphic)
-        return; // the numeric illustrations show in the examples window
     const QString pattern = patternOf(TBItemDescriptionDUnOperateurRichEditFonction);
     if (pattern.isEmpty())
         return;
+    if (!graphic) {
+        // The examples window shows it, as for the calculator's own illustration items.
+        jorvane::TBItemExempleClick(pkStandard, pattern + QLatin1Char('('), false);
+        return;
+    }
     const TOperatorExample e = FindOperatorExample(pattern + QLatin1Char('('), 1);
     if (!e.Found)
         return;

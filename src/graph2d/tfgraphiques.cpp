@@ -1,4 +1,7 @@
 #include "graph2d/tfgraphiques.h"
+#include "catalogue/examplemode.h"
+#include "catalogue/examplewindow.h"
+#include "catalogue/padwindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -933,6 +936,12 @@ void TFGraphiques::cmdModeStandard_Click(QAction *sender)
     if (mode < 0)
         return;
     TFGraphiques *other = targetWindow == G().Main ? G().Clone.data() : G().Main.data();
+    // The examples window closes, and a member taken on or off while in example mode leaves it
+    // (the pad kinds are the mode numbers).
+    if (TForm1Exemples *examples = Form1Exemples(); examples && examples->isVisible())
+        examples->close();
+    if (TPadSwitches *member = PadMember(mode); member && member->ExampleMode)
+        cmdExemplesClick(mode);
     IOperatorPads &pads = operatorPads();
     const QString title = QString::fromUtf8(modeTexts[mode].title);
     bool &flag = Modes[size_t(mode)];

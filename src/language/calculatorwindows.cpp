@@ -33,6 +33,12 @@ void TRichEditorEntry::SetPlainText(const QString &text)
     edit_.InsertText(0, text, edit_.TypingFormat());
 }
 
+TExamplesEditors &examplesEditors()
+{
+    static TExamplesEditors editors;
+    return editors;
+}
+
 IEntryEditor *TCalculatorAnalysisWindows::EntryControl(int context)
 {
     IRichEditor *edit = nullptr;
@@ -40,17 +46,28 @@ IEntryEditor *TCalculatorAnalysisWindows::EntryControl(int context)
     case acCalculator: edit = &host_.RichEditExpression(); break;
     case acCalculatorX: edit = &host_.Edit1(); break;
     case acCalculatorY: edit = &host_.Edit2(); break;
+    case acExamples: edit = examplesEditors().Expression; break;
     default: return nullptr;
     }
+    if (!edit)
+        return nullptr;
     entry_ = std::make_unique<TRichEditorEntry>(*edit, host_.EntryLook());
     return entry_.get();
 }
 
 IEntryEditor *TCalculatorAnalysisWindows::ResultBox(int context)
 {
-    if (context != acCalculator && context != acCalculatorX && context != acCalculatorY)
+    IRichEditor *box = nullptr;
+    switch (context) {
+    case acCalculator:
+    case acCalculatorX:
+    case acCalculatorY: box = &host_.Edit3(); break;
+    case acExamples: box = examplesEditors().Result; break;
+    default: return nullptr;
+    }
+    if (!box)
         return nullptr;
-    result_ = std::make_unique<TRichEditorEntry>(host_.Edit3(), host_.EntryLook());
+    result_ = std::make_unique<TRichEditorEntry>(*box, host_.EntryLook());
     return result_.get();
 }
 

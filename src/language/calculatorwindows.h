@@ -28,8 +28,17 @@ private:
     int style_ = -1;
 };
 
-// IAnalysisWindows for the calculator's contexts (expression box, x and y edits); the other
-// contexts have no window yet. Used when no other window layer is attached.
+// The examples window's expression and result editors while that window exists (both nullptr
+// otherwise): the analysis of its line colours the one and writes into the other.
+struct TExamplesEditors {
+    IRichEditor *Expression = nullptr;
+    IRichEditor *Result = nullptr;
+};
+TExamplesEditors &examplesEditors();
+
+// IAnalysisWindows for the calculator's contexts (expression box, x and y edits) and the
+// examples window's; the graph contexts are the graph windows'. Used when no other window
+// layer is attached, and by the graph windows' layer for these contexts.
 class TCalculatorAnalysisWindows final : public IAnalysisWindows {
 public:
     explicit TCalculatorAnalysisWindows(ICalculatorHost &host) : host_(host) {}

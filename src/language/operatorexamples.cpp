@@ -153,8 +153,10 @@ QString BuildPointHistExample(int n)
 {
     const TOperatorTable &t = operatorTable();
     QString file;
-    if (n >= 0 && n <= 3) {
-        QString folder = operatorExamples().ProgramFolder;
+    QString folder = operatorExamples().ProgramFolder;
+    // The name goes between double quotes: a folder holding one cannot be named there, and
+    // the example then names no file, like a fifth example.
+    if (n >= 0 && n <= 3 && !folder.contains(QLatin1Char('"'))) {
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
             folder.chop(1);
         file = QDir(folder).filePath(QStringLiteral("exemples/point_hist3dex")

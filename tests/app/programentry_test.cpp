@@ -26,5 +26,6 @@ TEST(ProgramEntry, ProgramFolderIsKeptForTheWholeRun)
 {
     StartProgram("/opt/jorvane/");
     EXPECT_EQ(ProgramFolder(), "/opt/jorvane");
-    EXPECT_EQ(operatorExamples().ProgramFolder, "/opt/jorvane");
+    // The example tables ship in the data folder.
+    EXPECT_EQ(operatorExamples().ProgramFolder, "/opt/jorvane/data");
 }

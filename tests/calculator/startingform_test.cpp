@@ -14,6 +14,7 @@
 #include "calculator/historywindow.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
+#include "catalogue/examplewindow.h"
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "documents/documentcommands.h"
@@ -85,6 +86,9 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
     EXPECT_FALSE(graph->isVisible());
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(FHistoriqueRef(), nullptr); // the history is made when first opened
+    // The examples window is made at start-up, hidden.
+    ASSERT_NE(Form1Exemples(), nullptr);
+    EXPECT_FALSE(Form1Exemples()->isVisible());
 }
 
 TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)

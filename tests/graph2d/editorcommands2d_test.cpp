@@ -96,6 +96,7 @@ TEST_F(CommandsTest, TheMenuFollowsTheNameUnderTheMouse)
     EXPECT_EQ(description()->text(), QStringLiteral("description de sin"));
     EXPECT_TRUE(description()->isEnabled());
     EXPECT_TRUE(window->TBItemExempleGraphiqueRichEditFonction->isEnabled());
+    EXPECT_TRUE(window->TBItemExempleNumeriqueRichEditFonction->isEnabled());
     EXPECT_TRUE(visibleStoredItems().isEmpty());
 
     // A one-letter name, and a place beyond the text.

@@ -3,6 +3,12 @@
 #include "language/operatorexamples.h"
 
 #include <QDir>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <cmath>
 
 namespace jorvane {
 namespace {
@@ -80,6 +86,76 @@ TEST_F(ExamplesTest, HistogramExamplesOpenTheShippedTables)
     EXPECT_EQ(third.Index, 3);
     EXPECT_EQ(third.Text, QStringLiteral("point_hist3d(openfile_tab(\"") + path + QStringLiteral("\"))"));
     EXPECT_EQ(BuildPointHistExample(7), QStringLiteral("point_hist3d(openfile_tab(\"\"))"));
+    // A folder whose name holds a double quote cannot be named between quotes.
+    operatorExamples().ProgramFolder = QStringLiteral("/opt/jor\"vane");
+    EXPECT_EQ(BuildPointHistExample(0), QStringLiteral("point_hist3d(openfile_tab(\"\"))"));
+}
+
+// The shipped catalogue: the group count line, 160 groups of at least one numeric example,
+// and every numeric example analysed without error by the calculator (through the headless
+// driver), some against known values.
+TEST_F(ExamplesTest, EveryShippedNumericExampleAnalysesWithoutError)
+{
+    const QString data = QStringLiteral(JORVANE_TEST_DATA "/../../../data");
+    ASSERT_TRUE(LoadExamplesFile(data + QStringLiteral("/operator_examples.txt")));
+    operatorExamples().ProgramFolder = data;
+    EXPECT_EQ(operatorExamples().Lines.value(0), QStringLiteral("183"));
+    QStringList lines;
+    int groups = 0;
+    for (;; ++groups) {
+        const TOperatorExample first = GetNumericExample(groups);
+        if (!first.Found)
+            break;
+        lines.append(first.Text);
+        for (int k = 1; k < first.Count; ++k)
+            lines.append(GetNumericExample(groups).Text);
+    }
+    EXPECT_EQ(groups, 160);
+    // Reading and writing table files asks the user for a name: not here.
+    lines.removeIf([](const QString &l) {
+        return l.startsWith(QLatin1String("openfile_tab(\"\"")) || l.startsWith(QLatin1String("writefile_tab("));
+    });
+    QProcess driver;
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), {});
+    ASSERT_TRUE(driver.waitForStarted());
+    driver.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    driver.closeWriteChannel();
+    ASSERT_TRUE(driver.waitForFinished(120000));
+    const QList<QByteArray> out = driver.readAllStandardOutput().split('\n');
+    ASSERT_GE(out.size(), lines.size());
+    QHash<QString, QString> results;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(out[i]).object();
+        EXPECT_NE(o.value(QStringLiteral("state")).toInt(), 0)
+            << lines[i].toStdString() << ": " << o.value(QStringLiteral("result")).toString().toStdString();
+        results.insert(lines[i], o.value(QStringLiteral("result")).toString());
+    }
+    // Known values.
+    const struct {
+        const char *line;
+        double value;
+    } known[] = {
+        {"integ(cos(x); 0; 3)", std::sin(3.0)},
+        {"gamma(0.5)", std::sqrt(M_PI)},
+        {"somme(1/n^2; 1; 1000)", 1.6439345666815615}, // pi^2/6 less the tail after 1000
+        {"solZero(x^2-2; 0; 2)", std::sqrt(2.0)},
+        {"det_mat(table[[1;2];[3;4]])", -2},
+        {"cnk(52; 5)", 2598960},
+        {"erf(1)", std::erf(1.0)},
+        {"zeta(2)", M_PI * M_PI / 6},
+        {"sqrt(2)", std::sqrt(2.0)},
+        {"5!", 120},
+    };
+    for (const auto &k : known) {
+        const QString line = QString::fromUtf8(k.line);
+        ASSERT_TRUE(results.contains(line)) << k.line;
+        QString shown = results.value(line);
+        shown.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = shown.toDouble(&ok);
+        ASSERT_TRUE(ok) << k.line << " gives " << shown.toStdString();
+        EXPECT_NEAR(v, k.value, 1e-7 * std::max(1.0, std::fabs(k.value))) << k.line;
+    }
 }
 
 TEST_F(ExamplesTest, ShippedTextStartsWithTheAdditionGroup)
