@@ -249,6 +249,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);
     InitExamples();
+    InitConstantsAndDescription();
 }
 
 TForm1::~TForm1()

@@ -357,6 +357,12 @@ public:
 
 
     // ---- Constants pad and description browser (tform1constants.cpp)
+    // The description items enabled, the 2D windows' description hook and the constant
+    // editing items connected; called at the end of the constructor.
+    void InitConstantsAndDescription();
+    // Opens the description browser on the list of the sender's window: the standard operators
+    // for this window and the 2D windows, a pad's own category for a pad, none for the others.
+    void MyActionDescriptionClick(QObject *sender);
 
 
     TComplexData QuickXValue;

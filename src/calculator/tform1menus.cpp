@@ -588,8 +588,6 @@ void TForm1::TBItemAfficheIconesClick()
     ChangeMenusDisplayMode(!icons);
 }
 
-void TForm1::TBItemModifyConsClick() {}
-
 void TForm1::TBItemEffacerClick()
 {
     if (PopupOperatorName.isEmpty())

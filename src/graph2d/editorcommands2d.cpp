@@ -110,6 +110,7 @@ void TFGraphiques::buildEditorMenu()
     for (QAction *a : {TBItemExempleNumeriqueRichEditFonction, TBItemExempleGraphiqueRichEditFonction})
         connect(a, &QAction::triggered, this, [this, a] { TBItemExempleClick(a); });
     connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
+    connect(TBItemModifyCons, &QAction::triggered, this, &TFGraphiques::TBItemModifyConsClick);
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEditFonction, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { RichEditFonctionMouseDown(at); });

@@ -94,9 +94,10 @@ void TFGraphiques::buildOperatorMenus()
     TBSubMenuItemStandOperators = m->addMenu(QStringLiteral("&Variables et opérateurs"));
     TBSubMenuItemStandOperators->setObjectName(QStringLiteral("TBSubMenuItemStandOperators"));
     m->addSeparator();
-    // Their dialogs come with later windows: listed, not yet usable.
     TBSubmenuItemModifyCons = m->addMenu(QStringLiteral("Modifier la v&aleur d'une constante"));
     TBSubmenuItemModifyCons->setObjectName(QStringLiteral("TBSubmenuItemModifyCons"));
+    connect(TBSubmenuItemModifyCons, &QMenu::triggered, this, &TFGraphiques::SubItemModifyConsClick);
+    // The table dialogs come with later windows: listed, not yet usable.
     TBSubmenuItemTabSave = m->addMenu(QStringLiteral("Enregistrer un tableau dans un &fichier"));
     TBSubmenuItemTabSave->setObjectName(QStringLiteral("TBSubmenuItemTabSave"));
     TBSubmenuItemVisuTable = m->addMenu(QStringLiteral("&Visualiser/modifier les éléments d'un tableau..."));
@@ -256,7 +257,7 @@ void TFGraphiques::fillOperators()
             break;
         case 8:
             operatorItem(menus[6], name, row + 1);
-            TBSubmenuItemModifyCons->addAction(menuText(name))->setEnabled(false);
+            TBSubmenuItemModifyCons->addAction(menuText(name));
             break;
         case 9:
             operatorItem(menus[7], name, row + 1);

@@ -517,6 +517,13 @@ public:
     QAction *TBItemTabSave = nullptr;
     QAction *TBItemVisuTable = nullptr;
     QAction *TBItemModifyCons = nullptr;
+    // The value of the stored constant Name changed in its dialog, shown at a screen point
+    // (both coordinates DefaultDialogPosition: centred); nothing when Name is no stored constant.
+    void ModifierUneConstante(const QString &name, QPoint position);
+    // An item of "Modifier la v&aleur d'une constante" (its caption is the constant's name).
+    void SubItemModifyConsClick(QAction *item);
+    // The editor pop-up's item: the constant under the mouse, the dialog at the click.
+    void TBItemModifyConsClick();
     // Fills the editor's context menu for a click at `at` (editor coordinates); popUp opens it.
     void RichEditFonctionMouseDown(QPoint at, bool popUp = true);
     // The operator name written under the point of the editor; empty when none.

@@ -85,7 +85,7 @@ TEST_F(CalculatorMenus, TheMenuBarHoldsThePartsItemsAndLaterWindowsWait)
         {"TBItemConfiguration", "&Autres options...", false},
         {"TBItemTexturesManager", "Gérer les textures...", false},
         {"TBItemProperties", "&Propriétés...", false},
-        {"TBItemOperatorsDescription", "&Description des opérateurs...", false},
+        {"TBItemOperatorsDescription", "&Description des opérateurs...", true},
         {"TBItemAbout", "À &propos de Jorvane...", false},
         {"TBItemUpdateAppInfo", "&Version plus récente de Jorvane?", false},
     };

@@ -1,0 +1,319 @@
+// The constants pad (names or values inserted by click, drop and pop-up; its closing) and the
+// dialog that changes a stored constant's value.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "../platform/qtapp.h"
+#include "catalogue/constantspad.h"
+#include "catalogue/modifyconstantbox.h"
+#include "common/numberformat.h"
+#include "controls/entryrichedit.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+// The calculator and two 2D windows with an edit each, recording what the pad asks of them.
+class PadHost final : public IPadWindows {
+public:
+    TestApp app;
+    std::array<TEntryRichEdit, PadWindowCount> edits{
+        TEntryRichEdit(QStringLiteral("RichEditExpression")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
+        TEntryRichEdit(QStringLiteral("RichEditFonction")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
+        TEntryRichEdit(QStringLiteral("RichEditFonction"))};
+    std::array<bool, PadWindowCount> shown{{true, false, false, false, false}};
+    std::array<bool, PadWindowCount> attached{};
+    std::vector<int> modeCommands;
+    std::vector<std::pair<int, bool>> menuChecks;
+    int calculatorItemUnchecked = 0;
+    bool Exists(int w) const override { return shown[size_t(w)]; }
+    bool Visible(int w) const override { return shown[size_t(w)]; }
+    bool Minimised(int) const override { return false; }
+    QWidget *Window(int) const override { return nullptr; }
+    bool Attached(int w, int k) const override { return k == pkConstantes && attached[size_t(w)]; }
+    TEntryRichEdit *FunctionEdit(int w) const override { return const_cast<TEntryRichEdit *>(&edits[size_t(w)]); }
+    int OwnerOf(const QWidget *e) const override
+    {
+        for (int w = 0; w < PadWindowCount; ++w)
+            if (e == &edits[size_t(w)])
+                return w;
+        return -1;
+    }
+    void HideMemorise(int) override {}
+    void CalculatorExpressionChange() override {}
+    TEntryLook EntryLook(int) const override { return {}; }
+    void ModeCommand(int w, int kind) override
+    {
+        if (kind == pkConstantes) {
+            modeCommands.push_back(w);
+            attached[size_t(w)] = false;
+        }
+    }
+    void SetPadMenuItemChecked(int w, int, bool checked) override { menuChecks.push_back({w, checked}); }
+    void SetCalculatorPadItemChecked(int kind, bool checked) override
+    {
+        calculatorItemUnchecked += kind == pkConstantes && !checked;
+    }
+    bool CalculatorPadItemChecked(int) const override { return false; }
+    void ShowGraphExample(int, const TOperatorExample &, const QString &, const QString &) override {}
+    bool ResetPrompt(int) override { return false; }
+    void OpenGraphWindow(int) override {}
+};
+
+struct ConstantsPad : ::testing::Test {
+    PadHost host;
+    TFConstantes *pad = nullptr;
+    ConstantsPad()
+    {
+        padWindows() = &host;
+        pad = static_cast<TFConstantes *>(FConstantesCreate());
+        ConstantsIdentifierMode() = true;
+        pad->ButtonSymbol->setChecked(true);
+        pad->ButtonValeur->setChecked(false);
+        if (pad->Switches.DragMode)
+            pad->cmdglisserdeposer->trigger();
+    }
+    ~ConstantsPad() override
+    {
+        pad->hide();
+        setConstantsDragRunner(nullptr);
+        padWindows() = nullptr;
+        DropTarget() = nullptr;
+    }
+    QPushButton *button(const char *name) const { return pad->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QString text(int w) const { return host.edits[size_t(w)].toPlainText(); }
+};
+
+} // namespace
+
+TEST_F(ConstantsPad, ValueModeWritesTheGeneralFormatWithTheProgramsSeparator)
+{
+    ASSERT_EQ(DecimalSeparator(), QLatin1Char('.'));
+    struct Case {
+        int index;
+        const char *identifier, *value;
+    };
+    // Values as the constants' tables print them (15 significant digits, "E" beyond 1E15 or
+    // below 1E-5).
+    const Case cases[] = {{0, "Pi", "3.14159265358979"}, {3, "Na", "6.02214199E23"},
+                          {4, "k", "1.3806503E-23"},     {9, "F", "96485.3415"},
+                          {11, "c", "299792458"},         {19, "sigma", "5.6704E-8"},
+                          {21, "Kj", "483597898000000"},  {22, "alpha", "0.007297352533"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(PadConstantText(c.index), QString::fromLatin1(c.identifier));
+    pad->ButtonValeur->trigger();
+    EXPECT_FALSE(ConstantsIdentifierMode());
+    EXPECT_TRUE(pad->ButtonValeur->isChecked());
+    EXPECT_FALSE(pad->ButtonSymbol->isChecked());
+    for (const Case &c : cases)
+        EXPECT_EQ(PadConstantText(c.index), QString::fromLatin1(c.value)) << c.identifier;
+    // "123..." again: back to identifiers; "abc..." in identifier mode also switches.
+    pad->ButtonValeur->trigger();
+    EXPECT_TRUE(ConstantsIdentifierMode());
+    pad->ButtonSymbol->trigger();
+    EXPECT_FALSE(ConstantsIdentifierMode());
+}
+
+TEST_F(ConstantsPad, ButtonsShowSymbolsInUnicodeAndHintTheirIdentifier)
+{
+    const std::pair<const char *, const char *> symbols[] = {
+        {"Button2", "\u03C0"}, {"Button9", "\u03B50"}, {"Button10", "\u03BC0"},
+        {"Button18", "\u03BCB"}, {"Button21", "\u03C3"}, {"Button24", "\u03B1"}};
+    for (const auto &[name, caption] : symbols)
+        EXPECT_EQ(button(name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(pad->windowTitle(), QStringLiteral("Constantes=>Jorvane"));
+    const QString c = button("Button13")->toolTip();
+    EXPECT_TRUE(c.contains(QStringLiteral("lumière"))) << c.toStdString();
+    EXPECT_TRUE(c.endsWith(QStringLiteral(", identificateur='c'"))) << c.toStdString();
+    EXPECT_TRUE(button("Button4")->toolTip().contains(QStringLiteral("Euler")));
+    EXPECT_TRUE(button("Button4")->toolTip().endsWith(QStringLiteral("identificateur='ceuler'")));
+}
+
+TEST_F(ConstantsPad, ClickGoesToTheCalculatorUnlessAShownGraphWindowHasTheConstants)
+{
+    QTest::mouseClick(button("Button6"), Qt::LeftButton); // k
+    EXPECT_EQ(text(pwCalculator), QStringLiteral("k"));
+    EXPECT_EQ(host.edits[pwCalculator].textCursor().position(), 1);
+    host.shown[pwGraph2D] = true;
+    QTest::mouseClick(button("Button6"), Qt::LeftButton);
+    EXPECT_EQ(text(pwGraph2D), QString()); // shown, not attached
+    host.attached[pwGraph2D] = true;
+    pad->ButtonValeur->trigger();
+    QTest::mouseClick(button("Button11"), Qt::LeftButton); // F
+    EXPECT_EQ(text(pwGraph2D), QStringLiteral("96485.3415"));
+    EXPECT_EQ(host.edits[pwGraph2D].textCursor().position(), 10);
+}
+
+TEST_F(ConstantsPad, InDragModeOnlyTheDropInsertsTheLowerCasedText)
+{
+    pad->cmdglisserdeposer->trigger();
+    ASSERT_TRUE(pad->Switches.DragMode);
+    EXPECT_TRUE(pad->cmdglisserdeposer->isChecked());
+    pad->fonctions_Click(button("Button2"));
+    EXPECT_EQ(text(pwCalculator), QString());
+    // The drag carries the proxy: dropped on the calculator's edit, it inserts there.
+    int drags = 0;
+    QString carried;
+    setConstantsDragRunner([&](QDrag &drag) {
+        ++drags;
+        carried = QString::fromLatin1(drag.mimeData()->data(QString::fromLatin1(PadButtonMimeType)));
+        EXPECT_FALSE(pad->Button1->isHidden());
+        DropTarget() = &host.edits[pwCalculator];
+        FConstantesDrop();
+    });
+    QTest::mousePress(button("Button2"), Qt::LeftButton);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(carried, QString::number(pkConstantes));
+    EXPECT_EQ(text(pwCalculator), QStringLiteral("pi"));
+    EXPECT_TRUE(pad->Button1->isHidden());
+    EXPECT_EQ(pad->Button1->height(), button("Button2")->height());
+    pad->ButtonValeur->trigger();
+    QTest::mousePress(button("Button5"), Qt::LeftButton); // Na
+    EXPECT_EQ(text(pwCalculator), QStringLiteral("pi6.02214199e23"));
+    // A drop outside every served edit inserts nothing.
+    TEntryRichEdit other(QStringLiteral("Edit9"));
+    setConstantsDragRunner([&](QDrag &) {
+        DropTarget() = &other;
+        FConstantesDrop();
+    });
+    QTest::mousePress(button("Button5"), Qt::LeftButton);
+    EXPECT_EQ(other.toPlainText(), QString());
+    EXPECT_EQ(text(pwCalculator), QStringLiteral("pi6.02214199e23"));
+}
+
+TEST_F(ConstantsPad, PopUpOffersTheShownWindowsAndInsertsIntoTheChosenOne)
+{
+    host.shown[pwClone2D] = true;
+    host.attached[pwClone2D] = true;
+    pad->TButton_MouseDown(button("Button13"), Qt::RightButton, QPoint(), false);
+    EXPECT_TRUE(pad->InsertItems[pwCalculator]->isEnabled());
+    EXPECT_FALSE(pad->InsertItems[pwGraph2D]->isEnabled());
+    EXPECT_TRUE(pad->InsertItems[pwClone2D]->isEnabled());
+    EXPECT_EQ(pad->TBSubmenuItemButtonPopup->defaultAction(), pad->InsertItems[pwClone2D]);
+    pad->InsertItems[pwCalculator]->trigger();
+    EXPECT_EQ(text(pwCalculator), QStringLiteral("c"));
+    pad->InsertItems[pwClone2D]->trigger();
+    EXPECT_EQ(text(pwClone2D), QStringLiteral("c"));
+    // Hidden meanwhile: nothing.
+    host.shown[pwClone2D] = false;
+    pad->InsertItems[pwClone2D]->trigger();
+    EXPECT_EQ(text(pwClone2D), QStringLiteral("c"));
+    pad->TButton_MouseDown(button("Button13"), Qt::RightButton, QPoint(), false);
+    EXPECT_FALSE(pad->InsertItems[pwClone2D]->isEnabled());
+    EXPECT_EQ(pad->TBSubmenuItemButtonPopup->defaultAction(), pad->InsertItems[pwCalculator]);
+}
+
+TEST_F(ConstantsPad, ClosingDetachesItEverywhereAndUnchecksItsItems)
+{
+    host.shown[pwGraph2D] = true;
+    host.attached[pwGraph2D] = true;
+    pad->show();
+    EXPECT_TRUE(pad->Fermer->isEnabled());
+    QTest::mouseClick(pad->cmdExit, Qt::LeftButton);
+    EXPECT_FALSE(pad->isVisible());
+    EXPECT_EQ(host.modeCommands, std::vector<int>{pwGraph2D});
+    EXPECT_GE(host.calculatorItemUnchecked, 1);
+    EXPECT_FALSE(pad->Fermer->isEnabled());
+    const bool calculatorAnd2D =
+        std::count(host.menuChecks.begin(), host.menuChecks.end(), std::pair<int, bool>{pwCalculator, false}) >= 1 &&
+        std::count(host.menuChecks.begin(), host.menuChecks.end(), std::pair<int, bool>{pwGraph2D, false}) >= 1;
+    EXPECT_TRUE(calculatorAnd2D);
+    // Hiding again changes nothing more on the graph window.
+    pad->show();
+    pad->hide();
+    EXPECT_EQ(host.modeCommands, std::vector<int>{pwGraph2D});
+    // The same pad for the whole run.
+    EXPECT_EQ(FConstantesCreate(), pad);
+}
+
+// ---------------------------------------------------------------- the value dialog
+
+namespace {
+
+struct ConstantDialog : ::testing::Test {
+    TestApp app;
+    ~ConstantDialog() override { setModalFormRunner(nullptr); }
+};
+
+} // namespace
+
+TEST_F(ConstantDialog, TakesOnlyTheKeysOfANumberAndReadsBothSeparators)
+{
+    ASSERT_EQ(evalState().ComplexNumberString, QStringLiteral("i"));
+    ASSERT_FALSE(evalState().BNumberModeReal);
+    TModifyConstanteDialog d;
+    d.ConstanteName = QStringLiteral("sa");
+    d.Value = TComplexData{1.5};
+    QString shown, label;
+    setModalFormRunner([&](TModalForm &form) {
+        auto &f = static_cast<TFModifyConstanteBox &>(form);
+        shown = f.EditConstante->text();
+        label = f.LabelConstanteName->text();
+        f.EditConstante->clear();
+        QTest::keyClicks(f.EditConstante, QStringLiteral("2x,5+qz3i"));
+        EXPECT_EQ(f.EditConstante->text(), QStringLiteral("2,5+3i"));
+        QTest::keyClick(f.EditConstante, Qt::Key_Return);
+        return f.ModalResult();
+    });
+    ASSERT_TRUE(d.execute());
+    EXPECT_EQ(shown, QStringLiteral("1.5"));
+    EXPECT_EQ(label, QStringLiteral("sa ="));
+    EXPECT_DOUBLE_EQ(d.Value.Real, 2.5);
+    EXPECT_DOUBLE_EQ(d.Value.Imaginary, 3.0);
+}
+
+TEST_F(ConstantDialog, AnUnreadableTextKeepsThePreviousValueAndCancelKeepsTheCallers)
+{
+    TModifyConstanteDialog d;
+    d.ConstanteName = QStringLiteral("sa");
+    d.Value = TComplexData{4.0};
+    setModalFormRunner([&](TModalForm &form) {
+        auto &f = static_cast<TFModifyConstanteBox &>(form);
+        f.EditConstante->setText(QStringLiteral("1e"));
+        f.EditConstanteExit();
+        EXPECT_EQ(f.EditConstante->text(), QStringLiteral("4"));
+        QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+        return f.ModalResult();
+    });
+    ASSERT_TRUE(d.execute());
+    EXPECT_DOUBLE_EQ(d.Value.Real, 4.0);
+    setModalFormRunner([&](TModalForm &form) {
+        auto &f = static_cast<TFModifyConstanteBox &>(form);
+        f.EditConstante->setText(QStringLiteral("7"));
+        f.EditConstanteExit();
+        f.ButtonCancel->click();
+        return f.ModalResult();
+    });
+    EXPECT_FALSE(d.execute());
+    EXPECT_DOUBLE_EQ(d.Value.Real, 4.0);
+}
+
+TEST_F(ConstantDialog, AWishedPlaceBeyondTheScreenIsBroughtBackFlushWithItsEdge)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TFModifyConstanteBox f;
+    f.ConstanteName = QStringLiteral("une_constante_au_nom_vraiment_tres_long_pour_le_libelle");
+    f.WishedLeft = screen.right() + 500;
+    f.WishedTop = 40;
+    f.show();
+    EXPECT_EQ(f.frameGeometry().right(), screen.right());
+    EXPECT_EQ(f.y(), 40);
+    EXPECT_TRUE(f.LabelConstanteName->text().endsWith(QStringLiteral("... =")));
+    f.hide();
+    f.WishedLeft = -300;
+    f.WishedTop = -300;
+    f.show();
+    EXPECT_EQ(f.frameGeometry().topLeft(), screen.topLeft());
+    f.hide();
+}
