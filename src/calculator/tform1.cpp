@@ -250,12 +250,14 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setDocumentWindows(&DocumentWindows_);
     InitExamples();
     InitConstantsAndDescription();
+    InitOperatorListItems();
 }
 
 TForm1::~TForm1()
 {
     if (OwnPadSwitches)
         UnregisterPadMember(OwnPadSwitches.get());
+    FreeOperatorList();
     DocModified().ClearCaptionTarget(TDocModified::Calculator);
     if (calculatorHost() == this)
         setCalculatorHost(nullptr);
@@ -1412,6 +1414,9 @@ void TForm1::FormShow()
     if (o.BSAVETOOLBARCONF)
         LoadToolbarLayout(*this);
     SetSelfInitPositions(!o.BNOTFIRSTRUN);
+    // The list comes back once the window has its stored width, which it widens.
+    if (o.BSAVETOOLBARCONF)
+        InitTBToolListOp();
 }
 
 bool TForm1::TourRunning() const
@@ -1487,12 +1492,14 @@ void TForm1::ShutDown()
 {
     bool saved = true;
     const ConfOptions &o = options();
-    if (o.BSAVETOOLBARCONF)
+    if (o.BSAVETOOLBARCONF) {
         saved = SaveToolbarLayout(*this) && saved;
+        saved = SaveOperatorListState() && saved;
+    }
     FormsPositions &fp = formsPositions();
     fp.JorvanePosX = x();
     fp.JorvanePosY = y();
-    fp.JorvaneWidth = CalculatorWidthToStore(width(), false, 0);
+    fp.JorvaneWidth = WidthWithoutOperatorList();
     fp.JorvaneHeight = height();
     fp.JorvanePanelNumPadVisible = PanelUp->isVisible();
     saved = SaveFormsPositions() && saved;

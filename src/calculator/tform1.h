@@ -341,6 +341,25 @@ public:
 
 
     // ---- Operator list window (tform1list.cpp)
+    // The list items made and connected, the list's hosts installed (end of the constructor).
+    void InitOperatorListItems();
+    // Shows or moves the operator list here, or hides it; the clicked item's tick tells
+    // whether the list is shown.
+    void ToggleListeDesOperateursClick(QAction *item);
+    // Brings the list back as it was left, once, at the first showing of the window.
+    void InitTBToolListOp();
+    // The ticks of the list items of every window.
+    static void SetListeOperateursChecked(bool checked);
+    // The list's state written with the tool-bar layouts.
+    bool SaveOperatorListState();
+    // The window's width without the list docked in it.
+    int WidthWithoutOperatorList() const;
+    // The list leaves with the window.
+    void FreeOperatorList();
+    QAction *TBItemListeOperateurs = nullptr, *TBItemListeOperateursMenu1 = nullptr,
+            *TBItemListeOperateursMenu2 = nullptr;
+    bool ListRestorePending = false; // the stored list state is still to be brought back
+    bool ListRestoreDone = false;
 
 
     // ---- Example mode of the calculator's buttons and the examples window (tform1examples.cpp)

@@ -2,8 +2,10 @@
 
 #include "common/binaryfields.h"
 #include "documents/documentfile.h"
+#include "documents/operatorfile.h"
 #include "language/analysishost.h"
 #include "language/graphhost.h"
+#include "language/operatorlisthooks.h"
 #include "language/operatorstore.h"
 #include "language/operatortable.h"
 
@@ -258,6 +260,11 @@ void ApplyCalculatorState(TCalculatorState &state)
         AuMoinsUneFonctionMemorisee();
         storedOperatorWindows().StoredOperatorListsChanged();
         FinishLoadedDefinitions(loaded, state.Definitions);
+        if (IOperatorListHooks *list = operatorListHooks())
+            for (const auto &l : loaded) {
+                const QString &head = store.DefinitionHeads[l.first];
+                list->InsertNewItem(FirstUserRow(NameOfHead(head)), head);
+            }
     }
     state.Bodies.clear();
 

@@ -9,6 +9,7 @@
 #include "language/helptables.h"
 #include "language/memorise.h"
 #include "language/namecheck.h"
+#include "language/operatorlisthooks.h"
 #include "language/oplookup.h"
 #include "language/operatormemory.h"
 #include "language/operatorrename.h"
@@ -718,7 +719,15 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
                 std::int32_t(std::clamp<qint64>(r.ListOrder + listShift, 0, INT32_MAX));
             store.DefinitionCount = index + 1;
         }
-        StoreOperatorBody(bodies[std::size_t(k)], index);
+        const int row = StoreOperatorBody(bodies[std::size_t(k)], index);
+        // The list hears of each one as it comes, so that a category it fills holds only
+        // what it was told of.
+        if (IOperatorListHooks *list = operatorListHooks()) {
+            if (clash >= 0)
+                list->UpdateItem(row, r.Head);
+            else
+                list->InsertNewItem(row, r.Head);
+        }
         loaded.push_back({index, k});
     }
 

@@ -10,6 +10,7 @@
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
 #include "language/helptables.h"
+#include "language/operatorlisthooks.h"
 #include "language/oplookup.h"
 #include "values/evalstate.h"
 
@@ -488,6 +489,12 @@ TMemoriseResult MemoriseCandidate(int window)
         r.Slot = slot;
         r.Head = head;
         r.StoredClass = storedClass;
+        if (IOperatorListHooks *list = operatorListHooks()) {
+            if (redefinition)
+                list->UpdateItem(r.Row, head);
+            else
+                list->InsertNewItem(r.Row, head);
+        }
         return r;
     } catch (const std::bad_alloc &) {
         if (slot >= 1 && slot <= FCompositeTableSize)

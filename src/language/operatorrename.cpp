@@ -7,6 +7,7 @@
 #include "language/evaluator.h"
 #include "language/helptables.h"
 #include "language/namecheck.h"
+#include "language/operatorlisthooks.h"
 #include "language/operatormemory.h"
 #include "language/oplookup.h"
 #include "values/evalstate.h"
@@ -299,6 +300,8 @@ bool RenameStoredOperator(int i, const QString &oldKey, const QString &newKey,
     if (t.OperatorCompletionList)
         t.OperatorCompletionList->Remove(oldKey);
     addToCompletionList(newKey);
+    if (IOperatorListHooks *list = operatorListHooks())
+        list->RenameItem(oldKey, GetOperatorSymbol(newKey + argsText));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "language/cfcomposite.h"
 #include "language/combolist.h"
 #include "language/helptables.h"
+#include "language/operatorlisthooks.h"
 #include "language/operatormemory.h"
 #include "language/operatorrename.h"
 #include "operators/operatorcall.h"
@@ -128,6 +129,8 @@ bool RemoveOperateur(const QString &name)
     const int row = FirstUserRow(name);
     if (row < 0)
         return false;
+    if (IOperatorListHooks *list = operatorListHooks())
+        list->RemoveItems({name});
     RemoveOperatorRows({row});
     BuildOperatorNamesByLength();
     return true;
@@ -248,6 +251,14 @@ bool ViderToutesLesFonctions(bool resettingWorkspace)
     const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
     if (count <= 0)
         return true;
+    // The list drops the entries while their rows still tell their class.
+    if (IOperatorListHooks *list = operatorListHooks()) {
+        QStringList names;
+        names.reserve(count);
+        for (int i = 0; i < count; ++i)
+            names << definitionName(store.DefinitionHeads[i]);
+        list->RemoveItems(names);
+    }
     std::vector<QString> slotNames(std::size_t(FCompositeTableSize) + 1);
     std::vector<int> rows;
     rows.reserve(std::size_t(count));
