@@ -247,6 +247,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setCalculatorHost(this);
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);
+    InitPads();
 }
 
 TForm1::~TForm1()

@@ -333,6 +333,29 @@ public:
 
     // ---- Operator pads; the calculator's own buttons as a member of the pad family
     //      (tform1pads.cpp)
+    // The pads' windows installed, the pad items and the calculator's own buttons made
+    // draggable, with their menu and hints (at the end of the construction).
+    void InitPads();
+    // The pad items: the pad taken by the calculator and shown, or closed.
+    void Fetendues_Click();
+    void FElliptiques_Click();
+    void FConstantes_Click();
+    void FTableaux_Click();
+    void FCommandes_Click();
+    void PadCommandClick(int kind);
+    // A calculator button dropped on an entry edit (its own edits, or a graph window's
+    // function edit, which the graph window fills); false when nothing took it.
+    bool TButton_EndDrag(TEntryRichEdit *target);
+    // The calculator's buttons: switches, Button1, menu, hints.
+    class TPadMember *OwnButtons = nullptr;
+    // By pad kind (pkEtendues .. pkCommandes): OcmdFEtendues, OcmdFElliptiques, OcmdFConstantes,
+    // OCmdFTableaux, OCmdFCommandes, and the menu items TBItemFonctionsEtendues ...
+    // TBItemCommandes.
+    std::array<QAction *, 6> PadItems{};
+    std::array<QAction *, 6> PadMenuItems{};
+    QToolBar *TBToolbarMainForm1 = nullptr;
+    // "Glisser", "Exemple", "Insérer" of the calculator's buttons.
+    QAction *cmdglisserdeposer = nullptr, *cmdExemples = nullptr, *cmdExemplesInserer = nullptr;
 
 
     // ---- Standard-functions tool window, number pad and virtual keyboard (tform1tools.cpp)
