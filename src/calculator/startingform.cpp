@@ -22,6 +22,7 @@
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
 #include "calculator/tformdata.h"
+#include "catalogue/operatorpads.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
@@ -311,8 +312,11 @@ void TFStartingForm::CreateOtherForms()
     step(StartingCaptions().at(3));
     LoadShippedExamples();
     CreateForm1Exemples();
-    if (firstOrAnimated)
-        step(StartingCaptions().at(4)); // operator pads: come later
+    if (firstOrAnimated) {
+        step(StartingCaptions().at(4));
+        for (int kind : {pkEtendues, pkElliptiques, pkConstantes, pkTableaux, pkCommandes})
+            CreatePad(kind);
+    }
     step(StartingCaptions().at(5)); // the erase window comes later
     CreateGraph2DWindow();
     step(QString(), false);

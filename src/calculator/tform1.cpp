@@ -248,15 +248,13 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setCalculatorHost(this);
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);
-    InitExamples();
+    InitPads();
     InitConstantsAndDescription();
     InitOperatorListItems();
 }
 
 TForm1::~TForm1()
 {
-    if (OwnPadSwitches)
-        UnregisterPadMember(OwnPadSwitches.get());
     FreeOperatorList();
     DocModified().ClearCaptionTarget(TDocModified::Calculator);
     if (calculatorHost() == this)

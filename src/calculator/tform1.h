@@ -335,6 +335,29 @@ public:
 
     // ---- Operator pads; the calculator's own buttons as a member of the pad family
     //      (tform1pads.cpp)
+    // The pads' windows installed, the pad items and the calculator's own buttons made
+    // draggable, with their menu and hints (at the end of the construction).
+    void InitPads();
+    // The pad items: the pad taken by the calculator and shown, or closed.
+    void Fetendues_Click();
+    void FElliptiques_Click();
+    void FConstantes_Click();
+    void FTableaux_Click();
+    void FCommandes_Click();
+    void PadCommandClick(int kind);
+    // A calculator button dropped on an entry edit (its own edits, or a graph window's
+    // function edit, which the graph window fills); false when nothing took it.
+    bool TButton_EndDrag(TEntryRichEdit *target);
+    // The calculator's buttons: switches, Button1, menu, hints.
+    class TPadMember *OwnButtons = nullptr;
+    // By pad kind (pkEtendues .. pkCommandes): OcmdFEtendues, OcmdFElliptiques, OcmdFConstantes,
+    // OCmdFTableaux, OCmdFCommandes, and the menu items TBItemFonctionsEtendues ...
+    // TBItemCommandes.
+    std::array<QAction *, 6> PadItems{};
+    std::array<QAction *, 6> PadMenuItems{};
+    QToolBar *TBToolbarMainForm1 = nullptr;
+    // "Glisser", "Exemple", "Insérer" of the calculator's buttons.
+    QAction *cmdglisserdeposer = nullptr, *cmdExemples = nullptr, *cmdExemplesInserer = nullptr;
 
 
     // ---- Standard-functions tool window, number pad and virtual keyboard (tform1tools.cpp)
@@ -363,16 +386,9 @@ public:
 
 
     // ---- Example mode of the calculator's buttons and the examples window (tform1examples.cpp)
-    // The "Exemple" and "Insérer" switches of the function panel; called once the window is built.
-    void InitExamples();
     // A function or keypad button clicked while a mode of the pad family is on: true when the
     // mode took the click (an example shown or inserted, or nothing in drag mode).
     bool ExampleModeClick(const QString &caption, bool twoOperands);
-    QAction *cmdExemples = nullptr;
-    QAction *cmdExemplesInserer = nullptr;
-    // The calculator's switches when no other part of the window registered them (they leave
-    // the family with the window).
-    std::unique_ptr<TPadSwitches> OwnPadSwitches;
 
 
     // ---- Constants pad and description browser (tform1constants.cpp)

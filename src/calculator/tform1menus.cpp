@@ -20,6 +20,7 @@
 #include "calculator/historywindow.h"
 #include "calculator/tdocmodified.h"
 #include "calculator/tformdata.h"
+#include "catalogue/operatorpads.h"
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
@@ -432,17 +433,8 @@ void TForm1::cmdFGraphiques_Click()
 
 QPoint TForm1::HistoryPlace(QRect calculator, QSize history, QSize screen)
 {
-    int left = calculator.left() + calculator.width() - history.width() / 2;
-    int top = calculator.top();
-    if (left <= 0)
-        left = 1;
-    if (top <= 0)
-        top = 1;
-    if (left + history.width() > screen.width())
-        left = screen.width() - history.width();
-    if (top + history.height() > screen.height() - 30)
-        top = screen.height() - history.height() - 30;
-    return {left, top};
+    // The history goes where the constants pad goes.
+    return PadPlace(pkConstantes, calculator, history, QRect(QPoint(0, 0), screen));
 }
 
 void TForm1::cmdFHistoriqueClick()

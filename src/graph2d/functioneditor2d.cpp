@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "catalogue/operatorpads.h"
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "graph2d/tfgraphiques.h"
@@ -43,13 +44,19 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *e = static_cast<QDropEvent *>(event);
-            if (!button(e))
+            if (PadDropKind(e->mimeData()) < 0 && !button(e))
                 return false;
             e->acceptProposedAction();
             return true;
         }
         case QEvent::Drop: {
             auto *e = static_cast<QDropEvent *>(event);
+            // A pad button (or a calculator button) goes back to its member, which inserts.
+            if (const int kind = PadDropKind(e->mimeData()); kind >= 0) {
+                e->acceptProposedAction();
+                HandPadDrop(kind, qobject_cast<TEntryRichEdit *>(target_));
+                return true;
+            }
             QPushButton *b = button(e);
             if (!b)
                 return false;
@@ -444,7 +451,7 @@ void TFGraphiques::Button1EndDrag(QObject *button, QWidget *target)
     if (box->objectName() == QLatin1String("RichEditFonction") && owner
         && owner->objectName() == QLatin1String("Form1")) {
         ResetMemoriseCommand();
-        const TInsertTexts t = ClassicTemplateToInsert(b->text());
+        const TInsertTexts t = CalculatorDropTexts(b->text());
         InsertTextInRichEdit(*box, EntryLookFromTextOptions(), t.InsertText, t.HeadText);
         owner->raise();
     }

@@ -23,6 +23,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "catalogue/operatorpads.h"
 #include "common/canvasprimitives.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -55,7 +56,6 @@ struct Globals {
     TFakeOperatorPads FakePads;
     ICalculatorLink2D *Calculator = nullptr;
     IGraph3DLink *Graph3D = nullptr;
-    QSize PadScreen;
 };
 
 Globals &G()
@@ -212,10 +212,7 @@ private:
 
 QSize padScreen()
 {
-    if (G().PadScreen.isValid())
-        return G().PadScreen;
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->size() : QSize(1024, 768);
+    return PadScreen().size();
 }
 
 struct ModeText {
@@ -294,7 +291,7 @@ IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
 void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
 ICalculatorLink2D *calculatorLink2D() { return G().Calculator; }
 void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
-void SetPadScreenSize(QSize size) { G().PadScreen = size; }
+void SetPadScreenSize(QSize size) { SetPadScreen(size.isValid() ? QRect(QPoint(0, 0), size) : QRect()); }
 
 // ---------------------------------------------------------------- creation
 
@@ -968,15 +965,8 @@ void TFGraphiques::cmdModeStandard_Click(QAction *sender)
             // Placed against the target's right edge, kept on the screen.
             const QRect p = pads.Geometry(mode);
             const QRect t = targetWindow->frameGeometry();
-            int left = t.x() + t.width() - p.width(), top = t.y();
-            if (left < 1) left = 1;
-            if (top < 1) top = 1;
-            const QSize screen = padScreen();
-            if (left + p.width() > screen.width())
-                left = screen.width() - p.width();
-            if (top + p.height() > screen.height() - 30)
-                top = screen.height() - p.height() - 30;
-            pads.Move(mode, QPoint(left, top));
+            pads.Move(mode, KeepPadOnScreen(QPoint(t.x() + t.width() - p.width(), t.y()), p.size(),
+                                            PadScreen()));
         }
         pads.ShowAndRaise(mode);
         ModeItems[size_t(mode)]->setChecked(true);

@@ -113,11 +113,17 @@ TInsertTexts OperatorTemplateToSymbol(const QString &templateText)
 TInsertTexts ClassicTemplateToInsert(const QString &templateText)
 {
     if (!templateText.contains(QLatin1Char('(')) || templateText.contains(QLatin1Char(';'))) {
-        static const char *const fixed[][3] = {{"x!", "!", ""},
+        static const char *const fixed[][3] = {{"x+y", "+", "+"},
+                                               {"x-y", "-", "-"},
+                                               {"x*y", "*", "*"},
+                                               {"x/y", "/", "/"},
+                                               {"x^y", "^", "^"},
+                                               {"x!", "!", ""},
                                                {"1/x", "1/", "1/"},
                                                {"div(x; y)", "div(;)", "div("},
                                                {"mod(x; y)", "mod(;)", "mod("},
-                                               {"nan(x;x1;x2)", "nan(;;)", "nan("}};
+                                               {"nan(x1;x2;x)", "nan(;;)", "nan("},
+                                               {"atan2(x; y)", "atan2(;)", "atan2("}};
         for (const auto &f : fixed)
             if (templateText == QLatin1String(f[0]))
                 return {QLatin1String(f[1]), QLatin1String(f[2])};

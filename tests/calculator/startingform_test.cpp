@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "windowfixture.h"
+#include "catalogue/operatorpads.h"
 #include "controls/entryrichedit.h"
 #include "calculator/historywindow.h"
 #include "calculator/startingform.h"
@@ -53,9 +54,12 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
         s.WriteString(QStringLiteral("ComputingParameters"), QStringLiteral("PREC_INTEG"),
                       QStringLiteral("2E-7"));
     }
+    DestroyPads();
     TFStartingForm form({}, nullptr);
     EXPECT_FALSE(busyState().NotBusy()); // busy from creation
     run(form);
+    // The pads are made when first asked for.
+    EXPECT_EQ(PadWindow(pkTableaux), nullptr);
     // The parameters window is made once, hidden, and has put the stored values in force.
     ASSERT_NE(FparametresRef(), nullptr);
     EXPECT_FALSE(FparametresRef()->isVisible());
@@ -99,6 +103,12 @@ TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
     EXPECT_EQ(form.ProgressBar->maximum(), 9);
     EXPECT_EQ(form.ProgressBar->value(), 8);
     EXPECT_TRUE(form.Calculator->TourRunning());
+    // The pads are made at start, hidden.
+    for (int kind : {pkEtendues, pkElliptiques, pkTableaux, pkCommandes}) {
+        ASSERT_NE(PadWindow(kind), nullptr) << kind;
+        EXPECT_FALSE(PadWindow(kind)->isVisible());
+    }
+    DestroyPads();
     ASSERT_NE(FHistoriqueRef(), nullptr); // made at start, hidden
     EXPECT_FALSE(FHistoriqueRef()->isVisible());
     // A tour with one window: the calculator is disabled while it shows, then given back with

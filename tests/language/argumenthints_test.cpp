@@ -93,10 +93,14 @@ TEST_F(OperatorTableTest, TemplatesBecomeInsertedTexts)
 TEST(ClassicTemplates, KeysOfTheMainWindow)
 {
     struct Case { const char *templ, *insert, *head; };
-    const Case cases[] = {{"x!", "!", ""},          {"1/x", "1/", "1/"},
-                          {"div(x; y)", "div(;)", "div("}, {"mod(x; y)", "mod(;)", "mod("},
-                          {"nan(x;x1;x2)", "nan(;;)", "nan("}, {"x^2", "x^2", "x^2"},
-                          {"sqrt(x)", "sqrt()", "sqrt("}, {"(", "(", "("}};
+    // The eleven signs and two-operand keys of the calculator, then the one-operand keys.
+    const Case cases[] = {{"x+y", "+", "+"},         {"x-y", "-", "-"},
+                          {"x*y", "*", "*"},         {"x/y", "/", "/"},
+                          {"x^y", "^", "^"},         {"x!", "!", ""},
+                          {"1/x", "1/", "1/"},       {"div(x; y)", "div(;)", "div("},
+                          {"mod(x; y)", "mod(;)", "mod("}, {"nan(x1;x2;x)", "nan(;;)", "nan("},
+                          {"atan2(x; y)", "atan2(;)", "atan2("}, {"x^2", "x^2", "x^2"},
+                          {"sqrt(x)", "sqrt()", "sqrt("}, {"(", "(", "("}, {"7", "7", "7"}};
     for (const Case &c : cases) {
         const TInsertTexts r = ClassicTemplateToInsert(QString::fromUtf8(c.templ));
         EXPECT_EQ(r.InsertText, QString::fromUtf8(c.insert)) << c.templ;
