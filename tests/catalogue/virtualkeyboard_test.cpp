@@ -328,3 +328,15 @@ TEST_F(VirtualKeyBoard, StaysUsableUnderAModalDialog)
     QTest::qWait(20);
     EXPECT_EQ(kb->windowHandle()->transientParent(), nullptr);
 }
+
+// Run by hand to look at the keyboard: saves its picture, keypad unfolded, into the folder
+// named by JORVANE_SCREENSHOT_DIR (under xvfb-run for real fonts).
+TEST_F(VirtualKeyBoard, DISABLED_Screenshot)
+{
+    const QString folder = qEnvironmentVariable("JORVANE_SCREENSHOT_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    kb->TBItemRightClick();
+    click("KeyButtonCAPSLOCK");
+    QTest::qWait(50);
+    EXPECT_TRUE(kb->grab().save(folder + QStringLiteral("/keyboard.png")));
+}
