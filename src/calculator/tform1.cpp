@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -248,6 +250,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setCalculatorHost(this);
     setCalculatorStateHost(this);
     setDocumentWindows(&DocumentWindows_);
+    InitToolWindows();
     InitPads();
     InitConstantsAndDescription();
     InitOperatorListItems();
@@ -354,17 +357,37 @@ void TForm1::offersKeypad(QWidget *panel)
 
 QWidget *TForm1::buildStandards()
 {
-    auto *tool = new QGroupBox(QStringLiteral("Fonctions standard"));
-    tool->setObjectName(QStringLiteral("TBToolWindowStandards"));
+    // PanelHaut sizes itself to its dock TBDockStandards, where the standard-functions tool
+    // window docks (at the bottom) unless it floats.
+    PanelHaut = new QFrame;
+    PanelHaut->setObjectName(QStringLiteral("PanelHaut"));
+    PanelHaut->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanelHaut->setLineWidth(1);
+    PanelHaut->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *hautLayout = new QVBoxLayout(PanelHaut);
+    hautLayout->setContentsMargins(0, 0, 0, 0);
+    TBDockStandards = new QMainWindow(PanelHaut);
+    TBDockStandards->setWindowFlags(Qt::Widget); // a main window is made a window of its own
+    TBDockStandards->setObjectName(QStringLiteral("TBDockStandards"));
+    hautLayout->addWidget(TBDockStandards);
+    TBToolWindowStandards = new QDockWidget(QStringLiteral("Fonctions standard"), TBDockStandards);
+    TBToolWindowStandards->setObjectName(QStringLiteral("TBToolWindowStandards"));
+    TBToolWindowStandards->setAllowedAreas(Qt::BottomDockWidgetArea);
+    TBToolWindowStandards->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                       QDockWidget::DockWidgetFloatable);
+    auto *tool = new QWidget(TBToolWindowStandards);
+    tool->setObjectName(QStringLiteral("Panelfstandards"));
+    Panelfstandards = tool;
     auto *v = new QVBoxLayout(tool);
     v->setContentsMargins(3, 3, 3, 3);
-    v->setSpacing(2);
+    // No spacing: the number pad's panel alone makes the difference in height.
+    v->setSpacing(0);
 
     // The keypad: keys of the on-screen keyboard's size, in two rows.
     PanelUp = new QWidget(tool);
     PanelUp->setObjectName(QStringLiteral("PanelUp"));
     auto *pad = new QGridLayout(PanelUp);
-    pad->setContentsMargins(0, 0, 0, 0);
+    pad->setContentsMargins(0, 0, 0, 2);
     pad->setSpacing(1);
     struct Key {
         const char *name;
@@ -403,10 +426,11 @@ QWidget *TForm1::buildStandards()
                                         QStringLiteral("×"), QString(), PanelUp);
     closePad->setFixedSize(20, 20);
     closePad->setFlat(true);
-    connect(closePad, &QPushButton::clicked, this, [this] { SetKeypadVisible(false); });
+    connect(closePad, &QPushButton::clicked, this, &TForm1::jvTransparentBurronCloseNumPadClick);
     pad->addWidget(closePad, 0, keysPerRow, Qt::AlignTop | Qt::AlignRight);
     pad->setColumnStretch(keysPerRow, 1);
     v->addWidget(PanelUp);
+    PanelUp->setFixedHeight(PanelUp->sizeHint().height());
     PanelUp->setVisible(formsPositions().JorvanePanelNumPadVisible);
 
     // The right-click menu of the function panel while the keypad is hidden.
@@ -481,7 +505,7 @@ QWidget *TForm1::buildStandards()
     auto *xy = new QWidget(tool);
     xy->setObjectName(QStringLiteral("PanelXY"));
     auto *row = new QHBoxLayout(xy);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(0, 2, 0, 0);
     row->setSpacing(3);
     auto makeEdit = [&](const QString &name, bool readOnly) {
         auto *e = new TEntryRichEdit(name, xy);
@@ -524,7 +548,10 @@ QWidget *TForm1::buildStandards()
     for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit4_})
         e->installEventFilter(this);
     fitXYEditHeights();
-    return tool;
+    TBToolWindowStandards->setWidget(tool);
+    TBDockStandards->addDockWidget(Qt::BottomDockWidgetArea, TBToolWindowStandards);
+    offersKeypad(TBToolWindowStandards);
+    return PanelHaut;
 }
 
 QWidget *TForm1::buildEntryPanel()
@@ -1393,11 +1420,6 @@ void TForm1::SetSelfInitPositions(bool firstRun)
         move(FirstRunPosition(frame, desktop));
     else
         move(ClampToDesktop(QPoint(fp.JorvanePosX, fp.JorvanePosY), frame, desktop));
-}
-
-void TForm1::SetKeypadVisible(bool visible)
-{
-    PanelUp->setVisible(visible);
 }
 
 void TForm1::FormShow()

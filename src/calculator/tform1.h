@@ -19,6 +19,8 @@
 
 class QAction;
 class QComboBox;
+class QDockWidget;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -361,6 +363,54 @@ public:
 
 
     // ---- Standard-functions tool window, number pad and virtual keyboard (tform1tools.cpp)
+    // Making room when the standard-functions tool window docks back or shows docked (heights
+    // of the outer window and panels in pixels).
+    struct TStandardsRoomInput {
+        int Needed = 147;            // PanelHaut's bevels + the tool window's client height + 4
+        bool ViewShown = false;      // the view of all entries exists, is visible and docked
+        int ViewHeight = 0;
+        int ViewMinClientHeight = 50;
+        int MiddleHeight = 0;        // PanelMilieu
+        int WindowHeight = 0;
+        int ScreenHeight = 0;
+        int ToolHeight = 0;
+    };
+    struct TStandardsRoom {
+        bool WindowChanged = false;
+        int WindowHeight = 0;
+        bool ViewChanged = false;
+        int ViewHeight = 0;
+        int ToolHeight = 0;
+    };
+    static TStandardsRoom StandardsRoom(const TStandardsRoomInput &in);
+    // Connects the items of the tool windows and the keyboard (end of the constructor).
+    void InitToolWindows();
+    // "F&onctions standard": shows or hides the tool window; the tick follows.
+    void FonctionsStandards_Click();
+    // The close box: unticks the item and hides the tool window.
+    void TBToolWindowStandardsCloseQuery();
+    // The tool window docks back into TBDockStandards / shows while docked: room is made.
+    void TBToolWindowStandardsDockChanging();
+    void TBToolWindowStandardsVisibleChanging();
+    // The number pad changed visibility: the tool window grows or shrinks by its height.
+    void TBVisibilityToggleItemMenuNumPadClick();
+    void jvTransparentBurronCloseNumPadClick();
+    // The client height of the tool window (the number pad included when shown).
+    int StandardsClientHeight() const;
+    void TBVisibilityToggleItemVirtualKeyBoardClick();
+    QFrame *PanelHaut = nullptr;
+    QMainWindow *TBDockStandards = nullptr;
+    QDockWidget *TBToolWindowStandards = nullptr;
+    QWidget *Panelfstandards = nullptr;
+    QAction *TBItemFonctionsStandard = nullptr;
+    QAction *TBVisibilityToggleItemMenuNumPad = nullptr;
+    QAction *TBVisibilityToggleItemVirtualKeyBoard = nullptr;
+    // Applies the room rules with the window's present heights.
+    void makeStandardsRoom();
+    // PanelHaut's height around the docked tool window's client height (bevels, title, dock).
+    int standardsChrome_ = 0;
+    // The tool window's height before the number pad changed (-1: none noted).
+    int standardsHeightBefore_ = -1;
 
 
     // ---- Operator list window (tform1list.cpp)

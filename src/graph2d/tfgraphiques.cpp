@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/operatorpads.h"
+#include "catalogue/virtualkeyboard.h"
 #include "common/canvasprimitives.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -418,6 +419,8 @@ void TFGraphiques::buildControls()
         a->setEnabled(G().Graph3D != nullptr);
         connect(a, &QAction::triggered, this, [this] { cmdFGraphiques3D_Click(); });
     }
+    // The on-screen keyboard's toggle; its tick follows the keyboard.
+    AddVirtualKeyBoardItem(windows);
     OcmdModeSuperpo = action(bar, QStringLiteral("OcmdModeSuperpo"), QStringLiteral("Mode superposition"));
     OcmdModeSuperpoMenu = action(windows, QStringLiteral("OcmdModeSuperpoMenu"), QStringLiteral("&Mode superposition"));
     for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu}) {
