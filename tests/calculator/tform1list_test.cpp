@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 
 #include "catalogue/operatorlist.h"
+#include "documents/documentcommands.h"
+#include "graph2d/headlessworkspace.h"
 #include "language/operatorlisthooks.h"
 
 using namespace jorvane;
@@ -167,4 +169,32 @@ TEST_F(CalculatorList, TheCalculatorOwnerDocksTheListAndOtherOwnersAreLeftAlone)
     ASSERT_TRUE(SaveOperatorListWindowState(QStringLiteral("Form1"), false, 300, true));
     form->InitTBToolListOp();
     EXPECT_EQ(list(), nullptr);
+}
+
+TEST_F(CalculatorList, AnOpenedDocumentBringsItsOperatorsIntoTheList)
+{
+    form->TBItemListeOperateursMenu1->trigger();
+    ASSERT_NE(list(), nullptr);
+    for (const char *line : {"p(x)=x^2", "q=3"}) {
+        enter(QString::fromUtf8(line));
+        if (form->TBItemMemoriser->isEnabled())
+            form->TBItemMemoriser->trigger();
+    }
+    QTreeWidgetItem *standard = list()->CategoryNodes[lcStandard];
+    standard->setExpanded(true);
+    ASSERT_EQ(standard->childCount(), 54);
+    THeadlessDocumentWorkspace workspace;
+    setDocumentWorkspace(&workspace);
+    const QString path = dir.filePath(QStringLiteral("w.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    DocModified().SetModified(false);
+    ASSERT_TRUE(OpenDocument(path));
+    setDocumentWorkspace(nullptr);
+    // The workspace was emptied and the document's operators came back, once each.
+    EXPECT_EQ(standard->childCount(), 54);
+    EXPECT_EQ(standard->child(53)->text(0), QStringLiteral("p()"));
+    QTreeWidgetItem *constants = list()->CategoryNodes[lcConstantesMemorisees];
+    ASSERT_EQ(constants->childCount(), 1);
+    EXPECT_EQ(constants->child(0)->text(0), QStringLiteral("q"));
 }
