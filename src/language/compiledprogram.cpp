@@ -170,6 +170,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     const TObjetResArray &resultColumn = once ? cf.TokenResults.Vector() : results_;
     steps_.clear();
     fast_.clear();
+    fastIsSteps_ = true;
     steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
@@ -263,16 +264,28 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         from->Stored = true;
     // Made from the steps as they are now, their cells stored where they are read.
     // A square multiplied by a constant (or any value in a cell), as in 2*x^2: one procedure.
+    // Without such a pair the usual way runs steps_ itself: a long line's program is not held
+    // twice.
+    const auto scaledSquare = [this](std::size_t s) {
+        const TStep &head = steps_[s];
+        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+            return false;
+        const TStep &next = steps_[s + 1];
+        return next.Op == opMultiply && next.APrevious != next.BPrevious;
+    };
     fast_.clear();
-    fast_.reserve(steps_.size());
-    for (std::size_t s = 0; s < steps_.size(); ++s) {
+    std::size_t firstPair = 0;
+    while (firstPair < steps_.size() && !scaledSquare(firstPair))
+        ++firstPair;
+    fastIsSteps_ = firstPair == steps_.size();
+    if (!fastIsSteps_)
+        fast_.reserve(steps_.size());
+    for (std::size_t s = 0; s < steps_.size() && !fastIsSteps_; ++s) {
         fast_.push_back(steps_[s]);
         TStep &head = fast_.back();
-        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+        if (!scaledSquare(s))
             continue;
         const TStep &next = steps_[s + 1];
-        if (next.Op != opMultiply || next.APrevious == next.BPrevious)
-            continue;
         head.Next = &next;
         const bool cellLeft = next.BPrevious;
         head.Procs[0] = scaledSquareProcOf<false>(head.APrevious, cellLeft);
@@ -627,7 +640,7 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
     // The steps worked out in place leave no error unless they say so: the error texts are
     // looked at after those and after the handlers only (halted_). The general way runs every
     // step of its own; the usual one starts from the first.
-    const std::vector<TStep> &steps = General ? steps_ : fast_;
+    const std::vector<TStep> &steps = General || fastIsSteps_ ? steps_ : fast_;
     const TStep *end = steps.data() + steps.size();
     for (const TStep *s = steps.data() + first; s < end; ++s) {
         last = General ? other<Real>(*s, last) : s->Procs[Real](*this, *s, last);

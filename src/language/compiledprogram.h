@@ -191,6 +191,8 @@ private:
     // The steps as the usual way runs them: those of steps_, a square and the product after it
     // as one.
     std::vector<TStep> fast_;
+    // No square and product worked out as one: the usual way runs steps_ (fast_ is empty).
+    bool fastIsSteps_ = true;
     std::vector<const TComplexData *> args_;
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;
