@@ -198,21 +198,21 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         } cols{minArgColumn[u], exprArgColumn[u], tabArgColumn[u], resultColumn[u]};
         TStep st;
         st.Id = pointers[u].HandlerId();
-        st.Proc = RegisteredOperatorHandler(st.Id);
+        const TOperatorProc proc = RegisteredOperatorHandler(st.Id);
         st.R = &values_[s];
         // Without a handler the reduction gives "opérateur non disponible".
-        if (!st.Proc)
+        if (!proc)
             return;
         if (step.Binary) {
             st.A = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin)], ok);
             st.B = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
-            st.Op = inlinedOp(BinaryInlined, st.Proc, opCall2);
+            st.Op = inlinedOp(BinaryInlined, proc, opCall2);
         } else if (kind != ot_OpUnaire) {
             // Stored constants and operators.
             return;
         } else if (cols.MinArgs == 1 && cols.ExprArgs < 1 && cols.TabArgs != 1) {
             st.A = window(step, 0);
-            st.Op = inlinedOp(UnaryInlined, st.Proc, opCall1);
+            st.Op = inlinedOp(UnaryInlined, proc, opCall1);
         } else if (cols.ExprArgs >= 1 || cols.TabArgs == 1 || (cols.TabArgs == 2 && cols.MinArgs == 0)
                    || cols.MinArgs >= 999999
                    || (cols.Result == or_Tab && (cols.MinArgs == 2 || cols.MinArgs == 3))) {
@@ -370,7 +370,8 @@ void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData 
         break;
     }
     TOperatorCall call(s.Id, std::span<const TComplexData>(args, count));
-    s.Proc(call);
+    // The handlers are those the program was made with (its owner checks their generation).
+    RegisteredOperatorHandler(s.Id)(call);
     *s.R = call.Result; // read back by the next step: always stored
 }
 

@@ -76,8 +76,9 @@ public:
         bool BPrevious = false;
         // Some step, the final value or a handler reads the cell R: the value is stored there.
         bool Stored = true;
+        // The handler is found from Id when it is called: a long line's program has a step
+        // for every operator, kept small.
         TOperatorHandlerId Id = ohNone;
-        TOperatorProc Proc = nullptr;
         const TComplexData *A = &ComplexZero;
         const TComplexData *B = &ComplexZero;
         TComplexData *R = nullptr;
@@ -87,6 +88,7 @@ public:
         // one's procedure (in the list of the usual way only).
         const TStep *Next = nullptr;
     };
+    static_assert(sizeof(TStep) <= 64);
 
     // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
     // tells whether F could be made into one. ONCE: the program runs once and is dropped; it

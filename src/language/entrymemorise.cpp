@@ -103,15 +103,27 @@ void moveTokenList(CFcomposite &target, CFcomposite &source)
     const auto isConstant = [&kinds](std::size_t i, const TTokenPointer &p) {
         return kinds[i] == ot_Constante && p.Kind == TTokenPointer::tpValue && p.ValuePtr;
     };
-    std::vector<const TComplexData *> cells;
-    for (std::size_t i = 0; i < n; ++i)
-        if (const TTokenPointer &p = std::as_const(target.TokenPointers)[i]; isConstant(i, p))
-            cells.push_back(p.ValuePtr);
-    const bool storeTaken = source.ConstantStore.IsExactly(cells);
-    if (storeTaken)
+    // The constant tokens' cells, one after the other.
+    std::size_t next = 0;
+    int constants = 0;
+    const auto nextCell = [&]() -> const TComplexData * {
+        for (; next < n; ++next)
+            if (const TTokenPointer &p = std::as_const(target.TokenPointers)[next];
+                isConstant(next, p)) {
+                ++next;
+                ++constants;
+                return p.ValuePtr;
+            }
+        return nullptr;
+    };
+    const bool storeTaken = source.ConstantStore.IsExactly(nextCell);
+    if (storeTaken) {
         swap(target.ConstantStore, source.ConstantStore);
-    else
-        target.ConstantStore.Reserve(int(cells.size()));
+    } else {
+        while (nextCell())
+            ;
+        target.ConstantStore.Reserve(constants);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const TTokenPointer p = std::as_const(target.TokenPointers)[i];
         if (isConstant(i, p)) {

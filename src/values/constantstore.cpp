@@ -97,14 +97,10 @@ void TConstantStore::Clear()
 
 bool TConstantStore::IsExactly(const std::vector<const TComplexData *> &cells) const
 {
-    if (cells.size() != std::size_t(count_))
-        return false;
     std::size_t k = 0;
-    for (const Chunk &c : chunks_)
-        for (int j = 0; j < c.Used; ++j)
-            if (cells[k++] != c.Cells.get() + j)
-                return false;
-    return true;
+    return IsExactly([&]() -> const TComplexData * {
+        return k < cells.size() ? cells[k++] : nullptr;
+    });
 }
 
 } // namespace jorvane

@@ -29,7 +29,18 @@ public:
     void Reserve(int more);
     // Frees every cell.
     void Clear();
-    // True when Cells are the store's cells, all of them, in the order they were added.
+    // True when the cells Next() gives one call after the other are the store's cells, all of
+    // them, in the order they were added, followed by nullptr.
+    template <class Next>
+    bool IsExactly(Next &&next) const
+    {
+        for (const Chunk &c : chunks_)
+            for (int j = 0; j < c.Used; ++j)
+                if (next() != c.Cells.get() + j)
+                    return false;
+        return next() == nullptr;
+    }
+    // The same for a list of cells.
     bool IsExactly(const std::vector<const TComplexData *> &cells) const;
 
     friend void swap(TConstantStore &a, TConstantStore &b) noexcept;
