@@ -355,7 +355,7 @@ void CFcomposite::ClearTokens()
     TokenResults.clear();
     TokenFormalIndices.clear();
     TokenCount = 0;
-    ConstantStore.SetCount(0);
+    ConstantStore.Clear();
     TableStore.SetCount(0);
     ConstantCount = 0;
     TableCount = 0;
@@ -364,9 +364,9 @@ void CFcomposite::ClearTokens()
 
 TTokenPointer CFcomposite::AddConstant(TComplexData value)
 {
-    TDynVarArray &child = ConstantStore.AppendChild(TDynVarArray(value));
+    TComplexData *cell = ConstantStore.Add(value);
     ConstantCount = ConstantStore.Count();
-    return TTokenPointer::Value(&child.Value);
+    return TTokenPointer::Value(cell);
 }
 
 TTokenPointer CFcomposite::AddTable(const TDynVarArray &table)

@@ -14,6 +14,7 @@
 #include "language/tokencolumn.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
+#include "values/constantstore.h"
 #include "values/dynvararray.h"
 
 #include <QImage>
@@ -268,9 +269,9 @@ public:
     std::int32_t MaxConstants = DefaultMaxConstants;
     std::int32_t TableCount = 0;
     std::int32_t NestedCount = 0;
-    // One child per literal constant / table; children keep their addresses, tokens point at
-    // them.
-    TDynVarArray ConstantStore;
+    // One cell per literal constant, one child per table; both keep their addresses, tokens
+    // point at them.
+    TConstantStore ConstantStore;
     TDynVarArray TableStore;
     std::int32_t UsedByCount = 0;
     TStringArray UsedBy;

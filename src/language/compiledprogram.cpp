@@ -170,6 +170,7 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     const TObjetResArray &resultColumn = once ? cf.TokenResults.Vector() : results_;
     steps_.clear();
     fast_.clear();
+    fastIsSteps_ = true;
     steps_.reserve(plan.Steps.size());
     args_.clear();
     values_.assign(plan.Steps.size(), ComplexZero);
@@ -197,21 +198,21 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         } cols{minArgColumn[u], exprArgColumn[u], tabArgColumn[u], resultColumn[u]};
         TStep st;
         st.Id = pointers[u].HandlerId();
-        st.Proc = RegisteredOperatorHandler(st.Id);
+        const TOperatorProc proc = RegisteredOperatorHandler(st.Id);
         st.R = &values_[s];
         // Without a handler the reduction gives "opérateur non disponible".
-        if (!st.Proc)
+        if (!proc)
             return;
         if (step.Binary) {
             st.A = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin)], ok);
             st.B = operand(f, pointers, tokens, plan.Windows[std::size_t(step.WindowBegin + 1)], ok);
-            st.Op = inlinedOp(BinaryInlined, st.Proc, opCall2);
+            st.Op = inlinedOp(BinaryInlined, proc, opCall2);
         } else if (kind != ot_OpUnaire) {
             // Stored constants and operators.
             return;
         } else if (cols.MinArgs == 1 && cols.ExprArgs < 1 && cols.TabArgs != 1) {
             st.A = window(step, 0);
-            st.Op = inlinedOp(UnaryInlined, st.Proc, opCall1);
+            st.Op = inlinedOp(UnaryInlined, proc, opCall1);
         } else if (cols.ExprArgs >= 1 || cols.TabArgs == 1 || (cols.TabArgs == 2 && cols.MinArgs == 0)
                    || cols.MinArgs >= 999999
                    || (cols.Result == or_Tab && (cols.MinArgs == 2 || cols.MinArgs == 3))) {
@@ -263,16 +264,28 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
         from->Stored = true;
     // Made from the steps as they are now, their cells stored where they are read.
     // A square multiplied by a constant (or any value in a cell), as in 2*x^2: one procedure.
+    // Without such a pair the usual way runs steps_ itself: a long line's program is not held
+    // twice.
+    const auto scaledSquare = [this](std::size_t s) {
+        const TStep &head = steps_[s];
+        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+            return false;
+        const TStep &next = steps_[s + 1];
+        return next.Op == opMultiply && next.APrevious != next.BPrevious;
+    };
     fast_.clear();
-    fast_.reserve(steps_.size());
-    for (std::size_t s = 0; s < steps_.size(); ++s) {
+    std::size_t firstPair = 0;
+    while (firstPair < steps_.size() && !scaledSquare(firstPair))
+        ++firstPair;
+    fastIsSteps_ = firstPair == steps_.size();
+    if (!fastIsSteps_)
+        fast_.reserve(steps_.size());
+    for (std::size_t s = 0; s < steps_.size() && !fastIsSteps_; ++s) {
         fast_.push_back(steps_[s]);
         TStep &head = fast_.back();
-        if (head.Op != opSquare || head.BPrevious || s + 1 >= steps_.size())
+        if (!scaledSquare(s))
             continue;
         const TStep &next = steps_[s + 1];
-        if (next.Op != opMultiply || next.APrevious == next.BPrevious)
-            continue;
         head.Next = &next;
         const bool cellLeft = next.BPrevious;
         head.Procs[0] = scaledSquareProcOf<false>(head.APrevious, cellLeft);
@@ -357,7 +370,8 @@ void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData 
         break;
     }
     TOperatorCall call(s.Id, std::span<const TComplexData>(args, count));
-    s.Proc(call);
+    // The handlers are those the program was made with (its owner checks their generation).
+    RegisteredOperatorHandler(s.Id)(call);
     *s.R = call.Result; // read back by the next step: always stored
 }
 
@@ -627,7 +641,7 @@ inline bool TCompiledProgram::runFrom(std::size_t first, TComplexData &result) c
     // The steps worked out in place leave no error unless they say so: the error texts are
     // looked at after those and after the handlers only (halted_). The general way runs every
     // step of its own; the usual one starts from the first.
-    const std::vector<TStep> &steps = General ? steps_ : fast_;
+    const std::vector<TStep> &steps = General || fastIsSteps_ ? steps_ : fast_;
     const TStep *end = steps.data() + steps.size();
     for (const TStep *s = steps.data() + first; s < end; ++s) {
         last = General ? other<Real>(*s, last) : s->Procs[Real](*this, *s, last);

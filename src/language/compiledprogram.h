@@ -76,8 +76,9 @@ public:
         bool BPrevious = false;
         // Some step, the final value or a handler reads the cell R: the value is stored there.
         bool Stored = true;
+        // The handler is found from Id when it is called: a long line's program has a step
+        // for every operator, kept small.
         TOperatorHandlerId Id = ohNone;
-        TOperatorProc Proc = nullptr;
         const TComplexData *A = &ComplexZero;
         const TComplexData *B = &ComplexZero;
         TComplexData *R = nullptr;
@@ -87,6 +88,7 @@ public:
         // one's procedure (in the list of the usual way only).
         const TStep *Next = nullptr;
     };
+    static_assert(sizeof(TStep) <= 64);
 
     // Makes the program of F for the reduction order PLAN and the binding BINDING. Usable()
     // tells whether F could be made into one. ONCE: the program runs once and is dropped; it
@@ -191,6 +193,8 @@ private:
     // The steps as the usual way runs them: those of steps_, a square and the product after it
     // as one.
     std::vector<TStep> fast_;
+    // No square and product worked out as one: the usual way runs steps_ (fast_ is empty).
+    bool fastIsSteps_ = true;
     std::vector<const TComplexData *> args_;
     // One cell per step; mutable: running writes the step results.
     mutable std::vector<TComplexData> values_;

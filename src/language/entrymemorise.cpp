@@ -59,12 +59,13 @@ bool evaluatesToTable(CFcomposite &f, bool in3D)
     return tableHasElement(table.get());
 }
 
-// Moves the token list of Source into Target (emptied first): the columns, and each constant or
-// table node a token refers to when it comes next in Source's store (the lexer and the passes
-// fill the stores in token order); a node met otherwise gets a copy, as a copy of the function
-// gives every token. The nodes left behind stay in Source's stores until Source is freed, as
-// they would after a copy (a formal argument's cell is shared, not copied). Source has no nested
-// function and keeps no token.
+// Moves the token list of Source into Target (emptied first): the columns; the constant store
+// whole when the constant tokens refer to all its cells in the order they were made (the lexer
+// and the passes fill it in token order), else each constant token gets a cell of its own, as
+// a copy of the function gives it; and each table node a token refers to when it comes next in
+// Source's table store, a node met otherwise being copied. What is left behind stays in
+// Source's stores until Source is freed, as it would after a copy (a formal argument's cell is
+// shared, not copied). Source has no nested function and keeps no token.
 void moveTokenList(CFcomposite &target, CFcomposite &source)
 {
     target.ClearTokens();
@@ -95,17 +96,38 @@ void moveTokenList(CFcomposite &target, CFcomposite &source)
             }
         return false;
     };
-    TDynVarArray::ChildList &constants = source.ConstantStore.Children();
     TDynVarArray::ChildList &tables = source.TableStore.Children();
-    std::size_t nextConstant = 0, nextTable = 0;
-    target.ConstantStore.Children().reserve(constants.size());
+    std::size_t nextTable = 0;
     target.TableStore.Children().reserve(tables.size());
     const TTokenColumn<TObjetType> &kinds = target.TokenKinds;
+    const auto isConstant = [&kinds](std::size_t i, const TTokenPointer &p) {
+        return kinds[i] == ot_Constante && p.Kind == TTokenPointer::tpValue && p.ValuePtr;
+    };
+    // The constant tokens' cells, one after the other.
+    std::size_t next = 0;
+    int constants = 0;
+    const auto nextCell = [&]() -> const TComplexData * {
+        for (; next < n; ++next)
+            if (const TTokenPointer &p = std::as_const(target.TokenPointers)[next];
+                isConstant(next, p)) {
+                ++next;
+                ++constants;
+                return p.ValuePtr;
+            }
+        return nullptr;
+    };
+    const bool storeTaken = source.ConstantStore.IsExactly(nextCell);
+    if (storeTaken) {
+        swap(target.ConstantStore, source.ConstantStore);
+    } else {
+        while (nextCell())
+            ;
+        target.ConstantStore.Reserve(constants);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const TTokenPointer p = std::as_const(target.TokenPointers)[i];
-        if (kinds[i] == ot_Constante && p.Kind == TTokenPointer::tpValue && p.ValuePtr) {
-            if (!moveNode(constants, nextConstant, target.ConstantStore,
-                          [&p](const TDynVarArray &c) { return &c.Value == p.ValuePtr; }))
+        if (isConstant(i, p)) {
+            if (!storeTaken)
                 target.TokenPointers[i] = target.AddConstant(*p.ValuePtr);
         } else if (kinds[i] == ot_Tableau && p.Kind == TTokenPointer::tpTable && p.TablePtr) {
             if (!moveNode(tables, nextTable, target.TableStore,

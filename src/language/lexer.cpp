@@ -460,7 +460,7 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
     for (int k = 0; k < m; k = endOf(k))
         ++tokens;
     function.ReserveTokens(function.TokenCount + tokens);
-    function.ConstantStore.Children().reserve(std::size_t(function.ConstantCount + tokens));
+    function.ConstantStore.Reserve(tokens);
     ctx.TokenValid.reserve(std::size_t(tokens));
     // A number written again (1+1+...+1) is read and shown once: its value and its text are
     // the same every time, and the text is shared instead of made anew.

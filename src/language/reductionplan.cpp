@@ -167,6 +167,7 @@ TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
             read[std::size_t(w)] = true;
     if (plan.FinalSlot >= 0 && plan.FinalSlot < plan.TokenCount)
         read[std::size_t(plan.FinalSlot)] = true;
+    plan.ReadTokens.reserve(std::size_t(std::count(read.begin(), read.end(), true)));
     for (int i = 0; i < plan.TokenCount; ++i)
         if (read[std::size_t(i)])
             plan.ReadTokens.push_back(i);

@@ -26,7 +26,6 @@ struct TPlanToken {
 // One application.
 struct TPlanStep {
     int Token = 0;       // the operator's token (its columns give handler and counts)
-    int Result = 0;      // slot of the result
     int WindowBegin = 0; // into TReductionPlan::Windows
     int WindowCount = 0; // m tokens: after the operator, or the one before a postfix "!"; for a
                          // binary operator its left and right neighbours

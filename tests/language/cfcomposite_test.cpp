@@ -340,6 +340,32 @@ TEST_F(CFcompositeTest, AssignMakesAnIndependentDeepCopy)
     EXPECT_EQ(target.TokenCount, 3);
 }
 
+// A function with many literals: its copy has cells of its own, and the original cleared and
+// refilled leaves the copy's values alone.
+TEST_F(CFcompositeTest, ACopyOfManyConstantsHasItsOwnCells)
+{
+    CFcomposite source;
+    const int n = 3000;
+    for (int k = 0; k < n; ++k)
+        AddConstant(source, k + 0.5);
+    ExpectColumnsInStep(source);
+    CFcomposite copy;
+    copy.CopyTokens(&source);
+    ExpectColumnsInStep(copy);
+    ASSERT_EQ(copy.TokenCount, n);
+    EXPECT_EQ(copy.MaxConstants, n);
+    source.ClearTokens();
+    EXPECT_EQ(source.ConstantStore.Count(), 0);
+    for (int k = 0; k < 10; ++k)
+        AddConstant(source, -1.0);
+    ExpectColumnsInStep(source);
+    for (int k = 0; k < n; ++k) {
+        const TComplexData *cell = copy.TokenPointers[size_t(k)].AsValue();
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(*cell, TComplexData(k + 0.5)) << k;
+    }
+}
+
 TEST_F(CFcompositeTest, TheFortyFirstNestedFunctionIsRefusedWithAMessage)
 {
     CFcomposite f;

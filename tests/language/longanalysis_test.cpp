@@ -102,6 +102,31 @@ public:
     std::vector<int> Closed;
 };
 
+// The literals of a long line: a line refused half way leaves nothing to the next one; a stored
+// definition keeps every literal, whether its cells are taken over whole or copied (a call
+// folded to its value leaves a cell no token uses).
+TEST_F(CalculatorLineTest, LiteralsOfLongLinesGoWithTheirLine)
+{
+    const int n = 4000;
+    QString ones = QStringLiteral("1");
+    for (int k = 1; k < n; ++k)
+        ones += QStringLiteral("+1");
+    EXPECT_EQ(enter(ones + QStringLiteral("+)")), QStringLiteral("erreur de syntaxe"));
+    EXPECT_EQ(enter(ones + QStringLiteral("+zq")), QStringLiteral("erreur de syntaxe"));
+    EXPECT_EQ(enter(ones), QString::number(n));
+    // 1 + 2 + ... + m.
+    const int m = 3000;
+    QString sum = QStringLiteral("1");
+    for (int k = 2; k <= m; ++k)
+        sum += QLatin1Char('+') + QString::number(k);
+    const qint64 total = qint64(m) * (m + 1) / 2;
+    enter(QStringLiteral("pv(x)=x+") + sum);
+    enter(QStringLiteral("pw(x)=x*sqrt(16)+") + sum);
+    EXPECT_EQ(enter(QStringLiteral("pv(2)")), QString::number(total + 2));
+    EXPECT_EQ(enter(QStringLiteral("pw(2)")), QString::number(total + 8));
+    EXPECT_EQ(enter(QStringLiteral("pv(1)+pw(1)")), QString::number(2 * total + 5));
+}
+
 TEST_F(CalculatorLineTest, ALongComputationShowsTheWaitWindowAndStopsWhenAsked)
 {
     StopAtFirstPump host;
