@@ -145,6 +145,21 @@ QString ExampleLabelLine(int index, int count, const QString &name)
            + QStringLiteral(" de ") + name;
 }
 
+QString ExampleLabelName(const QString &label)
+{
+    const QString de = QStringLiteral(" de ");
+    const qsizetype at = label.indexOf(de);
+    QString name = at < 0 ? QString() : label.mid(at + de.size());
+    if (name.size() >= 2) {
+        for (qsizetype k = 0; k < name.size(); ++k)
+            if (name[k] == QLatin1Char('(') || name[k] == QLatin1Char('[')) {
+                name.truncate(k);
+                break;
+            }
+    }
+    return name;
+}
+
 QRect ExamplesWindowPlace(QRect calculator, int height, QSize screen, bool below)
 {
     const int width = calculator.width();

@@ -14,6 +14,9 @@ QString ExampleCaptionPhrase(int kind);
 
 // The label line of an example: "illustration", k "/" n, "de" and the operator's name.
 QString ExampleLabelLine(int index, int count, const QString &name);
+// The operator's name in a label line: the text after " de ", cut before "(" or "[" when it has
+// two characters or more.
+QString ExampleLabelName(const QString &label);
 // Where the examples window goes beside the calculator (frame rectangles): to its right, or
 // below it for the calculator's own example mode and illustration items; kept on the screen with
 // 30 pixels free at its bottom. The window takes the calculator's width.

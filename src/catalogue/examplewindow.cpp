@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -311,16 +310,7 @@ void TForm1Exemples::TBItemSuivantClick()
     const TOperatorExample e = GetNumericExample(ex.LastNumericExampleGroup);
     if (!e.Found)
         return;
-    const QString label = Label1->text();
-    const QString de = QStringLiteral(" de ");
-    const qsizetype at = label.indexOf(de);
-    QString name = at < 0 ? QString() : label.mid(at + de.size());
-    if (name.size() >= 2) {
-        const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[(\\[]")));
-        if (cut >= 0)
-            name.truncate(cut);
-    }
-    Label1->setText(ExampleLabelLine(e.Index, e.Count, name));
+    Label1->setText(ExampleLabelLine(e.Index, e.Count, ExampleLabelName(Label1->text())));
     RichEditExpression->SetAllText(e.Text, RichEditExpression->TypingFormat());
     RichEditExpression_OnKeyPress(Qt::Key_Return);
 }

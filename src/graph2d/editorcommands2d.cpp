@@ -309,18 +309,7 @@ void TFGraphiques::TBItemSuivantClick()
     const TOperatorExample e = GetGraphExample(ex.LastGraphExampleGroup);
     if (!e.Found)
         return;
-    const QString label = LabelEntrezVotreFonction->text();
-    const QString de = QStringLiteral(" de ");
-    const qsizetype at = label.indexOf(de);
-    QString name = at < 0 ? QString() : label.mid(at + de.size());
-    if (name.size() >= 2) {
-        for (qsizetype k = 0; k < name.size(); ++k)
-            if (name[k] == QLatin1Char('(') || name[k] == QLatin1Char('[')) {
-                name.truncate(k);
-                break;
-            }
-    }
-    showIllustration(e, name);
+    showIllustration(e, ExampleLabelName(LabelEntrezVotreFonction->text()));
 }
 
 // ---------------------------------------------------------------- erasing entries

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "../platform/qtapp.h"
+#include "fakepadwindows.h"
 #include "catalogue/constantspad.h"
 #include "catalogue/modifyconstantbox.h"
 #include "common/numberformat.h"
@@ -24,55 +24,9 @@ using namespace jorvane;
 
 namespace {
 
-// The calculator and two 2D windows with an edit each, recording what the pad asks of them.
-class PadHost final : public IPadWindows {
-public:
-    TestApp app;
-    std::array<TEntryRichEdit, PadWindowCount> edits{
-        TEntryRichEdit(QStringLiteral("RichEditExpression")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction"))};
-    std::array<bool, PadWindowCount> shown{{true, false, false, false, false}};
-    std::array<bool, PadWindowCount> attached{};
-    std::vector<int> modeCommands;
-    std::vector<std::pair<int, bool>> menuChecks;
-    int calculatorItemUnchecked = 0;
-    bool Exists(int w) const override { return shown[size_t(w)]; }
-    bool Visible(int w) const override { return shown[size_t(w)]; }
-    bool Minimised(int) const override { return false; }
-    QWidget *Window(int) const override { return nullptr; }
-    bool Attached(int w, int k) const override { return k == pkConstantes && attached[size_t(w)]; }
-    TEntryRichEdit *FunctionEdit(int w) const override { return const_cast<TEntryRichEdit *>(&edits[size_t(w)]); }
-    int OwnerOf(const QWidget *e) const override
-    {
-        for (int w = 0; w < PadWindowCount; ++w)
-            if (e == &edits[size_t(w)])
-                return w;
-        return -1;
-    }
-    void HideMemorise(int) override {}
-    void CalculatorExpressionChange() override {}
-    TEntryLook EntryLook(int) const override { return {}; }
-    void ModeCommand(int w, int kind) override
-    {
-        if (kind == pkConstantes) {
-            modeCommands.push_back(w);
-            attached[size_t(w)] = false;
-        }
-    }
-    void SetPadMenuItemChecked(int w, int, bool checked) override { menuChecks.push_back({w, checked}); }
-    void SetCalculatorPadItemChecked(int kind, bool checked) override
-    {
-        calculatorItemUnchecked += kind == pkConstantes && !checked;
-    }
-    bool CalculatorPadItemChecked(int) const override { return false; }
-    void ShowGraphExample(int, const TOperatorExample &, const QString &, const QString &) override {}
-    bool ResetPrompt(int) override { return false; }
-    void OpenGraphWindow(int) override {}
-};
 
 struct ConstantsPad : ::testing::Test {
-    PadHost host;
+    FakePadWindows host;
     TFConstantes *pad = nullptr;
     ConstantsPad()
     {
@@ -145,10 +99,10 @@ TEST_F(ConstantsPad, ClickGoesToTheCalculatorUnlessAShownGraphWindowHasTheConsta
     QTest::mouseClick(button("Button6"), Qt::LeftButton); // k
     EXPECT_EQ(text(pwCalculator), QStringLiteral("k"));
     EXPECT_EQ(host.edits[pwCalculator].textCursor().position(), 1);
-    host.shown[pwGraph2D] = true;
+    host.exists[pwGraph2D] = host.visible[pwGraph2D] = true;
     QTest::mouseClick(button("Button6"), Qt::LeftButton);
     EXPECT_EQ(text(pwGraph2D), QString()); // shown, not attached
-    host.attached[pwGraph2D] = true;
+    host.attached[pwGraph2D][pkConstantes] = true;
     pad->ButtonValeur->trigger();
     QTest::mouseClick(button("Button11"), Qt::LeftButton); // F
     EXPECT_EQ(text(pwGraph2D), QStringLiteral("96485.3415"));
@@ -194,8 +148,7 @@ TEST_F(ConstantsPad, InDragModeOnlyTheDropInsertsTheLowerCasedText)
 
 TEST_F(ConstantsPad, PopUpOffersTheShownWindowsAndInsertsIntoTheChosenOne)
 {
-    host.shown[pwClone2D] = true;
-    host.attached[pwClone2D] = true;
+    host.Show(pwClone2D, pkConstantes);
     pad->TButton_MouseDown(button("Button13"), Qt::RightButton, QPoint(), false);
     EXPECT_TRUE(pad->InsertItems[pwCalculator]->isEnabled());
     EXPECT_FALSE(pad->InsertItems[pwGraph2D]->isEnabled());
@@ -206,7 +159,7 @@ TEST_F(ConstantsPad, PopUpOffersTheShownWindowsAndInsertsIntoTheChosenOne)
     pad->InsertItems[pwClone2D]->trigger();
     EXPECT_EQ(text(pwClone2D), QStringLiteral("c"));
     // Hidden meanwhile: nothing.
-    host.shown[pwClone2D] = false;
+    host.exists[pwClone2D] = host.visible[pwClone2D] = false;
     pad->InsertItems[pwClone2D]->trigger();
     EXPECT_EQ(text(pwClone2D), QStringLiteral("c"));
     pad->TButton_MouseDown(button("Button13"), Qt::RightButton, QPoint(), false);
@@ -216,14 +169,15 @@ TEST_F(ConstantsPad, PopUpOffersTheShownWindowsAndInsertsIntoTheChosenOne)
 
 TEST_F(ConstantsPad, ClosingDetachesItEverywhereAndUnchecksItsItems)
 {
-    host.shown[pwGraph2D] = true;
-    host.attached[pwGraph2D] = true;
+    host.Show(pwGraph2D, pkConstantes);
     pad->show();
     EXPECT_TRUE(pad->Fermer->isEnabled());
     QTest::mouseClick(pad->cmdExit, Qt::LeftButton);
     EXPECT_FALSE(pad->isVisible());
-    EXPECT_EQ(host.modeCommands, std::vector<int>{pwGraph2D});
-    EXPECT_GE(host.calculatorItemUnchecked, 1);
+    EXPECT_EQ(host.modeCommands, (std::vector<std::pair<int, int>>{{pwGraph2D, pkConstantes}}));
+    EXPECT_GE(std::count(host.calculatorChecks.begin(), host.calculatorChecks.end(),
+                         std::pair<int, bool>{pkConstantes, false}),
+              1);
     EXPECT_FALSE(pad->Fermer->isEnabled());
     const bool calculatorAnd2D =
         std::count(host.menuChecks.begin(), host.menuChecks.end(), std::pair<int, bool>{pwCalculator, false}) >= 1 &&
@@ -232,7 +186,7 @@ TEST_F(ConstantsPad, ClosingDetachesItEverywhereAndUnchecksItsItems)
     // Hiding again changes nothing more on the graph window.
     pad->show();
     pad->hide();
-    EXPECT_EQ(host.modeCommands, std::vector<int>{pwGraph2D});
+    EXPECT_EQ(host.modeCommands, (std::vector<std::pair<int, int>>{{pwGraph2D, pkConstantes}}));
     // The same pad for the whole run.
     EXPECT_EQ(FConstantesCreate(), pad);
 }

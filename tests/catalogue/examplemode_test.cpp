@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "../platform/qtapp.h"
 #include "catalogue/examplemode.h"
+#include "fakepadwindows.h"
 #include "catalogue/examplewindow.h"
 #include "catalogue/padwindows.h"
 #include "common/dialogs.h"
@@ -24,53 +24,6 @@ using namespace jorvane;
 
 namespace {
 
-// The served windows in memory: the graph examples and prompt resets they receive.
-class RecordingPadWindows final : public IPadWindows {
-public:
-    TestApp app;
-    QWidget calculator;
-    std::array<TEntryRichEdit, PadWindowCount> edits{
-        TEntryRichEdit(QStringLiteral("RichEditExpression")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction"))};
-    std::array<bool, PadWindowCount> exists{{true, false, false, false, false}};
-    std::array<bool, PadWindowCount> visible{{true, false, false, false, false}};
-    std::array<std::array<bool, PadKindCount>, PadWindowCount> attached{};
-    struct Shown {
-        int Window;
-        QString Text, Name, Phrase;
-    };
-    std::vector<Shown> graphExamples;
-    std::vector<int> resets, opened;
-    std::array<int, PadWindowCount> memoriseHidden{};
-    bool Exists(int w) const override { return exists[size_t(w)]; }
-    bool Visible(int w) const override { return visible[size_t(w)]; }
-    bool Minimised(int) const override { return false; }
-    QWidget *Window(int w) const override
-    {
-        return w == pwCalculator ? const_cast<QWidget *>(&calculator) : nullptr;
-    }
-    bool Attached(int w, int k) const override { return attached[size_t(w)][size_t(k)]; }
-    TEntryRichEdit *FunctionEdit(int w) const override { return const_cast<TEntryRichEdit *>(&edits[size_t(w)]); }
-    int OwnerOf(const QWidget *) const override { return -1; }
-    void HideMemorise(int w) override { ++memoriseHidden[size_t(w)]; }
-    void CalculatorExpressionChange() override {}
-    TEntryLook EntryLook(int) const override { return {}; }
-    void ModeCommand(int, int) override {}
-    void SetPadMenuItemChecked(int, int, bool) override {}
-    void SetCalculatorPadItemChecked(int, bool) override {}
-    bool CalculatorPadItemChecked(int) const override { return false; }
-    void ShowGraphExample(int w, const TOperatorExample &e, const QString &name, const QString &phrase) override
-    {
-        graphExamples.push_back({w, e.Text, name, phrase});
-    }
-    bool ResetPrompt(int w) override
-    {
-        resets.push_back(w);
-        return true;
-    }
-    void OpenGraphWindow(int w) override { opened.push_back(w); }
-};
 
 // A member of the pad family with its three items.
 struct Member {
@@ -121,7 +74,7 @@ protected:
     QString label() const { return window->Label1->text(); }
 
     SilentDialogs dialogs;
-    RecordingPadWindows windows;
+    FakePadWindows windows;
     THeadlessCalculator calculator;
     TForm1Exemples *window = nullptr;
 };

@@ -3,7 +3,7 @@
 
 #include <QAction>
 
-#include "../platform/qtapp.h"
+#include "fakepadwindows.h"
 #include "catalogue/padwindows.h"
 #include "controls/entryrichedit.h"
 
@@ -11,46 +11,6 @@ using namespace jorvane;
 
 namespace {
 
-// Five windows with an edit each; graph windows attached and visible as a test sets them.
-class FakePadWindows final : public IPadWindows {
-public:
-    TestApp app;
-    std::array<TEntryRichEdit, PadWindowCount> edits{
-        TEntryRichEdit(QStringLiteral("RichEditExpression")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction")), TEntryRichEdit(QStringLiteral("RichEditFonction")),
-        TEntryRichEdit(QStringLiteral("RichEditFonction"))};
-    std::array<bool, PadWindowCount> exists{{true, false, false, false, false}};
-    std::array<bool, PadWindowCount> visible{{true, false, false, false, false}};
-    std::array<std::array<bool, PadKindCount>, PadWindowCount> attached{};
-    std::array<int, PadWindowCount> memoriseHidden{};
-    int expressionChanges = 0;
-    bool Exists(int w) const override { return exists[size_t(w)]; }
-    bool Visible(int w) const override { return visible[size_t(w)]; }
-    bool Minimised(int) const override { return false; }
-    QWidget *Window(int) const override { return nullptr; }
-    bool Attached(int w, int k) const override { return attached[size_t(w)][size_t(k)]; }
-    TEntryRichEdit *FunctionEdit(int w) const override
-    {
-        return const_cast<TEntryRichEdit *>(&edits[size_t(w)]);
-    }
-    int OwnerOf(const QWidget *e) const override
-    {
-        for (int w = 0; w < PadWindowCount; ++w)
-            if (e == &edits[size_t(w)])
-                return w;
-        return -1;
-    }
-    void HideMemorise(int w) override { ++memoriseHidden[size_t(w)]; }
-    void CalculatorExpressionChange() override { ++expressionChanges; }
-    TEntryLook EntryLook(int) const override { return {}; }
-    void ModeCommand(int, int) override {}
-    void SetPadMenuItemChecked(int, int, bool) override {}
-    void SetCalculatorPadItemChecked(int, bool) override {}
-    bool CalculatorPadItemChecked(int) const override { return false; }
-    void ShowGraphExample(int, const TOperatorExample &, const QString &, const QString &) override {}
-    bool ResetPrompt(int) override { return false; }
-    void OpenGraphWindow(int) override {}
-};
 
 struct PadTargets : ::testing::Test {
     FakePadWindows windows;
