@@ -35,16 +35,6 @@ protected:
         operatorListHosts() = TOperatorListHosts();
         CalculatorLineTest::TearDown();
     }
-    void store(const char *line)
-    {
-        // Stored at once, or by the memorise button when it waits for it.
-        const QString text = QString::fromUtf8(line);
-        calc->Enter(text);
-        if (calc->NamedDefinitionOffered())
-            calc->PressMemorise();
-        const QString name = text.section(QLatin1Char('='), 0, 0).section(QLatin1Char('('), 0, 0);
-        ASSERT_GE(definitionStore().DefinitionHeads.firstIndexOfKey(name), 0) << line;
-    }
     void make()
     {
         form = new TFormListeOperateurs();

@@ -73,6 +73,16 @@ protected:
         pendingDefinition(3).PendingDefinitionName = name;
         return MemoriseCandidate(3);
     }
+    // Enters a definition and stores it: at once, or by the memorise button when it waits for it.
+    void store(const char *line)
+    {
+        const QString text = QString::fromUtf8(line);
+        calc->Enter(text);
+        if (calc->NamedDefinitionOffered())
+            calc->PressMemorise();
+        const QString name = text.section(QLatin1Char('='), 0, 0).section(QLatin1Char('('), 0, 0);
+        ASSERT_GE(definitionStore().DefinitionHeads.firstIndexOfKey(name), 0) << line;
+    }
 
     SilentDialogs dialogs;
     std::unique_ptr<THeadlessCalculator> calc;

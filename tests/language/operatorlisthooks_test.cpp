@@ -50,16 +50,6 @@ protected:
         operatorListHooks() = nullptr;
         CalculatorLineTest::TearDown();
     }
-    void store(const char *line)
-    {
-        // Stored at once, or by the memorise button when it waits for it.
-        const QString text = QString::fromUtf8(line);
-        calc->Enter(text);
-        if (calc->NamedDefinitionOffered())
-            calc->PressMemorise();
-        const QString name = text.section(QLatin1Char('='), 0, 0).section(QLatin1Char('('), 0, 0);
-        ASSERT_GE(definitionStore().DefinitionHeads.firstIndexOfKey(name), 0) << line;
-    }
     RecordingList list;
 };
 
