@@ -1,4 +1,5 @@
 #include "calculator/tform1.h"
+#include "catalogue/operatorpads.h"
 #include "calculator/historywindow.h"
 #include "graph2d/tfgraphiques.h"
 
@@ -259,6 +260,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
 TForm1::~TForm1()
 {
     FreeOperatorList();
+    PadDescriptionCommand() = nullptr;
     DocModified().ClearCaptionTarget(TDocModified::Calculator);
     if (calculatorHost() == this)
         setCalculatorHost(nullptr);

@@ -7,6 +7,7 @@
 
 #include "catalogue/descriptionwindow.h"
 #include "catalogue/modifyconstantbox.h"
+#include "catalogue/operatorpads.h"
 #include "catalogue/padwindows.h"
 #include "graph2d/functioneditor2d.h"
 #include "graph2d/tfgraphiques.h"
@@ -22,6 +23,11 @@ void TForm1::InitConstantsAndDescription()
                 [this] { MyActionDescriptionClick(TBItemOperatorsDescription); });
     }
     SetOperatorDescriptionShower(&ShowOperatorDescription);
+    // "Description des opérateurs" of a pad opens the list of that pad's operators.
+    PadDescriptionCommand() = [this](int kind) {
+        const TPadSwitches *m = PadMember(kind);
+        MyActionDescriptionClick(m ? m->Window.data() : nullptr);
+    };
     // The constants' items are made again at each opening of the menu: one connection for all.
     if (TBSubmenuItemModifyCons)
         connect(TBSubmenuItemModifyCons, &QMenu::triggered, this, [](QAction *item) {

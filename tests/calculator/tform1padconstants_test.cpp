@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "catalogue/descriptionwindow.h"
+#include "catalogue/operatorpads.h"
 #include "catalogue/modifyconstantbox.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/operatortable.h"
@@ -54,6 +55,23 @@ TEST_F(CalculatorConstants, DescriptionItemsOpenTheBrowserOnTheirOperator)
     ASSERT_NE(w->ListBoxStandards->currentItem(), nullptr);
     EXPECT_EQ(w->ListBoxStandards->currentItem()->text(), QStringLiteral("cos"));
     delete graph;
+}
+
+TEST_F(CalculatorConstants, APadsDescriptionItemOpensTheListOfItsOperators)
+{
+    TOperatorPad *pad = OperatorPad(pkTableaux);
+    if (!pad) {
+        CreatePad(pkTableaux);
+        pad = OperatorPad(pkTableaux);
+    }
+    ASSERT_NE(pad, nullptr);
+    pad->TBItemdescription->trigger();
+    TFDescription *w = FDescription();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_NE(w->ListBoxTableaux->currentItem(), nullptr);
+    EXPECT_EQ(w->ListBoxStandards->currentItem(), nullptr);
+    DestroyPads();
 }
 
 TEST_F(CalculatorConstants, AStoredConstantTakesTheValueTypedInItsDialog)
