@@ -254,6 +254,8 @@ TForm1::TForm1(TFormData *data) : data_(data)
     InitToolWindows();
     InitPads();
     InitConstantsAndDescription();
+    InitTypingAids();
+    InitEraseAndRename();
     InitOperatorListItems();
 }
 

@@ -450,6 +450,20 @@ public:
     void MyActionDescriptionClick(QObject *sender);
 
 
+    // ---- Completion, argument hint and hover description of the entry edits (tform1hints.cpp)
+    // Connects the aids to the expression box and the x and y edits (end of the constructor).
+    void InitTypingAids();
+    class TOpPopupDownComboList *CompletionList = nullptr;
+    class TOperatorKeyboardInfoWindow *ArgumentHintWindow = nullptr;
+    class TOperatorInfoWindow *HoverInfoWindow = nullptr;
+
+
+    // ---- Erase and rename windows of the stored operators (tform1erase.cpp)
+    // Creates the erase window, installs the windows' operator-memory host and enables the
+    // erase and rename items (end of the constructor).
+    void InitEraseAndRename();
+
+
     TComplexData QuickXValue;
     TComplexData QuickYValue;
     bool QuickXSet = false, QuickYSet = false;
