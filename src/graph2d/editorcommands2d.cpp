@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "catalogue/describedialog.h"
 #include "catalogue/examplemode.h"
 #include "catalogue/padwindows.h"
 #include "common/dialogs.h"
@@ -111,6 +112,7 @@ void TFGraphiques::buildEditorMenu()
         connect(a, &QAction::triggered, this, [this, a] { TBItemExempleClick(a); });
     connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
     connect(TBItemModifyCons, &QAction::triggered, this, &TFGraphiques::TBItemModifyConsClick);
+    connect(TBItemDecrire, &QAction::triggered, this, [this] { DescribeStoredOperator(this, PopupOperatorName); });
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEditFonction, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { RichEditFonctionMouseDown(at); });
