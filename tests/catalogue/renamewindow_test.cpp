@@ -377,3 +377,23 @@ TEST_F(RenameWindowTest, TheMenuCommandRunsOneWindowAtATime)
     // Released after its run.
     EXPECT_EQ(FRenommerOp(), nullptr);
 }
+
+TEST_F(RenameWindowTest, EscapeInTheEditorCancelsOnlyTheEdit)
+{
+    store("fq(x)=2*x");
+    open();
+    click(window->ListViewFonctions, 0);
+    window->ButtonRenommerFonctions->trigger();
+    auto *editor = window->ListViewFonctions->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(window->RenameOldName, QStringLiteral("fq"));
+    editor->setText(QStringLiteral("hq"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(window->ListViewFonctions, 0), QStringList(QStringLiteral("fq")));
+    EXPECT_EQ(definitionStore().DefinitionHeads[0], QStringLiteral("fq(x)"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->ModalResult(), mrOk);
+    EXPECT_FALSE(docs.Modified());
+}
