@@ -132,6 +132,11 @@ void TInfoWindow::ShowAt(QPoint p)
         RunDisplayLoop();
 }
 
+bool TInfoWindow::LoopRunning() const
+{
+    return Loop_ && !Loop_->Quitted();
+}
+
 void TInfoWindow::HideWindow()
 {
     hide();

@@ -63,8 +63,8 @@ public:
     // The opacity last applied (1..255) and whether the fade-in still runs.
     int CurrentAlpha() const { return CurrentAlpha_; }
     bool FadeRunning() const { return FadeTimer_ != 0; }
-    // Whether the display loop runs.
-    bool LoopRunning() const { return Loop_ != nullptr; }
+    // Whether the display loop runs and no closing case has ended it.
+    bool LoopRunning() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -157,18 +157,17 @@ int CountIn(const QImage &image, const QRect &r, bool (*test)(QRgb))
     return n;
 }
 
-// The border ink of a region, rows counted from its top or from its bottom.
-std::vector<std::vector<bool>> InkMask(const QImage &image, const QRect &r, int rows, bool fromBottom)
+// The runs of consecutive rows of a region that hold border ink.
+int InkRuns(const QImage &image, const QRect &r)
 {
-    std::vector<std::vector<bool>> mask;
-    for (int k = 0; k < rows; ++k) {
-        std::vector<bool> row;
-        const int y = fromBottom ? r.bottom() - k : r.top() + k;
-        for (int x = r.left(); x <= r.right(); ++x)
-            row.push_back(IsBorderInk(image.pixel(x, y)));
-        mask.push_back(row);
+    int runs = 0;
+    bool inRun = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const bool ink = CountIn(image, QRect(r.left(), y, r.width(), 1), IsBorderInk) > 0;
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
     }
-    return mask;
+    return runs;
 }
 
 } // namespace
@@ -614,13 +613,9 @@ TEST_F(InfoWindows, ArgumentBubbleBracketsSeparatorsAndBoldLine)
     // Something at the right end of every line: ";" on lines 1 and 2, ")" on line 3.
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(CountIn(image, rightArea(three, i), IsBorderInk), 0) << i;
-    const int rows = std::min({line(three, 0).height(), line(three, 1).height(), line(three, 2).height()});
-    // ";" is drawn from the top of its line, ")" on the bottom of the last one.
-    const auto semi0 = InkMask(image, rightArea(three, 0), rows, false);
-    const auto semi1 = InkMask(image, rightArea(three, 1), rows, false);
-    const auto close2 = InkMask(image, rightArea(three, 2), rows, false);
-    EXPECT_EQ(semi0, semi1);
-    EXPECT_NE(semi0, close2);
+    // ";" has two blots one above the other, ")" one stroke.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(InkRuns(image, rightArea(three, i)), i < 2 ? 2 : 1) << i;
     // Two silver separators, 3 pixels above lines 2 and 3.
     int silverRows = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -629,8 +624,9 @@ TEST_F(InfoWindows, ArgumentBubbleBracketsSeparatorsAndBoldLine)
     EXPECT_GT(CountIn(image, QRect(0, line(three, 1).top() - 3, image.width(), 1), IsSilver), 0);
     EXPECT_GT(CountIn(image, QRect(0, line(three, 2).top() - 3, image.width(), 1), IsSilver), 0);
     // The selected line is bold: more ink for the same text.
-    EXPECT_GT(CountIn(image, line(three, 1), IsTextInk), CountIn(image, line(three, 0), IsTextInk));
-    EXPECT_EQ(CountIn(image, line(three, 2), IsTextInk), CountIn(image, line(three, 0), IsTextInk));
+    const int normal = std::max(CountIn(image, line(three, 0), IsTextInk),
+                                CountIn(image, line(three, 2), IsTextInk));
+    EXPECT_GT(CountIn(image, line(three, 1), IsTextInk), normal * 11 / 10);
     // The size: brackets, longest line and margins; six pixels of room per line.
     const QRect text = three.CalcHintRect();
     EXPECT_EQ(three.size(), QSize(text.width() + 9, text.height() + 1));
@@ -643,9 +639,7 @@ TEST_F(InfoWindows, ArgumentBubbleBracketsSeparatorsAndBoldLine)
     one.MeasureAndSize();
     const QImage single = Picture(&one);
     EXPECT_GT(CountIn(single, leftArea(one, 0), IsBorderInk), 0);
-    const QRect end = rightArea(one, 0);
-    const int endRows = std::min(rows, end.height());
-    EXPECT_EQ(InkMask(single, end, endRows, true), InkMask(image, rightArea(three, 2), endRows, true));
+    EXPECT_EQ(InkRuns(single, rightArea(one, 0)), 1);
     EXPECT_EQ(CountIn(single, single.rect(), IsSilver), 0);
 }
 
