@@ -68,7 +68,12 @@ protected:
         layout->addWidget(button);
         owner->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(owner));
+        // The program active before the windows open: a late change of the activation would
+        // close the argument hint.
         owner->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 2000));
         edit->setFocus();
         QCursor::setPos(cursorStart());
         QCoreApplication::processEvents();
@@ -500,8 +505,11 @@ TEST_F(InfoWindows, AQuitClosesTheWindowsAndGoesOn)
         }
         // Inside the window's loop, the program is asked to quit.
         QTimer::singleShot(50, [] { QCoreApplication::quit(); });
-        // Safety: the outer loop ends whatever happens.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        // Safety: the outer loop ends whatever happens (and the timer goes with the case).
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        safety.start(5000);
         const int code = QApplication::exec();
         EXPECT_EQ(code, 0) << keyboard;
         EXPECT_TRUE(returned) << keyboard;
