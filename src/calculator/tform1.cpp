@@ -1,5 +1,6 @@
 #include "calculator/tform1.h"
 #include "catalogue/operatorpads.h"
+#include "catalogue/infowindow.h"
 #include "calculator/historywindow.h"
 #include "graph2d/tfgraphiques.h"
 
@@ -257,6 +258,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     InitTypingAids();
     InitEraseAndRename();
     InitOperatorListItems();
+    InstallOperatorInfoWindows();
 }
 
 TForm1::~TForm1()

@@ -4,6 +4,7 @@
 // QEventLoop with an application event filter) and closes when the mouse moves away, a key is
 // pressed, a button is used or its time runs out; the input that closed it goes on to where it
 // was meant to go.
+#include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 namespace jorvane {
+
+class TInfoLoop;
 
 class TInfoWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     void SetHintText(const QString &text);
     QFont HintFont() const { return HintFont_; }
     void SetHintFont(const QFont &font);
+    // The colour the hint text is drawn in.
+    QColor HintFontColor() const { return HintFontColor_; }
+    void SetHintFontColor(const QColor &c);
     int THeight = 0;
     bool AlphaBlend = true;
 
@@ -50,8 +56,34 @@ public:
     void TimerProc(int &timerId, qint64 elapsed);
     bool Shown() const { return Shown_; }
 
+    // Measures the texts and gives the window its size, as ShowAt does before showing.
+    void MeasureAndSize();
+    // The last measurement of the texts.
+    QRect TextRect() const { return TextRect_; }
+    // The opacity last applied (1..255) and whether the fade-in still runs.
+    int CurrentAlpha() const { return CurrentAlpha_; }
+    bool FadeRunning() const { return FadeTimer_ != 0; }
+    // Whether the display loop runs and no closing case has ended it.
+    bool LoopRunning() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The window's background, its thin border, and the painter moved to the client area.
+    void PaintFrame(class QPainter &painter, const QColor &back);
+    // Measures text in (0, 0, HintMaxWidth, 0) with flags; the result starts at (0, 0).
+    QRect MeasureText(const QFont &font, const QString &text, int flags) const;
+
+    // The loop's table: true when the event was taken.
+    bool LoopEvent(QObject *watched, QEvent *event);
+    void RunDisplayLoop();
+    void MouseMoved(QObject *watched);
+    void Tick(bool fadeTick);
+    void StopTimers();
+    // A closing case: the window closes and the loop ends.
+    void CloseLoop();
+    bool FarFrom(QPoint a, QPoint b) const;
 
     int DXRelax_ = 3, DYRelax_ = 3;
     int HintPause_ = 1000;
@@ -59,7 +91,24 @@ protected:
     int HintMaxWidth_ = 280;
     QString HintText_;
     QFont HintFont_;
+    QColor HintFontColor_{Qt::black};
     bool Shown_ = false;
+
+    QColor BackColor_;
+    QRect TextRect_;
+    QPoint ShowPoint_;
+    QPoint CursorAtShow_;
+    bool FadePending_ = true;
+    int FadeTimer_ = 0;
+    qint64 FadeStart_ = 0;
+    int TickTimer_ = 0;
+    qint64 LoopStart_ = 0;
+    int CurrentAlpha_ = 1;
+    int StartAlpha_ = 1;
+    int FadeDuration_ = 250;
+    bool FirstMove_ = true;
+    QPoint FirstMovePos_;
+    TInfoLoop *Loop_ = nullptr;
 };
 
 class TOperatorInfoWindow : public TInfoWindow {
@@ -79,11 +128,18 @@ public:
     QRect CalcTextRect();
     QRect CalcHintRect() override;
 
+    // Where the description is drawn (client coordinates), after the last measurement.
+    QRect BodyDrawRect() const;
+    // Whether the description is laid out in two blocks: "=", a first part, a carriage return
+    // and a second part that is not empty.
+    static bool IsSplitText(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
     QString HintTextTitle_;
     QFont HintFontTitle_;
+    QRect TitleRect_, BodyRect_;
 };
 
 // Installs the factory through which the lists open operator info windows (infohover.h).

@@ -1,31 +1,555 @@
 #include "catalogue/keyboardinfowindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimerEvent>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "catalogue/infoloop.h"
+#include "common/dialogs.h"
+#include "platform/qtcolor.h"
+#include "settings/textoptions.h"
+
 namespace jorvane {
 
-TKeyBoardInfoWindow::TKeyBoardInfoWindow(QWidget *owner) : QWidget(owner, Qt::ToolTip) { hide(); }
-TKeyBoardInfoWindow::~TKeyBoardInfoWindow() = default;
-void TKeyBoardInfoWindow::SetHintHidePause(int ms) { HintHidePause_ = ms < 1000 ? 1000 : ms; }
-void TKeyBoardInfoWindow::SetHintMaxWidth(int w) { if (w > 30) HintMaxWidth_ = w; }
-void TKeyBoardInfoWindow::SetHintText(const QString &text) { if (!text.isEmpty()) HintText_ = text; }
-void TKeyBoardInfoWindow::SetHintFont(const QFont &font) { HintFont_ = font; }
-void TKeyBoardInfoWindow::ShowAt(QPoint) {}
-void TKeyBoardInfoWindow::ShowAndRun(QPoint) {}
-void TKeyBoardInfoWindow::CloseInfo(bool) { HideInfo(); Closed_ = true; InLoop_ = false; }
-void TKeyBoardInfoWindow::HideInfo() { hide(); }
-QRect TKeyBoardInfoWindow::CalcHintRect() { return QRect(); }
-void TKeyBoardInfoWindow::TimerProc(int &, qint64) {}
-void TKeyBoardInfoWindow::paintEvent(QPaintEvent *) {}
+namespace {
 
-TOperatorKeyboardInfoWindow::TOperatorKeyboardInfoWindow(QWidget *owner) : TKeyBoardInfoWindow(owner) {}
+int RightOf(const QRect &r) { return r.x() + r.width(); }
+int BottomOf(const QRect &r) { return r.y() + r.height(); }
+QRect EdgeRect(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+bool IsKeypadDigit(const QKeyEvent *k)
+{
+    return (k->modifiers() & Qt::KeypadModifier) && k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9;
+}
+
+// The keys that close the hint when pressed, and when released.
+bool ClosesOnPress(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Clear:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Control:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ClosesOnRelease(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Clear:
+    case Qt::Key_Control:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key of the system's menu keys: with Alt (and not Ctrl, which with Alt types characters)
+// or F10.
+bool IsSystemKey(const QKeyEvent *k)
+{
+    const Qt::KeyboardModifiers m = k->modifiers();
+    return ((m & Qt::AltModifier) && !(m & Qt::ControlModifier)) ||
+           (k->key() == Qt::Key_F10 && !(m & Qt::ControlModifier));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TKeyBoardInfoWindow
+
+TKeyBoardInfoWindow::TKeyBoardInfoWindow(QWidget *owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::NoDropShadowWindowHint),
+      HintFont_(QStringLiteral("MS Sans Serif"), 8), BackColor_(QColorOf(clInfoBk))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    resize(30, 30);
+    hide();
+}
+
+TKeyBoardInfoWindow::~TKeyBoardInfoWindow()
+{
+    StopTimers();
+    if (Loop_)
+        Loop_->Quit();
+}
+
+void TKeyBoardInfoWindow::SetHintHidePause(int ms)
+{
+    HintHidePause_ = ms < 1000 ? 1000 : ms;
+}
+
+void TKeyBoardInfoWindow::SetHintMaxWidth(int w)
+{
+    if (w > 30)
+        HintMaxWidth_ = w;
+}
+
+void TKeyBoardInfoWindow::SetHintText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    HintText_ = text;
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TKeyBoardInfoWindow::SetHintFont(const QFont &font)
+{
+    HintFont_ = font;
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TKeyBoardInfoWindow::SetHintFontColor(const QColor &c)
+{
+    HintFontColor_ = c;
+    update();
+}
+
+void TKeyBoardInfoWindow::SetColor(const QColor &c)
+{
+    BackColor_ = c;
+    update();
+}
+
+QRect TKeyBoardInfoWindow::MeasureLine(const QFont &font, const QString &text) const
+{
+    const QFontMetrics fm(font, this);
+    const QRect r = fm.boundingRect(QRect(0, 0, HintMaxWidth_, 0), Qt::AlignLeft | Qt::AlignTop,
+                                    InfoDrawnText(text));
+    return QRect(0, 0, r.width(), r.height());
+}
+
+QRect TKeyBoardInfoWindow::CalcHintRect()
+{
+    const QFontMetrics fm(HintFont_, this);
+    const QRect r = fm.boundingRect(QRect(0, 0, HintMaxWidth_, 0),
+                                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                    InfoDrawnText(HintText_));
+    return QRect(0, 0, r.width(), r.height());
+}
+
+void TKeyBoardInfoWindow::MeasureAndSize()
+{
+    TextRect_ = CalcHintRect();
+    resize(TextRect_.width() + 9, TextRect_.height() + 1);
+}
+
+void TKeyBoardInfoWindow::PlaceAndShow(QPoint p)
+{
+    MeasureAndSize();
+    Position_ = KeyboardInfoPosition(p, size(), THeight, ShowMode, PopupScreenSize());
+    QToolTip::hideText();
+    move(Position_);
+    if (!isVisible())
+        show();
+    raise();
+}
+
+void TKeyBoardInfoWindow::ShowAt(QPoint p)
+{
+    ShowTime_ = PopupClockMs();
+    PlaceAndShow(p);
+}
+
+void TKeyBoardInfoWindow::ShowAndRun(QPoint p)
+{
+    // A closed window shown again starts afresh.
+    Closed_ = false;
+    Running_ = true;
+    ShowTime_ = PopupClockMs();
+    if (HideTimer_ == 0)
+        HideTimer_ = startTimer(500);
+    FadeStart_ = ShowTime_;
+    MeasureAndSize();
+    if (AlphaBlend) {
+        int none = 0;
+        TimerProc(none, 0);
+    } else {
+        CurrentAlpha_ = 255;
+        setWindowOpacity(1.0);
+    }
+    PlaceAndShow(p);
+    if (!InLoop_)
+        RunKeyLoop();
+}
+
+void TKeyBoardInfoWindow::StopTimers()
+{
+    if (HideTimer_) {
+        killTimer(HideTimer_);
+        HideTimer_ = 0;
+    }
+    if (FadeTimer_) {
+        killTimer(FadeTimer_);
+        FadeTimer_ = 0;
+    }
+}
+
+void TKeyBoardInfoWindow::HideInfo()
+{
+    hide();
+}
+
+void TKeyBoardInfoWindow::CloseInfo(bool)
+{
+    HideInfo();
+    Closed_ = true;
+    Running_ = false;
+    InLoop_ = false;
+    StopTimers();
+    if (Loop_)
+        Loop_->Quit();
+}
+
+void TKeyBoardInfoWindow::CloseLoop()
+{
+    CloseInfo(true);
+}
+
+void TKeyBoardInfoWindow::closeEvent(QCloseEvent *event)
+{
+    CloseInfo(true);
+    event->accept();
+}
+
+void TKeyBoardInfoWindow::TimerProc(int &timerId, qint64 elapsed)
+{
+    if (!AlphaBlend)
+        return;
+    CurrentAlpha_ = InfoFadeAlpha(StartAlpha_, elapsed, FadeDuration_);
+    setWindowOpacity(CurrentAlpha_ / 255.0);
+    if (CurrentAlpha_ == 255 && timerId != 0) {
+        killTimer(timerId);
+        timerId = 0;
+    }
+}
+
+void TKeyBoardInfoWindow::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id > 0 && id == HideTimer_) {
+        if (qRound(double(PopupClockMs() - ShowTime_)) > HintHidePause_)
+            CloseLoop();
+    } else if (id > 0 && id == FadeTimer_) {
+        TimerProc(FadeTimer_, qRound(double(PopupClockMs() - FadeStart_)));
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+void TKeyBoardInfoWindow::RunKeyLoop()
+{
+    if (!Running_)
+        return;
+    InLoop_ = true;
+    if (AlphaBlend && FadeTimer_ == 0 && CurrentAlpha_ < 255) {
+        FadeTimer_ = startTimer(qRound(FadeDuration_ * 0.1));
+        FadeStart_ = PopupClockMs();
+    }
+    QPointer<TKeyBoardInfoWindow> self(this);
+    TInfoLoop loop(this, [this](QObject *watched, QEvent *event) {
+        return LoopEvent(watched, event);
+    });
+    Loop_ = &loop;
+    loop.Run();
+    if (!self)
+        return;
+    Loop_ = nullptr;
+    // Left without a closing case (the program quits): closed all the same.
+    if (!Closed_)
+        CloseInfo(true);
+    InLoop_ = false;
+}
+
+bool TKeyBoardInfoWindow::LoopKey(QObject *watched, QKeyEvent *k)
+{
+    const bool press = k->type() == QEvent::KeyPress;
+    const int key = k->key();
+    QWidget *focusWidget = QApplication::focusWidget();
+    QObject *focus = focusWidget ? static_cast<QObject *>(focusWidget) : watched;
+    if (IsSystemKey(k)) {
+        if (press) {
+            if (key == Qt::Key_Alt || key == Qt::Key_Shift)
+                return true;
+            // Alt and the keypad's digits type a character by its code.
+            if (IsKeypadDigit(k)) {
+                SendPastPopupLoops(focus, k);
+                return true;
+            }
+            CloseLoop();
+            return true;
+        }
+        if (key == Qt::Key_Alt || key == Qt::Key_Escape)
+            CloseLoop();
+        return true;
+    }
+    if (!press && key == Qt::Key_Alt) {
+        CloseLoop();
+        return true;
+    }
+    if (press ? ClosesOnPress(key) : ClosesOnRelease(key)) {
+        CloseLoop();
+        Loop_->HandOn(focus, k);
+        return true;
+    }
+    return false;
+}
+
+bool TKeyBoardInfoWindow::LoopEvent(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    const bool toMe = w && (w == this || isAncestorOf(w));
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+        return toMe;
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove: {
+        if (!OnIsItAFriendMessage)
+            return false;
+        TPopupMessage m = PopupMessageOf(watched, static_cast<QMouseEvent *>(event));
+        bool isFriend = false;
+        QObject *friendWindow = nullptr;
+        OnIsItAFriendMessage(this, m, isFriend, friendWindow);
+        if (!isFriend || !m.Target)
+            return false;
+        SendPopupMessage(m);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint global = me->globalPosition().toPoint();
+        TPopupMessage m = PopupMessageOf(watched, me);
+        bool isFriend = false;
+        QObject *friendWindow = nullptr;
+        if (OnIsItAFriendMessage)
+            OnIsItAFriendMessage(this, m, isFriend, friendWindow);
+        const bool release = event->type() == QEvent::MouseButtonRelease ||
+                             event->type() == QEvent::NonClientAreaMouseButtonRelease;
+        const bool keptRelease =
+            release && (me->button() == Qt::LeftButton || me->button() == Qt::RightButton);
+        if (!isFriend && !keptRelease && InfoCursorElsewhere(this, parentWidget(), global)) {
+            CloseLoop();
+            if (busyState().NotBusy())
+                Loop_->HandOnToWidgetUnder(me);
+            return true;
+        }
+        if (isFriend && m.Target) {
+            SendPopupMessage(m);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return LoopKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::Quit:
+        // The program ends: the window closes and the request goes on.
+        if (watched == qApp)
+            CloseLoop();
+        return false;
+    case QEvent::ApplicationDeactivate:
+        CloseLoop();
+        return false;
+    case QEvent::ApplicationStateChange:
+        // Another program took the activation.
+        if (watched == qApp &&
+            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() !=
+                Qt::ApplicationActive)
+            CloseLoop();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TKeyBoardInfoWindow::PaintFrame(QPainter &painter)
+{
+    painter.fillRect(rect(), BackColor_);
+    painter.setPen(QColorOf(clWindowFrame));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.translate(1, 1);
+}
+
+void TKeyBoardInfoWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintFrame(painter);
+    painter.setFont(HintFont_);
+    painter.setPen(HintFontColor_);
+    painter.drawText(TextRect_.translated(3, 2),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     InfoDrawnText(HintText_));
+}
+
+// ---------------------------------------------------------------- TOperatorKeyboardInfoWindow
+
+TOperatorKeyboardInfoWindow::TOperatorKeyboardInfoWindow(QWidget *owner)
+    : TKeyBoardInfoWindow(owner)
+{
+    const HintOptions &h = hintOptions();
+    BackColor_ = QColorOf(h.OPARGHINT_COLBKG);
+    QFont font(h.OPARGHINT_POLNAME, h.OPARGHINT_SIZETXT);
+    HintFont_ = font;
+    font.setBold(true);
+    HintFontSelect_ = font;
+    HintFontBorder_ = font;
+    HintFontColor_ = QColorOf(h.OPARGHINT_COLTXT);
+    HintFontSelectColor_ = HintFontColor_;
+    // The brackets and separators look like the operators of the analysed entries.
+    HintFontBorderColor_ = QColorOf(textOptions().COLTXT_ANAOPVAL);
+}
+
 TOperatorKeyboardInfoWindow::~TOperatorKeyboardInfoWindow() = default;
-void TOperatorKeyboardInfoWindow::SetLines(const QStringList &lines) { Lines_ = lines; }
-void TOperatorKeyboardInfoWindow::SetHintSelect(int index) { HintSelect_ = index; }
-void TOperatorKeyboardInfoWindow::SetHintFontSelect(const QFont &font) { HintFontSelect_ = font; }
-void TOperatorKeyboardInfoWindow::SetHintFontBorder(const QFont &font) { HintFontBorder_ = font; }
-QRect TOperatorKeyboardInfoWindow::CalcBorderTextRect(const QString &) { return QRect(); }
-QRect TOperatorKeyboardInfoWindow::CalcSelectTextRect(const QString &) { return QRect(); }
-QRect TOperatorKeyboardInfoWindow::CalcHintTextRect(const QString &) { return QRect(); }
-QRect TOperatorKeyboardInfoWindow::CalcHintRect() { return QRect(); }
-void TOperatorKeyboardInfoWindow::paintEvent(QPaintEvent *) {}
+
+void TOperatorKeyboardInfoWindow::SetLines(const QStringList &lines)
+{
+    Lines_ = lines;
+    LineRects_ = QList<QRect>(lines.size());
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TOperatorKeyboardInfoWindow::SetHintSelect(int index)
+{
+    HintSelect_ = index;
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TOperatorKeyboardInfoWindow::SetHintFontSelect(const QFont &font)
+{
+    HintFontSelect_ = font;
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TOperatorKeyboardInfoWindow::SetHintFontBorder(const QFont &font)
+{
+    HintFontBorder_ = font;
+    TextRect_ = CalcHintRect();
+    update();
+}
+
+void TOperatorKeyboardInfoWindow::SetHintFontSelectColor(const QColor &c)
+{
+    HintFontSelectColor_ = c;
+    update();
+}
+
+void TOperatorKeyboardInfoWindow::SetHintFontBorderColor(const QColor &c)
+{
+    HintFontBorderColor_ = c;
+    update();
+}
+
+QRect TOperatorKeyboardInfoWindow::CalcBorderTextRect(const QString &text)
+{
+    return MeasureLine(HintFontBorder_, text);
+}
+
+QRect TOperatorKeyboardInfoWindow::CalcSelectTextRect(const QString &text)
+{
+    return MeasureLine(HintFontSelect_, text);
+}
+
+QRect TOperatorKeyboardInfoWindow::CalcHintTextRect(const QString &text)
+{
+    return MeasureLine(HintFont_, text);
+}
+
+int TOperatorKeyboardInfoWindow::BracketWidth()
+{
+    return CalcBorderTextRect(QString(HintLeftPar)).width() + 1;
+}
+
+QRect TOperatorKeyboardInfoWindow::CalcHintRect()
+{
+    const int w = BracketWidth();
+    int right = 0, height = 0;
+    LineRects_.resize(Lines_.size());
+    for (qsizetype i = 0; i < Lines_.size(); ++i) {
+        const QRect r = i == HintSelect_ ? CalcSelectTextRect(Lines_.at(i))
+                                         : CalcHintTextRect(Lines_.at(i));
+        LineRects_[i] = EdgeRect(w + r.left(), r.top(), w + RightOf(r), BottomOf(r));
+        right = std::max(right, RightOf(r));
+        height += r.height() + 6;
+    }
+    return QRect(0, 0, w + right, height);
+}
+
+QRect TOperatorKeyboardInfoWindow::LineDrawRect(int i) const
+{
+    int previousBottom = 0;
+    QRect l;
+    for (int k = 0; k <= i && k < LineRects_.size(); ++k) {
+        const QRect &r = LineRects_.at(k);
+        const int dy = k == 0 ? 2 : previousBottom + 6;
+        l = EdgeRect(r.left() + 3, r.top() + dy, RightOf(r) + 3, BottomOf(r) + dy);
+        previousBottom = BottomOf(l);
+    }
+    return l;
+}
+
+void TOperatorKeyboardInfoWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintFrame(painter);
+    const int w = BracketWidth();
+    const int n = int(Lines_.size());
+    const QRect text = TextRect_;
+    for (int i = 0; i < n && i < LineRects_.size(); ++i) {
+        const QRect l = LineDrawRect(i);
+        const bool selected = i == HintSelect_;
+        painter.setFont(selected ? HintFontSelect_ : HintFont_);
+        painter.setPen(selected ? HintFontSelectColor_ : HintFontColor_);
+        painter.drawText(l, Qt::AlignLeft | Qt::AlignTop, InfoDrawnText(Lines_.at(i)));
+        painter.setFont(HintFontBorder_);
+        painter.setPen(HintFontBorderColor_);
+        if (i == 0)
+            painter.drawText(EdgeRect(l.left() - w, l.top(), l.left() - 1, BottomOf(l)),
+                             Qt::AlignLeft | Qt::AlignTop, QString(HintLeftPar));
+        const QRect end = EdgeRect(width() - 5 - w, l.top(), width() - 5, BottomOf(l));
+        if (i < n - 1)
+            painter.drawText(end, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(";"));
+        else
+            painter.drawText(end, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                             QString(HintRightPar));
+        if (i > 0) {
+            painter.setPen(QPen(QColorOf(clSilver), 1));
+            painter.drawLine(text.left() + 3 + w, l.top() - 3, RightOf(text) + 3 - w - 1,
+                             l.top() - 3);
+        }
+    }
+}
 
 } // namespace jorvane

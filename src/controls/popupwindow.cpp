@@ -47,9 +47,88 @@ qint64 PopupClockMs()
     return steady.elapsed();
 }
 
+void SendPastPopupLoops(QObject *target, QEvent *event)
+{
+    ++passingEvents;
+    QCoreApplication::sendEvent(target, event);
+    --passingEvents;
+}
+
+bool PassingPopupLoops()
+{
+    return passingEvents > 0;
+}
+
+TPopupMessage PopupMessageOf(QObject *watched, const QMouseEvent *event)
+{
+    TPopupMessage m;
+    m.Target = watched;
+    m.Type = event->type();
+    m.Button = event->button();
+    m.Buttons = event->buttons();
+    m.Modifiers = event->modifiers();
+    m.Pos = event->position().toPoint();
+    m.GlobalPos = event->globalPosition().toPoint();
+    return m;
+}
+
+void SendPopupMessage(const TPopupMessage &m)
+{
+    if (!m.Target)
+        return;
+    QMouseEvent sent(m.Type, QPointF(m.Pos), QPointF(m.Pos), QPointF(m.GlobalPos), m.Button,
+                     m.Buttons, m.Modifiers);
+    SendPastPopupLoops(m.Target, &sent);
+}
+
+bool TLoopInputSight::IsInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Mouse events travel to the parents as copies: they are told apart by their time, place and
+// button.
+bool TLoopInputSight::FirstSight(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    const auto *input = static_cast<const QInputEvent *>(event);
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+    const bool mouse = event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+                       event->type() != QEvent::ShortcutOverride;
+    if (mouse) {
+        const auto *m = static_cast<const QMouseEvent *>(event);
+        global = m->globalPosition();
+        button = m->button();
+    }
+    const bool same = event->type() == lastType_ && input->timestamp() == lastTime_ &&
+                      (mouse ? global == lastGlobal_ && button == lastButton_ : event == last_);
+    if (same && w && lastWatched_ && w != lastWatched_ && w->isAncestorOf(lastWatched_)) {
+        lastWatched_ = w;
+        return false;
+    }
+    last_ = event;
+    lastType_ = event->type();
+    lastTime_ = input->timestamp();
+    lastGlobal_ = global;
+    lastButton_ = button;
+    lastWatched_ = w;
+    return true;
+}
+
 // The loop's eye on the whole application. It lives on the stack of the loop, so that it
-// outlives a pop-up freed while its loop runs. The application filter sees an input event again
-// at each parent it propagates to: the loop judges it once.
+// outlives a pop-up freed while its loop runs.
 class TPopupLoopFilter : public QObject {
 public:
     explicit TPopupLoopFilter(TPopupWindow *popup) : popup_(popup) {}
@@ -64,59 +143,12 @@ public:
             return false;
         if (Draining || !popup_ || popup_->loopClosed_)
             return drain(event);
-        if (isInput(type) && !firstSight(watched, event))
+        if (TLoopInputSight::IsInput(type) && !sight_.FirstSight(watched, event))
             return false;
         return popup_->LoopEvent(watched, event);
     }
 
 private:
-    static bool isInput(QEvent::Type t)
-    {
-        switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // Mouse events travel to the parents as copies: they are told apart by their time,
-    // place and button.
-    bool firstSight(QObject *watched, QEvent *event)
-    {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const auto *input = static_cast<const QInputEvent *>(event);
-        QPointF global;
-        Qt::MouseButton button = Qt::NoButton;
-        const bool mouse = event->type() != QEvent::KeyPress &&
-                           event->type() != QEvent::KeyRelease &&
-                           event->type() != QEvent::ShortcutOverride;
-        if (mouse) {
-            const auto *m = static_cast<const QMouseEvent *>(event);
-            global = m->globalPosition();
-            button = m->button();
-        }
-        const bool same = event->type() == lastType_ && input->timestamp() == lastTime_ &&
-                          (mouse ? global == lastGlobal_ && button == lastButton_ : event == last_);
-        if (same && w && lastWatched_ && w != lastWatched_ && w->isAncestorOf(lastWatched_)) {
-            lastWatched_ = w;
-            return false;
-        }
-        last_ = event;
-        lastType_ = event->type();
-        lastTime_ = input->timestamp();
-        lastGlobal_ = global;
-        lastButton_ = button;
-        lastWatched_ = w;
-        return true;
-    }
-
     static bool drain(QEvent *event)
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
@@ -129,12 +161,7 @@ private:
     }
 
     QPointer<TPopupWindow> popup_;
-    const QEvent *last_ = nullptr;
-    QEvent::Type lastType_ = QEvent::None;
-    quint64 lastTime_ = 0;
-    QPointF lastGlobal_;
-    Qt::MouseButton lastButton_ = Qt::NoButton;
-    QPointer<QWidget> lastWatched_;
+    TLoopInputSight sight_;
 };
 
 TPopupWindow::TPopupWindow(QWidget *owner)
@@ -273,9 +300,7 @@ void TPopupWindow::FocusNextControl()
 
 void TPopupWindow::SendPastLoop(QObject *target, QEvent *event)
 {
-    ++passingEvents;
-    QCoreApplication::sendEvent(target, event);
-    --passingEvents;
+    SendPastPopupLoops(target, event);
 }
 
 void TPopupWindow::RestoreActiveWindow(QWidget *w)
@@ -341,22 +366,13 @@ bool TPopupWindow::LoopMouseButton(QObject *watched, QMouseEvent *event,
                                    const TPopupMessageHook &hook)
 {
     const QPoint global = event->globalPosition().toPoint();
-    TPopupMessage m;
-    m.Target = watched;
-    m.Type = event->type();
-    m.Button = event->button();
-    m.Buttons = event->buttons();
-    m.Modifiers = event->modifiers();
-    m.Pos = event->position().toPoint();
-    m.GlobalPos = global;
+    TPopupMessage m = PopupMessageOf(watched, event);
     bool handled = false;
     QObject *target = nullptr;
     if (hook)
         hook(this, m, handled, target);
     if (handled && m.Target) {
-        QMouseEvent sent(m.Type, QPointF(m.Pos), QPointF(m.Pos), QPointF(m.GlobalPos), m.Button,
-                         m.Buttons, m.Modifiers);
-        SendPastLoop(m.Target, &sent);
+        SendPopupMessage(m);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QSize>
 #include <functional>
@@ -60,6 +61,33 @@ TPopupHooks &popupHooks();
 
 QSize PopupScreenSize();
 qint64 PopupClockMs();
+
+// What every loop of this kind shares (the pop-ups and the info windows).
+// Sends an event that a loop has already judged (a key handed on, a redirected click): no
+// loop's filter looks at it again.
+void SendPastPopupLoops(QObject *target, QEvent *event);
+// True while such an event is being delivered.
+bool PassingPopupLoops();
+// A mouse button event as the hooks see it.
+TPopupMessage PopupMessageOf(QObject *watched, const QMouseEvent *event);
+// Sends a message as a hook rewrote it (to its Target, at its Pos) past the loops.
+void SendPopupMessage(const TPopupMessage &message);
+
+// An application filter sees an input event again at each parent it propagates to (mouse
+// events as copies): a loop judges it once, at the first sight.
+class TLoopInputSight {
+public:
+    static bool IsInput(QEvent::Type t);
+    bool FirstSight(QObject *watched, QEvent *event);
+
+private:
+    const QEvent *last_ = nullptr;
+    QEvent::Type lastType_ = QEvent::None;
+    quint64 lastTime_ = 0;
+    QPointF lastGlobal_;
+    Qt::MouseButton lastButton_ = Qt::NoButton;
+    QPointer<QWidget> lastWatched_;
+};
 
 // The private event of the info windows: it closes them, and every pop-up loop that sees it
 // closes the wait and progress windows.
