@@ -1,6 +1,7 @@
 #include "language/cfcomposite.h"
 
 #include "common/dialogs.h"
+#include "common/hugepages.h"
 
 #include <algorithm>
 
@@ -292,6 +293,17 @@ void CFcomposite::ReserveTokens(int count)
     TokenReserved.reserve(n);
     TokenResults.reserve(n);
     TokenFormalIndices.reserve(n);
+    AdviseHugePages(TokenPointers);
+    AdviseHugePages(TokenKinds);
+    AdviseHugePages(TokenLevels);
+    AdviseHugePages(TokenMaxArgs);
+    AdviseHugePages(TokenTexts);
+    AdviseHugePages(TokenMinArgs);
+    AdviseHugePages(TokenExprArgs);
+    AdviseHugePages(TokenTabArgs);
+    AdviseHugePages(TokenReserved);
+    AdviseHugePages(TokenResults);
+    AdviseHugePages(TokenFormalIndices);
 }
 
 void CFcomposite::SpliceTokens(const std::vector<TTokenInsertion> &insertions,

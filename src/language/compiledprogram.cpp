@@ -1,5 +1,6 @@
 #include "language/compiledprogram.h"
 
+#include "common/hugepages.h"
 #include "common/progresshost.h"
 #include "language/entryeditor.h"
 #include "operators/arithmetic.h"
@@ -172,7 +173,11 @@ void TCompiledProgram::Build(CFcomposite &f, const TReductionPlan &plan, TProgra
     fast_.clear();
     fastIsSteps_ = true;
     steps_.reserve(plan.Steps.size());
+    AdviseHugePages(steps_);
     args_.clear();
+    values_.clear();
+    values_.reserve(plan.Steps.size());
+    AdviseHugePages(values_);
     values_.assign(plan.Steps.size(), ComplexZero);
     final_ = nullptr;
     if (cf.TokenKinds.size() < n || pointerColumn.size() < n || minArgColumn.size() < n

@@ -1,5 +1,6 @@
 #include "language/lexer.h"
 
+#include "common/hugepages.h"
 #include "language/operatortable.h"
 #include "values/evalstate.h"
 
@@ -104,6 +105,7 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
     TLexedCharacters out;
     const int n = int(characters.size());
     out.Origin.reserve(std::size_t(n));
+    AdviseHugePages(out.Origin);
 
     // 1. Clean-up, written straight into a text of the typed length, cut to what is kept.
     out.Cleaned.resize(n);
@@ -141,6 +143,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
     const TOperatorTable &t = operatorTable();
     const QString &s = out.Cleaned;
     const int m = int(s.size());
+    out.Codes.reserve(std::size_t(m));
+    AdviseHugePages(out.Codes);
     out.Codes.assign(std::size_t(m), TLexCode());
     const auto mark = [&](int from, int length, TLexCode::TKind kind, int index) {
         for (int j = 0; j < length; ++j)

@@ -1,5 +1,7 @@
 #include "language/reductionplan.h"
 
+#include "common/hugepages.h"
+
 #include <algorithm>
 
 namespace jorvane {
@@ -30,6 +32,7 @@ struct SimList {
           Size(n)
     {
         Nodes.reserve(std::size_t(n));
+        AdviseHugePages(Nodes);
         for (int i = 0; i < n; ++i)
             Nodes.push_back({i - 1, i + 1 < n ? i + 1 : -1, i});
     }
@@ -83,6 +86,8 @@ TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
     // At most one step per operator, most of them with two operands.
     plan.Steps.reserve(order.size());
     plan.Windows.reserve(2 * order.size());
+    AdviseHugePages(plan.Steps);
+    AdviseHugePages(plan.Windows);
     // The node takes the result of the step just recorded.
     const auto place = [&](int node) {
         list.Operator[std::size_t(node)] = false;

@@ -1,5 +1,7 @@
 #include "values/constantstore.h"
 
+#include "common/hugepages.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -62,6 +64,7 @@ void TConstantStore::addChunk(int capacity)
     chunk.Cells.reset(static_cast<TComplexData *>(
         ::operator new(std::size_t(capacity) * sizeof(TComplexData))));
     chunk.Capacity = capacity;
+    AdviseHugePages(chunk.Cells.get(), std::size_t(capacity) * sizeof(TComplexData));
     chunks_.push_back(std::move(chunk));
 }
 
