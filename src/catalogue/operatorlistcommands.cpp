@@ -1037,8 +1037,10 @@ bool TFormListeOperateurs::commandsEventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::MouseMove: {
             auto *e = static_cast<QMouseEvent *>(event);
+            const bool dragMove = DragPending;
             TreeViewListeOperateursMouseMove(e->buttons(), e->modifiers(), e->position().toPoint());
-            return false;
+            // The move that started a drag is the drag's: the tree does not select under it.
+            return dragMove;
         }
         case QEvent::MouseButtonRelease:
             TreeViewListeOperateursMouseUp();

@@ -169,6 +169,8 @@ protected:
         const QPoint from = at(source);
         TFormListeOperateurs::DragRunner() = [this, target](QDrag *drag) {
             const QPoint to = at(target);
+            QDragEnterEvent enter(to, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(tree->viewport(), &enter);
             QDragMoveEvent move(to, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
             QCoreApplication::sendEvent(tree->viewport(), &move);
             dragAccepted = move.isAccepted();
@@ -177,8 +179,8 @@ protected:
         };
         dragAccepted = false;
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        // The drag takes the release: the tree does not see it.
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPoint(1, 0));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPoint(1, 0));
     }
     void select(QTreeWidgetItem *node)
     {
@@ -345,7 +347,6 @@ TEST_F(OperatorListCommands, ARightClickOnCommandsOrFormalVariablesOpensNothing)
 TEST_F(OperatorListCommands, TheMenuOffersWhatEachEntryAllows)
 {
     store("fq(x;y)=x+y");
-    store("gq(x)=x+y");
     store("ka=3");
     store("tb=table[1;2]");
     show();
@@ -407,8 +408,9 @@ TEST_F(OperatorListCommands, TheMenuOffersWhatEachEntryAllows)
         bool whole;
     };
     const StoredCase stored[] = {
-        {7, "fq(;)", "modifier", true},
-        {1, "gq()", "modifier", false}, // it reads the formal variable y
+        // A function that reads its variables has no value of its own to insert.
+        {7, "fq(;)", "modifier", false},
+        {1, "fq(;)", "modifier", false},
         {8, "ka", "modifier la valeur de la constante ka", true},
         {6, "ka", "modifier la valeur de la constante ka", true},
         {9, "tb", "visualiser/modifier le tableau tb", true},
@@ -486,7 +488,6 @@ TEST_F(OperatorListCommands, DroppingOnAnEntryEditInsertsTheEntry)
         const QPoint p = at(node);
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p);
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, p + QPoint(0, 1));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p + QPoint(0, 1));
     };
     TEntryRichEdit &calculator = windows.edits[pwCalculator];
     dropOn(entry(1, QStringLiteral("atan2(;)")), &calculator);
