@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "catalogue/descriptionwindow.h"
 #include "catalogue/examplewindow.h"
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
@@ -367,10 +369,11 @@ TEST_F(OperatorListCommands, TheMenuOffersWhatEachEntryAllows)
         {1, "+", true, true, true},
         {1, "=", true, false, false},
         {1, "atan2(;)", true, true, true},
-        {2, find(2, "gamma()") ? "gamma()" : "", true, true, true},
+        {2, "gamma()", true, true, true},
+        {3, "carlson1(;;)", true, true, true},
         {4, "[", true, true, false},
         {4, "polyval(;)", true, true, true},
-        {5, root(5)->child(0)->text(0).toUtf8().constData(), false, false, false},
+        {5, "set_dimgraph2d(;)", false, false, false}, // commands: neither
         {6, "pi", false, false, false},
     };
     for (const Case &c : builtIn) {
@@ -693,6 +696,22 @@ TEST_F(OperatorListCommands, IllustrationsGoToTheExamplesWindowOrAGraphWindow)
     examples->hide();
     delete examples;
     operatorExamples().reset();
+}
+
+TEST_F(OperatorListCommands, DescriptionOpensTheBrowserOnTheOperator)
+{
+    show();
+    root(2)->setExpanded(true);
+    select(entry(2, QStringLiteral("gamma()")));
+    form->TBItemDescription->trigger();
+    TFDescription *browser = FDescription();
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->ComboBox1->currentText(), QStringLiteral("gamma"));
+    select(entry(1, QStringLiteral("cos()")));
+    form->TBItemDescription->trigger();
+    EXPECT_EQ(browser->ComboBox1->currentText(), QStringLiteral("cos"));
+    browser->hide();
 }
 
 TEST_F(OperatorListCommands, HoveringAnEntryAsksForItsInfoWindow)
