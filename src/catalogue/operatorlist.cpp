@@ -1,4 +1,5 @@
 #include "catalogue/operatorlist.h"
+#include "catalogue/operatorpads.h"
 
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -102,7 +103,6 @@ TFormListeOperateurs::TFormListeOperateurs()
     TBToolbarListeOperateurs->setObjectName(QStringLiteral("TBToolbarListeOperateurs"));
     TBSubmenuItem1 = new QMenu(content);
     TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
-    TBToolbarListeOperateurs->hide(); // it shows once the tree has its commands
     layout->addWidget(TBToolbarListeOperateurs);
     auto *split = new QSplitter(Qt::Vertical, content);
     split->setObjectName(QStringLiteral("Panel2"));
@@ -141,6 +141,7 @@ TFormListeOperateurs::TFormListeOperateurs()
     });
     connect(TreeViewListeOperateurs, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem *node) { TreeViewListeOperateurs->setCurrentItem(node); });
+    InitCommands();
 
     // 3. Floating, centred on the desktop.
     dock->setFloating(true);
@@ -187,6 +188,7 @@ TFormListeOperateurs::TFormListeOperateurs()
         Edit1 = nullptr;
         TBToolbarListeOperateurs = nullptr;
         TBSubmenuItem1 = nullptr;
+        editingNode_ = nullptr;
         CurrentHost_ = -1;
     });
     operatorListHooks() = this;
@@ -196,6 +198,7 @@ TFormListeOperateurs::~TFormListeOperateurs()
 {
     if (operatorListHooks() == this)
         operatorListHooks() = nullptr;
+    OperatorListDrop() = nullptr;
     if (FormListeOperateurs() == this)
         FormListeOperateurs() = nullptr;
     for (int w = 0; w < PadWindowCount; ++w)
@@ -330,8 +333,10 @@ void TFormListeOperateurs::MakeChildTreeNodes(QTreeWidgetItem *root, QTreeWidget
         for (const TListedDefinition &d : OperatorListStoredDefinitions(sc))
             put(GetOperatorSymbol(store.DefinitionHeads[d.Index]), storedImage(sc));
     }
-    while (root->childCount() > k)
+    while (root->childCount() > k) {
+        forgetNode(root->child(root->childCount() - 1));
         delete root->takeChild(root->childCount() - 1);
+    }
     // 4.
     if (select) {
         TreeViewListeOperateurs->setCurrentItem(node);
@@ -343,6 +348,16 @@ void TFormListeOperateurs::MakeChildTreeNodes(QTreeWidgetItem *root, QTreeWidget
 QTreeWidgetItem *TFormListeOperateurs::selectedNode() const
 {
     return TreeViewListeOperateurs->currentItem();
+}
+
+void TFormListeOperateurs::forgetNode(const QTreeWidgetItem *node)
+{
+    if (node == editingNode_)
+        editingNode_ = nullptr;
+    if (node == EditedNode)
+        EditedNode = nullptr;
+    if (node == DraggedNode)
+        DraggedNode = nullptr;
 }
 
 int TFormListeOperateurs::leafClass(const QTreeWidgetItem *leaf) const
@@ -474,6 +489,8 @@ void TFormListeOperateurs::removeEntries(const QSet<QString> &names,
         }
         if (removed.isEmpty())
             continue;
+        for (QTreeWidgetItem *leaf : std::as_const(removed))
+            forgetNode(leaf);
         if (removed.size() == before) {
             qDeleteAll(root->takeChildren());
         } else {
@@ -579,6 +596,8 @@ void TFormListeOperateurs::RecordHostWidths()
 
 bool TFormListeOperateurs::eventFilter(QObject *watched, QEvent *event)
 {
+    if (commandsEventFilter(watched, event))
+        return true;
     // A host's width without the list is kept whenever it changes while the list is not in it.
     if (event->type() == QEvent::Resize && !movingByCode_ && alive())
         for (int w = 0; w < PadWindowCount; ++w)

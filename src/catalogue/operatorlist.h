@@ -15,10 +15,15 @@
 #include <functional>
 
 #include "catalogue/padwindows.h"
+#include "controls/infohover.h"
 #include "language/operatorlisthooks.h"
 
+class QAction;
+class QDrag;
+class QDropEvent;
 class QMainWindow;
 class QMenu;
+class QMouseEvent;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
@@ -38,6 +43,8 @@ struct TOperatorListHosts {
     std::function<void(int window)> MarkDocumentModified;
     // The three list toggles of every window (TBItemListeOperateurs, ...Menu1, ...Menu2).
     std::function<void(bool checked)> SetListItemsChecked;
+    // The 2D window's table viewer on a stored table (its name as caption); unset: nothing.
+    std::function<void(const QString &name)> ViewTable;
 };
 TOperatorListHosts &operatorListHosts();
 inline bool IsGraphHost(int window) { return window >= pwGraph2D && window <= pwClone3D; }
@@ -68,9 +75,75 @@ public:
     QPointer<TTBToolWindow> TBToolWindowListeOperateurs;
     QTreeWidget *TreeViewListeOperateurs = nullptr;
     QTextEdit *Edit1 = nullptr;
-    // The tool bar of the tree's pop-up submenu; the menu's items come with the tree's commands.
+    // The tool bar of the tree's pop-up submenu.
     QToolBar *TBToolbarListeOperateurs = nullptr;
     QMenu *TBSubmenuItem1 = nullptr;
+
+    // ---- The tree's menu (TBSubmenuItem1), by window (TPadWindow) where there are five
+    // TBItemInsererForm1, TBItemInsererFGraphiques, TBItemInsererFClone, ...3D, ...Clone3D
+    std::array<QAction *, PadWindowCount> InsertItems{};
+    // TBSubmenuItemInsererForm1, ... with their items "opérateur" (TBItemInsererForm1Op, ...)
+    // and "expression complète" (TBItemInsererForm1Exp, ...)
+    std::array<QMenu *, PadWindowCount> InsertSubmenus{};
+    std::array<QAction *, PadWindowCount> InsertOpItems{};
+    std::array<QAction *, PadWindowCount> InsertExpItems{};
+    QAction *TBItemDescription = nullptr;
+    QAction *TBItemExempleNumerique = nullptr;
+    QAction *TBItemExempleGraphique = nullptr;
+    QAction *TBItemModify = nullptr;
+    QAction *TBItemRenommer = nullptr;
+    QAction *TBItemDecrire = nullptr;
+    QAction *TBItemEffacer = nullptr;
+    QAction *TBItemCopy = nullptr;
+    QMenu *TBSubmenuItemClasser = nullptr;
+    QAction *TBItemClasserPlus = nullptr;
+    QAction *TBItemClasserMoins = nullptr;
+
+    // ---- The tree's commands (operatorlistcommands.cpp)
+    // The menu made ready for a node: which items show, which are enabled, their captions.
+    void UpdatePopupMenu(QTreeWidgetItem *node);
+    // The alphabetical order of the stored definitions of the selected root's kind (root 1 or
+    // 7 functions, 6 or 8 constants, 9 tables): 1 ascending, -1 descending, 0 neither or none.
+    int TestAlphaOrder() const;
+    // An insert item: the selected entry into the window the item names.
+    void InsererClick(QAction *item);
+    void TBItemDescriptionClick();
+    void TBItemExempleClick(bool graphic);
+    void TBItemModifyClick();
+    void TBItemRenommerClick();
+    void TBItemDecrireClick();
+    // The erase item (or the Delete key, Item nullptr): the selected stored operator erased
+    // after the question.
+    void EffacerFonctionsClick(QAction *item);
+    void TBItemCopyClick();
+    void TBItemClasserPlusMoinsClick(bool ascending);
+
+    // The tree's mouse, drag and keyboard handling (Pos in the viewport's coordinates).
+    void TreeView1MouseDown(Qt::MouseButton button, QPoint pos);
+    void TreeViewListeOperateursMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                                          QPoint pos);
+    void TreeViewListeOperateursMouseUp();
+    void TreeViewListeOperateursStartDrag();
+    // Whether a drag over the tree at Pos may be dropped there.
+    bool TreeViewListeOperateursDragOver(const QDropEvent *event, QPoint pos) const;
+    // The dragged entry dropped on an entry edit (through the pads' drop handling).
+    bool TreeViewListeOperateursEndDrag(TEntryRichEdit *target);
+    // The dragged stored entry dropped on the tree at Pos: the stored operators reordered.
+    void TreeViewListeOperateursDropOnTree(QPoint pos);
+    // Whether the node's label may be edited; the node shows its name for the edit.
+    bool TreeViewListeOperateursEditing(QTreeWidgetItem *node);
+    void TreeViewListeOperateursEdited(QTreeWidgetItem *node, const QString &newText);
+    void TreeViewListeOperateursKeyDown(int key);
+    void TreeViewListeOperateursExit();
+    void RestoreEditedNodeText();
+    // The hover window of the node under the mouse at Pos.
+    void ShowTreeViewInfoWindow(QTreeWidgetItem *node, QPoint pos);
+    void Edit1MouseMove(QPoint pos);
+    // Shows an info window for the request and runs it until it closes; gives its last cursor
+    // point. By default a TOperatorInfoWindow owned by the list; tests put their own.
+    std::function<QPoint(const TOperatorInfoRequest &request)> InfoWindowRunner;
+    // Runs the drag of an entry (QDrag::exec by default; tests replace it).
+    static std::function<void(QDrag *drag)> &DragRunner();
 
     // ---- Maintenance operations (IOperatorListHooks)
     void InsertNewItem(int row, const QString &head) override;
@@ -143,6 +216,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void InitCommands();
+    bool commandsEventFilter(QObject *watched, QEvent *event);
+    void startEdit(QTreeWidgetItem *node);
+    void editorClosed();
+    bool prepareSelected(QAction *item);
+    // A node about to be deleted is no longer the one edited or dragged.
+    void forgetNode(const QTreeWidgetItem *node);
     void MakeTheTree();
     QTreeWidgetItem *addRoot(int category);
     QTreeWidgetItem *addEntry(QTreeWidgetItem *root, const QString &text, int image);
@@ -166,6 +246,14 @@ private:
     int PendingTargetWidth_ = 0;
     bool movingByCode_ = false;
     QList<QPixmap> Images;
+    // The edit in progress: its node, and the text the editor committed.
+    QTreeWidgetItem *editingNode_ = nullptr;
+    bool editCommitted_ = false;
+    QString committedText_;
+    QString draggedText_;
+    bool dragging_ = false; // a drag of an entry of this tree is running
+    bool infoShown_ = false;
+    friend class TOperatorListEditDelegate;
 };
 
 // The list window while it exists.

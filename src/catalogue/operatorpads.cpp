@@ -49,17 +49,25 @@ int PadDropKind(const QMimeData *data)
         return -1;
     bool ok = false;
     const int kind = data->data(type).toInt(&ok);
-    return ok && kind >= 0 && kind < PadKindCount ? kind : -1;
+    return ok && kind >= 0 && kind <= OperatorListDragKind ? kind : -1;
 }
 
 bool PadDropAccepted(int kind, bool xyEdit)
 {
+    if (kind == OperatorListDragKind)
+        return true;
     if (kind < 0 || kind >= PadKindCount)
         return false;
     return !(xyEdit && (kind == pkTableaux || kind == pkCommandes));
 }
 
 std::function<bool(TEntryRichEdit *)> &CalculatorPadDrop()
+{
+    static std::function<bool(TEntryRichEdit *)> drop;
+    return drop;
+}
+
+std::function<bool(TEntryRichEdit *)> &OperatorListDrop()
 {
     static std::function<bool(TEntryRichEdit *)> drop;
     return drop;
@@ -96,6 +104,8 @@ bool HandPadDrop(int kind, TEntryRichEdit *target)
     case pkConstantes:
         FConstantesDrop();
         return true;
+    case OperatorListDragKind:
+        return OperatorListDrop() && OperatorListDrop()(target);
     default:
         if (TOperatorPad *pad = OperatorPad(kind)) {
             pad->fonctions_click(pad->Member->Button1);

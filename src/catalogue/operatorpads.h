@@ -32,7 +32,9 @@ class TMyDragControlObject;
 
 // The data of a drag of a pad button of that kind (PadButtonMimeType, the kind in decimal).
 QMimeData *MakePadMimeData(int kind);
-// The kind a drag carries; -1 when it is no pad button's drag.
+// The drag of an entry of the operator list carries this kind; its drop goes to the list.
+inline constexpr int OperatorListDragKind = PadKindCount;
+// The kind a drag carries (a pad's, or OperatorListDragKind); -1 when it is neither.
 int PadDropKind(const QMimeData *data);
 // Whether an entry edit takes a drop of that kind: the calculator's x and y edits refuse the
 // buttons of the commands and tables pads.
@@ -44,6 +46,8 @@ bool PadDropAccepted(int kind, bool xyEdit);
 bool HandPadDrop(int kind, TEntryRichEdit *target);
 // The calculator's drop handler for its own buttons (installed with the calculator).
 std::function<bool(TEntryRichEdit *target)> &CalculatorPadDrop();
+// The operator list's drop handler for its entries (installed with the list).
+std::function<bool(TEntryRichEdit *target)> &OperatorListDrop();
 // What a calculator button dropped on an entry edit inserts, and the part the caret follows:
 // its key's template, or in insert-example mode the example the drag carries, whole.
 TInsertTexts CalculatorDropTexts(const QString &caption);

@@ -6,6 +6,8 @@
 #include "language/opnametext.h"
 #include "language/operatortable.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace jorvane {
@@ -69,9 +71,21 @@ std::vector<TListedDefinition> OperatorListStoredDefinitions(int storedClass,
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The first row of each name, made once for the walk: a search of the table for each
+    // definition would cost the table's length each time.
+    const TOperatorTable &t = operatorTable();
+    QHash<QString, int> firstRows;
+    firstRows.reserve(t.rowCount());
+    for (int row = t.rowCount() - 1; row >= 0; --row)
+        firstRows.insert(t.OpStringNames[row], row);
+    const auto rowOf = [&firstRows](const QString &head) {
+        // As SearchOperatorIndex reads a name.
+        const qsizetype paren = head.size() >= 2 ? head.indexOf(QLatin1Char('(')) : -1;
+        return firstRows.value(paren >= 0 ? head.left(paren) : head, -1);
+    };
     std::vector<TListedDefinition> listed;
     for (const auto &[position, i] : order) {
-        const int row = SearchOperatorIndex(store.DefinitionHeads[i]);
+        const int row = rowOf(store.DefinitionHeads[i]);
         const int c = OperatorClassOfRow(row);
         if (row < 0) {
             if (unknown)
