@@ -6,7 +6,6 @@
 
 #include "controls/entryrichedit.h"
 #include "language/operatortable.h"
-#include "language/opnametext.h"
 
 namespace jorvane {
 
@@ -51,13 +50,42 @@ TCharacterAtPoint CharacterAtPoint(const TEntryRichEdit *edit, QPoint at)
     return found;
 }
 
+int OperatorRowCovering(const QString &line, int column, int &offset)
+{
+    offset = 0;
+    if (column < 0 || column >= line.size())
+        return -1;
+    BuildOperatorNamesByLength();
+    const TOperatorTable &t = operatorTable();
+    const QChar c = line.at(column);
+    // Longest names first: the "s" of "sinh" belongs to sinh, not to sin.
+    for (int row : t.OpNamesByLength) {
+        if (!t.validRow(row))
+            continue;
+        const QString &name = t.OpStringNames[row];
+        const int len = int(name.size());
+        if (len == 0 || !name.contains(c))
+            continue;
+        for (int j = 1 - len; j <= 0; ++j) {
+            const int start = column + j;
+            if (start < 0 || start + len > line.size())
+                continue;
+            if (QStringView(line).mid(start, len) == name) {
+                offset = j;
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
 QString OperatorNameAtPoint(const TEntryRichEdit *edit, QPoint at)
 {
     const TCharacterAtPoint ch = CharacterAtPoint(edit, at);
     if (!ch.Found)
         return QString();
     int offset = 0;
-    const int row = SearchOperatorNameDirect(ch.Line, ch.Column, offset);
+    const int row = OperatorRowCovering(ch.Line, ch.Column, offset);
     const TOperatorTable &t = operatorTable();
     return t.validRow(row) ? t.OpStringNames[row] : QString();
 }

@@ -23,6 +23,10 @@ struct TCharacterAtPoint {
 // edit's font); Found is false off the text.
 TCharacterAtPoint CharacterAtPoint(const TEntryRichEdit *edit, QPoint at);
 
+// The row of the longest operator name that covers column of line, with the name's start
+// relative to column (<= 0) in offset; -1 when none.
+int OperatorRowCovering(const QString &line, int column, int &offset);
+
 // The operator name (as the operator table spells it) that covers the character under the
 // point; empty when there is none.
 QString OperatorNameAtPoint(const TEntryRichEdit *edit, QPoint at);

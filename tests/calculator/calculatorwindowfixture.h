@@ -34,11 +34,6 @@ protected:
         graphParams().Initialize(GraphFontDefault(false));
         data = std::make_unique<TFormData>();
         form = std::make_unique<TForm1>(data.get());
-        // The typing aids open pop-ups that run their own loops; the tests that want them
-        // switch them on.
-        hintOptions().BOPLISTHINT = false;
-        hintOptions().BOPARGHINT = false;
-        hintOptions().BOPHINT = false;
         form->show();
         box = form->RichEditExpression_;
     }
@@ -47,7 +42,6 @@ protected:
         using namespace jorvane;
         form.reset();
         data.reset();
-        hintOptions().reset();
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();
         entryLists().reset();

@@ -59,13 +59,17 @@ protected:
         box->setFocus();
     }
 
-    // The steps of typing text into w: each press and each release is one step.
+    // The steps of typing text into w: each press and each release is one step, each
+    // followed by an idle step (a pop-up that has just closed drops the input that reaches it
+    // while it winds up, as keys typed for it).
     static Steps typing(QWidget *w, const QString &text)
     {
         Steps s;
         for (QChar c : text) {
             s.push_back([w, c] { press(w, c); });
+            s.push_back([] {});
             s.push_back([w, c] { release(w, c); });
+            s.push_back([] {});
         }
         return s;
     }
@@ -244,11 +248,15 @@ TEST_F(TypingAidsTest, BackspaceFollowsTheNameThatIsLeft)
 TEST_F(TypingAidsTest, TheXAndYEditsCompleteAtTheEndOfTheirTextOnly)
 {
     TEntryRichEdit *x = form->Edit1_;
+    x->Clear();
     x->setFocus();
     Steps s = typing(x, QStringLiteral("si"));
     s.push_back([&] {
-        EXPECT_TRUE(listOpen());
-        EXPECT_EQ(x->Text(), QStringLiteral("si"));
+        ASSERT_TRUE(listOpen());
+        EXPECT_EQ(form->CompletionList->EditWidget(), x);
+        EXPECT_EQ(form->CompletionList->FTypedLength, 2);
+        // (Without a window manager the list takes the activation, which commits x.)
+        EXPECT_TRUE(x->Text().startsWith(QLatin1String("si")));
     });
     run(std::move(s));
 
