@@ -91,7 +91,8 @@ QString TForm1::TBSubMemuItemRichEditExpressionBeforepopup(const TEntryRichEdit 
 
 bool TForm1::TypingAidsKeyPress(TEntryRichEdit *edit, QKeyEvent *event, bool xyEdit)
 {
-    if (!hintOptions().BOPLISTHINT || !busyState().NotBusy())
+    // While the guided tour runs the aids rest and the key goes to the edit as usual.
+    if (!hintOptions().BOPLISTHINT || !busyState().NotBusy() || TourRunning())
         return false;
     const bool backspace = event->key() == Qt::Key_Backspace;
     const Qt::KeyboardModifiers mods = event->modifiers();
