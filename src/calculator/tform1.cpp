@@ -639,17 +639,8 @@ QWidget *TForm1::buildEntryPanel()
                 pPaste->setVisible(false);
                 pDel->setVisible(false);
             }
-            if (e == RichEditExpression_ || e == Edit1_ || e == Edit2_) {
-                menu.addSeparator();
-                menu.addAction(QStringLiteral("description de..."))->setEnabled(false);
-                menu.addAction(QStringLiteral("exemple numérique"))->setEnabled(false);
-                menu.addAction(QStringLiteral("exemple graphique"))->setEnabled(false);
-            }
-            if (!ro) {
-                QMenu *ins = menu.addMenu(QStringLiteral("insérer un opérateur"));
-                ins->setEnabled(false);
-            }
-            QAction *chosen = menu.exec(e->mapToGlobal(at));
+            AddOperatorMenuItems(menu, e, at);
+            QAction *chosen = menu.exec(e->viewport()->mapToGlobal(at));
             if (chosen == pCut)
                 e->cut();
             else if (chosen == pCopy)
@@ -876,6 +867,10 @@ bool TForm1::entryKeyPress(QKeyEvent *e)
         TypingIdle = true;
     };
     const bool consumed = RecallKeys.KeyDown(*box, key, haut->isEnabled(), bas->isEnabled(), actions);
+    if (!enter && !consumed && TypingAidsKeyPress(box, e, false)) {
+        UpdateCursorAndBlockPos(false);
+        return true;
+    }
     if (enter) {
         if (AnalysisAllowed && !AnimationRunning()) {
             Edit_OnOk(Edit1_);
@@ -1561,6 +1556,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyRelease && busyState().NotBusy()) {
             UpdateCursorAndBlockPos(false);
             TypingIdle = true;
+            TypingAidsKeyRelease(RichEditExpression_, static_cast<QKeyEvent *>(event));
         }
         if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
             RecallKeys.Forget();
@@ -1571,6 +1567,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == Edit1_ || watched == Edit2_) && type == QEvent::KeyPress)
         return xyKeyPress(static_cast<TEntryRichEdit *>(watched), static_cast<QKeyEvent *>(event));
+    if ((watched == Edit1_ || watched == Edit2_) && type == QEvent::KeyRelease && busyState().NotBusy())
+        TypingAidsKeyRelease(static_cast<TEntryRichEdit *>(watched), static_cast<QKeyEvent *>(event));
     if (watched == PanelSubStatusRichEdit && type == QEvent::Resize) {
         // A window resized by the user grows or shrinks the bars in their orders; the full
         // layout is for the first showing and for a bar whose text needs another width.
@@ -1613,7 +1611,7 @@ bool TForm1::xyKeyPress(TEntryRichEdit *edit, QKeyEvent *e)
     }
     if (ModifiesEntry(key, edit->CaretPosition() == 0) && key != Qt::Key_Control)
         typingLook(edit);
-    return false;
+    return TypingAidsKeyPress(edit, e, true);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

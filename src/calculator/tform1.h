@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "calculator/documentwindows.h"
+#include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
 #include "language/analysishost.h"
 #include "controls/entrykeys.h"
@@ -21,6 +22,7 @@ class QAction;
 class QComboBox;
 class QDockWidget;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -456,6 +458,27 @@ public:
     class TOpPopupDownComboList *CompletionList = nullptr;
     class TOperatorKeyboardInfoWindow *ArgumentHintWindow = nullptr;
     class TOperatorInfoWindow *HoverInfoWindow = nullptr;
+    // Completion of the name being typed in edit: text is the text before the caret followed
+    // by the typed character (inserted here), or by character 8 after a Backspace.
+    void ExtendText(TEntryRichEdit *edit, const QString &text);
+    // Shows, moves or closes the completion list (prefixStart 1-based; no names: closes it).
+    void AfficheOpPopupDownComboList(const QStringList &names, TEntryRichEdit *edit,
+                                     int prefixLength, int prefixStart);
+    // The argument hint of the call around the caret of edit (text: its whole text).
+    void AfficheOpArg(TEntryRichEdit *edit, const QString &text);
+    // The mouse over the expression box (viewport and screen points): the hover description.
+    void RichEditExpressionMouseMove(QPoint at, QPoint global);
+    // The operator name under a point of edit's viewport; empty when none.
+    QString TBSubMemuItemRichEditExpressionBeforepopup(const TEntryRichEdit *edit, QPoint at) const;
+    // A key press in the expression box or (xyEdit) in the x and y edits, after the window's own
+    // key handling: true when the completion took the key.
+    bool TypingAidsKeyPress(TEntryRichEdit *edit, QKeyEvent *event, bool xyEdit);
+    // A key release there: the argument hint.
+    void TypingAidsKeyRelease(TEntryRichEdit *edit, QKeyEvent *event);
+    // The operator items of the entry edits' pop-up menu for a click at a point of edit's
+    // viewport: description, numeric and graphic examples, insertion of an operator.
+    void AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at);
+    TTypingAids TypingAids;
 
 
     // ---- Erase and rename windows of the stored operators (tform1erase.cpp)

@@ -1,9 +1,216 @@
 // The typing aids of the calculator's entry edits: the completion list of operator names, the
-// argument hint inside a call and the hover description of an operator name.
+// argument hint inside a call and the hover description of an operator name, and the operator
+// items of the entry edits' pop-up menu.
 #include "calculator/tform1.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextCursor>
+
+#include "calculator/tformdata.h"
+#include "catalogue/descriptionwindow.h"
+#include "catalogue/examplemode.h"
+#include "catalogue/padwindows.h"
+#include "common/dialogs.h"
+#include "controls/entryrichedit.h"
+#include "controls/operatorwordfinder.h"
+#include "language/oplookup.h"
+#include "language/operatortable.h"
+#include "settings/textoptions.h"
 
 namespace jorvane {
 
-void TForm1::InitTypingAids() {}
+namespace {
+
+// Hands the mouse moves over the expression box's text to the hover description.
+class TExpressionMouseFilter : public QObject {
+public:
+    TExpressionMouseFilter(TForm1 *form, QWidget *viewport) : QObject(viewport), form_(form) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            form_->RichEditExpressionMouseMove(m->position().toPoint(),
+                                               m->globalPosition().toPoint());
+        }
+        return false;
+    }
+
+private:
+    TForm1 *form_;
+};
+
+} // namespace
+
+void TForm1::InitTypingAids()
+{
+    TTypingAids &a = TypingAids;
+    a.Owner = this;
+    a.CompletionList = &CompletionList;
+    a.ArgumentHintWindow = &ArgumentHintWindow;
+    a.HoverInfoWindow = &HoverInfoWindow;
+    a.TourRunning = [this] { return TourRunning(); };
+    a.TypingIdle = [this] { return TypingIdle; };
+    a.Look = [this] { return EntryLook(); };
+    if (data_)
+        a.Pictures = data_->TBImageListListeOperateurs;
+    QWidget *viewport = RichEditExpression_->viewport();
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(new TExpressionMouseFilter(this, viewport));
+}
+
+void TForm1::ExtendText(TEntryRichEdit *edit, const QString &text)
+{
+    jorvane::ExtendText(TypingAids, edit, text);
+}
+
+void TForm1::AfficheOpPopupDownComboList(const QStringList &names, TEntryRichEdit *edit,
+                                         int prefixLength, int prefixStart)
+{
+    ShowCompletionList(TypingAids, names, edit, prefixLength, prefixStart);
+}
+
+void TForm1::AfficheOpArg(TEntryRichEdit *edit, const QString &text)
+{
+    ShowArgumentHint(TypingAids, edit, text);
+}
+
+void TForm1::RichEditExpressionMouseMove(QPoint at, QPoint global)
+{
+    HoverOperatorDescription(TypingAids, RichEditExpression_, at, global);
+}
+
+QString TForm1::TBSubMemuItemRichEditExpressionBeforepopup(const TEntryRichEdit *edit, QPoint at) const
+{
+    return OperatorNameAtPoint(edit, at);
+}
+
+bool TForm1::TypingAidsKeyPress(TEntryRichEdit *edit, QKeyEvent *event, bool xyEdit)
+{
+    // While the guided tour runs the aids rest and the key goes to the edit as usual.
+    if (!hintOptions().BOPLISTHINT || !busyState().NotBusy() || TourRunning())
+        return false;
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+        return false;
+    QChar typed;
+    if (backspace) {
+        if (!CompletionList)
+            return false;
+    } else {
+        const QString text = event->text();
+        if (text.size() != 1 || text.at(0).unicode() < 33 || text.at(0).unicode() > 255)
+            return false;
+        typed = text.at(0);
+    }
+    QTextCursor c = edit->textCursor();
+    // The x and y edits complete only at the end of their text.
+    if (xyEdit && c.selectionEnd() < edit->document()->characterCount() - 1)
+        return false;
+    if (backspace) {
+        // The key is applied first: the completion follows the text that is left.
+        if (c.hasSelection())
+            c.removeSelectedText();
+        else if (c.position() > 0)
+            c.deletePreviousChar();
+        else
+            return false;
+        edit->setTextCursor(c);
+        ExtendText(edit, edit->Text().left(edit->CaretPosition()) + QChar(8));
+        return true;
+    }
+    ExtendText(edit, edit->Text().left(c.selectionStart()) + typed);
+    return true;
+}
+
+void TForm1::TypingAidsKeyRelease(TEntryRichEdit *edit, QKeyEvent *event)
+{
+    if (!hintOptions().BOPARGHINT || !busyState().NotBusy())
+        return;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return;
+    if (edit == RichEditExpression_) {
+        switch (key) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Clear:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            return;
+        default:
+            break;
+        }
+    }
+    AfficheOpArg(edit, edit->Text());
+}
+
+void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)
+{
+    PopupOperatorName.clear();
+    PopupConstantName.clear();
+    const bool readOnly = edit->isReadOnly();
+    const bool entryEdit = edit == RichEditExpression_ || edit == Edit1_ || edit == Edit2_;
+    int kind = -1;
+    QString name;
+    if (entryEdit) {
+        menu.addSeparator();
+        QAction *description = menu.addAction(QStringLiteral("description de..."));
+        description->setObjectName(QStringLiteral("TBItemDescriptionDUnOperateurRichEditExpression"));
+        QAction *numeric = menu.addAction(QStringLiteral("voir une illustration numérique"));
+        numeric->setObjectName(QStringLiteral("TBItemExempleNumeriqueRichEditExpression"));
+        QAction *graphic = menu.addAction(QStringLiteral("voir une illustration graphique"));
+        graphic->setObjectName(QStringLiteral("TBItemExempleGraphiqueRichEditExpression"));
+        for (QAction *a : {description, numeric, graphic})
+            a->setEnabled(false);
+        name = TBSubMemuItemRichEditExpressionBeforepopup(edit, at);
+        if (!name.isEmpty())
+            kind = OperatorClassOfRow(SearchOperatorIndex(name));
+        const bool stored = kind == 7 || kind == 8 || kind == 9;
+        if (name.size() > 1 && !stored) {
+            const QString pattern = name.section(QLatin1Char('('), 0, 0);
+            description->setText(QStringLiteral("description de ") + pattern);
+            const QString key = pattern.toLower();
+            connect(description, &QAction::triggered, this, [key] { ShowOperatorDescription(key); });
+            connect(numeric, &QAction::triggered, this,
+                    [key] { TBItemExempleClick(pkStandard, key + QLatin1Char('('), false); });
+            connect(graphic, &QAction::triggered, this,
+                    [key] { TBItemExempleClick(pkStandard, key + QLatin1Char('('), true); });
+            for (QAction *a : {description, numeric, graphic})
+                a->setEnabled(true);
+        }
+    }
+    if (!readOnly) {
+        // The stored operators as they are now.
+        ActionlistedesfonctionsExecute();
+        QMenu *insert = menu.addMenu(QStringLiteral("insérer un opérateur"));
+        insert->setObjectName(QStringLiteral("TBSubmenuItemInsererOp"));
+        insert->addAction(TBSubMenuItemUserOperators->menuAction());
+        insert->addAction(TBSubMenuItemStandOperators->menuAction());
+    }
+    if (!entryEdit || !(kind == 7 || kind == 8 || kind == 9))
+        return;
+    // The stored operator under the click.
+    menu.addSeparator();
+    PopupOperatorName = name;
+    QAction *erase = menu.addAction(QStringLiteral("effacer %1 de la mémoire").arg(name));
+    erase->setObjectName(QStringLiteral("TBItemEffacer"));
+    connect(erase, &QAction::triggered, this, &TForm1::TBItemEffacerClick);
+    QAction *describe = menu.addAction(QStringLiteral("décrire/voir la description de %1").arg(name));
+    describe->setObjectName(QStringLiteral("TBItemDecrire"));
+    connect(describe, &QAction::triggered, this, &TForm1::TBItemDecrireClick);
+    if (kind == 8) {
+        PopupConstantName = name;
+        QAction *modify = menu.addAction(QStringLiteral("modifier la valeur de la constante ") + name);
+        modify->setObjectName(QStringLiteral("TBItemModifyCons"));
+        connect(modify, &QAction::triggered, this, &TForm1::TBItemModifyConsClick);
+    }
+}
 
 } // namespace jorvane

@@ -25,6 +25,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
+#include "controls/operatorwordfinder.h"
 #include "graph2d/containfunction.h"
 #include "graph2d/functioneditor2d.h"
 #include "language/cfcompositehost.h"
@@ -120,36 +121,7 @@ void TFGraphiques::buildEditorMenu()
 
 QString TFGraphiques::TBSubMemuItemRichEditFonctionBeforepopup(QPoint at) const
 {
-    const TEntryRichEdit *box = RichEditFonction;
-    const QTextDocument *doc = box->document();
-    const int length = doc->characterCount() - 1;
-    if (length <= 0)
-        return QString();
-    // The character under the point: the caret position nearest to it, or the one before
-    // when the point lies left of that position.
-    QTextCursor c = box->cursorForPosition(at);
-    int pos = c.position();
-    if (pos > 0 && (pos >= length || at.x() < box->cursorRect(c).left())) {
-        c.setPosition(pos - 1);
-        pos = pos - 1;
-    }
-    const QTextBlock block = doc->findBlock(pos);
-    const int column = pos - block.position();
-    const QString line = block.text();
-    if (!block.isValid() || column < 0 || column >= line.size())
-        return QString();
-    // The point must lie on the character (a little beyond its top-left corner).
-    const QFontMetrics fm(box->currentFont());
-    const int h = fm.boundingRect(QStringLiteral("Lç")).height();
-    const int w = fm.horizontalAdvance(QStringLiteral("Z"));
-    const QRect r = box->cursorRect(c);
-    const int top = r.top(), left = r.left();
-    if (at.y() - top > 3 * h / 2 || top - at.y() > h / 2 || at.x() - left > 3 * w / 2 || left - at.x() > w / 2)
-        return QString();
-    int offset = 0;
-    const int row = SearchOperatorNameDirect(line, column, offset);
-    const TOperatorTable &t = operatorTable();
-    return t.validRow(row) ? t.OpStringNames[row] : QString();
+    return OperatorNameAtPoint(RichEditFonction, at);
 }
 
 void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)

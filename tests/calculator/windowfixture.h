@@ -24,6 +24,13 @@ protected:
         setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
         options().reset();
         textOptions().reset();
+        // The typing aids open pop-ups that run their own loops: off unless a test wants them
+        // (the window reads them from the settings).
+        hintOptions().reset();
+        hintOptions().BOPLISTHINT = false;
+        hintOptions().BOPARGHINT = false;
+        hintOptions().BOPHINT = false;
+        SaveHintOptions();
         formsPositions().reset();
         evalState().reset();
         busyState().reset();
@@ -34,6 +41,7 @@ protected:
     {
         jorvane::setDialogs(nullptr);
         jorvane::setSettingsFileForTests(QString());
+        jorvane::hintOptions().reset();
         jorvane::busyState().reset();
     }
     TestApp app;
