@@ -187,14 +187,14 @@ int RemoveStoredDefinitions(const std::vector<bool> &erased)
         slotNames[std::size_t(i) + 1] = name;
         if (!gone[std::size_t(i)])
             continue;
-        if (TMyComboList *words = t.OperatorCompletionList.get())
-            words->Remove(name);
         RemoveShortHelpEntry(head, false);
         RemoveArgHelpEntry(head, false);
         const auto found = rowOfName.constFind(name);
         if (found != rowOfName.constEnd())
             rows.push_back(found.value());
     }
+    if (TMyComboList *words = t.OperatorCompletionList.get())
+        words->RemoveWords(names);
     strikeDependants(goneNames);
     // All the rows go in one pass over the column texts.
     RemoveOperatorRows(rows);

@@ -321,4 +321,27 @@ TEST_F(OperatorEraseTest, TheWindowlessEraseFindsTheListedOperator)
     EXPECT_FALSE(EraseStoredDefinitionQuietly(-1));
 }
 
+TEST(CompletionWords, SeveralWordsLeaveInOnePass)
+{
+    TMyComboList words;
+    for (const char *w : {"kb", "ka", "kcc", "ka"})
+        words.AddSorted(QString::fromUtf8(w));
+    ASSERT_EQ(words.Words(), (QStringList{QStringLiteral("ka"), QStringLiteral("ka"),
+                                          QStringLiteral("kb"), QStringLiteral("kcc")}));
+    // One occurrence per name given; a name not in the list is ignored.
+    words.RemoveWords({QStringLiteral("ka"), QStringLiteral("kcc"), QStringLiteral("zz")});
+    EXPECT_EQ(words.Words(), (QStringList{QStringLiteral("ka"), QStringLiteral("kb")}));
+    EXPECT_EQ(words.Lengths(), (std::vector<int>{2, 2}));
+    EXPECT_TRUE(words.Contains(QStringLiteral("ka")));
+    EXPECT_FALSE(words.Contains(QStringLiteral("kcc")));
+    EXPECT_EQ(words.MaxLength(), 2);
+    EXPECT_EQ(words.GetCompletions(QStringLiteral("k")),
+              (QStringList{QStringLiteral("ka"), QStringLiteral("kb")}));
+    // Sorted insertion still finds its place afterwards.
+    words.AddSorted(QStringLiteral("kab"));
+    words.AddSorted(QStringLiteral("kd"));
+    EXPECT_EQ(words.Words(), (QStringList{QStringLiteral("ka"), QStringLiteral("kab"),
+                                          QStringLiteral("kb"), QStringLiteral("kd")}));
+}
+
 } // namespace
