@@ -1,6 +1,7 @@
 // The calculator's side of the erase and rename windows of the stored operators.
 #include "calculator/tform1.h"
 
+#include "calculator/tdocmodified.h"
 #include "catalogue/erasewindow.h"
 #include "catalogue/renamewindow.h"
 #include "documents/documenthosts.h"
@@ -76,7 +77,8 @@ private:
 };
 
 // The erase and rename windows refresh their lists when the stored operators changed while
-// they are shown; the other windows through the host found before.
+// they are shown, and the document is marked modified; the other windows through the host
+// found before.
 class EraseRenameOperatorWindows final : public IStoredOperatorWindows {
 public:
     IStoredOperatorWindows *Previous = nullptr;
@@ -106,6 +108,7 @@ public:
     }
     void DocumentModified() override
     {
+        DocModified().SetModified(true);
         if (Previous)
             Previous->DocumentModified();
     }

@@ -51,6 +51,7 @@ TEST_F(CalculatorErase, TheMenuItemShowsTheWindowOnTheStoredOperators)
     ASSERT_TRUE(form->TBItemEraseSomeOperators->isEnabled());
     EXPECT_TRUE(form->TBItemRenameOperator->isEnabled());
 
+    DocModified().Modified = false;
     QStringList functions, constants;
     int runs = 0;
     setModalFormRunner([&](TModalForm &shown) {
@@ -73,6 +74,7 @@ TEST_F(CalculatorErase, TheMenuItemShowsTheWindowOnTheStoredOperators)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(indexOf("ka"), -1);
     EXPECT_GE(indexOf("fq"), 0);
+    EXPECT_TRUE(DocModified().Modified);
 }
 
 TEST_F(CalculatorErase, TheEraseCommandErasesThroughTheWindowAndTheListFollows)
