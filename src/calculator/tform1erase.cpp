@@ -4,6 +4,7 @@
 #include "calculator/tdocmodified.h"
 #include "catalogue/erasewindow.h"
 #include "catalogue/renamewindow.h"
+#include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "language/operatormemory.h"
 #include "language/operatorstore.h"
@@ -108,7 +109,9 @@ public:
     }
     void DocumentModified() override
     {
-        DocModified().SetModified(true);
+        // A document being read or the workspace being reset sets the mark itself.
+        if (!busyState().DocumentLoading && !documentState().WorkspaceResetting)
+            DocModified().SetModified(true);
         if (Previous)
             Previous->DocumentModified();
     }

@@ -75,6 +75,11 @@ TEST_F(CalculatorErase, TheMenuItemShowsTheWindowOnTheStoredOperators)
     EXPECT_EQ(indexOf("ka"), -1);
     EXPECT_GE(indexOf("fq"), 0);
     EXPECT_TRUE(DocModified().Modified);
+    // Resetting the workspace erases them all without marking the new document.
+    DocModified().Modified = false;
+    ResetWorkspace();
+    EXPECT_EQ(definitionStore().DefinitionCount, 0);
+    EXPECT_FALSE(DocModified().Modified);
 }
 
 TEST_F(CalculatorErase, TheEraseCommandErasesThroughTheWindowAndTheListFollows)
