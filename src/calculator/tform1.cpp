@@ -263,6 +263,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
 
 TForm1::~TForm1()
 {
+    FreeEraseAndRename();
     FreeOperatorList();
     PadDescriptionCommand() = nullptr;
     DocModified().ClearCaptionTarget(TDocModified::Calculator);

@@ -485,6 +485,10 @@ public:
     // Creates the erase window, installs the windows' operator-memory host and enables the
     // erase and rename items (end of the constructor).
     void InitEraseAndRename();
+    // Puts the operator-memory host found before back and releases the erase window (destructor).
+    void FreeEraseAndRename();
+    class IOperatorMemoryHost *PreviousOperatorMemoryHost = nullptr;
+    class IOperatorMemoryHost *EraseWindowMemoryHost = nullptr;
 
 
     TComplexData QuickXValue;

@@ -648,8 +648,8 @@ void TForm1::TBSubMenuItemOperatorsPopup()
         TBItemMemoriser->setEnabled(false);
     }
     const bool any = AnyStoredOperator();
-    // The rename window comes later: its item waits.
-    TBItemRenameOperator->setEnabled(false);
+    TBItemRenameOperator->setEnabled(any);
+    TBItemEraseSomeOperators->setEnabled(any);
     TBItemOperatorsAsDefault->setEnabled(any);
     TBSubMenuItemEraseOperators->menuAction()->setEnabled(any);
     TBSubMenuItemUserOperators->menuAction()->setEnabled(any);

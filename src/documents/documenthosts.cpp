@@ -2,6 +2,7 @@
 
 #include "documents/operatorfile.h"
 #include "documents/tablefiles.h"
+#include "language/operatorerase.h"
 
 namespace jorvane {
 
@@ -14,6 +15,15 @@ bool FileOperatorMemoryHost::LoadOperatorsFile(QIODevice &file, const QString &f
 bool FileOperatorMemoryHost::SaveOperatorsFile(const QString &fileName)
 {
     return jorvane::SaveOperatorsFile(fileName);
+}
+
+bool FileOperatorMemoryHost::EraseListedOperator(TStoredOperatorList list, int item)
+{
+    // The item as ListStoredOperators listed it: the item-th definition of that kind.
+    const int storedClass = list == TStoredOperatorList::Fonctions    ? 7
+                            : list == TStoredOperatorList::Constantes ? 8
+                                                                      : 9;
+    return EraseStoredDefinitionQuietly(StoredDefinitionOfClass(storedClass, item));
 }
 
 bool FileTableHost::LoadTableFile(const QString &name, TDynVarArray &table, QString &fileName)

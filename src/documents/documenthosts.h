@@ -6,9 +6,11 @@
 
 namespace jorvane {
 
-// Operator files given by name are read and written (documents/operatorfile.h).
+// Operator files given by name are read and written (documents/operatorfile.h); a listed
+// operator is erased without a window.
 class FileOperatorMemoryHost : public DefaultOperatorMemoryHost {
 public:
+    bool EraseListedOperator(TStoredOperatorList list, int item) override;
     bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash) override;
     bool SaveOperatorsFile(const QString &fileName) override;
 };

@@ -75,6 +75,35 @@ void TMyComboList::Remove(const QString &word)
         FPrefixMax.resize(i);
 }
 
+void TMyComboList::RemoveWords(const QStringList &words)
+{
+    QHash<QString, int> wanted; // how many occurrences of each word are still to go
+    for (const QString &w : words)
+        ++wanted[w];
+    qsizetype kept = 0, firstRemoved = -1;
+    for (qsizetype i = 0; i < FWords.size(); ++i) {
+        const auto found = wanted.find(FWords[i]);
+        if (found != wanted.end() && found.value() > 0) {
+            --found.value();
+            countWord(FWords[i], -1);
+            if (firstRemoved < 0)
+                firstRemoved = i;
+            continue;
+        }
+        if (kept != i) {
+            FWords[kept] = FWords[i];
+            FLengths[std::size_t(kept)] = FLengths[std::size_t(i)];
+        }
+        ++kept;
+    }
+    if (firstRemoved < 0)
+        return;
+    FWords.resize(kept);
+    FLengths.resize(std::size_t(kept));
+    if (FPrefixMax.size() > firstRemoved)
+        FPrefixMax.resize(firstRemoved);
+}
+
 void TMyComboList::SetCount(int n)
 {
     if (n < 0 || n == Count())

@@ -24,6 +24,8 @@ public:
     // Before the first word w with word <= w (locale-aware, case-insensitive); no duplicate check.
     void AddSorted(const QString &word);
     void Remove(const QString &word);       // the first exact match only
+    // The first exact match of each word, in one pass over the list.
+    void RemoveWords(const QStringList &words);
     virtual void SetCount(int n);           // new entries empty; ignored when n < 0 or n == Count
     void Clear() { SetCount(0); }
 

@@ -25,9 +25,26 @@ struct TEraseResult {
     QStringList Dependants;
     // Definitions skipped because their head names no operator-table row (their indexes).
     std::vector<int> UnknownHeads;
+    // Nothing was done: a computation is running and the store must not change under it.
+    bool Busy = false;
 };
 
 // Erases the stored definitions whose indexes (definition order) Selected lists.
 TEraseResult EraseStoredDefinitions(const std::vector<int> &selected);
+
+// The index of the Item-th stored definition (definition order) whose operator-table row is of
+// class StoredClass (7 function, 8 constant, 9 table), or -1.
+int StoredDefinitionOfClass(int storedClass, int item);
+// Erases that one definition without a window: a refusal is told by a plain message. True
+// when it was erased.
+bool EraseStoredDefinitionQuietly(int index);
+
+// Removes the definitions flagged in Erased (one flag per definition, definition order) without
+// asking whether others use them: the operator list's entries, the completion and help entries,
+// the operator-table rows, the names in the other operators' lists of dependants; then the store
+// is compacted keeping its order, every reference to a stored slot (the table's rows and the
+// stored operators' own calls) follows its operator, the orders are renumbered, the name
+// indexes rebuilt and the windows told. Returns how many were removed.
+int RemoveStoredDefinitions(const std::vector<bool> &erased);
 
 } // namespace jorvane

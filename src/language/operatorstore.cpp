@@ -5,6 +5,7 @@
 #include "language/cfcomposite.h"
 #include "language/combolist.h"
 #include "language/helptables.h"
+#include "language/operatorerase.h"
 #include "language/operatorlisthooks.h"
 #include "language/operatormemory.h"
 #include "language/operatorrename.h"
@@ -246,55 +247,12 @@ bool ViderToutesLesFonctions(bool resettingWorkspace)
                TMsgDlgType::mtConfirmation, mbYes | mbNo)
                != mrYes)
         return false;
-    TDefinitionStore &store = definitionStore();
-    TOperatorTable &t = operatorTable();
-    const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
+    const int count = std::min(definitionStore().DefinitionCount,
+                               int(definitionStore().DefinitionHeads.size()));
     if (count <= 0)
         return true;
-    // The list drops the entries while their rows still tell their class.
-    if (IOperatorListHooks *list = operatorListHooks()) {
-        QStringList names;
-        names.reserve(count);
-        for (int i = 0; i < count; ++i)
-            names << definitionName(store.DefinitionHeads[i]);
-        list->RemoveItems(names);
-    }
-    std::vector<QString> slotNames(std::size_t(FCompositeTableSize) + 1);
-    std::vector<int> rows;
-    rows.reserve(std::size_t(count));
-    QHash<QString, int> rowOfName;
-    for (int row = t.rowCount() - 1; row >= t.BuiltInRowCount; --row)
-        rowOfName.insert(t.OpStringNames[std::size_t(row)], row);
-    for (int i = 0; i < count; ++i) {
-        const QString &head = store.DefinitionHeads[i];
-        const QString name = definitionName(head);
-        slotNames[std::size_t(i) + 1] = name;
-        if (TMyComboList *words = t.OperatorCompletionList.get())
-            words->Remove(name);
-        RemoveShortHelpEntry(head, false);
-        RemoveArgHelpEntry(head, false);
-        const auto found = rowOfName.constFind(name);
-        if (found != rowOfName.constEnd())
-            rows.push_back(found.value());
-    }
-    // All the rows go in one pass over the column texts.
-    RemoveOperatorRows(rows);
-    for (int slot = 1; slot <= count && slot <= FCompositeTableSize; ++slot)
-        store.FCompositeTable[std::size_t(slot)].reset();
-    store.DefinitionCount = 0;
-    store.DefinitionHeads.clear();
-    store.DefinitionTexts.clear();
-    store.DefinitionCreationOrder.clear();
-    store.DefinitionListOrder.clear();
-    store.DefinitionFlags.clear();
-    SortArgHelpNamesByLength();
-    SortHelpNamesByLength();
-    BuildOperatorNamesByLength();
-    IStoredOperatorWindows &windows = storedOperatorWindows();
-    windows.StoredOperatorsErased(slotNames);
-    windows.StoredOperatorListsChanged();
-    windows.EnableStoredOperatorCommands(false);
-    windows.DocumentModified();
+    // The same removal as erasing chosen operators, with every one chosen.
+    RemoveStoredDefinitions(std::vector<bool>(std::size_t(count), true));
     return true;
 }
 

@@ -130,6 +130,7 @@ TEST_F(CalculatorMenus, StoredOperatorItemsFollowTheStore)
     // Without a 2D window nothing is rebuilt, and with no stored operator the items wait.
     emit form->TBSubMenuItemOperators->aboutToShow();
     EXPECT_FALSE(form->TBItemRenameOperator->isEnabled());
+    EXPECT_FALSE(form->TBItemEraseSomeOperators->isEnabled());
     EXPECT_FALSE(form->TBItemOperatorsAsDefault->isEnabled());
     EXPECT_FALSE(form->TBSubMenuItemEraseOperators->menuAction()->isEnabled());
     EXPECT_FALSE(form->TBSubMenuItemUserOperators->menuAction()->isEnabled());
@@ -162,7 +163,8 @@ TEST_F(CalculatorMenus, StoredOperatorItemsFollowTheStore)
     EXPECT_TRUE(form->TBSubMenuItemEraseOperators->menuAction()->isEnabled());
     EXPECT_TRUE(form->TBSubMenuItemUserOperators->menuAction()->isEnabled());
     EXPECT_TRUE(form->TBItemSaveOperators->isEnabled());
-    EXPECT_FALSE(form->TBItemRenameOperator->isEnabled()) << "its window comes later";
+    EXPECT_TRUE(form->TBItemRenameOperator->isEnabled());
+    EXPECT_TRUE(form->TBItemEraseSomeOperators->isEnabled());
 }
 
 TEST_F(CalculatorMenus, TheCalculatorsOperatorMenusInsertIntoItsEntry)
