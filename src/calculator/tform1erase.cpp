@@ -60,6 +60,13 @@ public:
         return definitionStore().DefinitionCount < before;
     }
 
+    // The rename window follows a rename asked elsewhere (the list's tree follows by itself).
+    void ShowRenamed(const QString &oldName, const QString &newName,
+                     TRenameCaller caller) override
+    {
+        FollowRename(oldName, newName, caller);
+    }
+
 private:
     // The window, made when it is missing.
     TFEffacerFonctions2 *window()
