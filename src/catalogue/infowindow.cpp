@@ -38,14 +38,8 @@ QRect EdgeRect(int left, int top, int right, int bottom)
 // ---------------------------------------------------------------- TInfoWindow
 
 TInfoWindow::TInfoWindow(QWidget *owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::NoDropShadowWindowHint),
-      HintFont_(QStringLiteral("MS Sans Serif"), 8), BackColor_(QColorOf(clInfoBk))
+    : THintWindow(owner, 15000)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
-    resize(30, 30);
-    hide();
 }
 
 TInfoWindow::~TInfoWindow()
@@ -70,51 +64,6 @@ void TInfoWindow::SetDYRelax(int v)
 void TInfoWindow::SetHintPause(int ms)
 {
     HintPause_ = ms < 0 ? 1 : ms;
-}
-
-void TInfoWindow::SetHintHidePause(int ms)
-{
-    HintHidePause_ = ms < 1000 ? 1000 : ms;
-}
-
-void TInfoWindow::SetHintMaxWidth(int w)
-{
-    if (w > 30)
-        HintMaxWidth_ = w;
-}
-
-void TInfoWindow::SetHintText(const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    HintText_ = text;
-    TextRect_ = CalcHintRect();
-    update();
-}
-
-void TInfoWindow::SetHintFont(const QFont &font)
-{
-    HintFont_ = font;
-    TextRect_ = CalcHintRect();
-    update();
-}
-
-void TInfoWindow::SetHintFontColor(const QColor &c)
-{
-    HintFontColor_ = c;
-    update();
-}
-
-QRect TInfoWindow::MeasureText(const QFont &font, const QString &text, int flags) const
-{
-    const QFontMetrics fm(font, this);
-    const QRect r = fm.boundingRect(QRect(0, 0, HintMaxWidth_, 0), flags, InfoDrawnText(text));
-    return QRect(0, 0, r.width(), r.height());
-}
-
-QRect TInfoWindow::CalcHintRect()
-{
-    return MeasureText(HintFont_, HintText_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
 }
 
 void TInfoWindow::MeasureAndSize()
@@ -176,19 +125,6 @@ void TInfoWindow::closeEvent(QCloseEvent *event)
 {
     CloseInfo(true);
     event->accept();
-}
-
-void TInfoWindow::TimerProc(int &timerId, qint64 elapsed)
-{
-    if (!AlphaBlend)
-        return;
-    CurrentAlpha_ = InfoFadeAlpha(StartAlpha_, elapsed, FadeDuration_);
-    setWindowOpacity(CurrentAlpha_ / 255.0);
-    if (CurrentAlpha_ == 255 && timerId != 0) {
-        killTimer(timerId);
-        timerId = 0;
-        FadePending_ = false;
-    }
 }
 
 bool TInfoWindow::FarFrom(QPoint a, QPoint b) const
@@ -342,26 +278,6 @@ bool TInfoWindow::LoopEvent(QObject *watched, QEvent *event)
     return false;
 }
 
-void TInfoWindow::PaintFrame(QPainter &painter, const QColor &back)
-{
-    painter.fillRect(rect(), back);
-    painter.setPen(QColorOf(clWindowFrame));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.translate(1, 1);
-}
-
-void TInfoWindow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    PaintFrame(painter, BackColor_);
-    painter.setFont(HintFont_);
-    painter.setPen(HintFontColor_);
-    painter.drawText(TextRect_.translated(3, 2),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     InfoDrawnText(HintText_));
-}
-
 // ---------------------------------------------------------------- TOperatorInfoWindow
 
 TOperatorInfoWindow::TOperatorInfoWindow(QWidget *owner) : TInfoWindow(owner)
@@ -392,17 +308,6 @@ void TOperatorInfoWindow::SetHintFontTitle(const QFont &font)
 {
     HintFontTitle_ = font;
     TextRect_ = CalcHintRect();
-    update();
-}
-
-QColor TOperatorInfoWindow::Color() const
-{
-    return BackColor_;
-}
-
-void TOperatorInfoWindow::SetColor(const QColor &c)
-{
-    BackColor_ = c;
     update();
 }
 
@@ -449,7 +354,7 @@ QRect TOperatorInfoWindow::BodyDrawRect() const
 void TOperatorInfoWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    PaintFrame(painter, BackColor_);
+    PaintFrame(painter);
     painter.setPen(HintFontColor_);
     painter.setFont(HintFontTitle_);
     painter.drawText(TitleRect_.translated(3, 2), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,

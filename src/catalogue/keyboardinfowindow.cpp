@@ -77,14 +77,8 @@ bool IsSystemKey(const QKeyEvent *k)
 // ---------------------------------------------------------------- TKeyBoardInfoWindow
 
 TKeyBoardInfoWindow::TKeyBoardInfoWindow(QWidget *owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::NoDropShadowWindowHint),
-      HintFont_(QStringLiteral("MS Sans Serif"), 8), BackColor_(QColorOf(clInfoBk))
+    : THintWindow(owner, 6500)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
-    resize(30, 30);
-    hide();
 }
 
 TKeyBoardInfoWindow::~TKeyBoardInfoWindow()
@@ -92,62 +86,6 @@ TKeyBoardInfoWindow::~TKeyBoardInfoWindow()
     StopTimers();
     if (Loop_)
         Loop_->Quit();
-}
-
-void TKeyBoardInfoWindow::SetHintHidePause(int ms)
-{
-    HintHidePause_ = ms < 1000 ? 1000 : ms;
-}
-
-void TKeyBoardInfoWindow::SetHintMaxWidth(int w)
-{
-    if (w > 30)
-        HintMaxWidth_ = w;
-}
-
-void TKeyBoardInfoWindow::SetHintText(const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    HintText_ = text;
-    TextRect_ = CalcHintRect();
-    update();
-}
-
-void TKeyBoardInfoWindow::SetHintFont(const QFont &font)
-{
-    HintFont_ = font;
-    TextRect_ = CalcHintRect();
-    update();
-}
-
-void TKeyBoardInfoWindow::SetHintFontColor(const QColor &c)
-{
-    HintFontColor_ = c;
-    update();
-}
-
-void TKeyBoardInfoWindow::SetColor(const QColor &c)
-{
-    BackColor_ = c;
-    update();
-}
-
-QRect TKeyBoardInfoWindow::MeasureLine(const QFont &font, const QString &text) const
-{
-    const QFontMetrics fm(font, this);
-    const QRect r = fm.boundingRect(QRect(0, 0, HintMaxWidth_, 0), Qt::AlignLeft | Qt::AlignTop,
-                                    InfoDrawnText(text));
-    return QRect(0, 0, r.width(), r.height());
-}
-
-QRect TKeyBoardInfoWindow::CalcHintRect()
-{
-    const QFontMetrics fm(HintFont_, this);
-    const QRect r = fm.boundingRect(QRect(0, 0, HintMaxWidth_, 0),
-                                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                                    InfoDrawnText(HintText_));
-    return QRect(0, 0, r.width(), r.height());
 }
 
 void TKeyBoardInfoWindow::MeasureAndSize()
@@ -232,18 +170,6 @@ void TKeyBoardInfoWindow::closeEvent(QCloseEvent *event)
 {
     CloseInfo(true);
     event->accept();
-}
-
-void TKeyBoardInfoWindow::TimerProc(int &timerId, qint64 elapsed)
-{
-    if (!AlphaBlend)
-        return;
-    CurrentAlpha_ = InfoFadeAlpha(StartAlpha_, elapsed, FadeDuration_);
-    setWindowOpacity(CurrentAlpha_ / 255.0);
-    if (CurrentAlpha_ == 255 && timerId != 0) {
-        killTimer(timerId);
-        timerId = 0;
-    }
 }
 
 void TKeyBoardInfoWindow::timerEvent(QTimerEvent *event)
@@ -389,26 +315,6 @@ bool TKeyBoardInfoWindow::LoopEvent(QObject *watched, QEvent *event)
     default:
         return false;
     }
-}
-
-void TKeyBoardInfoWindow::PaintFrame(QPainter &painter)
-{
-    painter.fillRect(rect(), BackColor_);
-    painter.setPen(QColorOf(clWindowFrame));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.translate(1, 1);
-}
-
-void TKeyBoardInfoWindow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    PaintFrame(painter);
-    painter.setFont(HintFont_);
-    painter.setPen(HintFontColor_);
-    painter.drawText(TextRect_.translated(3, 2),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     InfoDrawnText(HintText_));
 }
 
 // ---------------------------------------------------------------- TOperatorKeyboardInfoWindow

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "catalogue/hintwindow.h"
 #include "controls/popupwindow.h"
 #include "language/commondecl.h"
 
@@ -20,28 +21,13 @@ namespace jorvane {
 
 class TInfoLoop;
 
-class TKeyBoardInfoWindow : public QWidget {
+class TKeyBoardInfoWindow : public THintWindow {
     Q_OBJECT
 public:
     explicit TKeyBoardInfoWindow(QWidget *owner);
     ~TKeyBoardInfoWindow() override;
 
-    int HintHidePause() const { return HintHidePause_; }
-    void SetHintHidePause(int ms);
-    int HintMaxWidth() const { return HintMaxWidth_; }
-    void SetHintMaxWidth(int w);
-    QString HintText() const { return HintText_; }
-    void SetHintText(const QString &text);
-    QFont HintFont() const { return HintFont_; }
-    void SetHintFont(const QFont &font);
-    // The colour the text of HintFont is drawn in.
-    QColor HintFontColor() const { return HintFontColor_; }
-    void SetHintFontColor(const QColor &c);
-    QColor Color() const { return BackColor_; }
-    void SetColor(const QColor &c);
-    int THeight = 0;
     TInfoWindowshowMode ShowMode = iwsmUP;
-    bool AlphaBlend = true;
     // Lets mouse messages through to a friend window (the on-screen keyboard's keys).
     TPopupMessageHook OnIsItAFriendMessage;
 
@@ -51,27 +37,23 @@ public:
     void ShowAndRun(QPoint p);
     void CloseInfo(bool flag);
     void HideInfo();
-    virtual QRect CalcHintRect();
-    void TimerProc(int &timerId, qint64 elapsed);
     // Set once CloseInfo hid the window; callers free a closed window.
     bool Closed() const { return Closed_; }
     bool InLoop() const { return InLoop_; }
 
     // Measures the texts and gives the window its size, as ShowAt does.
     void MeasureAndSize();
-    QRect TextRect() const { return TextRect_; }
     // The screen point the window was last placed at.
     QPoint Position() const { return Position_; }
-    int CurrentAlpha() const { return CurrentAlpha_; }
-    bool FadeRunning() const { return FadeTimer_ != 0; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void PaintFrame(class QPainter &painter);
     // Measures text in (0, 0, HintMaxWidth, 0) on its lines (no word break), from (0, 0).
-    QRect MeasureLine(const QFont &font, const QString &text) const;
+    QRect MeasureLine(const QFont &font, const QString &text) const
+    {
+        return MeasureText(font, text, Qt::AlignLeft | Qt::AlignTop);
+    }
     void RunKeyLoop();
     bool LoopEvent(QObject *watched, QEvent *event);
     bool LoopKey(QObject *watched, QKeyEvent *event);
@@ -80,23 +62,11 @@ protected:
     void StopTimers();
     void PlaceAndShow(QPoint p);
 
-    int HintHidePause_ = 6500;
-    int HintMaxWidth_ = 280;
-    QString HintText_;
-    QFont HintFont_;
-    QColor HintFontColor_{Qt::black};
     bool Closed_ = false;
     bool InLoop_ = false;
 
-    QColor BackColor_;
-    QRect TextRect_;
     QPoint Position_;
     bool Running_ = true;
-    int CurrentAlpha_ = 1;
-    int StartAlpha_ = 1;
-    int FadeDuration_ = 250;
-    int FadeTimer_ = 0;
-    qint64 FadeStart_ = 0;
     int HideTimer_ = 0;
     qint64 ShowTime_ = 0;
     TInfoLoop *Loop_ = nullptr;
