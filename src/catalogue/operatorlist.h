@@ -139,6 +139,8 @@ public:
     // The hover window of the node under the mouse at Pos.
     void ShowTreeViewInfoWindow(QTreeWidgetItem *node, QPoint pos);
     void Edit1MouseMove(QPoint pos);
+    // Shows the description of a short-help entry at At (screen) and runs it until it closes.
+    void runInfoWindow(const QString &helpEntry, int lineHeight, QPoint at, QPoint cursor);
     // Shows an info window for the request and runs it until it closes; gives its last cursor
     // point. By default a TOperatorInfoWindow owned by the list; tests put their own.
     std::function<QPoint(const TOperatorInfoRequest &request)> InfoWindowRunner;

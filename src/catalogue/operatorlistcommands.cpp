@@ -956,14 +956,23 @@ void TFormListeOperateurs::ShowTreeViewInfoWindow(QTreeWidgetItem *node, QPoint 
     if (h < 0 || h >= help.size())
         return;
     const QRect r = tree->visualItemRect(node);
+    // The text starts after the entry's picture.
+    runInfoWindow(help.at(h), QFontMetrics(tree->font()).height() + 2,
+                  tree->viewport()->mapToGlobal(
+                      QPoint(r.left() + tree->iconSize().width() + 4, r.top() - 2)),
+                  cursor);
+}
+
+void TFormListeOperateurs::runInfoWindow(const QString &helpEntry, int lineHeight, QPoint at,
+                                         QPoint cursor)
+{
     TOperatorInfoRequest request;
     request.Owner = TBToolWindowListeOperateurs;
     request.AlphaBlend = hintOptions().OPHINT_BLENDING;
-    request.Title = StrBeforeBar(help.at(h));
-    request.Text = StrAfterBar(help.at(h));
-    request.LineHeight = QFontMetrics(tree->font()).height() + 2;
-    // The text starts after the entry's picture.
-    request.At = tree->viewport()->mapToGlobal(QPoint(r.left() + tree->iconSize().width() + 4, r.top() - 2));
+    request.Title = StrBeforeBar(helpEntry);
+    request.Text = StrAfterBar(helpEntry);
+    request.LineHeight = lineHeight;
+    request.At = at;
     request.Cursor = cursor;
     QPointer<TFormListeOperateurs> self(this);
     infoShown_ = true;
@@ -1002,22 +1011,8 @@ void TFormListeOperateurs::Edit1MouseMove(QPoint pos)
     QTextCursor first(c);
     first.setPosition(c.position() + offset);
     const QRect keyAt = Edit1->cursorRect(first);
-    TOperatorInfoRequest request;
-    request.Owner = TBToolWindowListeOperateurs;
-    request.AlphaBlend = hintOptions().OPHINT_BLENDING;
-    request.Title = StrBeforeBar(help.at(h));
-    request.Text = StrAfterBar(help.at(h));
-    request.LineHeight = height + 2;
-    request.At = Edit1->viewport()->mapToGlobal(QPoint(keyAt.left(), keyAt.top() - 1));
-    request.Cursor = cursor;
-    QPointer<TFormListeOperateurs> self(this);
-    infoShown_ = true;
-    const QPoint last = InfoWindowRunner(request);
-    if (!self)
-        return;
-    infoShown_ = false;
-    InfoWindow = nullptr;
-    LastOperatorInfoPosition() = last;
+    runInfoWindow(help.at(h), height + 2,
+                  Edit1->viewport()->mapToGlobal(QPoint(keyAt.left(), keyAt.top() - 1)), cursor);
 }
 
 // ---------------------------------------------------------------- Events
