@@ -130,26 +130,18 @@ QPoint InfoFitToScreen(QPoint p, QSize size, int tHeight, QSize screenSize)
 QPoint KeyboardInfoPosition(QPoint p, QSize size, int tHeight, TInfoWindowshowMode mode,
                             QSize screenSize)
 {
-    const int w = size.width(), h = size.height();
-    int x = p.x(), y;
     if (mode == iwsmDown) {
-        y = p.y() + tHeight;
+        const int w = size.width(), h = size.height();
+        int x = p.x();
+        int y = p.y() + tHeight;
         if (y + h > screenSize.height())
             y -= tHeight + h;
         if (x + w > screenSize.width())
             x -= w;
         return QPoint(std::max(0, x), std::max(0, y));
     }
-    y = p.y() - h;
-    if (y < 0)
-        y += h + tHeight;
-    if (y + h > screenSize.height())
-        y -= h;
-    if (x + w > screenSize.width())
-        x -= w;
-    if (x < 0)
-        x = 0;
-    return QPoint(x, y);
+    // Above the point: placed as the hover window is.
+    return InfoFitToScreen(p, size, tHeight, screenSize);
 }
 
 int InfoFadeAlpha(int startAlpha, qint64 elapsed, int duration)

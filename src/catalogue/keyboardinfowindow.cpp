@@ -297,22 +297,13 @@ bool TKeyBoardInfoWindow::LoopEvent(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return LoopKey(watched, static_cast<QKeyEvent *>(event));
-    case QEvent::Quit:
-        // The program ends: the window closes and the request goes on.
-        if (watched == qApp)
-            CloseLoop();
-        return false;
     case QEvent::ApplicationDeactivate:
         CloseLoop();
         return false;
-    case QEvent::ApplicationStateChange:
-        // Another program took the activation.
-        if (watched == qApp &&
-            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() !=
-                Qt::ApplicationActive)
-            CloseLoop();
-        return false;
     default:
+        // The program ends (the request goes on) or another program took the activation.
+        if (QuitsOrDeactivatesApplication(watched, event))
+            CloseLoop();
         return false;
     }
 }

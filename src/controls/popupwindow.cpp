@@ -392,8 +392,26 @@ bool TPopupWindow::LoopMouseButton(QObject *watched, QMouseEvent *event,
     return false;
 }
 
+bool QuitsOrDeactivatesApplication(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Quit:
+        return watched == qApp;
+    case QEvent::ApplicationStateChange:
+        return watched == qApp &&
+               static_cast<QApplicationStateChangeEvent *>(event)->applicationState() !=
+                   Qt::ApplicationActive;
+    default:
+        return false;
+    }
+}
+
 bool TPopupWindow::LoopCommonEvent(QObject *watched, QEvent *event)
 {
+    if (QuitsOrDeactivatesApplication(watched, event)) {
+        CloseLoop();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Close:
         if (watched != this)
@@ -402,18 +420,6 @@ bool TPopupWindow::LoopCommonEvent(QObject *watched, QEvent *event)
         CloseLoop();
         event->accept();
         return true;
-    case QEvent::Quit:
-        // The program ends: close and let the request go on.
-        if (watched == qApp)
-            CloseLoop();
-        return false;
-    case QEvent::ApplicationStateChange:
-        // A click in another program.
-        if (watched == qApp &&
-            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() !=
-                Qt::ApplicationActive)
-            CloseLoop();
-        return false;
     default:
         break;
     }

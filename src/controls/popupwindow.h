@@ -93,6 +93,10 @@ private:
 // closes the wait and progress windows.
 inline constexpr QEvent::Type CloseInfoEventType = QEvent::Type(32766);
 
+// Whether an event seen by a pop-up's loop means the program is quitting or has lost the
+// activation to another program: the loop then closes (a quit goes on afterwards).
+bool QuitsOrDeactivatesApplication(QObject *watched, QEvent *event);
+
 class TPopupWindow : public QFrame {
     Q_OBJECT
 public:
