@@ -259,6 +259,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     InitEraseAndRename();
     InitOperatorListItems();
     InstallOperatorInfoWindows();
+    InitOptionDialogs();
 }
 
 TForm1::~TForm1()

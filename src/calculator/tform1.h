@@ -491,6 +491,17 @@ public:
     class IOperatorMemoryHost *EraseWindowMemoryHost = nullptr;
 
 
+    // ---- Option dialogs and the help menu's windows (tform1options.cpp)
+    // Connects and enables the items of the text, hint and other options, the about box and the
+    // update check (end of the constructor).
+    void InitOptionDialogs();
+    void ActionAutresOptionsDuTexteExecute();
+    void TBItemHintOptionsClick();
+    void TBItemConfigurationClick();
+    void MyActionAproposClick();
+    void TBItemUpdateAppInfoClick();
+
+
     TComplexData QuickXValue;
     TComplexData QuickYValue;
     bool QuickXSet = false, QuickYSet = false;

@@ -1,5 +1,6 @@
 #include "graph2d/objecttables2d.h"
 
+#include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
@@ -131,5 +132,7 @@ bool TFGraphiques::BitMapObjectGraphBackGround() const
 void TFGraphiques::SetModified() { cfcompositeHost().SetDocumentModified(); }
 
 void TFGraphiques::AddColor(TColor color) { ColorsContainer().AddColor(color); }
+
+void TFGraphiques::UpdateAllToolBarColors() { jorvane::UpdateAllToolBarColors(); }
 
 } // namespace jorvane

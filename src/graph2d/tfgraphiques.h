@@ -594,6 +594,8 @@ public:
     bool BitMapObjectGraphBackGround() const override;
     void SetModified() override;
     void AddColor(TColor color) override;
+    // Every window with colour menus rebuilds them from the shared palette.
+    void UpdateAllToolBarColors() override;
     // The graph image shows the cursor number the objects ask for (objectcursor2d.cpp).
     void SetImageCursor(int cursor) override;
 

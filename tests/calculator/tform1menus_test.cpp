@@ -81,13 +81,13 @@ TEST_F(CalculatorMenus, TheMenuBarHoldsThePartsItemsAndLaterWindowsWait)
         {"Historique1", "&Historique...", true},
         {"Fentregraphique3D1", "Graphique 3&D...", false},
         {"TBItemEraseSomeOperators", "Effacer cert&ains des opérateurs mémorisés...", false},
-        {"TBItemHintOptions", "Options des &bulles d'aide...", false},
-        {"TBItemConfiguration", "&Autres options...", false},
+        {"TBItemHintOptions", "Options des &bulles d'aide...", true},
+        {"TBItemConfiguration", "&Autres options...", true},
         {"TBItemTexturesManager", "Gérer les textures...", false},
         {"TBItemProperties", "&Propriétés...", false},
         {"TBItemOperatorsDescription", "&Description des opérateurs...", true},
-        {"TBItemAbout", "À &propos de Jorvane...", false},
-        {"TBItemUpdateAppInfo", "&Version plus récente de Jorvane?", false},
+        {"TBItemAbout", "À &propos de Jorvane...", true},
+        {"TBItemUpdateAppInfo", "&Version plus récente de Jorvane?", true},
     };
     for (const auto &i : items) {
         QAction *a = form->findChild<QAction *>(QString::fromLatin1(i.name));

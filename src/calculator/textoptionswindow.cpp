@@ -1,0 +1,9 @@
+#include "calculator/textoptionswindow.h"
+
+namespace jorvane {
+
+TFTextOptions::TFTextOptions(QWidget *owner) : TModalForm(owner) {}
+
+void RunTextOptions(QWidget *) {}
+
+} // namespace jorvane

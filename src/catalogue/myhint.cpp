@@ -1,0 +1,7 @@
+#include "catalogue/myhint.h"
+
+namespace jorvane {
+
+void InstallMyHint() {}
+
+} // namespace jorvane
