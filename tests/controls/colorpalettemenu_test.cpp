@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "../platform/qtapp.h"
+#include "controls/colorpalettemenu.h"
+#include "controls/colorscontainer.h"
+
+using namespace jorvane;
+
+namespace {
+
+QRgb centre(const QIcon &icon)
+{
+    const QImage img = icon.pixmap(12, 12).toImage();
+    return img.pixel(6, 6) & 0xFFFFFF;
+}
+
+} // namespace
+
+TEST(ColorPaletteMenu, OneSwatchPerPaletteColourWithItsNameOrItsValues)
+{
+    TestApp app;
+    QWidget owner;
+    const TColor recent = RGBColor(17, 34, 51);
+    ColorsContainer().AddColor(recent);
+    TColorPaletteMenu menu(&owner);
+    const TColorsContainer &palette = ColorsContainer();
+    ASSERT_EQ(menu.SwatchItems().size(), palette.Count());
+    EXPECT_EQ(menu.SwatchItems().at(0)->toolTip(), QStringLiteral("Noir"));
+    EXPECT_EQ(menu.SwatchItems().at(palette.FirstCustom() - 1)->toolTip(), QStringLiteral("Blanc"));
+    const int at = int(palette.Colors.indexOf(recent));
+    ASSERT_GE(at, palette.FirstCustom());
+    EXPECT_EQ(menu.SwatchItems().at(at)->toolTip(), QStringLiteral("RVB=(17, 34, 51)"));
+    // Each item's colour is its swatch's centre.
+    for (int i = 0; i < palette.Count(); ++i)
+        EXPECT_EQ(TColorPaletteMenu::ItemColor(menu.SwatchItems().at(i)), palette.Colors.at(i)) << i;
+    ASSERT_NE(menu.OtherColorsItem(), nullptr);
+    EXPECT_EQ(menu.OtherColorsItem()->text(), QStringLiteral("       Autres couleurs...   "));
+    EXPECT_EQ(menu.OtherColorsItem()->toolTip(), QStringLiteral("Autres couleurs"));
+}
+
+TEST(ColorPaletteMenu, PreparingAButtonChecksItsSwatchOrOtherColours)
+{
+    TestApp app;
+    QWidget owner;
+    TColorPaletteMenu menu(&owner);
+    TColorMenuButton button(QStringLiteral("TBSubmenuItemCOLTXT_FRAPPE"), &owner);
+    menu.Attach(&button);
+
+    // "Bleu pur" is a standard colour: its item alone is checked and the button shows blue.
+    menu.TBToolBarColorsBeforePopup(&button, clBlue);
+    EXPECT_EQ(menu.CurrentColorItem(), &button);
+    int checked = 0;
+    for (QAction *a : menu.SwatchItems())
+        if (a->isChecked()) {
+            ++checked;
+            EXPECT_EQ(TColorPaletteMenu::ItemColor(a), clBlue);
+        }
+    EXPECT_EQ(checked, 1);
+    EXPECT_FALSE(menu.OtherColorsItem()->isChecked());
+    EXPECT_EQ(centre(button.icon()), qRgb(0, 0, 255) & 0xFFFFFF);
+
+    // A colour in no swatch: only "Autres couleurs..." is checked; the button shows the colour.
+    const TColor odd = RGBColor(1, 2, 250);
+    ASSERT_FALSE(ColorsContainer().Colors.contains(odd));
+    menu.TBToolBarColorsBeforePopup(&button, odd);
+    for (QAction *a : menu.SwatchItems())
+        EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(menu.OtherColorsItem()->isChecked());
+    EXPECT_EQ(centre(button.icon()), qRgb(1, 2, 250) & 0xFFFFFF);
+    EXPECT_EQ(button.ShownColor, odd);
+
+    // A system colour is compared by its RGB value.
+    menu.TBToolBarColorsBeforePopup(&button, clWindow);
+    EXPECT_EQ(menu.OtherColorsItem()->isChecked(),
+              !ColorsContainer().Colors.contains(ColorToRGBValue(clWindow)));
+}
+
+TEST(ColorPaletteMenu, ClicksReachTheOwnerWithTheSwatchColour)
+{
+    TestApp app;
+    QWidget owner;
+    TColorPaletteMenu menu(&owner);
+    QList<TColor> clicked;
+    int others = 0;
+    menu.OnSwatchClick = [&](TColor c) { clicked.append(c); };
+    menu.OnOtherColors = [&] { ++others; };
+    menu.SwatchItems().at(16)->trigger(); // "Rouge pur"
+    menu.OtherColorsItem()->trigger();
+    EXPECT_EQ(clicked, QList<TColor>{clRed});
+    EXPECT_EQ(others, 1);
+}
+
+TEST(ColorPaletteMenu, TheButtonPreparesItsMenuBeforeItOpens)
+{
+    TestApp app;
+    QWidget owner;
+    owner.resize(200, 100);
+    TColorPaletteMenu menu(&owner);
+    TColorMenuButton button(QStringLiteral("TBSubmenuItemHINT_COLBKG"), &owner);
+    menu.Attach(&button);
+    owner.show();
+    bool menuShownAfterPopup = false;
+    int popups = 0;
+    button.OnPopup = [&] {
+        ++popups;
+        menuShownAfterPopup = !menu.Menu()->isVisible();
+    };
+    // The menu runs its own loop: close it as soon as it shows.
+    QObject::connect(menu.Menu(), &QMenu::aboutToShow, menu.Menu(),
+                     [&] { QTimer::singleShot(0, menu.Menu(), [&] { menu.Menu()->close(); }); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(menuShownAfterPopup);
+}
+
+TEST(ColorPaletteMenu, EveryRegisteredWindowRebuildsInItsOrder)
+{
+    TestApp app;
+    QList<int> order;
+    RegisterColorToolbars(TColorToolbarOwner::HintOptions, [&] { order.append(2); });
+    RegisterColorToolbars(TColorToolbarOwner::Graph2D, [&] { order.append(0); });
+    RegisterColorToolbars(TColorToolbarOwner::TextOptions, [&] { order.append(1); });
+    UpdateAllToolBarColors();
+    EXPECT_EQ(order, (QList<int>{0, 1, 2}));
+
+    // A window that goes is no longer reached; registering again replaces.
+    UnregisterColorToolbars(TColorToolbarOwner::TextOptions);
+    RegisterColorToolbars(TColorToolbarOwner::Graph2D, [&] { order.append(9); });
+    order.clear();
+    UpdateAllToolBarColors();
+    EXPECT_EQ(order, (QList<int>{9, 2}));
+    UnregisterColorToolbars(TColorToolbarOwner::Graph2D);
+    UnregisterColorToolbars(TColorToolbarOwner::HintOptions);
+    order.clear();
+    UpdateAllToolBarColors();
+    EXPECT_TRUE(order.isEmpty());
+}
