@@ -397,9 +397,9 @@ void TMyColorBox::TabsheetStandardCreate()
     const char *texts[6] = {"Rouge:", "Vert:", "Bleu:", "Teinte:", "Saturation:", "Lumière:"};
     QLineEdit *edits[6];
     for (int i = 0; i < 6; ++i) {
-        const int left = 6 + 104 * (i % 3), top = 282 + 30 * (i / 3);
-        MakeLabel(tab, labelNames[i], QString::fromUtf8(texts[i]), QRect(left, top + 4, 62, 16));
-        edits[i] = MakeEdit(tab, names[i], QRect(left + 62, top, 36, 24), true);
+        const int left = 4 + 104 * (i % 3), top = 282 + 30 * (i / 3);
+        MakeLabel(tab, labelNames[i], QString::fromUtf8(texts[i]), QRect(left, top + 4, 70, 16));
+        edits[i] = MakeEdit(tab, names[i], QRect(left + 70, top, 32, 24), true);
         edits[i]->setFocusPolicy(Qt::ClickFocus);
     }
     EditRed2 = edits[0];

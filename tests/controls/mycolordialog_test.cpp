@@ -82,8 +82,10 @@ TEST(ColorConversions, HSLToRGBGivesKnownColoursWithHalvesToEven)
         {0, 1, 0.5f, clRed},
         {1.0f / 3, 1, 0.5f, clLime},
         {2.0f / 3, 1, 0.5f, clBlue},
-        {0.5f, 1, 0.25f, RGBColor(0, 128, 128)}, // 127.5 goes to the even 128
-        {0, 0, 0.5f, RGBColor(128, 128, 128)},   // likewise
+        {0.5f, 1, 0.5f, clAqua},
+        {0, 0, 0.5f, RGBColor(128, 128, 128)}, // 127.5 goes to the even 128
+        {0, 0, 0.5f + 1.0f / 512, RGBColor(128, 128, 128)}, // 127.998 rounds up
+        {0, 0, 0.5f - 1.0f / 512, RGBColor(127, 127, 127)}, // 127.002 rounds down
         {0, 0, 1, clWhite},
         {0.75f, 0, 0, clBlack},
         {1.0f / 6, 1, 0.5f, clYellow},
