@@ -403,6 +403,10 @@ TEST_F(ColorBoxFixture, TypingInTheRedEditClampsAndMovesTheMapCursor)
     // Letters never reach the edit.
     QTest::keyClicks(box->EditGreen, QStringLiteral("x-"));
     EXPECT_EQ(box->EditGreen->text(), QStringLiteral("100"));
+    // Enter is taken by the edit: it neither confirms nor closes the form.
+    QTest::keyClick(red, Qt::Key_Return);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->ModalResult(), mrNone);
 }
 
 TEST_F(ColorBoxFixture, EditsCountEmptyAsZeroAndRepairPastedTexts)
