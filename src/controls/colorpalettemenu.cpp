@@ -88,7 +88,14 @@ TColor TColorPaletteMenu::ItemColor(const QAction *item)
 
 void TColorPaletteMenu::MakeTToolBarColors()
 {
-    Menu_->clear(); // deletes the grid action with its buttons
+    // The old items go once control is back in the event loop: the rebuild may run from the
+    // click of one of them.
+    const QList<QAction *> old = Menu_->actions();
+    for (QAction *item : old) {
+        Menu_->removeAction(item);
+        if (item->parent() == Menu_)
+            item->deleteLater();
+    }
     SwatchItems_.clear();
     OtherColors_ = nullptr;
 
@@ -111,7 +118,7 @@ void TColorPaletteMenu::MakeTToolBarColors()
         }
         const QImage swatch = i < palette.Swatches.size() ? palette.Swatches.at(i)
                                                           : TColorsContainer::MakeSwatch(palette.Colors.at(i));
-        auto *item = new QAction(swatchIcon(swatch), QString(), Menu_);
+        auto *item = new QAction(swatchIcon(swatch), QString(), grid); // goes with the grid
         item->setCheckable(true);
         item->setData(swatch);
         item->setToolTip(i < palette.FirstCustom() && i < names.size() ? names.at(i)

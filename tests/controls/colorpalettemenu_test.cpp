@@ -139,3 +139,23 @@ TEST(ColorPaletteMenu, EveryRegisteredWindowRebuildsInItsOrder)
     UpdateAllToolBarColors();
     EXPECT_TRUE(order.isEmpty());
 }
+
+TEST(ColorPaletteMenu, RebuildingFromItsOwnClickKeepsOneSetOfItems)
+{
+    TestApp app;
+    QWidget owner;
+    TColorPaletteMenu menu(&owner);
+    auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    const qsizetype before = menu.Menu()->findChildren<QAction *>().size();
+    const qsizetype swatches = menu.SwatchItems().size();
+    // "Autres couleurs..." rebuilds the menu from inside its own click, as the dialogs do.
+    menu.OnOtherColors = [&] { menu.MakeTToolBarColors(); };
+    menu.OnSwatchClick = [&](TColor) { menu.MakeTToolBarColors(); };
+    for (int round = 0; round < 3; ++round) {
+        menu.OtherColorsItem()->trigger();
+        menu.SwatchItems().at(3)->trigger();
+        settle();
+    }
+    EXPECT_EQ(menu.SwatchItems().size(), swatches);
+    EXPECT_EQ(menu.Menu()->findChildren<QAction *>().size(), before);
+}
