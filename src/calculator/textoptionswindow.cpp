@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -165,6 +166,15 @@ public:
 private:
     TFTextOptions *form_;
 };
+
+// The catalogue's family shown for a font name: the name itself, or the family the system
+// draws in its place.
+QString catalogueFamily(const QString &name)
+{
+    if (SystemFontList().Contains(name))
+        return name;
+    return QFontInfo(QFont(name)).family();
+}
 
 TFTextOptions *&openDialog()
 {
@@ -343,7 +353,8 @@ void TFTextOptions::buildControls()
         edit = new TEntryRichEdit(QString::fromLatin1(editName), box);
         edit->setReadOnly(true);
         edit->setLineWrapMode(QTextEdit::WidgetWidth);
-        edit->setMinimumHeight(44);
+        // Room for the four lines of the plotted functions' preview.
+        edit->setMinimumHeight(QString::fromLatin1(editName) == QLatin1String("RichEditSUPERPO") ? 84 : 44);
         l->addWidget(edit, 1);
         auto *bar = new QToolBar(box);
         bar->setObjectName(QStringLiteral("ToolBar") + QString::fromLatin1(editName).mid(8));
@@ -514,13 +525,11 @@ void TFTextOptions::AllInit()
     }
     {
         const QSignalBlocker block(ComboBoxFontNames);
-        const TMyFontList &list = SystemFontList();
-        const QString shown = list.Contains(t.POLNAME_ALL) ? t.POLNAME_ALL
-                                                           : QFontInfo(QFont(t.POLNAME_ALL)).family();
-        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(shown));
+        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(catalogueFamily(t.POLNAME_ALL)));
     }
     ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
-    ComboBoxFontScriptsInit(ComboBoxFontScripts, TextOptionsCharset(), t.POLNAME_ALL);
+    // A font missing here offers the scripts of the family drawn in its place.
+    ComboBoxFontScriptsInit(ComboBoxFontScripts, TextOptionsCharset(), catalogueFamily(t.POLNAME_ALL));
 
     const std::pair<QCheckBox *, int> boxes[] = {{CheckBoxUnderLine, fsUnderline},
                                                  {CheckBoxStrikeOut, fsStrikeOut},
@@ -727,7 +736,7 @@ void TFTextOptions::ComboBoxFontNamesChange()
     applyFontsToShared();
     // The size and the script stay; the lists offer the new font's.
     ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
-    ComboBoxFontScriptsInit(ComboBoxFontScripts, TextOptionsCharset(), t.POLNAME_ALL);
+    ComboBoxFontScriptsInit(ComboBoxFontScripts, TextOptionsCharset(), catalogueFamily(t.POLNAME_ALL));
     afterChange();
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,6 +87,16 @@ TEST_F(TextOptionsDialog, AtDefaultsBothButtonsAreOffAndAResetOffersTheSave)
     EXPECT_FALSE(d.tousparametresdefaut->isEnabled());
     EXPECT_FALSE(d.reinitialisertous->isEnabled());
     EXPECT_EQ(d.PageControl1->tabText(d.PageControl1->currentIndex()), QStringLiteral("Après analyse"));
+    // The design font is missing here: the list shows the family drawn in its place, with its
+    // scripts.
+    const QString shown = QFontInfo(QFont(QStringLiteral("Microsoft Sans Serif"))).family();
+    if (SystemFontList().Contains(shown)) {
+        EXPECT_EQ(d.ComboBoxFontNames->currentText(), shown);
+        QStringList scripts;
+        SystemFontList().GetScripts(shown, scripts);
+        EXPECT_EQ(d.ComboBoxFontScripts->count(), scripts.size());
+        EXPECT_FALSE(d.ComboBoxFontScripts->currentText().isEmpty());
+    }
 
     // A change enables both.
     d.CheckBoxItalique->click();
