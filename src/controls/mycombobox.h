@@ -17,6 +17,10 @@ public:
     // False gives DropDownWidth 0; true with DropDownWidth 0 takes the box's width.
     void SetFixDropDownWidth(bool fix);
 
+    // Opens the list as the standard box does; while FixDropDownWidth is set the list is then
+    // made DropDownWidth wide and its left edge put under the box's, keeping its top and height.
+    void showPopup() override;
+
 private:
     int DropDownWidth_ = 0;
     bool FixDropDownWidth_ = false;
