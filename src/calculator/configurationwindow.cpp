@@ -415,7 +415,7 @@ void TFConfiguration::buildInterpreterPage()
     ImageComplexNumberAfter = new QLabel(placement);
     ImageComplexNumberAfter->setObjectName(QStringLiteral("ImageComplexNumberAfter"));
     for (QLabel *image : {ImageComplexNumberBefore, ImageComplexNumberAfter}) {
-        image->setFixedSize(64, 18);
+        image->setFixedSize(90, 20);
         image->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     auto *placementGrid = new QGridLayout;
@@ -609,7 +609,7 @@ void TFConfiguration::FormCreate()
     PageControl1->setCurrentWidget(TabSheetApplication);
     PrefixValid0 = PrefixValid1 = PrefixValid2 = true;
     CheckBoxReAfficherMessages->setChecked(false);
-    CheckBoxReAfficherMessages->setEnabled(!options().MessagesReshown && anyMessageSilenced());
+    CheckBoxReAfficherMessages->setEnabled(anyMessageSilenced());
     showOptions();
 }
 
