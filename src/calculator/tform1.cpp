@@ -1,6 +1,7 @@
 #include "calculator/tform1.h"
 #include "catalogue/operatorpads.h"
 #include "catalogue/infowindow.h"
+#include "calculator/configurationwindow.h"
 #include "calculator/historywindow.h"
 #include "graph2d/tfgraphiques.h"
 
@@ -260,6 +261,8 @@ TForm1::TForm1(TFormData *data) : data_(data)
     InitOperatorListItems();
     InstallOperatorInfoWindows();
     InitOptionDialogs();
+    // The operator tables exist now: the name prefixes read with the settings are checked in full.
+    InstallPrefixNameCheck();
 }
 
 TForm1::~TForm1()
