@@ -35,6 +35,7 @@
 #include "language/combolist.h"
 #include "language/operatortable.h"
 #include "platform/qtcolor.h"
+#include "platform/settingsstore.h"
 
 namespace jorvane {
 
@@ -99,7 +100,13 @@ public:
     void SetImage(const QImage &image)
     {
         image_ = image;
+        updateGeometry();
         update();
+    }
+    // Room for the picture as the dialog opens, within reason.
+    QSize sizeHint() const override
+    {
+        return image_.size().boundedTo(QSize(320, 110)).expandedTo(QSize(160, 60));
     }
 
 protected:
@@ -175,7 +182,9 @@ TFHintOptions::TFHintOptions(QWidget *owner) : TModalForm(owner)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setGeometry(4, 4, ClientWidth - 8, ClientHeight - 36);
+    // Every tab caption shows: the dialog widens when the fonts need it.
+    PageControl->setUsesScrollButtons(false);
+    PageControl->setElideMode(Qt::ElideNone);
     for (int k = 0; k < HintKindCount; ++k)
         BuildTab(THintKind(k));
 
@@ -189,16 +198,24 @@ TFHintOptions::TFHintOptions(QWidget *owner) : TModalForm(owner)
         b->setFlat(true);
     for (QPushButton *b : {tousparametresdefaut, reinitialisertous, cmdExit})
         b->setAutoDefault(false);
-    const int y = ClientHeight - 29;
-    tousparametresdefaut->setGeometry(4, y, 205, 25);
-    reinitialisertous->setGeometry(212, y, 160, 25);
-    cmdExit->setGeometry(ClientWidth - 72, y, 68, 25);
     tousparametresdefaut->setEnabled(false);
     connect(tousparametresdefaut, &QPushButton::clicked, this, [this] { tousparametresdefautClick(); });
     connect(reinitialisertous, &QPushButton::clicked, this, [this] { reinitialisertousClick(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExitClick(); });
     auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(closeKey, &QShortcut::activated, this, [this] { cmdExitClick(); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->addWidget(tousparametresdefaut);
+    buttons->addWidget(reinitialisertous);
+    buttons->addStretch();
+    buttons->addWidget(cmdExit);
+    auto *form = new QVBoxLayout(this);
+    form->setContentsMargins(4, 4, 4, 4);
+    form->setSpacing(3);
+    form->addWidget(PageControl, 1);
+    form->addLayout(buttons);
 
     TBSubmenuItem1 = new TColorPaletteMenu(this);
     TBSubmenuItem1->OnSwatchClick = [this](TColor c) { TToolBarSubColorItemClick(c); };
@@ -211,14 +228,15 @@ TFHintOptions::TFHintOptions(QWidget *owner) : TModalForm(owner)
             }
     RegisterColorToolbars(TColorToolbarOwner::HintOptions, [this] { MakeTToolBarColors(); });
 
-    setFixedSize(ClientWidth, ClientHeight);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(ClientWidth / 2, ClientHeight / 2));
-
     // FormCreate
     AllInit();
     IsToBeReInitialized();
     PageControl->setCurrentIndex(hkGeneral);
+
+    // 447 x 191 with the program's usual fonts; larger when the fonts of the desktop need it.
+    setFixedSize(sizeHint().expandedTo(QSize(ClientWidth, ClientHeight)));
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 TFHintOptions::~TFHintOptions()
@@ -520,7 +538,7 @@ void TFHintOptions::tousparametresdefautClick()
     if (!SaveHintOptions()) {
         // Nothing was kept: the user may try again.
         tousparametresdefaut->setEnabled(true);
-        ShowMessageReset(QStringLiteral("Les options des bulles d'aide n'ont pas pu être enregistrées."));
+        ShowMessageReset(SettingsErrorText());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -94,7 +95,8 @@ TEST_F(HintOptionsDialog, LayoutCaptionsAndStartState)
     TFHintOptions form;
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options des bulles d'aide"));
-    EXPECT_EQ(form.size(), QSize(447, 191));
+    EXPECT_GE(form.width(), 447);
+    EXPECT_GE(form.height(), 191);
     const QStringList tabs = {QStringLiteral("Générales"), QStringLiteral("Operateurs"),
                               QStringLiteral("Arguments des opérateurs"), QStringLiteral("Achèvement de syntaxe")};
     ASSERT_EQ(form.PageControl->count(), 4);
@@ -113,6 +115,18 @@ TEST_F(HintOptionsDialog, LayoutCaptionsAndStartState)
                   k == hkCompletion);
         EXPECT_TRUE(child<QWidget>(form, named("Image", k))->isVisible());
         EXPECT_FALSE(form.PreviewImage(THintKind(k)).isNull());
+        // Nothing of the tab is cut by the dialog's size.
+        QWidget *page = form.PageControl->widget(k);
+        for (QWidget *w : page->findChildren<QWidget *>())
+            if (w->isVisible()) {
+                const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(page->rect().contains(r)) << w->objectName().toStdString();
+            }
+    }
+    for (QWidget *b : {static_cast<QWidget *>(form.tousparametresdefaut), static_cast<QWidget *>(form.reinitialisertous),
+                       static_cast<QWidget *>(form.cmdExit)}) {
+        EXPECT_TRUE(form.rect().contains(b->geometry()));
+        EXPECT_GE(b->width(), b->sizeHint().width());
     }
     // With the design defaults nothing is to reset or to keep.
     EXPECT_FALSE(form.reinitialisertous->isEnabled());
@@ -225,6 +239,25 @@ TEST_F(HintOptionsDialog, ResetThenKeepWritesTheSection)
     LoadHintOptions();
     EXPECT_EQ(hintOptions().HINT_SIZETXT, 12);
     EXPECT_EQ(hintOptions().OPHINT_POLNAME, QStringLiteral("Courier"));
+}
+
+TEST_F(HintOptionsDialog, KeepingThatFailsLeavesTheButtonAndSaysSo)
+{
+    // The settings file would go under a plain file: it cannot be written.
+    QFile blocker(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setSettingsFileForTests(dir.filePath(QStringLiteral("plain/jorvane.ini")));
+    hintOptions().HINT_SIZETXT = 11;
+    TFHintOptions form;
+    form.show();
+    click(form.reinitialisertous);
+    ASSERT_TRUE(form.tousparametresdefaut->isEnabled());
+    const int messages = silent.MessageCount;
+    click(form.tousparametresdefaut);
+    EXPECT_TRUE(form.tousparametresdefaut->isEnabled());
+    EXPECT_EQ(silent.MessageCount, messages + 1);
+    EXPECT_FALSE(silent.LastText.isEmpty());
 }
 
 TEST_F(HintOptionsDialog, SizeEditRules)
