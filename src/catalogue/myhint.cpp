@@ -295,6 +295,8 @@ bool TMyHintManager::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint cursor = static_cast<QHelpEvent *>(event)->globalPos();
         event->accept();
+        if (Hint_ && Hint_->isVisible() && w == Shown_ && Hint_->Caption() == w->toolTip())
+            return true; // the mouse rested again on the widget whose hint is up
         if (Hint_ && Hint_->isVisible()) {
             // From one hint to the next without a new pause.
             PauseTimer_->stop();

@@ -458,6 +458,25 @@ TEST_F(MyHintToolTips, MouseButtonClosesAndNextHintComesAtOnce)
     EXPECT_FALSE(manager.Hint()->isVisible());
 }
 
+TEST_F(MyHintToolTips, RestingAgainKeepsTheHintUp)
+{
+    hintOptions().HINT_BLENDING = true;
+    Help(button);
+    manager.ShowPendingHint();
+    ASSERT_TRUE(manager.Hint() && manager.Hint()->isVisible());
+    manager.Hint()->FadeStep(250);
+    ASSERT_EQ(manager.Hint()->Alpha(), 255);
+    // Qt asks again after the mouse moved within the button: no new fade.
+    Help(button);
+    EXPECT_EQ(manager.Hint()->Alpha(), 255);
+    EXPECT_FALSE(manager.Hint()->FadeRunning());
+    // A changed text is shown.
+    button->setToolTip(QStringLiteral("Copie autre chose"));
+    Help(button);
+    EXPECT_EQ(manager.Hint()->Caption(), QStringLiteral("Copie autre chose"));
+    EXPECT_EQ(manager.Hint()->Alpha(), 1);
+}
+
 TEST(MyHintInstall, InstallsOnceAndTakesOverToolTips)
 {
     TestApp app;
