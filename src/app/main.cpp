@@ -3,6 +3,7 @@
 
 #include "app/programentry.h"
 #include "calculator/progresswindows.h"
+#include "catalogue/myhint.h"
 #include "calculator/startingform.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     jorvane::ProgramEntry entry = jorvane::StartProgram(QCoreApplication::applicationDirPath());
     jorvane::SetDecimalSeparator(entry.DecimalSeparator);
     jorvane::SetApplicationHints(true);
+    jorvane::InstallMyHint();
     QApplication::setApplicationName(entry.Title);
     // The starting form stays hidden for the whole run; the calculator's shut-down ends it.
     QApplication::setQuitOnLastWindowClosed(false);

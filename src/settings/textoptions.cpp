@@ -16,12 +16,18 @@ namespace {
 const QString TextSection = QStringLiteral("TextOptions");
 const QString HintSection = QStringLiteral("HintOptions");
 
-// The tool-tip background of the system: pale yellow when no application runs yet.
+// The tool-tip background of the system: pale yellow when no application runs yet. Read
+// once: the tool tips take the user's colour afterwards (ApplyHintDisplay), and the default
+// must stay the system's.
 int systemTooltipColor()
 {
-    if (qApp)
-        return ColorIntFromColor(QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase));
-    return ColorIntFromColor(QColor(255, 255, 225));
+    static int first = -1;
+    if (first >= 0)
+        return first;
+    if (!qApp)
+        return ColorIntFromColor(QColor(255, 255, 225));
+    first = ColorIntFromColor(QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase));
+    return first;
 }
 
 using TF = OptionField<TextOptions>;
