@@ -82,7 +82,7 @@ constexpr int SymbolSampleGap = 25;
 constexpr int FontNameBoxWidth = 152;
 constexpr int FontNameListWidth = 280;
 constexpr int FontNameRows = 26;
-constexpr int MaxTextSize = 400;
+constexpr int MaxTextSize = MaxOptionFontSize;
 
 // The previews' sample texts.
 const QString TypedSample = QStringLiteral("(expSin(x/(1.50987e-1+i3,458))+@)phermite^(x-1)");

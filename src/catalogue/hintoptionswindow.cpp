@@ -135,41 +135,6 @@ TFHintOptions *&currentHintOptions()
 
 } // namespace
 
-// ---------------------------------------------------------------- TUpDown
-
-TUpDown::TUpDown(const QString &id, QWidget *parent)
-    : QWidget(parent), Up_(new QToolButton(this)), Down_(new QToolButton(this))
-{
-    setObjectName(id);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (QToolButton *b : {Up_, Down_}) {
-        b->setArrowType(b == Up_ ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(16, 10);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-        layout->addWidget(b);
-    }
-    connect(Up_, &QToolButton::clicked, this, [this] { Click(true); });
-    connect(Down_, &QToolButton::clicked, this, [this] { Click(false); });
-}
-
-void TUpDown::Click(bool up)
-{
-    int value = Position;
-    if (Associate) {
-        bool ok = false;
-        const int typed = Associate->text().trimmed().toInt(&ok);
-        if (ok)
-            value = typed;
-    }
-    value = std::clamp(value + (up ? 1 : -1), Min, Max);
-    Position = value;
-    if (Associate)
-        Associate->setText(FormatInteger(value));
-}
-
 // ---------------------------------------------------------------- the form
 
 TFHintOptions::TFHintOptions(QWidget *owner) : TModalForm(owner)
@@ -276,8 +241,9 @@ void TFHintOptions::BuildTab(THintKind kind)
     c.Edit->setObjectName(name("Edit", f.Name, "_SIZETXT"));
     c.Edit->setFixedSize(40, 18);
     c.Edit->installEventFilter(this);
-    c.UpDown = new TUpDown(name("UpDown", f.Name, "_SIZETXT"), c.Parameters);
-    c.UpDown->Associate = c.Edit;
+    c.UpDown = new TUpDown(c.Edit, 1, MaxOptionFontSize, c.Parameters);
+    c.UpDown->setObjectName(name("UpDown", f.Name, "_SIZETXT"));
+    c.UpDown->setFixedHeight(c.Edit->height());
     grid->addWidget(new QLabel(QStringLiteral("Taille du texte "), c.Parameters), row, 0);
     auto *sizeBox = new QHBoxLayout;
     sizeBox->setSpacing(0);
@@ -382,7 +348,7 @@ void TFHintOptions::AllInit()
         const TKindFields &f = kindFields()[std::size_t(k)];
         TKindControls &c = Kinds[std::size_t(k)];
         const int size = h.*f.Size;
-        c.UpDown->Position = std::clamp(size, c.UpDown->Min, c.UpDown->Max);
+        c.UpDown->SetPosition(size, false);
         c.Edit->setText(FormatInteger(size));
         ShowKindState(THintKind(k));
     }
@@ -466,7 +432,7 @@ void TFHintOptions::EditOnChange(QLineEdit *edit)
     }
     // Beyond the arrows' range the previews would be pictures of a single giant letter.
     value = std::clamp(value, 1, c.UpDown->Max);
-    c.UpDown->Position = value;
+    c.UpDown->SetPosition(value, false);
     if (value == size)
         return;
     size = value;

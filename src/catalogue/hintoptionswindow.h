@@ -7,6 +7,7 @@
 
 #include "common/colors.h"
 #include "controls/modalform.h"
+#include "controls/updown.h"
 #include "settings/textoptions.h"
 
 class QCheckBox;
@@ -22,26 +23,6 @@ namespace jorvane {
 class TColorMenuButton;
 class TColorPaletteMenu;
 class TMyColorDialog;
-
-// Two arrows beside a size edit: each click moves the edit's value by one within Min..Max.
-class TUpDown : public QWidget {
-    Q_OBJECT
-public:
-    TUpDown(const QString &name, QWidget *parent = nullptr);
-    int Min = 1;
-    int Max = 32000;
-    int Position = 1;
-    // The edit that shows the position.
-    QLineEdit *Associate = nullptr;
-    // One step up or down from the edit's value (from Position when the edit holds none).
-    void Click(bool up);
-    QToolButton *UpButton() const { return Up_; }
-    QToolButton *DownButton() const { return Down_; }
-
-private:
-    QToolButton *Up_;
-    QToolButton *Down_;
-};
 
 // The four kinds of bubbles, in the order of the tabs.
 enum THintKind { hkGeneral = 0, hkOperator = 1, hkArgument = 2, hkCompletion = 3 };

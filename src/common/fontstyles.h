@@ -17,4 +17,7 @@ TFontStyles IntToFontStyles(int n);
 // One hexadecimal digit per style: bold 0x1, italic 0x10, underline 0x100, strike-out 0x1000.
 int FontStylesToHexFlags(TFontStyles styles);
 
+// The largest font size the options keep (the settings read no larger one back).
+inline constexpr int MaxOptionFontSize = 400;
+
 } // namespace jorvane

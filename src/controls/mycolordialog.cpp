@@ -73,36 +73,6 @@ void TShapeControl::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TUpDown::TUpDown(QLineEdit *associate, QWidget *parent) : QWidget(parent), associate_(associate)
-{
-    ButtonUp = new QToolButton(this);
-    ButtonUp->setArrowType(Qt::UpArrow);
-    ButtonUp->setFocusPolicy(Qt::NoFocus);
-    ButtonDown = new QToolButton(this);
-    ButtonDown->setArrowType(Qt::DownArrow);
-    ButtonDown->setFocusPolicy(Qt::NoFocus);
-    ButtonUp->setAutoRepeat(true);
-    ButtonDown->setAutoRepeat(true);
-    connect(ButtonUp, &QToolButton::clicked, this, [this] { StepBy(1); });
-    connect(ButtonDown, &QToolButton::clicked, this, [this] { StepBy(-1); });
-}
-
-void TUpDown::SetPosition(int position)
-{
-    position_ = std::clamp(position, Min, Max);
-    associate_->setText(QString::number(position_));
-}
-
-void TUpDown::StepBy(int delta)
-{
-    // The arrows step from what the edit shows, as long as it is a number.
-    bool ok = false;
-    const int shown = associate_->text().toInt(&ok);
-    const int from = ok ? std::clamp(shown, Min, Max) : position_;
-    SetPosition(from + delta);
-    Q_EMIT Clicked();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The form
 
@@ -345,11 +315,9 @@ void TMyColorBox::TabsheetPersonnaliseesCreate()
         labels[i] = MakeLabel(tab, labelNames[i], QString::fromUtf8(labelTexts[i]), QRect(left, 312, 96, 16));
         edits[i] = MakeEdit(tab, editNames[i], QRect(left, 330, 46, 24), false);
         edits[i]->installEventFilter(this);
-        upDowns[i] = new TUpDown(edits[i], tab);
+        upDowns[i] = new TUpDown(edits[i], 0, 255, tab);
         upDowns[i]->setObjectName(QString::fromLatin1(upDownNames[i]));
         upDowns[i]->setGeometry(left + 46, 330, 16, 24);
-        upDowns[i]->ButtonUp->setGeometry(0, 0, 16, 12);
-        upDowns[i]->ButtonDown->setGeometry(0, 12, 16, 12);
         connect(edits[i], &QLineEdit::textChanged, this, [this] { EditChange(); });
         connect(upDowns[i], &TUpDown::Clicked, this, [this] {
             // A click on an up-down leaves the cursors and the honeycomb's marker.

@@ -8,6 +8,7 @@
 #include "common/colors.h"
 #include "controls/colorhoneycomb.h"
 #include "controls/modalform.h"
+#include "controls/updown.h"
 
 class QComboBox;
 class QLabel;
@@ -61,28 +62,6 @@ protected:
 
 private:
     TColor brush_ = clWhite;
-};
-
-// Two small arrow buttons bound to an edit: they step its value within Min..Max.
-class TUpDown : public QWidget {
-    Q_OBJECT
-public:
-    TUpDown(QLineEdit *associate, QWidget *parent = nullptr);
-    int Position() const { return position_; }
-    void SetPosition(int position);
-    static constexpr int Min = 0;
-    static constexpr int Max = 255;
-    QToolButton *ButtonUp;
-    QToolButton *ButtonDown;
-
-Q_SIGNALS:
-    // A click on either arrow, after the edit was updated.
-    void Clicked();
-
-private:
-    void StepBy(int delta);
-    QLineEdit *associate_;
-    int position_ = 0;
 };
 
 class TMyColorBox : public TModalForm {

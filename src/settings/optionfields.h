@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
+#include "common/fontstyles.h"
 #include "platform/settingsstore.h"
 
 namespace jorvane {
@@ -47,7 +48,7 @@ void ReadOptionFields(SettingsStore &s, const QString &section, S &target, const
         switch (f.FieldKind) {
         case OptionField<S>::Bool: target.*f.B = s.ReadBool(section, n, def.*f.B); break;
         case OptionField<S>::Int: target.*f.I = s.ReadInteger(section, n, def.*f.I); break;
-        case OptionField<S>::Size: target.*f.I = s.ReadIntegerInRange(section, n, def.*f.I, 1, 400); break;
+        case OptionField<S>::Size: target.*f.I = s.ReadIntegerInRange(section, n, def.*f.I, 1, MaxOptionFontSize); break;
         case OptionField<S>::Style: target.*f.I = s.ReadIntegerInRange(section, n, def.*f.I, 0, 15); break;
         case OptionField<S>::Name: {
             const QString v = s.ReadString(section, n, def.*f.T);

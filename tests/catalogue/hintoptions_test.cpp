@@ -274,7 +274,7 @@ TEST_F(HintOptionsDialog, SizeEditRules)
     } cases[] = {
         {"", 8, ""},      {"-", 8, "-"},     {"+", 8, "+"},       {"0", 1, "0"},
         {"-5", 1, "-5"},  {"12", 12, "12"},  {"abc", 8, "8"},     {"1.5", 8, "8"},
-        {"99999999999", 8, "8"}, {"40000", 32000, "40000"}, {"8", 8, "8"},
+        {"99999999999", 8, "8"}, {"40000", 400, "40000"}, {"401", 400, "401"}, {"8", 8, "8"},
     };
     for (const auto &c : cases) {
         hintOptions().OPHINT_SIZETXT = 8;
@@ -299,11 +299,11 @@ TEST_F(HintOptionsDialog, SizeEditRules)
         EXPECT_FALSE(TFHintOptions::EditOnKeyPress(ch));
     // The arrows.
     auto *updown = child<TUpDown>(form, named("UpDown", hkOperator, "_SIZETXT"));
-    click(updown->UpButton());
+    click(updown->ButtonUp);
     EXPECT_EQ(edit->text(), QStringLiteral("2"));
     EXPECT_EQ(hintOptions().OPHINT_SIZETXT, 2);
-    click(updown->DownButton());
-    click(updown->DownButton());
+    click(updown->ButtonDown);
+    click(updown->ButtonDown);
     EXPECT_EQ(edit->text(), QStringLiteral("1"));
     EXPECT_EQ(hintOptions().OPHINT_SIZETXT, 1);
     // A larger size gives a larger preview.
