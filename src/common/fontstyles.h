@@ -16,5 +16,7 @@ int FontStylesToInt(TFontStyles styles);
 TFontStyles IntToFontStyles(int n);
 // One hexadecimal digit per style: bold 0x1, italic 0x10, underline 0x100, strike-out 0x1000.
 int FontStylesToHexFlags(TFontStyles styles);
+// The inverse: each of the four low hexadecimal digits that is not 0 sets its style.
+TFontStyles HexFlagsToFontStyles(int flags);
 
 } // namespace jorvane
