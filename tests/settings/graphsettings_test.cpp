@@ -354,9 +354,8 @@ TEST_F(GraphSettingsTest, EveryKeptValueComesBack)
 TEST_F(GraphSettingsTest, DomainOf3DWindowsIsAlwaysTheUnitSquare)
 {
     GraphParamState &g = graphParams();
-    for (TGraphParam2D *r : {static_cast<TGraphParam2D *>(&g.GraphParam), static_cast<TGraphParam2D *>(&g.GraphParamClone),
-                             static_cast<TGraphParam2D *>(&g.GraphParam3D),
-                             static_cast<TGraphParam2D *>(&g.GraphParam3DClone)}) {
+    TGraphParam2D *records[] = {&g.GraphParam, &g.GraphParamClone, &g.GraphParam3D, &g.GraphParam3DClone};
+    for (TGraphParam2D *r : records) {
         r->xmin = -7.5;
         r->xmax = 12.25;
         r->ymin = -3;
@@ -370,11 +369,13 @@ TEST_F(GraphSettingsTest, DomainOf3DWindowsIsAlwaysTheUnitSquare)
     ASSERT_TRUE(SaveGraph3DSettings());
     const double as2D[8] = {-7.5, 12.25, -3, 40, 0.5, 4, 2, 0.25};
     const double as3D[8] = {-1, 1, -1, 1, 0.5, 4, 2, 0.25};
-    const char *names[8] = {"xmin", "xmax", "ymin", "ymax", "xincrement", "yincrement", "xscalestore", "yscalestore"};
+    const char *names[8] = {"xmin",       "xmax",       "ymin",        "ymax",
+                            "xincrement", "yincrement", "xscalestore", "yscalestore"};
     const struct {
         const char *section;
         const double *values;
-    } cases[] = {{"Graph/Main", as2D}, {"Graph/Clone", as2D}, {"Graph3D/Main3D", as3D}, {"Graph3D/Clone3D", as3D}};
+    } cases[] = {{"Graph/Main", as2D}, {"Graph/Clone", as2D},
+                 {"Graph3D/Main3D", as3D}, {"Graph3D/Clone3D", as3D}};
     SettingsStore s;
     for (const auto &c : cases)
         for (int i = 0; i < 8; ++i) {
@@ -423,9 +424,10 @@ TEST_F(GraphSettingsTest, UpVectorOfOlderSettingsBecomesCameraAnglesOnce)
         const Vec up = unit(minus(c.up, scaled(d, dot(c.up, d))));
         const double psi = std::atan2(-dot(up, side), dot(up, natural));
         const TGraphParam3D &r = g.GraphParam3D;
-        EXPECT_NEAR(angleGap(r.CameraAnglesTeta, teta), 0, 1e-5) << c.up.x << " " << c.up.y << " " << c.up.z;
-        EXPECT_NEAR(angleGap(r.CameraAnglesPhi, phi), 0, 1e-5) << c.up.x << " " << c.up.y << " " << c.up.z;
-        EXPECT_NEAR(angleGap(r.CameraAnglesPsi, psi), 0, 1e-5) << c.up.x << " " << c.up.y << " " << c.up.z;
+        const std::string where = QStringLiteral("up (%1, %2, %3)").arg(c.up.x).arg(c.up.y).arg(c.up.z).toStdString();
+        EXPECT_NEAR(angleGap(r.CameraAnglesTeta, teta), 0, 1e-5) << where;
+        EXPECT_NEAR(angleGap(r.CameraAnglesPhi, phi), 0, 1e-5) << where;
+        EXPECT_NEAR(angleGap(r.CameraAnglesPsi, psi), 0, 1e-5) << where;
 
         // The up values are gone and the angles are stored in their place.
         const std::set<QString> names = valueNames(key);
