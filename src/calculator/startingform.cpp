@@ -27,12 +27,15 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "documents/graphparam.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/objecttables.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
 #include "platform/busycursor.h"
 #include "settings/parameterswindow.h"
+#include "settings/graphsettings.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {
@@ -287,6 +290,8 @@ void TFStartingForm::CreateOtherForms()
 
     FormData = new TFormData;
     BuildOperatorTablesAtStart();
+    // The graph records have their defaults before the calculator reads the kept graph settings.
+    graphParams().Initialize(GraphFontDefault(false));
     Calculator = new TForm1(FormData);
     Calculator->ProcessorClock = double(ProcessorClockMHz);
     Calculator->ReferenceClock = 1515.0;
@@ -362,7 +367,18 @@ void TFStartingForm::CreateGraph2DWindow()
 {
     static CalculatorLink2D link;
     SetCalculatorLink2D(&link);
-    graphParams().Initialize(GraphFontDefault(false));
+    // Saving the graph settings asks whether a window shows its background fill.
+    setGraph2DWindowProbe([](bool clone) {
+        TGraph2DWindowInfo info;
+        TFGraphiques *w = clone ? FGraphiquesClone() : FGraphiques();
+        if (!w)
+            return info;
+        info.Exists = true;
+        const auto &shapes = w->ObjectTables().BitMapObjects;
+        info.FirstShapeIsGraphBackground =
+            !shapes.empty() && shapes.front()->BitMapObjectType == botGraphBackground;
+        return info;
+    });
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);

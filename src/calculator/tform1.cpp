@@ -52,6 +52,7 @@
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
+#include "settings/graphsettings.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 #include "values/complexarith.h"
@@ -198,6 +199,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     LoadTextOptions();
     LoadHintOptions();
     ReadConfOptions();
+    LoadKeptGraphSettings();
     LoadFormsPositions();
     RegisterDontShowAgainDialogs();
     LoadDirectories();
@@ -1534,6 +1536,12 @@ void TForm1::ShutDown()
     saved = SaveDirectories() && saved;
     // The texture list is not written: the library is not loaded yet, and writing an empty
     // list would lose the stored one.
+    // The 2D windows put their settings into their records when they close, which comes later.
+    if (o.BSAVEGRAPHPARAM)
+        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+            if (w)
+                w->UpdateGraphParam();
+    saved = SaveKeptGraphSettings() && saved;
     if (!saved)
         ShowMessageReset(SettingsErrorText());
     CloseAllProgressWindows();

@@ -21,4 +21,13 @@ int FontStylesToHexFlags(TFontStyles styles)
     return flags;
 }
 
+TFontStyles HexFlagsToFontStyles(int flags)
+{
+    TFontStyles styles = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if ((flags >> (4 * bit)) & 0xF)
+            styles |= TFontStyles(1 << bit);
+    return styles;
+}
+
 } // namespace jorvane

@@ -16,6 +16,8 @@ int FontStylesToInt(TFontStyles styles);
 TFontStyles IntToFontStyles(int n);
 // One hexadecimal digit per style: bold 0x1, italic 0x10, underline 0x100, strike-out 0x1000.
 int FontStylesToHexFlags(TFontStyles styles);
+// The inverse: each of the four low hexadecimal digits that is not 0 sets its style.
+TFontStyles HexFlagsToFontStyles(int flags);
 
 // The largest font size the options keep (the settings read no larger one back).
 inline constexpr int MaxOptionFontSize = 400;
