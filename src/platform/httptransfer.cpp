@@ -1,5 +1,6 @@
 #include "platform/httptransfer.h"
 
+#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -25,7 +26,31 @@ QString notFoundText(const QString &host)
     return QStringLiteral("fichier non trouvé sur le serveur ") + host;
 }
 
+std::function<void(const QUrl &)> &webOpener()
+{
+    static std::function<void(const QUrl &)> opener;
+    return opener;
+}
+
 } // namespace
+
+bool OpenWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return false;
+    if (webOpener())
+        webOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+void setWebAddressOpener(std::function<void(const QUrl &)> opener)
+{
+    webOpener() = std::move(opener);
+}
 
 THttpTransfer::THttpTransfer(QObject *parent) : QObject(parent) {}
 

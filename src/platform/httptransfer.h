@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -69,5 +71,11 @@ private:
     bool failed_ = false;
     QString host_;
 };
+
+// Opens a web address in the user's browser. Only http and https addresses are opened (false
+// for anything else: nothing downloaded or local is ever run from here).
+bool OpenWebAddress(const QString &address);
+// Tests take the opening over (nullptr: the browser again).
+void setWebAddressOpener(std::function<void(const QUrl &)> opener);
 
 } // namespace jorvane

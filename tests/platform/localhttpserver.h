@@ -52,6 +52,15 @@ public:
         held_.clear();
     }
 
+    // Sends n more bytes of each held answer, keeping the connection open.
+    void releaseSome(qsizetype n)
+    {
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            it.key()->write(it.value().left(n));
+            it.value().remove(0, qMin(n, it.value().size()));
+        }
+    }
+
     QMap<QString, Answer> Answers;
     QStringList Requests; // the paths asked, in order
 
