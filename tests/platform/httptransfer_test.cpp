@@ -178,3 +178,28 @@ TEST_F(HttpTransferTest, StopWritesNothing)
         EXPECT_EQ(events.count(QStringLiteral("closed")), 1);
     }
 }
+
+TEST(OpenWebAddressTest, OnlyHttpAndHttps)
+{
+    QStringList opened;
+    setWebAddressOpener([&](const QUrl &u) { opened << u.toString(); });
+    const struct {
+        const char *address;
+        bool open;
+    } cases[] = {
+        {"http://www.example.org/page", true},
+        {"https://www.example.org/a?b=c", true},
+        {"HTTP://www.example.org/", true},
+        {"file:///etc/passwd", false},
+        {"/home/user/Jorvane2.2.exe", false},
+        {"mailto:someone@example.org", false},
+        {"javascript:alert(1)", false},
+        {"ftp://www.example.org/x.zip", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OpenWebAddress(QString::fromUtf8(c.address)), c.open) << c.address;
+    EXPECT_EQ(opened.size(), 3);
+    setWebAddressOpener(nullptr);
+}
