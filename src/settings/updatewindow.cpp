@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -253,7 +253,12 @@ TFSearchAppUpdate::TFSearchAppUpdate(QWidget *owner) : TModalForm(owner)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
     setSizeGripEnabled(true);
-    Now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    // A steady clock: a change of the system's time must not fire or hold back the time-out.
+    Now = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
 
     auto *layout = new QVBoxLayout(this);
     Label2 = makeLabel(this, QStringLiteral("Label2"));
