@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "../platform/localhttpserver.h"
@@ -586,4 +587,20 @@ TEST_F(UpdateWindowTest, ClosingRemovesTheTemporaryFile)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->ModalResult(), mrOk);
     EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST_F(UpdateWindowTest, DownloadPageOnlyWhenWebAddress)
+{
+    answer = QMessageBox::Yes;
+    search(textFile({"2.2", "20080101", "file:///bin/sh"}));
+    EXPECT_TRUE(opened.isEmpty());
+    const QStringList log = w->LogLines();
+    const int refused = int(log.indexOf(QStringLiteral("adresse non ouverte (seules les adresses http et https le sont): file:///bin/sh")));
+    ASSERT_GE(refused, 0);
+    EXPECT_TRUE(w->LogLineIsRed(refused));
+    // The help text's link is the product page, a web address that opens.
+    emit w->JvxRichEdit2->anchorClicked(QUrl(ProductPageAddress()));
+    EXPECT_EQ(opened, QStringList{ProductPageAddress()});
+    EXPECT_TRUE(w->JvxRichEdit2->toPlainText().startsWith(
+        QStringLiteral("Si l'opération de recherche (ou de téléchargement) échoue vous pouvez essayer d'ouvrir le lien: ")));
 }
