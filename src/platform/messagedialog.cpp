@@ -225,4 +225,26 @@ int ShowPictureMessage(const QString &text, const QString &caption, TMsgDlgType 
     return resultOf(box, runBox(box));
 }
 
+int ShowQuestionMessage(const QString &text, const QString &caption, int buttons,
+                        int defaultButton, int escapeButton)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, standardButtons(buttons));
+    frenchButtons(box);
+    for (const ButtonMap &m : buttonMap) {
+        if (m.flag == defaultButton)
+            box.setDefaultButton(m.button);
+        if (m.flag == escapeButton)
+            box.setEscapeButton(m.button);
+    }
+    centre(box);
+    const int r = runBox(box);
+    // Closed without a button (Esc, the close box): the escape answer.
+    if (!box.clickedButton() && r != QMessageBox::Yes && r != QMessageBox::No &&
+        r != QMessageBox::Ok && r != QMessageBox::Cancel)
+        for (const ButtonMap &m : buttonMap)
+            if (m.flag == escapeButton)
+                return m.result;
+    return resultOf(box, r);
+}
+
 } // namespace jorvane

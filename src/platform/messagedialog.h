@@ -46,4 +46,9 @@ int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption
 int ShowPictureMessage(const QString &text, const QString &caption, TMsgDlgType type, int buttons,
                        const QPixmap &picture);
 
+// A question with the given buttons (TMsgDlgBtn flags) whose default button (Enter) and
+// escape answer are chosen by the caller; through the runner. Gives the TModalResult.
+int ShowQuestionMessage(const QString &text, const QString &caption, int buttons,
+                        int defaultButton, int escapeButton);
+
 } // namespace jorvane
