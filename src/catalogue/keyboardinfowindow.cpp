@@ -401,7 +401,9 @@ QRect TOperatorKeyboardInfoWindow::CalcHintRect()
         right = std::max(right, RightOf(r));
         height += r.height() + 6;
     }
-    return QRect(0, 0, w + right, height);
+    // Room for the bracket on both sides: the closing one is drawn at the right edge, beyond
+    // the widest line.
+    return QRect(0, 0, 2 * w + right, height);
 }
 
 QRect TOperatorKeyboardInfoWindow::LineDrawRect(int i) const

@@ -638,7 +638,11 @@ TEST_F(InfoWindows, ArgumentBubbleBracketsSeparatorsAndBoldLine)
     // The size: brackets, longest line and margins; six pixels of room per line.
     const QRect text = three.CalcHintRect();
     EXPECT_EQ(three.size(), QSize(text.width() + 9, text.height() + 1));
-    EXPECT_EQ(text.width(), w + three.CalcSelectTextRect(QStringLiteral("abc")).width());
+    // A bracket's width on each side of the widest line: the closing bracket and the
+    // semicolons never cover the end of a line.
+    EXPECT_EQ(text.width(), 2 * w + three.CalcSelectTextRect(QStringLiteral("abc")).width());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(line(three, i).right(), rightArea(three, i).left()) << i;
 
     // One argument: both brackets, no ";" and no separator.
     TOperatorKeyboardInfoWindow one(owner);
