@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTextCursor>
 
 #include "calculator/tformdata.h"
@@ -54,6 +55,8 @@ void TForm1::InitTypingAids()
     a.ArgumentHintWindow = &ArgumentHintWindow;
     a.HoverInfoWindow = &HoverInfoWindow;
     a.TourRunning = [this] { return TourRunning(); };
+    // The other windows' aids rest during the tour too.
+    SetGuidedTourProbe([form = QPointer<TForm1>(this)] { return form && form->TourRunning(); });
     a.TypingIdle = [this] { return TypingIdle; };
     a.Look = [this] { return EntryLook(); };
     if (data_)
@@ -91,64 +94,13 @@ QString TForm1::TBSubMemuItemRichEditExpressionBeforepopup(const TEntryRichEdit 
 
 bool TForm1::TypingAidsKeyPress(TEntryRichEdit *edit, QKeyEvent *event, bool xyEdit)
 {
-    // While the guided tour runs the aids rest and the key goes to the edit as usual.
-    if (!hintOptions().BOPLISTHINT || !busyState().NotBusy() || TourRunning())
-        return false;
-    const bool backspace = event->key() == Qt::Key_Backspace;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
-        return false;
-    QChar typed;
-    if (backspace) {
-        if (!CompletionList)
-            return false;
-    } else {
-        const QString text = event->text();
-        if (text.size() != 1 || text.at(0).unicode() < 33 || text.at(0).unicode() > 255)
-            return false;
-        typed = text.at(0);
-    }
-    QTextCursor c = edit->textCursor();
     // The x and y edits complete only at the end of their text.
-    if (xyEdit && c.selectionEnd() < edit->document()->characterCount() - 1)
-        return false;
-    if (backspace) {
-        // The key is applied first: the completion follows the text that is left.
-        if (c.hasSelection())
-            c.removeSelectedText();
-        else if (c.position() > 0)
-            c.deletePreviousChar();
-        else
-            return false;
-        edit->setTextCursor(c);
-        ExtendText(edit, edit->Text().left(edit->CaretPosition()) + QChar(8));
-        return true;
-    }
-    ExtendText(edit, edit->Text().left(c.selectionStart()) + typed);
-    return true;
+    return CompletionKeyPress(TypingAids, edit, event, xyEdit);
 }
 
 void TForm1::TypingAidsKeyRelease(TEntryRichEdit *edit, QKeyEvent *event)
 {
-    if (!hintOptions().BOPARGHINT || !busyState().NotBusy())
-        return;
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return;
-    if (edit == RichEditExpression_) {
-        switch (key) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Clear:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Escape:
-        case Qt::Key_Delete:
-            return;
-        default:
-            break;
-        }
-    }
-    AfficheOpArg(edit, edit->Text());
+    ArgumentHintKeyRelease(TypingAids, edit, event->key(), edit == RichEditExpression_);
 }
 
 void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)

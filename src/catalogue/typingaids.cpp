@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -462,6 +463,93 @@ void HoverOperatorDescription(TTypingAids &aids, TEntryRichEdit *edit, QPoint at
         delete shown.data();
     }
     *aids.HoverInfoWindow = nullptr;
+}
+
+bool CompletionKeyPress(TTypingAids &aids, TEntryRichEdit *edit, QKeyEvent *event, bool atEndOnly)
+{
+    // While the guided tour runs the aids rest and the key goes to the edit as usual.
+    if (!edit || !event || !hintOptions().BOPLISTHINT || !busyState().NotBusy() ||
+        (aids.TourRunning && aids.TourRunning()))
+        return false;
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+        return false;
+    QChar typed;
+    if (backspace) {
+        if (!*aids.CompletionList)
+            return false;
+    } else {
+        const QString text = event->text();
+        if (text.size() != 1 || text.at(0).unicode() < 33 || text.at(0).unicode() > 255)
+            return false;
+        typed = text.at(0);
+    }
+    QTextCursor c = edit->textCursor();
+    // At the very start of the text the key goes to the edit as it is.
+    if (c.selectionStart() == 0 && !(backspace && c.hasSelection()))
+        return false;
+    if (atEndOnly && c.selectionEnd() < edit->document()->characterCount() - 1)
+        return false;
+    if (backspace) {
+        // The key is applied first: the completion follows the text that is left.
+        if (c.hasSelection())
+            c.removeSelectedText();
+        else
+            c.deletePreviousChar();
+        edit->setTextCursor(c);
+        const int caret = edit->CaretPosition();
+        if (caret > 0)
+            ExtendText(aids, edit, edit->Text().left(caret) + QChar(8));
+        else
+            ShowCompletionList(aids, QStringList(), edit, 0, 0);
+        return true;
+    }
+    ExtendText(aids, edit, edit->Text().left(c.selectionStart()) + typed);
+    return true;
+}
+
+void ArgumentHintKeyRelease(TTypingAids &aids, TEntryRichEdit *edit, int key, bool editingKeysRest)
+{
+    if (!edit || !hintOptions().BOPARGHINT || !busyState().NotBusy())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return;
+    if (editingKeysRest) {
+        switch (key) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Clear:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            return;
+        default:
+            break;
+        }
+    }
+    ShowArgumentHint(aids, edit, edit->Text());
+}
+
+namespace {
+
+std::function<bool()> &guidedTourProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+} // namespace
+
+void SetGuidedTourProbe(std::function<bool()> probe)
+{
+    guidedTourProbe() = std::move(probe);
+}
+
+bool GuidedTourRunning()
+{
+    const std::function<bool()> &probe = guidedTourProbe();
+    return probe && probe();
 }
 
 } // namespace jorvane

@@ -13,6 +13,7 @@
 
 #include "language/analysishost.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace jorvane {
@@ -89,5 +90,22 @@ void CloseArgumentHint(TTypingAids &aids);
 void HoverOperatorDescription(TTypingAids &aids, TEntryRichEdit *edit, QPoint at, QPoint global);
 // The completion list is open and not closing.
 bool CompletionListOpen(const TTypingAids &aids);
+
+// ---- The keys of an entry edit, as every window hands them to its aids
+
+// A key pressed in edit, after the window's own key handling: the completion when BOPLISTHINT
+// is on, the program is not busy and the guided tour does not run, for a character from "!"
+// (33) up to 255, or Backspace while the completion list exists, with the caret past the start
+// of the text (atEndOnly: and the selection ending at the end of the text). True when the aids
+// took the key: the character was inserted, or the Backspace applied, here.
+bool CompletionKeyPress(TTypingAids &aids, TEntryRichEdit *edit, QKeyEvent *event, bool atEndOnly);
+// A key released in edit: the argument hint when BOPARGHINT is on and the program is not
+// busy. Enter never asks for it; with editingKeysRest neither do Backspace, Clear, Ctrl, Alt,
+// Esc and Delete.
+void ArgumentHintKeyRelease(TTypingAids &aids, TEntryRichEdit *edit, int key, bool editingKeysRest);
+
+// The calculator's guided tour, as the other windows' aids ask about it (false when no probe).
+void SetGuidedTourProbe(std::function<bool()> probe);
+bool GuidedTourRunning();
 
 } // namespace jorvane

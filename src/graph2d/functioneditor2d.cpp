@@ -203,6 +203,7 @@ void TFGraphiques::buildEditorControls()
     RichEditFonction->viewport()->installEventFilter(new EditorDropFilter(this, RichEditFonction));
     buildEditorMenu();
     BuildEntryViewPanels();
+    InitTypingAids();
 }
 
 // ---------------------------------------------------------------- keys
@@ -229,6 +230,11 @@ bool TFGraphiques::RichEditFonctionKeyEvent(QKeyEvent *event)
         RichEditFonction_OnKeyPress(13);
         return true;
     }
+    // A printable key (or a Backspace while the list is open) goes through the completion.
+    if (TypingAidsKeyPress(event)) {
+        UpdateCursorAndBlockPos(false);
+        return true;
+    }
     return false;
 }
 
@@ -253,12 +259,13 @@ bool TFGraphiques::RichEditFonction_KeyDown(int key)
     return RecallKeys.KeyDown(*RichEditFonction, key, haut->isEnabled(), bas->isEnabled(), actions);
 }
 
-void TFGraphiques::RichEditFonctionKeyUp(int)
+void TFGraphiques::RichEditFonctionKeyUp(int key)
 {
     if (!busyState().NotBusy())
         return;
     UpdateCursorAndBlockPos(false);
     MouseHintsAllowed = true;
+    TypingAidsKeyRelease(key);
 }
 
 void TFGraphiques::RichEditFonction_OnKeyPress(int key)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/typingaids.h"
 #include "common/planetypes.h"
 #include "drawing/baseobject.h"
 #include "drawing/drawinghost.h"
@@ -641,6 +642,31 @@ public:
     // View of all entries (entryview2d.cpp): its dock and splitter above the editor, the toggle.
     void BuildEntryViewPanels();
     void SpeedButtonOpenRichEditViewClick();
+
+    // ---- Completion, argument hint and operator hint of the function editor (typingaids2d.cpp)
+    // The editor's pop-ups, owned by the window and null when absent: the completion list of
+    // operator names, the argument hint of the call around the caret, the operator hint under
+    // the mouse (alive only while shown). The aids of catalogue/typingaids hold them.
+    class TOpPopupDownComboList *CompletionList = nullptr;
+    class TOperatorKeyboardInfoWindow *ArgumentHintWindow = nullptr;
+    class TOperatorInfoWindow *OperatorHintWindow = nullptr;
+    TTypingAids TypingAids;
+    // Connects the aids to the editor (end of the editor's construction).
+    void InitTypingAids();
+    // Completion of the name before the caret: data is the editor's text up to the caret
+    // followed by the typed character (inserted here), or by character 8 after a Backspace.
+    void ExtendText(TEntryRichEdit *editor, const QString &data);
+    // Shows, moves or closes the completion list under the word at the 1-based wordStart.
+    void AfficheOpPopupDownComboList(const QStringList &matches, TEntryRichEdit *editor,
+                                     int prefixLength, int wordStart);
+    // The argument hint of the call around the caret (text: the editor's whole text).
+    void AfficheOpArg(TEntryRichEdit *editor, const QString &text);
+    // The mouse over the editor (viewport and screen points): the operator hint under it.
+    void RichEditFonctionMouseMove(QPoint at, QPoint global);
+    // A key pressed in the editor after its key-down handling: true when the completion took
+    // it. A key released: the argument hint.
+    bool TypingAidsKeyPress(QKeyEvent *event);
+    void TypingAidsKeyRelease(int key);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

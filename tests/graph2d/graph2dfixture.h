@@ -19,6 +19,7 @@
 #include "language/memorise.h"
 #include "language/operatorstore.h"
 #include "operators/plottingstate.h"
+#include "settings/textoptions.h"
 #include "values/evalstate.h"
 
 class Graph2DFixture : public ::testing::Test {
@@ -38,12 +39,19 @@ protected:
         stopFlags().reset();
         graphParams().reset();
         graphParams().Initialize(GraphFontDefault(false));
+        // The editor's typing aids open pop-ups that run their own loops: off unless a test
+        // wants them.
+        hintOptions().reset();
+        hintOptions().BOPLISTHINT = false;
+        hintOptions().BOPARGHINT = false;
+        hintOptions().BOPHINT = false;
     }
     void TearDown() override
     {
         using namespace jorvane;
         setProgressHost(nullptr);
         setDialogs(nullptr);
+        hintOptions().reset();
         busyState().reset();
         options().reset();
         evalState().reset();
