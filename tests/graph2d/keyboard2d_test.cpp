@@ -379,6 +379,19 @@ TEST_F(Keyboard2DTest, TheCopiedGraphHasNoSelectionMarksAndTheSelectionComesBack
         }
         EXPECT_EQ(picture(), graphBefore);
         EXPECT_EQ(window->ImageGraphique->Picture, picture());
+        if (band) {
+            // The marching frame goes on from the repainted screen: one frame, not the one
+            // of before the copy left over, as after any repaint.
+            const int phase = band->FPhase;
+            band->TimerTick();
+            const QImage ticked = window->ImageGraphique->Picture.copy();
+            EXPECT_NE(ticked, picture());
+            window->RedrawObjects();
+            band->ClearRect();
+            band->FPhase = phase;
+            band->TimerTick();
+            EXPECT_EQ(window->ImageGraphique->Picture, ticked);
+        }
         window->SetGraphSelected(false);
     }
 }
