@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -102,6 +103,8 @@ protected:
     {
         const TGraphState2D &g = window->Core.Graph;
         auto o = std::make_unique<TSelectObject>(window, window->GraphBitmap());
+        // Its frame marches only when a test ticks it.
+        o->FTimer->setInterval(24 * 3600 * 1000);
         o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
         o->SetWorldRect(left, top, right, bottom);
         TSelectObject *made = o.get();
