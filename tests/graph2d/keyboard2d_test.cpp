@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/popupwindow.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
@@ -22,6 +23,7 @@
 #include "drawing/textobject.h"
 #include "graph2dfixture.h"
 #include "language/cfcompositehost.h"
+#include "platform/systemhelpers.h"
 
 using namespace jorvane;
 
@@ -280,6 +282,43 @@ TEST_F(Keyboard2DTest, KeysWithNothingSelectedAreConsumedAndChangeNothing)
     EXPECT_EQ(window->Core.RedrawsStarted, redraws);
     EXPECT_EQ(modified.count, 0);
     EXPECT_EQ(picture(), framed);
+}
+
+// F7, F8 and F9 take their capture only while the capture keys are on.
+TEST_F(Keyboard2DTest, CaptureKeysCaptureOnlyWhenTheyAreOn)
+{
+    struct FakeCapture final : ICaptureWindow {
+        std::vector<int> *keys;
+        explicit FakeCapture(std::vector<int> *k) : keys(k) {}
+        void CaptureForKey(int qtKey) override { keys->push_back(qtKey); }
+    };
+    std::vector<int> captured;
+    captureState().MakeCaptureWindow = [&captured] {
+        return std::unique_ptr<ICaptureWindow>(new FakeCapture(&captured));
+    };
+    bool on = false;
+    popupHooks().CaptureKeysEnabled = [&on] { return on; };
+    struct Case {
+        bool on;
+        Qt::Key key;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{false, Qt::Key_F7, {}},
+                          {true, Qt::Key_F7, {Qt::Key_F7}},
+                          {true, Qt::Key_F8, {Qt::Key_F8}},
+                          {true, Qt::Key_F9, {Qt::Key_F9}},
+                          {true, Qt::Key_F6, {}},
+                          {true, Qt::Key_Right, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.key));
+        captured.clear();
+        on = c.on;
+        pressOnReceiver(c.key);
+        EXPECT_EQ(captured, c.expected);
+        EXPECT_EQ(window->EditKeyReceiver->text(), QStringLiteral("*.*"));
+    }
+    popupHooks().CaptureKeysEnabled = nullptr;
+    captureState().reset();
 }
 
 TEST_F(Keyboard2DTest, KeysOfTheWindowItselfMoveTheSelectionToo)
