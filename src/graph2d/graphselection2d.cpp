@@ -4,6 +4,7 @@
 #include "graph2d/tfgraphiques.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "common/canvasprimitives.h"
@@ -15,6 +16,7 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
+#include "graph2d/eventhook2d.h"
 #include "graph2d/graphobjects2d.h"
 
 namespace jorvane {
@@ -37,7 +39,12 @@ protected:
         if (watched != receiver_)
             return false;
         switch (event->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(event);
+            int key = k->key();
+            window_->EditKeyReceiverKeyDown(receiver_, key, k->modifiers());
+            return true;
+        }
         case QEvent::KeyRelease:
         case QEvent::InputMethod:
             receiver_->deselect();
@@ -77,6 +84,19 @@ void TFGraphiques::buildKeyReceiver()
     // its tables go, so the receiver losing the focus then unselects nothing.
     KeyReceiverFilter = std::make_unique<TKeyReceiverFilter>(this, EditKeyReceiver);
     EditKeyReceiver->installEventFilter(KeyReceiverFilter.get());
+    // Keys aimed at the window itself, none of its controls having the focus, go the same
+    // way; keys that a control let pass up to the window are not its own.
+    new TEventHook(this, [this](QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        QWidget *focused = focusWidget();
+        if (focused != nullptr && focused != this)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        int key = k->key();
+        EditKeyReceiverKeyDown(this, key, k->modifiers());
+        return true;
+    });
 }
 
 void TFGraphiques::SetEditKeyReceiverFocused()

@@ -292,6 +292,17 @@ public:
     void SetEditKeyReceiverFocused();
     void EditKeyReceiverExit();
     void UnSelectGraph();
+    // The receiver's and the window's keys (keyboard2d.cpp): an arrow key (Qt key code) moves
+    // every selected object one pixel; F7, F8, F9 take screen captures when the capture keys
+    // are on. Every key is consumed: key becomes 0.
+    void EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+    // One pixel step of an object for an arrow key, committed at once.
+    void MoveSelectedObjectByKey(TBaseGraphObject *object, int key);
+    // "Copier le graphique": the picture without selection marks or graph frame put on the
+    // clipboard, then the selection as it was.
+    void CopierLeGraphiqueClick();
+    // The picture of the image on the clipboard; false without a clipboard or a picture.
+    static bool ImageGraphiqueCopyToClipBoard(const TGraphImage *image);
 
     // ---- Drivers (toolcodes2d.cpp)
     // Arms the tool of that code as its tool-bar item would; false when no item has the code.

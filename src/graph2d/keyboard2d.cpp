@@ -1,0 +1,189 @@
+// The keys of the 2D window's key receiver (arrow keys move the selected drawing objects one
+// pixel at a time) and the copy of the graph to the clipboard, taken without any selection
+// mark so that the copied picture is clean.
+#include "graph2d/tfgraphiques.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <vector>
+
+#include "controls/popupwindow.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
+#include "drawing/textobject.h"
+#include "platform/objectclipboard.h"
+#include "platform/systemhelpers.h"
+
+namespace jorvane {
+
+namespace {
+
+bool isArrowKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
+           key == Qt::Key_Down;
+}
+
+// The pixel step of an arrow key, vertical steps counted upwards as the objects count them.
+TPoint arrowStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return TPoint{-1, 0};
+    case Qt::Key_Right: return TPoint{1, 0};
+    case Qt::Key_Up: return TPoint{0, 1};
+    case Qt::Key_Down: return TPoint{0, -1};
+    default: return TPoint{0, 0};
+    }
+}
+
+template <typename List> bool anySelected(const List &list)
+{
+    for (const auto &o : list)
+        if (o->IsSelect)
+            return true;
+    return false;
+}
+
+template <typename List> std::vector<char> selectionOf(const List &list)
+{
+    std::vector<char> marks;
+    marks.reserve(list.size());
+    for (const auto &o : list)
+        marks.push_back(o->IsSelect ? 1 : 0);
+    return marks;
+}
+
+// Puts the remembered marks back on the objects still at their places.
+template <typename List> void restoreSelection(List &list, const std::vector<char> &marks)
+{
+    for (size_t i = 0; i < list.size() && i < marks.size(); ++i)
+        list[i]->IsSelect = marks[i] != 0;
+}
+
+} // namespace
+
+void TFGraphiques::MoveSelectedObjectByKey(TBaseGraphObject *object, int key)
+{
+    if (object == nullptr || !isArrowKey(key))
+        return;
+    const TPoint d = arrowStep(key);
+    switch (object->GraphObjectType) {
+    case gotTextObject: {
+        auto *o = static_cast<TTextObject *>(object);
+        o->SetPixelOffsets(d.X, d.Y);
+        o->ApplyPendingOffsets();
+        break;
+    }
+    case gotArrowObject: {
+        auto *o = static_cast<TArrowObject *>(object);
+        o->SetPixelOffsets(d.X, d.Y, d.X, d.Y);
+        o->ApplyPendingOffsets();
+        break;
+    }
+    case gotBitMapObject:
+    case gotGroupObject:
+    case gotSelectObject: {
+        // A group passes the move on to its members and fits its frame again.
+        auto *o = static_cast<TBitMapObject *>(object);
+        o->SetPixelOffsets(d.X, d.Y, d.X, d.Y);
+        o->ApplyRotation();
+        break;
+    }
+    }
+}
+
+void TFGraphiques::EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    (void)sender;
+    (void)shift;
+    if ((key == Qt::Key_F7 || key == Qt::Key_F8 || key == Qt::Key_F9) &&
+        popupHooks().CaptureKeysEnabled && popupHooks().CaptureKeysEnabled())
+        CaptureScreenKey(key);
+
+    TGraphObjectTables &t = ObjectTables();
+    TSelectObject *band = t.SelectObject.get();
+    const bool bandSelected = band != nullptr && band->IsSelect;
+    const bool any = anySelected(t.TextObjects) || anySelected(t.GroupObjects) ||
+                     anySelected(t.BitMapObjects) || anySelected(t.ArrowObjects) ||
+                     bandSelected;
+    // Never while the mouse drags: the drag holds its own pending moves on the objects.
+    if (any && isArrowKey(key) && !MouseDragging) {
+        for (const auto &o : t.TextObjects)
+            if (o->IsSelect)
+                MoveSelectedObjectByKey(o.get(), key);
+        for (const auto &o : t.GroupObjects)
+            if (o->IsSelect)
+                MoveSelectedObjectByKey(o.get(), key);
+        for (const auto &o : t.BitMapObjects)
+            if (o->IsSelect)
+                MoveSelectedObjectByKey(o.get(), key);
+        bool lineMoved = false;
+        for (const auto &o : t.ArrowObjects)
+            if (o->IsSelect) {
+                MoveSelectedObjectByKey(o.get(), key);
+                lineMoved = true;
+            }
+        if (bandSelected)
+            MoveSelectedObjectByKey(band, key);
+        // Fill zones bounded by a moved line are filled again, as after a drag of the line.
+        RedrawObjects(lineMoved);
+    }
+    key = 0;
+    if (EditKeyReceiver) {
+        EditKeyReceiver->deselect();
+        EditKeyReceiver->setCursorPosition(0);
+    }
+}
+
+bool TFGraphiques::ImageGraphiqueCopyToClipBoard(const TGraphImage *image)
+{
+    if (image == nullptr || image->Picture.isNull())
+        return false;
+    return PutPictureOnClipboard(image->Picture);
+}
+
+void TFGraphiques::CopierLeGraphiqueClick()
+{
+    TGraphObjectTables &t = ObjectTables();
+    const std::vector<char> groups = selectionOf(t.GroupObjects);
+    const std::vector<char> shapes = selectionOf(t.BitMapObjects);
+    const std::vector<char> arrows = selectionOf(t.ArrowObjects);
+    const std::vector<char> texts = selectionOf(t.TextObjects);
+    const bool any = anySelected(t.GroupObjects) || anySelected(t.BitMapObjects) ||
+                     anySelected(t.ArrowObjects) || anySelected(t.TextObjects);
+    TSelectObject *band = t.SelectObject.get();
+    const bool bandSelected = band != nullptr && band->IsSelect;
+
+    // Hidden first: a rubber band unselected with its frame running would leave the tables
+    // at its next tick.
+    if (band)
+        band->SetFrameHidden(true);
+    UnSelectImageObjectsWithoutDrawing();
+    const bool graphSelected = GraphSelectedFlag;
+    GraphSelectedFlag = false;
+
+    const bool redraw = band != nullptr || any || graphSelected;
+    if (redraw)
+        RedrawObjects(false, false); // the image takes the clean picture
+    ImageGraphiqueCopyToClipBoard(ImageGraphique);
+    TBSubMenuItemEditionPopup();
+
+    restoreSelection(t.GroupObjects, groups);
+    restoreSelection(t.BitMapObjects, shapes);
+    restoreSelection(t.ArrowObjects, arrows);
+    restoreSelection(t.TextObjects, texts);
+    // The rubber band only when it is still the window's (the redraw lets events through).
+    if (band && t.SelectObject.get() == band) {
+        band->SetIsSelect(bandSelected);
+        band->SetFrameHidden(false);
+    }
+    GraphSelectedFlag = graphSelected;
+    if (redraw)
+        RedrawObjects();
+}
+
+} // namespace jorvane
