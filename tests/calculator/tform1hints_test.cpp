@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "../support/popupsteps.h"
 #include "catalogue/infowindow.h"
 #include "catalogue/keyboardinfowindow.h"
 #include "catalogue/typingaids.h"
@@ -48,7 +49,7 @@ void release(QWidget *w, QChar c)
 
 class TypingAidsTest : public CalculatorWindowFixture {
 protected:
-    using Steps = std::vector<std::function<void()>>;
+    using Steps = PopupSteps;
 
     void SetUp() override
     {
@@ -79,43 +80,14 @@ protected:
     // next steps run inside that loop. The pop-ups still open at the end are closed.
     void run(Steps steps)
     {
-        auto all = std::make_shared<Steps>(std::move(steps));
-        auto index = std::make_shared<std::size_t>(0);
-        auto next = std::make_shared<std::function<void()>>();
-        QEventLoop loop;
-        bool done = false;
-        QPointer<TForm1> f(form.get());
-        std::weak_ptr<std::function<void()>> weakNext = next;
-        *next = [all, index, weakNext, &loop, &done, f] {
-            if (*index >= all->size()) {
-                closePopups(f);
-                done = true;
-                loop.quit();
-                return;
-            }
-            const std::function<void()> step = (*all)[(*index)++];
-            if (auto n = weakNext.lock())
-                QTimer::singleShot(0, *n);
-            step();
-        };
-        QTimer::singleShot(0, *next);
-        if (!done)
-            loop.exec();
-        QCoreApplication::processEvents();
+        QPointer<TForm1> w(form.get());
+        RunPopupSteps(std::move(steps), [w] { closePopups(w); });
     }
 
-    static void closePopups(TForm1 *f)
+    static void closePopups(TForm1 *w)
     {
-        if (!f)
-            return;
-        if (f->CompletionList)
-            QCoreApplication::postEvent(f->CompletionList, new QCloseEvent);
-        if (f->ArgumentHintWindow) {
-            f->ArgumentHintWindow->CloseInfo(true);
-            QCoreApplication::postEvent(f->ArgumentHintWindow, new QCloseEvent);
-        }
-        if (f->HoverInfoWindow)
-            QCoreApplication::postEvent(f->HoverInfoWindow, new QEvent(CloseInfoEventType));
+        if (w)
+            ClosePopups(w->CompletionList, w->ArgumentHintWindow, w->HoverInfoWindow);
     }
 
     QStringList listItems() const

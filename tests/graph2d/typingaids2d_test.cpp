@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/popupsteps.h"
 #include "catalogue/infowindow.h"
 #include "catalogue/keyboardinfowindow.h"
 #include "catalogue/typingaids.h"
@@ -67,7 +68,7 @@ QStringList tableNamesBeginningWith(const QString &prefix)
 
 class TypingAids2DTest : public Graph2DWindowFixture {
 protected:
-    using Steps = std::vector<std::function<void()>>;
+    using Steps = PopupSteps;
 
     void SetUp() override
     {
@@ -106,43 +107,14 @@ protected:
     // next steps run inside that loop. The pop-ups still open at the end are closed.
     void run(Steps steps)
     {
-        auto all = std::make_shared<Steps>(std::move(steps));
-        auto index = std::make_shared<std::size_t>(0);
-        auto next = std::make_shared<std::function<void()>>();
-        QEventLoop loop;
-        bool done = false;
         QPointer<TFGraphiques> w(window);
-        std::weak_ptr<std::function<void()>> weakNext = next;
-        *next = [all, index, weakNext, &loop, &done, w] {
-            if (*index >= all->size()) {
-                closePopups(w);
-                done = true;
-                loop.quit();
-                return;
-            }
-            const std::function<void()> step = (*all)[(*index)++];
-            if (auto n = weakNext.lock())
-                QTimer::singleShot(0, *n);
-            step();
-        };
-        QTimer::singleShot(0, *next);
-        if (!done)
-            loop.exec();
-        QCoreApplication::processEvents();
+        RunPopupSteps(std::move(steps), [w] { closePopups(w); });
     }
 
     static void closePopups(TFGraphiques *w)
     {
-        if (!w)
-            return;
-        if (w->CompletionList)
-            QCoreApplication::postEvent(w->CompletionList, new QCloseEvent);
-        if (w->ArgumentHintWindow) {
-            w->ArgumentHintWindow->CloseInfo(true);
-            QCoreApplication::postEvent(w->ArgumentHintWindow, new QCloseEvent);
-        }
-        if (w->OperatorHintWindow)
-            QCoreApplication::postEvent(w->OperatorHintWindow, new QEvent(CloseInfoEventType));
+        if (w)
+            ClosePopups(w->CompletionList, w->ArgumentHintWindow, w->OperatorHintWindow);
     }
 
     QStringList listItems() const
