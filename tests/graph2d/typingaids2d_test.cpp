@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/popupsteps.h"
+#include "../support/typedkeys.h"
 #include "catalogue/infowindow.h"
 #include "catalogue/keyboardinfowindow.h"
 #include "catalogue/typingaids.h"
@@ -27,25 +28,14 @@ using namespace jorvane;
 
 namespace {
 
-int keyOf(QChar c)
-{
-    if (c.unicode() >= 'a' && c.unicode() <= 'z')
-        return Qt::Key_A + (c.unicode() - 'a');
-    if (c.unicode() >= 0x20 && c.unicode() <= 0xFF)
-        return c.toUpper().unicode(); // Qt's key codes of Latin-1
-    return Qt::Key_unknown;
-}
-
 void press(QWidget *w, QChar c)
 {
-    QKeyEvent e(QEvent::KeyPress, keyOf(c), Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &e);
+    PressChar(w, c);
 }
 
 void release(QWidget *w, QChar c)
 {
-    QKeyEvent e(QEvent::KeyRelease, keyOf(c), Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &e);
+    ReleaseChar(w, c);
 }
 
 void keyClick(QWidget *w, int key, const QString &text)
