@@ -22,4 +22,69 @@ TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode)
     return item;
 }
 
+int ItemTag(const QAction *item)
+{
+    if (!item)
+        return 0;
+    if (auto *t = dynamic_cast<const TToolbarItem *>(item))
+        return t->Tag;
+    return item->property("Tag").toInt();
+}
+
+void SetItemTag(QAction *item, int tag)
+{
+    if (!item)
+        return;
+    if (auto *t = dynamic_cast<TToolbarItem *>(item))
+        t->Tag = tag;
+    else
+        item->setProperty("Tag", tag);
+}
+
+int ItemImageIndex(const QAction *item)
+{
+    if (!item)
+        return -1;
+    if (auto *t = dynamic_cast<const TToolbarItem *>(item))
+        return t->ImageIndex;
+    const QVariant v = item->property("ImageIndex");
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void SetItemImageIndex(QAction *item, int imageIndex)
+{
+    if (!item)
+        return;
+    if (auto *t = dynamic_cast<TToolbarItem *>(item))
+        t->ImageIndex = imageIndex;
+    else
+        item->setProperty("ImageIndex", imageIndex);
+}
+
+void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup)
+{
+    if (!item || !templ)
+        return;
+    QObject::connect(item, &QMenu::aboutToShow, item, [item, templ, onPopup] {
+        if (onPopup)
+            onPopup(item);
+        // The template's current items replace those shown last time.
+        for (QAction *a : item->actions())
+            item->removeAction(a);
+        item->addActions(templ->actions());
+    });
+}
+
+QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, QMenu *templ,
+                    std::function<void(QMenu *item)> onPopup)
+{
+    auto *item = new QMenu(caption, parent);
+    item->setObjectName(name);
+    item->menuAction()->setObjectName(name);
+    if (parent)
+        parent->addMenu(item);
+    LinkSubitems(item, templ, std::move(onPopup));
+    return item;
+}
+
 } // namespace jorvane

@@ -2,6 +2,7 @@
 // Items of the pop-up lists of the tool bars (the pattern lists among them): an action with a
 // tag, an image index and the two options that make it look like a tool-bar button.
 #include <QAction>
+#include <functional>
 
 class QMenu;
 
@@ -24,5 +25,22 @@ public:
 // the submenu. Mode 0 adds both options, 2 adds tboToolbarStyle and removes tboToolbarSize,
 // 1 removes both; other modes leave the options as created.
 TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode);
+
+// The tag and image index of any item: the fields of a TToolbarItem, else properties of the
+// action (a submenu's item is its menuAction()). Unset: tag 0, image index -1.
+int ItemTag(const QAction *item);
+void SetItemTag(QAction *item, int tag);
+int ItemImageIndex(const QAction *item);
+void SetItemImageIndex(QAction *item, int imageIndex);
+
+// A menu item that shows the items of a template menu as its own sub-items: the same actions,
+// so check marks, visibility and handlers are shared by every item linked to the template.
+// The new submenu is added to parent (captioned caption, named name); each time it opens,
+// onPopup runs first (it may rebuild the template and record the item as its target), then the
+// submenu takes the template's current items. Returns the item's own submenu.
+QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, QMenu *templ,
+                    std::function<void(QMenu *item)> onPopup = {});
+// The same for a submenu that exists already (it is emptied at each opening).
+void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup = {});
 
 } // namespace jorvane

@@ -464,6 +464,7 @@ void TFGraphiques::buildControls()
     connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
     buildDrawingTools();
     buildOrderControls();
+    buildGraphMenus();
 }
 
 void TFGraphiques::onCreate()

@@ -36,6 +36,7 @@ class QTimer;
 class QToolBar;
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QPrinter;
 class QToolButton;
 
@@ -575,7 +576,7 @@ public:
     void CommitDomainEdits() override {}
     void DropUnkeptObjects() override {}
     void Redraw() override;
-    void RebuildFunctionMenus() override {}
+    void RebuildFunctionMenus() override; // functionmenus2d.cpp
 
     // ---- IFunctionOwner
     TFunctionOwnerKind OwnerKind() const override { return fokGraph2D; }
@@ -678,6 +679,87 @@ public:
     // it. A key released: the argument hint.
     bool TypingAidsKeyPress(QKeyEvent *event);
     void TypingAidsKeyRelease(int key);
+
+
+    // ---- Containers of the graph menus (graphmenus2d.cpp): the tool bar "Outils graphique",
+    // the graph popup and the menus of the menu bar that the builders below fill.
+    QToolBar *TBToolbarOutilsGraphique = nullptr;   // "Outils graphique"
+    QMenu *TBItemToolsColorsGraph = nullptr;        // "Couleurs, épaisseurs"
+    QMenu *TBItemToolsLabelsGraph = nullptr;        // "Graduations, étiquettes"
+    QMenu *TBSubmenuItemPopup = nullptr;            // the graph popup (shown by the graph's clicks)
+    QMenu *TBSubMenuItemFile = nullptr;             // "&Fichier"
+    QMenu *TBSubMenuItemOutils = nullptr;           // "O&utils"
+    QMenu *TBSubmenuItemMenuColorsGraph = nullptr;  // "&Couleurs et épaisseurs..."
+    QMenu *TBSubMenuItemHelp = nullptr;             // "&?"
+    // Hidden tool bar that holds the shared template submenus (palette, thickness, ...).
+    QToolBar *TBToolbarTemplates = nullptr;
+    void buildGraphMenus();
+
+    // ---- Colour palette and colour targets (colormenus2d.cpp)
+    QMenu *TBSubmenuItemCol = nullptr; // the palette template ("Col")
+    QAction *PopupTargetItem = nullptr; // the colour item whose palette opened last
+    QList<QImage> TBImageListColors;    // 12 x 12 swatches, palette order, then foreign colours
+    void MakeTToolBarColors();
+    void TBToolBarColorsBeforePopup(QAction *target, TColor color);
+    void TBSubmenuItemCOLXXXPopup(QAction *sender);
+    void TToolBarSubColorItemClick(QAction *sender);
+    void TBItemAutresCouleursClick();
+    void TBItemDegradesTexturesClick();
+    void MakeTBImageListAutresCouleurs();
+    void buildColorMenus();
+
+    // ---- Thickness, line-style, dash-cap, grid and graduation items (thicknessmenus2d.cpp)
+    QMenu *TBSubmenuItemThickness = nullptr; // "T"
+    QMenu *TBSubmenuItemLineStyle = nullptr; // "linestyle"
+    QMenu *TBSubmenuItemDashCap = nullptr;   // "dashcap"
+    QMenu *TBSubmenuItemGrad = nullptr;      // "Grad"
+    QAction *ThicknessTargetItem = nullptr;
+    QAction *LineStyleTargetItem = nullptr;
+    QAction *DashCapTargetItem = nullptr;
+    QAction *GraduationTargetItem = nullptr;
+    QList<QImage> TBImageListEpaisseurs;   // 100 x 12, widths 1 .. 9 with text
+    QList<QImage> TBImageListColThickFunc; // one icon per function, then the x and y axis icons
+    QPoint GraphPopupPoint;                // where the graph popup opened last (screen)
+    void MakeTBToolBarEpaisseurs();
+    void MakeTBToolBarLineStyle();
+    void MakeTBToolBarDashCap();
+    void MakeTToolBarAxesColThick();
+    void TBToolBarEpaisseursBeforePopup(QAction *target, int width);
+    void TBToolBarLineStyleBeforePopup(QAction *target, int style);
+    void TBToolBarDashCapBeforePopup(QAction *target, int cap);
+    void TBToolBarGraduationsBeforePopup(QAction *target, int type);
+    void TBSubmenuItemEPAISSXXXPopup(QAction *sender);
+    // A line of the pen's width w as w one-pixel lines centred on from (extra line below or
+    // to the right for an even width); nothing when w <= 0.
+    static void RectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horizontal);
+    static void DrawThicknessIcon(QImage &bitmap, int width, TColor color, bool withText);
+    // Returns the background (transparent) colour it chose, not c and none of avoid.
+    static TColor DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color,
+                                            const std::vector<TColor> &avoid);
+    void buildThicknessMenus();
+
+    // ---- Cursors of the drawing tools (cursors2d.cpp)
+    // Builds and registers the cursors of every tool icon (main window, once).
+    void MakeInsertCursors();
+
+    // ---- Function attribute menus (functionmenus2d.cpp)
+    QMenu *TBSubmenuItemFunctions = nullptr; // "Fonctions" of "Couleurs, épaisseurs"
+    void MakeTToolBarFunctions(QMenu *container);
+    void MakeTToolBarSupprFunctions(QMenu *container);
+    void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
+    void buildFunctionMenus();
+
+    // ---- Menus of the window: files, operators, zoom, help, tool windows, entry font
+    // (commandmenus2d.cpp, toolwindows2d.cpp)
+    // The colours tool window of this window, refreshed (AllRefresh then its palette) when it
+    // exists; the labels tool window (UpdateAllComponent) when it is visible.
+    void RefreshColorsToolWindow();
+    void RefreshLabelsToolWindow();
+    void buildCommandMenus();
+
+    // ---- Constants, parameters and tables (tables2d.cpp)
+    void ModifyFCompositeParam(int index, QPoint position);
+    void buildTableMenus();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

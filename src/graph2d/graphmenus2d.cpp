@@ -1,0 +1,68 @@
+// The containers of the 2D window's graph menus: the tool bar "Outils graphique" with its
+// "Couleurs, épaisseurs" and "Graduations, étiquettes" menus, the graph popup, the menus of the
+// menu bar, and the hidden tool bar that keeps the template submenus. The builders of the
+// palette, the thickness and style items, the function menus, the commands and the table
+// items fill them, in that order.
+#include "graph2d/tfgraphiques.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace jorvane {
+
+namespace {
+
+QMenu *namedMenu(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+} // namespace
+
+void TFGraphiques::buildGraphMenus()
+{
+    TBToolbarTemplates = new QToolBar(QStringLiteral("Modèles"), this);
+    TBToolbarTemplates->setObjectName(QStringLiteral("TBToolbarTemplates"));
+    TBToolbarTemplates->hide();
+
+    TBToolbarOutilsGraphique = addToolBar(QStringLiteral("Outils graphique"));
+    TBToolbarOutilsGraphique->setObjectName(QStringLiteral("TBToolbarOutilsGraphique"));
+    TBItemToolsColorsGraph = namedMenu(QStringLiteral("TBItemToolsColorsGraph"),
+                                       QStringLiteral("Couleurs, épaisseurs"), this);
+    TBItemToolsLabelsGraph = namedMenu(QStringLiteral("TBItemToolsLabelsGraph"),
+                                       QStringLiteral("Graduations, étiquettes"), this);
+    for (QMenu *m : {TBItemToolsColorsGraph, TBItemToolsLabelsGraph}) {
+        TBToolbarOutilsGraphique->addAction(m->menuAction());
+        if (auto *b = qobject_cast<QToolButton *>(TBToolbarOutilsGraphique->widgetForAction(m->menuAction())))
+            b->setPopupMode(QToolButton::InstantPopup);
+    }
+
+    TBSubmenuItemPopup = namedMenu(QStringLiteral("TBSubmenuItemPopup"), QStringLiteral("Popup"), this);
+
+    // "&Fichier" comes first in the menu bar, "&?" last.
+    TBSubMenuItemFile = namedMenu(QStringLiteral("TBSubMenuItemFile"), QStringLiteral("&Fichier"), this);
+    const QList<QAction *> bar = menuBar()->actions();
+    menuBar()->insertMenu(bar.isEmpty() ? nullptr : bar.first(), TBSubMenuItemFile);
+    TBSubMenuItemOutils = namedMenu(QStringLiteral("TBSubMenuItemOutils"), QStringLiteral("O&utils"), this);
+    menuBar()->addMenu(TBSubMenuItemOutils);
+    TBSubmenuItemMenuColorsGraph = namedMenu(QStringLiteral("TBSubmenuItemMenuColorsGraph"),
+                                             QStringLiteral("&Couleurs et épaisseurs..."), this);
+    TBSubMenuItemOutils->addMenu(TBSubmenuItemMenuColorsGraph);
+    TBSubMenuItemHelp = namedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
+    menuBar()->addMenu(TBSubMenuItemHelp);
+
+    buildColorMenus();
+    buildThicknessMenus();
+    buildFunctionMenus();
+    buildCommandMenus();
+    buildTableMenus();
+    if (!clone_)
+        MakeInsertCursors();
+}
+
+} // namespace jorvane
