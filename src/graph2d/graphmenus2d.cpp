@@ -43,6 +43,15 @@ void TFGraphiques::buildGraphMenus()
     }
 
     TBSubmenuItemPopup = namedMenu(QStringLiteral("TBSubmenuItemPopup"), QStringLiteral("Popup"), this);
+    TBSubmenuItemPopupAxeX = namedMenu(QStringLiteral("TBSubmenuItemPopupAxeX"), QStringLiteral("Axe X"), this);
+    TBSubmenuItemPopupAxeY = namedMenu(QStringLiteral("TBSubmenuItemPopupAxeY"), QStringLiteral("Axe Y"), this);
+    TBSubmenuItemReperesAxeX = namedMenu(QStringLiteral("TBSubmenuItemReperesAxeX"),
+                                         QStringLiteral("Graduations axe X"), this);
+    TBSubmenuItemReperesAxeY = namedMenu(QStringLiteral("TBSubmenuItemReperesAxeY"),
+                                         QStringLiteral("Graduations axe Y"), this);
+    for (QMenu *m : {TBSubmenuItemReperesAxeX, TBSubmenuItemReperesAxeY, TBSubmenuItemPopupAxeX,
+                     TBSubmenuItemPopupAxeY})
+        TBSubmenuItemPopup->addMenu(m);
 
     // "&Fichier" comes first in the menu bar, "&?" last.
     TBSubMenuItemFile = namedMenu(QStringLiteral("TBSubMenuItemFile"), QStringLiteral("&Fichier"), this);

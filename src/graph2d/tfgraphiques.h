@@ -687,6 +687,12 @@ public:
     QMenu *TBItemToolsColorsGraph = nullptr;        // "Couleurs, épaisseurs"
     QMenu *TBItemToolsLabelsGraph = nullptr;        // "Graduations, étiquettes"
     QMenu *TBSubmenuItemPopup = nullptr;            // the graph popup (shown by the graph's clicks)
+    // Its axis and graduation submenus: the colour item first (palette), then thickness and
+    // graduation items (thickness builder).
+    QMenu *TBSubmenuItemPopupAxeX = nullptr;        // "Axe X"
+    QMenu *TBSubmenuItemPopupAxeY = nullptr;        // "Axe Y"
+    QMenu *TBSubmenuItemReperesAxeX = nullptr;      // "Graduations axe X"
+    QMenu *TBSubmenuItemReperesAxeY = nullptr;      // "Graduations axe Y"
     QMenu *TBSubMenuItemFile = nullptr;             // "&Fichier"
     QMenu *TBSubMenuItemOutils = nullptr;           // "O&utils"
     QMenu *TBSubmenuItemMenuColorsGraph = nullptr;  // "&Couleurs et épaisseurs..."
