@@ -165,6 +165,12 @@ void TFGraphiques::buildEditorControls()
     TBItemEffacerEntreesToutes = item(TBSubmenuItemEffacerEntrees, "TBItemEffacerEntreesToutes",
                                       QStringLiteral("effacer toutes les entrées"));
     edit->addMenu(TBSubmenuItemEffacerEntrees);
+    edit->addSeparator();
+    TBItemCopierLeGraphique = item(edit, "TBItemCopierLeGraphique", QStringLiteral("Copier le &graphique"));
+    TBItemCopierLeGraphiqueToolBar = new QAction(QStringLiteral("Copier le graphique"), this);
+    TBItemCopierLeGraphiqueToolBar->setObjectName(QStringLiteral("TBItemCopierLeGraphiqueToolBar"));
+    for (QAction *a : {TBItemCopierLeGraphique, TBItemCopierLeGraphiqueToolBar})
+        connect(a, &QAction::triggered, this, [this] { CopierLeGraphiqueClick(); });
     TBItemSuivant = new QAction(QStringLiteral("I&llustration suivante"), this);
     TBItemSuivant->setObjectName(QStringLiteral("TBItemSuivant"));
     TBItemPrintEntriesToolBar = new QAction(QStringLiteral("&Imprimer les entrées..."), this);
@@ -172,6 +178,7 @@ void TFGraphiques::buildEditorControls()
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
         bar->addAction(TBItemSuivant);
         bar->addAction(TBItemPrintEntriesToolBar);
+        bar->addAction(TBItemCopierLeGraphiqueToolBar);
     }
     TBItemSuivant->setVisible(false);
     // Nothing to recall, erase, print or view before the first entry.

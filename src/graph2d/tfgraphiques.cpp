@@ -1,4 +1,5 @@
 #include "graph2d/tfgraphiques.h"
+
 #include "catalogue/examplemode.h"
 #include "catalogue/examplewindow.h"
 #include "catalogue/padwindows.h"
@@ -25,6 +26,8 @@
 
 #include "catalogue/operatorpads.h"
 #include "catalogue/virtualkeyboard.h"
+#include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
 #include "common/canvasprimitives.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -729,6 +732,10 @@ void TFGraphiques::OnPaint()
         return;
     if (!MouseDragging) {
         ImageGraphique->Picture = Core.Plot.GraphBitmap.copy();
+        // A fresh picture holds no marching frame: the rubber band's next tick must not
+        // invert the one it drew on the picture before.
+        if (TSelectObject *band = ObjectTables().SelectObject.get())
+            band->ClearRect();
         ImageGraphique->update();
         return;
     }

@@ -302,6 +302,8 @@ public:
     // "Copier le graphique": the picture without selection marks or graph frame put on the
     // clipboard, then the selection as it was.
     void CopierLeGraphiqueClick();
+    QAction *TBItemCopierLeGraphique = nullptr;        // "Copier le &graphique" (Edit menu)
+    QAction *TBItemCopierLeGraphiqueToolBar = nullptr; // "Copier le graphique" (tool bar)
     // The picture of the image on the clipboard; false without a clipboard or a picture.
     static bool ImageGraphiqueCopyToClipBoard(const TGraphImage *image);
 

@@ -429,7 +429,6 @@ TEST_F(Keyboard2DTest, TheCopiedGraphHasNoSelectionMarksAndTheSelectionComesBack
             const QImage ticked = window->ImageGraphique->Picture.copy();
             EXPECT_NE(ticked, picture());
             window->RedrawObjects();
-            band->ClearRect();
             band->FPhase = phase;
             band->TimerTick();
             EXPECT_EQ(window->ImageGraphique->Picture, ticked);
@@ -446,12 +445,13 @@ TEST_F(Keyboard2DTest, CopyWithNothingSelectedTakesTheShownPictureAsItIs)
     window->ImageGraphique->Picture.setPixel(7, 9, qRgb(0, 0, 255));
     const QImage shown = window->ImageGraphique->Picture.copy();
     const int64_t redraws = window->Core.RedrawsStarted;
-    QGuiApplication::clipboard()->clear();
-
-    window->CopierLeGraphiqueClick();
-
-    EXPECT_EQ(window->Core.RedrawsStarted, redraws);
-    EXPECT_EQ(rgb(QGuiApplication::clipboard()->image()), rgb(shown));
+    // The Edit menu's item and the tool bar's do the same.
+    for (QAction *item : {window->TBItemCopierLeGraphique, window->TBItemCopierLeGraphiqueToolBar}) {
+        QGuiApplication::clipboard()->clear();
+        item->trigger();
+        EXPECT_EQ(window->Core.RedrawsStarted, redraws);
+        EXPECT_EQ(rgb(QGuiApplication::clipboard()->image()), rgb(shown));
+    }
 }
 
 } // namespace
