@@ -34,6 +34,17 @@ void TForm1::InitConstantsAndDescription()
             if (TFGraphiques *w = FGraphiques())
                 w->SubItemModifyConsClick(item);
         });
+    // The stored tables' items are viewed or saved by the 2D window's handlers.
+    if (TBSubmenuItemVisuTable)
+        connect(TBSubmenuItemVisuTable, &QMenu::triggered, this, [](QAction *item) {
+            if (TFGraphiques *w = FGraphiques())
+                w->VisualiserTableau(item);
+        });
+    if (TBSubmenuItemTabSave)
+        connect(TBSubmenuItemTabSave, &QMenu::triggered, this, [](QAction *item) {
+            if (TFGraphiques *w = FGraphiques())
+                w->EnregistrerTableau(item);
+        });
 }
 
 void TForm1::MyActionDescriptionClick(QObject *sender)

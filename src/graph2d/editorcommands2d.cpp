@@ -28,6 +28,7 @@
 #include "controls/operatorwordfinder.h"
 #include "graph2d/containfunction.h"
 #include "graph2d/functioneditor2d.h"
+#include "graph2d/tabledialogs2d.h"
 #include "language/cfcompositehost.h"
 #include "language/operatorexamples.h"
 #include "language/oplookup.h"
@@ -113,7 +114,6 @@ void TFGraphiques::buildEditorMenu()
         connect(a, &QAction::triggered, this, [this, a] { TBItemExempleClick(a); });
     connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
     connect(TBItemModifyCons, &QAction::triggered, this, &TFGraphiques::TBItemModifyConsClick);
-    connect(TBItemDecrire, &QAction::triggered, this, [this] { DescribeStoredOperator(this, PopupOperatorName); });
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEditFonction, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { RichEditFonctionMouseDown(at); });
@@ -190,6 +190,8 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
                 a->setVisible(true);
                 a->setEnabled(true);
             }
+            // The viewer is offered once it exists.
+            TBItemVisuTable->setEnabled(bool(tableViewerDialogFactory()));
         } else if (kind == 8) {
             PopupConstantName = name;
             TBItemModifyCons->setText(QStringLiteral("modifier la valeur de la constante ") + name);

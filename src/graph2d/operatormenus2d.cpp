@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "controls/entryrichedit.h"
+#include "graph2d/tabledialogs2d.h"
 #include "language/analysishost.h"
 #include "language/opnametext.h"
 #include "language/operatorstore.h"
@@ -97,7 +98,7 @@ void TFGraphiques::buildOperatorMenus()
     TBSubmenuItemModifyCons = m->addMenu(QStringLiteral("Modifier la v&aleur d'une constante"));
     TBSubmenuItemModifyCons->setObjectName(QStringLiteral("TBSubmenuItemModifyCons"));
     connect(TBSubmenuItemModifyCons, &QMenu::triggered, this, &TFGraphiques::SubItemModifyConsClick);
-    // The table dialogs come with later windows: listed, not yet usable.
+    // The items of the stored tables call the table handlers (tables2d.cpp).
     TBSubmenuItemTabSave = m->addMenu(QStringLiteral("Enregistrer un tableau dans un &fichier"));
     TBSubmenuItemTabSave->setObjectName(QStringLiteral("TBSubmenuItemTabSave"));
     TBSubmenuItemVisuTable = m->addMenu(QStringLiteral("&Visualiser/modifier les éléments d'un tableau..."));
@@ -261,8 +262,9 @@ void TFGraphiques::fillOperators()
             break;
         case 9:
             operatorItem(menus[7], name, row + 1);
-            TBSubmenuItemTabSave->addAction(menuText(name))->setEnabled(false);
-            TBSubmenuItemVisuTable->addAction(menuText(name))->setEnabled(false);
+            TBSubmenuItemTabSave->addAction(menuText(name));
+            // The viewer is offered once it exists.
+            TBSubmenuItemVisuTable->addAction(menuText(name))->setEnabled(bool(tableViewerDialogFactory()));
             anyTable = true;
             break;
         default:

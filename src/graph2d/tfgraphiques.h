@@ -766,7 +766,34 @@ public:
     void buildCommandMenus();
 
     // ---- Constants, parameters and tables (tables2d.cpp)
+    // The constants and constant call arguments of drawn function `index` (from 0) tried with
+    // other values in the multi-constant dialog, shown at `position` (screen; both -32000: its
+    // default place). The function's text never changes.
     void ModifyFCompositeParam(int index, QPoint position);
+    // "modifier..." of a function: the function named by the Tag of PopupTargetItem (from 1).
+    void TBSubMenuItemFunctionModifyParamClick();
+    // The multi-constant dialog while it runs (it redraws the graph as the user edits).
+    class IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    // The stored table named by the item's caption viewed and edited; edits go into its
+    // definition. Also called by the calculator window.
+    void VisualiserTableau(QAction *item);
+    void TBItemVisuTableClick();
+    // The stored table named by the item's caption written to a table file (the writer of
+    // writefile_tab asks for the name). Also called by the calculator window.
+    void EnregistrerTableau(QAction *item);
+    void TBItemTabSaveClick();
+    // "Charger un &tableau...": openfile_tab typed at the end of the entry and entered.
+    void TBItemLoadTableClick();
+    // The editor popup's erase and describe items, on the operator under the mouse.
+    void TBItemEffacerClick();
+    void TBItemDecrireClick();
+    // Fills "dans un fichier &binaire" or "dans un fichier &Excel" with one item per drawn
+    // function (Tag k from 1) before it opens; their clicks are the export commands'.
+    void TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender);
+    QAction *TBItemLoadTable = nullptr;                // "Charger un &tableau..."
+    QMenu *TBSubmenuItemSaveFunctionsTab = nullptr;    // "Enregistrer les fonctions tracées sous forme &tabulées"
+    QMenu *TBSubmenuItemSaveFunctionsBinaryTab = nullptr; // "dans un fichier &binaire"
+    QMenu *TBSubmenuItemSaveFunctionsExcelTab = nullptr;  // "dans un fichier &Excel"
     void buildTableMenus();
 
 protected:

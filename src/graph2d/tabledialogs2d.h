@@ -1,0 +1,76 @@
+#pragma once
+// The dialogs the 2D window opens on stored constants and tables, as the window drives them:
+// the multi-constant dialog (the constants and constant call arguments of one drawn function)
+// and the table viewer. The window asks a factory for each; while a factory is empty the items
+// that need its dialog are shown disabled. Tests install fakes.
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "values/complexdata.h"
+#include "values/dynvararray.h"
+
+class QWidget;
+
+namespace jorvane {
+
+// Both coordinates at -32000: the dialog takes its default place.
+inline constexpr int MultiConstantDefaultPosition = -32000;
+
+// "Modifier une ou des constantes associées à": the stored constants a drawn function uses,
+// and, per call of a stored operator with formal variables, the values of its arguments (an
+// argument that is no plain number has the token index -1 and is shown, not edited).
+class IModifyMultiConstanteDialog {
+public:
+    virtual ~IModifyMultiConstanteDialog() = default;
+
+    // What the window hands in (copies).
+    int FunctionIndex = -1;
+    QStringList ConstantNames;
+    std::vector<TComplexData> ConstantValues;
+    QStringList TableNames; // one per call, the name of the operator called
+    std::vector<std::vector<TComplexData>> TableValues;
+    std::vector<std::vector<int>> TableIndices;
+    QPoint Position{MultiConstantDefaultPosition, MultiConstantDefaultPosition};
+
+    void SetConstantNames(const QStringList &names) { ConstantNames = names; }
+    void SetConstantValues(const std::vector<TComplexData> &values) { ConstantValues = values; }
+    void SetTableNames(const QStringList &names) { TableNames = names; }
+    void SetTableValues(const std::vector<std::vector<TComplexData>> &values) { TableValues = values; }
+    void SetTableIndices(const std::vector<std::vector<int>> &indices) { TableIndices = indices; }
+
+    // Shows the dialog modally. Whatever the answer, ConstantValues and TableValues hold the
+    // values as edited when it closes. True when the user confirmed.
+    virtual bool execute() = 0;
+};
+
+// "Visualisation/modification d'un tableau" on a copy of a table.
+class ITableViewerDialog {
+public:
+    virtual ~ITableViewerDialog() = default;
+
+    TDynVarArray DynVarTab;  // the table shown; on confirmation the edited table
+    QString DynVarTabName;   // "?" for a table without a name
+
+    void SetDynVarTab(const TDynVarArray &table) { DynVarTab = table; }
+    void SetDynVarTabName(const QString &name) { DynVarTabName = name; }
+
+    // Shows the viewer modally; true when the user confirmed (DynVarTab is then the edit).
+    virtual bool execute() = 0;
+};
+
+// The makers of the two dialogs, given the window that owns them; empty while the dialogs do
+// not exist. A maker may return nullptr when the dialog cannot be made.
+using TMultiConstantDialogFactory = std::function<std::unique_ptr<IModifyMultiConstanteDialog>(QWidget *owner)>;
+using TTableViewerDialogFactory = std::function<std::unique_ptr<ITableViewerDialog>(QWidget *owner)>;
+
+void SetMultiConstantDialogFactory(TMultiConstantDialogFactory factory);
+const TMultiConstantDialogFactory &multiConstantDialogFactory();
+void SetTableViewerDialogFactory(TTableViewerDialogFactory factory);
+const TTableViewerDialogFactory &tableViewerDialogFactory();
+
+} // namespace jorvane
