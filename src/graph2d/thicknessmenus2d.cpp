@@ -684,8 +684,10 @@ void TFGraphiques::TBSubmenuItemEPAISSXXXPopup(QAction *sender)
         TBToolBarEpaisseursBeforePopup(sender, g.AxeYThickness);
     } else if (name == QLatin1String("TBSubmenuItemGrilleWidth")) {
         TBToolBarEpaisseursBeforePopup(sender, g.GridWidth);
-    } else if (CFcomposite *f = functionOfTag(Core.Functions, ItemTag(sender))) {
-        TBToolBarEpaisseursBeforePopup(sender, f->Width);
+    } else if (ItemTag(sender) > 0) {
+        // A function item; one whose function is gone becomes the target of nothing.
+        const CFcomposite *f = functionOfTag(Core.Functions, ItemTag(sender));
+        TBToolBarEpaisseursBeforePopup(sender, f ? f->Width : 0);
     }
 }
 
