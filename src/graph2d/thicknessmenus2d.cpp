@@ -360,7 +360,8 @@ void TFGraphiques::MakeTBToolBarGrille()
     }
     TBSubmenuItemGrilleToolsGraphique =
         namedMenu(QStringLiteral("TBSubmenuItemGrilleToolsGraphique"), QStringLiteral("Grille"), this);
-    const QString hint = QStringLiteral("Tracer la grille / définir la couleur l'épaisseur et le type des lignes de la grille");
+    const QString hint =
+        QStringLiteral("Tracer la grille / définir la couleur l'épaisseur et le type des lignes de la grille");
     TBSubmenuItemGrilleToolsGraphique->menuAction()->setToolTip(hint);
     TBSubmenuItemGrilleToolsGraphique->menuAction()->setStatusTip(hint);
     TBSubmenuItemGrilleToolsGraphique->setToolTipsVisible(true);
@@ -811,8 +812,10 @@ void TFGraphiques::TBItemToolsLabelsGraphPopup()
         if (m.Length)
             m.Length->setVisible(false);
     }
-    for (auto [menu, on] : {std::pair{TBSubmenuItemReperesAxeX, g.BLabelX}, std::pair{TBSubmenuItemGraduationsX, g.BLabelX},
-                            std::pair{TBSubmenuItemReperesAxeY, g.BLabelY}, std::pair{TBSubmenuItemGraduationsY, g.BLabelY}})
+    for (auto [menu, on] : {std::pair{TBSubmenuItemReperesAxeX, g.BLabelX},
+                            std::pair{TBSubmenuItemGraduationsX, g.BLabelX},
+                            std::pair{TBSubmenuItemReperesAxeY, g.BLabelY},
+                            std::pair{TBSubmenuItemGraduationsY, g.BLabelY}})
         if (menu)
             menu->menuAction()->setChecked(on);
     if (TBItemReperesAxeXToggle)
@@ -942,7 +945,8 @@ void TFGraphiques::TBSubmenuItemPopupAxeXYClick(QAction *sender)
     else
         g.SetBAxeX(!g.BAxeX);
     const bool on = y ? g.BAxeY : g.BAxeX;
-    for (QMenu *m : {y ? TBSubmenuItemPopupAxeY : TBSubmenuItemPopupAxeX, y ? TBSubmenuItemAxeYColThick : TBSubmenuItemAxeXColThick})
+    for (QMenu *m : {y ? TBSubmenuItemPopupAxeY : TBSubmenuItemPopupAxeX,
+                     y ? TBSubmenuItemAxeYColThick : TBSubmenuItemAxeXColThick})
         if (m)
             m->menuAction()->setChecked(on);
     if (QAction *toggle = y ? TBItemPopupAxeYToggle : TBItemPopupAxeXToggle)
@@ -961,7 +965,8 @@ void TFGraphiques::TBSubmenuItemReperesAxeXYClick(QAction *sender)
     else
         g.SetBLabelX(!g.BLabelX);
     const bool on = y ? g.BLabelY : g.BLabelX;
-    for (QMenu *m : {y ? TBSubmenuItemReperesAxeY : TBSubmenuItemReperesAxeX, y ? TBSubmenuItemGraduationsY : TBSubmenuItemGraduationsX})
+    for (QMenu *m : {y ? TBSubmenuItemReperesAxeY : TBSubmenuItemReperesAxeX,
+                     y ? TBSubmenuItemGraduationsY : TBSubmenuItemGraduationsX})
         if (m)
             m->menuAction()->setChecked(on);
     if (QAction *toggle = y ? TBItemReperesAxeYToggle : TBItemReperesAxeXToggle)

@@ -420,7 +420,8 @@ TEST_F(ThicknessMenusTest, TogglesSwitchAxesAndMarks)
     TGraphState2D &g = window->Core.Graph;
     QMenu *colThickY = submenu(window->TBItemToolsColorsGraph, "TBSubmenuItemAxeYColThick");
     ASSERT_NE(colThickY, nullptr);
-    EXPECT_EQ(colThickY->menuAction()->toolTip(), QStringLiteral("Définir la couleur et l'épaisseur de l'axe des ordonnées"));
+    EXPECT_EQ(colThickY->menuAction()->toolTip(),
+              QStringLiteral("Définir la couleur et l'épaisseur de l'axe des ordonnées"));
     // The sub-items of the tool bar's axis items: colour, width, then the toggle.
     ASSERT_GE(colThickY->actions().size(), 4);
     EXPECT_EQ(colThickY->actions()[0]->objectName(), QStringLiteral("TBSubmenuItemColorAxeYColThick"));
@@ -455,6 +456,29 @@ TEST_F(ThicknessMenusTest, TogglesSwitchAxesAndMarks)
     EXPECT_TRUE(g.BLabelY);
     window->TBItemReperesAxeXToggle->trigger();
     EXPECT_TRUE(g.BLabelX);
+}
+
+TEST_F(ThicknessMenusTest, OpeningGraduationsEtiquettesPreparesTheMarkItems)
+{
+    TGraphState2D &g = window->Core.Graph;
+    g.LabelXColor = clRed;
+    g.LabelYThickness = 6;
+    g.GraduationsYType = 3;
+    g.BLabelY = false;
+    open(window->TBItemToolsLabelsGraph);
+    EXPECT_EQ(ItemImageIndex(window->TBSubmenuItemGraduationsX->menuAction()), 0);
+    EXPECT_EQ(ItemImageIndex(window->TBSubmenuItemGraduationsY->menuAction()), 1);
+    ASSERT_EQ(window->TBImageListReperes.size(), 2);
+    EXPECT_EQ(PixelColour(window->TBImageListReperes[0], 5, 5), clRed);
+    EXPECT_FALSE(window->TBSubmenuItemGraduationsY->menuAction()->isChecked());
+    // The y items were prepared last: their width and type are checked and a click acts on them.
+    EXPECT_EQ(checkedItems(window->TBSubmenuItemThickness), std::vector<int>{5});
+    EXPECT_EQ(checkedItems(window->TBSubmenuItemGrad), std::vector<int>{3});
+    window->TBSubmenuItemThickness->actions()[1]->trigger();
+    EXPECT_EQ(g.LabelYThickness, 2);
+    EXPECT_TRUE(g.BLabelY);
+    window->TBItemG[1]->trigger();
+    EXPECT_EQ(g.GraduationsYType, 1);
 }
 
 class FakeMarkEditor : public IMarkLengthEditor {
