@@ -5,7 +5,9 @@
 #include "platform/busycursor.h"
 #include "platform/cursors.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QMouseEvent>
 #include <QToolBar>
 
 using namespace jorvane;
@@ -162,6 +164,30 @@ TEST_F(InsertCursorsTest, TheArmedToolShowsItsCursorOnTheGraph)
     window->UnCheckTBToolBarInsererItems();
     window->SetImageCursor(crMyCross);
     EXPECT_EQ(CursorNumberOf(*window->ImageGraphique), crMyCross);
+}
+
+void sendMouse(TFGraphiques *w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    const QPointF p(x, y);
+    QMouseEvent e(type, p, w->ImageGraphique->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w->ImageGraphique, &e);
+}
+
+TEST_F(InsertCursorsTest, TheMouseOverTheGraphShowsTheToolCursors)
+{
+    window->bmpDrawing();
+    window->OnPaint();
+    ASSERT_TRUE(window->ArmToolByCode(16)); // circle
+    const size_t n = size_t(ToolImageIndex(16));
+    sendMouse(window, QEvent::MouseMove, 60, 60, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(CursorNumberOf(*window->ImageGraphique), InsertCursorIndex()[n]);
+    EXPECT_EQ(window->ImageGraphique->cursor().shape(), Qt::BitmapCursor);
+    // Drawing the circle: the red cross.
+    sendMouse(window, QEvent::MouseButtonPress, 100, 100, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseMove, 160, 150, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(CursorNumberOf(*window->ImageGraphique), InsertCursorIndexAlt()[n]);
+    sendMouse(window, QEvent::MouseButtonRelease, 160, 150, Qt::LeftButton, Qt::NoButton);
+    EXPECT_NE(CursorNumberOf(*window->ImageGraphique), InsertCursorIndexAlt()[n]);
 }
 
 TEST_F(InsertCursorsTest, ToolPicturesAreTwelveByFourteenWithTheGroundAtTheirSample)
