@@ -186,8 +186,17 @@ void TFGraphiques::RectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int
     if (w <= 0)
         return;
     const QColor colour = canvas.pen().color();
+    // Only the lines that fall on the picture are drawn: a width read from a document may be
+    // far wider than any picture.
+    int first = -((w - 1) / 2), last = w / 2;
+    if (const QPaintDevice *device = canvas.device()) {
+        const int origin = horizontal ? from.y() : from.x();
+        const int extent = horizontal ? device->height() : device->width();
+        first = std::max(first, -origin - 1);
+        last = std::min(last, extent - origin);
+    }
     // One-pixel lines, the end point left out as a pen line leaves it.
-    for (int i = -((w - 1) / 2); i <= w / 2; ++i) {
+    for (int i = first; i <= last; ++i) {
         if (horizontal) {
             const int y = from.y() + i;
             const int a = from.x(), b = x2 > a ? x2 - 1 : x2 < a ? x2 + 1 : a;

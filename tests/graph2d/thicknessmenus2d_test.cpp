@@ -80,6 +80,12 @@ TEST_F(ThicknessIconTest, RectLineToDrawsOnePixelLinesCentredOnThePen)
     TFGraphiques::RectLineTo(p, QPoint(2, 5), 15, 0, 0, true);
     p.end();
     EXPECT_EQ(none.pixel(5, 5), QColor(Qt::white).rgb());
+
+    // A width far beyond the picture fills it and stops there.
+    QImage wide(12, 12, QImage::Format_RGB32);
+    TFGraphiques::DrawThicknessIcon(wide, 2000000000, clRed, false);
+    EXPECT_EQ(PixelColour(wide, 0, 0), clRed);
+    EXPECT_EQ(PixelColour(wide, 11, 11), clRed);
 }
 
 TEST_F(ThicknessIconTest, ThicknessIconsReadTheirWidthInPoints)
