@@ -3,6 +3,7 @@
 #include "graph2d/tfgraphiques.h"
 
 #include "common/dialogs.h"
+#include "controls/toolbaritem.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
@@ -11,6 +12,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/shapes.h"
 #include "drawing/textobject.h"
+#include "graph2d/cursors2d.h"
 #include "graph2d/objecttables2d.h"
 
 #include <QAction>
@@ -161,13 +163,10 @@ void drawShapeIcon(QPainter &p, TBitMapObjectType kind, const TGraphParam2D &rec
     p.drawPolygon(outline);
 }
 
-QIcon toolIcon(int code, const TGraphParam2D &record)
+// The picture of a tool in a square of IconSize.
+void paintTool(QPainter &p, int code, const TGraphParam2D &record)
 {
-    QImage picture(IconSize, IconSize, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
     {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 1));
         const QRectF frame(3.5, 4.5, IconSize - 7, IconSize - 9);
         switch (code) {
@@ -215,8 +214,35 @@ QIcon toolIcon(int code, const TGraphParam2D &record)
             break;
         }
     }
+}
+
+QIcon toolIcon(int code, const TGraphParam2D &record)
+{
+    QImage picture(IconSize, IconSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintTool(p, code, record);
+    }
     return QIcon(QPixmap::fromImage(picture));
 }
+
+} // namespace
+
+QImage ToolPicture12x14(int code, const TGraphParam2D &record)
+{
+    QImage picture(12, 14, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    QPainter p(&picture);
+    // Crisp pixels: a cursor has no shades.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(12.0 / IconSize, 14.0 / IconSize);
+    paintTool(p, code, record);
+    return picture;
+}
+
+namespace {
 
 // The code of an item of the tool bars or of the menu; 0 for anything else.
 int codeOf(const QAction *item) { return item && !item->isSeparator() ? item->data().toInt() : 0; }
@@ -249,6 +275,7 @@ void TFGraphiques::buildDrawingTools()
         a->setToolTip(QString::fromUtf8(hint));
         a->setCheckable(true);
         a->setData(code);
+        SetItemImageIndex(a, ToolImageIndex(code));
         bar->addAction(a);
         if (code != 9)
             connect(a, &QAction::triggered, this, [this, a] { TBItemRectangleObjectToolBarClick(a); });

@@ -745,6 +745,65 @@ public:
     static TColor DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color,
                                             const std::vector<TColor> &avoid);
     void buildThicknessMenus();
+    // Templates and lists beside the four above.
+    std::array<QAction *, 4> TBItemG{};              // TBItemG0 .. TBItemG3 of "Grad"
+    QList<QImage> TBImageListEpaisseursFirst;       // 12 x 12: the icon of a width item
+    QList<QImage> TBImageListLineStyle;             // 35 x 8, dash styles 0 .. 6
+    QList<QImage> TBImageListStyleGrilleFirst;      // 12 x 12: the icon of a dash-style item
+    QList<QImage> TBImageListEndLineStyle;          // 36 x 10, dash caps 0 .. 2
+    QList<QImage> TBImageListEndLineStyleFirst;     // 12 x 12: the icon of a dash-cap item
+    QList<QImage> TBImageListGraduations;           // 35 x 8, graduation types 0 .. 3
+    QList<QImage> TBImageListStyleGrille;           // 35 x 8, grid styles 0 .. 4
+    QList<QImage> TBImageListReperes;               // 12 x 12, x then y graduation marks
+    // The grid submenu "Grille" (tool bar and graph popup) and its items.
+    QMenu *TBSubmenuItemGrilleToolsGraphique = nullptr;
+    QMenu *TBSubmenuItemGridColor = nullptr;
+    QMenu *TBSubmenuItemGrilleWidth = nullptr;
+    QMenu *TBSubmenuItemStyle = nullptr;
+    std::array<QAction *, 5> TBItemStyleGrille{}; // by style: TBItemStyleGrille0 .. 4
+    // "Axe X" and "Axe Y" of "Couleurs, épaisseurs": colour, width, and the axis toggle.
+    QMenu *TBSubmenuItemAxeXColThick = nullptr;
+    QMenu *TBSubmenuItemAxeYColThick = nullptr;
+    // Sub-items of the graph popup's axis and graduation submenus.
+    QMenu *TBSubmenuItemPopupAxeXThickness = nullptr;
+    QMenu *TBSubmenuItemPopupAxeYThickness = nullptr;
+    QMenu *TBSubmenuItemReperesAxeXThickness = nullptr;
+    QMenu *TBSubmenuItemReperesAxeYThickness = nullptr;
+    QMenu *TBSubmenuItemReperesAxeXGraduation = nullptr;
+    QMenu *TBSubmenuItemReperesAxeYGraduation = nullptr;
+    QAction *TBItemLabelXHeight = nullptr;
+    QAction *TBItemLabelYWidth = nullptr;
+    QMenu *TBSubmenuItemDeltaX = nullptr;
+    QMenu *TBSubmenuItemDeltaY = nullptr;
+    // Qt opens a submenu on a click instead of triggering it: each axis and graduation
+    // submenu ends with a checked item that does what a click on the submenu would.
+    QAction *TBItemPopupAxeXToggle = nullptr;
+    QAction *TBItemPopupAxeYToggle = nullptr;
+    QAction *TBItemReperesAxeXToggle = nullptr;
+    QAction *TBItemReperesAxeYToggle = nullptr;
+    // "Graduations axe X" / "Graduations axe Y" of "Graduations, étiquettes" (links).
+    QMenu *TBSubmenuItemGraduationsX = nullptr;
+    QMenu *TBSubmenuItemGraduationsY = nullptr;
+    void MakeTBToolBarGraduations();
+    void MakeTBToolBarGrille();
+    void MakeTBImageListReperes(QList<QImage> &list);
+    void TToolBarSubEpaisseurItemClick(QAction *sender);
+    void TToolBarSubLineStyleItemClick(QAction *sender);
+    void TToolBarSubDashCapItemClick(QAction *sender);
+    void TToolBarSubGraduationsItemClick(QAction *sender);
+    void TBItemStyleGrille0Click(QAction *sender);
+    void TBSubmenuItemPopupAxeXYClick(QAction *sender);
+    void TBSubmenuItemReperesAxeXYClick(QAction *sender);
+    void TBItemLabelXYWidthHeightClick(QAction *sender);
+    void TBSubmenuItemSTYLEXXXPopup(QAction *sender);
+    void TBSubmenuItemDASHCAPXXXPopup(QAction *sender);
+    void TBSubmenuItemGraduationXXXPopup(QAction *sender);
+    void TBSubmenuItemGrillePopup();
+    void TBSubmenuItemPopupPopup();
+    void TBItemToolsLabelsGraphPopup();
+    // Redraw from the cached samples, function menus and axis items rebuilt, colours tool
+    // windows of both 2D windows refreshed.
+    void ThicknessCommonTail();
 
     // ---- Cursors of the drawing tools (cursors2d.cpp)
     // Builds and registers the cursors of every tool icon (main window, once).

@@ -45,6 +45,9 @@ void SetCursorNumber(QWidget &w, int cursor)
         if (IsProgramCursor(cursor)) {
             w.setCursor(ProgramCursor(cursor));
             w.setProperty(ProgramCursorProperty, cursor);
+        } else if (IsScreenCursor(cursor)) {
+            w.setCursor(ScreenCursor(cursor));
+            w.setProperty(ProgramCursorProperty, cursor);
         }
         break;
     }

@@ -2,11 +2,13 @@
 
 #include "common/dialogs.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <array>
+#include <map>
 
 namespace jorvane {
 
@@ -229,6 +231,55 @@ QCursor ProgramCursor(int number)
         c.Draw(p);
     }
     return QCursor(picture, c.Hot.x(), c.Hot.y());
+}
+
+namespace {
+
+std::map<int, TScreenCursor> &screenCursors()
+{
+    static std::map<int, TScreenCursor> table;
+    return table;
+}
+
+} // namespace
+
+void RegisterScreenCursor(int number, const TScreenCursor &cursor)
+{
+    screenCursors()[number] = cursor;
+}
+
+bool IsScreenCursor(int number)
+{
+    return screenCursors().count(number) != 0;
+}
+
+const TScreenCursor *ScreenCursorEntry(int number)
+{
+    const auto it = screenCursors().find(number);
+    return it == screenCursors().end() ? nullptr : &it->second;
+}
+
+QCursor ScreenCursor(int number)
+{
+    const TScreenCursor *c = ScreenCursorEntry(number);
+    constexpr size_t bytes = size_t(Side) * Side / 8;
+    if (!c || c->And.size() != bytes || c->Xor.size() != bytes)
+        return QCursor(Qt::ArrowCursor);
+    // Qt's masks: shown where AND is 0, black where moreover XOR is 0.
+    std::vector<uint8_t> shown(bytes), black(bytes);
+    for (size_t i = 0; i < bytes; ++i) {
+        shown[i] = uint8_t(~c->And[i]);
+        black[i] = uint8_t(~c->And[i] & ~c->Xor[i]);
+    }
+    const QSize size(Side, Side);
+    const QBitmap bitmap = QBitmap::fromData(size, black.data(), QImage::Format_Mono);
+    const QBitmap mask = QBitmap::fromData(size, shown.data(), QImage::Format_Mono);
+    return QCursor(bitmap, mask, c->Hot.x(), c->Hot.y());
+}
+
+void ClearScreenCursors()
+{
+    screenCursors().clear();
 }
 
 } // namespace jorvane
