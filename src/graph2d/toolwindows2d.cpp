@@ -418,8 +418,8 @@ void TFGraphiques::ToggleListeDesOperateursClick(QAction *item)
         f->DockInto(here);
         if (fits(f, false))
             BSuspendResizeRedraw = true;
-        f->OpenedOnce = true;
         f->SetToolWindowVisible(true);
+        f->OpenedOnce = true;
     }
     setListItemsChecked(true);
 }
