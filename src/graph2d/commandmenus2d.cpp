@@ -135,6 +135,8 @@ void TFGraphiques::buildCommandMenus()
     file->addSeparator();
     TBItemSaveOperators =
         item(file, QStringLiteral("TBItemSaveOperators"), QStringLiteral("Enregi&strer les opérateurs mémorisés"));
+    // Operator files are written by the calculator.
+    TBItemSaveOperators->setEnabled(calculatorCommands2D() != nullptr);
     for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
         connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
     connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {
@@ -152,9 +154,14 @@ void TFGraphiques::buildCommandMenus()
         item(ops, QStringLiteral("TBItemOperatorsAsDefault"), QStringLiteral("O&pérateurs par défaut..."));
     TBItemOperatorsAsDefault->setVisible(false);
     TBItemOperatorsAsDefault->setEnabled(false);
-    TBItemUp = item(ops, QStringLiteral("TBItemUp"), QStringLiteral("Entrée &précédente"));
+    // The entry buttons' items go with the editor's menu.
+    QMenu *edit = nullptr;
+    for (QAction *a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Edition"))
+            edit = a->menu();
+    TBItemUp = item(edit ? edit : ops, QStringLiteral("TBItemUp"), QStringLiteral("Entrée &précédente"));
     connect(TBItemUp, &QAction::triggered, this, [this] { hautClick(); });
-    TBItemDown = item(ops, QStringLiteral("TBItemDown"), QStringLiteral("Entrée &suivante"));
+    TBItemDown = item(edit ? edit : ops, QStringLiteral("TBItemDown"), QStringLiteral("Entrée &suivante"));
     connect(TBItemDown, &QAction::triggered, this, [this] { basClick(); });
     // After the stored-operator menus are rebuilt (connected before).
     connect(ops, &QMenu::aboutToShow, this, [this] { TBSubMenuItemOperatorsPopup(); });
@@ -254,7 +261,7 @@ void TFGraphiques::TBSubMenuItemOperatorsPopup()
     }
     const bool any = AnyStoredOperator();
     TBItemRenameOperator->setEnabled(any);
-    TBItemOperatorsAsDefault->setEnabled(false);
+    TBItemOperatorsAsDefault->setEnabled(any);
     TBItemEraseSomeOperators->setEnabled(any);
     TBSubMenuItemUserOperators->menuAction()->setEnabled(any);
     for (QMenu *m : {TBSubmenuItemTabSave, TBSubmenuItemVisuTable, TBSubmenuItemModifyCons})

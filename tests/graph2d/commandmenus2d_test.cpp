@@ -12,6 +12,8 @@
 
 #include "documents/documentcommands.h"
 #include "documents/documentfile.h"
+#include "drawing/objecttables.h"
+#include "drawing/textobject.h"
 #include "graph2d/companions2d.h"
 #include "graph2dfixture.h"
 
@@ -312,6 +314,27 @@ TEST_F(CommandMenusTest, HintToggleHelpAndAbsentCompanions)
     window->EditorPopupPoint = QPoint(10, 10);
     emit window->TBSubmenuItemMenuColorsGraph->aboutToShow();
     EXPECT_EQ(window->EditorPopupPoint, QPoint(-32000, -32000));
+}
+
+TEST_F(CommandMenusTest, ObjectsMarkTheTexturesTheyUse)
+{
+    auto label = std::make_unique<TTextObject>(window, window->GraphBitmap(), QStringLiteral("étiquette"));
+    label->BkgStyle = bksTexture;
+    label->TextureIndice = 0;
+    label->TextureName = QStringLiteral("bois");
+    label->TextureBitMap = QImage(8, 8, QImage::Format_RGB32);
+    window->ObjectTables().TextObjects.push_back(std::move(label));
+    TArrayTTexture textures(3);
+    textures[0].Name = QStringLiteral("bois");
+    textures[0].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+    textures[1].Name = QStringLiteral("bois");
+    textures[1].Bitmap = QImage(4, 4, QImage::Format_RGB32); // another size: another texture
+    textures[2].Name = QStringLiteral("marbre");
+    textures[2].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+    window->SetTexturesOfObjects(textures);
+    EXPECT_TRUE(textures[0].Used);
+    EXPECT_FALSE(textures[1].Used);
+    EXPECT_FALSE(textures[2].Used);
 }
 
 } // namespace

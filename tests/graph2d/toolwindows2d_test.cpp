@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include <memory>
@@ -359,6 +362,35 @@ TEST_F(ToolWindowsTest, CalculatorCommandsFromTheGraphWindow)
     window->TBItemAfficheIcones->trigger();
     EXPECT_TRUE(options().BMENUICONES);
     EXPECT_EQ(calculator.calls.last(), QStringLiteral("icons"));
+}
+
+// The font-name list: the kind's picture at (1, 2) drawn 14 x 12, the name from x = 17.
+TEST_F(ToolWindowsTest, FontNameEntriesShowTheirKindPicture)
+{
+    QComboBox *names = window->ComboBoxFontNames;
+    names->clear();
+    QPixmap kind(14, 12);
+    kind.fill(QColor(255, 0, 0));
+    names->addItem(QIcon(kind), QStringLiteral("Essai"), 0);
+    QImage picture(120, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    {
+        QPainter p(&picture);
+        window->ComboBoxFontNamesDrawItem(p, QRect(0, 0, 120, 16), 0);
+    }
+    const QColor base = names->view()->palette().base().color();
+    EXPECT_EQ(QColor(picture.pixel(0, 0)), base);
+    EXPECT_EQ(QColor(picture.pixel(119, 15)), base);
+    for (const QPoint at : {QPoint(1, 2), QPoint(14, 2), QPoint(1, 13), QPoint(14, 13)})
+        EXPECT_EQ(QColor(picture.pixel(at)), QColor(255, 0, 0)) << at.x() << "," << at.y();
+    for (const QPoint at : {QPoint(15, 2), QPoint(1, 14), QPoint(16, 8)})
+        EXPECT_EQ(QColor(picture.pixel(at)), base) << at.x() << "," << at.y();
+    // The name is written right of the picture, nowhere left of x = 17.
+    bool text = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 17; x < 120; ++x)
+            text = text || QColor(picture.pixel(x, y)) != base;
+    EXPECT_TRUE(text);
 }
 
 } // namespace
