@@ -265,7 +265,6 @@ void TFGraphiques::buildToolWindowItems()
             [this](const QString &text) { ComboBoxFontSizesChange(text); });
 
     // The values of the drawn functions.
-    QMenu *save = TBSubmenuItemTabSave;
     TBItemSaveTab = item(QStringLiteral("TBItemSaveTab"), QStringLiteral("dans un fichier &texte"));
     TBItemSaveTab->setEnabled(bool(tabExportFactory()));
     connect(TBItemSaveTab, &QAction::triggered, this, [this] { TBItemSaveFunctionsTextTabClick(); });
@@ -281,7 +280,6 @@ void TFGraphiques::buildToolWindowItems()
         values->addAction(TBItemSaveTab);
         values->addAction(TBItemViewTab);
     }
-    (void)save;
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
         bar->addAction(TBItemViewTabToolBar);
 }

@@ -299,6 +299,7 @@ TEST_F(ToolWindowsTest, PerFunctionExportItemsAndTheValueViewer)
         return true;
     };
     type(window, QStringLiteral("x"));
+    window->cmdModeSuperpo_OnClick();
     type(window, QStringLiteral("2*x"));
     ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
     QAction item(nullptr);
