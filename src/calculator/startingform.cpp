@@ -29,7 +29,9 @@
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
+#include "graph2d/companions2d.h"
 #include "graph2d/tfgraphiques.h"
+#include "calculator/textoptionswindow.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
@@ -361,12 +363,51 @@ public:
     QString DocumentCaptionPrefix() const override { return GetDocumentCaptionPrefix(); }
 };
 
+// The calculator's commands that the 2D windows' menus run.
+class CalculatorCommands2D final : public ICalculatorCommands2D {
+public:
+    void ShowHistory() override
+    {
+        if (TForm1 *c = Form1())
+            c->cmdFHistoriqueClick();
+    }
+    void RunTextOptions(TFGraphiques &from) override { jorvane::RunTextOptions(&from); }
+    void ApplyEditFonts() override
+    {
+        if (TForm1 *c = Form1())
+            c->ApplyEditFonts(nullptr);
+    }
+    void ChangeMenusDisplayMode(bool textOnly) override { jorvane::ChangeMenusDisplayMode(textOnly); }
+    void SaveOperatorsFile(bool askName) override
+    {
+        TForm1 *c = Form1();
+        if (!c)
+            return;
+        if (askName)
+            c->SaveOperatorsFileAs();
+        else
+            c->ActionEnregistrerLesFonctionsDirectExecute();
+    }
+    void EraseSomeOperators() override
+    {
+        if (TForm1 *c = Form1(); c && c->TBItemEraseSomeOperators)
+            c->TBItemEraseSomeOperators->trigger();
+    }
+    QList<QPixmap> FontKindImages() const override
+    {
+        const TFormData *data = FormData();
+        return data ? data->TBImageListComboBoxFont : QList<QPixmap>();
+    }
+};
+
 } // namespace
 
 void TFStartingForm::CreateGraph2DWindow()
 {
     static CalculatorLink2D link;
     SetCalculatorLink2D(&link);
+    static CalculatorCommands2D commands;
+    SetCalculatorCommands2D(&commands);
     // Saving the graph settings asks whether a window shows its background fill.
     setGraph2DWindowProbe([](bool clone) {
         TGraph2DWindowInfo info;

@@ -1,4 +1,5 @@
 #include "calculator/tform1.h"
+#include "controls/fontcombos.h"
 #include "catalogue/operatorpads.h"
 #include "catalogue/infowindow.h"
 #include "calculator/configurationwindow.h"
@@ -72,15 +73,6 @@ constexpr int MinimumEntryAreaHeight = 105;
 constexpr QSize KeypadKeySize(40, 23);
 // Marks the parts of the function panel whose right click offers the keypad.
 constexpr char KeypadMenuProperty[] = "jvKeypadMenu";
-
-// The family a font name shows as: the name itself when the catalogue holds it, else the family
-// the font system substitutes for it.
-QString shownFontFamily(const QString &name)
-{
-    if (SystemFontList().Contains(name))
-        return name;
-    return QFontInfo(QFont(name)).family();
-}
 
 QPushButton *smallButton(const QString &name, const QString &caption, const QString &hint,
                          QWidget *parent)
@@ -1118,52 +1110,18 @@ void SetOperatorTablesBuilt(bool built)
 
 void ComboBoxFontNamesInit(QComboBox *combo, const QString &name)
 {
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const TMyFontList &list = SystemFontList();
-    QList<std::pair<QString, int>> items;
-    for (int i = 0; i < list.Count(); ++i)
-        items.append({list.Name(i), list.Kind(i)});
-    std::sort(items.begin(), items.end());
     const TFormData *data = FormData();
-    for (const auto &it : items) {
-        if (data && it.second >= 0 && it.second < data->TBImageListComboBoxFont.size())
-            combo->addItem(QIcon(data->TBImageListComboBoxFont.at(it.second)), it.first, it.second);
-        else
-            combo->addItem(it.first, it.second);
-    }
-    combo->setCurrentIndex(combo->findText(shownFontFamily(name)));
+    FillFontNameCombo(combo, name, data ? data->TBImageListComboBoxFont : QList<QPixmap>());
 }
 
 void ComboBoxFontSizesInit(QComboBox *combo, int size, const QString &name)
 {
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const TMyFontList &list = SystemFontList();
-    if (list.Contains(name) && !list.IsTrueType(name) && !list.IsVectorFont(name)) {
-        QList<int> sizes;
-        list.GetSizes(name, sizes);
-        for (int s : sizes)
-            combo->addItem(FormatInteger(s));
-    } else {
-        for (int s : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-            combo->addItem(FormatInteger(s));
-    }
-    combo->setEditText(FormatInteger(size));
+    FillFontSizeCombo(combo, size, name);
 }
 
 bool ApplyFontSizeText(const QString &text, int &size)
 {
-    if (text.isEmpty()) {
-        size = 1;
-        return true;
-    }
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v <= 0)
-        return false;
-    size = v;
-    return true;
+    return ReadFontSizeText(text, size);
 }
 
 void TForm1::showResult(TEntryRichEdit *edit, TComplexData value)
@@ -1371,7 +1329,7 @@ void TForm1::ApplyEditFonts(QObject *sender)
     if (sender != ComboBoxFontSizes)
         ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
     if (sender != ComboBoxFontNames)
-        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(shownFontFamily(t.POLNAME_ALL)));
+        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(ShownFontFamily(t.POLNAME_ALL)));
     if (sender != TBItemGras)
         TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
     if (sender != TBItemItalique)

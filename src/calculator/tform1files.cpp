@@ -1,5 +1,6 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/tform1.h"
+#include "graph2d/companions2d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,45 +127,12 @@ void TForm1::UpdateCaption()
 
 void TForm1::TBItemNewDocumentClick()
 {
-    if (!busyState().CanChangeWorkspace())
-        return;
-    TDocumentState &d = documentState();
-    if (!DocModified().Modified && d.DocumentFileName.isEmpty())
-        return;
-    if (AskSaveChanges().Cancelled)
-        return;
-    ResetWorkspace();
-    // The graph windows go back to the default parameters, then are cleared.
-    GraphParamState &params = graphParams();
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
-        if (!w)
-            continue;
-        TGraphParam2D &record = w->IsClone() ? params.GraphParamClone : params.GraphParam;
-        record = params.GraphParamDefault;
-        w->Core.Graph.InitGraphParamSelfProperties(record);
-        w->ApplyGraphParam(record);
-        w->cmd_Raz(w->cmdRazMenu);
-    }
-    d.DocumentFileName.clear();
-    DocModified().SetModified(false);
-    documentWindows().UpdateAllWindowCaptions();
+    NewDocumentCommand();
 }
 
 void TForm1::TBItemCloseDocumentClick()
 {
-    if (!busyState().CanChangeWorkspace())
-        return;
-    TDocumentState &d = documentState();
-    if (d.DocumentFileName.isEmpty())
-        return;
-    if (AskSaveChanges().Cancelled)
-        return;
-    ResetWorkspace();
-    documentWindows().ClearGraphs();
-    d.DocumentFileName.clear();
-    // The untitled work left counts as modified.
-    DocModified().SetModified(true);
-    documentWindows().UpdateAllWindowCaptions();
+    CloseDocumentCommand();
 }
 
 void TForm1::TBItemSaveClick()

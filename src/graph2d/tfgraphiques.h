@@ -18,6 +18,7 @@
 #include "common/planetypes.h"
 #include "drawing/baseobject.h"
 #include "drawing/drawinghost.h"
+#include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documentshare2d.h"
 #include "graph2d/redraw2d.h"
@@ -27,6 +28,7 @@
 #include "language/operatorexamples.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -823,6 +825,87 @@ public:
     void RefreshColorsToolWindow();
     void RefreshLabelsToolWindow();
     void buildCommandMenus();
+    // Documents, stored operators, help and tools.
+    QAction *TBItemNewDocument = nullptr;      // "&Nouveau"
+    QAction *TBItemCloseDocument = nullptr;    // "Fe&rmer"
+    QAction *TBItemSaveOperators = nullptr;    // "Enregi&strer les opérateurs mémorisés"
+    QAction *TBItemRenameOperator = nullptr;
+    QAction *TBItemOperatorsAsDefault = nullptr; // hidden and off
+    QAction *TBItemEraseSomeOperators = nullptr;
+    QAction *TBItemUp = nullptr, *TBItemDown = nullptr; // "Entrée &précédente", "Entrée &suivante"
+    QAction *TBItemUpdateAppInfo = nullptr;
+    QAction *TBItemMainWebSite = nullptr;
+    QAction *TBItemTexturesManager = nullptr;
+    QAction *TBItemGraphHint = nullptr;
+    QAction *TBItemTextOptions = nullptr;
+    QAction *TBItemAfficheIcones = nullptr;
+    // "Domaine du graphique": its "Outil" item, then a submenu per bound, step and scale whose
+    // edit shows the value (DomainMenuEdits in the order of DomainEdits).
+    QMenu *TBSubmenuItemDomaine = nullptr;
+    std::array<QMenu *, 8> DomainMenus{};
+    std::array<QLineEdit *, 8> DomainMenuEdits{};
+    // The memorise offer of the function editor: while hidden, no definition waits.
+    QToolBar *TBToolbarButtonMemoriser = nullptr;
+    QPushButton *AOLButtonMemoriser = nullptr;
+    // Where the editor's popup placed its dialogs; (-32000, -32000) when the menu bar's colours
+    // menu opened (no point).
+    QPoint EditorPopupPoint{-32000, -32000};
+    void TBSubMenuItemOperatorsPopup();
+    void TBSubMenuItemHelpPopup();
+    void TBItemNewDocumentClick();
+    void TBItemCloseDocumentClick();
+    void ActionEnregistrerLesFonctionsDirectExecute();
+    void TBItemRenameOperatorClick();
+    void TBItemUpdateAppInfoClick();
+    void TBItemMainWebSiteClick();
+    void TBItemGraphHintClick();
+    void TBItemTexturesManagerClick();
+    // Filled when a submenu of "Domaine du graphique" opens: bounds (all six) or steps.
+    void TBSubmenuItemXYminXYmaxXYScalePopup();
+    void TBSubmenuItemDXDYPopup();
+    void TBToolbarButtonMemoriserVisibleChanged(bool visible);
+    // The hint of the entry status bar for its text.
+    static QString EntryStatusHint(const QString &panelText);
+    void StatusBarRichEditFonction2MouseMove();
+    // Every drawing object marks in the table the textures it uses.
+    void SetTexturesOfObjects(TArrayTTexture &textures);
+    // Option tool windows, operator list, history, text options, entry font, menu icons,
+    // function values (toolwindows2d.cpp).
+    QAction *TBItemAxesGraph = nullptr, *TBSubmenuItemToolsAxesGraph_2 = nullptr;
+    QAction *TBItemLabelsGraph = nullptr, *TBItemToolsLabelsGraph_2 = nullptr;
+    QAction *TBItemColorsGraph = nullptr, *TBItemToolsColorsGraph_2 = nullptr;
+    // This window's instances of the option tool windows, by TOptionToolKind.
+    std::array<std::shared_ptr<class IOptionToolWindow2D>, 3> OptionToolWindows;
+    void TBSubmenuItemToolsAxesGraphClick(QAction *sender);
+    void TBItemToolsLabelsGraphClick(QAction *sender);
+    void TBItemToolsColorsGraphClick(QAction *sender);
+    QAction *TBItemListeOperateurs = nullptr, *TBItemListeOperateursMenu1 = nullptr,
+            *TBItemListeOperateursMenu2 = nullptr;
+    // The item tells by its check mark, as it was before the click, whether the list shows.
+    void ToggleListeDesOperateursClick(QAction *item);
+    QAction *OcmdFHistorique = nullptr, *Historique1 = nullptr;
+    void OcmdFHistoriqueClick();
+    void TBItemEraseSomeOperatorsClick();
+    void ActionOptionsDuTexteExecute();
+    QToolBar *TBToolbarFont = nullptr; // "Police"
+    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
+    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
+    void ComboBoxFontNamesChange();
+    void ComboBoxFontSizesChange(const QString &text);
+    void TBItemGrasClick(QAction *sender);
+    // The font tool bar shows the shared entry font.
+    void UpdateFontToolBar();
+    // Draws one entry of the font-name list.
+    void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+    void TBItemAfficheIconesClick();
+    QAction *TBItemSaveTab = nullptr;       // "dans un fichier &texte"
+    QAction *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
+    std::shared_ptr<class ITabViewer2D> ViewTab;
+    void TBItemSaveFunctionsTextTabClick();
+    void TBItemSaveFunctionBinaryTabClick(QAction *sender);
+    void TBItemSaveFunctionExcelTabClick(QAction *sender);
+    void TBItemViewTabClick();
+    void buildToolWindowItems();
 
     // ---- Constants, parameters and tables (tables2d.cpp)
     // The constants and constant call arguments of drawn function `index` (from 0) tried with

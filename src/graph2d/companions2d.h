@@ -1,0 +1,101 @@
+#pragma once
+// What the 2D window's menus open beyond the window itself: its option tool windows, the value
+// export dialog and viewer, and the calculator's own commands (history, text options, entry
+// font, menu icons, stored-operator files). Each is reached through a small interface with a
+// settable factory or link: while none is installed the items that need it are present and
+// disabled, and tests install fakes.
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace jorvane {
+
+class TFGraphiques;
+
+// The three dockable option tool windows of a graph window.
+enum TOptionToolKind : int { otkAxes, otkLabels, otkColors };
+inline constexpr int OptionToolKindCount = 3;
+
+class IOptionToolWindow2D {
+public:
+    virtual ~IOptionToolWindow2D() = default;
+    virtual void ShowToolWindow() = 0;
+    virtual void HideToolWindow() = 0;
+    virtual bool ToolWindowVisible() const = 0;
+    // The colours window: its controls and its palette read again from the graph.
+    virtual void AllRefresh() {}
+    // The graduations window: every control read again from the graph.
+    virtual void UpdateAllComponent() {}
+};
+// Makes the tool window of that kind for a graph window (nullptr: could not be made).
+using TOptionToolFactory =
+    std::function<std::unique_ptr<IOptionToolWindow2D>(TFGraphiques &owner, TOptionToolKind kind)>;
+void SetOptionToolFactory(TOptionToolFactory factory);
+const TOptionToolFactory &optionToolFactory();
+
+// The export of the drawn functions' values as text: runs modally on the window's copy of the
+// dialog's settings, which it gives back whatever the user answered.
+class ITabExportDialog2D {
+public:
+    virtual ~ITabExportDialog2D() = default;
+    virtual void Execute() = 0;
+};
+using TTabExportFactory = std::function<std::unique_ptr<ITabExportDialog2D>(TFGraphiques &owner)>;
+void SetTabExportFactory(TTabExportFactory factory);
+const TTabExportFactory &tabExportFactory();
+
+// The viewer of the drawn functions' values ("Données numériques des fonctions 2D tracées"),
+// one per graph window, kept once made.
+class ITabViewer2D {
+public:
+    virtual ~ITabViewer2D() = default;
+    virtual bool Minimised() const = 0;
+    virtual void Restore() = 0;
+    virtual void ShowViewer() = 0;
+};
+using TTabViewerFactory = std::function<std::unique_ptr<ITabViewer2D>(TFGraphiques &owner)>;
+void SetTabViewerFactory(TTabViewerFactory factory);
+const TTabViewerFactory &tabViewerFactory();
+
+// The one-function writers of the per-function export items (table file, Excel workbook).
+struct TFunctionTableWriters {
+    std::function<bool(TFGraphiques &window, int index)> TableFile;
+    std::function<bool(TFGraphiques &window, int index)> Excel;
+};
+TFunctionTableWriters &functionTableWriters();
+
+// The calculator's commands as the 2D windows run them; installed by the calculator.
+class ICalculatorCommands2D {
+public:
+    virtual ~ICalculatorCommands2D() = default;
+    virtual void ShowHistory() = 0;
+    virtual void RunTextOptions(TFGraphiques &from) = 0;
+    // The entry font in force (text options) applied to every expression editor.
+    virtual void ApplyEditFonts() = 0;
+    // Every window's menus with icons and text (false: text only).
+    virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
+    // The stored operators written to the current operator file, or under a name asked for.
+    virtual void SaveOperatorsFile(bool askName) = 0;
+    virtual void EraseSomeOperators() = 0;
+    // The texture manager; false when the program has none.
+    virtual bool HasTexturesManager() const { return false; }
+    virtual void TexturesManager() {}
+    // The pictures of the font kinds of the font-name lists.
+    virtual QList<QPixmap> FontKindImages() const { return {}; }
+};
+void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
+ICalculatorCommands2D *calculatorCommands2D();
+
+// The web page of the program ("" hides its item).
+QString MainWebSiteAddress2D();
+
+// "&Nouveau" and "Fe&rmer" of every window: the question about unsaved changes, the
+// workspace reset, then the graph windows (defaults and erased for a new work, erased for a
+// closed one). False when refused or cancelled, or when there was nothing to do.
+bool NewDocumentCommand();
+bool CloseDocumentCommand();
+
+} // namespace jorvane
