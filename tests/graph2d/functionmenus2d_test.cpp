@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <memory>
@@ -15,6 +17,8 @@
 #include "controls/toolbaritem.h"
 #include "graph2dfixture.h"
 #include "language/cfcomposite.h"
+#include "language/memorise.h"
+#include "language/operatorrename.h"
 
 using namespace jorvane;
 
@@ -28,6 +32,14 @@ protected:
         window->cmdModeSuperpo_OnClick();
     }
     CFcomposite &fn(int k) { return *window->Core.Functions.Functions[size_t(k - 1)]; }
+    // Types a definition into the window and memorises it.
+    void memorise(const QString &line)
+    {
+        type(window, line);
+        if (pendingDefinition(1).PendingDefinition)
+            MemoriseCandidate(1);
+        ASSERT_GE(FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)), 0) << line.toStdString();
+    }
     // The submenu of function k (1-based) in a container.
     QMenu *functionItem(QMenu *container, int k)
     {
@@ -458,26 +470,58 @@ TEST_F(FunctionMenusTest, ErrorBarsFollowTheirItems)
     EXPECT_FALSE(up->menuAction()->isChecked());
 }
 
-TEST_F(FunctionMenusTest, TheParametersItemNeedsConstantsOutsideTheOptimisedDrawing)
+TEST_F(FunctionMenusTest, TheParametersItemNeedsConstantsOutsideTheOptimisedDrawingOrAnOperator)
 {
-    type(window, QStringLiteral("ka=2"));
+    // The optimised drawing puts the constants' values in the functions it compiles: these
+    // are compiled without it, the option changed afterwards.
+    options().BOPTIMISEDGRAPHFUNCTIONS = false;
+    memorise(QStringLiteral("ka=2"));
+    memorise(QStringLiteral("fq(x)=x+1"));
     type(window, QStringLiteral("ka*x"));
+    type(window, QStringLiteral("fq(x)*3"));
     type(window, QStringLiteral("x^2"));
-    const int n = window->Core.Functions.FunctionCount();
-    ASSERT_GE(n, 2);
-    ASSERT_TRUE(fn(n - 1).UsesConstants());
+    // The definitions may have drawn functions of their own: the last three are these.
+    const int base = window->Core.Functions.FunctionCount() - 3;
+    ASSERT_GE(base, 0);
+    ASSERT_TRUE(fn(base + 1).UsesConstants());
+    ASSERT_FALSE(fn(base + 1).UsesVariableOperators());
+    ASSERT_TRUE(fn(base + 2).UsesVariableOperators());
+    ASSERT_FALSE(fn(base + 2).UsesConstants());
     const QString hint =
         QStringLiteral("disponible uniquement si l'option \"optimisation du tracé des fonctions est désactivée\"");
-    for (bool optimised : {true, false}) {
-        options().BOPTIMISEDGRAPHFUNCTIONS = optimised;
+    // Optimised drawing, function, enabled, hint shown.
+    struct Case {
+        bool optimised;
+        int k;
+        bool enabled, hinted;
+    } const cases[] = {{true, 1, false, true},  {false, 1, true, false}, {true, 2, true, false},
+                       {false, 2, true, false}, {true, 3, false, false}, {false, 3, false, false}};
+    for (const Case &c : cases) {
+        options().BOPTIMISEDGRAPHFUNCTIONS = c.optimised;
         window->RebuildFunctionMenus();
-        QAction *withConstant = child(functionItem(n - 1), Param);
-        QAction *plain = child(functionItem(n), Param);
-        EXPECT_EQ(withConstant->isEnabled(), !optimised);
-        EXPECT_EQ(withConstant->toolTip(), optimised ? hint : QString());
-        EXPECT_FALSE(plain->isEnabled());
-        EXPECT_EQ(plain->toolTip(), QString());
+        QAction *param = child(functionItem(base + c.k), Param);
+        EXPECT_EQ(param->isEnabled(), c.enabled) << c.optimised << " " << c.k;
+        EXPECT_EQ(param->toolTip(), c.hinted ? hint : QString()) << c.optimised << " " << c.k;
     }
+}
+
+TEST_F(FunctionMenusTest, AClickOnTheLineItemItselfTogglesIt)
+{
+    type(window, QStringLiteral("x^2"));
+    fn(1).SetPenMode(2);
+    window->RebuildFunctionMenus();
+    QMenu *item = functionItem(1);
+    emit item->aboutToShow();
+    QAction *line = child(item, Line);
+    emit item->hovered(line);
+    const QRect r = item->actionGeometry(line);
+    ASSERT_FALSE(r.isEmpty());
+    const QPointF at(r.center());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, item->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(item, &release);
+    EXPECT_EQ(fn(1).PenMode, 1);
+    EXPECT_FALSE(line->isChecked());
 }
 
 } // namespace
