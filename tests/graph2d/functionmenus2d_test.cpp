@@ -524,4 +524,60 @@ TEST_F(FunctionMenusTest, AClickOnTheLineItemItselfTogglesIt)
     EXPECT_FALSE(line->isChecked());
 }
 
+TEST_F(FunctionMenusTest, HoveringAnItemAimsThePaletteAtThatFunctionsColour)
+{
+    type(window, QStringLiteral("x^2"));
+    type(window, tabulated(4));
+    // Item hovered in function k's submenu, then (errors only) kind hovered in its error
+    // submenu: the palette's target and the function it names.
+    struct Case {
+        int k;
+        const QString *item;
+        QMenu *kind;
+        QMenu *target;
+    } const cases[] = {
+        {1, &Line, nullptr, window->TBSubmenuItemFunctionPenModeSolid},
+        {1, &Points, nullptr, window->TBSubmenuItemFunctionPointColor},
+        {2, &Points, nullptr, window->TBSubmenuItemFunctionPointColor},
+        {2, &Errors, nullptr, window->TBSubmenuItemFunctionPenModeError},
+        {2, &Errors, window->TBSubmenuItemFunctionErrorStat, window->TBSubmenuItemFunctionErrorStatColor},
+        {2, &Errors, window->TBSubmenuItemFunctionErrorSystUp, window->TBSubmenuItemFunctionErrorSystUpColor},
+        {2, &Errors, window->TBSubmenuItemFunctionErrorSystDown, window->TBSubmenuItemFunctionErrorSystDownColor},
+    };
+    for (const Case &c : cases) {
+        window->PopupTargetItem = nullptr;
+        QAction *a = hover(c.k, *c.item);
+        ASSERT_NE(a, nullptr);
+        if (c.kind)
+            emit a->menu()->hovered(c.kind->menuAction());
+        EXPECT_EQ(window->PopupTargetItem, c.target->menuAction()) << c.k << " " << c.item->toStdString();
+        EXPECT_EQ(ItemTag(window->PopupTargetItem), c.k) << c.k << " " << c.item->toStdString();
+    }
+    // The colour item of a line submenu carries the function's number.
+    EXPECT_EQ(ItemTag(child(functionItem(2), Line)->menu()->actions()[0]), 2);
+}
+
+TEST_F(FunctionMenusTest, ThePenModeTemplateSetsLineOnlyOrPointsOnly)
+{
+    type(window, QStringLiteral("x^2"));
+    type(window, tabulated(2));
+    // Function, template item, mode before, mode after.
+    struct Case {
+        int k;
+        QAction *item;
+        int before, after;
+    } const cases[] = {
+        {1, window->TBItemFunctionPenModeSolid, 2, 0},
+        {1, window->TBSubmenuItemFunctionPenModePoint->menuAction(), 0, 1},
+        {1, window->TBSubmenuItemFunctionPenModeSolid->menuAction(), 2, 2},
+        {2, window->TBItemFunctionPenModeSolid, 1, 1}, // tabulated data keep their points
+    };
+    for (const Case &c : cases) {
+        fn(c.k).SetPenMode(uint8_t(c.before));
+        hover(c.k, Points);
+        c.item->trigger();
+        EXPECT_EQ(fn(c.k).PenMode, c.after) << c.k << " " << c.item->objectName().toStdString();
+    }
+}
+
 } // namespace
