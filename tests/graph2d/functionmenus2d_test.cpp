@@ -274,6 +274,17 @@ TEST_F(FunctionMenusTest, SizeImagesShowTheSymbolAtEachSize)
         EXPECT_EQ(PixelColour(image, 15 + c.halfSide + 1, 15), clWhite) << c.size;
         EXPECT_EQ(PixelColour(image, 15, 15 - c.halfSide - 1), clWhite) << c.size;
     }
+    // The symbol list: eleven 12 x 12 icons; a square of size 3 (2.0) has a half-side of 4.
+    const QList<QImage> &symbols = window->TBImageListFunctionPointSymbol;
+    ASSERT_EQ(symbols.size(), 11);
+    for (int s : {1, 2}) {
+        const QImage &icon = symbols[s];
+        ASSERT_EQ(icon.size(), QSize(12, 12));
+        EXPECT_EQ(PixelColour(icon, 2, 6), clBlack) << s;
+        EXPECT_EQ(PixelColour(icon, 10, 10), clBlack) << s;
+        EXPECT_EQ(PixelColour(icon, 1, 6), clWhite) << s;
+        EXPECT_EQ(PixelColour(icon, 6, 6), s == 1 ? clBlack : clWhite) << s; // full, empty
+    }
     // "Points": 2 * 0.5 * 7 + 1 = 8, the side stays at 12.
     fn(1).SetPointShape(0);
     window->MakeTBImageListFunctionPointSize(0);
