@@ -306,6 +306,7 @@ void TFGraphiques::cmd_Raz(QObject *sender)
     if (erase != TEraseKind::None) {
         bmpDrawing(erase);
         OnPaint();
+        RebuildFunctionMenus();
         return;
     }
     if (!Core.Graph.BZoomed)

@@ -817,6 +817,62 @@ public:
     void MakeTToolBarSupprFunctions(QMenu *container);
     void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
     void buildFunctionMenus();
+    // Templates shown under every function's items (owned by the window, kept on the hidden
+    // tool bar). The pen-mode template is not shown by the window itself.
+    QMenu *TBSubmenuItemFunctionPenMode = nullptr;
+    QAction *TBItemFunctionPenModeSolid = nullptr;
+    QMenu *TBSubmenuItemFunctionPenModeSolid = nullptr;
+    // Points: symbol, size, colour.
+    QMenu *TBSubmenuItemFunctionPenModePoint = nullptr;
+    QMenu *TBSubmenuItemFunctionPointSymbol = nullptr;
+    QMenu *TBSubmenuItemFunctionPointSize = nullptr;
+    QMenu *TBSubmenuItemFunctionPointColor = nullptr;
+    // Error bars: three kinds, each with its symbol and colour submenus.
+    QMenu *TBSubmenuItemFunctionPenModeError = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorStat = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystUp = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystDown = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorStatMode = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystUpMode = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystDownMode = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorStatColor = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystUpColor = nullptr;
+    QMenu *TBSubmenuItemFunctionErrorSystDownColor = nullptr;
+    // Icons: pen modes (0 line, 1 points, 2 errors, 3 line and points, 8 parameters,
+    // 9 "modifier..."), the width / dash style / dash cap items of a line submenu, the 11 point
+    // symbols, the 13 point sizes of one function, the error kinds (1 .. 9 by symbol item Tag),
+    // the removal items (one per function, then the two axis icons), the order item.
+    QList<QImage> TBImageListFunctionPenMode;
+    QList<QImage> TBImageListFunctionPenModeFirst;
+    QList<QImage> TBImageListFunctionPointSymbol;
+    QList<QImage> TBImageListFunctionPointSize;
+    QList<QImage> TBImageListFunctionErrorMode;
+    QList<QImage> TBImageListSupprColThickFunc;
+    QImage FunctionOrderIcon;
+    // Lets a click on a submenu item that is also a check box toggle it.
+    QObject *FunctionComboClicks = nullptr;
+    // One icon per function into TBImageListColThickFunc (emptied first); the thickness
+    // builder appends the two axis icons after them.
+    void MakeColThickFunc();
+    // The same icons crossed out, then the two axis icons, into TBImageListSupprColThickFunc.
+    void MakeSupprColThickFunc();
+    // The 13 size images of function `index` (0-based): its symbol in its point colour.
+    void MakeTBImageListFunctionPointSize(int index);
+    void MakeTToolBarFunctionPointAttributes();
+    // kind: 0 statistical (Tags 1 .. 3), 1 upper systematic (4 .. 6), 2 lower (7 .. 9).
+    void MakeTToolBarFunctionErrPointAttributes(QMenu *submenu, int kind);
+    void TBToolBarFunctionPenModeBeforePopup(QAction *target, int mode);
+    void TBSubmenuItemFunctionPenModeClick(QAction *sender);
+    void TBSubmenuItemFunctionPenModeSolidPointSelect(QAction *item);
+    void TBSubmenuItemFunctionPointSymbolSizePopup(QMenu *item);
+    void TBSubItemFunctionPointSymbolClick(QAction *sender);
+    void TBSubItemFunctionPointSizeClick(QAction *sender);
+    void TBSubItemFunctionErrPointSymbolClick(QAction *sender);
+    void TBSubmenuItemFunctionPenModeErrorXXXClick(QAction *sender);
+    void TBSubmenuItemFunctionErrorModeSelect(QMenu *sender);
+    void TToolBarSubFunctionPenModeItemClick(QAction *sender);
+    void TBSubMenuItemFunctionModifyParamClick(QAction *sender);
+    void TBItemSupprFunctionClick(QAction *sender);
 
     // ---- Menus of the window: files, operators, zoom, help, tool windows, entry font
     // (commandmenus2d.cpp, toolwindows2d.cpp)
