@@ -70,7 +70,7 @@ void TFGraphiques::TBItemModifyConsClick()
     if (PopupConstantName.isEmpty())
         return;
     if (TFGraphiques *main = FGraphiques())
-        main->ModifierUneConstante(PopupConstantName, PopupScreenPoint);
+        main->ModifierUneConstante(PopupConstantName, EditorPopupPoint);
 }
 
 } // namespace jorvane

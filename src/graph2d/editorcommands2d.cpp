@@ -141,7 +141,7 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
     PopupConstantName.clear();
     PopupOperatorName.clear();
     // 3.
-    PopupScreenPoint = box->viewport()->mapToGlobal(at);
+    EditorPopupPoint = box->viewport()->mapToGlobal(at);
     const bool readOnly = box->isReadOnly();
     const bool selection = box->textCursor().hasSelection();
     auto find = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
@@ -212,7 +212,7 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
     }
     // 10.
     if (popUp)
-        TBSubmenuItemRichEditFonction->popup(PopupScreenPoint);
+        TBSubmenuItemRichEditFonction->popup(EditorPopupPoint);
 }
 
 // ---------------------------------------------------------------- description, illustrations

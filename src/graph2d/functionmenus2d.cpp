@@ -28,6 +28,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/toolbaritem.h"
+#include "graph2d/tabledialogs2d.h"
 #include "language/cfcomposite.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
@@ -173,16 +174,6 @@ QImage functionIcon(const CFcomposite &f, bool crossed)
 }
 
 // The two axis icons: the axis width in the axis colour, without text.
-void appendAxisIcons(QList<QImage> &list, const TGraphState2D &g)
-{
-    for (const auto &[width, colour] : {std::pair{g.AxeXThickness, g.GraphAxeXColor},
-                                        std::pair{g.AxeYThickness, g.GraphAxeYColor}}) {
-        QImage image = whiteIcon();
-        TFGraphiques::DrawThicknessIcon(image, width, colour, false);
-        list.append(image);
-    }
-}
-
 // A function used only to draw point symbols with the plot's own code.
 struct TSymbolPen {
     CFcomposite F{nullptr};
@@ -312,8 +303,14 @@ void TFGraphiques::buildFunctionMenus()
 
     TBSubmenuItemFunctions = namedMenu(QStringLiteral("TBSubmenuItemFunctions"), this);
     TBSubmenuItemFunctions->setTitle(QStringLiteral("Fonctions"));
-    if (TBItemToolsColorsGraph)
-        TBItemToolsColorsGraph->addMenu(TBSubmenuItemFunctions);
+    if (TBItemToolsColorsGraph) {
+        // After "Arrière plan", before the axis items.
+        QAction *axisX = TBSubmenuItemAxeXColThick ? TBSubmenuItemAxeXColThick->menuAction() : nullptr;
+        if (axisX && TBItemToolsColorsGraph->actions().contains(axisX))
+            TBItemToolsColorsGraph->insertMenu(axisX, TBSubmenuItemFunctions);
+        else
+            TBItemToolsColorsGraph->addMenu(TBSubmenuItemFunctions);
+    }
 
     // Icons that do not depend on the functions.
     TBImageListFunctionPenMode.clear();
@@ -503,7 +500,7 @@ void TFGraphiques::MakeSupprColThickFunc()
     TBImageListSupprColThickFunc.clear();
     for (const auto &f : Core.Functions.Functions)
         TBImageListSupprColThickFunc.append(functionIcon(*f, true));
-    appendAxisIcons(TBImageListSupprColThickFunc, Core.Graph);
+    AppendAxisIcons(TBImageListSupprColThickFunc);
 }
 
 void TFGraphiques::MakeTBImageListFunctionPointSize(int index)
@@ -546,7 +543,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
     const int n = Core.Functions.FunctionCount();
     if (container == TBSubmenuItemFunctions) {
         MakeColThickFunc();
-        appendAxisIcons(TBImageListColThickFunc, Core.Graph);
+        AppendAxisIcons(TBImageListColThickFunc);
         container->setEnabled(true);
         clearMenu(container);
     }
@@ -667,6 +664,8 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         modify->Tag = -k;
         showImage(modify, TBImageListFunctionPenMode, 9);
         param->addAction(modify);
+        // The multi-constant dialog may not exist in this build.
+        modify->setEnabled(bool(multiConstantDialogFactory()));
         connect(modify, &QAction::triggered, this, [this, modify] { TBSubMenuItemFunctionModifyParamClick(modify); });
 
         // 5, 6 the drawing order.
@@ -685,7 +684,7 @@ void TFGraphiques::MakeTToolBarSupprFunctions(QMenu *container)
     const int n = Core.Functions.FunctionCount();
     if (container == TBSubmenuItemFunctions) {
         MakeColThickFunc();
-        appendAxisIcons(TBImageListColThickFunc, Core.Graph);
+        AppendAxisIcons(TBImageListColThickFunc);
         container->setEnabled(n > 0);
     }
     if (n == 0) {
@@ -1046,7 +1045,7 @@ void TFGraphiques::TBSubMenuItemFunctionModifyParamClick(QAction *sender)
 {
     const int k = isFunctionItem(sender, ParamModifyName) ? -ItemTag(sender) : ItemTag(PopupTargetItem);
     if (k >= 1 && k <= Core.Functions.FunctionCount())
-        ModifyFCompositeParam(k - 1, PopupScreenPoint);
+        ModifyFCompositeParam(k - 1, EditorPopupPoint);
 }
 
 void TFGraphiques::TBItemSupprFunctionClick(QAction *sender)

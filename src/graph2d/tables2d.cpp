@@ -237,6 +237,10 @@ void TFGraphiques::buildTableMenus()
         perFunction("TBSubmenuItemSaveFunctionsBinaryTab", QStringLiteral("dans un fichier &binaire"));
     TBSubmenuItemSaveFunctionsExcelTab =
         perFunction("TBSubmenuItemSaveFunctionsExcelTab", QStringLiteral("dans un fichier &Excel"));
+    connect(TBSubmenuItemSaveFunctionsBinaryTab, &QMenu::triggered, this,
+            [this](QAction *a) { TBItemSaveFunctionBinaryTabClick(a); });
+    connect(TBSubmenuItemSaveFunctionsExcelTab, &QMenu::triggered, this,
+            [this](QAction *a) { TBItemSaveFunctionExcelTabClick(a); });
 
     // The stored tables of the "O&pérateurs" menu.
     connect(TBSubmenuItemVisuTable, &QMenu::triggered, this, [this](QAction *a) { VisualiserTableau(a); });
@@ -250,17 +254,10 @@ void TFGraphiques::buildTableMenus()
 
     // Opened from the colour menu, the multi-constant dialog takes its default place.
     connect(TBItemToolsColorsGraph, &QMenu::aboutToShow, this,
-            [this] { PopupScreenPoint = QPoint(MultiConstantDefaultPosition, MultiConstantDefaultPosition); });
+            [this] { EditorPopupPoint = QPoint(MultiConstantDefaultPosition, MultiConstantDefaultPosition); });
 }
 
 // ---------------------------------------------------------------- parameters of a function
-
-void TFGraphiques::TBSubMenuItemFunctionModifyParamClick()
-{
-    const int k = PopupTargetItem ? ItemTag(PopupTargetItem) : 0;
-    if (k >= 1 && k <= Core.Functions.FunctionCount())
-        ModifyFCompositeParam(k - 1, PopupScreenPoint);
-}
 
 void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
 {

@@ -523,7 +523,9 @@ public:
 
     // ---- Editor commands (editorcommands2d.cpp)
     QString PopupTableName, PopupConstantName, PopupOperatorName;
-    QPoint PopupScreenPoint;
+    // Where the editor's popup opened (screen), the place of the dialogs it opens;
+    // (-32000, -32000) after the colours menus opened: the dialogs take their default place.
+    QPoint EditorPopupPoint{-32000, -32000};
     QMenu *TBSubmenuItemRichEditFonction = nullptr;
     QAction *TBItemDescriptionDUnOperateurRichEditFonction = nullptr;
     QAction *TBItemExempleNumeriqueRichEditFonction = nullptr;
@@ -734,6 +736,8 @@ public:
     void MakeTBToolBarLineStyle();
     void MakeTBToolBarDashCap();
     void MakeTToolBarAxesColThick();
+    // Appends the x then y axis icons (thickness icons of the axis width in the axis colour).
+    void AppendAxisIcons(QList<QImage> &list) const;
     void TBToolBarEpaisseursBeforePopup(QAction *target, int width);
     void TBToolBarLineStyleBeforePopup(QAction *target, int style);
     void TBToolBarDashCapBeforePopup(QAction *target, int cap);
@@ -903,9 +907,6 @@ public:
     // The memorise offer of the function editor: while hidden, no definition waits.
     QToolBar *TBToolbarButtonMemoriser = nullptr;
     QPushButton *AOLButtonMemoriser = nullptr;
-    // Where the editor's popup placed its dialogs; (-32000, -32000) when the menu bar's colours
-    // menu opened (no point).
-    QPoint EditorPopupPoint{-32000, -32000};
     void TBSubMenuItemOperatorsPopup();
     void TBSubMenuItemHelpPopup();
     void TBItemNewDocumentClick();
@@ -968,8 +969,6 @@ public:
     // other values in the multi-constant dialog, shown at `position` (screen; both -32000: its
     // default place). The function's text never changes.
     void ModifyFCompositeParam(int index, QPoint position);
-    // "modifier..." of a function: the function named by the Tag of PopupTargetItem (from 1).
-    void TBSubMenuItemFunctionModifyParamClick();
     // The multi-constant dialog while it runs (it redraws the graph as the user edits).
     class IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
     // The stored table named by the item's caption viewed and edited; edits go into its

@@ -577,17 +577,23 @@ void TFGraphiques::buildThicknessMenus()
 
 // ---------------------------------------------------------------- axis items
 
+void TFGraphiques::AppendAxisIcons(QList<QImage> &list) const
+{
+    const TGraphState2D &g = Core.Graph;
+    for (const auto &[width, colour] : {std::pair{g.AxeXThickness, g.GraphAxeXColor},
+                                        std::pair{g.AxeYThickness, g.GraphAxeYColor}}) {
+        QImage image(12, 12, QImage::Format_RGB32);
+        DrawThicknessIcon(image, width, colour, false);
+        list.append(image);
+    }
+}
+
 void TFGraphiques::MakeTToolBarAxesColThick()
 {
-    TBImageListColThickFunc.clear(); // the function icons come first (MakeColThickFunc)
+    MakeColThickFunc(); // the function icons come first
+    AppendAxisIcons(TBImageListColThickFunc);
     const TGraphState2D &g = Core.Graph;
     const TColor colours[2] = {g.GraphAxeXColor, g.GraphAxeYColor};
-    const int widths[2] = {g.AxeXThickness, g.AxeYThickness};
-    for (int i = 0; i < 2; ++i) {
-        QImage img(12, 12, QImage::Format_RGB32);
-        DrawThicknessIcon(img, widths[i], colours[i], false);
-        TBImageListColThickFunc.append(img);
-    }
     const qsizetype n = TBImageListColThickFunc.size();
     QMenu *items[2] = {TBSubmenuItemAxeXColThick, TBSubmenuItemAxeYColThick};
     const bool shown[2] = {g.BAxeX, g.BAxeY};

@@ -325,22 +325,22 @@ TEST_F(TablesTest, AnUnchangedConfirmationNeitherRedrawsNorRecomputes)
 TEST_F(TablesTest, TheParametersItemActsOnTheFunctionOfItsTarget)
 {
     drawWithParameters();
-    window->PopupScreenPoint = QPoint(30, 40);
+    window->EditorPopupPoint = QPoint(30, 40);
     QAction target(nullptr);
     window->PopupTargetItem = &target;
     for (int tag : {0, 2, -1}) {
         SetItemTag(&target, tag);
-        window->TBSubMenuItemFunctionModifyParamClick();
+        window->TBSubMenuItemFunctionModifyParamClick(nullptr);
     }
     EXPECT_EQ(multi.Runs, 0);
     SetItemTag(&target, 1);
-    window->TBSubMenuItemFunctionModifyParamClick();
+    window->TBSubMenuItemFunctionModifyParamClick(nullptr);
     EXPECT_EQ(multi.Runs, 1);
     EXPECT_EQ(multi.FunctionIndex, 0);
     EXPECT_EQ(multi.Position, QPoint(30, 40));
     // Opened from the colour menu, the dialog takes its default place.
     emit window->TBItemToolsColorsGraph->aboutToShow();
-    window->TBSubMenuItemFunctionModifyParamClick();
+    window->TBSubMenuItemFunctionModifyParamClick(nullptr);
     EXPECT_EQ(multi.Position, QPoint(-32000, -32000));
     window->PopupTargetItem = nullptr;
 }
