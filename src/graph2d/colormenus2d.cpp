@@ -524,6 +524,10 @@ void TFGraphiques::MakeTBImageListAutresCouleurs()
         sample.SetWorldWindow(0, 1, 0, 1);
         sample.SetWorldRect(0, 13.0 / 12.0, 13.0 / 12.0, -1.0 / 12.0);
         sample.SetBBorder(false);
+        sample.SetText(QString());
+        sample.SetCopyMode(cmmSrcCopy);
+        sample.SetTranslucide(false);
+        sample.Teta = 0;
         sample.SetBBkgColor(true);
         sample.SetBkgStyle(bksGradient);
         if (background) {
