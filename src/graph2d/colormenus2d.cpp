@@ -129,10 +129,21 @@ void TFGraphiques::buildColorMenus()
     TBSubmenuItemReperesAxeYColor = colourItem(TBSubmenuItemReperesAxeY, "TBSubmenuItemReperesAxeYColor");
 
     MakeTToolBarColors();
-    const TColorToolbarOwner owner = clone_ ? TColorToolbarOwner::Graph2DClone : TColorToolbarOwner::Graph2D;
-    RegisterColorToolbars(owner, [this] { MakeTToolBarColors(); });
-    // Only this window's registration goes with it (another window may have replaced it).
-    connect(ColorPalette, &QObject::destroyed, [owner] { UnregisterColorToolbars(owner); });
+    const bool clone = clone_;
+    const TColorToolbarOwner owner = clone ? TColorToolbarOwner::Graph2DClone : TColorToolbarOwner::Graph2D;
+    QPointer<TFGraphiques> self(this);
+    RegisterColorToolbars(owner, [self] {
+        if (self)
+            self->MakeTToolBarColors();
+    });
+    // The registration goes with the window, unless a newer window of the same kind made its
+    // own meanwhile.
+    const void *me = this;
+    connect(ColorPalette, &QObject::destroyed, [owner, clone, me] {
+        const TFGraphiques *current = clone ? FGraphiquesClone() : FGraphiques();
+        if (!current || current == me)
+            UnregisterColorToolbars(owner);
+    });
 }
 
 void TFGraphiques::MakeTToolBarColors()
@@ -273,6 +284,13 @@ void TFGraphiques::RemoveGraphBackgroundObject()
 
 // ---------------------------------------------------------------- preparing and opening
 
+QAction *TFGraphiques::currentColorTarget()
+{
+    // The palette follows its target's life: an item that went is no target any more.
+    PopupTargetItem = ColorPalette ? ColorPalette->CurrentTargetItem() : nullptr;
+    return PopupTargetItem;
+}
+
 void TFGraphiques::TBToolBarColorsBeforePopup(QAction *target, TColor color)
 {
     if (!ColorPalette)
@@ -346,7 +364,7 @@ void TFGraphiques::TBSubmenuItemCOLXXXPopup(QAction *sender)
 void TFGraphiques::TToolBarSubColorItemClick(QAction *sender)
 {
     const TColor c = ItemImageIndex(sender) < 0 ? clBlack : TColorPaletteMenu::ItemColor(sender);
-    QAction *target = PopupTargetItem;
+    QAction *target = currentColorTarget();
     TBToolBarColorsBeforePopup(target, c);
     ApplyColorToTarget(target, c);
     if (isBackgroundTarget(nameOf(target)))
@@ -354,11 +372,12 @@ void TFGraphiques::TToolBarSubColorItemClick(QAction *sender)
     RedrawObjects();
     RebuildFunctionMenus();
     UpdateAllToolBarColors();
+    currentColorTarget(); // the function menus may have taken the target with them
 }
 
 void TFGraphiques::TBItemAutresCouleursClick()
 {
-    QAction *target = PopupTargetItem;
+    QAction *target = currentColorTarget();
     const bool background = isBackgroundTarget(nameOf(target));
     TMyColorDialog chooser;
     chooser.Color = ColorTargetColor(target);

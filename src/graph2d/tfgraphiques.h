@@ -731,6 +731,8 @@ public:
     void ApplyColorToTarget(const QAction *target, TColor color);
     // The graph-background picture object leaves the object list (nothing when there is none).
     void RemoveGraphBackgroundObject();
+    // PopupTargetItem, cleared when that item no longer exists.
+    QAction *currentColorTarget();
 
     // ---- Thickness, line-style, dash-cap, grid and graduation items (thicknessmenus2d.cpp)
     QMenu *TBSubmenuItemThickness = nullptr; // "T"
