@@ -178,6 +178,8 @@ TEST_F(ColorMenus2DTest, ThePaletteHoldsTheSwatchesInOrderWithFillersThenTheClos
     EXPECT_EQ(tail[4]->text(), FillsCaption);
     EXPECT_EQ(tail[4]->toolTip(), QStringLiteral("Dégradés, textures, image ou motifs"));
     // No fill chooser in the program: the item is there but cannot be used.
+    open(window->TBSubmenuItemBkgColor);
+    EXPECT_TRUE(tail[4]->isVisible());
     EXPECT_FALSE(tail[4]->isEnabled());
 }
 
@@ -256,6 +258,7 @@ TEST_F(ColorMenus2DTest, ASwatchGoesToTheRecordedWindowElementAndTheGraphShowsIt
     // The grid's colour item belongs to the grid submenu; any item of that Name is the target.
     QAction grid(nullptr);
     grid.setObjectName(QStringLiteral("TBSubmenuItemGridColor"));
+    window->RedrawObjects();
     const QImage &picture = window->Core.Plot.GraphBitmap;
     ASSERT_EQ(picture.size(), QSize(641, 481));
     // Domain -10..10 x -1..1 on 641 x 481: the y axis is column 320, the x axis row 240, the
@@ -433,6 +436,7 @@ TEST_F(ColorMenus2DTest, AFirstPictureBackgroundWarnsAboutFillZonesAndAPlainColo
         c.GradStartColor = RGBColor(255, 0, 0);
         c.GradEndColor = RGBColor(0, 0, 255);
     });
+    open(window->TBSubmenuItemBkgColor);
     ASSERT_TRUE(palette().FillsItem()->isEnabled());
 
     // The user answers No (and may have silenced the warning with that answer): nothing.
@@ -471,6 +475,17 @@ TEST_F(ColorMenus2DTest, AFirstPictureBackgroundWarnsAboutFillZonesAndAPlainColo
     EXPECT_TRUE(palette().FillsItem()->isChecked());
     EXPECT_FALSE(palette().OtherColorsItem()->isChecked());
     EXPECT_EQ(checkedSwatches(), 0);
+    // The background item shows the preview of the background: the same gradient in 12 x 12.
+    ASSERT_EQ(window->TBImageListAutresCouleurs.size(), 2);
+    const QImage &preview = window->TBImageListAutresCouleurs[1];
+    ASSERT_EQ(preview.size(), QSize(12, 12));
+    EXPECT_GT(qRed(preview.pixel(6, 0)), 200);
+    EXPECT_LT(qBlue(preview.pixel(6, 0)), 60);
+    EXPECT_GT(qBlue(preview.pixel(6, 11)), 200);
+    EXPECT_LT(qRed(preview.pixel(6, 11)), 60);
+    QAction *background = window->TBSubmenuItemBkgColor->menuAction();
+    EXPECT_EQ(ItemImageIndex(background), 1);
+    EXPECT_EQ(iconCentre(background), PixelColour(preview, 6, 6));
     // Editing the existing background asks nothing more.
     palette().FillsItem()->trigger();
     EXPECT_EQ(dialogs.MessageCount, messages + 1);
