@@ -74,9 +74,9 @@ namespace {
 // whose buttons trigger the same items. A filler ends a row, a separator draws a line.
 class TPaletteGridAction final : public QWidgetAction {
 public:
-    TPaletteGridAction(QObject *parent, const QList<QAction *> *items)
-        : QWidgetAction(parent), Items(items) {}
-    const QList<QAction *> *Items;
+    explicit TPaletteGridAction(QObject *parent) : QWidgetAction(parent) {}
+    // Swatches, fillers and separators in grid order (the items are the action's children).
+    QList<QAction *> Items;
 
 protected:
     QWidget *createWidget(QWidget *parent) override
@@ -86,7 +86,7 @@ protected:
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setSpacing(1);
         int row = 0, column = 0;
-        for (QAction *item : *Items) {
+        for (QAction *item : Items) {
             if (item->isSeparator()) {
                 if (column != 0)
                     ++row;
@@ -175,7 +175,7 @@ void TColorPaletteMenu::MakeTToolBarColors()
 
     const TColorsContainer &palette = ColorsContainer();
     const QStringList &names = DefaultColorNames();
-    auto *grid = new TPaletteGridAction(Menu_, &GridItems_);
+    auto *grid = new TPaletteGridAction(Menu_);
     Grid_ = grid;
     for (int i = 0; i < palette.Count(); ++i) {
         if (i == palette.FirstCustom() && i > 0) {
@@ -210,6 +210,7 @@ void TColorPaletteMenu::MakeTToolBarColors()
             GridItems_.append(filler);
         }
     }
+    grid->Items = GridItems_;
     Menu_->addAction(Grid_);
     Menu_->addSeparator();
     auto *others = new TToolbarItem(Menu_);
