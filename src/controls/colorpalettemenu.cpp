@@ -1,5 +1,6 @@
 #include "controls/colorpalettemenu.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <map>
 
 #include "controls/colorscontainer.h"
+#include "controls/toolbaritem.h"
 
 namespace jorvane {
 
@@ -66,8 +68,64 @@ void TColorMenuButton::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- menu
 
-TColorPaletteMenu::TColorPaletteMenu(QWidget *owner)
-    : QObject(owner), Owner_(owner), Menu_(new QMenu(owner))
+namespace {
+
+// The swatches of a palette as a grid: each menu that shows the action gets a grid of its own
+// whose buttons trigger the same items. A filler ends a row, a separator draws a line.
+class TPaletteGridAction final : public QWidgetAction {
+public:
+    explicit TPaletteGridAction(QObject *parent) : QWidgetAction(parent) {}
+    // Swatches, fillers and separators in grid order (the items are the action's children).
+    QList<QAction *> Items;
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        auto *grid = new QWidget(parent);
+        auto *layout = new QGridLayout(grid);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(1);
+        int row = 0, column = 0;
+        for (QAction *item : Items) {
+            if (item->isSeparator()) {
+                if (column != 0)
+                    ++row;
+                auto *line = new QFrame(grid);
+                line->setFrameShape(QFrame::HLine);
+                line->setFrameShadow(QFrame::Sunken);
+                layout->addWidget(line, row++, 0, 1, SwatchesPerRow);
+                column = 0;
+                continue;
+            }
+            if (ItemIsNothing(item)) {
+                if (column != 0)
+                    ++row;
+                column = 0;
+                continue;
+            }
+            auto *button = new QToolButton(grid);
+            button->setDefaultAction(item);
+            button->setAutoRaise(true);
+            button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
+            layout->addWidget(button, row, column);
+            if (++column == SwatchesPerRow) {
+                column = 0;
+                ++row;
+            }
+        }
+        return grid;
+    }
+};
+
+} // namespace
+
+bool ItemIsNothing(const QAction *item)
+{
+    return item && item->property("IsNothing").toBool();
+}
+
+TColorPaletteMenu::TColorPaletteMenu(QWidget *owner, bool withFills)
+    : QObject(owner), Owner_(owner), Menu_(new QMenu(owner)), WithFills_(withFills)
 {
     Menu_->setObjectName(QStringLiteral("TBSubmenuItem1"));
     MakeTToolBarColors();
@@ -86,6 +144,19 @@ TColor TColorPaletteMenu::ItemColor(const QAction *item)
     return RGBColor(qRed(p), qGreen(p), qBlue(p));
 }
 
+void TColorPaletteMenu::closeMenus()
+{
+    Menu_->hide();
+    // A palette shown under a menu item closes with the menus above it. Each close takes one
+    // pop-up off the stack; the bound only guards against a pop-up that refuses to close.
+    for (int i = 0; i < 32; ++i) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+    }
+}
+
 void TColorPaletteMenu::MakeTToolBarColors()
 {
     // The old items go once control is back in the event loop: the rebuild may run from the
@@ -97,60 +168,80 @@ void TColorPaletteMenu::MakeTToolBarColors()
             item->deleteLater();
     }
     SwatchItems_.clear();
+    GridItems_.clear();
     OtherColors_ = nullptr;
+    Fills_ = nullptr;
+    FillsSeparator_ = nullptr;
 
     const TColorsContainer &palette = ColorsContainer();
     const QStringList &names = DefaultColorNames();
-    auto *grid = new QWidget(Menu_);
-    auto *layout = new QGridLayout(grid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(1);
-    int row = 0, column = 0;
+    auto *grid = new TPaletteGridAction(Menu_);
+    Grid_ = grid;
     for (int i = 0; i < palette.Count(); ++i) {
         if (i == palette.FirstCustom() && i > 0) {
-            if (column != 0)
-                ++row;
-            auto *line = new QFrame(grid);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            layout->addWidget(line, row++, 0, 1, SwatchesPerRow);
-            column = 0;
+            auto *line = new QAction(grid); // goes with the grid
+            line->setSeparator(true);
+            GridItems_.append(line);
         }
         const QImage swatch = i < palette.Swatches.size() ? palette.Swatches.at(i)
                                                           : TColorsContainer::MakeSwatch(palette.Colors.at(i));
-        auto *item = new QAction(swatchIcon(swatch), QString(), grid); // goes with the grid
+        auto *item = new TToolbarItem(grid);
+        item->Tag = i;
+        item->ImageIndex = i;
+        item->Options = tboToolbarStyle | tboToolbarSize;
+        item->setIcon(swatchIcon(swatch));
         item->setCheckable(true);
         item->setData(swatch);
         item->setToolTip(i < palette.FirstCustom() && i < names.size() ? names.at(i)
                                                                       : ColorToRVBText(palette.Colors.at(i)));
         connect(item, &QAction::triggered, this, [this, item] {
-            Menu_->hide();
-            if (OnSwatchClick)
+            closeMenus();
+            if (OnSwatchItemClick)
+                OnSwatchItemClick(item);
+            else if (OnSwatchClick)
                 OnSwatchClick(ItemColor(item));
         });
-        auto *button = new QToolButton(grid);
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
-        layout->addWidget(button, row, column);
         SwatchItems_.append(item);
-        if (++column == SwatchesPerRow) {
-            column = 0;
-            ++row;
+        GridItems_.append(item);
+        if (SwatchItems_.size() % SwatchesPerRow == 0) {
+            auto *filler = new TToolbarItem(grid);
+            filler->Options = tboToolbarStyle;
+            filler->setProperty("IsNothing", true);
+            GridItems_.append(filler);
         }
     }
-    Grid_ = new QWidgetAction(Menu_);
-    Grid_->setDefaultWidget(grid);
+    grid->Items = GridItems_;
     Menu_->addAction(Grid_);
     Menu_->addSeparator();
-    OtherColors_ = Menu_->addAction(QStringLiteral("       Autres couleurs...   "));
-    OtherColors_->setObjectName(QStringLiteral("TBItemAutresCouleurs"));
-    OtherColors_->setToolTip(QStringLiteral("Autres couleurs"));
-    OtherColors_->setCheckable(true);
+    auto *others = new TToolbarItem(Menu_);
+    others->ImageIndex = 0;
+    others->setText(QStringLiteral("       Autres couleurs...   "));
+    others->setObjectName(QStringLiteral("TBItemAutresCouleurs"));
+    others->setToolTip(QStringLiteral("Autres couleurs"));
+    others->setCheckable(true);
+    Menu_->addAction(others);
+    OtherColors_ = others;
     connect(OtherColors_, &QAction::triggered, this, [this] {
         if (OnOtherColors)
             OnOtherColors();
     });
+    if (WithFills_) {
+        FillsSeparator_ = Menu_->addSeparator();
+        FillsSeparator_->setVisible(false);
+        auto *fills = new TToolbarItem(Menu_);
+        fills->ImageIndex = 1;
+        fills->setText(QStringLiteral("           Dégradés, ...   "));
+        fills->setObjectName(QStringLiteral("TBItemDegradesTextures"));
+        fills->setToolTip(QStringLiteral("Dégradés, textures, image ou motifs"));
+        fills->setCheckable(true);
+        fills->setVisible(false);
+        Menu_->addAction(fills);
+        Fills_ = fills;
+        connect(Fills_, &QAction::triggered, this, [this] {
+            if (OnFills)
+                OnFills();
+        });
+    }
 }
 
 void TColorPaletteMenu::TBToolBarColorsBeforePopup(TColorMenuButton *button, TColor color)
@@ -170,6 +261,30 @@ void TColorPaletteMenu::TBToolBarColorsBeforePopup(TColorMenuButton *button, TCo
         button->setIcon(match ? match->icon() : swatchIcon(ColorsContainer().GetColorBitmap(rgb)));
     }
     CurrentColorItem_ = button;
+}
+
+int TColorPaletteMenu::TBToolBarColorsBeforePopup(QAction *item, TColor color, bool showFills,
+                                                  bool backgroundMode)
+{
+    const TColor rgb = ColorToRGBValue(color);
+    int match = -1;
+    for (qsizetype i = 0; i < SwatchItems_.size(); ++i) {
+        QAction *swatch = SwatchItems_.at(i);
+        const bool same = match < 0 && ItemColor(swatch) == rgb;
+        if (same)
+            match = int(i);
+        swatch->setChecked(same && !backgroundMode);
+    }
+    if (OtherColors_)
+        OtherColors_->setChecked(match < 0 && !backgroundMode);
+    if (FillsSeparator_)
+        FillsSeparator_->setVisible(showFills);
+    if (Fills_) {
+        Fills_->setVisible(showFills);
+        Fills_->setChecked(backgroundMode);
+    }
+    CurrentTargetItem_ = item;
+    return match;
 }
 
 void TColorPaletteMenu::Attach(TColorMenuButton *button)

@@ -719,6 +719,26 @@ public:
     void TBItemDegradesTexturesClick();
     void MakeTBImageListAutresCouleurs();
     void buildColorMenus();
+    // The palette behind TBSubmenuItemCol (its menu), shared code with the option windows.
+    class TColorPaletteMenu *ColorPalette = nullptr;
+    // The items that open the palette: "Arrière plan" of "Couleurs, épaisseurs", and in the
+    // graph popup "arrière plan" and the colour items of the axis and graduation submenus.
+    QMenu *TBSubmenuItemBkgColor = nullptr;
+    QMenu *TBSubmenuItemPopupBkgColor = nullptr;
+    QMenu *TBSubmenuItemPopupAxeXCol = nullptr;
+    QMenu *TBSubmenuItemPopupAxeYCol = nullptr;
+    QMenu *TBSubmenuItemReperesAxeXColor = nullptr;
+    QMenu *TBSubmenuItemReperesAxeYColor = nullptr;
+    // 12 x 12: the "Autres couleurs..." icon, then the preview of the graph background.
+    QList<QImage> TBImageListAutresCouleurs;
+    // The colour a colour target stands for now (by its Name, or its Tag for a function).
+    TColor ColorTargetColor(const QAction *target) const;
+    // Gives a colour to a colour target, with the side effects of its row of the target table.
+    void ApplyColorToTarget(const QAction *target, TColor color);
+    // The graph-background picture object leaves the object list (nothing when there is none).
+    void RemoveGraphBackgroundObject();
+    // PopupTargetItem, cleared when that item no longer exists.
+    QAction *currentColorTarget();
 
     // ---- Thickness, line-style, dash-cap, grid and graduation items (thicknessmenus2d.cpp)
     QMenu *TBSubmenuItemThickness = nullptr; // "T"

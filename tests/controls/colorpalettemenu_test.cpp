@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include "../platform/qtapp.h"
@@ -158,4 +159,84 @@ TEST(ColorPaletteMenu, RebuildingFromItsOwnClickKeepsOneSetOfItems)
     }
     EXPECT_EQ(menu.SwatchItems().size(), swatches);
     EXPECT_EQ(menu.Menu()->findChildren<QAction *>().size(), before);
+}
+
+TEST(ColorPaletteMenu, EveryMenuShowingThePaletteGetsItsOwnGridOfTheSameItems)
+{
+    TestApp app;
+    QWidget owner;
+    TColorPaletteMenu plain(&owner);
+    EXPECT_EQ(plain.FillsItem(), nullptr);
+    EXPECT_EQ(plain.Menu()->actions().size(), 3); // grid, separator, "Autres couleurs..."
+
+    TColorPaletteMenu menu(&owner, true);
+    const QList<QAction *> items = menu.Menu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[4], menu.FillsItem());
+    EXPECT_FALSE(menu.FillsItem()->isVisible()); // until a background target shows it
+    // The grid breaks a row after every eighth swatch with an inert filler.
+    int run = 0;
+    for (QAction *a : menu.GridItems()) {
+        if (ItemIsNothing(a) || a->isSeparator()) {
+            EXPECT_TRUE(a->isSeparator() || run == 8) << run;
+            run = 0;
+            continue;
+        }
+        ++run;
+        EXPECT_LE(run, 8);
+    }
+
+    // A second menu showing the same items builds a grid of its own; its buttons trigger the
+    // palette's items.
+    QMenu linked;
+    linked.addActions(items);
+    const QList<QToolButton *> buttons = linked.findChildren<QToolButton *>();
+    ASSERT_EQ(buttons.size(), menu.SwatchItems().size());
+    QAction *clicked = nullptr;
+    menu.OnSwatchItemClick = [&](QAction *item) { clicked = item; };
+    QAction *red = menu.SwatchItems().at(16);
+    for (QToolButton *b : buttons)
+        if (b->defaultAction() == red)
+            b->click();
+    EXPECT_EQ(clicked, red);
+    EXPECT_EQ(TColorPaletteMenu::ItemColor(clicked), clRed);
+}
+
+TEST(ColorPaletteMenu, PreparingAMenuItemTarget)
+{
+    TestApp app;
+    QWidget owner;
+    TColorPaletteMenu menu(&owner, true);
+    QAction target(nullptr);
+    const TColor odd = RGBColor(1, 2, 250);
+    ASSERT_FALSE(ColorsContainer().Colors.contains(odd));
+    const struct {
+        TColor colour;
+        bool showFills, pictureBackground;
+        int match;
+        bool swatchChecked, othersChecked, fillsChecked;
+    } rows[] = {
+        {clRed, false, false, 16, true, false, false},
+        {odd, true, false, -1, false, true, false},
+        {clRed, true, true, 16, false, false, true},
+        {odd, true, true, -1, false, false, true},
+        {clBlack, false, false, 0, true, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.colour << " " << row.showFills << row.pictureBackground);
+        EXPECT_EQ(menu.TBToolBarColorsBeforePopup(&target, row.colour, row.showFills, row.pictureBackground),
+                  row.match);
+        EXPECT_EQ(menu.CurrentTargetItem(), &target);
+        int checked = 0;
+        for (QAction *a : menu.SwatchItems())
+            checked += a->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, row.swatchChecked ? 1 : 0);
+        if (row.swatchChecked) {
+            EXPECT_TRUE(menu.SwatchItems().at(row.match)->isChecked());
+        }
+        EXPECT_EQ(menu.OtherColorsItem()->isChecked(), row.othersChecked);
+        EXPECT_EQ(menu.FillsItem()->isVisible(), row.showFills);
+        EXPECT_EQ(menu.FillsSeparator()->isVisible(), row.showFills);
+        EXPECT_EQ(menu.FillsItem()->isChecked(), row.fillsChecked);
+    }
 }
