@@ -23,6 +23,7 @@
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
+#include "graph2d/tabledialogs2d.h"
 #include "graph2d/texturedialog2d.h"
 #include "language/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -102,6 +103,7 @@ void TFGraphiques::buildColorMenus()
     ColorPalette->OnOtherColors = [this] { TBItemAutresCouleursClick(); };
     ColorPalette->OnFills = [this] { TBItemDegradesTexturesClick(); };
 
+    connect(TBItemToolsColorsGraph, &QMenu::aboutToShow, this, [this] { TBSubmenuItemBkgColorPopup(); });
     auto opening = [this](QMenu *item) { TBSubmenuItemCOLXXXPopup(item->menuAction()); };
     TBSubmenuItemBkgColor = LinkSubitems(TBItemToolsColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("Arrière plan"), TBSubmenuItemCol, opening);
@@ -582,6 +584,19 @@ void TFGraphiques::MakeTBImageListAutresCouleurs()
         }
     }
     TBImageListAutresCouleurs.append(preview);
+}
+
+void TFGraphiques::TBSubmenuItemBkgColorPopup()
+{
+    EditorPopupPoint = QPoint(MultiConstantDefaultPosition, MultiConstantDefaultPosition);
+    const TGraphState2D &g = Core.Graph;
+    for (TColor c : {g.GraphBackColor, g.GraphAxeXColor, g.GraphAxeYColor})
+        ColorsContainer().AddColor(c);
+    RebuildFunctionMenus();
+    MakeTToolBarColors();
+    if (TBSubmenuItemBkgColor)
+        TBToolBarColorsBeforePopup(TBSubmenuItemBkgColor->menuAction(), g.GraphBackColor);
+    MakeTToolBarAxesColThick(); // the axis items' icons and check marks
 }
 
 } // namespace jorvane

@@ -251,10 +251,6 @@ void TFGraphiques::buildTableMenus()
     connect(TBItemTabSave, &QAction::triggered, this, [this] { TBItemTabSaveClick(); });
     connect(TBItemEffacer, &QAction::triggered, this, [this] { TBItemEffacerClick(); });
     connect(TBItemDecrire, &QAction::triggered, this, [this] { TBItemDecrireClick(); });
-
-    // Opened from the colour menu, the multi-constant dialog takes its default place.
-    connect(TBItemToolsColorsGraph, &QMenu::aboutToShow, this,
-            [this] { EditorPopupPoint = QPoint(MultiConstantDefaultPosition, MultiConstantDefaultPosition); });
 }
 
 // ---------------------------------------------------------------- parameters of a function

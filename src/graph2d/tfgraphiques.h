@@ -719,6 +719,9 @@ public:
     void TBItemDegradesTexturesClick();
     void MakeTBImageListAutresCouleurs();
     void buildColorMenus();
+    // "Couleurs, épaisseurs" opens: its dialogs take their default place, the window's colours
+    // join the palette, the function menus, the palette and the axis items are made again.
+    void TBSubmenuItemBkgColorPopup();
     // The palette behind TBSubmenuItemCol (its menu), shared code with the option windows.
     class TColorPaletteMenu *ColorPalette = nullptr;
     // The items that open the palette: "Arrière plan" of "Couleurs, épaisseurs", and in the

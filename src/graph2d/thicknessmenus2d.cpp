@@ -569,9 +569,6 @@ void TFGraphiques::buildThicknessMenus()
         TBSubmenuItemGraduationsY->menuAction()->setCheckable(true);
         connect(TBItemToolsLabelsGraph, &QMenu::aboutToShow, this, [this] { TBItemToolsLabelsGraphPopup(); });
     }
-    if (TBItemToolsColorsGraph)
-        connect(TBItemToolsColorsGraph, &QMenu::aboutToShow, this, [this] { MakeTToolBarAxesColThick(); });
-
     MakeTToolBarAxesColThick();
 }
 

@@ -340,6 +340,7 @@ TEST_F(TablesTest, TheParametersItemActsOnTheFunctionOfItsTarget)
     EXPECT_EQ(multi.Position, QPoint(30, 40));
     // Opened from the colour menu, the dialog takes its default place.
     emit window->TBItemToolsColorsGraph->aboutToShow();
+    window->PopupTargetItem = &target; // the menu's opening aimed the palette at the background
     window->TBSubMenuItemFunctionModifyParamClick(nullptr);
     EXPECT_EQ(multi.Position, QPoint(-32000, -32000));
     window->PopupTargetItem = nullptr;
