@@ -61,6 +61,27 @@ void SetItemImageIndex(QAction *item, int imageIndex)
         item->setProperty("ImageIndex", imageIndex);
 }
 
+QString MenuText(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString PlainMenuCaption(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
 void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup)
 {
     if (!item || !templ)

@@ -33,6 +33,11 @@ void SetItemTag(QAction *item, int tag);
 int ItemImageIndex(const QAction *item);
 void SetItemImageIndex(QAction *item, int imageIndex);
 
+// A text shown as it is in a menu: "&" doubled so that it is no mnemonic.
+QString MenuText(const QString &text);
+// A menu caption without its "&" marks: a lone "&" goes, "&&" is one "&".
+QString PlainMenuCaption(const QString &caption);
+
 // A menu item that shows the items of a template menu as its own sub-items: the same actions,
 // so check marks, visibility and handlers are shared by every item linked to the template.
 // The new submenu is added to parent (captioned caption, named name); each time it opens,

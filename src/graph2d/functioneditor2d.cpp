@@ -429,6 +429,15 @@ void TFGraphiques::UpdateEntrees(bool caretToStart)
     QToolTip::hideText();
 }
 
+void TFGraphiques::DisableEntryControls()
+{
+    for (QWidget *w : {static_cast<QWidget *>(effacerentrees), static_cast<QWidget *>(haut),
+                       static_cast<QWidget *>(bas), static_cast<QWidget *>(SpeedButtonOpenRichEditView)})
+        w->setEnabled(false);
+    for (QAction *a : {TBItemPrintEntries, TBItemPrintEntriesToolBar, TBItemOpenRichEditView})
+        a->setEnabled(false);
+}
+
 void TFGraphiques::TBItemEffacerEntreeCoursClick()
 {
     QStringList &texts = *EntryTexts();
@@ -440,13 +449,8 @@ void TFGraphiques::TBItemEffacerEntreeCoursClick()
     texts.removeAt(i);
     UpdateEntrees(true);
     TBItemEffacerEntreeCours->setEnabled(i <= texts.size() - 1);
-    if (texts.isEmpty()) {
-        for (QWidget *w : {static_cast<QWidget *>(effacerentrees), static_cast<QWidget *>(haut),
-                           static_cast<QWidget *>(bas), static_cast<QWidget *>(SpeedButtonOpenRichEditView)})
-            w->setEnabled(false);
-        for (QAction *a : {TBItemPrintEntries, TBItemPrintEntriesToolBar, TBItemOpenRichEditView})
-            a->setEnabled(false);
-    }
+    if (texts.isEmpty())
+        DisableEntryControls();
     RichEditFonction->setToolTip(RichEditFonction->Text());
     QToolTip::hideText();
     UpdateCursorAndBlockPos(true);

@@ -277,17 +277,6 @@ CFcomposite *functionAt(TGraphFunctionList &list, int k)
     return list.Functions[size_t(k - 1)].get();
 }
 
-// The expression text fitted for a caption: the text and " ]", or a prefix and "... ]" when
-// that is wider than 200 pixels in the font. True when cut.
-bool fitExpression(const QFont &font, const QString &text, QString &fitted)
-{
-    const QFontMetrics metrics(font);
-    int width = 0;
-    return FitTextToWidth(text, QStringLiteral(" ]"), QStringLiteral("... ]"), FittedWidth,
-                          [&metrics](const QString &s) { return metrics.horizontalAdvance(s); },
-                          fitted, width);
-}
-
 bool isFunctionItem(const QAction *a, const QString &name)
 {
     return a && a->objectName() == name;
@@ -561,7 +550,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         // The function's item.
         const QString text = f.GetExpressionText();
         QString fitted;
-        const bool cut = fitExpression(font(), text, fitted);
+        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
         auto *item = new QMenu(container);
         const QString number = FormatInteger(k);
         item->setTitle(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted);
@@ -696,7 +685,7 @@ void TFGraphiques::MakeTToolBarSupprFunctions(QMenu *container)
     for (int k = 1; k <= n; ++k) {
         const QString text = Core.Functions.Functions[size_t(k - 1)]->GetExpressionText();
         QString fitted;
-        const bool cut = fitExpression(font(), text, fitted);
+        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
         TToolbarItem *item = AddToolbarItem(container, k, k - 1, 1);
         const QString number = FormatInteger(k);
         item->setText((popup ? QStringLiteral("Supprimer F") : QStringLiteral("n°")) + number
@@ -1068,13 +1057,8 @@ void TFGraphiques::TBItemSupprFunctionClick(QAction *sender)
     }
     UpdateEntrees(true);
     TBItemEffacerEntreeCours->setEnabled(current >= 0 && current < texts.size());
-    if (texts.isEmpty()) {
-        for (QWidget *w : {static_cast<QWidget *>(effacerentrees), static_cast<QWidget *>(haut),
-                           static_cast<QWidget *>(bas), static_cast<QWidget *>(SpeedButtonOpenRichEditView)})
-            w->setEnabled(false);
-        for (QAction *a : {TBItemPrintEntries, TBItemPrintEntriesToolBar, TBItemOpenRichEditView})
-            a->setEnabled(false);
-    }
+    if (texts.isEmpty())
+        DisableEntryControls();
     RefreshEntryView(clone_ ? evGraph2DClone : evGraph2D, true);
     RichEditFonction->setToolTip(RichEditFonction->Text());
     QToolTip::hideText();
@@ -1082,6 +1066,15 @@ void TFGraphiques::TBItemSupprFunctionClick(QAction *sender)
     RefreshColorsToolWindow();
     // The menus must no longer offer the function that went (nor the old numbers).
     RebuildFunctionMenus();
+}
+
+bool TFGraphiques::FitExpressionCaption(const QFont &font, const QString &text, QString &fitted)
+{
+    const QFontMetrics metrics(font);
+    int width = 0;
+    return FitTextToWidth(text, QStringLiteral(" ]"), QStringLiteral("... ]"), FittedWidth,
+                          [&metrics](const QString &s) { return metrics.horizontalAdvance(s); },
+                          fitted, width);
 }
 
 } // namespace jorvane

@@ -2,6 +2,8 @@
 // built-in operators by category; choosing an item inserts its template into the entry.
 #include "graph2d/tfgraphiques.h"
 
+#include "controls/toolbaritem.h"
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
@@ -24,29 +26,6 @@ namespace {
 
 // Stored-operator captions are cut to this width in the menu bar's font.
 constexpr int StoredCaptionWidth = 500;
-
-// A text shown as it is in a menu: "&" doubled so that it is no mnemonic.
-QString menuText(const QString &text)
-{
-    QString t = text;
-    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A menu caption without its "&" marks: a lone "&" goes, "&&" is one "&".
-QString plainCaption(const QString &caption)
-{
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
-                out += caption[++i];
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
 
 QString nameOf(const QString &head)
 {
@@ -172,7 +151,7 @@ void TFGraphiques::fillUserOperators()
             int width = 0;
             FitTextToWidth(s.DefinitionHeads[i] + QStringLiteral(" = ") + text, QString(),
                            QStringLiteral("..."), StoredCaptionWidth, measure, caption, width);
-            QAction *a = addItem(menu, menuText(caption), i + 1);
+            QAction *a = addItem(menu, MenuText(caption), i + 1);
             connect(a, &QAction::triggered, this, [this, a] { FonctionsItems_Click(a); });
         }
         if (g < 2)
@@ -214,7 +193,7 @@ void TFGraphiques::fillOperators()
     for (QMenu *m : {TBSubmenuItemModifyCons, TBSubmenuItemTabSave, TBSubmenuItemVisuTable})
         m->clear();
     const auto operatorItem = [this](QMenu *menu, const QString &caption, int tag) {
-        QAction *a = addItem(menu, menuText(caption), tag);
+        QAction *a = addItem(menu, MenuText(caption), tag);
         connect(a, &QAction::triggered, this, [this, a] { OperateursItems_Click(a); });
     };
 
@@ -258,13 +237,13 @@ void TFGraphiques::fillOperators()
             break;
         case 8:
             operatorItem(menus[6], name, row + 1);
-            TBSubmenuItemModifyCons->addAction(menuText(name));
+            TBSubmenuItemModifyCons->addAction(MenuText(name));
             break;
         case 9:
             operatorItem(menus[7], name, row + 1);
-            TBSubmenuItemTabSave->addAction(menuText(name));
+            TBSubmenuItemTabSave->addAction(MenuText(name));
             // The viewer is offered once it exists.
-            TBSubmenuItemVisuTable->addAction(menuText(name))->setEnabled(bool(tableViewerDialogFactory()));
+            TBSubmenuItemVisuTable->addAction(MenuText(name))->setEnabled(bool(tableViewerDialogFactory()));
             anyTable = true;
             break;
         default:
@@ -299,7 +278,7 @@ void TFGraphiques::OperateursItems_Click(QAction *sender)
 
 QString TFGraphiques::OperatorItemTemplate(const QAction *item, bool storedOperator)
 {
-    QString text = plainCaption(item->text());
+    QString text = PlainMenuCaption(item->text());
     if (!storedOperator)
         return text;
     // "head = definition": the name alone.

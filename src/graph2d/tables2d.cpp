@@ -56,30 +56,6 @@ QString modifyParametersWarning()
         "de la fonction!\n\r\rEtes-vous sûr de vouloir continuer?");
 }
 
-// Function texts in menus are cut to this width in the window's font.
-constexpr int FunctionCaptionWidth = 200;
-
-// A menu caption without its "&" marks: a lone "&" goes, "&&" is one "&".
-QString plainCaption(const QString &caption)
-{
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
-                out += caption[++i];
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
-QString menuText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // The value cell of a stored constant's definition (its first token), or nullptr.
 TComplexData *constantCell(CFcomposite *definition)
 {
@@ -372,7 +348,7 @@ void TFGraphiques::VisualiserTableau(QAction *item)
 {
     if (!item)
         return;
-    const QString name = plainCaption(item->text());
+    const QString name = PlainMenuCaption(item->text());
     int slot = 0;
     CFcomposite *definition = storedTable(name, slot);
     const TTableViewerDialogFactory &make = tableViewerDialogFactory();
@@ -436,7 +412,7 @@ void TFGraphiques::EnregistrerTableau(QAction *item)
     if (!item)
         return;
     int slot = 0;
-    if (CFcomposite *definition = storedTable(plainCaption(item->text()), slot)) {
+    if (CFcomposite *definition = storedTable(PlainMenuCaption(item->text()), slot)) {
         if (TTableResult table = evaluateTable(*definition)) {
             evalState().ErrorText.clear();
             const TDynVarArray *arguments[] = {table.get()};
@@ -485,20 +461,14 @@ void TFGraphiques::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
     if (!sender)
         return;
     sender->clear();
-    const QFontMetrics metrics(font());
-    const TTextWidthFunction measure = [&metrics](const QString &text) {
-        return metrics.horizontalAdvance(text);
-    };
     const TGraphFunctionList &list = Core.Functions;
     for (int k = 1; k <= list.FunctionCount(); ++k) {
         const CFcomposite *f = list.Functions[std::size_t(k - 1)].get();
         const QString text = f ? f->GetExpressionText() : QString();
         QString fitted;
-        int width = 0;
-        const bool cut = FitTextToWidth(text, QStringLiteral(" ]"), QStringLiteral("... ]"),
-                                        FunctionCaptionWidth, measure, fitted, width);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         const QString number = QString::number(k);
-        QAction *a = sender->addAction(menuText(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted));
+        QAction *a = sender->addAction(MenuText(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted));
         SetItemTag(a, k);
         if (cut)
             a->setToolTip(QStringLiteral("F") + number + QLatin1Char('[') + text + QLatin1Char(']'));

@@ -28,6 +28,7 @@
 #include "language/operatorexamples.h"
 
 class QAction;
+class QFont;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -496,6 +497,9 @@ public:
     // Shows the current entry of the window's list in the editor.
     void UpdateEntrees(bool caretToStart);
     void TBItemEffacerEntreeCoursClick();
+    // The entry list of the window is now empty: the buttons and items that walk, print, show
+    // or erase entries are disabled.
+    void DisableEntryControls();
     // An operator button dropped on an entry box of this window.
     void Button1EndDrag(QObject *button, QWidget *target);
     // The prompt, the next-illustration item and the caption as before an illustration.
@@ -842,6 +846,9 @@ public:
     QMenu *TBSubmenuItemFunctions = nullptr; // "Fonctions" of "Couleurs, épaisseurs"
     void MakeTToolBarFunctions(QMenu *container);
     void MakeTToolBarSupprFunctions(QMenu *container);
+    // A function's expression text fitted for a caption: the text and " ]", or its longest
+    // prefix and "... ]" within 200 pixels of the font. True when cut.
+    static bool FitExpressionCaption(const QFont &font, const QString &text, QString &fitted);
     void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
     void buildFunctionMenus();
     // Templates shown under every function's items (owned by the window, kept on the hidden
