@@ -1,6 +1,8 @@
 #include "controls/toolbaritem.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 
 namespace jorvane {
 
@@ -59,6 +61,21 @@ void SetItemImageIndex(QAction *item, int imageIndex)
         t->ImageIndex = imageIndex;
     else
         item->setProperty("ImageIndex", imageIndex);
+}
+
+QIcon MaskedIcon(const QImage &image, QRgb transparent)
+{
+    if (image.isNull())
+        return {};
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb t = transparent & 0xFFFFFF;
+    for (int y = 0; y < argb.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == t)
+                line[x] = 0;
+    }
+    return QIcon(QPixmap::fromImage(argb));
 }
 
 QString MenuText(const QString &text)

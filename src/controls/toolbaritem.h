@@ -2,8 +2,10 @@
 // Items of the pop-up lists of the tool bars (the pattern lists among them): an action with a
 // tag, an image index and the two options that make it look like a tool-bar button.
 #include <QAction>
+#include <QtGui/qrgb.h>
 #include <functional>
 
+class QImage;
 class QMenu;
 
 namespace jorvane {
@@ -32,6 +34,10 @@ int ItemTag(const QAction *item);
 void SetItemTag(QAction *item, int tag);
 int ItemImageIndex(const QAction *item);
 void SetItemImageIndex(QAction *item, int imageIndex);
+
+// An item's icon from an image list's picture: the pixels of the transparent colour (RGB,
+// alpha ignored) are clear.
+QIcon MaskedIcon(const QImage &image, QRgb transparent);
 
 // A text shown as it is in a menu: "&" doubled so that it is no mnemonic.
 QString MenuText(const QString &text);

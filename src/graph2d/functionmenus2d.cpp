@@ -61,10 +61,7 @@ QIcon iconOf(const QImage &image)
 {
     if (image.isNull())
         return {};
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QRgb corner = image.pixel(image.width() - 1, 0);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(corner, Qt::MaskOutColor)));
-    return QIcon(pixmap);
+    return MaskedIcon(image, image.pixel(image.width() - 1, 0));
 }
 
 void showImage(QAction *item, const QList<QImage> &list, int index)

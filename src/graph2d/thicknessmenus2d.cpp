@@ -38,15 +38,7 @@ TColor groundFor(TColor c) { return c == clWhite ? clFuchsia : clWhite; }
 // The icon of a picture whose pixels of the transparent colour are not shown.
 QIcon maskedIcon(const QImage &img, TColor transparent)
 {
-    QImage argb = img.convertToFormat(QImage::Format_ARGB32);
-    const QRgb t = QColorOf(transparent).rgb() & 0xFFFFFF;
-    for (int y = 0; y < argb.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(argb.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == t)
-                line[x] = 0;
-    }
-    return QIcon(QPixmap::fromImage(argb));
+    return MaskedIcon(img, QColorOf(transparent).rgb());
 }
 
 QMenu *namedMenu(const QString &name, const QString &caption, QWidget *parent)

@@ -85,6 +85,34 @@ TEST_F(GraphMenusTest, TheColourToolBarMenuListsBackgroundFunctionsThenTheAxes)
     EXPECT_NE(functionItem(window->TBSubmenuItemFunctions, 1), nullptr);
 }
 
+TEST_F(GraphMenusTest, MenuIconsShowTheirDrawingOnAClearGround)
+{
+    type(window, QStringLiteral("x^2"));
+    openFunctions();
+    QMenu *item = functionItem(window->TBSubmenuItemFunctions, 1);
+    ASSERT_NE(item, nullptr);
+    emit item->aboutToShow();
+    // The function's icon: its black line at mid-height, the ground clear.
+    const auto check = [](const QIcon &icon, const char *what) {
+        const QImage shown = icon.pixmap(12, 12).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(12, 12)) << what;
+        EXPECT_EQ(qAlpha(shown.pixel(11, 0)), 0) << what;
+        int ink = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (qAlpha(shown.pixel(x, y)) == 255 && qGray(shown.pixel(x, y)) < 64)
+                    ++ink;
+        EXPECT_GT(ink, 0) << what;
+    };
+    check(item->menuAction()->icon(), "function");
+    QMenu *line = submenu(item, QStringLiteral("subitemFunctionPenModeSolid"));
+    ASSERT_NE(line, nullptr);
+    check(line->menuAction()->icon(), "line");
+    QMenu *points = submenu(item, QStringLiteral("subitemFunctionPenModePoint"));
+    ASSERT_NE(points, nullptr);
+    check(points->menuAction()->icon(), "points");
+}
+
 TEST_F(GraphMenusTest, ASwatchUnderAFunctionsLineItemColoursThatFunctionAndSurvivesTheRebuild)
 {
     type(window, QStringLiteral("x^2"));
