@@ -14,6 +14,7 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/toolbaritem.h"
+#include "graph2d/companions2d.h"
 #include "graph2d/tabledialogs2d.h"
 #include "language/cfcomposite.h"
 #include "language/entryassignment.h"
@@ -461,6 +462,11 @@ void TFGraphiques::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
     if (!sender)
         return;
     sender->clear();
+    // The writers of one function's values come with the value tables; until then the items
+    // wait, disabled.
+    const TFunctionTableWriters &writers = functionTableWriters();
+    const bool writable = sender == TBSubmenuItemSaveFunctionsExcelTab ? bool(writers.Excel)
+                                                                       : bool(writers.TableFile);
     const TGraphFunctionList &list = Core.Functions;
     for (int k = 1; k <= list.FunctionCount(); ++k) {
         const CFcomposite *f = list.Functions[std::size_t(k - 1)].get();
@@ -470,6 +476,7 @@ void TFGraphiques::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
         const QString number = QString::number(k);
         QAction *a = sender->addAction(MenuText(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted));
         SetItemTag(a, k);
+        a->setEnabled(writable);
         if (cut)
             a->setToolTip(QStringLiteral("F") + number + QLatin1Char('[') + text + QLatin1Char(']'));
     }

@@ -201,6 +201,10 @@ TEST_F(GraphMenusTest, ThePerFunctionTableFileItemsHandTheirFunctionToTheWriters
 {
     type(window, QStringLiteral("x^2"));
     type(window, QStringLiteral("x+1"));
+    // No writers yet: the items wait, disabled.
+    emit window->TBSubmenuItemSaveFunctionsBinaryTab->aboutToShow();
+    ASSERT_EQ(window->TBSubmenuItemSaveFunctionsBinaryTab->actions().size(), 2);
+    EXPECT_FALSE(window->TBSubmenuItemSaveFunctionsBinaryTab->actions()[0]->isEnabled());
     std::vector<int> files, workbooks;
     functionTableWriters().TableFile = [&](TFGraphiques &, int index) {
         files.push_back(index);
@@ -214,6 +218,7 @@ TEST_F(GraphMenusTest, ThePerFunctionTableFileItemsHandTheirFunctionToTheWriters
         ASSERT_NE(menu, nullptr);
         emit menu->aboutToShow();
         ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_TRUE(menu->actions()[1]->isEnabled());
         menu->actions()[1]->trigger();
     }
     EXPECT_EQ(files, std::vector<int>{1});
