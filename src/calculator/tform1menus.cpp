@@ -2,6 +2,7 @@
 #include "calculator/tform1.h"
 #include "catalogue/examplewindow.h"
 #include "controls/screenanimations.h"
+#include "controls/toolbaritem.h"
 
 #include <QLayout>
 
@@ -636,17 +637,7 @@ void TForm1::TBSubMenuItemEditionPopup()
 void TForm1::TBSubMenuItemOperatorsPopup()
 {
     ActionlistedesfonctionsExecute();
-    if (!TBToolbarButtonMemoriser->isHidden()) {
-        QString caption = AOLButtonMemoriser->text();
-        if (!caption.isEmpty())
-            caption[0] = caption[0].toUpper();
-        caption.chop(2);
-        TBItemMemoriser->setText(caption);
-        TBItemMemoriser->setEnabled(true);
-    } else {
-        TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
-        TBItemMemoriser->setEnabled(false);
-    }
+    SetMemoriseItem(TBItemMemoriser, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
     const bool any = AnyStoredOperator();
     TBItemRenameOperator->setEnabled(any);
     TBItemEraseSomeOperators->setEnabled(any);

@@ -78,6 +78,22 @@ QIcon MaskedIcon(const QImage &image, QRgb transparent)
     return QIcon(QPixmap::fromImage(argb));
 }
 
+void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption)
+{
+    if (!item)
+        return;
+    if (offered) {
+        QString caption = buttonCaption;
+        if (!caption.isEmpty())
+            caption[0] = caption[0].toUpper();
+        caption.chop(2);
+        item->setText(caption);
+    } else {
+        item->setText(QStringLiteral("Mémoriser un opérateur"));
+    }
+    item->setEnabled(offered);
+}
+
 QString MenuText(const QString &text)
 {
     QString t = text;

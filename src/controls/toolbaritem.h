@@ -44,6 +44,11 @@ QString MenuText(const QString &text);
 // A menu caption without its "&" marks: a lone "&" goes, "&&" is one "&".
 QString PlainMenuCaption(const QString &caption);
 
+// The "Mémoriser" item of an "Opérateurs" menu: while the memorise button is offered, enabled
+// and captioned as the button without its last two characters, its first letter in upper case
+// ("mémoriser f(x)?" gives "Mémoriser f(x"); otherwise "Mémoriser un opérateur", disabled.
+void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption);
+
 // A menu item that shows the items of a template menu as its own sub-items: the same actions,
 // so check marks, visibility and handlers are shared by every item linked to the template.
 // The new submenu is added to parent (captioned caption, named name); each time it opens,

@@ -16,6 +16,7 @@
 #include "catalogue/renamewindow.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
+#include "controls/toolbaritem.h"
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
@@ -247,18 +248,7 @@ void TFGraphiques::buildCommandMenus()
 
 void TFGraphiques::TBSubMenuItemOperatorsPopup()
 {
-    if (!TBToolbarButtonMemoriser->isHidden()) {
-        // "mémoriser f(x)?" reads "Mémoriser f(x" in the menu.
-        QString caption = AOLButtonMemoriser->text();
-        const QString first = caption.left(1).toUpper();
-        caption = caption.mid(1);
-        caption.chop(2);
-        TBItemMemoriser->setText(first + caption);
-        TBItemMemoriser->setEnabled(true);
-    } else {
-        TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
-        TBItemMemoriser->setEnabled(false);
-    }
+    SetMemoriseItem(TBItemMemoriser, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
     const bool any = AnyStoredOperator();
     TBItemRenameOperator->setEnabled(any);
     TBItemOperatorsAsDefault->setEnabled(any);
