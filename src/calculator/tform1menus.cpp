@@ -385,13 +385,7 @@ void TForm1::buildMenus()
         EnableMRUToolBarButton(this);
 
     // The memorise offer: hidden until an analysis offers a definition.
-    TBToolbarButtonMemoriser = new QToolBar(QStringLiteral("Mémoriser"), this);
-    TBToolbarButtonMemoriser->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
-    AOLButtonMemoriser = new QPushButton(QStringLiteral("Mémoriser un opérateur"), TBToolbarButtonMemoriser);
-    AOLButtonMemoriser->setObjectName(QStringLiteral("AOLButtonMemoriser"));
-    TBToolbarButtonMemoriser->addWidget(AOLButtonMemoriser);
-    addToolBar(Qt::BottomToolBarArea, TBToolbarButtonMemoriser);
-    TBToolbarButtonMemoriser->hide();
+    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
     // The button and the menu item store the offered definition of this window.
     const auto memorise = [this] {
         if (!busyState().NotBusy())

@@ -1,8 +1,11 @@
 #include "controls/toolbaritem.h"
 
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
+#include <QToolBar>
 
 namespace jorvane {
 
@@ -92,6 +95,18 @@ void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption)
         item->setText(QStringLiteral("Mémoriser un opérateur"));
     }
     item->setEnabled(offered);
+}
+
+QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)
+{
+    auto *bar = new QToolBar(QStringLiteral("Mémoriser"), window);
+    bar->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
+    button = new QPushButton(QStringLiteral("Mémoriser un opérateur"), bar);
+    button->setObjectName(QStringLiteral("AOLButtonMemoriser"));
+    bar->addWidget(button);
+    window->addToolBar(Qt::BottomToolBarArea, bar);
+    bar->hide();
+    return bar;
 }
 
 QString MenuText(const QString &text)

@@ -6,7 +6,10 @@
 #include <functional>
 
 class QImage;
+class QMainWindow;
 class QMenu;
+class QPushButton;
+class QToolBar;
 
 namespace jorvane {
 
@@ -48,6 +51,10 @@ QString PlainMenuCaption(const QString &caption);
 // and captioned as the button without its last two characters, its first letter in upper case
 // ("mémoriser f(x)?" gives "Mémoriser f(x"); otherwise "Mémoriser un opérateur", disabled.
 void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption);
+
+// The memorise offer of a window: a hidden tool bar "Mémoriser" at the bottom of the window
+// holding the button "Mémoriser un opérateur" (returned in button).
+QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button);
 
 // A menu item that shows the items of a template menu as its own sub-items: the same actions,
 // so check marks, visibility and handlers are shared by every item linked to the template.

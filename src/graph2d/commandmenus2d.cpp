@@ -227,13 +227,7 @@ void TFGraphiques::buildCommandMenus()
     connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
 
     // The memorise offer of the function editor.
-    TBToolbarButtonMemoriser = new QToolBar(QStringLiteral("Mémoriser"), this);
-    TBToolbarButtonMemoriser->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
-    AOLButtonMemoriser = new QPushButton(QStringLiteral("Mémoriser un opérateur"), TBToolbarButtonMemoriser);
-    AOLButtonMemoriser->setObjectName(QStringLiteral("AOLButtonMemoriser"));
-    TBToolbarButtonMemoriser->addWidget(AOLButtonMemoriser);
-    addToolBar(Qt::BottomToolBarArea, TBToolbarButtonMemoriser);
-    TBToolbarButtonMemoriser->hide();
+    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
     connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this,
             [this](bool visible) { TBToolbarButtonMemoriserVisibleChanged(visible); });
 
