@@ -25,6 +25,7 @@
 #include "drawing/objecttables.h"
 #include "graph2d/tabledialogs2d.h"
 #include "graph2d/texturedialog2d.h"
+#include "controls/texturelibrary.h"
 #include "language/cfcomposite.h"
 #include "platform/qtcolor.h"
 
@@ -84,8 +85,7 @@ const FillChooserFactory &fillChooserFactory()
 
 TArrayTTexture &FillChooserTextures()
 {
-    static TArrayTTexture textures;
-    return textures;
+    return TextureLibrary();
 }
 
 // ---------------------------------------------------------------- building

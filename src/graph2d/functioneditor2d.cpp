@@ -147,6 +147,8 @@ void TFGraphiques::buildEditorControls()
     StatusBarRichEditFonction[2]->setToolTip(QStringLiteral("Status de l'entrée en cours"));
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edition"));
+    edit->setObjectName(QStringLiteral("TBSubMenuItemEdition"));
+    TBSubMenuItemEdition = edit;
     auto item = [this](QMenu *menu, const char *name, const QString &caption) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));

@@ -74,11 +74,6 @@ void TGraphImage::mouseDoubleClickEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------- handlers
 
-bool TFGraphiques::ImageGraphiquePopups(int, int, bool)
-{
-    return false; // the graph's context menus and element pick do not exist yet
-}
-
 namespace {
 
 bool isImageBusy(const TFGraphiques &w, const QObject *sender)

@@ -468,6 +468,9 @@ void TFGraphiques::buildControls()
     buildDrawingTools();
     buildOrderControls();
     buildGraphMenus();
+    buildEditMenus();
+    buildFileMenus();
+    buildContextMenus();
 }
 
 void TFGraphiques::onCreate()

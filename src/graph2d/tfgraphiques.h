@@ -266,8 +266,8 @@ public:
     // The graph elements under a point: their editor (show) or only the hint and the hand
     // cursor; true when one was hit. Nothing is picked until the graph's context menus exist.
     bool ImageGraphiquePopups(int X, int Y, bool show);
-    // The Edit menu's items follow the selection (nothing until the Edit menu exists).
-    void TBSubMenuItemEditionPopup() {}
+    // The Edit menu's items follow the selection and the clipboard (editmenu2d.cpp).
+    void TBSubMenuItemEditionPopup();
 
     // ---- Drawing order, erasing, double-click (objectorder2d.cpp)
     QMenu *TBSubmenuItemObjectOrdre = nullptr; // "Ordre"
@@ -1022,6 +1022,18 @@ public:
     QMenu *TBSubmenuItemSaveFunctionsBinaryTab = nullptr; // "dans un fichier &binaire"
     QMenu *TBSubmenuItemSaveFunctionsExcelTab = nullptr;  // "dans un fichier &Excel"
     void buildTableMenus();
+
+    // ---- Graph context menus and the element pick (contextmenus2d.cpp)
+    // Screen point of the last shown pick: the per-function parameter commands open there.
+    QPoint PickScreenPoint;
+    void buildContextMenus();
+
+    // ---- Grouping, the Edit menu, pictures and the clipboard (grouping2d.cpp, editmenu2d.cpp)
+    QMenu *TBSubMenuItemEdition = nullptr; // "&Edition" (made with the function editor)
+    void buildEditMenus();
+
+    // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
+    void buildFileMenus();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
