@@ -130,6 +130,7 @@ struct JpegEncodeJob {
     QImage image; // Format_RGB32
     int quality = 100;
     bool progressive = false;
+    bool grayScale = false;
     JpegErrorManager err{};
     jpeg_compress_struct cinfo{};
     unsigned char *buffer = nullptr; // allocated by libjpeg
@@ -152,6 +153,8 @@ bool runJpegEncode(JpegEncodeJob *job)
     cinfo->input_components = 4;
     cinfo->in_color_space = Rgb32Space;
     jpeg_set_defaults(cinfo); // YCbCr, that is colour and not greyscale
+    if (job->grayScale)
+        jpeg_set_colorspace(cinfo, JCS_GRAYSCALE); // libjpeg turns the pixels into grey levels
     jpeg_set_quality(cinfo, job->quality, TRUE);
     if (job->progressive)
         jpeg_simple_progression(cinfo);
@@ -369,7 +372,8 @@ QImage ToOpaqueBitmap(const QImage &picture)
     return bitmap;
 }
 
-bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray &out)
+bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray &out,
+                bool grayScale)
 {
     if (picture.isNull())
         return false;
@@ -377,6 +381,7 @@ bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray
     job.image = ToOpaqueBitmap(picture);
     job.quality = std::clamp(quality, 1, 100);
     job.progressive = progressive;
+    job.grayScale = grayScale;
     if (job.image.isNull())
         return false;
     const bool ok = runJpegEncode(&job);

@@ -18,8 +18,10 @@ constexpr qint64 MaxPicturePixels = qint64(64) * 1024 * 1024;
 // The picture as an opaque RGB32 bitmap; alpha, if any, laid on white.
 QImage ToOpaqueBitmap(const QImage &picture);
 
-// JPEG of the given quality (1..100, clamped), in colour, baseline or progressive.
-bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray &out);
+// JPEG of the given quality (1..100, clamped), baseline or progressive, in colour or, with
+// grayScale, in grey levels only.
+bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray &out,
+                bool grayScale = false);
 bool DecodeJpeg(const QByteArray &data, QImage &picture);
 
 // A one-frame GIF with a 256-entry palette: the 20 static colours of the classic system

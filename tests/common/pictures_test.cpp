@@ -124,6 +124,21 @@ TEST(Jpeg, ColourIsKept)
     EXPECT_LE(maxChannelDifference(red, back), 3);
 }
 
+TEST(Jpeg, GreyScaleKeepsOnlyTheLuminance)
+{
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(qRgb(220, 20, 30));
+    QByteArray jpeg;
+    ASSERT_TRUE(EncodeJpeg(red, 100, false, jpeg, true));
+    QImage back;
+    ASSERT_TRUE(DecodeJpeg(jpeg, back));
+    // The BT.601 luma of (220, 20, 30): 0.299 * 220 + 0.587 * 20 + 0.114 * 30 = 80.9.
+    const QRgb p = back.pixel(8, 8);
+    EXPECT_EQ(qRed(p), qGreen(p));
+    EXPECT_EQ(qGreen(p), qBlue(p));
+    EXPECT_NEAR(qRed(p), 81, 2);
+}
+
 TEST(Jpeg, InkPicturesAreTurnedIntoColours)
 {
     // A CMYK JPEG as Adobe programs write it (the Adobe marker, inks stored inverted: 255 is
