@@ -219,7 +219,10 @@ int staticEntry(int i)
 
 // Picture colours as palette entries, exact when there are few enough, else through giflib's
 // quantiser. Fills the 236 picture entries of palette and one entry per pixel.
-bool choosePictureColours(const QImage &image, GifColorType *palette, std::vector<GifByteType> &pixels)
+// With a transparent colour, that colour takes the first picture entry of its own: exactly
+// its pixels use it, whatever the quantiser does with the others.
+bool choosePictureColours(const QImage &image, GifColorType *palette, std::vector<GifByteType> &pixels,
+                          const QRgb *transparent)
 {
     const int w = image.width(), h = image.height();
     pixels.resize(size_t(w) * size_t(h));
@@ -227,6 +230,11 @@ bool choosePictureColours(const QImage &image, GifColorType *palette, std::vecto
     for (int i = 0; i < StaticColours; ++i)
         entries.insert(qRgb(StaticPalette[i][0], StaticPalette[i][1], StaticPalette[i][2]), staticEntry(i));
     int next = FirstPictureEntry;
+    const QRgb clear = transparent ? (*transparent | 0xFF000000u) : 0;
+    if (transparent) {
+        palette[next] = GifColorType{GifByteType(qRed(clear)), GifByteType(qGreen(clear)), GifByteType(qBlue(clear))};
+        entries.insert(clear, next++);
+    }
     bool exact = true;
     for (int y = 0; y < h && exact; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -257,12 +265,20 @@ bool choosePictureColours(const QImage &image, GifColorType *palette, std::vecto
             b[i] = GifByteType(qBlue(line[x]));
         }
     }
-    int count = PictureColours;
+    const int reserved = transparent ? 1 : 0;
+    int count = PictureColours - reserved;
     if (GifQuantizeBuffer(unsigned(w), unsigned(h), &count, r.data(), g.data(), b.data(), pixels.data(),
-                          palette + FirstPictureEntry) == GIF_ERROR)
+                          palette + FirstPictureEntry + reserved) == GIF_ERROR)
         return false;
-    for (auto &p : pixels)
-        p = GifByteType(p + FirstPictureEntry);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            GifByteType &p = pixels[size_t(y) * size_t(w) + size_t(x)];
+            p = transparent && (line[x] | 0xFF000000u) == clear
+                    ? GifByteType(FirstPictureEntry)
+                    : GifByteType(p + FirstPictureEntry + reserved);
+        }
+    }
     return true;
 }
 
@@ -403,7 +419,7 @@ bool DecodeJpeg(const QByteArray &data, QImage &picture)
     return true;
 }
 
-bool EncodeGif(const QImage &picture, QByteArray &out)
+bool EncodeGif(const QImage &picture, QByteArray &out, const QRgb *transparent)
 {
     if (picture.isNull() || picture.width() > 65535 || picture.height() > 65535)
         return false;
@@ -414,7 +430,7 @@ bool EncodeGif(const QImage &picture, QByteArray &out)
     for (int i = 0; i < StaticColours; ++i)
         colours[staticEntry(i)] = GifColorType{StaticPalette[i][0], StaticPalette[i][1], StaticPalette[i][2]};
     std::vector<GifByteType> pixels;
-    if (!choosePictureColours(image, colours, pixels))
+    if (!choosePictureColours(image, colours, pixels, transparent))
         return false;
 
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(GifMakeMapObject(256, colours),
@@ -427,8 +443,13 @@ bool EncodeGif(const QImage &picture, QByteArray &out)
     if (!gif)
         return false;
     const int w = image.width(), h = image.height();
-    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map.get()) != GIF_ERROR
-              && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
+    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map.get()) != GIF_ERROR;
+    if (ok && transparent) {
+        // Graphic control extension: the transparent flag and the entry of that colour.
+        const GifByteType control[4] = {0x01, 0, 0, GifByteType(FirstPictureEntry)};
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_ERROR;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(gif, pixels.data() + size_t(y) * size_t(w), w) != GIF_ERROR;
     // Closing writes the trailer and frees the handle, whatever happened before.

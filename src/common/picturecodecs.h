@@ -26,8 +26,10 @@ bool DecodeJpeg(const QByteArray &data, QImage &picture);
 
 // A one-frame GIF with a 256-entry palette: the 20 static colours of the classic system
 // palette at both ends and 236 colours of the picture in between (exact when the picture has
-// no more, otherwise chosen by giflib's quantiser).
-bool EncodeGif(const QImage &picture, QByteArray &out);
+// no more, otherwise chosen by giflib's quantiser). With a transparent colour, that colour
+// keeps a palette entry of its own, which the file names as transparent: exactly the pixels
+// of that colour become transparent.
+bool EncodeGif(const QImage &picture, QByteArray &out, const QRgb *transparent = nullptr);
 // The first frame, placed on the logical screen (white where the frame does not reach).
 bool DecodeGif(const QByteArray &data, QImage &picture);
 

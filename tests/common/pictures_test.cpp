@@ -352,6 +352,36 @@ TEST(Gif, ManyColoursAreQuantisedClosely)
     EXPECT_LE(maxChannelDifference(source, back), 48);
 }
 
+TEST(Gif, TransparentColourKeepsAnEntryOfItsOwn)
+{
+    const QRgb clear = qRgb(162, 161, 161);
+    for (bool manyColours : {false, true}) {
+        QImage source = manyColours ? gradient(40, 40) : QImage(40, 40, QImage::Format_RGB32);
+        if (!manyColours)
+            source.fill(qRgb(10, 200, 30));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                source.setPixel(x, y, clear);
+        source.setPixel(20, 20, qRgb(162, 161, 160)); // close, but not the colour
+        QByteArray gif;
+        ASSERT_TRUE(EncodeGif(source, gif, &clear));
+        QImage back;
+        ASSERT_TRUE(DecodeGif(gif, back));
+        // The reader lays transparent parts on white.
+        EXPECT_EQ(back.pixel(3, 3), qRgb(255, 255, 255)) << manyColours;
+        EXPECT_NE(back.pixel(20, 20), qRgb(255, 255, 255)) << manyColours;
+        EXPECT_NE(back.pixel(30, 30), qRgb(255, 255, 255)) << manyColours;
+
+        // The graphic control extension names an entry holding exactly that colour.
+        const int at = int(gif.indexOf(QByteArray("\x21\xF9\x04", 3)));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(quint8(gif[at + 3]) & 1, 1);
+        const int index = quint8(gif[at + 6]);
+        const int entry = 13 + 3 * index; // after the header and the screen descriptor
+        EXPECT_EQ(qRgb(quint8(gif[entry]), quint8(gif[entry + 1]), quint8(gif[entry + 2])), clear);
+    }
+}
+
 TEST(Gif, DamagedDataIsRefused)
 {
     const QByteArray good = buildGif(4, 4, {Frame{0, 0, 4, 4, std::vector<int>(16, 1)}});
