@@ -26,6 +26,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
+#include "controls/screencapture.h"
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
@@ -225,6 +226,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
     }
     SetFormBusyCursor(*this, crHourGlass, crDefault);
+    InstallScreenCapture();
     Timer1->start();
 }
 
