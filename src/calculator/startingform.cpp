@@ -363,6 +363,16 @@ public:
             c->UpdateCaption();
     }
     QString DocumentCaptionPrefix() const override { return GetDocumentCaptionPrefix(); }
+    void ConfigurePage() override
+    {
+        if (TForm1 *c = Form1())
+            c->TBItemConfigurePageClick();
+    }
+    void ConfigurePrinter() override
+    {
+        if (TForm1 *c = Form1())
+            c->TBItemConfigurePrintClick();
+    }
 };
 
 // The calculator's commands that the 2D windows' menus run.

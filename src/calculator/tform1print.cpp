@@ -87,7 +87,7 @@ void TForm1::PageSetupDialogAccept()
     const TMarginSet chosen = PageSetupDialog ? PageSetupDialog->Margins() : storedMargins();
     if (chosen != storedMargins())
         for (TFGraphiques *w : graphWindows())
-            w->PrintLayout.fill(-1);
+            w->PrintLayout.RemoveLayout();
     TPrintMargins &m = PageMargins();
     m.Left = chosen.Left;
     m.Right = chosen.Right;
@@ -99,7 +99,7 @@ void TForm1::PageSetupDialogAccept()
                               printer.logicalDpiY()};
     for (TFGraphiques *w : graphWindows()) {
         if (w->property(pageCheckProperty).toList() != now)
-            w->PrintLayout.fill(-1);
+            w->PrintLayout.RemoveLayout();
         w->setProperty(pageCheckProperty, now);
     }
 }

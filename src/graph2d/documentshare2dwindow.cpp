@@ -149,7 +149,7 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;
-    PrintLayout.fill(-1);
+    PrintLayout.RemoveLayout();
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
 

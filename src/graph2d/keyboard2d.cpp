@@ -146,44 +146,51 @@ bool TFGraphiques::ImageGraphiqueCopyToClipBoard(const TGraphImage *image)
     return PutPictureOnClipboard(image->Picture);
 }
 
-void TFGraphiques::CopierLeGraphiqueClick()
+TUnmarkedPicture::TUnmarkedPicture(TFGraphiques &window) : window_(window)
 {
-    TGraphObjectTables &t = ObjectTables();
-    const std::vector<char> groups = selectionOf(t.GroupObjects);
-    const std::vector<char> shapes = selectionOf(t.BitMapObjects);
-    const std::vector<char> arrows = selectionOf(t.ArrowObjects);
-    const std::vector<char> texts = selectionOf(t.TextObjects);
+    TGraphObjectTables &t = window.ObjectTables();
+    groups_ = selectionOf(t.GroupObjects);
+    shapes_ = selectionOf(t.BitMapObjects);
+    arrows_ = selectionOf(t.ArrowObjects);
+    texts_ = selectionOf(t.TextObjects);
     const bool any = anySelected(t.GroupObjects) || anySelected(t.BitMapObjects) ||
                      anySelected(t.ArrowObjects) || anySelected(t.TextObjects);
-    TSelectObject *band = t.SelectObject.get();
-    const bool bandSelected = band != nullptr && band->IsSelect;
-
+    band_ = t.SelectObject.get();
+    bandSelected_ = band_ != nullptr && band_->IsSelect;
     // Hidden first: a rubber band unselected with its frame running would leave the tables
     // at its next tick.
-    if (band)
-        band->SetFrameHidden(true);
-    UnSelectImageObjectsWithoutDrawing();
-    const bool graphSelected = GraphSelectedFlag;
-    GraphSelectedFlag = false;
+    if (band_)
+        band_->SetFrameHidden(true);
+    window.UnSelectImageObjectsWithoutDrawing();
+    graphSelected_ = window.GraphSelectedFlag;
+    window.GraphSelectedFlag = false;
+    redrawn_ = band_ != nullptr || any || graphSelected_;
+    if (redrawn_)
+        window.RedrawObjects(false, false); // the image takes the clean picture
+}
 
-    const bool redraw = band != nullptr || any || graphSelected;
-    if (redraw)
-        RedrawObjects(false, false); // the image takes the clean picture
+TUnmarkedPicture::~TUnmarkedPicture()
+{
+    TGraphObjectTables &t = window_.ObjectTables();
+    restoreSelection(t.GroupObjects, groups_);
+    restoreSelection(t.BitMapObjects, shapes_);
+    restoreSelection(t.ArrowObjects, arrows_);
+    restoreSelection(t.TextObjects, texts_);
+    // The rubber band only when it is still the window's (the redraw lets events through).
+    if (band_ && t.SelectObject.get() == band_) {
+        band_->SetIsSelect(bandSelected_);
+        band_->SetFrameHidden(false);
+    }
+    window_.GraphSelectedFlag = graphSelected_;
+    if (redrawn_)
+        window_.RedrawObjects();
+}
+
+void TFGraphiques::CopierLeGraphiqueClick()
+{
+    TUnmarkedPicture clean(*this);
     ImageGraphiqueCopyToClipBoard(ImageGraphique);
     TBSubMenuItemEditionPopup();
-
-    restoreSelection(t.GroupObjects, groups);
-    restoreSelection(t.BitMapObjects, shapes);
-    restoreSelection(t.ArrowObjects, arrows);
-    restoreSelection(t.TextObjects, texts);
-    // The rubber band only when it is still the window's (the redraw lets events through).
-    if (band && t.SelectObject.get() == band) {
-        band->SetIsSelect(bandSelected);
-        band->SetFrameHidden(false);
-    }
-    GraphSelectedFlag = graphSelected;
-    if (redraw)
-        RedrawObjects();
 }
 
 } // namespace jorvane

@@ -470,6 +470,7 @@ void TFGraphiques::buildControls()
     buildGraphMenus();
     buildEditMenus();
     buildFileMenus();
+    buildPrintCommands();
     buildContextMenus();
 }
 
@@ -769,7 +770,7 @@ void TFGraphiques::SetImageSize(int w, int h)
 
 void TFGraphiques::PanelGraphique_OnResize()
 {
-    PrintLayout.fill(-1);
+    PrintLayout.RemoveLayout();
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
     if (!BShowing && BCreated)

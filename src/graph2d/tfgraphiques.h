@@ -21,6 +21,7 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documentshare2d.h"
+#include "graph2d/printpreview2d.h"
 #include "graph2d/redraw2d.h"
 #include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
@@ -107,6 +108,9 @@ public:
     virtual void UpdateCaption() = 0;
     // The document part of the window captions (name, modified mark and separator).
     virtual QString DocumentCaptionPrefix() const { return {}; }
+    // Its page set-up and printer set-up.
+    virtual void ConfigurePage() {}
+    virtual void ConfigurePrinter() {}
 };
 
 // The 3D window as the 2D windows reach it (absent until it exists).
@@ -333,8 +337,8 @@ public:
              BtabSaveReFx = true, BtabSaveReFy = true;
         QString Text;
     } TabSave;
-    // The print preview's layout of the graph; -1: not computed.
-    std::array<double, 4> PrintLayout{{-1, -1, -1, -1}};
+    // Where the picture goes on the printed page (kept from one preview or printout to the next).
+    TPrintLayout2D PrintLayout;
 
     // ---- Controls (object names as the design names them)
     TGraphImage *ImageGraphique = nullptr;
@@ -1023,6 +1027,27 @@ public:
     QMenu *TBSubmenuItemSaveFunctionsExcelTab = nullptr;  // "dans un fichier &Excel"
     void buildTableMenus();
 
+    // ---- Printing and the print preview (print2d.cpp, printpreview2d.cpp)
+    TFApercu *Apercu = nullptr; // the preview while it exists
+    bool PrintCancelled = false;
+    // The page model of this window's preview placed on it (the preview must exist).
+    void PrepareFApercu();
+    // The preview shown; sender this: only the layout made, nothing shown.
+    void cmdApercu(QObject *sender);
+    // The graph printed after the print dialog.
+    void cmdPrint_Click();
+    // The graph drawn at print size and laid on the page of the device at the layout's place.
+    // False when the device could not be painted on.
+    bool GraphPrintOn(QPaintDevice &device, const TPrinterPage &page);
+    bool GraphPrint(QPrinter &printer);
+    int PrinterPageWidth() const override { return printPage_.PageWidth; }
+    QAction *TBItemShowBeforePrint = nullptr; // "&Aperçu avant impression..."
+    QAction *TBItemConfigurePage = nullptr;   // "C&onfigurer la page..."
+    QAction *TBItemConfigurePrint = nullptr;  // "Co&nfigurer l'impression..."
+    QAction *TBItemPrintGraph = nullptr;      // "I&mprimer le graphique..."
+    QAction *TBItemApercu = nullptr;          // "aperçu" (tool bar)
+    void buildPrintCommands();
+
     // ---- Graph context menus and the element pick (contextmenus2d.cpp)
     // Screen point of the last shown pick: the per-function parameter commands open there.
     QPoint PickScreenPoint;
@@ -1068,6 +1093,7 @@ private:
     Qt::WindowStates StateBeforeChange;
 
     bool clone_ = false;
+    TPrinterPage printPage_; // the page of the printout under way
     TObjectTables2D *objectTables_ = nullptr; // owned by Core
     void installObjectTables();
     // The order, "repère" and fill-zone items of the graph menu, and the hidden key receiver.
@@ -1076,6 +1102,22 @@ private:
 
     // ---- Drawing tools: their tool bars and menu, built with the controls (drawingtools2d.cpp)
     void buildDrawingTools();
+};
+
+// While it lives the window's picture shows no selection mark: the selected objects, the
+// rubber band and the graph's own mark are put back (and drawn) when it ends.
+class TUnmarkedPicture {
+public:
+    explicit TUnmarkedPicture(TFGraphiques &window);
+    ~TUnmarkedPicture();
+    TUnmarkedPicture(const TUnmarkedPicture &) = delete;
+    TUnmarkedPicture &operator=(const TUnmarkedPicture &) = delete;
+
+private:
+    TFGraphiques &window_;
+    std::vector<char> groups_, shapes_, arrows_, texts_;
+    class TSelectObject *band_ = nullptr;
+    bool bandSelected_ = false, graphSelected_ = false, redrawn_ = false;
 };
 
 // The main 2D window and its clone while they exist.

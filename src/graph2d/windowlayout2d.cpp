@@ -372,7 +372,7 @@ void TFGraphiques::SizeMoveEnded()
     if (windowState() & Qt::WindowMinimized)
         return; // stretched until it comes back
     if (now != QSize(Core.ImageWidth, Core.ImageHeight)) {
-        PrintLayout.fill(-1);
+        PrintLayout.RemoveLayout();
         Core.ImageWidth = now.width();
         Core.ImageHeight = now.height();
         Core.ObjectsRedrawing = true;

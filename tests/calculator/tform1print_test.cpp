@@ -64,7 +64,11 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     graphParams().Initialize(GraphFontDefault(false));
     TFGraphiques *graph = CreateFGraphiques();
     ASSERT_NE(graph, nullptr);
-    const std::array<double, 4> laidOut{{1, 2, 3, 4}};
+    TPrintLayout2D laidOut;
+    laidOut.PrintPosXCm = 1;
+    laidOut.PrintPosYCm = 2;
+    laidOut.PrintWidthCm = 3;
+    laidOut.PrintHeightCm = 4;
     graph->PrintLayout = laidOut;
 
     // The dialog shows the stored margins raised to the limits, never lower than them.
@@ -89,18 +93,18 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     EXPECT_EQ(PrinterMinMargins(), limits);
     EXPECT_EQ(PageMargins().Left, 2540);
     // The first OK records the page the layouts were made for: they are made again.
-    EXPECT_EQ(graph->PrintLayout[0], -1);
+    EXPECT_FALSE(graph->PrintLayout.HasLayout());
 
     // OK without change, same printer page: the layout stays.
     graph->PrintLayout = laidOut;
     form->TBItemConfigurePageClick();
-    EXPECT_EQ(graph->PrintLayout, laidOut);
+    EXPECT_TRUE(graph->PrintLayout.HasLayout());
     // Cancel after a change changes nothing.
     answer = [](TPageSetupDialog &p) { p.EditBottom->setValue(42.5); };
     result = QDialog::Rejected;
     form->TBItemConfigurePageClick();
     EXPECT_EQ(PageMargins().Bottom, 500);
-    EXPECT_EQ(graph->PrintLayout, laidOut);
+    EXPECT_TRUE(graph->PrintLayout.HasLayout());
     // A new margin drops it; a margin below the limit is not taken.
     answer = [](TPageSetupDialog &p) {
         p.EditBottom->setValue(42.5);
@@ -110,13 +114,13 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     form->TBItemConfigurePageClick();
     EXPECT_EQ(PageMargins().Bottom, 4250);
     EXPECT_EQ(PageMargins().Left, 2540);
-    EXPECT_EQ(graph->PrintLayout[0], -1);
+    EXPECT_FALSE(graph->PrintLayout.HasLayout());
     // So does another page size.
     answer = nullptr;
     graph->PrintLayout = laidOut;
     CurrentPrinter().setPageSize(QPageSize(QPageSize::A5));
     form->TBItemConfigurePageClick();
-    EXPECT_EQ(graph->PrintLayout[0], -1);
+    EXPECT_FALSE(graph->PrintLayout.HasLayout());
     delete graph;
 }
 
