@@ -41,6 +41,8 @@ public:
     QImage &Clicked2Ref() { return m_clicked2; }
     QImage &DownRef() { return m_down; }
     std::function<void()> OnChange;
+    // The picture of a state other than stDefault (nullptr for stDefault).
+    const QImage *PictureOf(TPicState state) const;
 
 private:
     void Changed();
@@ -101,6 +103,11 @@ protected:
     bool m_center = false, m_stretch = false, m_transparent = false, m_proportional = false;
     bool m_autoSize = false;
     bool m_drawing = false;
+    bool m_pressed = false; // a press of the left button reached the control
+
+    // The picture as painted: with Transparent, its transparent colour made clear.
+    const QImage &ShownPicture();
+    QImage m_shown;
 };
 
 // The behaviour both image buttons share: the state pictures, clicks that select, the
@@ -114,6 +121,11 @@ public:
     bool PointerInside() const { return m_pointerInside; }
 
 protected:
+    // The pointer entered or left: the application's hint colour becomes HintColor, and is
+    // put back on leaving (or when the control goes away with the pointer inside).
+    void PointerEntered(QWidget *self);
+    void PointerLeft(QWidget *self);
+    void ReleaseHintColor();
     QPalette m_savedHintPalette;
     bool m_pointerInside = false;
 };
@@ -125,6 +137,7 @@ class TMyClickedImage : public TMyImage, public TClickedImageBehaviour {
     Q_OBJECT
 public:
     explicit TMyClickedImage(QWidget *parent = nullptr);
+    ~TMyClickedImage() override;
 
     const QImage &NormalPicture() const { return m_normal; }
     void SetNormalPicture(const QImage &picture); // also shown at once
@@ -152,6 +165,7 @@ class TNewClickedImage : public TMyImage, public TClickedImageBehaviour {
     Q_OBJECT
 public:
     explicit TNewClickedImage(QWidget *parent = nullptr);
+    ~TNewClickedImage() override;
 
     TColor Color() const { return m_color; }
     void SetColor(TColor c);

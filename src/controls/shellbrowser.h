@@ -113,6 +113,7 @@ public:
 
     void Reset(std::vector<std::unique_ptr<TMyShellFolder>> entries);
     TMyShellFolder *Entry(int i) const;
+    void Replace(int i, std::unique_ptr<TMyShellFolder> entry);
     bool Editable = false;
     std::function<bool(int row, const QString &newName)> OnRename;
 
