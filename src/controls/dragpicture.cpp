@@ -7,27 +7,42 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace jorvane {
 
 namespace {
 
-// The blend of every byte value toward c with weight t, rounded half to even.
-struct BlendTable {
-    std::array<uint8_t, 256> b, g, r;
-    void Make(double t, int cr, int cg, int cb)
-    {
-        for (int v = 0; v < 256; ++v) {
-            auto mix = [&](int c) {
-                const double x = std::nearbyint((1.0 - t) * v + t * c);
-                return uint8_t(std::clamp(x, 0.0, 255.0));
-            };
-            r[v] = mix(cr);
-            g[v] = mix(cg);
-            b[v] = mix(cb);
+// The blend of every byte value v toward the colour byte c on row (or column) i of a fade
+// with n = depth - 1: (i v + (n - i) c) / n, rounded half to even, in exact integers (the
+// outermost row i = 0 takes c; a depth of 1, n = 0, gives c).
+using ByteTable = std::array<uint8_t, 256>;
+
+void MakeByteTable(ByteTable &table, int i, int n, int c)
+{
+    if (n <= 0) {
+        table.fill(uint8_t(c));
+        return;
+    }
+    int q = (n - i) * c / n, r = (n - i) * c % n; // value for v = 0: q + r / n
+    for (int v = 0; v < 256; ++v) {
+        const int twice = 2 * r;
+        table[size_t(v)] = uint8_t(q + ((twice > n || (twice == n && (q & 1))) ? 1 : 0));
+        r += i; // next v adds i / n
+        if (r >= n) {
+            r -= n;
+            ++q;
         }
+    }
+}
+
+struct BlendTable {
+    ByteTable r, g, b;
+    void Make(int i, int n, int cr, int cg, int cb)
+    {
+        MakeByteTable(r, i, n, cr);
+        MakeByteTable(g, i, n, cg);
+        MakeByteTable(b, i, n, cb);
     }
     QRgb Apply(QRgb p) const
     {
@@ -35,12 +50,6 @@ struct BlendTable {
                b[qBlue(p)];
     }
 };
-
-// Weight of the colour on row or column i (0 = outermost) of a fade of depth d.
-double FadeWeight(int i, int d)
-{
-    return d <= 1 ? 1.0 : double(d - 1 - i) / double(d - 1);
-}
 
 } // namespace
 
@@ -54,25 +63,33 @@ void FadeEdges(QImage &bitmap, TFadeEdges edges, int depthLR, int depthTB, TColo
     const TColor rgb = ColorToRGBValue(color);
     const int cr = rgb & 0xFF, cg = (rgb >> 8) & 0xFF, cb = (rgb >> 16) & 0xFF;
     const int w = bitmap.width(), h = bitmap.height();
-    BlendTable table;
 
     auto fadeRows = [&](bool fromTop) {
         const int d = std::min(depthTB, h);
+        BlendTable table;
         for (int i = 0; i < d; ++i) {
-            table.Make(FadeWeight(i, d), cr, cg, cb);
+            table.Make(i, d - 1, cr, cg, cb);
             QRgb *row = reinterpret_cast<QRgb *>(bitmap.scanLine(fromTop ? i : h - 1 - i));
             for (int x = 0; x < w; ++x)
                 row[x] = table.Apply(row[x]);
         }
     };
+    // Columns are faded row by row (the picture is stored by rows), one table per column.
     auto fadeColumns = [&](bool fromLeft) {
         const int d = std::min(depthLR, w);
-        for (int i = 0; i < d; ++i) {
-            table.Make(FadeWeight(i, d), cr, cg, cb);
-            const int x = fromLeft ? i : w - 1 - i;
-            for (int y = 0; y < h; ++y) {
-                QRgb *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-                row[x] = table.Apply(row[x]);
+        if (d <= 0)
+            return;
+        std::vector<BlendTable> tables(static_cast<size_t>(d));
+        for (int i = 0; i < d; ++i)
+            tables[size_t(i)].Make(i, d - 1, cr, cg, cb);
+        for (int y = 0; y < h; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+            if (fromLeft) {
+                for (int i = 0; i < d; ++i)
+                    row[i] = tables[size_t(i)].Apply(row[i]);
+            } else {
+                for (int i = 0; i < d; ++i)
+                    row[w - 1 - i] = tables[size_t(i)].Apply(row[w - 1 - i]);
             }
         }
     };

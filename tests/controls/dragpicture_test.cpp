@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "../platform/qtapp.h"
 #include "controls/dragpicture.h"
 
@@ -67,6 +69,25 @@ TEST(FadeEdges, RowsBlendTowardTheColourRoundingHalfToEven)
     EXPECT_EQ(qRed(shallow.pixel(0, 0)), 255);
     EXPECT_EQ(qRed(shallow.pixel(0, 1)), 128);
     EXPECT_EQ(qRed(shallow.pixel(0, 2)), 0);
+    // Every byte value on every row of a depth-7 fade, against the blend computed in floating
+    // point (sixths: halves are exact, nearbyint rounds them to even).
+    QImage ramp(256, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixel(x, y, qRgb(x, 255 - x, x / 2));
+    FadeEdges(ramp, feBottom, 0, 7, Rgb(77, 200, 3));
+    for (int i = 0; i < 8; ++i) {
+        const int y = 7 - i; // i counted from the bottom
+        for (int x = 0; x < 256; ++x) {
+            auto blend = [&](int v, int c) {
+                return i >= 7 ? v : int(std::nearbyint((i * v + (6 - i) * c) / 6.0));
+            };
+            const QRgb p = ramp.pixel(x, y);
+            ASSERT_EQ(qRed(p), blend(x, 77)) << x << "," << y;
+            ASSERT_EQ(qGreen(p), blend(255 - x, 200)) << x << "," << y;
+            ASSERT_EQ(qBlue(p), blend(x / 2, 3)) << x << "," << y;
+        }
+    }
     // An 8-bit picture becomes 32 bits per pixel.
     QImage gray = Filled(4, 4, qRgb(10, 10, 10)).convertToFormat(QImage::Format_Grayscale8);
     FadeEdges(gray, feTop, 0, 2, Rgb(0, 0, 250));
