@@ -103,6 +103,11 @@ TMyShellFolder::TMyShellFolder(const QString &absolutePath, TMyShellFolder *pare
 {
 }
 
+TMyShellFolder::TMyShellFolder(const QString &absolutePath, TMyShellFolder *parent, bool isFolder)
+    : m_path(absolutePath), m_parent(parent), m_isFolder(isFolder ? 1 : 0)
+{
+}
+
 QString TMyShellFolder::DisplayName() const
 {
     if (m_path == QLatin1String("/"))
@@ -488,7 +493,7 @@ void TExtShellListView::Populate()
                                                  : QFileInfoList();
     entries.reserve(size_t(infos.size()));
     for (const QFileInfo &info : infos) {
-        auto entry = std::make_unique<TMyShellFolder>(info.absoluteFilePath(), m_folder.get());
+        auto entry = std::make_unique<TMyShellFolder>(info.absoluteFilePath(), m_folder.get(), info.isDir());
         bool keep = !OnAddFolder || OnAddFolder(this, entry.get());
         if (keep)
             keep = AcceptEntry(folder, info.fileName(), info.isDir());
@@ -510,6 +515,8 @@ void TExtShellListView::Populate()
     }
     m_model->Reset(std::move(entries));
     QGuiApplication::restoreOverrideCursor();
+    if (OnChange)
+        OnChange(this);
 }
 
 void TExtShellListView::SetReadOnly(bool readOnly)
@@ -649,6 +656,8 @@ bool TExtShellListView::RenameEntry(int index, const QString &newName, QString *
         return false;
     }
     m_model->Replace(index, std::make_unique<TMyShellFolder>(target, m_folder.get()));
+    if (OnChange)
+        OnChange(this);
     return true;
 }
 
@@ -683,7 +692,8 @@ void TExtShellListView::keyPressEvent(QKeyEvent *event)
 {
     if (OnKeyDown)
         OnKeyDown(this, event);
-    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState) {
+    if (AutoNavigate && event->key() == Qt::Key_Backspace &&
+        state() != QAbstractItemView::EditingState) {
         Back();
         return;
     }
@@ -708,13 +718,11 @@ void TExtShellListView::Open(int index)
 void TExtShellListView::GoTo(const QString &folder, bool fromCombo)
 {
     m_model->Reset({}); // the entries point to the folder they are in
-    m_folder = std::make_unique<TMyShellFolder>(folder);
-    Populate();
-    scrollToTop();
+    m_folder = std::make_unique<TMyShellFolder>(folder, nullptr, true);
     if (!fromCombo && m_combo)
         m_combo->FollowList(folder);
-    if (OnChange)
-        OnChange(this);
+    Populate();
+    scrollToTop();
 }
 
 // ---- TMyListView ----

@@ -34,6 +34,8 @@ QString RenameFailedMessage(const QString &name);
 class TMyShellFolder {
 public:
     TMyShellFolder(const QString &absolutePath, TMyShellFolder *parent = nullptr);
+    // An entry whose kind the enumeration already knows.
+    TMyShellFolder(const QString &absolutePath, TMyShellFolder *parent, bool isFolder);
 
     QString PathName() const { return m_path; } // absolute path, "/" for the root
     QString DisplayName() const;                // the name in its folder ("/" for the root)
@@ -172,7 +174,8 @@ public:
 
     // Asked for every entry before the mask: false leaves it out.
     std::function<bool(TExtShellListView *, TMyShellFolder *)> OnAddFolder;
-    std::function<void(TExtShellListView *)> OnChange;       // the folder shown changed
+    // The entries shown changed: another folder, a new reading, a renamed entry.
+    std::function<void(TExtShellListView *)> OnChange;
     std::function<void(TExtShellListView *)> OnSelectItem;   // the selection changed
     std::function<void(TExtShellListView *, QMouseEvent *)> OnMouseDown;
     std::function<void(TExtShellListView *, QMouseEvent *)> OnMouseMove;

@@ -114,10 +114,13 @@ TEST_F(ShellFolderFixture, MasksChooseTheListedEntries)
         {QStringLiteral("*.ZIP"), {"d", "k.zip", "c.zip"}}, // compressed folders only with .zip
         {QStringLiteral("*.txt"), {"d", "b.txt"}},
     };
+    int changes = 0;
+    list.OnChange = [&](TExtShellListView *) { ++changes; };
     for (const Case &c : cases) {
         list.SetMask(c.mask);
         EXPECT_EQ(Names(list), c.names) << c.mask.toStdString();
     }
+    EXPECT_EQ(changes, int(std::size(cases))); // each new reading tells the owner
     // An empty mask lists everything from the next reading on.
     list.SetMask(QStringLiteral("*.txt"));
     list.SetMask(QString());
@@ -186,13 +189,21 @@ TEST_F(ShellFolderFixture, PathsThatNameNoFolderAreRefused)
     EXPECT_EQ(list.Path(), Sub(QStringLiteral("d")));
 }
 
-TEST_F(ShellFolderFixture, UnreadableFolderShowsEmpty)
+TEST_F(ShellFolderFixture, FolderThatCannotBeReadShowsEmpty)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
-    const QString locked = Sub(QStringLiteral("d"));
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    // A folder removed while shown.
     TExtShellListView list;
+    list.SetPath(Sub(QStringLiteral("d")));
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_TRUE(QDir(Sub(QStringLiteral("d"))).removeRecursively());
+    list.Refresh();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.SelectedFolder(), nullptr);
+    if (geteuid() == 0)
+        return; // root reads every folder
+    // A folder without the right to read it.
+    const QString locked = Sub(QStringLiteral("k.zip"));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
     list.SetPath(locked);
     EXPECT_EQ(list.Count(), 0);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -230,8 +241,13 @@ TEST_F(ShellFolderFixture, ComboAndListFollowEachOther)
     EXPECT_EQ(combo->ItemPaths(), chain + QStringList{Sub(QStringLiteral("d"))});
     EXPECT_EQ(Names(*list), QStringList{"inner.jpg"});
 
-    // Back goes to the parent in both.
+    // Back (or Backspace) goes to the parent in both.
     list->Back();
+    EXPECT_EQ(list->Path(), root);
+    EXPECT_EQ(combo->Path(), root);
+    list->SetPath(Sub(QStringLiteral("d")));
+    EXPECT_EQ(combo->Path(), Sub(QStringLiteral("d")));
+    QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(list->Path(), root);
     EXPECT_EQ(combo->Path(), root);
     list->setCurrentIndex(list->model()->index(0, 0));
