@@ -727,6 +727,15 @@ void TExtShellListView::GoTo(const QString &folder, bool fromCombo)
 
 // ---- TMyListView ----
 
+QWidget *VisibleToolTip()
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops)
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            return w;
+    return nullptr;
+}
+
 TMyListView::TMyListView(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -823,6 +832,9 @@ bool TMyListView::viewportEvent(QEvent *event)
                 // The tip stays while the mouse stays on the item.
                 const QRect itemRect(viewport()->mapFromGlobal(screenRect.topLeft()), screenRect.size());
                 QToolTip::showText(pos, text, viewport(), itemRect);
+                // Qt puts tips below the cursor: this one goes over the label itself.
+                if (QWidget *tip = VisibleToolTip())
+                    tip->move(pos);
             }
             return true;
         }

@@ -236,6 +236,9 @@ private:
     TViewStyle m_viewStyle = vsSmallIcon;
 };
 
+// The tool tip on screen, nullptr when none.
+QWidget *VisibleToolTip();
+
 // A scroll box whose own key handlers receive every key: Tab, the arrow keys, Return and
 // Escape neither move the focus, nor scroll, nor press default buttons, nor run shortcuts.
 class TMyScrollBox : public QScrollArea {

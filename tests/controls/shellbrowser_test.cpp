@@ -369,6 +369,9 @@ TEST(MyListView, InfoTipSitsOnTheHoveredLabel)
     QHelpEvent help(QEvent::ToolTip, bounds.center(), view.viewport()->mapToGlobal(bounds.center()));
     QApplication::sendEvent(view.viewport(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("briques (64 x 64)"));
+    QWidget *tip = VisibleToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->pos(), pos);
     QToolTip::hideText();
 }
 
