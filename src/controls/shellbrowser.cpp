@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -92,6 +93,49 @@ public:
         o.rect.adjust(12 * index.data(LevelRole).toInt(), 0, 0, 0);
         QStyledItemDelegate::paint(painter, o, index);
     }
+};
+
+// The details of an entry in the details view: its size in kilobytes (rounded up, as file
+// browsers show it; nothing for a folder) and the time it was last changed.
+constexpr int SizeTextRole = Qt::UserRole + 3;
+constexpr int DateTextRole = Qt::UserRole + 4;
+
+QString SizeText(const QFileInfo &info)
+{
+    if (info.isDir())
+        return {};
+    const qint64 kilo = (info.size() + 1023) / 1024;
+    return QLocale(QLocale::French).toString(kilo) + QStringLiteral(" Ko");
+}
+
+// In the details view the name takes the first column, the size and date the next ones.
+class DetailsDelegate : public QStyledItemDelegate {
+public:
+    DetailsDelegate(TExtShellListView *list) : QStyledItemDelegate(list), m_list(list) {}
+    static constexpr int NameWidth = 240, SizeWidth = 90, Gap = 16, DateWidth = 130;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (m_list->ViewStyle() != vsReport) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem name = option;
+        name.rect.setWidth(std::min(option.rect.width(), NameWidth));
+        QStyledItemDelegate::paint(painter, name, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Text));
+        const int x = option.rect.left() + NameWidth;
+        painter->drawText(QRect(x, option.rect.top(), SizeWidth, option.rect.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, index.data(SizeTextRole).toString());
+        painter->drawText(QRect(x + SizeWidth + Gap, option.rect.top(), DateWidth, option.rect.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(DateTextRole).toString());
+        painter->restore();
+    }
+
+private:
+    TExtShellListView *m_list;
 };
 
 } // namespace
@@ -330,6 +374,11 @@ QVariant TShellEntriesModel::data(const QModelIndex &index, int role) const
         return entry->Icon();
     case Qt::ToolTipRole:
         return entry->PathName();
+    case SizeTextRole:
+        return SizeText(QFileInfo(entry->PathName()));
+    case DateTextRole:
+        return QLocale(QLocale::French)
+            .toString(QFileInfo(entry->PathName()).lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
     default:
         return {};
     }
@@ -384,6 +433,7 @@ TExtShellListView::TExtShellListView(QWidget *parent) : QListView(parent)
         return false;
     };
     setModel(m_model);
+    setItemDelegate(new DetailsDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);

@@ -425,3 +425,42 @@ TEST(MyScrollBox, EveryKeyReachesItsOwnHandlers)
     QTest::keyClick(ok, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(shortcuts, 1);
 }
+
+TEST_F(ShellFolderFixture, DetailsViewShowsSizesAndDates)
+{
+    QFile big(Sub(QStringLiteral("a.BMP")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(2049, 'x')); // 3 Ko, rounded up
+    big.close();
+    TExtShellListView list;
+    list.resize(520, 200);
+    list.SetPath(root);
+    list.SetMask(QStringLiteral("*.bmp;*.txt"));
+    ASSERT_EQ(Names(list), QStringList({"d", "a.BMP", "b.txt"}));
+    const QModelIndex a = list.model()->index(1, 0);
+    EXPECT_EQ(a.data(Qt::UserRole + 3).toString(), QStringLiteral("3 Ko"));
+    EXPECT_EQ(list.model()->index(2, 0).data(Qt::UserRole + 3).toString(), QStringLiteral("1 Ko"));
+    EXPECT_EQ(list.model()->index(0, 0).data(Qt::UserRole + 3).toString(), QString()); // folder
+    EXPECT_EQ(a.data(Qt::UserRole + 4).toString(),
+              QFileInfo(Sub(QStringLiteral("a.BMP"))).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+
+    // Painted: something in the size column of the file's row in the details view, nothing
+    // there in the icon view.
+    auto inkRight = [&](int row) {
+        list.show();
+        QApplication::processEvents();
+        const QImage image = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = list.visualRect(list.model()->index(row, 0));
+        const QRgb base = list.viewport()->palette().color(QPalette::Base).rgb();
+        int ink = 0;
+        for (int y = r.top(); y <= r.bottom() && y < image.height(); ++y)
+            for (int x = 250; x < 330 && x < image.width(); ++x)
+                ink += image.pixel(x, y) != base;
+        return ink;
+    };
+    list.SetViewStyle(vsReport);
+    EXPECT_GT(inkRight(1), 0);
+    EXPECT_EQ(inkRight(0), 0); // a folder has no size
+    list.SetViewStyle(vsList);
+    EXPECT_EQ(inkRight(1), 0);
+}
