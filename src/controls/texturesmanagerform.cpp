@@ -27,8 +27,10 @@
 
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
+#include "common/hinttext.h"
 #include "common/numberutils.h"
 #include "common/pictures.h"
+#include "controls/dragpicture.h"
 #include "controls/texturelibrary.h"
 
 namespace jorvane {
@@ -36,7 +38,6 @@ namespace jorvane {
 namespace {
 
 constexpr int RoleCaption = Qt::UserRole + 1;
-constexpr int RoleIsFolder = Qt::UserRole + 2;
 constexpr int PreviewBevel = 2;
 // The largest picture file copied into the user folder.
 constexpr qint64 MaxPictureFileBytes = qint64(512) * 1024 * 1024;
@@ -241,7 +242,7 @@ void TFTexturesManager::buildControls()
     QFont bold = LabelNTextures->font();
     bold.setBold(true);
     LabelNTextures->setFont(bold);
-    ListView1 = new QListWidget(panelLeftTop);
+    ListView1 = new TMyListView(panelLeftTop);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -285,28 +286,23 @@ void TFTexturesManager::buildControls()
                                      QStringLiteral("Dossier parent"));
     TBItemBack->setToolTip(QStringLiteral("Dossier parent"));
     connect(TBItemBack, &QAction::triggered, this, [this] {
-        QDir dir(shellFolder_);
-        if (dir.cdUp())
-            SetShellFolder(dir.absolutePath());
+        ExtShellListView1->Back();
         LabelImageListView->clear();
         UpdateShellCommands();
         ShowShellPreview();
     });
-    MyShellComboBox1 = new QComboBox(panelRightTop);
+    MyShellComboBox1 = new TMyShellComboBox(panelRightTop);
     MyShellComboBox1->setObjectName(QStringLiteral("MyShellComboBox1"));
     MyShellComboBox1->setMaxVisibleItems(12);
-    connect(MyShellComboBox1, &QComboBox::activated, this, [this](int index) {
-        SetShellFolder(MyShellComboBox1->itemData(index).toString());
-    });
-    ExtShellListView1 = new QListWidget(panelRightTop);
+    ExtShellListView1 = new TExtShellListView(panelRightTop);
     ExtShellListView1->setObjectName(QStringLiteral("ExtShellListView1"));
-    ExtShellListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ExtShellListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ExtShellListView1->setResizeMode(QListView::Adjust);
-    connect(ExtShellListView1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        if (item && item->data(RoleIsFolder).toBool())
-            SetShellFolder(QDir(shellFolder_).filePath(item->text()));
-    });
+    ExtShellListView1->SetMask(PictureNameFilters().join(QLatin1Char(';')));
+    MyShellComboBox1->SetShellListView(ExtShellListView1);
+    ExtShellListView1->OnChange = [this](TExtShellListView *) {
+        UpdateShellCommands();
+        ShowShellPreview();
+    };
+    ExtShellListView1->OnSelectItem = [this](TExtShellListView *) { shellSelectionChanged(); };
     rt->addWidget(barRight);
     rt->addWidget(MyShellComboBox1);
     rt->addWidget(ExtShellListView1, 1);
@@ -354,14 +350,8 @@ void TFTexturesManager::buildControls()
         if (SelectedEntries().size() <= 1)
             ShowLibraryPreview();
     });
-    connect(ExtShellListView1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (adding_)
-            return;
-        UpdateShellCommands();
-        if (ExtShellListView1->selectedItems().size() <= 1)
-            ShowShellPreview();
-    });
-    for (QListWidget *list : {ListView1, ExtShellListView1}) {
+    for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(ListView1),
+                                    static_cast<QAbstractItemView *>(ExtShellListView1)}) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
     }
@@ -421,7 +411,6 @@ void TFTexturesManager::refillLibrary(const std::vector<TMemItem> &items, const 
     const QSignalBlocker block(ListView1);
     ListView1->clear();
     entries_ = items;
-    const bool largeIcons = LibraryViewItems[0]->isChecked();
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         const TMemItem &e = entries_[i];
         QIcon icon;
@@ -436,8 +425,6 @@ void TFTexturesManager::refillLibrary(const std::vector<TMemItem> &items, const 
                           ? name + QStringLiteral("    ") + e.Dimensions + QStringLiteral("    ")
                                 + e.SizeText
                           : name);
-        if (largeIcons)
-            item->setToolTip(e.Caption);
         item->setSelected(selected.contains(i));
     }
 }
@@ -446,16 +433,15 @@ void TFTexturesManager::SetLibraryViewStyle(int style)
 {
     for (QAction *a : LibraryViewItems)
         a->setChecked(a->data().toInt() == style);
-    ListView1->setViewMode(style == 0 ? QListView::IconMode : QListView::ListMode);
-    ListView1->setIconSize(style == 0 ? QSize(32, 32) : QSize(16, 16));
-    ListView1->setFlow(style == 1 ? QListView::LeftToRight
-                                  : (style == 0 ? QListView::LeftToRight : QListView::TopToBottom));
-    ListView1->setWrapping(style != 3);
-    ListView1->setMovement(QListView::Static);
-    if (style == 0)
-        ListView1->setGridSize(QSize(80, 64));
+    ListView1->SetViewStyle(static_cast<TViewStyle>(style));
+    // The info tip (the full path, wrapped to the label) only in the large-icon view.
+    if (style == vsIcon)
+        ListView1->OnInfoTip = [](TMyListView *list, QListWidgetItem *item, QString &text) {
+            const int width = std::max(1, list->LabelRect(item).width() - 1);
+            text = WrapHintText(list->fontMetrics(), width, item->data(RoleCaption).toString()).Text;
+        };
     else
-        ListView1->setGridSize(QSize());
+        ListView1->OnInfoTip = nullptr;
     // Rebuilt so that the texts and info tips follow the style.
     QSet<int> selected;
     for (int i : SelectedEntries())
@@ -467,77 +453,60 @@ void TFTexturesManager::SetShellViewStyle(int style)
 {
     for (QAction *a : ShellViewItems)
         a->setChecked(a->data().toInt() == style);
-    ExtShellListView1->setViewMode(style == 0 ? QListView::IconMode : QListView::ListMode);
-    ExtShellListView1->setIconSize(style == 0 ? QSize(32, 32) : QSize(16, 16));
-    ExtShellListView1->setFlow(style == 3 ? QListView::TopToBottom : QListView::LeftToRight);
-    ExtShellListView1->setWrapping(style != 3);
-    ExtShellListView1->setMovement(QListView::Static);
+    ExtShellListView1->SetViewStyle(static_cast<TViewStyle>(style));
 }
 
 // ------------------------------------------------------------------------- the browser
 
-void TFTexturesManager::SetShellFolder(const QString &folder)
+QString TFTexturesManager::ShellFolder() const
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return;
-    shellFolder_ = QDir::cleanPath(info.absoluteFilePath());
-    {
-        const QSignalBlocker block(MyShellComboBox1);
-        MyShellComboBox1->clear();
-        QStringList chain;
-        QDir dir(shellFolder_);
-        do
-            chain.prepend(dir.absolutePath());
-        while (dir.cdUp());
-        for (int i = 0; i < chain.size(); ++i) {
-            const QString name = i == 0 ? chain[i] : QFileInfo(chain[i]).fileName();
-            MyShellComboBox1->addItem(QString(i, QLatin1Char(' ')) + name, chain[i]);
-        }
-        MyShellComboBox1->setCurrentIndex(static_cast<int>(chain.size()) - 1);
-    }
-    populateShell();
+    return ExtShellListView1->Path();
 }
 
-void TFTexturesManager::populateShell()
+void TFTexturesManager::SetShellFolder(const QString &folder)
 {
-    const QSignalBlocker block(ExtShellListView1);
-    ExtShellListView1->clear();
-    QDir dir(shellFolder_);
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &f : folders) {
-        auto *item = new QListWidgetItem(folderIcon, f.fileName(), ExtShellListView1);
-        item->setData(RoleIsFolder, true);
+    if (!QFileInfo(folder).isDir())
+        return;
+    try {
+        ExtShellListView1->SetPath(folder);
+    } catch (const EInvalidPath &) {
+        // Not a folder any more: the browser stays where it is.
     }
-    const QFileInfoList files = dir.entryInfoList(PictureNameFilters(), QDir::Files | QDir::Hidden,
-                                                  QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &f : files) {
-        if (!HasPictureExtension(f.fileName()))
-            continue;
-        auto *item = new QListWidgetItem(fileIcon, f.fileName(), ExtShellListView1);
-        item->setData(RoleIsFolder, false);
-    }
+}
+
+int TFTexturesManager::shellCount() const
+{
+    return ExtShellListView1->Count();
+}
+
+int TFTexturesManager::shellSelectedCount() const
+{
+    return ExtShellListView1->SelCount();
+}
+
+void TFTexturesManager::shellSelectionChanged()
+{
+    if (adding_)
+        return;
     UpdateShellCommands();
-    ShowShellPreview();
+    if (shellSelectedCount() <= 1)
+        ShowShellPreview();
 }
 
 void TFTexturesManager::SelectShellNames(const QStringList &names)
 {
     ExtShellListView1->clearSelection();
-    for (int i = 0; i < ExtShellListView1->count(); ++i)
-        if (names.contains(ExtShellListView1->item(i)->text()))
-            ExtShellListView1->item(i)->setSelected(true);
+    for (int i = 0; i < shellCount(); ++i)
+        if (names.contains(ExtShellListView1->Folders(i)->DisplayName()))
+            ExtShellListView1->SetSelected(i, true);
 }
 
 bool TFTexturesManager::shellHasFiles() const
 {
-    if (ExtShellListView1->count() == 0)
+    if (shellCount() == 0)
         return true;
-    for (int i = 0; i < ExtShellListView1->count(); ++i)
-        if (!ExtShellListView1->item(i)->data(RoleIsFolder).toBool())
+    for (int i = 0; i < shellCount(); ++i)
+        if (!ExtShellListView1->Folders(i)->IsFolder())
             return true;
     return false;
 }
@@ -550,10 +519,10 @@ bool TFTexturesManager::isAcceptedExtension(const QString &path) const
 void TFTexturesManager::CollectSelectedPaths()
 {
     SelectedPaths.clear();
-    const QDir dir(shellFolder_);
-    for (int i = 0; i < ExtShellListView1->count(); ++i)
-        if (ExtShellListView1->item(i)->isSelected())
-            SelectedPaths << dir.filePath(ExtShellListView1->item(i)->text());
+    const QDir dir(ShellFolder());
+    for (int i = 0; i < shellCount(); ++i)
+        if (ExtShellListView1->Selected(i))
+            SelectedPaths << dir.filePath(ExtShellListView1->Folders(i)->DisplayName());
 }
 
 void TFTexturesManager::UpdateShellCommands()
@@ -565,9 +534,8 @@ void TFTexturesManager::UpdateShellCommands()
     TBItemAddPopup->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     TBItemAddPopup->setVisible(true);
     TBItemAllSelectPopup->setVisible(true);
-    const int selected = static_cast<int>(ExtShellListView1->selectedItems().size());
-    const bool canSelectAll =
-        shellHasFiles() && ExtShellListView1->count() > 0 && selected < ExtShellListView1->count();
+    const int selected = shellSelectedCount();
+    const bool canSelectAll = shellHasFiles() && shellCount() > 0 && selected < shellCount();
     TBItemAllSelectPopup->setEnabled(canSelectAll);
     TBItemExtShellListViewAllSelect->setEnabled(canSelectAll);
     TBItemSupprPopup->setVisible(false);
@@ -599,22 +567,15 @@ void TFTexturesManager::ShowShellPreview()
 {
     if (previewing_)
         return;
-    const QList<QListWidgetItem *> selected = ExtShellListView1->selectedItems();
-    if (selected.isEmpty()) {
+    TMyShellFolder *entry = ExtShellListView1->SelectedFolder();
+    if (!entry || entry->IsFolder()) {
         ShowPreview(nullptr, false, false, QString());
         return;
     }
-    QListWidgetItem *item = ExtShellListView1->currentItem();
-    if (!item || !item->isSelected())
-        item = selected.first();
-    const QString path = QDir(shellFolder_).filePath(item->text());
-    if (QFileInfo(path).isDir()) {
-        ShowPreview(nullptr, false, false, QString());
-        return;
-    }
+    const QString path = QDir(ShellFolder()).filePath(entry->DisplayName());
     QImage picture;
     LoadPictureFile(path, picture);
-    ShowPreview(picture.isNull() ? nullptr : &picture, false, false, item->text());
+    ShowPreview(picture.isNull() ? nullptr : &picture, false, false, entry->DisplayName());
 }
 
 // ------------------------------------------------------------------------- the library
@@ -1038,7 +999,7 @@ void TFTexturesManager::CommitTextures()
 
 void TFTexturesManager::AllSelectPopupClick(QObject *sender)
 {
-    QListWidget *list = nullptr;
+    QAbstractItemView *list = nullptr;
     if (sender == TBItemListViewAllSelect)
         list = ListView1;
     else if (sender == TBItemExtShellListViewAllSelect)
@@ -1082,18 +1043,8 @@ void TFTexturesManager::closeEvent(QCloseEvent *event)
 
 // ------------------------------------------------------------------------- mouse, keys, drags
 
-void TFTexturesManager::startDrag(QListWidget *source, QPoint pos)
+void TFTexturesManager::startDrag(QAbstractItemView *source, QPoint pos)
 {
-    QRect box;
-    QList<QRect> rects;
-    const QRect client = source->viewport()->rect();
-    for (QListWidgetItem *item : source->selectedItems()) {
-        const QRect r = source->visualItemRect(item).intersected(client);
-        if (r.isEmpty())
-            continue;
-        rects << r;
-        box = box.united(r);
-    }
     if (source == ExtShellListView1) {
         CollectSelectedPaths();
         if (SelectedPaths.isEmpty())
@@ -1104,21 +1055,17 @@ void TFTexturesManager::startDrag(QListWidget *source, QPoint pos)
             return;
     }
     dragSource_ = source;
-    if (!box.isEmpty()) {
-        const QPixmap grabbed = source->viewport()->grab(box);
-        QImage picture(box.size(), QImage::Format_ARGB32);
-        picture.fill(Qt::transparent);
-        {
-            QPainter p(&picture);
-            for (const QRect &r : rects)
-                p.drawPixmap(r.topLeft() - box.topLeft(), grabbed, r.translated(-box.topLeft()));
-        }
-        dragHotSpot_ = QPoint(std::clamp(pos.x() - box.x(), 0, box.width() - 1),
-                              std::clamp(pos.y() - box.y(), 0, box.height() - 1));
+    QImage picture;
+    QPoint origin;
+    if (MakeDragPicture(source, picture, origin) && !picture.isNull()) {
+        dragHotSpot_ = QPoint(std::clamp(pos.x() - origin.x(), 0, picture.width() - 1),
+                              std::clamp(pos.y() - origin.y(), 0, picture.height() - 1));
+        const QPixmap pixmap = DragPixmap(picture, ListColor(source));
         dragPicture_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
         dragPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        dragPicture_->setPixmap(QPixmap::fromImage(picture));
-        dragPicture_->resize(picture.size());
+        dragPicture_->setAttribute(Qt::WA_TranslucentBackground);
+        dragPicture_->setPixmap(pixmap);
+        dragPicture_->resize(pixmap.size());
         dragPicture_->move(source->viewport()->mapToGlobal(pos) - dragHotSpot_);
         dragPicture_->show();
     }
@@ -1128,7 +1075,7 @@ void TFTexturesManager::startDrag(QListWidget *source, QPoint pos)
 
 void TFTexturesManager::endDrag(QPoint globalPos)
 {
-    QListWidget *source = dragSource_;
+    QAbstractItemView *source = dragSource_;
     dragSource_ = nullptr;
     delete dragPicture_;
     const QPoint drop = ListView1->viewport()->mapFromGlobal(globalPos);
@@ -1153,7 +1100,7 @@ bool TFTexturesManager::eventFilter(QObject *watched, QEvent *event)
             ShowPreview(&shownShellPicture_, false, false, QStringLiteral("@"));
         return false;
     }
-    QListWidget *list = nullptr;
+    QAbstractItemView *list = nullptr;
     if (watched == ListView1->viewport())
         list = ListView1;
     else if (watched == ExtShellListView1->viewport())
@@ -1185,15 +1132,16 @@ bool TFTexturesManager::eventFilter(QObject *watched, QEvent *event)
             pressPos_ = pos;
             // In a folder of sub-folders only, one folder at a time.
             if (list == ExtShellListView1 && !shellHasFiles()) {
-                QListWidgetItem *under = list->itemAt(pos);
-                for (QListWidgetItem *item : list->selectedItems())
-                    if (item != under)
-                        item->setSelected(false);
+                const int under = list->indexAt(pos).row();
+                for (int i = 0; i < shellCount(); ++i)
+                    if (i != under && ExtShellListView1->Selected(i))
+                        ExtShellListView1->SetSelected(i, false);
             }
             // A press on a selected entry keeps the selection: it may start a drag.
-            if (QListWidgetItem *item = list->itemAt(pos);
-                item && item->isSelected() && me->modifiers() == Qt::NoModifier
-                && list->selectedItems().size() > 1)
+            const QModelIndex under = list->indexAt(pos);
+            if (under.isValid() && list->selectionModel()->isSelected(under)
+                && me->modifiers() == Qt::NoModifier
+                && list->selectionModel()->selectedIndexes().size() > 1)
                 return true;
         }
         return false;
@@ -1210,7 +1158,7 @@ bool TFTexturesManager::eventFilter(QObject *watched, QEvent *event)
         const QPoint pos = me->position().toPoint();
         if (std::abs(pos.x() - pressPos_.x()) < 1 && std::abs(pos.y() - pressPos_.y()) < 1)
             return false;
-        if (list->selectedItems().isEmpty())
+        if (!list->selectionModel()->hasSelection())
             return false;
         if (list == ExtShellListView1) {
             UpdateShellCommands();

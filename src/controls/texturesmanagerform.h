@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "controls/modalform.h"
+#include "controls/shellbrowser.h"
 #include "drawing/texturetable.h"
 
+class QAbstractItemView;
 class QAction;
-class QComboBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -73,7 +72,7 @@ public:
     QList<int> SelectedEntries() const;
     void SelectEntries(const QList<int> &rows);
     // The browser: the folder shown, its selected entries as full paths.
-    QString ShellFolder() const { return shellFolder_; }
+    QString ShellFolder() const;
     void SetShellFolder(const QString &folder);
     void SelectShellNames(const QStringList &names);
     void CollectSelectedPaths();
@@ -84,9 +83,9 @@ public:
     void ShowTextureCount();
 
     // Controls (tests drive them).
-    QListWidget *ListView1 = nullptr;
-    QListWidget *ExtShellListView1 = nullptr;
-    QComboBox *MyShellComboBox1 = nullptr;
+    TMyListView *ListView1 = nullptr;
+    TExtShellListView *ExtShellListView1 = nullptr;
+    TMyShellComboBox *MyShellComboBox1 = nullptr;
     QLabel *LabelNTextures = nullptr;
     QLabel *ImageListView = nullptr, *LabelImageListView = nullptr;
     QLabel *ImageExtListView = nullptr, *LabelImageExtShellListView = nullptr;
@@ -110,7 +109,9 @@ private:
     void refillLibrary(const std::vector<TMemItem> &items, const QSet<int> &selected);
     void SetLibraryViewStyle(int style);
     void SetShellViewStyle(int style);
-    void populateShell();
+    void shellSelectionChanged();
+    int shellCount() const;
+    int shellSelectedCount() const;
     void ShowPreview(const QImage *picture, bool library, bool used, const QString &name);
     void ShowShellPreview();
     void ShowLibraryPreview();
@@ -118,7 +119,7 @@ private:
     void AllSelectPopupClick(QObject *sender);
     bool shellHasFiles() const;
     bool isAcceptedExtension(const QString &path) const;
-    void startDrag(QListWidget *source, QPoint pos);
+    void startDrag(QAbstractItemView *source, QPoint pos);
     void endDrag(QPoint globalPos);
 
     TArrayTTexture Textures_;
@@ -128,11 +129,10 @@ private:
     bool adding_ = false;
     bool moving_ = false;
     bool previewing_ = false;
-    QString shellFolder_;
     // Drag state: the list it started from, the press position, the floating picture.
-    QListWidget *pressList_ = nullptr;
+    QAbstractItemView *pressList_ = nullptr;
     QPoint pressPos_;
-    QListWidget *dragSource_ = nullptr;
+    QAbstractItemView *dragSource_ = nullptr;
     QPointer<QLabel> dragPicture_;
     QPoint dragHotSpot_;
     QImage shownLibraryPicture_, shownShellPicture_;

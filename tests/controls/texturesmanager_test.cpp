@@ -297,11 +297,11 @@ TEST_F(ManagerFixture, DraggingPicturesFromTheBrowserWithTheMouse)
     writePicture(other + "/p1.bmp", 21);
     auto m = shownForm(stockList(4));
     m->SetShellFolder(other);
-    QListWidget *shell = m->ExtShellListView1;
-    shell->scrollToItem(shell->item(0));
-    const QPoint from = shell->visualItemRect(shell->item(0)).center();
+    TExtShellListView *shell = m->ExtShellListView1;
+    ASSERT_EQ(shell->Count(), 1);
+    const QPoint from = shell->visualRect(shell->model()->index(0, 0)).center();
     QTest::mouseClick(shell->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    ASSERT_EQ(shell->selectedItems().size(), 1);
+    ASSERT_EQ(shell->SelCount(), 1);
     const QPoint target = m->ListView1->viewport()->mapToGlobal(centreOf(*m, 1));
     const QPoint to = shell->viewport()->mapFromGlobal(target);
     QTest::mousePress(shell->viewport(), Qt::LeftButton, Qt::NoModifier, from);
