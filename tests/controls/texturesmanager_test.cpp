@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -490,4 +491,37 @@ TEST_F(ManagerFixture, ResetGivesTheStockSet)
     EXPECT_TRUE(answering.LastText.endsWith(QStringLiteral("Impossible de réinitialiser la liste des textures.")));
     EXPECT_EQ(m->Entries().size(), 2u);
     setDialogs(&silent);
+}
+
+TEST_F(ManagerFixture, PreviewKeepsThePictureProportions)
+{
+    TArrayTTexture list = stockList(10);
+    list[9].Used = true;
+    auto m = shownForm(list);
+    m->resize(699, 580);
+    QApplication::processEvents();
+    struct Case {
+        int row;
+        QString label;
+    } cases[] = {{9, "e9.bmp (10x3) [utilisée]"}, {0, "e0.bmp (1x3)"}};
+    for (const Case &c : cases) {
+        m->SelectEntries({c.row});
+        EXPECT_EQ(m->LabelImageListView->text(), c.label);
+        const QWidget *panel = m->ImageListView->parentWidget();
+        const int roomW = panel->width() - 4, roomH = panel->height() - 4;
+        const double q = double(c.row + 1) / 3.0;
+        const QRect g = m->ImageListView->geometry();
+        // Fitted into the room, proportions kept, centred inside the bevel.
+        if (double(roomW) / roomH > q) {
+            EXPECT_EQ(g.height(), roomH);
+            EXPECT_EQ(g.width(), static_cast<int>(std::lround(roomH * q)));
+        } else {
+            EXPECT_EQ(g.width(), roomW);
+            EXPECT_EQ(g.height(), static_cast<int>(std::lround(roomW / q)));
+        }
+        EXPECT_EQ(g.x(), 2 + (roomW - g.width()) / 2);
+        EXPECT_EQ(g.y(), 2 + (roomH - g.height()) / 2);
+    }
+    m->SelectEntries({});
+    EXPECT_TRUE(m->LabelImageListView->text().isEmpty());
 }
