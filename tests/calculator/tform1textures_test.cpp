@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
 #include "calculatorwindowfixture.h"
+#include "calculator/startingform.h"
+#include "catalogue/operatorpads.h"
+#include "graph2d/tfgraphiques.h"
 #include "common/pictures.h"
 #include "controls/modalform.h"
 #include "controls/texturelibrary.h"
@@ -16,6 +21,14 @@
 using namespace jorvane;
 
 namespace {
+
+QStringList names()
+{
+    QStringList n;
+    for (const TTexture &t : TextureLibrary())
+        n << t.Name;
+    return n;
+}
 
 class CalculatorTextures : public CalculatorWindowFixture {
 protected:
@@ -40,13 +53,6 @@ protected:
         QImage image(width, 2, QImage::Format_RGB32);
         image.fill(QColor(width * 20 % 256, 90, 30));
         ASSERT_TRUE(SavePictureFile(image, path));
-    }
-    static QStringList names()
-    {
-        QStringList n;
-        for (const TTexture &t : TextureLibrary())
-            n << t.Name;
-        return n;
     }
     QString stock, user;
 };
@@ -114,4 +120,62 @@ TEST_F(CalculatorTextures, ManagerItemReplacesTheLibraryOnOk)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(names(), (QStringList{"t1.bmp", "t2.bmp"}));
     EXPECT_TRUE(QFileInfo::exists(stock + "/t0.bmp"));
+}
+
+namespace {
+
+class StartupTextures : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        setModalFormRunner(nullptr);
+        SetTextureFolders({}, {}, {});
+        TextureLibrary().clear();
+        WindowFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTextures, StartLoadsTheLibraryAndTheGraphItemRunsTheManager)
+{
+    const QString stock = dir.filePath(QStringLiteral("stock"));
+    const QString user = dir.filePath(QStringLiteral("user"));
+    QDir().mkpath(stock);
+    SetTextureFolders(stock, user, dir.path());
+    for (const char *name : {"a10.bmp", "a2.bmp"}) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(SavePictureFile(image, stock + QLatin1Char('/') + QLatin1String(name)));
+    }
+    {
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    DestroyPads();
+    TFStartingForm form({}, nullptr);
+    form.show();
+    QElapsedTimer t;
+    t.start();
+    while (!form.StartUpDone && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(form.StartUpDone);
+    // Nothing stored yet: the folders were scanned, in natural order.
+    EXPECT_EQ(names(), (QStringList{"a2.bmp", "a10.bmp"}));
+    EXPECT_TRUE(QFileInfo(user).isDir());
+
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->TBItemTexturesManager->isEnabled());
+    setModalFormRunner([&](TModalForm &f) {
+        auto &m = static_cast<TFTexturesManager &>(f);
+        m.show();
+        m.SelectEntries({0});
+        m.TBItemSuppr->trigger();
+        QTest::mouseClick(m.ButtonOk, Qt::LeftButton);
+        m.hide();
+        return m.ModalResult();
+    });
+    graph->TBItemTexturesManager->trigger();
+    EXPECT_EQ(names(), QStringList{"a10.bmp"});
 }
