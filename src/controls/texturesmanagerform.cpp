@@ -347,7 +347,7 @@ void TFTexturesManager::buildControls()
         if (moving_)
             return;
         UpdateLibraryCommands();
-        if (SelectedEntries().size() <= 1)
+        if (SelectedEntries().size() <= 1 && !libraryKeyHeld_)
             ShowLibraryPreview();
     });
     for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(ListView1),
@@ -489,7 +489,7 @@ void TFTexturesManager::shellSelectionChanged()
     if (adding_)
         return;
     UpdateShellCommands();
-    if (shellSelectedCount() <= 1)
+    if (shellSelectedCount() <= 1 && !shellKeyHeld_)
         ShowShellPreview();
 }
 
@@ -1105,11 +1105,33 @@ bool TFTexturesManager::eventFilter(QObject *watched, QEvent *event)
         list = ListView1;
     else if (watched == ExtShellListView1->viewport())
         list = ExtShellListView1;
-    if (event->type() == QEvent::KeyPress && watched == ListView1) {
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            if (TBItemSuppr->isEnabled())
-                DeleteSelected();
-            return true;
+    // While a key is held the previews wait: an arrow key's release shows the entry reached.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && (watched == ListView1 || watched == ExtShellListView1)) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        bool &held = watched == ListView1 ? libraryKeyHeld_ : shellKeyHeld_;
+        if (event->type() == QEvent::KeyPress) {
+            if (watched == ListView1 && ke->key() == Qt::Key_Delete) {
+                if (TBItemSuppr->isEnabled())
+                    DeleteSelected();
+                return true;
+            }
+            held = true;
+            return false;
+        }
+        if (ke->isAutoRepeat())
+            return false;
+        held = false;
+        const bool arrow = ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right
+                           || ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down;
+        if (Shown_ && arrow) {
+            if (watched == ListView1) {
+                UpdateLibraryCommands();
+                ShowLibraryPreview();
+            } else {
+                UpdateShellCommands();
+                ShowShellPreview();
+            }
         }
         return false;
     }

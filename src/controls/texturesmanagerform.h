@@ -81,6 +81,9 @@ public:
     void UpdateLibraryCommands();
     void UpdateResetButton();
     void ShowTextureCount();
+    // The view styles of the lists: 0 large icons, 1 small icons, 2 list, 3 details.
+    void SetLibraryViewStyle(int style);
+    void SetShellViewStyle(int style);
 
     // Controls (tests drive them).
     TMyListView *ListView1 = nullptr;
@@ -107,8 +110,6 @@ private:
     void ButtonOkClick();
     void ButtonCancelClick();
     void refillLibrary(const std::vector<TMemItem> &items, const QSet<int> &selected);
-    void SetLibraryViewStyle(int style);
-    void SetShellViewStyle(int style);
     void shellSelectionChanged();
     int shellCount() const;
     int shellSelectedCount() const;
@@ -129,6 +130,7 @@ private:
     bool adding_ = false;
     bool moving_ = false;
     bool previewing_ = false;
+    bool libraryKeyHeld_ = false, shellKeyHeld_ = false;
     // Drag state: the list it started from, the press position, the floating picture.
     QAbstractItemView *pressList_ = nullptr;
     QPoint pressPos_;

@@ -525,3 +525,19 @@ TEST_F(ManagerFixture, PreviewKeepsThePictureProportions)
     m->SelectEntries({});
     EXPECT_TRUE(m->LabelImageListView->text().isEmpty());
 }
+
+TEST_F(ManagerFixture, ArrowKeysShowThePreviewWhenReleased)
+{
+    auto m = shownForm(stockList(4));
+    m->SetLibraryViewStyle(2);
+    m->ListView1->setFocus();
+    m->SelectEntries({0});
+    m->ListView1->setCurrentRow(0);
+    ASSERT_EQ(m->LabelImageListView->text(), QStringLiteral("e0.bmp (1x3)"));
+    QTest::keyPress(m->ListView1, Qt::Key_Down);
+    ASSERT_EQ(m->SelectedEntries(), QList<int>{1});
+    // Held: the preview still shows where the move began.
+    EXPECT_EQ(m->LabelImageListView->text(), QStringLiteral("e0.bmp (1x3)"));
+    QTest::keyRelease(m->ListView1, Qt::Key_Down);
+    EXPECT_EQ(m->LabelImageListView->text(), QStringLiteral("e1.bmp (2x3)"));
+}
