@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -540,4 +541,48 @@ TEST_F(ManagerFixture, ArrowKeysShowThePreviewWhenReleased)
     EXPECT_EQ(m->LabelImageListView->text(), QStringLiteral("e0.bmp (1x3)"));
     QTest::keyRelease(m->ListView1, Qt::Key_Down);
     EXPECT_EQ(m->LabelImageListView->text(), QStringLiteral("e1.bmp (2x3)"));
+}
+
+TEST_F(ManagerFixture, PopupAndInfoTipFollowTheSide)
+{
+    writePicture(other + "/p1.bmp", 3);
+    auto m = shownForm(stockList(3));
+    m->SetShellFolder(other);
+    // A click in the library: delete and select-all only.
+    QTest::mousePress(m->ListView1->viewport(), Qt::RightButton, Qt::NoModifier, centreOf(*m, 0));
+    EXPECT_TRUE(m->TBToolbarExtPopup->isVisible());
+    m->TBToolbarExtPopup->hide();
+    EXPECT_FALSE(m->TBItemAddPopup->isVisible());
+    EXPECT_TRUE(m->TBItemSupprPopup->isVisible());
+    EXPECT_TRUE(m->TBItemAllSelectPopup->isVisible());
+    // A selection in the browser: add and select-all only.
+    m->SelectShellNames({"p1.bmp"});
+    EXPECT_TRUE(m->TBItemAddPopup->isVisible());
+    EXPECT_TRUE(m->TBItemAddPopup->isEnabled());
+    EXPECT_FALSE(m->TBItemSupprPopup->isVisible());
+    EXPECT_TRUE(m->TBItemAllSelectPopup->isVisible());
+    EXPECT_EQ(m->TBItemAdd->toolTip(),
+              QStringLiteral("Ajouter la ou les images sélectionnées à la liste des textures"));
+
+    // The info tip shows the full path, in the large-icon view only.
+    struct Case {
+        int style;
+        bool tip;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}};
+    for (const Case &c : cases) {
+        m->SetLibraryViewStyle(c.style);
+        EXPECT_EQ(static_cast<bool>(m->ListView1->OnInfoTip), c.tip) << c.style;
+        EXPECT_TRUE(m->LibraryViewItems[c.style]->isChecked());
+    }
+    m->SetLibraryViewStyle(0);
+    m->resize(1200, 800);
+    QApplication::processEvents();
+    QString text;
+    QPoint screenPos;
+    int width = 0;
+    QRect bounds;
+    ASSERT_TRUE(m->ListView1->InfoTipAt(centreOf(*m, 1), text, screenPos, width, bounds));
+    // Wrapped to the label's width: cut into lines, nothing lost.
+    EXPECT_TRUE(text.contains(QLatin1Char('\r')));
+    EXPECT_EQ(text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')), stock + "/e1.bmp");
 }
