@@ -363,8 +363,11 @@ bool TTableTypeChoiceDialog::execute()
 
 void TVisuTableTree::CloseOpenEditor()
 {
+    // The open editor is the shown line edit on the viewport (closed ones wait, hidden, to be
+    // deleted).
     for (QLineEdit *e : viewport()->findChildren<QLineEdit *>())
-        closeEditor(e, QAbstractItemDelegate::NoHint);
+        if (!e->isHidden())
+            closeEditor(e, QAbstractItemDelegate::NoHint);
 }
 
 std::vector<int> TFVisuTable::ParseIndexPath(const QString &label)
@@ -718,7 +721,7 @@ void TFVisuTable::UpdateTBItemStatus()
         a->setEnabled(n == 1 && !rootAlone);
     for (QAction *a : {TBItemNouveauSub, TBItemNouveauSub2})
         a->setEnabled(n == 1);
-    TBItemTableTypeChoice->setEnabled(rootAlone || !EditedTable);
+    TBItemTableTypeChoice->setEnabled(rootAlone);
     TBItemViderTableau->setEnabled(rootAlone);
     for (QAction *a : {TBItemAllSelect, TBItemAllSelect2})
         a->setEnabled(n < NodeCount);

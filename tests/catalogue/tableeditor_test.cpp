@@ -16,6 +16,7 @@
 #include "catalogue/tableeditor.h"
 #include "common/dialogs.h"
 #include "values/evalstate.h"
+#include "values/numbertext.h"
 
 using namespace jorvane;
 
@@ -93,6 +94,7 @@ protected:
         form->SetDynVarTab(&table);
         form->SetDynVarTabName(name);
         form->show();
+        QCoreApplication::processEvents(); // the layout gives the tree its size
         EXPECT_TRUE(form->Active);
         return form;
     }
@@ -133,8 +135,11 @@ protected:
     }
     static void drag(TFVisuTable &f, QTreeWidgetItem *from, QTreeWidgetItem *to)
     {
-        const QPoint a = centre(f, from);
-        const QPoint b = centre(f, to);
+        // Both nodes are in view: the small tables of these tests need no scrolling.
+        const QPoint a = f.TreeView1->visualItemRect(from).center();
+        const QPoint b = f.TreeView1->visualItemRect(to).center();
+        ASSERT_TRUE(f.TreeView1->viewport()->rect().contains(a));
+        ASSERT_TRUE(f.TreeView1->viewport()->rect().contains(b));
         mouse(f, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
         mouse(f, QEvent::MouseMove, a + QPoint(3, 3), Qt::NoButton, Qt::LeftButton);
         mouse(f, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
@@ -473,18 +478,38 @@ TEST_F(TableEditorTest, NewElementsAndSubElements)
 TEST_F(TableEditorTest, EditingALeafInPlace)
 {
     auto f = open(vector({10, 20}), QStringLiteral("V"));
-    click(*f, node(*f, QStringLiteral("V[1]=20")));
-    f->TBItemModifier->trigger();
-    ASSERT_TRUE(f->Editing);
-    EXPECT_EQ(f->RootNode->child(1)->text(0), QStringLiteral("20"));
-    f->TreeView1Edited(f->RootNode->child(1), QStringLiteral("4,5"));
-    EXPECT_EQ(labels(*f), (QStringList{"V", "V[0]=10", "V[1]=4.5"}));
-    EXPECT_EQ(f->EditedTable->GetChild(1)->Value, TComplexData(4.5, 0));
-    // Not a number: the old label stays.
-    f->TBItemModifier->trigger();
-    f->TreeView1Edited(f->RootNode->child(1), QStringLiteral("abc"));
-    EXPECT_EQ(labels(*f), (QStringList{"V", "V[0]=10", "V[1]=4.5"}));
-    EXPECT_EQ(f->EditedTable->GetChild(1)->Value, TComplexData(4.5, 0));
+    // The open in-place editor of the tree.
+    const auto editor = [&f]() -> QLineEdit * {
+        for (QLineEdit *e : f->TreeView1->viewport()->findChildren<QLineEdit *>())
+            if (!e->isHidden())
+                return e;
+        return nullptr;
+    };
+    // (typed, label after, value after): a number is taken, anything else or Escape restores.
+    const struct {
+        const char *typed;
+        Qt::Key end;
+        const char *label;
+        double value;
+    } cases[] = {{"4,5", Qt::Key_Return, "V[1]=4.5", 4.5},
+                 {"abc", Qt::Key_Return, "V[1]=4.5", 4.5},
+                 {"7", Qt::Key_Escape, "V[1]=4.5", 4.5},
+                 {"-2e-3", Qt::Key_Return, "V[1]=-0.002", -0.002}};
+    for (const auto &c : cases) {
+        click(*f, f->RootNode->child(1));
+        f->TBItemModifier->trigger();
+        ASSERT_TRUE(f->Editing) << c.typed;
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr) << c.typed;
+        EXPECT_EQ(e->text(), VariantToDisplayText(f->EditedTable->GetChild(1)->Value, QStringLiteral("i")));
+        e->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(e, c.end);
+        QCoreApplication::processEvents(); // the editor is closed from the event loop
+        EXPECT_FALSE(f->Editing) << c.typed;
+        EXPECT_EQ(f->RootNode->child(1)->text(0), QString::fromUtf8(c.label)) << c.typed;
+        EXPECT_EQ(f->EditedTable->GetChild(1)->Value, TComplexData(c.value, 0)) << c.typed;
+        EXPECT_EQ(f->RootNode->child(0)->text(0), QStringLiteral("V[0]=10"));
+    }
 }
 
 TEST_F(TableEditorTest, NewStandardTableAndTheDialogProtocol)
