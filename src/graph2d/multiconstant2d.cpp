@@ -77,7 +77,7 @@ TComplexData StepIncrement(TComplexData v)
 
 // ---------------------------------------------------------------- the up-down buttons
 
-TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
+TStepButtons::TStepButtons(QWidget *parent) : QWidget(parent)
 {
     UpButton = new QToolButton(this);
     UpButton->setObjectName(QStringLiteral("UpButton"));
@@ -94,21 +94,21 @@ TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
     connect(DownButton, &QToolButton::clicked, this, [this] { emit changing(false); });
 }
 
-void TUpDown::resizeEvent(QResizeEvent *)
+void TStepButtons::resizeEvent(QResizeEvent *)
 {
     const int half = height() / 2;
     UpButton->setGeometry(0, 0, width(), half);
     DownButton->setGeometry(0, half, width(), height() - half);
 }
 
-void TUpDown::mousePressEvent(QMouseEvent *event)
+void TStepButtons::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         emit rightPressed(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }
 
-bool TUpDown::eventFilter(QObject *watched, QEvent *event)
+bool TStepButtons::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && (watched == UpButton || watched == DownButton)) {
         auto *m = static_cast<QMouseEvent *>(event);
@@ -219,7 +219,7 @@ void TFModifyMultiConstanteBox::addRow(int y, int row, int element, const QStrin
     r.Label->adjustSize();
     r.Edit = new QLineEdit(Panel1);
     r.Edit->setGeometry(4, y + 24, EditWidth, 21);
-    r.UpDown = new TUpDown(Panel1);
+    r.UpDown = new TStepButtons(Panel1);
     r.UpDown->setGeometry(175, y + 24, 17, 21);
     if (enabled) {
         r.Label->setToolTip(hint);
@@ -235,8 +235,8 @@ void TFModifyMultiConstanteBox::addRow(int y, int row, int element, const QStrin
     r.Edit->installEventFilter(this);
     const int index = int(Rows.size());
     connect(r.Edit, &QLineEdit::editingFinished, this, [this, index] { EditExit(index); });
-    connect(r.UpDown, &TUpDown::changing, this, [this, index](bool up) { Step(index, up); });
-    connect(r.UpDown, &TUpDown::rightPressed, this,
+    connect(r.UpDown, &TStepButtons::changing, this, [this, index](bool up) { Step(index, up); });
+    connect(r.UpDown, &TStepButtons::rightPressed, this,
             [this, index](QPoint at) { UpDownMouseDown(index, at); });
     Rows.push_back(r);
 }

@@ -33,10 +33,10 @@ class TFGraphiques;
 TComplexData StepIncrement(TComplexData v);
 
 // Two small stacked buttons beside an edit; a right press asks for the increment editor.
-class TUpDown : public QWidget {
+class TStepButtons : public QWidget {
     Q_OBJECT
 public:
-    explicit TUpDown(QWidget *parent = nullptr);
+    explicit TStepButtons(QWidget *parent = nullptr);
     QToolButton *UpButton = nullptr, *DownButton = nullptr;
 signals:
     void changing(bool up);
@@ -69,7 +69,7 @@ public:
         int Row = 0, Element = -1;
         QLabel *Label = nullptr;
         QLineEdit *Edit = nullptr;
-        TUpDown *UpDown = nullptr;
+        TStepButtons *UpDown = nullptr;
     };
     std::vector<TRow> Rows;
     std::vector<TComplexData> ConstantIncrements;

@@ -145,17 +145,18 @@ TEST_F(MultiConstantTest, SteppingAConstantRedrawsTheGraphWhileTheDialogStays)
         EXPECT_TRUE(redrawn(box));
         EXPECT_TRUE(pictureFollows([](double x) { return x + 2; }));
         row.Edit->setFocus();
-        row.Edit->end(false);
-        QTest::keyClicks(row.Edit, QStringLiteral("q5"));
-        EXPECT_EQ(row.Edit->text(), QStringLiteral("25"));
+        row.Edit->clear();
+        QTest::keyClicks(row.Edit, QStringLiteral("-1q,5"));
+        EXPECT_EQ(row.Edit->text(), QStringLiteral("-1,5"));
         QTest::keyClick(row.Edit, Qt::Key_Return);
+        EXPECT_EQ(row.Edit->text(), QStringLiteral("-1.5"));
         EXPECT_TRUE(redrawn(box));
-        EXPECT_TRUE(pictureFollows([](double x) { return x + 25; }));
+        EXPECT_TRUE(pictureFollows([](double x) { return x - 1.5; }));
         box.ButtonOkClick();
         return box.ModalResult();
     }));
     // Confirmed: the value stays.
-    EXPECT_EQ(constant(QStringLiteral("ka")), TComplexData(25, 0));
+    EXPECT_EQ(constant(QStringLiteral("ka")), TComplexData(-1.5, 0));
     EXPECT_EQ(drawn(0).GetExpressionText(), QStringLiteral("x+ka"));
 }
 
