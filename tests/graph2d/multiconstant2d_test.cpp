@@ -1,5 +1,6 @@
 // The dialog that changes the constants and constant call arguments of a drawn function while
 // the graph follows, driven offscreen through the 2D window's command, with the real dialog.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -8,14 +9,17 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 #include <cmath>
 #include <functional>
 
+#include "catalogue/tableeditor.h"
 #include "graph2d/multiconstant2d.h"
 #include "graph2d/tabledialogs2d.h"
 #include "graph2dfixture.h"
 #include "language/cfcomposite.h"
+#include "language/evaluator.h"
 #include "language/memorise.h"
 #include "language/operatorrename.h"
 #include "language/operatorstore.h"
@@ -302,6 +306,48 @@ TEST_F(MultiConstantTest, TheDialogStaysUsableWhileBusyAndAChangeDuringARedrawIs
     }));
     EXPECT_FALSE(MultiConstantDialogOwns(window));
     EXPECT_EQ(constant(QStringLiteral("ka")), TComplexData(1.9, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MultiConstantTest, TheWindowsTableItemOpensTheViewerAndKeepsItsEdit)
+{
+    type(window, QStringLiteral("kt=table[1;2;3]"));
+    ASSERT_EQ(window->StatusText(), QStringLiteral("mémorisé"));
+    emit window->OperatorsMenu->aboutToShow();
+    ASSERT_EQ(window->TBSubmenuItemVisuTable->actions().size(), 1);
+    QAction *item = window->TBSubmenuItemVisuTable->actions()[0];
+    QStringList shown;
+    setModalFormRunner([&](TModalForm &form) {
+        auto *viewer = dynamic_cast<TFVisuTable *>(&form);
+        if (!viewer)
+            return int(mrCancel);
+        viewer->show();
+        QTreeWidgetItemIterator it(viewer->TreeView1);
+        for (; *it; ++it)
+            shown << (*it)->text(0);
+        // The second element gets 7 through the value edit.
+        viewer->TreeView1->setCurrentItem(viewer->RootNode->child(1), 0, QItemSelectionModel::ClearAndSelect);
+        viewer->Edit1->setText(QStringLiteral("7"));
+        QTest::keyClick(viewer->Edit1, Qt::Key_Return);
+        viewer->ButtonOkClick();
+        viewer->hide();
+        return viewer->ModalResult();
+    });
+    item->trigger();
+    EXPECT_EQ(shown, (QStringList{"kt", "kt[0]=1", "kt[1]=7", "kt[2]=3"}).replaceInStrings("7", "2"));
+    // The stored table now gives 1, 7, 3.
+    CFcomposite *d = definitionStore().FCompositeTable[std::size_t(FindStoredDefinition(QStringLiteral("kt")) + 1)].get();
+    TTableResult table;
+    TComplexData value;
+    Evaluate(*d, ComplexZero, ComplexZero, ComplexZero, table, value);
+    ASSERT_TRUE(table);
+    TDynVarArray expected;
+    for (double v : {1.0, 7.0, 3.0})
+        expected.AppendChild(TDynVarArray(TComplexData(v, 0)));
+    EXPECT_TRUE(table->Equals(&expected));
 }
 
 } // namespace
