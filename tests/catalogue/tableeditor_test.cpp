@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
@@ -363,6 +364,39 @@ TEST_F(TableEditorTest, ValuesTypedInTheEditGoToEverySelectedLeaf)
     f->Edit1->clear();
     f->Edit1Exit();
     EXPECT_EQ(t.GetChild(0)->GetChild(0)->Value, TComplexData(2, -1));
+}
+
+TEST_F(TableEditorTest, RightClicksAndClicksBesideTheNodes)
+{
+    auto f = open(matrix({{1, 2}, {3, 4}}), QStringLiteral("M"));
+    // A right click selects the node alone and offers the pop-up with its items set.
+    click(*f, node(*f, QStringLiteral("M[0,0]=1")));
+    click(*f, node(*f, QStringLiteral("M[1,0]=3")), Qt::ControlModifier);
+    const QPoint at = centre(*f, node(*f, QStringLiteral("M[0,1]=2")));
+    mouse(*f, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    mouse(*f, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(f->TreeView1->selectedItems().size(), 1);
+    EXPECT_EQ(f->TreeView1->selectedItems()[0]->text(0), QStringLiteral("M[0,1]=2"));
+    EXPECT_TRUE(f->TBSubmenuItemPopup->isVisible());
+    EXPECT_TRUE(f->TBItemModifier->isEnabled());
+    EXPECT_TRUE(f->TBItemNouveau->isEnabled());
+    EXPECT_FALSE(f->TBItemViderTableau->isEnabled());
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("2"));
+    f->TBSubmenuItemPopup->close();
+    // A row selected: no value to edit, and "modifier" is off.
+    click(*f, node(*f, QStringLiteral("M[1]")));
+    EXPECT_FALSE(f->Edit1->isEnabled());
+    EXPECT_FALSE(f->TBItemModifier->isEnabled());
+    EXPECT_TRUE(f->TBItemNouveauSub->isEnabled());
+    // Two selected, then a click below the last node: the last one clicked stays alone.
+    click(*f, node(*f, QStringLiteral("M[1,1]=4")), Qt::ControlModifier);
+    ASSERT_EQ(f->TreeView1->selectedItems().size(), 2);
+    const QPoint below(5, f->TreeView1->viewport()->height() - 3);
+    ASSERT_EQ(f->TreeView1->itemAt(below), nullptr);
+    mouse(*f, QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
+    mouse(*f, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(f->TreeView1->selectedItems().size(), 1);
+    EXPECT_EQ(f->TreeView1->selectedItems()[0]->text(0), QStringLiteral("M[1,1]=4"));
 }
 
 TEST_F(TableEditorTest, DeletingMovesTheFollowingElementsUp)

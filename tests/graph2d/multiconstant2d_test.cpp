@@ -192,7 +192,11 @@ TEST_F(MultiConstantTest, IncrementsFollowTheValueAndCanBeSetPositive)
                 kc = i;
         }
         // A negative increment typed in the right-button editor is kept as its size.
-        box.UpDownMouseDown(kc, box.mapToGlobal(QPoint(10, 10)));
+        // The right button on the row's arrows opens the increment editor.
+        QTest::mousePress(box.Rows[std::size_t(kc)].UpDown->UpButton, Qt::RightButton);
+        EXPECT_TRUE(box.TBSubmenuItemInc->isVisible());
+        EXPECT_EQ(box.IncRow, kc);
+        EXPECT_EQ(box.IncElement, -1);
         EXPECT_EQ(box.TBEditItemInc->text(), QStringLiteral("10"));
         EXPECT_TRUE(box.TBEditItemIncAcceptText(QStringLiteral("-5")));
         EXPECT_EQ(box.ConstantIncrements[std::size_t(kc)], TComplexData(5, 0));
