@@ -493,7 +493,7 @@ void TFModifyMultiConstanteBox::ApplyValuesToFunction()
 
 void TFModifyMultiConstanteBox::Timer1Timer()
 {
-    if (!PendingRedraw || !Graph || redrawing_ != 0)
+    if (!PendingRedraw || !Graph || redrawing_)
         return;
     TGraphFunctionList &list = Graph->Core.Functions;
     if (FunctionIndex < 0 || FunctionIndex >= list.FunctionCount() || !list.Functions[std::size_t(FunctionIndex)]) {
@@ -509,7 +509,7 @@ void TFModifyMultiConstanteBox::Timer1Timer()
     if (busyState().DocumentLoading)
         return; // nothing would be drawn: later
     const int serial = changeSerial_;
-    redrawing_ = serial;
+    redrawing_ = true;
     CFcomposite &f = *list.Functions[std::size_t(FunctionIndex)];
     f.SetToRecompute(true);
     Graph->ClearSampleCacheKey(f.GetExpressionText());
@@ -517,7 +517,7 @@ void TFModifyMultiConstanteBox::Timer1Timer()
     Graph->bmpDrawing();
     Graph->OnPaint();
     QApplication::restoreOverrideCursor();
-    redrawing_ = 0;
+    redrawing_ = false;
     // A change made while drawing keeps the redraw pending for the next tick.
     if (changeSerial_ == serial)
         PendingRedraw = false;

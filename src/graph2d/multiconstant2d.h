@@ -115,7 +115,7 @@ private:
     void placeOnScreen();
     void layoutRows();
     int changeSerial_ = 0;
-    int redrawing_ = 0; // the serial the running redraw draws; 0 when none
+    bool redrawing_ = false; // the dialog's own redraw runs
 };
 
 class TModifyMultiConstanteDialog : public IModifyMultiConstanteDialog {
