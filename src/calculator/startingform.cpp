@@ -1,5 +1,6 @@
 #include "calculator/startingform.h"
 #include "documents/documentcommands.h"
+#include "graph2d/multiconstant2d.h"
 #include "graph2d/windowworkspace2d.h"
 
 #include "language/languagesetup.h"
@@ -221,6 +222,9 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     // FormCreate: the application filter, then busy until start-up is over.
     Filter = new TApplicationMessageFilter(this);
     Filter->Install();
+    // The 2D window's dialogs on constants and tables; the constants' one stays usable while busy.
+    InstallTableDialogs2D();
+    Filter->AddExemptCheck([](QObject *target) { return MultiConstantDialogOwns(target); });
     if (busyHost_) {
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
