@@ -495,6 +495,19 @@ TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)
         EXPECT_NEAR(t, 6.0 * k / 39.0, 1e-8);
         EXPECT_NEAR(fx, std::cos(t), 1e-8);
     }
+
+    // A curve asked with a single point still runs from t0 to t1.
+    type(window, QStringLiteral("param(cos(t);sin(t);0;6;1;t)"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 2);
+    out.clear();
+    AppendTabSaveBlock(out, o, TabFunctionsOf(*window)[1], -1, u"\n");
+    lines = out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5);
+    const int n = lines[0].toInt();
+    ASSERT_EQ(lines.size(), n + 3);
+    EXPECT_EQ(numbers(lines[1])[0], 0.0);
+    EXPECT_EQ(numbers(lines[n])[0], 6.0);
+    EXPECT_NEAR(numbers(lines[n])[3], std::sin(6.0), 1e-13);
 }
 
 TEST_F(ValueTablesTest, WithoutFunctionsNothingCanBeSaved)
@@ -571,6 +584,9 @@ TEST_F(ValueTablesTest, ViewerPagesColumnsAndCopies)
     EXPECT_EQ(cart->selectedItems().size(), cart->topLevelItemCount());
     viewer->ListViewPopup();
     EXPECT_FALSE(viewer->TBItemSelectAll->isEnabled());
+    // A click on the form itself deselects them.
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(cart->selectedItems().isEmpty());
 
     viewer->PageControl1->setCurrentIndex(1);
     param->topLevelItem(0)->setSelected(true);
