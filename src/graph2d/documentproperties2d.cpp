@@ -316,7 +316,8 @@ void TFProperties::FormShow()
     const TDocumentObject &doc = documentObject();
     EditTitre->setText(doc.Titre);
     EditAuteur->setText(doc.Auteur);
-    MemoComments->setPlainText(doc.Commentaires);
+    // The document keeps its comment lines ended by CR LF; the memo by LF alone.
+    MemoComments->setPlainText(QString(doc.Commentaires).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     QFileInfo file(name);
     if (!name.isEmpty() && !documentWindows().Modified() && file.isFile())
@@ -345,7 +346,7 @@ void TFProperties::EditChange(QObject *sender)
     else if (sender == EditAuteur)
         doc.SetAuteur(EditAuteur->text());
     else if (sender == MemoComments)
-        doc.SetCommentaires(MemoComments->toPlainText());
+        doc.SetCommentaires(MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     UpdateCaption();
     // The size shown no longer matches a modified document.
     if (documentWindows().Modified())

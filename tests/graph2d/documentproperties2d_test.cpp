@@ -93,8 +93,12 @@ TEST_F(DocumentPropertiesTest, SizeOfASavedDocumentAndWhatATitleChanges)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("courbe (modifié) - Propriétés"));
     EXPECT_FALSE(f->LabelSizeN->isVisibleTo(f.get()));
     EXPECT_TRUE(f->TBToolbar1->isVisibleTo(f.get()));
+    // Comment lines are kept with CR LF ends, as documents hold them.
     f->MemoComments->setPlainText(QStringLiteral("deux\nlignes"));
-    EXPECT_EQ(documentObject().Commentaires, QStringLiteral("deux\nlignes"));
+    EXPECT_EQ(documentObject().Commentaires, QStringLiteral("deux\r\nlignes"));
+    auto g = form();
+    EXPECT_EQ(g->MemoComments->toPlainText(), QStringLiteral("deux\nlignes"));
+    EXPECT_EQ(documentObject().Commentaires, QStringLiteral("deux\r\nlignes"));
 }
 
 TEST_F(DocumentPropertiesTest, SizeTexts)
