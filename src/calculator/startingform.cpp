@@ -33,6 +33,7 @@
 #include "drawing/objecttables.h"
 #include "graph2d/companions2d.h"
 #include "graph2d/tfgraphiques.h"
+#include "graph2d/valuetables2d.h"
 #include "calculator/textoptionswindow.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
@@ -170,6 +171,8 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     : QWidget(nullptr, Qt::FramelessWindowHint), arguments_(arguments), busyHost_(busyHost)
 {
     setObjectName(QStringLiteral("FStartingForm"));
+    // The value export and viewer of the 2D windows.
+    InstallValueTables2D();
     setWindowTitle(ApplicationTitle());
     setFixedSize(434, 242);
     StartingImage = new QLabel(this);

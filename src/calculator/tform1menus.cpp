@@ -1,5 +1,6 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
+#include "graph2d/documentproperties2d.h"
 #include "catalogue/examplewindow.h"
 #include "controls/screenanimations.h"
 #include "controls/toolbaritem.h"
@@ -336,7 +337,8 @@ void TForm1::buildMenus()
     TBItemHintOptions = menuItem(opts, QStringLiteral("TBItemHintOptions"), QStringLiteral("Options des &bulles d'aide..."), false);
     TBItemConfiguration = menuItem(opts, QStringLiteral("TBItemConfiguration"), QStringLiteral("&Autres options..."), false);
     TBItemTexturesManager = menuItem(opts, QStringLiteral("TBItemTexturesManager"), QStringLiteral("Gérer les textures..."), false);
-    TBItemProperties = menuItem(opts, QStringLiteral("TBItemProperties"), QStringLiteral("&Propriétés..."), false);
+    TBItemProperties = menuItem(opts, QStringLiteral("TBItemProperties"), QStringLiteral("&Propriétés..."), true);
+    connect(TBItemProperties, &QAction::triggered, this, [this] { ShowDocumentProperties(this); });
 
     // ---- Help
     TBSubMenuItemHelp = bar->addMenu(QStringLiteral("&?"));

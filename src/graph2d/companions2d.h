@@ -55,6 +55,9 @@ public:
     virtual bool Minimised() const = 0;
     virtual void Restore() = 0;
     virtual void ShowViewer() = 0;
+    // Shown on the screen: the window's redraws rebuild it (DataRefresh).
+    virtual bool ViewerVisible() const { return false; }
+    virtual void DataRefresh() {}
 };
 using TTabViewerFactory = std::function<std::unique_ptr<ITabViewer2D>(TFGraphiques &owner)>;
 void SetTabViewerFactory(TTabViewerFactory factory);

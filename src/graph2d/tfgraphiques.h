@@ -608,6 +608,7 @@ public:
     void HideReport() override;
     void ShowReport(const TExtremesReport &report, bool colourLabels, bool showPanel) override;
     void PaintNow() override { OnPaint(); }
+    void AfterRedraw(bool hasFunctions) override; // valuetables2d.cpp
     void SetBusyCursor(bool busy) override;
 
     // ---- IDrawingHost (graphobjects2d.cpp)

@@ -84,7 +84,7 @@ TEST_F(CalculatorMenus, TheMenuBarHoldsThePartsItemsAndLaterWindowsWait)
         {"TBItemHintOptions", "Options des &bulles d'aide...", true},
         {"TBItemConfiguration", "&Autres options...", true},
         {"TBItemTexturesManager", "Gérer les textures...", true},
-        {"TBItemProperties", "&Propriétés...", false},
+        {"TBItemProperties", "&Propriétés...", true},
         {"TBItemOperatorsDescription", "&Description des opérateurs...", true},
         {"TBItemAbout", "À &propos de Jorvane...", true},
         {"TBItemUpdateAppInfo", "&Version plus récente de Jorvane?", true},
