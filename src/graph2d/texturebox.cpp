@@ -15,8 +15,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "common/options.h"
 #include "common/patternbitmaps.h"
@@ -566,6 +569,28 @@ void TMyTextureBox::showEvent(QShowEvent *event)
 void TMyTextureBox::closeEvent(QCloseEvent *event)
 {
     TModalForm::closeEvent(event);
+}
+
+void TMyTextureBox::resizeEvent(QResizeEvent *event)
+{
+    TModalForm::resizeEvent(event);
+    if (!PageControl1)
+        return;
+    // The pages grow with the form; the buttons and the preview stay at its right edge, the
+    // controls under the grids at the pages' bottom.
+    const int dw = std::max(0, width() - 427), dh = std::max(0, height() - 357);
+    PageControl1->resize(330 + dw, 317 + dh);
+    ButtonOk->move(336 + dw, 22);
+    ButtonCancel->move(336 + dw, 56);
+    LabelApercu->move(336 + dw, 223 + dh);
+    PanelApercu->move(336 + dw, 239 + dh);
+    ScrollBoxTextures->resize(309 + dw, 231 + dh);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ButtonAutreTexture, ImageTextureStatus,
+                                                        ButtonTexturesManager, LabelImageBitMap,
+                                                        CheckBoxBkgBrushBitMapLocked})
+        w->move(w->x(), w->property("designTop").isValid() ? w->property("designTop").toInt() + dh : w->y());
+    PanelImage->resize(309 + dw, 203 + dh);
+    ShowPicture();
 }
 
 void TMyTextureBox::SetTexturesCaption()

@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "common/dialogs.h"
+#include "common/fileaccess.h"
 #include "common/patternbitmaps.h"
 #include "common/pictures.h"
 #include "controls/colorpalettemenu.h"
@@ -83,8 +84,8 @@ QImage scaledThumb(const QImage &source, int w, int h)
 
 bool sameBytes(const QString &a, const QString &b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    QFile fa, fb;
+    if (!OpenRegularFile(fa, a) || !OpenRegularFile(fb, b) || fa.size() != fb.size())
         return false;
     constexpr qint64 block = 1 << 16;
     while (!fa.atEnd()) {
@@ -98,6 +99,15 @@ bool isRegularFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// The largest picture file copied into the user folder.
+constexpr qint64 MaxPictureFileBytes = qint64(1) << 28;
+
+bool copyPictureFile(const QString &source, const QString &target)
+{
+    QByteArray bytes;
+    return ReadRegularFile(source, MaxPictureFileBytes, bytes) && SaveBytesToFile(target, bytes);
 }
 
 } // namespace
@@ -202,6 +212,9 @@ void TMyTextureBox::buildTexturesPage()
     ButtonTexturesManager->setGeometry(166, 266, 149, 21);
     ButtonTexturesManager->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
     connect(ButtonTexturesManager, &QPushButton::clicked, this, [this] { ButtonTexturesManagerClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
+                                                        ButtonTexturesManager})
+        w->setProperty("designTop", w->y());
 }
 
 void TMyTextureBox::buildImagePage()
@@ -234,6 +247,8 @@ void TMyTextureBox::buildImagePage()
     LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
     LabelImageBitMap->setGeometry(6, 242, 309, 18);
     LabelImageBitMap->setAlignment(Qt::AlignCenter);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelImageBitMap, CheckBoxBkgBrushBitMapLocked})
+        w->setProperty("designTop", w->y());
 
     TBSubmenuItemImageSelect = new QMenu(QStringLiteral("Select"), this);
     TBSubmenuItemImageSelect->setObjectName(QStringLiteral("TBSubmenuItemImageSelect"));
@@ -505,7 +520,7 @@ std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bo
             const QString target = FreeFileNameIn(userFolder, QFileInfo(file).fileName(), file, &existing);
             if (!existing.isEmpty())
                 path = existing;
-            else if (!target.isEmpty() && QFile::copy(file, target))
+            else if (!target.isEmpty() && copyPictureFile(file, target))
                 path = target;
         }
         TTexture t;
