@@ -52,65 +52,26 @@ QImage FramedThumbPicture(const QImage &picture)
     return framed;
 }
 
-TFillThumb::TFillThumb(QWidget *parent) : QWidget(parent)
+TFillThumb::TFillThumb(QWidget *parent) : TNewClickedImage(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    SetBevelOuter(bvLowered);
+    SetBevelWidth(Bevel);
+    SetCenter(true);
+    SetStretch(false);
+    OnClick = [this](TMyImage *) { emit Clicked(this); };
+    OnDblClick = [this](TMyImage *) { emit DoubleClicked(this); };
 }
 
 void TFillThumb::SetPictures(const QImage &normal, const QImage &framed)
 {
-    picture_ = normal;
     framed_ = framed;
-    update();
-}
-
-void TFillThumb::SetState(TState state)
-{
-    if (state_ == state)
-        return;
-    state_ = state;
-    update();
-}
-
-void TFillThumb::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QRect r = rect();
-    // A lowered bevel: dark above and to the left, light below and to the right.
-    p.fillRect(r, palette().window());
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
-    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.setPen(QColor(212, 208, 200));
-    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
-    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
-    const QImage &shown = Shown();
-    if (!shown.isNull())
-        p.drawImage(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-}
-
-void TFillThumb::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit Clicked(this);
-}
-
-void TFillThumb::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Clicked(this);
-}
-
-void TFillThumb::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit DoubleClicked(this);
+    Pictures().SetPicDown(QImage());
+    Pictures().SetPicEnter(QImage());
+    Pictures().SetPicClicked2(QImage());
+    Pictures().SetPicClicked1(framed);
+    const TPicState state = State();
+    SetDefaultPicture(normal);
+    SetState(state);
 }
 
 TStretchedImage::TStretchedImage(QWidget *parent) : QWidget(parent) {}
@@ -632,6 +593,8 @@ void TMyTextureBox::FormShow()
     EnsureCurrentTexture();
     Shown = true;
     created_ = false;
+    // The variants get their pictures first: a variant is selected only with a picture.
+    RefreshVariants();
     SetPagesShown();
     ButtonAutreTexture->setEnabled(TabTextures.size() < 150);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
@@ -884,7 +847,7 @@ void TMyTextureBox::UpdatePreview()
     if (page == TabSheetGradients && GradientsVisible) {
         const int k = SelectedVariant();
         if (k >= 0)
-            shown = MyClickedImageVariantes[size_t(k)]->Picture();
+            shown = MyClickedImageVariantes[size_t(k)]->Normal();
     } else if (page == TabSheetBitMap && ImageVisible) {
         if (ImageBitMap.width() > 0 && ImageBitMap.height() > 0)
             shown = ImageBitMap;

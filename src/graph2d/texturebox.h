@@ -16,6 +16,7 @@
 
 #include "common/colors.h"
 #include "common/drawingtypes.h"
+#include "controls/clickedimage.h"
 #include "controls/modalform.h"
 #include "drawing/texturetable.h"
 #include "language/commondecl.h"
@@ -43,35 +44,27 @@ class TPlainDrawingHost;
 
 // ---------------------------------------------------------------- the thumbnails
 
-// A selectable picture in a lowered frame: its normal picture, or its framed picture once
-// selected. A press and a release both report a click (the selection is the same twice).
-class TFillThumb : public QWidget {
+// A thumbnail of the chooser: an image button in a lowered bevel of 2 pixels with its picture
+// centred, showing its normal picture, or its framed picture once selected. A press and a
+// release both report a click (the selection is the same twice).
+class TFillThumb : public TNewClickedImage {
     Q_OBJECT
 public:
-    enum TState { stDefault, stClicked1 };
+    using TState = TPicState;
+    static constexpr TPicState stDefault = jorvane::stDefault;
+    static constexpr TPicState stClicked1 = jorvane::stClicked1;
+    static constexpr int Bevel = 2;
     explicit TFillThumb(QWidget *parent = nullptr);
     void SetPictures(const QImage &normal, const QImage &framed);
-    void SetState(TState state);
-    TState State() const { return state_; }
-    const QImage &Picture() const { return picture_; }
-    const QImage &PicClicked1() const { return framed_; }
-    // The picture the thumbnail shows now.
-    const QImage &Shown() const { return state_ == stClicked1 && !framed_.isNull() ? framed_ : picture_; }
-    static constexpr int Bevel = 2;
+    const QImage &Normal() const { return DefaultPicture(); }
+    const QImage &Framed() const { return framed_; }
 
 signals:
     void Clicked(TFillThumb *thumb);
     void DoubleClicked(TFillThumb *thumb);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
 private:
-    QImage picture_, framed_;
-    TState state_ = stDefault;
+    QImage framed_;
 };
 
 // The selected look of a thumbnail picture: a black frame and a white one inside it.

@@ -163,17 +163,17 @@ TEST_F(TextureBoxTest, VariantPicturesAndPreview)
 {
     TMyTextureDialog d = gradientDialog(gsVerticalTop);
     run(d, [&](TMyTextureBox &box) {
-        const QImage top = box.MyClickedImageVariantes[0]->Picture();
+        const QImage top = box.MyClickedImageVariantes[0]->Normal();
         ASSERT_EQ(top.size(), QSize(61, 61));
         // Variant 1 of "Vertical" starts at the top: red there, blue at the bottom.
         EXPECT_GT(qRed(top.pixel(30, 3)), 200);
         EXPECT_LT(qBlue(top.pixel(30, 3)), 60);
         EXPECT_GT(qBlue(top.pixel(30, 57)), 200);
         // Variant 2 runs the other way.
-        const QImage bottom = box.MyClickedImageVariantes[1]->Picture();
+        const QImage bottom = box.MyClickedImageVariantes[1]->Normal();
         EXPECT_GT(qBlue(bottom.pixel(30, 3)), 200);
         EXPECT_GT(qRed(bottom.pixel(30, 57)), 200);
-        const QImage framed = box.MyClickedImageVariantes[0]->PicClicked1();
+        const QImage framed = box.MyClickedImageVariantes[0]->Framed();
         EXPECT_EQ(framed.pixel(0, 0) & 0xFFFFFF, 0u);
         EXPECT_EQ(framed.pixel(60, 30) & 0xFFFFFF, 0u);
         EXPECT_EQ(framed.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
@@ -507,10 +507,10 @@ TEST_F(TextureBoxTest, PatternPreviewPixels)
             yellow |= (lines.pixel(38, y) & 0xFFFFFF) == 0xFFFF00u;
         }
         EXPECT_TRUE(blue && yellow);
-        const QImage before = box.PatternThumbs[12]->Picture();
+        const QImage before = box.PatternThumbs[12]->Normal();
         box.ThicknessItemClick(4);
         EXPECT_EQ(box.BkgBrushStyleWidth, 4);
-        EXPECT_NE(box.PatternThumbs[12]->Picture(), before);
+        EXPECT_NE(box.PatternThumbs[12]->Normal(), before);
         click(box.ButtonOk);
     });
 }
