@@ -39,7 +39,7 @@ void BM_DrawPatternThumbs(benchmark::State &state)
         width = width % 9 + 1;
         b.DrawPatternThumbs();
     }
-    state.counters["per_thumbnail_us"] =
+    state.counters["per_thumbnail"] =
         benchmark::Counter(double(state.iterations()) * 47, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawPatternThumbs)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -424,6 +426,39 @@ TEST_F(TextureBoxTest, TextureClicksAndLabel)
     ASSERT_TRUE(ok);
     EXPECT_FALSE(d.BBkgColor);
     EXPECT_TRUE(d.TextureBitMap().isNull());
+}
+
+// Opening on texture 20 of 30 scrolls its row into view; the wheel scrolls by rows of 65
+// pixels within the range.
+TEST_F(TextureBoxTest, TextureScrolling)
+{
+    TArrayTTexture list = textures(30);
+    TMyTextureDialog d;
+    d.BkgStyle = bksTexture;
+    d.BBkgColor = true;
+    d.TextureIndice = 20;
+    d.TextureName = list[20].Name;
+    d.SetTextureBitMap(list[20].Bitmap);
+    d.SetTabTextures(list);
+    run(d, [&](TMyTextureBox &box) {
+        QScrollBar *bar = box.ScrollBoxTextures->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 130);
+        EXPECT_EQ(bar->value(), std::min(bar->maximum(), (21 / 5) * 65));
+        auto wheel = [&](int delta) {
+            const QPointF at(20, 20);
+            QWheelEvent e(at, box.ScrollBoxTextures->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box.ScrollBoxTextures->viewport(), &e);
+        };
+        bar->setValue(0);
+        wheel(-120);
+        EXPECT_EQ(bar->value(), 65);
+        wheel(-240);
+        EXPECT_EQ(bar->value(), std::min(bar->maximum(), 195));
+        wheel(120 * 10);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(box.SelectedTexture(), 20); // the wheel selects nothing
+    });
 }
 
 // The pattern grid: cells by column of 6, the mapping of the table, the keys, the preview.
