@@ -296,6 +296,7 @@ void TFStartingForm::CreateOtherForms()
     // The graph records have their defaults before the calculator reads the kept graph settings.
     graphParams().Initialize(GraphFontDefault(false));
     Calculator = new TForm1(FormData);
+    Calculator->InitTextures();
     Calculator->ProcessorClock = double(ProcessorClockMHz);
     Calculator->ReferenceClock = 1515.0;
     TForm1 *calc = Calculator;
@@ -393,6 +394,12 @@ public:
     {
         if (TForm1 *c = Form1(); c && c->TBItemEraseSomeOperators)
             c->TBItemEraseSomeOperators->trigger();
+    }
+    bool HasTexturesManager() const override { return true; }
+    void TexturesManager() override
+    {
+        if (TForm1 *c = Form1())
+            c->TBItemTexturesManagerClick();
     }
     QList<QPixmap> FontKindImages() const override
     {

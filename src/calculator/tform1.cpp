@@ -255,6 +255,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     InitOperatorListItems();
     InstallOperatorInfoWindows();
     InitOptionDialogs();
+    InitTexturesManager();
     // The operator tables exist now: the name prefixes read with the settings are checked in full.
     InstallPrefixNameCheck();
 }
@@ -1492,8 +1493,10 @@ void TForm1::ShutDown()
     saved = SaveConfOptions() && saved;
     FreeDontShowAgainStorage();
     saved = SaveDirectories() && saved;
-    // The texture list is not written: the library is not loaded yet, and writing an empty
-    // list would lose the stored one.
+    // The texture list is written only when it was loaded this run: an empty one would
+    // replace the stored list.
+    if (TFormData *data = FormData())
+        saved = data->SaveTextures() && saved;
     // The 2D windows put their settings into their records when they close, which comes later.
     if (o.BSAVEGRAPHPARAM)
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})

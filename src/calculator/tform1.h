@@ -495,6 +495,11 @@ public:
     // Connects and enables the items of the text, hint and other options, the about box and the
     // update check (end of the constructor).
     void InitOptionDialogs();
+    // The texture library from the settings or the folders (once, at start-up), and the
+    // textures manager's item.
+    void InitTextures();
+    void InitTexturesManager();
+    void TBItemTexturesManagerClick();
     void ActionAutresOptionsDuTexteExecute();
     void TBItemHintOptionsClick();
     void TBItemConfigurationClick();

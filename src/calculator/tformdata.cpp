@@ -7,6 +7,8 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/operatorpictures.h"
+#include "controls/texturelibrary.h"
+#include "settings/registrystore.h"
 
 namespace jorvane {
 
@@ -88,6 +90,44 @@ QStringList TFormData::TakePendingHistory()
     QStringList lines;
     lines.swap(PendingHistory_);
     return lines;
+}
+
+TArrayTTexture &TFormData::Textures()
+{
+    return TextureLibrary();
+}
+
+int TFormData::FNTextures() const
+{
+    return static_cast<int>(TextureLibrary().size());
+}
+
+void TFormData::LoadTexturesConfig()
+{
+    std::vector<TTextureSetting> entries;
+    for (const TextureEntry &e : LoadTexturesList(MaxTextures))
+        entries.push_back(TTextureSetting{e.File, e.IsUser});
+    jorvane::LoadTexturesConfig(entries);
+}
+
+void TFormData::LoadTextures()
+{
+    jorvane::LoadTextures();
+}
+
+void TFormData::SetTextures(const TArrayTTexture &textures)
+{
+    jorvane::SetTextures(textures);
+}
+
+bool TFormData::SaveTextures() const
+{
+    if (!TextureLibraryLoaded())
+        return true;
+    QList<TextureEntry> list;
+    for (const TTextureSetting &t : TexturesSettings())
+        list.append(TextureEntry{t.File, t.IsUser});
+    return SaveTexturesList(list);
 }
 
 TFormData *FormData()

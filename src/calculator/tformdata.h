@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "drawing/texturetable.h"
 #include "language/analysishost.h"
 
 namespace jorvane {
@@ -45,6 +46,19 @@ public:
     QPixmap ImageCloseRichEditView;
     QImage ImageExitTrelvoDlg;
     QPixmap ImageBigJorvaneIco;
+
+    // ---- The texture library (the one of controls/texturelibrary.h).
+    TArrayTTexture &Textures();
+    int FNTextures() const;
+    // From the settings (at most 150 entries), else from the texture folders.
+    void LoadTexturesConfig();
+    // From the stock and user texture folders.
+    void LoadTextures();
+    // A deep copy of textures becomes the library.
+    void SetTextures(const TArrayTTexture &textures);
+    // Writes the library to the settings; nothing (true) when it was never loaded this run,
+    // so that the stored list is not replaced by an empty one.
+    bool SaveTextures() const;
 
 private:
     QStringList PendingHistory_;

@@ -8,13 +8,16 @@
 namespace jorvane {
 
 // Runs the manager on a copy of a texture list. execute() is true only when the user accepted
-// a changed list; Textures() then gives it.
+// a changed list; Textures() then gives it, and it has already become the library
+// (TextureLibrary()): the files it no longer names were deleted on Ok.
 class TFTexturesManagerDialog {
 public:
     explicit TFTexturesManagerDialog(QWidget *owner);
     void SetTextures(const TArrayTTexture &textures);
     bool execute();
     const TArrayTTexture &Textures() const { return textures_; }
+    // The user confirmed with Ok and the list was changed (after execute()).
+    bool Changed = false;
 
 private:
     QWidget *owner_ = nullptr;

@@ -1,5 +1,6 @@
 #include "settings/registrystore.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -313,11 +314,12 @@ bool SaveTexturesList(const QList<TextureEntry> &textures)
     return s.Flush();
 }
 
-QList<TextureEntry> LoadTexturesList()
+QList<TextureEntry> LoadTexturesList(int maxCount)
 {
     SettingsStore s;
     QList<TextureEntry> list;
-    const int count = s.ReadInteger(QStringLiteral("textures/texturesnumber"), QStringLiteral("number"), 0);
+    const int count = std::min(
+        maxCount, s.ReadInteger(QStringLiteral("textures/texturesnumber"), QStringLiteral("number"), 0));
     // The count comes from outside: entries that are not there are not invented.
     for (int i = 0; i < count; ++i) {
         const QString sec = QStringLiteral("textures/texture") + decimal(i);

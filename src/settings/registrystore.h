@@ -86,7 +86,8 @@ struct TextureEntry {
     bool IsUser = false;
 };
 bool SaveTexturesList(const QList<TextureEntry> &textures);
-QList<TextureEntry> LoadTexturesList();
+// At most maxCount entries are read, whatever count the settings give.
+QList<TextureEntry> LoadTexturesList(int maxCount = 150);
 
 // ---- Recent-file lists
 

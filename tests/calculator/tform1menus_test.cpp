@@ -83,7 +83,7 @@ TEST_F(CalculatorMenus, TheMenuBarHoldsThePartsItemsAndLaterWindowsWait)
         {"TBItemEraseSomeOperators", "Effacer cert&ains des opérateurs mémorisés...", false},
         {"TBItemHintOptions", "Options des &bulles d'aide...", true},
         {"TBItemConfiguration", "&Autres options...", true},
-        {"TBItemTexturesManager", "Gérer les textures...", false},
+        {"TBItemTexturesManager", "Gérer les textures...", true},
         {"TBItemProperties", "&Propriétés...", false},
         {"TBItemOperatorsDescription", "&Description des opérateurs...", true},
         {"TBItemAbout", "À &propos de Jorvane...", true},
