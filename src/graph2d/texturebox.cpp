@@ -26,6 +26,7 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
+#include "controls/texturelibrary.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/plaindrawinghost.h"
 #include "graph2d/texturedialog2d.h"
@@ -596,7 +597,7 @@ void TMyTextureBox::FormShow()
     // The variants get their pictures first: a variant is selected only with a picture.
     RefreshVariants();
     SetPagesShown();
-    ButtonAutreTexture->setEnabled(TabTextures.size() < 150);
+    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
         BuildTextureThumbs();
     auto activate = [this](QWidget *page, bool offered) {

@@ -91,18 +91,13 @@ private:
 
 // ---------------------------------------------------------------- files the pages use
 
-// The names the picture dialogs remember for the run, and the folders of the textures.
+// What the picture dialogs remember for the run besides the library's last picture file
+// (LastPictureFileName of the texture library), and the user folder the tests may move.
 struct TFillPictureFiles {
-    QString LastPictureFileName;
     QString PicturesDirectory;
     QString DefaultPictureExt = QStringLiteral("jpg");
-    // Where the pictures added by the user are copied; empty: the per-user data folder's
-    // "textures/user".
+    // Where the pictures added by the user are copied; empty: the library's user folder.
     QString UserFolder;
-    // The stock textures' folder (a file from there is not copied) and the folder the texture
-    // dialog opens first.
-    QString StockFolder;
-    QString OtherFolder;
     QString UserTexturesFolder() const;
     void reset() { *this = TFillPictureFiles(); }
 };

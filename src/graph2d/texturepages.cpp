@@ -30,6 +30,7 @@
 #include "common/patternbitmaps.h"
 #include "common/pictures.h"
 #include "controls/colorpalettemenu.h"
+#include "controls/texturelibrary.h"
 #include "controls/texturesmanager.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
@@ -46,7 +47,6 @@ constexpr int PatternCount = 47;
 constexpr int PatternRows = 6;
 constexpr int PatternCellW = 309 / 8;                    // 38
 constexpr int PatternCellH = 213 / (PatternCount / 8 + 1); // 35
-constexpr int MaxTextures = 150;
 
 const QString pictureFilter = QStringLiteral(
     "Fichiers bitmap (*.bmp);;Fichiers image JPEG (*.jpg);;Fichiers image JPEG (*.jpeg);;Fichiers GIF (*.gif);;"
@@ -122,10 +122,7 @@ TFillPictureFiles &fillPictureFiles()
 
 QString TFillPictureFiles::UserTexturesFolder() const
 {
-    if (!UserFolder.isEmpty())
-        return UserFolder;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("textures/user"));
+    return QDir::cleanPath(UserFolder.isEmpty() ? jorvane::UserTexturesFolder() : UserFolder);
 }
 
 void SetFillPictureFileChooser(FillPictureFileChooser chooser)
@@ -495,7 +492,7 @@ std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bo
     }
     const QString userFolder = fillPictureFiles().UserTexturesFolder();
     QDir().mkpath(userFolder);
-    const QString stock = QDir::cleanPath(fillPictureFiles().StockFolder);
+    const QString stock = QDir::cleanPath(StockTexturesFolder());
     for (const QString &file : files) {
         if (IsTextureListed(file, 0, 0))
             continue;
@@ -504,7 +501,7 @@ std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bo
             ShowCannotLoad(file);
             continue;
         }
-        if (!IsTextureListed(file, picture.width(), picture.height()) && TabTextures.size() > MaxTextures - 1) {
+        if (!IsTextureListed(file, picture.width(), picture.height()) && int(TabTextures.size()) >= MaxTextures) {
             dialogs().MessageDlgDSA(20, QStringLiteral("Nombre maximum (%1) de textures autorisé atteint!").arg(MaxTextures),
                                     QStringLiteral("Chargement de textures..."), TMsgDlgType::mtError, mbOK);
             ButtonAutreTexture->setEnabled(false);
@@ -562,8 +559,8 @@ QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &fold
 void TMyTextureBox::ButtonAutreTextureClick()
 {
     TFillPictureFiles &names = fillPictureFiles();
-    const QString folder = names.LastPictureFileName.isEmpty() ? names.OtherFolder
-                                                               : QFileInfo(names.LastPictureFileName).absolutePath();
+    const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
+                                                           : QFileInfo(LastPictureFileName()).absolutePath();
     const QStringList files = ChoosePictureFiles(true, folder);
     if (files.isEmpty())
         return;
@@ -571,7 +568,7 @@ void TMyTextureBox::ButtonAutreTextureClick()
     bool failed = false;
     const std::vector<QImage> added = LoadTextureFiles(files, failed);
     if (!failed) {
-        names.LastPictureFileName = files.last();
+        LastPictureFileName() = files.last();
         const QString ext = QFileInfo(files.last()).suffix().toLower();
         if (!ext.isEmpty())
             names.DefaultPictureExt = ext;
@@ -636,7 +633,7 @@ void TMyTextureBox::ButtonTexturesManagerClick()
             bar->setValue(bar->maximum());
         }
     }
-    ButtonAutreTexture->setEnabled(TabTextures.size() < MaxTextures);
+    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     SetTexturesCaption();
 }
 
@@ -644,10 +641,7 @@ void TMyTextureBox::ButtonTexturesManagerClick()
 
 void TMyTextureBox::ShowCannotLoad(const QString &path)
 {
-    dialogs().ShowMessage(QStringLiteral("Le fichier %1\nne peut être ouvert.\n\nLe fichier est endommagé ou n'a "
-                                         "pas un format d'image reconnu.")
-                              .arg(path),
-                          QStringLiteral("Chargement de l'image impossible!"));
+    dialogs().ShowMessage(CannotLoadPictureText(path), CannotLoadPictureCaption());
 }
 
 void TMyTextureBox::TBSubmenuItemImageSelectPopup()
@@ -708,7 +702,7 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
             picture = *other->GraphBitmap();
     } else if (item == TBItemBitMapObjectFile) {
         TFillPictureFiles &names = fillPictureFiles();
-        const QString folder = names.LastPictureFileName.isEmpty() && QFileInfo(names.PicturesDirectory).isDir()
+        const QString folder = LastPictureFileName().isEmpty() && QFileInfo(names.PicturesDirectory).isDir()
                                    ? names.PicturesDirectory
                                    : QString();
         const QStringList files = ChoosePictureFiles(false, folder);
@@ -717,7 +711,7 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
         if (!file.isEmpty())
             loaded = LoadPictureForFill(file, picture);
         if (file.isEmpty() || loaded) {
-            names.LastPictureFileName = file; // a cancelled dialog leaves no last file
+            LastPictureFileName() = file; // a cancelled dialog leaves no last file
             const QString ext = QFileInfo(file).suffix().toLower();
             if (!ext.isEmpty())
                 names.DefaultPictureExt = ext;
