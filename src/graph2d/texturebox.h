@@ -111,7 +111,8 @@ using FillPictureFileChooser = std::function<QStringList(QWidget *parent, const 
 void SetFillPictureFileChooser(FillPictureFileChooser chooser);
 
 // Where an outside file named fileName goes in folder without replacing anything: the name
-// itself when free, otherwise "base (2).ext", "base (3).ext"...; existing is set to the
+// itself when free, otherwise "base_2.ext", "base_3.ext"... (as the texture manager names its
+// copies); existing is set to the
 // file of that name when it already holds the same bytes as source (nothing to copy then).
 QString FreeFileNameIn(const QString &folder, const QString &fileName, const QString &source,
                        QString *existing);

@@ -139,7 +139,7 @@ QString FreeFileNameIn(const QString &folder, const QString &fileName, const QSt
     const QString base = name.completeBaseName();
     const QString suffix = name.suffix().isEmpty() ? QString() : QStringLiteral(".") + name.suffix();
     for (int n = 1; n < 10000; ++n) {
-        const QString candidate = n == 1 ? name.fileName() : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QString candidate = n == 1 ? name.fileName() : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
         const QString path = dir.filePath(candidate);
         if (!QFileInfo::exists(path))
             return path;

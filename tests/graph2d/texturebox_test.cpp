@@ -5,6 +5,8 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/modalform.h"
+#include "controls/texturelibrary.h"
+#include "controls/texturesmanagerform.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/texturebox.h"
@@ -576,7 +578,7 @@ TEST_F(TextureBoxTest, SafeNamesAndFreeNames)
     write(dir.filePath(QStringLiteral("same.bmp")), "one");
     QString existing;
     EXPECT_EQ(FreeFileNameIn(folder, QStringLiteral("a.bmp"), dir.filePath(QStringLiteral("src.bmp")), &existing),
-              folder + QStringLiteral("/a (2).bmp"));
+              folder + QStringLiteral("/a_2.bmp"));
     EXPECT_TRUE(existing.isEmpty());
     EXPECT_EQ(FreeFileNameIn(folder, QStringLiteral("a.bmp"), dir.filePath(QStringLiteral("same.bmp")), &existing),
               folder + QStringLiteral("/a.bmp"));
@@ -628,8 +630,8 @@ TEST_F(TextureBoxTest, AddedTexturesNeverOverwrite)
     ASSERT_TRUE(d.TabTexturesHasChanged());
     ASSERT_EQ(d.TabTextures().size(), 3u);
     const TTexture &added = d.TabTextures()[2];
-    EXPECT_EQ(added.FileName, user + QStringLiteral("/stone (2).bmp"));
-    EXPECT_EQ(added.Name, QStringLiteral("stone (2).bmp"));
+    EXPECT_EQ(added.FileName, user + QStringLiteral("/stone_2.bmp"));
+    EXPECT_EQ(added.Name, QStringLiteral("stone_2.bmp"));
     EXPECT_TRUE(added.IsUser);
     EXPECT_EQ(d.TextureName, added.Name);
     // The file that was there keeps its picture.
@@ -658,7 +660,7 @@ TEST_F(TextureBoxTest, CurrentTextureIsSavedSafely)
     d.SetTabTextures(textures(2));
     const bool ok = run(d, [&](TMyTextureBox &box) {
         ASSERT_EQ(box.TabTextures.size(), 3u);
-        EXPECT_EQ(box.TabTextures[2].FileName, user + QStringLiteral("/evil (2).bmp"));
+        EXPECT_EQ(box.TabTextures[2].FileName, user + QStringLiteral("/evil_2.bmp"));
         EXPECT_EQ(box.TextureThumbCount, 3);
         EXPECT_EQ(box.SelectedTexture(), 2);
         EXPECT_FALSE(box.TabTexturesHasChanged);
@@ -666,11 +668,66 @@ TEST_F(TextureBoxTest, CurrentTextureIsSavedSafely)
     });
     ASSERT_TRUE(ok);
     EXPECT_FALSE(d.TabTexturesHasChanged());
-    EXPECT_EQ(d.TextureName, QStringLiteral("evil (2).bmp"));
+    EXPECT_EQ(d.TextureName, QStringLiteral("evil_2.bmp"));
     EXPECT_EQ(QImage(user + QStringLiteral("/evil.bmp")).size(), QSize(3, 3));
-    EXPECT_EQ(QImage(user + QStringLiteral("/evil (2).bmp")).size(), QSize(7, 5));
+    EXPECT_EQ(QImage(user + QStringLiteral("/evil_2.bmp")).size(), QSize(7, 5));
     // Nothing was written outside the user folder.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil"))));
+}
+
+// "Gérer les textures ..." runs the manager on the chooser's list; a list changed there
+// replaces the thumbnails, selects the last one and is handed back on Ok.
+TEST_F(TextureBoxTest, ManagerChangesTheList)
+{
+    const QString stock = dir.filePath(QStringLiteral("stock")), user = dir.filePath(QStringLiteral("user")),
+                  other = dir.filePath(QStringLiteral("other"));
+    for (const QString &f : {stock, user, other})
+        QDir().mkpath(f);
+    SetTextureFolders(stock, user, other);
+    TArrayTTexture list = textures(4);
+    for (TTexture &t : list) {
+        t.FileName = user + QLatin1Char('/') + t.Name;
+        t.IsUser = true;
+        ASSERT_TRUE(t.Bitmap.save(t.FileName, "BMP"));
+    }
+    TMyTextureDialog d;
+    d.BkgStyle = bksGradient;
+    d.SetTabTextures(list);
+    int managerRuns = 0;
+    setModalFormRunner([&](TModalForm &form) {
+        if (auto *m = dynamic_cast<TFTexturesManager *>(&form)) {
+            ++managerRuns;
+            m->show();
+            m->SelectEntries({0});
+            m->TBItemSuppr->trigger();
+            QTest::mouseClick(m->ButtonOk, Qt::LeftButton);
+            m->hide();
+            return m->ModalResult();
+        }
+        auto &box = static_cast<TMyTextureBox &>(form);
+        box.show();
+        box.PageControl1->setCurrentWidget(box.TabSheetTextures);
+        EXPECT_EQ(box.TextureThumbCount, 4);
+        QTest::mouseClick(box.ButtonTexturesManager, Qt::LeftButton);
+        EXPECT_TRUE(box.TabTexturesHasChanged);
+        EXPECT_EQ(box.TextureThumbCount, 3);
+        EXPECT_EQ(box.SelectedTexture(), 2);
+        EXPECT_EQ(box.TextureName, QStringLiteral("tex3.bmp"));
+        EXPECT_EQ(box.PageControl1->tabText(box.PageControl1->indexOf(box.TabSheetTextures)),
+                  QStringLiteral("Textures (3)"));
+        QTest::mouseClick(box.ButtonOk, Qt::LeftButton);
+        return box.ModalResult();
+    });
+    const bool ok = d.execute();
+    SetTextureFolders({}, {}, {});
+    TextureLibrary().clear();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(managerRuns, 1);
+    ASSERT_TRUE(d.TabTexturesHasChanged());
+    ASSERT_EQ(d.TabTextures().size(), 3u);
+    EXPECT_EQ(d.TabTextures()[0].Name, QStringLiteral("tex1.bmp"));
+    EXPECT_EQ(d.BkgStyle, bksTexture);
+    EXPECT_EQ(d.TextureName, QStringLiteral("tex3.bmp"));
 }
 
 // A picture from a file and from the clipboard; the recent list takes the file.
