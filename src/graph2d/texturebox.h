@@ -89,6 +89,9 @@ private:
     QImage picture_;
 };
 
+// The small sign beside the texture's name: a stock texture or one of the user's.
+QImage TextureStatusIcon(bool stock);
+
 // ---------------------------------------------------------------- files the pages use
 
 // What the picture dialogs remember for the run besides the library's last picture file

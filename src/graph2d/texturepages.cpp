@@ -112,6 +112,29 @@ bool copyPictureFile(const QString &source, const QString &target)
 
 } // namespace
 
+QImage TextureStatusIcon(bool stock)
+{
+    // 14 x 13 on a transparent ground: a closed box for the program's textures, a bust for
+    // the user's.
+    QImage icon(14, 13, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    if (stock) {
+        p.setBrush(QColor(200, 160, 90));
+        p.drawRect(QRectF(1.5, 4.5, 11, 7));
+        p.drawLine(QPointF(1.5, 4.5), QPointF(4.5, 1.5));
+        p.drawLine(QPointF(4.5, 1.5), QPointF(12.5, 1.5));
+        p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 4.5));
+    } else {
+        p.setBrush(QColor(70, 130, 210));
+        p.drawEllipse(QRectF(4.5, 0.5, 5, 5));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 11, 6), 3, 3);
+    }
+    return icon;
+}
+
 // ---------------------------------------------------------------- files
 
 TFillPictureFiles &fillPictureFiles()
@@ -456,8 +479,7 @@ void TMyTextureBox::TextureLabel(int k)
     LabelTextureFileName->setText(
         QStringLiteral("%1 (%2x%3)").arg(t.Name).arg(t.Bitmap.width()).arg(t.Bitmap.height()));
     const TTexture &current = TabTextures[lastWithIndex(TextureIndice)];
-    ImageTextureStatus->setToolTip(current.Stock ? QStringLiteral("stock") : QStringLiteral("user"));
-    ImageTextureStatus->setText(current.Stock ? QStringLiteral("S") : QStringLiteral("U"));
+    ImageTextureStatus->setPixmap(QPixmap::fromImage(TextureStatusIcon(current.Stock)));
 }
 
 void TMyTextureBox::ScrollToTexture(int i)

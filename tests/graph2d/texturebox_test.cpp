@@ -419,6 +419,10 @@ TEST_F(TextureBoxTest, TextureClicksAndLabel)
         click(box.TextureThumbs[1]);
         EXPECT_EQ(box.SelectedTexture(), 1);
         EXPECT_EQ(box.LabelTextureFileName->text(), QStringLiteral("tex1.bmp (8x6)"));
+        // The sign of a user texture, not the stock one.
+        const QImage status = box.ImageTextureStatus->pixmap().toImage();
+        EXPECT_EQ(status.convertToFormat(QImage::Format_ARGB32), TextureStatusIcon(false));
+        EXPECT_NE(TextureStatusIcon(true), TextureStatusIcon(false));
         const QImage preview = rendered(box.ImageApercu);
         EXPECT_EQ(preview.pixel(38, 38), textures(3)[1].Bitmap.pixel(0, 0));
         QTest::mouseClick(box.TexturesGrid, Qt::LeftButton, {}, QPoint(300, 10));
@@ -804,9 +808,17 @@ TEST_F(TextureBoxWindowTest, InstalledChooserFillsTheBackground)
     fills = window->ColorPalette->FillsItem();
     EXPECT_TRUE(fills->isEnabled());
 
-    setModalFormRunner([](TModalForm &form) {
+    setModalFormRunner([this](TModalForm &form) {
         auto &box = static_cast<TMyTextureBox &>(form);
         box.show();
+        // The picture sources: this graph, not the clone that does not exist, no 3D graph.
+        box.TBSubmenuItemImageSelectPopup();
+        EXPECT_TRUE(box.TBItemBitMapObjectThisGraph->isEnabled());
+        EXPECT_EQ(box.TBItemBitMapObjectThisGraph->text(), QStringLiteral("ce graphique 2D"));
+        EXPECT_FALSE(box.TBItemBitMapObjectTheOtherGraph->isEnabled());
+        EXPECT_FALSE(box.TBItemBitMapObjectTheGraphXD1->isEnabled());
+        box.TBItemBitMapObjectThisGraph->trigger();
+        EXPECT_EQ(box.ImageBitMap.size(), window->GraphBitmap()->size());
         box.PageControl1->setCurrentWidget(box.TabSheetGradients);
         QTest::mouseClick(box.findChild<QRadioButton *>(QStringLiteral("RadioButtonVertical")), Qt::LeftButton);
         box.SetStartColor(RGBColor(255, 0, 0));
