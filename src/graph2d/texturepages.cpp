@@ -995,7 +995,15 @@ bool TMyTextureBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == EditReceiver || watched == ScrollBoxTextures)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        return EditReceiverKeyDown(key->key());
+        // The dialog's own keys (Escape, Enter, Tab) keep closing it and moving the focus.
+        switch (key->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return false;
+        default: return EditReceiverKeyDown(key->key());
+        }
     }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == PanelMotif) {

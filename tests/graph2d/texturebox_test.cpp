@@ -381,6 +381,7 @@ TEST_F(TextureBoxTest, TextureGridKeys)
         {0, Qt::Key_Up, 9},     // above the top: the bottom of column 4
         {10, Qt::Key_Up, 5},
         {3, Qt::Key_Home, 3},   // not an arrow: swallowed, nothing moves
+        {3, Qt::Key_A, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
@@ -465,6 +466,25 @@ TEST_F(TextureBoxTest, TextureScrolling)
         EXPECT_EQ(bar->value(), 0);
         EXPECT_EQ(box.SelectedTexture(), 20); // the wheel selects nothing
     });
+}
+
+// Escape on the texture grid still cancels the dialog; a letter on the patterns page reaches
+// the hidden edit.
+TEST_F(TextureBoxTest, DialogKeysPassThroughTheGrids)
+{
+    TMyTextureDialog d;
+    d.BkgStyle = bksTexture;
+    d.SetTabTextures(textures(3));
+    const bool ok = run(d, [&](TMyTextureBox &box) {
+        box.PageControl1->setCurrentWidget(box.TabSheetMotifs);
+        QTest::keyClick(box.EditReceiver, Qt::Key_Q);
+        EXPECT_EQ(box.EditReceiver->text(), QStringLiteral("q"));
+        box.PageControl1->setCurrentWidget(box.TabSheetTextures);
+        box.ScrollBoxTextures->setFocus();
+        QTest::keyClick(box.ScrollBoxTextures, Qt::Key_Escape);
+        EXPECT_EQ(box.ModalResult(), mrCancel);
+    });
+    EXPECT_FALSE(ok);
 }
 
 // The pattern grid: cells by column of 6, the mapping of the table, the keys, the preview.
