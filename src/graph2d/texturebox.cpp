@@ -1084,8 +1084,6 @@ bool TMyTextureDialog::execute()
         f.BkgBrushStyle = BkgBrushStyle;
         f.SetBkgBrushStyleWidth(BkgBrushStyleWidth);
         f.MRUImagesList = MRUImagesList;
-        if (OnFormReady)
-            OnFormReady(f);
     };
     steps.CopyBack = [this](TMyTextureBox &f, int) {
         tabTexturesHasChanged_ = f.TabTexturesHasChanged;

@@ -310,6 +310,7 @@ private:
     void SetTexturesCaption();
     void SelectInitialTexture();
     void RebuildTextureThumbs();
+    void RunTexturesManager();
     QStringList ChoosePictureFiles(bool multiple, const QString &folder);
     void TakePicture(const QImage &picture);
     void ShowCannotLoad(const QString &path);
@@ -356,8 +357,6 @@ public:
 
     // Runs the form; true when the user confirmed (the fill then holds the choice).
     bool execute();
-    // Called with the form once it is filled, before it is shown (tests look at it there).
-    std::function<void(TMyTextureBox &)> OnFormReady;
 
 private:
     QWidget *owner_ = nullptr;

@@ -588,7 +588,13 @@ void TMyTextureBox::ButtonAutreTextureClick()
         return;
     ScrollBoxTextures->hide();
     bool failed = false;
-    const std::vector<QImage> added = LoadTextureFiles(files, failed);
+    std::vector<QImage> added;
+    try {
+        added = LoadTextureFiles(files, failed);
+    } catch (...) {
+        failed = true;
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
     if (!failed) {
         LastPictureFileName() = files.last();
         const QString ext = QFileInfo(files.last()).suffix().toLower();
@@ -619,6 +625,16 @@ void TMyTextureBox::RebuildTextureThumbs()
 }
 
 void TMyTextureBox::ButtonTexturesManagerClick()
+{
+    // Whatever fails in the manager, the chooser stays usable.
+    try {
+        RunTexturesManager();
+    } catch (...) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+}
+
+void TMyTextureBox::RunTexturesManager()
 {
     TFTexturesManagerDialog manager(this);
     for (TTexture &t : TabTextures)

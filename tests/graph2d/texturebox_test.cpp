@@ -249,8 +249,9 @@ TEST_F(TextureBoxTest, ColourCountArrangesTheColourItems)
             EXPECT_EQ(box.TBSubmenuItemSup1Color->isVisible(), c.sup1);
             EXPECT_EQ(box.TBSubmenuItemSup2Color->isVisible(), c.sup2);
             EXPECT_EQ(box.GradientColorType, c.type);
-            if (c.sup1)
+            if (c.sup1) {
                 EXPECT_EQ(box.TBSubmenuItemSup1Color->y(), 32);
+            }
         }
         click(box.ButtonOk);
     });
