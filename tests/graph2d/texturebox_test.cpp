@@ -107,6 +107,24 @@ protected:
     QTemporaryDir dir;
 };
 
+// The form grows (never shrinks below its design size): the pages with it, the buttons and the
+// preview along its right edge, the grids and the picture with the pages.
+TEST_F(TextureBoxTest, FormGrowsWithItsPages)
+{
+    TMyTextureDialog d;
+    run(d, [&](TMyTextureBox &box) {
+        EXPECT_EQ(box.size(), QSize(427, 357));
+        EXPECT_EQ(box.minimumSize(), QSize(427, 357));
+        box.resize(527, 407);
+        EXPECT_EQ(box.PageControl1->size(), QSize(430, 367));
+        EXPECT_EQ(box.ButtonOk->pos(), QPoint(436, 22));
+        EXPECT_EQ(box.PanelApercu->pos(), QPoint(436, 289));
+        EXPECT_EQ(box.ScrollBoxTextures->size(), QSize(409, 281));
+        EXPECT_EQ(box.ButtonAutreTexture->pos(), QPoint(6, 316));
+        EXPECT_EQ(box.PanelImage->size(), QSize(409, 253));
+    });
+}
+
 // Every gradient style opens on its family and variant and comes back unchanged from Ok; the
 // centre styles stand for two variants each and hide the last two.
 TEST_F(TextureBoxTest, EveryStyleOpensOnItsFamilyAndVariant)
