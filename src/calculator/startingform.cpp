@@ -32,6 +32,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/companions2d.h"
+#include "graph2d/texturebox.h"
 #include "graph2d/tfgraphiques.h"
 #include "graph2d/valuetables2d.h"
 #include "calculator/textoptionswindow.h"
@@ -446,6 +447,8 @@ void TFStartingForm::CreateGraph2DWindow()
             !shapes.empty() && shapes.front()->BitMapObjectType == botGraphBackground;
         return info;
     });
+    // The fill chooser of the background before the window builds its colour menus.
+    InstallFillChooser();
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);
