@@ -169,6 +169,8 @@ void TFGraphiques::buildFileMenus()
     // The standard tool bar.
     TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
     TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
+    // On a row of its own: the window keeps the width of its other tool bars.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
     TBItemOpen2 = item(QStringLiteral("TBItemOpen2"), QStringLiteral("&Ouvrir..."));
     TBToolbarStandardFGraphiques->addAction(TBItemOpen2);
