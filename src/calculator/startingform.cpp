@@ -341,8 +341,9 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
-    ExecuteCommandLine();
     SetFormBusyCursor(*this, crDefault, crHourGlass);
+    // Once the program is no longer busy: a table named there is entered and analysed.
+    ExecuteCommandLine();
     StartUpDone = true;
 }
 

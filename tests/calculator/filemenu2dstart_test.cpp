@@ -90,6 +90,8 @@ TEST_F(StartOpen, APictureOnTheCommandLineLandsAtTheGraphCornerAtOnce)
     EXPECT_EQ(shapes[0]->BitMapSource.size(), QSize(30, 20));
     EXPECT_EQ(graph->InsertToolCode, 0) << "back to the normal mode";
     EXPECT_EQ(form.Calculator->TBMRUListImages->Items(), QStringList{path});
+    // The next start makes a fresh, hidden window.
+    delete graph;
 }
 
 TEST_F(StartOpen, TheStartUpFileOpensByItsHeader)

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "common/picturecodecs.h"
+#include "controls/entryview.h"
 #include "controls/mysplitter.h"
 #include "controls/recentfilelist.h"
 #include "documents/documentcommands.h"
@@ -455,6 +456,61 @@ TEST_F(FileMenu2DTest, DraggingTheGraphSplitterDownStopsAtTheEditorFloor)
     QApplication::processEvents();
     EXPECT_EQ(window->PanelHaut->height(), haut + 55);
     EXPECT_EQ(window->PanelBasHeight(), PanelBasFloor + 40);
+    window->hide();
+}
+
+TEST_F(FileMenu2DTest, DraggingTheViewSplitterUpPastTheViewMinimumTakesTheRestFromTheGraph)
+{
+    window->resize(700, 900);
+    window->show();
+    QApplication::processEvents();
+    type(QStringLiteral("x^2"));
+    type(QStringLiteral("x^3"));
+    window->SpeedButtonOpenRichEditViewClick();
+    QApplication::processEvents();
+    TFRichEditViewNew *view = EntryViewRef(evGraph2D);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->Docked() && view->ToolWindowVisible());
+    ASSERT_NE(window->MySplitterView, nullptr);
+    view->SetToolWindowHeight(100);
+    QApplication::processEvents();
+    const int haut = window->PanelHaut->height();
+    const int bas = window->PanelBasHeight();
+    ASSERT_GT(haut - 30, window->PanelHaut->minimumSizeHint().height());
+
+    // Up by 76: the view gives 46 down to 50 + 4, the graph panel the other 30.
+    TMySplitter *s = window->MySplitterView;
+    const QPoint from(20, 3), to(20, 3 - 76);
+    auto send = [s](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), QPointF(s->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(s, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(s->NewSplit(), -76);
+    EXPECT_EQ(view->ToolWindowHeight(), EntryViewMinClientHeight + 4);
+    EXPECT_EQ(window->PanelHaut->height(), haut - 30);
+    EXPECT_EQ(window->PanelBasHeight(), bas + 76) << "the editor's panel gets what was dragged";
+
+    // The graph splitter down by 20 with the view docked: the view gives them.
+    TMySplitter *g = window->MySplitterHautBas;
+    auto sendG = [g](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), QPointF(g->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(g, &e);
+    };
+    view->SetToolWindowHeight(100);
+    QApplication::processEvents();
+    const int haut2 = window->PanelHaut->height(), bas2 = window->PanelBasHeight();
+    sendG(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendG(QEvent::MouseMove, from + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
+    sendG(QEvent::MouseButtonRelease, from + QPoint(0, 20), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(window->PanelHaut->height(), haut2 + 20);
+    EXPECT_EQ(view->ToolWindowHeight(), 80);
+    EXPECT_EQ(window->PanelBasHeight(), bas2);
+    window->SpeedButtonOpenRichEditViewClick();
     window->hide();
 }
 
