@@ -380,6 +380,31 @@ TEST_F(FileMenu2DTest, FileMenuFollowsTheDocument)
     EXPECT_TRUE(window->TBToolbarStandardFGraphiques->actions().contains(window->TBItemOpen2));
 }
 
+TEST_F(FileMenu2DTest, SaveWritesTheNamedDocumentFromThisWindow)
+{
+    type(QStringLiteral("x^2"));
+    const QString path = dir.filePath(QStringLiteral("essai.jdf"));
+    documentState().DocumentFileName = path;
+    window->TBItemSave->trigger();
+    EXPECT_EQ(calculator.saveWindow, window) << "the save animation starts from this window";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(21).startsWith("documentJorvane2.1.1"));
+    f.close();
+    // What was saved opens again by the same window's Open.
+    window->cmd_Raz(window->cmdRazMenu);
+    ASSERT_TRUE(window->FunctionList().Functions.empty());
+    documentState().DocumentFileName.clear();
+    window->Open(path, window->TBItemOpen2);
+    EXPECT_EQ(documentState().DocumentFileName, path);
+    EXPECT_EQ(window->FunctionList().Functions.size(), 1u);
+    // Untitled, Save asks for a name; none given, nothing is written.
+    documentState().DocumentFileName.clear();
+    QFile::remove(path);
+    window->TBItem6->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(FileMenu2DTest, RecentListsShowAndHideFromTheShowMenu)
 {
     const QString a = write(QStringLiteral("a.jop"), "x"), b = write(QStringLiteral("b.jdf"), "x");
