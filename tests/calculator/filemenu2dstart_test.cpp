@@ -18,6 +18,9 @@
 #include "drawing/objecttables.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/entryanalysis.h"
+#include "language/memorise.h"
+#include "language/operatorstore.h"
+#include "operators/tablehost.h"
 #include "language/operatorrename.h"
 #include "platform/settingsstore.h"
 
@@ -36,7 +39,15 @@ protected:
     }
     void TearDown() override
     {
+        // What a start leaves behind: the 2D window, the opened work and the file hosts.
+        delete FGraphiques();
+        ViderToutesLesFonctions(true);
+        ClearPendingDefinitions();
+        entryLists().reset();
         documentState().reset();
+        setDocumentWorkspace(nullptr);
+        setOperatorMemoryHost(nullptr);
+        setTableHost(nullptr);
         WindowFixture::TearDown();
     }
     void run(TFStartingForm &form)
@@ -90,8 +101,6 @@ TEST_F(StartOpen, APictureOnTheCommandLineLandsAtTheGraphCornerAtOnce)
     EXPECT_EQ(shapes[0]->BitMapSource.size(), QSize(30, 20));
     EXPECT_EQ(graph->InsertToolCode, 0) << "back to the normal mode";
     EXPECT_EQ(form.Calculator->TBMRUListImages->Items(), QStringList{path});
-    // The next start makes a fresh, hidden window.
-    delete graph;
 }
 
 TEST_F(StartOpen, TheStartUpFileOpensByItsHeader)
