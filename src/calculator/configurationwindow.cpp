@@ -670,8 +670,10 @@ void TFConfiguration::showRecentLists()
     for (QWidget *w : recentListWindows()) {
         for (const RecentListKind &k : recentKinds) {
             const bool visible = o.*k.Visible;
-            if (auto *item = w->findChild<QAction *>(QString::fromLatin1(k.VisibleItem)))
-                item->setChecked(visible);
+            // Every copy a window holds (menu item and tool-bar twin alike).
+            for (QAction *item : w->findChildren<QAction *>(QString::fromLatin1(k.VisibleItem)))
+                if (item->isCheckable())
+                    item->setChecked(visible);
             if (auto *list = w->findChild<TRecentFileListItem *>(QString::fromLatin1(k.ListItem)))
                 list->SetVisible(visible);
         }

@@ -5,6 +5,7 @@
 
 #include "language/languagesetup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/options.h"
+#include "controls/recentfilelist.h"
 #include "controls/screencapture.h"
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
@@ -350,8 +352,9 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
-    ExecuteCommandLine();
     SetFormBusyCursor(*this, crDefault, crHourGlass);
+    // Once the program is no longer busy: a table named there is entered and analysed.
+    ExecuteCommandLine();
     StartUpDone = true;
 }
 
@@ -425,6 +428,38 @@ public:
         const TFormData *data = FormData();
         return data ? data->TBImageListComboBoxFont : QList<QPixmap>();
     }
+    TRecentFileList *RecentFiles(int kind) const override
+    {
+        TForm1 *c = Form1();
+        if (!c)
+            return nullptr;
+        return kind == 0 ? c->TBMRUListMain : kind == 1 ? c->TBMRUList1 : kind == 2 ? c->TBMRUListImages : nullptr;
+    }
+    void SetRecentFilesShown(int kind, bool shown) override
+    {
+        TForm1 *c = Form1();
+        if (!c || kind < 0 || kind > 2)
+            return;
+        QAction *items[] = {c->TBItemMRUListMainVisible, c->TBItemMRUListOprVisible, c->TBItemMRUListImagesVisible};
+        TRecentFileListItem *lists[] = {c->TBMRUListItemMain, c->TBMRUListItemOpr, c->TBMRUListItemImages};
+        if (items[kind])
+            items[kind]->setChecked(shown);
+        if (lists[kind])
+            lists[kind]->SetVisible(shown);
+    }
+    void SetAnimationWindow(QWidget *window, bool save) override
+    {
+        (save ? TForm1::SaveAnimationTarget : TForm1::OpenAnimationTarget) = window;
+    }
+    void EnableMRUToolBarButton(QWidget *window) override
+    {
+        TForm1::EnableMRUToolBarButton(window ? window : Form1());
+    }
+    void OpenTableInCalculator(const QString &fileName) override
+    {
+        if (TForm1 *c = Form1())
+            c->OpenTableFile(fileName);
+    }
 };
 
 } // namespace
@@ -464,7 +499,10 @@ void TFStartingForm::ExecuteCommandLine()
         OpenFileAtStart();
         return;
     }
-    if (first.endsWith(QLatin1String(".jdf"), Qt::CaseInsensitive))
+    // Every kind of file opens as from the 2D window's Open, not as from its menu.
+    if (TFGraphiques *graph = FGraphiques())
+        graph->Open(first, nullptr);
+    else if (first.endsWith(QLatin1String(".jdf"), Qt::CaseInsensitive))
         OpenDocument(first);
 }
 
@@ -472,16 +510,22 @@ void TFStartingForm::OpenFileAtStart()
 {
     ConfOptions &o = options();
     if (o.FILELOADEDATSTART == 1) {
-        // The most recent document: the recent-documents list comes with documents and is empty
-        // until then, so the option goes back to 0 (and is saved so).
-        o.FILELOADEDATSTART = 0;
-    } else if (o.FILELOADEDATSTART == 2 &&
-               (o.FILELOADEDATSTARTNAME.isEmpty() || !QFileInfo::exists(o.FILELOADEDATSTARTNAME))) {
-        o.FILELOADEDATSTART = 0;
-        o.FILELOADEDATSTARTNAME.clear();
+        // The most recent document, as a click on it; with none the option goes back to 0.
+        TForm1 *c = Calculator;
+        if (c && c->TBMRUListMain && !c->TBMRUListMain->IsEmpty())
+            c->TBMRUListMainClick(c->TBMRUListMain->Items().front());
+        else
+            o.FILELOADEDATSTART = 0;
+    } else if (o.FILELOADEDATSTART == 2) {
+        if (o.FILELOADEDATSTARTNAME.isEmpty() || !QFileInfo::exists(o.FILELOADEDATSTARTNAME)) {
+            o.FILELOADEDATSTART = 0;
+            o.FILELOADEDATSTARTNAME.clear();
+        } else if (TFGraphiques *graph = FGraphiques()) {
+            // Copied: opening the file may change the option.
+            const QString name = o.FILELOADEDATSTARTNAME;
+            graph->Open(name, nullptr);
+        }
     }
-    // An existing file of option 2 is opened by the 2D graph window once it exists; the option
-    // is kept meanwhile.
 }
 
 } // namespace jorvane

@@ -11,9 +11,12 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace jorvane {
 
 class TFGraphiques;
+class TRecentFileList;
 
 // The three dockable option tool windows of a graph window.
 enum TOptionToolKind : int { otkAxes, otkLabels, otkColors };
@@ -88,6 +91,19 @@ public:
     virtual void TexturesManager() {}
     // The pictures of the font kinds of the font-name lists.
     virtual QList<QPixmap> FontKindImages() const { return {}; }
+
+    // ---- Files of the 2D windows' File menus (kind: 0 documents, 1 operator files, 2 pictures)
+    // The calculator's recent-file list of that kind; nullptr when there is none.
+    virtual TRecentFileList *RecentFiles(int /*kind*/) const { return nullptr; }
+    // The calculator's visibility item and File-menu list of that kind shown or hidden.
+    virtual void SetRecentFilesShown(int /*kind*/, bool /*shown*/) {}
+    // The window from which the save animation (save) or the open animation starts.
+    virtual void SetAnimationWindow(QWidget * /*window*/, bool /*save*/) {}
+    // The recent-files button of a window's standard tool bar (nullptr: the calculator's)
+    // takes the place of its Open.
+    virtual void EnableMRUToolBarButton(QWidget * /*window*/) {}
+    // A table file read into the calculator: openfile_tab("<path>") entered in its editor.
+    virtual void OpenTableInCalculator(const QString & /*fileName*/) {}
 };
 void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
 ICalculatorCommands2D *calculatorCommands2D();

@@ -140,9 +140,11 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
         resize(formWidth, formHeight);
     // The graph pane takes its stored height, the editor the rest.
     if (l.PanelHautHeight > 0) {
-        const int total = SplitterHautBas->sizes().value(0) + SplitterHautBas->sizes().value(1);
+        // The graph pane and the editor's, without the splitter between them.
+        const QList<int> sizes = SplitterHautBas->sizes();
+        const int total = sizes.value(0) + sizes.value(sizes.size() - 1);
         if (total > l.PanelHautHeight)
-            SplitterHautBas->setSizes({l.PanelHautHeight, total - l.PanelHautHeight});
+            SetPanelHautHeight(l.PanelHautHeight);
     }
     // A picture of a fixed size (the headless driver) takes the stored graph size.
     const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();

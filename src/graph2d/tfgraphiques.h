@@ -1060,6 +1060,58 @@ public:
 
     // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
     void buildFileMenus();
+    QAction *TBItemOpen = nullptr;       // "&Ouvrir..."
+    QAction *TBItemSave = nullptr;       // "Enregi&strer"
+    QAction *TBItemSaveUnder = nullptr;  // "Enregistrer &sous..."
+    // The standard tool bar: "&Ouvrir..." (TBItemOpen2), or in its place once a recent file
+    // exists "&Ouvrir/réouvrir" (TBSubmenuItemMRU2), and "&Enregistrer" (TBItem6).
+    QToolBar *TBToolbarStandardFGraphiques = nullptr;
+    QAction *TBItemOpen2 = nullptr;
+    QAction *TBItem6 = nullptr;
+    QMenu *TBSubmenuItemMRU2 = nullptr;
+    QMenu *TBSubmenuItemMRU = nullptr;  // "Rech&arger" (operators menu)
+    QMenu *TBSubMenuItemShow = nullptr; // "&Afficher"
+    QAction *TBItemMRUListMainVisible = nullptr;   // "Liste des documents au format Jorvane récents"
+    QAction *TBItemMRUListOprVisible = nullptr;    // "Liste des fichiers d'opérateurs récents"
+    QAction *TBItemMRUListImagesVisible = nullptr; // "Liste des fichiers image récents"
+    // The calculator's recent lists shown here (null while the calculator has none): in the
+    // File menu, in "&Ouvrir/réouvrir", and the operator files in "Rech&arger".
+    class TRecentFileListItem *TBMRUListItemMain = nullptr, *TBMRUListItemOpr = nullptr,
+                              *TBMRUListItemImages = nullptr, *TBMRUListItemMain2 = nullptr,
+                              *TBMRUListItemOpr2 = nullptr, *TBMRUListItemImages2 = nullptr,
+                              *TBMRUListItem1 = nullptr;
+    void TBItemSaveClick();
+    void TBItemSaveUnderClick();
+    // The open dialog; the chosen file goes to Open with the item as its sender.
+    void TBItemOpenClick(QObject *sender);
+    // Opens a file by its extension, any other by its header: documents, operator files (read
+    // by the main window), tables, pictures; a video waits for the 3D window. Sender: the menu
+    // or tool-bar item it came from. With any other sender (the command line, the start-up
+    // file: nullptr) a table goes to the calculator and a picture is inserted at once at the
+    // top-left corner of the graph.
+    void Open(const QString &fileName, QObject *sender);
+    // Whether the sender is one of this window's menu or tool-bar items.
+    bool IsMenuSender(QObject *sender) const;
+    void TBSubMenuItemFilePopup();
+    void TBSubMenuItemShowPopup();
+    void TBItemMRUListVisibleClick(QAction *sender);
+    void TBSubmenuItemMRU2Popup();
+    void TBSubmenuItemMRUPopup();
+
+    // The splitters (splitters2d.cpp): under the graph panel, under the docked view of all
+    // entries, and at the left of the panel right of the editor (absent in this layout: null).
+    class TMySplitter *MySplitterHautBas = nullptr, *MySplitterView = nullptr, *MySplitterBas = nullptr;
+    QWidget *PanelBasDroit = nullptr;
+    void buildSplitters();
+    // Hooks the view's splitter (made with the view's panels) to the window's rules.
+    void SplitterViewCreate();
+    void MySplitterViewOnEndMoving(TMySplitter *sender);
+    void MySplitterBasEndMoving(TMySplitter *sender);
+    // PanelHaut takes that height (kept within its minimum and what the editor's panel leaves),
+    // the editor's panel the rest.
+    void SetPanelHautHeight(int height);
+    // The function editor's panel below the graph: its height without the docked view.
+    int PanelBasHeight() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
