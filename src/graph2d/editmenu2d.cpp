@@ -381,13 +381,21 @@ void TFGraphiques::buildEditMenus()
     if (orderItem)
         edit->insertAction(first, orderItem);
     edit->insertSeparator(first);
-    connect(edit, &QMenu::aboutToShow, this, [this] { TBSubMenuItemEditionPopup(); });
+    // "&Ordre" (and the tool bar's "Ordre", the same submenu) is set up as the menu opens: its
+    // items keep the target another menu gave them until then.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        TBSubMenuItemEditionPopup();
+        if (TBSubmenuItemObjectOrdre)
+            TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
+    });
 
     // "Outils standard": one bar for the window, whoever fills it first.
     TBToolbarStandardFGraphiques = findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
     if (!TBToolbarStandardFGraphiques) {
         TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
         TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
+        // A row of its own: the first row is as wide as a small screen already.
+        addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
     }
     QToolBar *bar = TBToolbarStandardFGraphiques;
@@ -631,8 +639,6 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
     TBItemUnGroupingObject2->setEnabled(g > 0);
     TBItemModifyObject->setEnabled(n == 1);
     TBItemModifyObject2->setEnabled(n == 1);
-    if (TBSubmenuItemObjectOrdre)
-        TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
     if (TBItemCmdRaz && RichEditFonction)
