@@ -761,4 +761,46 @@ TEST_F(EditMenu2DTest, ThisGraphGivesItsPictureWithoutMarksAndKeepsTheSelection)
     EXPECT_EQ(rgb(picture()), rgb(marked));
 }
 
+TEST_F(EditMenu2DTest, ReopenListsTheRecentPicturesAndTheInsertMenuAimsAtTheMiddle)
+{
+    emit window->TBSubmenuItemBitMapObjectToolBarMenu->aboutToShow();
+    EXPECT_FALSE(window->TBSubmenuItemBitMapObjectReFile->menuAction()->isEnabled());
+    QWidget calculator;
+    auto *recent = new TRecentFileList(QStringLiteral("TBMRUListImages"), 5, {}, &calculator);
+    recent->Add(QStringLiteral("/tmp/a.bmp"));
+    recent->Add(QStringLiteral("/tmp/b.jpg"));
+    emit window->TBSubmenuItemBitMapObjectToolBarMenu->aboutToShow();
+    EXPECT_TRUE(window->TBSubmenuItemBitMapObjectReFile->menuAction()->isEnabled());
+    emit window->TBSubmenuItemBitMapObjectReFile->aboutToShow();
+    QStringList shown;
+    for (QAction *a : window->TBSubmenuItemBitMapObjectReFile->actions())
+        if (a->isVisible() && !a->isSeparator())
+            shown << a->text();
+    EXPECT_EQ(shown, QStringList({TRecentFileList::ItemCaption(0, QStringLiteral("/tmp/b.jpg")),
+                                  TRecentFileList::ItemCaption(1, QStringLiteral("/tmp/a.bmp"))}));
+
+    // "&Dessiner/insérer dans le graphique" places what it inserts in the middle of the graph.
+    ASSERT_NE(window->TBSubmenuItemMenuInserer, nullptr);
+    window->MenuScreenPoint = {-1, -1};
+    emit window->TBSubmenuItemMenuInserer->aboutToShow();
+    const QPoint centre = window->ImageGraphique->mapToGlobal(QPoint(200, 150));
+    EXPECT_EQ(window->MenuScreenPoint.X, centre.x());
+    EXPECT_EQ(window->MenuScreenPoint.Y, centre.y());
+    EXPECT_TRUE(window->InsertMenuSelected);
+}
+
+TEST_F(EditMenu2DTest, CuttingTheGraphCopiesItsPictureThenErasesIt)
+{
+    rectangle(-8, 3);
+    const QImage clean = cleanPicture();
+    focusGraph();
+    openEditMenu();
+    ASSERT_EQ(window->TBItemCouper2->text(), QStringLiteral("Cou&per (copier puis effacer le graphique)"));
+    dialogs.MessageCount = 0;
+    trigger(window->TBItemCouper2);
+    EXPECT_EQ(rgb(QGuiApplication::clipboard()->image()), rgb(clean));
+    EXPECT_TRUE(tables().BitMapObjects.empty());
+    EXPECT_EQ(dialogs.MessageCount, 0); // a cut does not ask
+}
+
 } // namespace
