@@ -389,6 +389,16 @@ void TFGraphiques::buildEditMenus()
             TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
     });
 
+    // The tool-bar twins stay visible: they follow the clipboard and the focus as they change.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                [this] { TBSubMenuItemEditionPopup(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now != nullptr && now->window() == this)
+                TBSubMenuItemEditionPopup();
+        });
+    }
+
     // "Outils standard": one bar for the window, whoever fills it first.
     TBToolbarStandardFGraphiques = findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
     if (!TBToolbarStandardFGraphiques) {

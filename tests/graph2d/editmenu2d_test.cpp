@@ -803,4 +803,21 @@ TEST_F(EditMenu2DTest, CuttingTheGraphCopiesItsPictureThenErasesIt)
     EXPECT_EQ(dialogs.MessageCount, 0); // a cut does not ask
 }
 
+TEST_F(EditMenu2DTest, TheToolBarTwinsFollowTheClipboardAndTheFocus)
+{
+    rectangle(-8, 3);
+    focusGraph();
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->Coller2->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("x+1"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Coller2->isEnabled());
+    EXPECT_EQ(window->TBItemCopier2->text(), QStringLiteral("&Copier (le graphique)"));
+    window->RichEditFonction->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->TBItemCopier2->text(), QStringLiteral("&Copier"));
+    EXPECT_FALSE(window->TBItemCopier2->isEnabled()); // nothing selected in the editor
+}
+
 } // namespace
