@@ -391,9 +391,10 @@ void TFGraphiques::buildEditMenus()
 
     // The tool-bar twins stay visible: they follow the clipboard and the focus as they change.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        EditTwinsWatch = std::make_unique<QObject>();
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
                 [this] { TBSubMenuItemEditionPopup(); });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
             if (now != nullptr && now->window() == this)
                 TBSubMenuItemEditionPopup();
         });

@@ -1093,6 +1093,9 @@ public:
     static QString &DefaultPictureExt();
     // The graph picture without any selection mark nor graph frame, copied into bitmap.
     void ClearAndAssignBmp(QImage &bitmap);
+    // Keeps the tool-bar twins in step with the clipboard and the focus; a member, so that its
+    // connections end before the window's tables go.
+    std::unique_ptr<QObject> EditTwinsWatch;
     // The graph has the keyboard focus (through the key receiver): the Edit items serve it.
     bool GraphFocused() const;
     // Runs the command an Edit item (or its twin) stands for now.
