@@ -1057,6 +1057,86 @@ public:
     // ---- Grouping, the Edit menu, pictures and the clipboard (grouping2d.cpp, editmenu2d.cpp)
     QMenu *TBSubMenuItemEdition = nullptr; // "&Edition" (made with the function editor)
     void buildEditMenus();
+    // "Outils standard": the twins of the Edit menu's items (found or made by its builder).
+    QToolBar *TBToolbarStandardFGraphiques = nullptr;
+    // The Edit menu's items (…1, coller1) and their tool-bar twins (…2, Coller2). Their
+    // captions, hints and commands follow the selection (TBSubMenuItemEditionPopup).
+    QAction *TBItemcouper1 = nullptr, *TBItemCouper2 = nullptr;
+    QAction *TBItemCopier1 = nullptr, *TBItemCopier2 = nullptr;
+    QAction *coller1 = nullptr, *Coller2 = nullptr;
+    QAction *TBItemSupprimer1 = nullptr, *TBItemSupprimer2 = nullptr;
+    QAction *TBItemToutSelectionner1 = nullptr, *TBItemToutSelectionner2 = nullptr;
+    QAction *TBItemModifyObject = nullptr, *TBItemModifyObject2 = nullptr;     // "&Modifier" (Ctrl+M)
+    QAction *TBItemGroupingObject = nullptr, *TBItemGroupingObject2 = nullptr; // "G&rouper" (Ctrl+Alt+G)
+    QAction *TBItemUnGroupingObject = nullptr, *TBItemUnGroupingObject2 = nullptr; // "D&issocier" (Ctrl+Alt+D)
+    QAction *TBItemProperties = nullptr; // "Propriétés..." of "&Fichier"
+    // The picture sources of "Insérer une image" (the picture tool's submenu, also in
+    // "dessiner/insérer") and the recent pictures under "réouvrir".
+    QMenu *TBSubmenuItemBitMapObjectToolBarMenu = nullptr;
+    QMenu *TBSubmenuItemBitMapObjectReFile = nullptr; // "réouvrir"
+    class TRecentFileListItem *TBMRUListItemImagesReFile = nullptr;
+    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
+            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
+            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
+    // "&Dessiner/insérer dans le graphique" of "&Graphique": the tools placed mid-graph.
+    QMenu *TBSubmenuItemMenuInserer = nullptr;
+    // An insertion submenu of the menu bar is opening (objects go to the middle of the graph).
+    bool InsertMenuSelected = false;
+    // The picture dialog is open (a second one is not).
+    bool PictureDialogOpen = false;
+    // Grouping (sender TBItemCopier1: a passing copy carrier, never redrawn), dissolving,
+    // the editor panel of the one selected object, the document's properties.
+    void TBItemGroupingObjectClick(QAction *sender);
+    void TBItemUnGroupingObjectClick(QAction *sender);
+    void TBItemModifyObjectClick(QAction *sender);
+    void TBItemPropertiesClick();
+    // Selected groups with members, shapes and pictures, texts, lines and arrows.
+    int SelectedObjectCount() const;
+    // Arms the picture tool with the picture of the sender's source ("Mode normal" without one).
+    void CreateBitMapObject(QAction *sender);
+    void CollerImageDansGraphique(QAction *sender);
+    // The Edit commands: paste (sender coller1 or Coller2), copy, cut, delete, clearing the
+    // graph, cut of the graph, select all.
+    void coller1Click(QAction *sender);
+    void Copier1Click();
+    void Couper1Click();
+    void TBItemSupprimer1Click();
+    void SupprimerGraphClick();
+    void CouperGraphClick();
+    void ToutSelectionner1Click();
+    // Arms the text tool with the clipboard's plain text (sender coller1) or "Mode normal".
+    void CreateTextObject(QAction *sender);
+    void TBSubmenuItemInsererPopup();
+    void TBSubmenuItemBitMapObjectToolBarPopup();
+    void TBSubmenuItemBitMapObjectReFilePopup();
+    void TBSubmenuItemMenuInsererSelect();
+    // The picture open dialog; picture null unless a picture was read.
+    void OpenPictureFromFileForBitMapObject(QImage &picture, bool &failed);
+    // Reads a picture file (recent pictures kept up to date); failed with the message shown
+    // when it cannot be read.
+    static void Chargerlimage(const QString &path, QImage &picture, bool &failed);
+    // The extension of the last picture chosen (lower case, no dot): "jpg" at start.
+    static QString &DefaultPictureExt();
+    // The graph picture without any selection mark nor graph frame, copied into bitmap.
+    void ClearAndAssignBmp(QImage &bitmap);
+    // Keeps the tool-bar twins in step with the clipboard and the focus; a member, so that its
+    // connections end before the window's tables go.
+    std::unique_ptr<QObject> EditTwinsWatch;
+    // The graph has the keyboard focus (through the key receiver): the Edit items serve it.
+    bool GraphFocused() const;
+    // Runs the command an Edit item (or its twin) stands for now.
+    void runEditCommand(QAction *item);
+    // The picture dialog as the window fills it; a runner shows it (tests replace it).
+    struct TPictureOpenRequest {
+        QString Title, DefaultExt, Filter, InitialDir, FileName;
+        int FilterIndex = 1; // 1-based
+        bool FileMustExist = true, Resizable = true;
+    };
+    using TPictureDialogRunner = std::function<bool(TPictureOpenRequest &request)>;
+    static void SetPictureDialogRunner(TPictureDialogRunner runner);
+    // How an object's editor panel is opened at a screen point (tests replace it).
+    using TObjectPopupRunner = std::function<void(TBaseGraphObject &object, int X, int Y)>;
+    static void SetObjectPopupRunner(TObjectPopupRunner runner);
 
     // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
     void buildFileMenus();

@@ -127,8 +127,8 @@ TEST_F(DrawingToolsTest, ToolBarsHoldTheToolsInOrderWithTheirHints)
         EXPECT_EQ(hint, QString::fromUtf8(c.hint)) << c.code;
         EXPECT_EQ(menu, QString::fromUtf8(c.menu)) << c.code;
     }
-    // The menu repeats every tool but the picture; the modes and the three kinds without a
-    // tool are hidden items, those three selecting "Mode normal".
+    // The menu repeats every tool, the picture as its submenu of sources; the modes and the
+    // three kinds without a tool are hidden items, those three selecting "Mode normal".
     int visible = 0;
     QStringList hidden;
     for (QAction *a : window->TBSubmenuItemInserer->actions()) {
@@ -136,7 +136,7 @@ TEST_F(DrawingToolsTest, ToolBarsHoldTheToolsInOrderWithTheirHints)
         if (!a->isVisible())
             hidden << a->text() + QLatin1Char('=') + QString::number(a->data().toInt());
     }
-    EXPECT_EQ(visible, 43);
+    EXPECT_EQ(visible, 44); // and the submenu of the picture sources
     EXPECT_EQ(hidden, QStringList({QStringLiteral("mode normal=0"), QStringLiteral("sélection d'une zone=1"),
                                    QStringLiteral("sélection d'un goupe d'objets=2"),
                                    QStringLiteral("dessiner un triangle équilatéral=0"),
@@ -442,9 +442,10 @@ TEST_F(DrawingToolsTest, SelectionHelpersAndLookUps)
     }
 
     QAction *picture = item("TBSubmenuItemBitMapObjectToolBar");
+    const int sources = int(picture->menu()->actions().size());
     picture->menu()->addAction(QStringLiteral("m"))->setObjectName(QStringLiteral("sa"));
     picture->menu()->addAction(QStringLiteral("w"))->setObjectName(QStringLiteral("sb"));
-    EXPECT_EQ(window->IndiceFromItemName(picture, QStringLiteral("sb")), 1);
+    EXPECT_EQ(window->IndiceFromItemName(picture, QStringLiteral("sb")), sources + 1);
     EXPECT_EQ(window->IndiceFromItemName(picture, QStringLiteral("SB")), -1);
     EXPECT_EQ(window->IndiceFromItemName(window->TBItemNormalMode, QStringLiteral("sa")), -1);
 }
