@@ -166,23 +166,29 @@ void TFGraphiques::buildFileMenus()
     connect(TBItemSave, &QAction::triggered, this, [this] { TBItemSaveClick(); });
     connect(TBItemSaveUnder, &QAction::triggered, this, [this] { TBItemSaveUnderClick(); });
 
-    // The standard tool bar.
-    TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
-    TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
-    // On a row of its own: the window keeps the width of its other tool bars.
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
+    // The standard tool bar (the Edit menu's builder may have made it): the file commands
+    // come first.
+    if (!TBToolbarStandardFGraphiques) {
+        TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
+        TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
+        // On a row of its own: the window keeps the width of its other tool bars.
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
+    }
+    QAction *front = TBToolbarStandardFGraphiques->actions().value(0);
     TBItemOpen2 = item(QStringLiteral("TBItemOpen2"), QStringLiteral("&Ouvrir..."));
-    TBToolbarStandardFGraphiques->addAction(TBItemOpen2);
+    TBToolbarStandardFGraphiques->insertAction(front, TBItemOpen2);
     connect(TBItemOpen2, &QAction::triggered, this, [this] { TBItemOpenClick(TBItemOpen2); });
     TBSubmenuItemMRU2 = namedMenu(QStringLiteral("TBSubmenuItemMRU2"), QStringLiteral("&Ouvrir/réouvrir"), this);
     QAction *mru2 = TBSubmenuItemMRU2->menuAction();
-    TBToolbarStandardFGraphiques->addAction(mru2);
+    TBToolbarStandardFGraphiques->insertAction(front, mru2);
     mru2->setVisible(false);
     connect(mru2, &QAction::triggered, this, [this, mru2] { TBItemOpenClick(mru2); });
     connect(TBSubmenuItemMRU2, &QMenu::aboutToShow, this, [this] { TBSubmenuItemMRU2Popup(); });
     TBItem6 = item(QStringLiteral("TBItem6"), QStringLiteral("&Enregistrer"));
-    TBToolbarStandardFGraphiques->addAction(TBItem6);
+    TBToolbarStandardFGraphiques->insertAction(front, TBItem6);
+    if (front)
+        TBToolbarStandardFGraphiques->insertSeparator(front);
     connect(TBItem6, &QAction::triggered, this, [this] { TBItemSaveClick(); });
 
     // "Rech&arger" in the operators menu.

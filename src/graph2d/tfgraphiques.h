@@ -1143,9 +1143,9 @@ public:
     QAction *TBItemOpen = nullptr;       // "&Ouvrir..."
     QAction *TBItemSave = nullptr;       // "Enregi&strer"
     QAction *TBItemSaveUnder = nullptr;  // "Enregistrer &sous..."
-    // The standard tool bar: "&Ouvrir..." (TBItemOpen2), or in its place once a recent file
-    // exists "&Ouvrir/réouvrir" (TBSubmenuItemMRU2), and "&Enregistrer" (TBItem6).
-    QToolBar *TBToolbarStandardFGraphiques = nullptr;
+    // The standard tool bar (TBToolbarStandardFGraphiques) starts with "&Ouvrir..."
+    // (TBItemOpen2), or in its place once a recent file exists "&Ouvrir/réouvrir"
+    // (TBSubmenuItemMRU2), and "&Enregistrer" (TBItem6).
     QAction *TBItemOpen2 = nullptr;
     QAction *TBItem6 = nullptr;
     QMenu *TBSubmenuItemMRU2 = nullptr;
