@@ -11,6 +11,7 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
 #include "graph2d/axes2d.h"
@@ -138,10 +139,11 @@ protected:
         TGraphState2D &g = window->Core.Graph;
         g.SetXMin(x0);
         g.SetXMax(x1);
-        g.SetDX(dx);
         g.SetYMin(y0);
         g.SetYMax(y1);
-        g.SetDY(dy);
+        // The marks of an unzoomed graph follow the reference steps.
+        g.RefDX = dx;
+        g.RefDY = dy;
         window->Redraw();
     }
     const TAxesLayout &axes() const { return window->Core.Axes; }
@@ -245,11 +247,13 @@ TEST_F(ContextMenusTest, TheYAxisTakesTwentyOnePixelsAsTheMarkSpacing)
         double y0, y1;
         int dyFromMark;
         bool marks, axis;
+        bool axisTwoPixelsOff; // two pixels off the axis instead of five
     };
     const Case cases[] = {
-        {-12, 12, 10, true, false},
-        {-10, 10, 12, false, true},
-        {-10, 10, 3, true, false},
+        {-12, 12, 10, true, false, true},
+        {-10, 10, 12, false, true, true},
+        // Beside a mark the marks win even on the axis line.
+        {-10, 10, 3, true, false, false},
     };
     for (const Case &c : cases) {
         domain(-10, 10, 2, c.y0, c.y1, 1);
@@ -264,11 +268,11 @@ TEST_F(ContextMenusTest, TheYAxisTakesTwentyOnePixelsAsTheMarkSpacing)
         SCOPED_TRACE(testing::Message() << "y " << c.y0 << ".." << c.y1 << " at " << c.dyFromMark);
         EXPECT_EQ(has("Graduations axe Y"), c.marks);
         EXPECT_EQ(has("Axe Y"), c.axis);
-        // Two pixels off the axis is always the axis.
         menus = 0;
         rightClick(322, row + c.dyFromMark);
-        EXPECT_TRUE(has("Axe Y"));
-        EXPECT_FALSE(has("Graduations axe Y"));
+        ASSERT_EQ(menus, 1);
+        EXPECT_EQ(has("Axe Y"), c.axisTwoPixelsOff);
+        EXPECT_NE(has("Graduations axe Y"), c.axisTwoPixelsOff);
     }
 }
 
@@ -481,6 +485,43 @@ TEST_F(ContextMenusTest, ADisplayOrderNamingNoFunctionStopsTheClickAndNotTheHove
     EXPECT_EQ(menus, 0);
     EXPECT_EQ(window->GraphPick.AxisEnd, 3);
     window->Core.Functions.FunctionOrder = {0};
+}
+
+TEST_F(ContextMenusTest, AFillZoneGivesTheHandAndItsItems)
+{
+    // A zone filling the quarter left of the y axis and above the x axis.
+    IDrawingHost &h = *window;
+    auto zone = std::make_unique<TFillZoneObject>(&h, h.GraphBitmap());
+    const TGraphState2D &g = window->Core.Graph;
+    zone->SetDomain(g.XMin, g.XMax, g.YMin, g.YMax);
+    zone->SetStartPoint(-5, 0.5);
+    zone->SetBkgStyle(bksColor);
+    zone->SetBrushStyle(mbsSolid);
+    zone->SetStyleColor(RGBColor(1, 200, 3));
+    window->ObjectTables().FillZoneObjects.push_back(std::move(zone));
+    window->bmpDrawing();
+    ASSERT_EQ(PixelColour(*h.GraphBitmap(), 100, 60), RGBColor(1, 200, 3));
+
+    window->ImageGraphique->setCursor(Qt::CrossCursor);
+    EXPECT_TRUE(window->ImageGraphiquePopups(100, 60, false));
+    EXPECT_EQ(window->ImageGraphique->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(window->ImageGraphiquePopups(500, 400, false));
+
+    rightClick(500, 400);
+    ASSERT_EQ(menus, 1);
+    EXPECT_FALSE(has("modifier le remplissage de la zone"));
+    EXPECT_FALSE(has("Supprimer le remplissage de la zone"));
+
+    choose = "Supprimer le remplissage";
+    rightClick(100, 60);
+    ASSERT_EQ(menus, 2);
+    EXPECT_TRUE(has("modifier le remplissage de la zone"));
+    EXPECT_TRUE(has("Supprimer le remplissage de la zone"));
+    // The zone's index stays for the command, which runs once the pick has returned.
+    EXPECT_EQ(window->GraphPick.FillZoneIndex, 0);
+    EXPECT_EQ(window->ObjectTables().FillZoneObjects.size(), 1u);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->ObjectTables().FillZoneObjects.empty());
 }
 
 } // namespace
