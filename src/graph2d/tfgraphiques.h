@@ -1052,6 +1052,27 @@ public:
     // ---- Graph context menus and the element pick (contextmenus2d.cpp)
     // Screen point of the last shown pick: the per-function parameter commands open there.
     QPoint PickScreenPoint;
+    // The editor of an axis end while it is open (null otherwise).
+    class IGraphAxisPopup *AxesPopup = nullptr;
+    // Items of the graph popup that show other menus' items: "repère", "dessiner/insérer",
+    // "Edition"; and its two separators.
+    QMenu *TBSubmenuItemPopupShowRepere = nullptr;
+    QMenu *TBSubmenuItemPopupInserer = nullptr;
+    QMenu *TBSubmenuItemPopupEdition = nullptr;
+    QAction *TBSeparatorItemPopup = nullptr;
+    QAction *TBSeparatorItemPopup2 = nullptr;
+    // The element pick at pixel (X, Y) of the graph image without showing anything: the hit
+    // record (axis end -1: none) and one entry per function (1: under the point). An entry of
+    // the display order that names no function is skipped; the first such goes to badOrderEntry
+    // (INT_MIN when none).
+    void PickGraphElements(int X, int Y, TGraphHit &hit, std::vector<int> &functionFlags,
+                           int *badOrderEntry = nullptr);
+    // The graph popup for the elements of GraphPick, at screen point S (functionFlags: the
+    // picked functions); its command runs after the pick has returned.
+    void showContextMenu(QPoint S, const std::vector<int> &functionFlags);
+    // The axis-end editor is open: a redraw overtaken by a newer one asks it to close.
+    bool PopupShowing() const override { return AxesPopup != nullptr; }
+    void PostPopupClose() override;
     void buildContextMenus();
 
     // ---- Grouping, the Edit menu, pictures and the clipboard (grouping2d.cpp, editmenu2d.cpp)

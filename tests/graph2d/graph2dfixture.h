@@ -12,6 +12,7 @@
 #include "common/progresshost.h"
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
+#include "graph2d/contextmenus2d.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/analysishost.h"
 #include "language/entryanalysis.h"
@@ -45,10 +46,14 @@ protected:
         hintOptions().BOPLISTHINT = false;
         hintOptions().BOPARGHINT = false;
         hintOptions().BOPHINT = false;
+        // A right click or a double-click on the graph would run its context menu modally:
+        // the tests see no menu unless they install their own show function.
+        SetGraphContextMenuRunner([](QMenu &, QPoint) -> QAction * { return nullptr; });
     }
     void TearDown() override
     {
         using namespace jorvane;
+        SetGraphContextMenuRunner({});
         setProgressHost(nullptr);
         setDialogs(nullptr);
         hintOptions().reset();
