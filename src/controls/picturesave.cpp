@@ -33,6 +33,12 @@ QStringList qtFilters(const QString &filter)
 
 } // namespace
 
+QString &LastPictureExt()
+{
+    static QString ext = QStringLiteral("bmp");
+    return ext;
+}
+
 QString PictureTypeExtension(int type)
 {
     switch (type) {

@@ -13,6 +13,9 @@ class QWidget;
 
 namespace jorvane {
 
+// The extension of the last graph picture written (lower case, no dot): "bmp" at start.
+QString &LastPictureExt();
+
 // The picture types of the save dialogs, by their place in the filter (from 1).
 enum TPictureType : int {
     ptBmp = 1,

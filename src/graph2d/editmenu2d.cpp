@@ -1,6 +1,8 @@
 // The Edit menu of the 2D window and its twins on the standard tool bar: cut, copy, paste,
 // delete and select all on the drawing objects, pictures from files, the clipboard and other
 // graphs.
+#include "graph2d/companions2d.h"
+#include "graph2d/selectionflags2d.h"
 #include "graph2d/tfgraphiques.h"
 
 #include <QAction>
@@ -232,6 +234,9 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
 // The calculator's list of recent pictures (kept by its window), when it exists.
 TRecentFileList *recentPictures()
 {
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (TRecentFileList *list = c->RecentFiles(2))
+            return list;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
                                                          Qt::FindDirectChildrenOnly))
@@ -242,6 +247,13 @@ TRecentFileList *recentPictures()
 // The recent-files button of each window's standard tool bar shows once a list holds a file.
 void showRecentButtons()
 {
+    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->RecentFiles(2)) {
+        c->EnableMRUToolBarButton(nullptr);
+        for (TFGraphiques *w : {FGraphiquesClone(), FGraphiques()})
+            if (w)
+                c->EnableMRUToolBarButton(w);
+        return;
+    }
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
         if (!bar)
@@ -274,26 +286,6 @@ QAction *toolItemNamed(QToolBar *bar, const QString &name)
         if (a->objectName() == name)
             return a;
     return nullptr;
-}
-
-template <class List>
-std::vector<char> selectionFlags(const List &list)
-{
-    std::vector<char> flags;
-    flags.reserve(list.size());
-    for (const auto &o : list)
-        flags.push_back(o->IsSelect ? 1 : 0);
-    return flags;
-}
-
-// Gives back saved flags to the objects that were there when they were saved (objects
-// appended since keep theirs).
-template <class List>
-void restoreFlags(List &list, const std::vector<char> &flags)
-{
-    const size_t n = std::min(list.size(), flags.size());
-    for (size_t i = 0; i < n; ++i)
-        list[i]->IsSelect = flags[i] != 0;
 }
 
 template <class List>
@@ -800,8 +792,8 @@ void TFGraphiques::coller1Click(QAction *sender)
 
     // An object read from the clipboard. A read that fails leaves everything as it was.
     TGraphObjectTables &t = ObjectTables();
-    const std::vector<char> groups = selectionFlags(t.GroupObjects), shapes = selectionFlags(t.BitMapObjects),
-                            texts = selectionFlags(t.TextObjects), arrows = selectionFlags(t.ArrowObjects);
+    const std::vector<char> groups = SelectionFlags(t.GroupObjects), shapes = SelectionFlags(t.BitMapObjects),
+                            texts = SelectionFlags(t.TextObjects), arrows = SelectionFlags(t.ArrowObjects);
     TSelectObject *band = t.SelectObject.get();
     const bool bandSelected = band != nullptr && band->IsSelect;
     UnSelectImageObjectsWithoutDrawing();
@@ -831,10 +823,10 @@ void TFGraphiques::coller1Click(QAction *sender)
     }
     t.RebuildTabBaseGraphObject();
     if (failed) {
-        restoreFlags(t.GroupObjects, groups);
-        restoreFlags(t.BitMapObjects, shapes);
-        restoreFlags(t.TextObjects, texts);
-        restoreFlags(t.ArrowObjects, arrows);
+        RestoreSelectionFlags(t.GroupObjects, groups);
+        RestoreSelectionFlags(t.BitMapObjects, shapes);
+        RestoreSelectionFlags(t.TextObjects, texts);
+        RestoreSelectionFlags(t.ArrowObjects, arrows);
         if (band && t.SelectObject.get() == band)
             band->IsSelect = bandSelected;
         TBSubMenuItemEditionPopup();
@@ -1012,38 +1004,8 @@ void TFGraphiques::TBSubmenuItemMenuInsererSelect()
 
 void TFGraphiques::ClearAndAssignBmp(QImage &bitmap)
 {
-    TGraphObjectTables &t = ObjectTables();
-    const std::vector<char> groups = selectionFlags(t.GroupObjects), shapes = selectionFlags(t.BitMapObjects),
-                            arrows = selectionFlags(t.ArrowObjects), texts = selectionFlags(t.TextObjects);
-    bool any = false;
-    for (const auto *flags : {&groups, &shapes, &arrows, &texts})
-        any = any || std::find(flags->begin(), flags->end(), 1) != flags->end();
-    TSelectObject *band = t.SelectObject.get();
-    const bool bandSelected = band != nullptr && band->IsSelect;
-    any = any || band != nullptr;
-    // Hidden first: a rubber band unselected with its frame running would leave the tables at
-    // its next tick.
-    if (band)
-        band->SetFrameHidden(true);
-    UnSelectImageObjectsWithoutDrawing();
-    const bool focus = GraphSelectedFlag;
-    GraphSelectedFlag = false;
-    const bool redraw = any || focus;
-    if (redraw)
-        RedrawObjects(false, false);
+    TUnmarkedPicture clean(*this);
     bitmap = Core.Plot.GraphBitmap.copy();
-    restoreFlags(t.GroupObjects, groups);
-    restoreFlags(t.BitMapObjects, shapes);
-    restoreFlags(t.ArrowObjects, arrows);
-    restoreFlags(t.TextObjects, texts);
-    // The rubber band only when it is still the window's (the redraw lets events through).
-    if (band && t.SelectObject.get() == band) {
-        band->SetIsSelect(bandSelected);
-        band->SetFrameHidden(false);
-    }
-    GraphSelectedFlag = focus;
-    if (redraw)
-        RedrawObjects(false, true);
 }
 
 } // namespace jorvane

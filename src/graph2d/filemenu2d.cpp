@@ -93,26 +93,6 @@ QStringList openDialogNameFilters()
     return filters;
 }
 
-// The picture of a file; a picture that cannot be read is reported and leaves the recent list.
-bool loadPicture(const QString &fileName, QImage &picture)
-{
-    if (!LoadPictureFile(fileName, picture) || picture.isNull()) {
-        picture = QImage();
-        if (TRecentFileList *l = recentFiles(rkPictures))
-            l->Remove(fileName);
-        dialogs().ShowMessage(QStringLiteral("Le fichier ") + fileName + QStringLiteral("\rne peut être ouvert.")
-                                  + QStringLiteral("\r\rLe fichier est endommagé ou n'a pas un format d'image reconnu."),
-                              QStringLiteral("Chargement de l'image impossible!"));
-        return false;
-    }
-    if (picture.width() > 0 || picture.height() > 0) {
-        if (TRecentFileList *l = recentFiles(rkPictures))
-            l->Add(fileName);
-        enableRecentButtons();
-    }
-    return true;
-}
-
 // The file's leading text up to its first 0 byte; empty when it cannot be read.
 QString fileHeader(const QString &fileName)
 {
@@ -407,7 +387,9 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
     }
     case Picture: {
         QImage picture;
-        if (!loadPicture(fileName, picture))
+        bool failed = false;
+        Chargerlimage(fileName, picture, failed);
+        if (failed)
             return;
         const auto centre = [this] {
             const QScreen *screen = QGuiApplication::primaryScreen();

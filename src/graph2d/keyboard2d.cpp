@@ -1,6 +1,7 @@
 // The keys of the 2D window's key receiver (arrow keys move the selected drawing objects one
 // pixel at a time) and the copy of the graph to the clipboard, taken without any selection
 // mark so that the copied picture is clean.
+#include "graph2d/selectionflags2d.h"
 #include "graph2d/tfgraphiques.h"
 
 #include <QKeyEvent>
@@ -38,30 +39,6 @@ TPoint arrowStep(int key)
     case Qt::Key_Down: return TPoint{0, -1};
     default: return TPoint{0, 0};
     }
-}
-
-template <typename List> bool anySelected(const List &list)
-{
-    for (const auto &o : list)
-        if (o->IsSelect)
-            return true;
-    return false;
-}
-
-template <typename List> std::vector<char> selectionOf(const List &list)
-{
-    std::vector<char> marks;
-    marks.reserve(list.size());
-    for (const auto &o : list)
-        marks.push_back(o->IsSelect ? 1 : 0);
-    return marks;
-}
-
-// Puts the remembered marks back on the objects still at their places.
-template <typename List> void restoreSelection(List &list, const std::vector<char> &marks)
-{
-    for (size_t i = 0; i < list.size() && i < marks.size(); ++i)
-        list[i]->IsSelect = marks[i] != 0;
 }
 
 } // namespace
@@ -107,8 +84,8 @@ void TFGraphiques::EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::Keyboar
     TGraphObjectTables &t = ObjectTables();
     TSelectObject *band = t.SelectObject.get();
     const bool bandSelected = band != nullptr && band->IsSelect;
-    const bool any = anySelected(t.TextObjects) || anySelected(t.GroupObjects) ||
-                     anySelected(t.BitMapObjects) || anySelected(t.ArrowObjects) ||
+    const bool any = AnySelected(t.TextObjects) || AnySelected(t.GroupObjects) ||
+                     AnySelected(t.BitMapObjects) || AnySelected(t.ArrowObjects) ||
                      bandSelected;
     // Never while the mouse drags: the drag holds its own pending moves on the objects.
     if (any && isArrowKey(key) && !MouseDragging) {
@@ -149,12 +126,12 @@ bool TFGraphiques::ImageGraphiqueCopyToClipBoard(const TGraphImage *image)
 TUnmarkedPicture::TUnmarkedPicture(TFGraphiques &window) : window_(window)
 {
     TGraphObjectTables &t = window.ObjectTables();
-    groups_ = selectionOf(t.GroupObjects);
-    shapes_ = selectionOf(t.BitMapObjects);
-    arrows_ = selectionOf(t.ArrowObjects);
-    texts_ = selectionOf(t.TextObjects);
-    const bool any = anySelected(t.GroupObjects) || anySelected(t.BitMapObjects) ||
-                     anySelected(t.ArrowObjects) || anySelected(t.TextObjects);
+    groups_ = SelectionFlags(t.GroupObjects);
+    shapes_ = SelectionFlags(t.BitMapObjects);
+    arrows_ = SelectionFlags(t.ArrowObjects);
+    texts_ = SelectionFlags(t.TextObjects);
+    const bool any = AnySelected(t.GroupObjects) || AnySelected(t.BitMapObjects) ||
+                     AnySelected(t.ArrowObjects) || AnySelected(t.TextObjects);
     band_ = t.SelectObject.get();
     bandSelected_ = band_ != nullptr && band_->IsSelect;
     // Hidden first: a rubber band unselected with its frame running would leave the tables
@@ -172,10 +149,10 @@ TUnmarkedPicture::TUnmarkedPicture(TFGraphiques &window) : window_(window)
 TUnmarkedPicture::~TUnmarkedPicture()
 {
     TGraphObjectTables &t = window_.ObjectTables();
-    restoreSelection(t.GroupObjects, groups_);
-    restoreSelection(t.BitMapObjects, shapes_);
-    restoreSelection(t.ArrowObjects, arrows_);
-    restoreSelection(t.TextObjects, texts_);
+    RestoreSelectionFlags(t.GroupObjects, groups_);
+    RestoreSelectionFlags(t.BitMapObjects, shapes_);
+    RestoreSelectionFlags(t.ArrowObjects, arrows_);
+    RestoreSelectionFlags(t.TextObjects, texts_);
     // The rubber band only when it is still the window's (the redraw lets events through).
     if (band_ && t.SelectObject.get() == band_) {
         band_->SetIsSelect(bandSelected_);

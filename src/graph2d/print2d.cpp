@@ -209,8 +209,14 @@ void TFGraphiques::buildPrintCommands()
         connect(TBItemConfigurePage, &QAction::triggered, this, [link] { link->ConfigurePage(); });
         connect(TBItemConfigurePrint, &QAction::triggered, this, [link] { link->ConfigurePrinter(); });
     }
+    ActionSaveGraphique = item("ActionSaveGraphique", QStringLiteral("Enregistrer &le graphique..."));
+    TBItemSaveGraphAsPicture =
+        item("TBItemSaveGraphAsPicture", QStringLiteral("Enregistrer &le graphique dans un fichier image..."));
+    for (QAction *a : {ActionSaveGraphique, TBItemSaveGraphAsPicture})
+        connect(a, &QAction::triggered, this, [this] { ActionSaveGraphiqueExecute(); });
     if (TBSubMenuItemFile) {
         TBSubMenuItemFile->addSeparator();
+        TBSubMenuItemFile->addAction(TBItemSaveGraphAsPicture);
         TBSubMenuItemFile->addAction(TBItemShowBeforePrint);
         TBSubMenuItemFile->addAction(TBItemConfigurePage);
         TBSubMenuItemFile->addAction(TBItemConfigurePrint);

@@ -48,6 +48,7 @@ namespace jorvane {
 
 class TEntryRichEdit;
 class TEntryStatusBar;
+struct TSavePictureDialog;
 
 // The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
 enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
@@ -1048,6 +1049,15 @@ public:
     QAction *TBItemPrintGraph = nullptr;      // "I&mprimer le graphique..."
     QAction *TBItemApercu = nullptr;          // "aperçu" (tool bar)
     void buildPrintCommands();
+    // The graph saved as a BMP, JPEG or GIF picture (pictureexport2d.cpp).
+    QAction *ActionSaveGraphique = nullptr; // "Enregistrer &le graphique..."
+    QAction *TBItemSaveGraphAsPicture = nullptr;
+    bool SavePictureDialogOpen = false;
+    void ActionSaveGraphiqueExecute();
+    // The name of the dialog follows the type chosen (1 bmp, 2 jpg, 3 jpeg, 4 gif).
+    static void SavePictureDialogOnTypeChange(TSavePictureDialog &dialog);
+    // Writes the graph's clean picture under the name in the type; the name is remembered.
+    void Enregistrerlimage(const QString &fileName, int type);
 
     // ---- Graph context menus and the element pick (contextmenus2d.cpp)
     // Screen point of the last shown pick: the per-function parameter commands open there.
