@@ -155,27 +155,7 @@ void TForm1::TBItemSaveUnderClick()
 
 QStringList TForm1::OpenDialogNameFilters()
 {
-    // Description and patterns in pairs; each description shows as it is.
-    static const char *const filter =
-        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
-        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
-        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
-        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
-        "Métafichiers améliorés (*.emf)|*.emf|"
-        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
-        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
-    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &p : patterns)
-            p = p.trimmed();
-        if (patterns == QStringList{QStringLiteral("*.*")})
-            patterns = {QStringLiteral("*")};
-        // The dialog takes the patterns from the last brackets and hides them.
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return filters;
+    return TFGraphiques::OpenDialogNameFilters();
 }
 
 void TForm1::TBItemOpenClick()
@@ -413,28 +393,7 @@ void TForm1::TBItemMRUListVisibleClick(QAction *sender)
 
 void TForm1::EnableMRUToolBarButton(QWidget *window)
 {
-    if (!window)
-        return;
-    auto *bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
-    if (!bar)
-        bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
-    if (!bar)
-        return;
-    QAction *open = nullptr, *recent = nullptr;
-    for (QAction *a : bar->actions()) {
-        if (a->objectName() == QLatin1String("TBItemOpen2"))
-            open = a;
-        else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
-            recent = a;
-    }
-    if (!open || !recent)
-        return;
-    if (!recent->isVisible()) {
-        bar->removeAction(recent);
-        bar->insertAction(open, recent);
-    }
-    recent->setVisible(true);
-    open->setVisible(false);
+    ShowRecentFilesButton(window);
 }
 
 // ---------------------------------------------------------------- operators and tables

@@ -1,5 +1,7 @@
 #include "controls/recentfilelist.h"
 
+#include <QToolBar>
+
 #include <QAction>
 #include <QMenu>
 #include <QSet>
@@ -118,6 +120,32 @@ void TRecentFileListItem::Refresh()
         menu_->insertAction(marker_, a);
         actions_.append(a);
     }
+}
+
+void ShowRecentFilesButton(QWidget *window)
+{
+    if (!window)
+        return;
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
+    if (!bar)
+        bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
+    if (!bar)
+        return;
+    QAction *open = nullptr, *recent = nullptr;
+    for (QAction *a : bar->actions()) {
+        if (a->objectName() == QLatin1String("TBItemOpen2"))
+            open = a;
+        else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
+            recent = a;
+    }
+    if (!open || !recent)
+        return;
+    if (!recent->isVisible()) {
+        bar->removeAction(recent);
+        bar->insertAction(open, recent);
+    }
+    recent->setVisible(true);
+    open->setVisible(false);
 }
 
 } // namespace jorvane

@@ -81,4 +81,9 @@ private:
     bool textOnly_ = false;
 };
 
+// The standard tool bar of the window ("TBToolbarStandard" or "TBToolbarStandardFGraphiques")
+// shows "&Ouvrir/réouvrir" (TBSubmenuItemMRU2) in place of "&Ouvrir..." (TBItemOpen2), once a
+// recent list holds a file.
+void ShowRecentFilesButton(QWidget *window);
+
 } // namespace jorvane

@@ -27,6 +27,14 @@ TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode)
     return item;
 }
 
+QMenu *NamedMenu(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
 int ItemTag(const QAction *item)
 {
     if (!item)

@@ -33,6 +33,9 @@ TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode);
 
 // The tag and image index of any item: the fields of a TToolbarItem, else properties of the
 // action (a submenu's item is its menuAction()). Unset: tag 0, image index -1.
+// A menu named for the code that finds it: the menu and its item carry the name.
+QMenu *NamedMenu(const QString &name, const QString &caption, QWidget *parent);
+
 int ItemTag(const QAction *item);
 void SetItemTag(QAction *item, int tag);
 int ItemImageIndex(const QAction *item);

@@ -247,35 +247,8 @@ TRecentFileList *recentPictures()
 // The recent-files button of each window's standard tool bar shows once a list holds a file.
 void showRecentButtons()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->RecentFiles(2)) {
-        c->EnableMRUToolBarButton(nullptr);
-        for (TFGraphiques *w : {FGraphiquesClone(), FGraphiques()})
-            if (w)
-                c->EnableMRUToolBarButton(w);
-        return;
-    }
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        auto *bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
-        if (!bar)
-            bar = window->findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
-        if (!bar)
-            continue;
-        QAction *open = nullptr, *recent = nullptr;
-        for (QAction *a : bar->actions()) {
-            if (a->objectName() == QLatin1String("TBItemOpen2"))
-                open = a;
-            else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
-                recent = a;
-        }
-        if (!open || !recent)
-            continue;
-        if (!recent->isVisible()) {
-            bar->removeAction(recent);
-            bar->insertAction(open, recent);
-        }
-        recent->setVisible(true);
-        open->setVisible(false);
-    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        ShowRecentFilesButton(window);
 }
 
 QAction *toolItemNamed(QToolBar *bar, const QString &name)

@@ -1,5 +1,6 @@
 // The File menu of the 2D window: saving and opening the work, and the one opening of any file
 // by its extension or header; the recent-file lists shown in the window's menus.
+#include "controls/toolbaritem.h"
 #include "graph2d/tfgraphiques.h"
 
 #include <QAction>
@@ -68,30 +69,6 @@ void cannotOpen(const QString &fileName)
     dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
 }
 
-// The open dialog's filter, as description and patterns in pairs.
-QStringList openDialogNameFilters()
-{
-    static const char *const filter =
-        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
-        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
-        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
-        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
-        "Métafichiers améliorés (*.emf)|*.emf|"
-        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
-        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
-    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &p : patterns)
-            p = p.trimmed();
-        if (patterns == QStringList{QStringLiteral("*.*")})
-            patterns = {QStringLiteral("*")};
-        // The dialog takes the patterns from the last brackets and hides them.
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return filters;
-}
 
 // The file's leading text up to its first 0 byte; empty when it cannot be read.
 QString fileHeader(const QString &fileName)
@@ -109,14 +86,6 @@ QString fileHeader(const QString &fileName)
         header.clear();
     }
     return header;
-}
-
-QMenu *namedMenu(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *m = new QMenu(caption, parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
 }
 
 } // namespace
@@ -159,7 +128,7 @@ void TFGraphiques::buildFileMenus()
     TBItemOpen2 = item(QStringLiteral("TBItemOpen2"), QStringLiteral("&Ouvrir..."));
     TBToolbarStandardFGraphiques->insertAction(front, TBItemOpen2);
     connect(TBItemOpen2, &QAction::triggered, this, [this] { TBItemOpenClick(TBItemOpen2); });
-    TBSubmenuItemMRU2 = namedMenu(QStringLiteral("TBSubmenuItemMRU2"), QStringLiteral("&Ouvrir/réouvrir"), this);
+    TBSubmenuItemMRU2 = NamedMenu(QStringLiteral("TBSubmenuItemMRU2"), QStringLiteral("&Ouvrir/réouvrir"), this);
     QAction *mru2 = TBSubmenuItemMRU2->menuAction();
     TBToolbarStandardFGraphiques->insertAction(front, mru2);
     mru2->setVisible(false);
@@ -172,7 +141,7 @@ void TFGraphiques::buildFileMenus()
     connect(TBItem6, &QAction::triggered, this, [this] { TBItemSaveClick(); });
 
     // "Rech&arger" in the operators menu.
-    TBSubmenuItemMRU = namedMenu(QStringLiteral("TBSubmenuItemMRU"), QStringLiteral("Rech&arger"), this);
+    TBSubmenuItemMRU = NamedMenu(QStringLiteral("TBSubmenuItemMRU"), QStringLiteral("Rech&arger"), this);
     if (OperatorsMenu)
         OperatorsMenu->addMenu(TBSubmenuItemMRU);
     connect(TBSubmenuItemMRU, &QMenu::aboutToShow, this, [this] { TBSubmenuItemMRUPopup(); });
@@ -286,7 +255,7 @@ void TFGraphiques::TBItemOpenClick(QObject *sender)
         dialog.setDefaultSuffix(QStringLiteral("jdf"));
         dialog.setSizeGripEnabled(true);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(openDialogNameFilters());
+        dialog.setNameFilters(OpenDialogNameFilters());
         // The documents folder only while nothing was opened or saved yet in this run.
         bool nothingYet = true;
         for (const QString &last : directories().LastUsedFile)
@@ -516,6 +485,31 @@ void TFGraphiques::TBSubmenuItemMRUPopup()
         TBMRUListItem1->SetVisible(true);
         TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
     }
+}
+
+// The open dialog's filter, as description and patterns in pairs.
+QStringList TFGraphiques::OpenDialogNameFilters()
+{
+    static const char *const filter =
+        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
+        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
+        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
+        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
+        "Métafichiers améliorés (*.emf)|*.emf|"
+        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
+        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        if (patterns == QStringList{QStringLiteral("*.*")})
+            patterns = {QStringLiteral("*")};
+        // The dialog takes the patterns from the last brackets and hides them.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
 }
 
 } // namespace jorvane

@@ -79,14 +79,6 @@ QImage whiteIcon(int side = IconSide)
     return image;
 }
 
-QMenu *namedMenu(const QString &name, QWidget *parent)
-{
-    auto *m = new QMenu(parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
 // Takes every item out of the menu. The items the menu owns go at the next turn of the event
 // loop: one of them may be the item whose click is being handled.
 void clearMenu(QMenu *menu)
@@ -287,7 +279,7 @@ void TFGraphiques::buildFunctionMenus()
 {
     FunctionComboClicks = new TDropDownComboClicks(this);
 
-    TBSubmenuItemFunctions = namedMenu(QStringLiteral("TBSubmenuItemFunctions"), this);
+    TBSubmenuItemFunctions = NamedMenu(QStringLiteral("TBSubmenuItemFunctions"), QString(), this);
     TBSubmenuItemFunctions->setTitle(QStringLiteral("Fonctions"));
     if (TBItemToolsColorsGraph) {
         // After "Arrière plan", before the axis items.
@@ -332,26 +324,21 @@ void TFGraphiques::buildFunctionMenus()
         if (TBToolbarTemplates)
             TBToolbarTemplates->addAction(templ->menuAction());
     };
-    TBSubmenuItemFunctionPenMode = namedMenu(QStringLiteral("TBSubmenuItemFunctionPenMode"), this);
+    TBSubmenuItemFunctionPenMode = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPenMode"), QString(), this);
     keep(TBSubmenuItemFunctionPenMode);
     TBItemFunctionPenModeSolid = new QAction(TBSubmenuItemFunctionPenMode);
     TBItemFunctionPenModeSolid->setObjectName(QStringLiteral("TBItemFunctionPenModeSolid"));
     TBSubmenuItemFunctionPenMode->addAction(TBItemFunctionPenModeSolid);
-    TBSubmenuItemFunctionPenModeSolid = namedMenu(QStringLiteral("TBSubmenuItemFunctionPenModeSolid"),
-                                                  TBSubmenuItemFunctionPenMode);
+    TBSubmenuItemFunctionPenModeSolid = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPenModeSolid"), QString(), TBSubmenuItemFunctionPenMode);
     TBSubmenuItemFunctionPenMode->addMenu(TBSubmenuItemFunctionPenModeSolid);
 
     // Points: symbol, size, colour.
-    TBSubmenuItemFunctionPenModePoint = namedMenu(QStringLiteral("TBSubmenuItemFunctionPenModePoint"),
-                                                  TBSubmenuItemFunctionPenMode);
+    TBSubmenuItemFunctionPenModePoint = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPenModePoint"), QString(), TBSubmenuItemFunctionPenMode);
     TBSubmenuItemFunctionPenMode->addMenu(TBSubmenuItemFunctionPenModePoint);
-    TBSubmenuItemFunctionPointSymbol = namedMenu(QStringLiteral("TBSubmenuItemFunctionPointSymbol"),
-                                                 TBSubmenuItemFunctionPenModePoint);
+    TBSubmenuItemFunctionPointSymbol = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPointSymbol"), QString(), TBSubmenuItemFunctionPenModePoint);
     TBSubmenuItemFunctionPointSymbol->setToolTipsVisible(true);
-    TBSubmenuItemFunctionPointSize = namedMenu(QStringLiteral("TBSubmenuItemFunctionPointSize"),
-                                               TBSubmenuItemFunctionPenModePoint);
-    TBSubmenuItemFunctionPointColor = namedMenu(QStringLiteral("TBSubmenuItemFunctionPointColor"),
-                                                TBSubmenuItemFunctionPenModePoint);
+    TBSubmenuItemFunctionPointSize = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPointSize"), QString(), TBSubmenuItemFunctionPenModePoint);
+    TBSubmenuItemFunctionPointColor = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPointColor"), QString(), TBSubmenuItemFunctionPenModePoint);
     for (QMenu *m : {TBSubmenuItemFunctionPointSymbol, TBSubmenuItemFunctionPointSize,
                      TBSubmenuItemFunctionPointColor})
         TBSubmenuItemFunctionPenModePoint->addMenu(m);
@@ -369,8 +356,7 @@ void TFGraphiques::buildFunctionMenus()
     });
 
     // Error bars: three kinds, each a check box with its symbol and colour submenus.
-    TBSubmenuItemFunctionPenModeError = namedMenu(QStringLiteral("TBSubmenuItemFunctionPenModeError"),
-                                                  TBSubmenuItemFunctionPenMode);
+    TBSubmenuItemFunctionPenModeError = NamedMenu(QStringLiteral("TBSubmenuItemFunctionPenModeError"), QString(), TBSubmenuItemFunctionPenMode);
     TBSubmenuItemFunctionPenMode->addMenu(TBSubmenuItemFunctionPenModeError);
     TBSubmenuItemFunctionPenModeError->menuAction()->setEnabled(false);
     struct Kind {
@@ -388,9 +374,9 @@ void TFGraphiques::buildFunctionMenus()
     for (int k = 0; k < 3; ++k) {
         const Kind &d = kinds[k];
         const QString name = QString::fromLatin1(d.name);
-        QMenu *kind = namedMenu(name, TBSubmenuItemFunctionPenModeError);
-        QMenu *mode = namedMenu(name + QStringLiteral("Mode"), kind);
-        QMenu *colour = namedMenu(name + QStringLiteral("Color"), kind);
+        QMenu *kind = NamedMenu(name, QString(), TBSubmenuItemFunctionPenModeError);
+        QMenu *mode = NamedMenu(name + QStringLiteral("Mode"), QString(), kind);
+        QMenu *colour = NamedMenu(name + QStringLiteral("Color"), QString(), kind);
         *d.kind = kind;
         *d.mode = mode;
         *d.colour = colour;
@@ -566,7 +552,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         container->addMenu(item);
 
         // 1 the line, with its colour, width, dash style and dash cap.
-        QMenu *line = namedMenu(LineName, item);
+        QMenu *line = NamedMenu(LineName, QString(), item);
         item->addMenu(line);
         SetItemTag(line->menuAction(), -k);
         showImage(line->menuAction(), TBImageListFunctionPenMode, 0);
@@ -632,7 +618,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         connect(errors, &QMenu::hovered, this, [this](QAction *a) { TBSubmenuItemFunctionPenModeSolidPointSelect(a); });
 
         // 4 the parameters of a function that depends on stored constants or operators.
-        QMenu *param = namedMenu(ParamName, item);
+        QMenu *param = NamedMenu(ParamName, QString(), item);
         item->addMenu(param);
         SetItemTag(param->menuAction(), -k);
         showImage(param->menuAction(), TBImageListFunctionPenMode, 8);

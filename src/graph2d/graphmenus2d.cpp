@@ -3,6 +3,7 @@
 // menu bar, and the hidden tool bar that keeps the template submenus. The builders of the
 // palette, the thickness and style items, the function menus, the commands and the table
 // items fill them, in that order.
+#include "controls/toolbaritem.h"
 #include "graph2d/tfgraphiques.h"
 
 #include <QMenu>
@@ -12,18 +13,6 @@
 
 namespace jorvane {
 
-namespace {
-
-QMenu *namedMenu(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *m = new QMenu(caption, parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
-} // namespace
-
 void TFGraphiques::buildGraphMenus()
 {
     TBToolbarTemplates = new QToolBar(QStringLiteral("Modèles"), this);
@@ -32,9 +21,9 @@ void TFGraphiques::buildGraphMenus()
 
     TBToolbarOutilsGraphique = addToolBar(QStringLiteral("Outils graphique"));
     TBToolbarOutilsGraphique->setObjectName(QStringLiteral("TBToolbarOutilsGraphique"));
-    TBItemToolsColorsGraph = namedMenu(QStringLiteral("TBItemToolsColorsGraph"),
+    TBItemToolsColorsGraph = NamedMenu(QStringLiteral("TBItemToolsColorsGraph"),
                                        QStringLiteral("Couleurs, épaisseurs"), this);
-    TBItemToolsLabelsGraph = namedMenu(QStringLiteral("TBItemToolsLabelsGraph"),
+    TBItemToolsLabelsGraph = NamedMenu(QStringLiteral("TBItemToolsLabelsGraph"),
                                        QStringLiteral("Graduations, étiquettes"), this);
     for (QMenu *m : {TBItemToolsColorsGraph, TBItemToolsLabelsGraph}) {
         TBToolbarOutilsGraphique->addAction(m->menuAction());
@@ -42,27 +31,27 @@ void TFGraphiques::buildGraphMenus()
             b->setPopupMode(QToolButton::InstantPopup);
     }
 
-    TBSubmenuItemPopup = namedMenu(QStringLiteral("TBSubmenuItemPopup"), QStringLiteral("Popup"), this);
-    TBSubmenuItemPopupAxeX = namedMenu(QStringLiteral("TBSubmenuItemPopupAxeX"), QStringLiteral("Axe X"), this);
-    TBSubmenuItemPopupAxeY = namedMenu(QStringLiteral("TBSubmenuItemPopupAxeY"), QStringLiteral("Axe Y"), this);
-    TBSubmenuItemReperesAxeX = namedMenu(QStringLiteral("TBSubmenuItemReperesAxeX"),
+    TBSubmenuItemPopup = NamedMenu(QStringLiteral("TBSubmenuItemPopup"), QStringLiteral("Popup"), this);
+    TBSubmenuItemPopupAxeX = NamedMenu(QStringLiteral("TBSubmenuItemPopupAxeX"), QStringLiteral("Axe X"), this);
+    TBSubmenuItemPopupAxeY = NamedMenu(QStringLiteral("TBSubmenuItemPopupAxeY"), QStringLiteral("Axe Y"), this);
+    TBSubmenuItemReperesAxeX = NamedMenu(QStringLiteral("TBSubmenuItemReperesAxeX"),
                                          QStringLiteral("Graduations axe X"), this);
-    TBSubmenuItemReperesAxeY = namedMenu(QStringLiteral("TBSubmenuItemReperesAxeY"),
+    TBSubmenuItemReperesAxeY = NamedMenu(QStringLiteral("TBSubmenuItemReperesAxeY"),
                                          QStringLiteral("Graduations axe Y"), this);
     for (QMenu *m : {TBSubmenuItemReperesAxeX, TBSubmenuItemReperesAxeY, TBSubmenuItemPopupAxeX,
                      TBSubmenuItemPopupAxeY})
         TBSubmenuItemPopup->addMenu(m);
 
     // "&Fichier" comes first in the menu bar, "&?" last.
-    TBSubMenuItemFile = namedMenu(QStringLiteral("TBSubMenuItemFile"), QStringLiteral("&Fichier"), this);
+    TBSubMenuItemFile = NamedMenu(QStringLiteral("TBSubMenuItemFile"), QStringLiteral("&Fichier"), this);
     const QList<QAction *> bar = menuBar()->actions();
     menuBar()->insertMenu(bar.isEmpty() ? nullptr : bar.first(), TBSubMenuItemFile);
-    TBSubMenuItemOutils = namedMenu(QStringLiteral("TBSubMenuItemOutils"), QStringLiteral("O&utils"), this);
+    TBSubMenuItemOutils = NamedMenu(QStringLiteral("TBSubMenuItemOutils"), QStringLiteral("O&utils"), this);
     menuBar()->addMenu(TBSubMenuItemOutils);
-    TBSubmenuItemMenuColorsGraph = namedMenu(QStringLiteral("TBSubmenuItemMenuColorsGraph"),
+    TBSubmenuItemMenuColorsGraph = NamedMenu(QStringLiteral("TBSubmenuItemMenuColorsGraph"),
                                              QStringLiteral("&Couleurs et épaisseurs..."), this);
     TBSubMenuItemOutils->addMenu(TBSubmenuItemMenuColorsGraph);
-    TBSubMenuItemHelp = namedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
+    TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
     menuBar()->addMenu(TBSubMenuItemHelp);
 
     buildColorMenus();

@@ -1171,6 +1171,9 @@ public:
 
     // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
     void buildFileMenus();
+    // The open dialog's file types (documents, operators, tables, pictures), shared by every
+    // window's open dialog.
+    static QStringList OpenDialogNameFilters();
     QAction *TBItemOpen = nullptr;       // "&Ouvrir..."
     QAction *TBItemSave = nullptr;       // "Enregi&strer"
     QAction *TBItemSaveUnder = nullptr;  // "Enregistrer &sous..."
