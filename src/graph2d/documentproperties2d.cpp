@@ -121,18 +121,24 @@ TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
     sizeRow->addWidget(LabelSizeN);
     sizeRow->addWidget(TBToolbar1);
     grid->addLayout(sizeRow, 1, 1);
-    grid->addWidget(label(this, "LabelTitre", caption(QStringLiteral("&Titre"))), 2, 0);
+    // The labels' accelerators take the keyboard to their edits.
+    QLabel *titre = label(this, "LabelTitre", caption(QStringLiteral("&Titre")));
+    grid->addWidget(titre, 2, 0);
     EditTitre = new QLineEdit(this);
     EditTitre->setObjectName(QStringLiteral("EditTitre"));
+    titre->setBuddy(EditTitre);
     grid->addWidget(EditTitre, 2, 1);
-    grid->addWidget(label(this, "LabelAuteur", caption(QStringLiteral("&Auteur"))), 3, 0);
+    QLabel *auteur = label(this, "LabelAuteur", caption(QStringLiteral("&Auteur")));
+    grid->addWidget(auteur, 3, 0);
     EditAuteur = new QLineEdit(this);
     EditAuteur->setObjectName(QStringLiteral("EditAuteur"));
+    auteur->setBuddy(EditAuteur);
     grid->addWidget(EditAuteur, 3, 1);
-    grid->addWidget(label(this, "LabelComments", caption(QStringLiteral("&Commentaires"))), 4, 0,
-                    Qt::AlignTop);
+    QLabel *comments = label(this, "LabelComments", caption(QStringLiteral("&Commentaires")));
+    grid->addWidget(comments, 4, 0, Qt::AlignTop);
     MemoComments = new QPlainTextEdit(this);
     MemoComments->setObjectName(QStringLiteral("MemoComments"));
+    comments->setBuddy(MemoComments);
     MemoComments->setTabChangesFocus(false);
     MemoComments->setLineWrapMode(QPlainTextEdit::NoWrap);
     grid->addWidget(MemoComments, 4, 1);

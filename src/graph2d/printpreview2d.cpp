@@ -344,37 +344,36 @@ TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGr
     PanelDimPos = new QWidget(this);
     PanelDimPos->setObjectName(QStringLiteral("PanelDimPos"));
     PanelDimPos->setAutoFillBackground(true);
-    PanelDimPos->setGeometry(0, 24, 430, 86);
+    PanelDimPos->setGeometry(0, 24, 470, 86);
     auto *dim = new QGroupBox(QStringLiteral("Dimensions"), PanelDimPos);
-    dim->setGeometry(6, 2, 270, 80);
+    dim->setGeometry(6, 2, 296, 80);
     CheckBox1 = new QCheckBox(QStringLiteral("p&roportions"), dim);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     CheckBox1->setToolTip(QStringLiteral("Conserver les proportions actuelles du graphique"));
-    CheckBox1->setGeometry(8, 18, 100, 20);
+    CheckBox1->setGeometry(8, 20, 120, 20);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1_OnClick(); });
     auto edit = [&](QWidget *parent, const char *name, const QString &label, const QString &text, int x,
                     int y, std::array<QToolButton *, 2> &upDown) {
         auto *l = new QLabel(label, parent);
-        l->setGeometry(x, y + 2, 50, 16);
+        l->setGeometry(x, y + 2, 52, 16);
         auto *e = new QLineEdit(text, parent);
         e->setObjectName(QString::fromLatin1(name));
-        e->setGeometry(x + 50, y, 70, 22);
+        e->setGeometry(x + 54, y, 80, 22);
         e->installEventFilter(this);
-        upDown = makeUpDown(parent, x + 120, y);
+        upDown = makeUpDown(parent, x + 134, y);
         connect(upDown[0], &QToolButton::clicked, this, [this, e] { UpDownChangingEx(e, true); });
         connect(upDown[1], &QToolButton::clicked, this, [this, e] { UpDownChangingEx(e, false); });
         connect(e, &QLineEdit::textChanged, this, [this, e] { EditDimPosChange(e); });
         return e;
     };
-    EditScale = edit(dim, "EditScale", QStringLiteral("Echelle"), QStringLiteral("1 %"), 8, 44, UpDownScale);
-    EditLargeur = edit(dim, "EditLargeur", QStringLiteral("Largeur"), QStringLiteral("1 cm"), 140, 14, UpDownLargeur);
-    EditHauteur = edit(dim, "EditHauteur", QStringLiteral("Hauteur"), QStringLiteral("1 cm"), 140, 44, UpDownHauteur);
-    EditLargeur->move(EditLargeur->x() - 10, EditLargeur->y());
+    EditScale = edit(dim, "EditScale", QStringLiteral("Echelle"), QStringLiteral("1 %"), 8, 48, UpDownScale);
+    EditLargeur = edit(dim, "EditLargeur", QStringLiteral("Largeur"), QStringLiteral("1 cm"), 142, 20, UpDownLargeur);
+    EditHauteur = edit(dim, "EditHauteur", QStringLiteral("Hauteur"), QStringLiteral("1 cm"), 142, 48, UpDownHauteur);
     auto *pos = new QGroupBox(QStringLiteral("Position"), PanelDimPos);
-    pos->setGeometry(282, 2, 144, 80);
-    EditPosX = edit(pos, "EditPosX", QStringLiteral("x"), QStringLiteral("0 cm"), 4, 18, UpDownPosX);
-    EditPosY = edit(pos, "EditPosY", QStringLiteral("y"), QStringLiteral("0 cm"), 4, 48, UpDownPosY);
+    pos->setGeometry(308, 2, 156, 80);
+    EditPosX = edit(pos, "EditPosX", QStringLiteral("x"), QStringLiteral("0 cm"), 2, 20, UpDownPosX);
+    EditPosY = edit(pos, "EditPosY", QStringLiteral("y"), QStringLiteral("0 cm"), 2, 48, UpDownPosY);
 
     // The sheet.
     PanelOmbre = new QWidget(this);

@@ -290,3 +290,72 @@ TEST_F(PrintPreview, PrintsOnePageWithoutChangingTheWork)
         darkest = std::min(darkest, qGray(sheet.pixel(x, top + 20)));
     EXPECT_LT(darkest, 128) << "the border";
 }
+
+TEST_F(PrintPreview, SpeedDrawsTheSamplesQualityComputesEveryColumn)
+{
+    type(window, QStringLiteral("x^2"));
+    TPrinterPage page;
+    page.LX = page.LY = 100;
+    page.PW = page.PageWidth = 827;
+    page.PH = page.PageHeight = 1169;
+    QImage sheet(827, 1169, QImage::Format_RGB32);
+    // Speed: the cached samples are drawn at print size, nothing is computed.
+    options().PRINT_QUALITY = 0;
+    window->Core.LastEvaluations = -1;
+    ASSERT_TRUE(window->GraphPrintOn(sheet, page));
+    EXPECT_EQ(window->Core.LastEvaluations, -1);
+    // Quality: one sample per column of the print picture, and the one past its right edge.
+    options().PRINT_QUALITY = 1;
+    std::vector<int> counts;
+    const int columns = int(std::nearbyint(window->Core.ImageWidth * (827 / 2.0) / window->Core.Plot.ScreenWidth));
+    ASSERT_TRUE(window->GraphPrintOn(sheet, page));
+    EXPECT_EQ(window->Core.LastEvaluations, columns + 1);
+}
+
+namespace {
+
+// The wait window of the print computation: Stop pressed at its first update.
+class StoppingHost final : public IProgressHost {
+public:
+    int OpenProgressWindow(const QString &, bool) override { return 0; }
+    void UpdateProgressWindow(const QString &, bool, int) override {}
+    void CloseProgressWindow(bool, int) override {}
+    void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override
+    {
+        stopFlags().WaitStopFlag = true;
+    }
+    int ShowWaitWindow(const QString &caption, bool) override
+    {
+        Caption = caption;
+        return 0;
+    }
+    QString Caption;
+};
+
+} // namespace
+
+TEST_F(PrintPreview, StoppedComputationPrintsNothing)
+{
+    type(window, QStringLiteral("x^2"));
+    options().PRINT_QUALITY = 1;
+    StoppingHost host;
+    setProgressHost(&host);
+    window->Core.WaitAfterMs = -1; // shown at once, so that Stop can be pressed
+    window->Core.WaitProjectedMs = -1;
+    TPrinterPage page;
+    page.LX = page.LY = 100;
+    page.PW = page.PageWidth = 827;
+    page.PH = page.PageHeight = 1169;
+    QImage sheet(827, 1169, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    window->GraphPrintOn(sheet, page);
+    setProgressHost(nullptr);
+    EXPECT_EQ(host.Caption, QStringLiteral("Veuillez patienter, préparation de l'impression en cours..."));
+    EXPECT_EQ(sheet.pixelColor(300, 400), QColor(Qt::white));
+    bool blank = true;
+    for (int y = 0; y < sheet.height() && blank; y += 7)
+        for (int x = 0; x < sheet.width() && blank; x += 7)
+            blank = sheet.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(blank) << "nothing printed";
+    EXPECT_FALSE(window->Core.Plot.PrintAborted);
+}
