@@ -344,9 +344,9 @@ TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGr
     PanelDimPos = new QWidget(this);
     PanelDimPos->setObjectName(QStringLiteral("PanelDimPos"));
     PanelDimPos->setAutoFillBackground(true);
-    PanelDimPos->setGeometry(0, 24, 470, 86);
+    PanelDimPos->setGeometry(0, 24, 490, 86);
     auto *dim = new QGroupBox(QStringLiteral("Dimensions"), PanelDimPos);
-    dim->setGeometry(6, 2, 296, 80);
+    dim->setGeometry(6, 2, 316, 80);
     CheckBox1 = new QCheckBox(QStringLiteral("p&roportions"), dim);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
@@ -368,10 +368,10 @@ TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGr
         return e;
     };
     EditScale = edit(dim, "EditScale", QStringLiteral("Echelle"), QStringLiteral("1 %"), 8, 48, UpDownScale);
-    EditLargeur = edit(dim, "EditLargeur", QStringLiteral("Largeur"), QStringLiteral("1 cm"), 142, 20, UpDownLargeur);
-    EditHauteur = edit(dim, "EditHauteur", QStringLiteral("Hauteur"), QStringLiteral("1 cm"), 142, 48, UpDownHauteur);
+    EditLargeur = edit(dim, "EditLargeur", QStringLiteral("Largeur"), QStringLiteral("1 cm"), 162, 20, UpDownLargeur);
+    EditHauteur = edit(dim, "EditHauteur", QStringLiteral("Hauteur"), QStringLiteral("1 cm"), 162, 48, UpDownHauteur);
     auto *pos = new QGroupBox(QStringLiteral("Position"), PanelDimPos);
-    pos->setGeometry(308, 2, 156, 80);
+    pos->setGeometry(328, 2, 156, 80);
     EditPosX = edit(pos, "EditPosX", QStringLiteral("x"), QStringLiteral("0 cm"), 2, 20, UpDownPosX);
     EditPosY = edit(pos, "EditPosY", QStringLiteral("y"), QStringLiteral("0 cm"), 2, 48, UpDownPosY);
 
