@@ -24,7 +24,9 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/tabledialogs2d.h"
+#include "graph2d/companions2d.h"
 #include "graph2d/texturedialog2d.h"
+#include "controls/recentfilelist.h"
 #include "controls/texturelibrary.h"
 #include "language/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -470,12 +472,26 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     choice.PatternColor = o.BkgBrushStyleColor;
     choice.PatternWidth = o.BkgBrushStyleWidth;
     choice.BBkgColor = o.BBkgColor;
-    if (!chooser->Execute(choice))
+    // The calculator's recent pictures: the chooser offers them and may add or drop some,
+    // whether or not the user confirms.
+    TRecentFileList *recent = calculatorCommands2D() ? calculatorCommands2D()->RecentFiles(2) : nullptr;
+    if (recent)
+        choice.RecentImages = recent->Items();
+    const bool confirmed = chooser->Execute(choice);
+    if (recent) {
+        const QStringList before = recent->Items();
+        for (const QString &file : before)
+            if (!choice.RecentImages.contains(file))
+                recent->Remove(file);
+        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
+            recent->Add(*it);
+    }
+    if (!confirmed)
         return; // a cancelled chooser changes nothing
 
     SetModified();
     if (choice.TexturesChanged)
-        FillChooserTextures() = choice.Textures;
+        SetTextures(choice.Textures);
     o.SetBBkgColor(choice.BBkgColor);
     o.SetBkgStyle(choice.BkgStyle);
     o.SetBkgGradStyle(choice.GradStyle);

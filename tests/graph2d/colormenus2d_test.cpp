@@ -5,10 +5,12 @@
 #include "controls/colorscontainer.h"
 #include "controls/modalform.h"
 #include "controls/mycolordialog.h"
+#include "controls/recentfilelist.h"
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
+#include "graph2d/companions2d.h"
 #include "graph2d/texturedialog2d.h"
 #include "graph2dfixture.h"
 #include "language/cfcomposite.h"
@@ -538,4 +540,49 @@ TEST_F(ColorMenus2DTest, FillChooserOutcomes)
     palette().FillsItem()->trigger();
     EXPECT_EQ(dialogs.LastText, QStringLiteral("Mémoire disponible insuffisante !"));
     EXPECT_TRUE(shapes.empty());
+}
+
+namespace {
+
+// The calculator as far as the fill chooser needs it: its recent pictures.
+class RecentPictures final : public ICalculatorCommands2D {
+public:
+    RecentPictures()
+        : list(QStringLiteral("TBMRUListImages"), 4,
+               {[](int) { return QStringList(); }, [](const QStringList &) { return true; }})
+    {
+    }
+    void ShowHistory() override {}
+    void RunTextOptions(TFGraphiques &) override {}
+    void ApplyEditFonts() override {}
+    void ChangeMenusDisplayMode(bool) override {}
+    void SaveOperatorsFile(bool) override {}
+    void EraseSomeOperators() override {}
+    TRecentFileList *RecentFiles(int kind) const override
+    {
+        return kind == 2 ? const_cast<TRecentFileList *>(&list) : nullptr;
+    }
+    TRecentFileList list;
+};
+
+} // namespace
+
+TEST_F(ColorMenus2DTest, TheChooserGetsAndKeepsTheRecentPictures)
+{
+    RecentPictures calculator;
+    calculator.list.Add(QStringLiteral("/a/old.bmp"));
+    calculator.list.Add(QStringLiteral("/a/gone.jpg"));
+    SetCalculatorCommands2D(&calculator);
+    FakeFillChooser::Log log;
+    QStringList offered;
+    // Cancelled, yet the chooser opened a new picture and dropped an unreadable one.
+    installChooser(log, false, [&](TFillChoice &c) {
+        offered = c.RecentImages;
+        c.RecentImages = {QStringLiteral("/b/new.gif"), QStringLiteral("/a/old.bmp")};
+    });
+    open(window->TBSubmenuItemBkgColor);
+    palette().FillsItem()->trigger();
+    SetCalculatorCommands2D(nullptr);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("/a/gone.jpg"), QStringLiteral("/a/old.bmp")}));
+    EXPECT_EQ(calculator.list.Items(), (QStringList{QStringLiteral("/b/new.gif"), QStringLiteral("/a/old.bmp")}));
 }
