@@ -560,7 +560,8 @@ void TFApercu::RefreshFromContainer()
     FEditsActive = true;
 }
 
-void TFApercu::FastBmpContainerOnChange()
+// The picture's place and ratios read from the container into the form and the window.
+void TFApercu::readContainer()
 {
     FBmpLeft = FContainer->bmpLeft();
     FBmpTop = FContainer->bmpTop();
@@ -573,6 +574,11 @@ void TFApercu::FastBmpContainerOnChange()
         l.PrintWidthRatio = FWidthRatio;
         l.PrintHeightRatio = FHeightRatio;
     }
+}
+
+void TFApercu::FastBmpContainerOnChange()
+{
+    readContainer();
     if (Shown) {
         const bool sized = FContainer->bmpWidth() != FLastBmpWidth || FContainer->bmpHeight() != FLastBmpHeight;
         if (sized) {
@@ -595,17 +601,7 @@ void TFApercu::FastBmpContainerOnChange()
 
 void TFApercu::FApercu_OnClick()
 {
-    FBmpLeft = FContainer->bmpLeft();
-    FBmpTop = FContainer->bmpTop();
-    FWidthRatio = FContainer->FRefWidth > 0 ? double(FContainer->bmpWidth()) / FContainer->FRefWidth : 1.0;
-    FHeightRatio = FContainer->FRefHeight > 0 ? double(FContainer->bmpHeight()) / FContainer->FRefHeight : 1.0;
-    if (FGraph2D) {
-        TPrintLayout2D &l = FGraph2D->PrintLayout;
-        l.PrintBmpLeft = FBmpLeft;
-        l.PrintBmpTop = FBmpTop;
-        l.PrintWidthRatio = FWidthRatio;
-        l.PrintHeightRatio = FHeightRatio;
-    }
+    readContainer();
     if (Shown) {
         const bool was = FEditsActive;
         FEditsActive = false;

@@ -174,6 +174,7 @@ protected:
 private:
     void formShow();
     void formCloseQuery();
+    void readContainer();
     void writeEdit(QLineEdit *edit, double value, bool caret);
     double readEdit(const QLineEdit *edit, bool *ok = nullptr) const;
     const QString &unitOf(const QLineEdit *edit) const;
