@@ -7,12 +7,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -88,6 +91,144 @@ bool isAncestor(const QTreeWidgetItem *a, const QTreeWidgetItem *b)
             return true;
     return false;
 }
+
+// A node picture: a 3 x 3 grid for an element with sub-elements, one cell for a leaf; the
+// selected ones on a highlighted ground.
+QImage nodePicture(bool inner, bool selected)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QColor ink = selected ? QColor(0, 0, 128) : QColor(64, 64, 64);
+    if (selected)
+        p.fillRect(0, 0, 16, 16, QColor(255, 214, 64));
+    if (inner) {
+        p.fillRect(1, 2, 14, 12, selected ? QColor(200, 225, 255) : QColor(255, 255, 255));
+        p.setPen(ink);
+        p.drawRect(1, 2, 13, 11);
+        for (int k = 1; k < 3; ++k) {
+            p.drawLine(1 + 13 * k / 3, 2, 1 + 13 * k / 3, 13);
+            p.drawLine(1, 2 + 11 * k / 3, 14, 2 + 11 * k / 3);
+        }
+        p.fillRect(2, 3, 12, 3, selected ? QColor(64, 112, 224) : QColor(160, 176, 208)); // the heading row
+    } else {
+        p.fillRect(3, 4, 10, 8, selected ? QColor(200, 225, 255) : QColor(255, 255, 255));
+        p.setPen(ink);
+        p.drawRect(3, 4, 9, 7);
+        p.fillRect(6, 7, 4, 2, selected ? QColor(192, 0, 0) : QColor(0, 96, 0)); // the value
+    }
+    return img;
+}
+
+// The node picture icon: its plain picture, and the highlighted one while the node is selected.
+const QIcon &nodeIcon(bool inner)
+{
+    static const QIcon icons[2] = {
+        [] {
+            QIcon i;
+            i.addPixmap(QPixmap::fromImage(TBImageListVisuTable()[1]), QIcon::Normal);
+            i.addPixmap(QPixmap::fromImage(TBImageListVisuTable()[3]), QIcon::Selected);
+            return i;
+        }(),
+        [] {
+            QIcon i;
+            i.addPixmap(QPixmap::fromImage(TBImageListVisuTable()[0]), QIcon::Normal);
+            i.addPixmap(QPixmap::fromImage(TBImageListVisuTable()[2]), QIcon::Selected);
+            return i;
+        }()};
+    return icons[inner ? 1 : 0];
+}
+
+// A tree node whose picture follows what it stands for: the root and the nodes with
+// sub-elements show the inner picture, the others the leaf picture, whatever was added,
+// deleted or swapped since.
+class TVisuTableNode : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DecorationRole && column == 0)
+            return nodeIcon(!parent() || childCount() > 0);
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+// One cell of a shape picture, at (x, y), w x h, with a border.
+void shapeCell(QPainter &p, QPointF at, double w, double h, const QColor &fill)
+{
+    p.setBrush(fill);
+    p.drawRect(QRectF(at.x(), at.y(), w, h));
+}
+
+// The front face grid and the two visible side faces of a cube of n x n x n cells, its
+// front top-left corner at o, cells of c pixels, depth shown by a shift of (d, -d) per cell.
+void drawCube(QPainter &p, QPointF o, int n, double c, double d, const QColor &front, const QColor &top,
+              const QColor &side)
+{
+    for (int k = n - 1; k >= 0; --k) // the top face, from the back
+        for (int i = 0; i < n; ++i) {
+            const QPointF a = o + QPointF(i * c + (k + 1) * d, -(k + 1) * d);
+            const QPointF poly[4] = {a, a + QPointF(c, 0), a + QPointF(c - d, d), a + QPointF(-d, d)};
+            p.setBrush(top);
+            p.drawPolygon(poly, 4);
+        }
+    for (int k = n - 1; k >= 0; --k) // the right face
+        for (int j = 0; j < n; ++j) {
+            const QPointF a = o + QPointF(n * c + k * d, j * c - k * d);
+            const QPointF poly[4] = {a, a + QPointF(d, -d), a + QPointF(d, c - d), a + QPointF(0, c)};
+            p.setBrush(side);
+            p.drawPolygon(poly, 4);
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            shapeCell(p, o + QPointF(i * c, j * c), c, c, front);
+}
+
+} // namespace
+
+const std::array<QImage, 4> &TBImageListVisuTable()
+{
+    static const std::array<QImage, 4> pictures = {nodePicture(true, false), nodePicture(false, false),
+                                                   nodePicture(true, true), nodePicture(false, true)};
+    return pictures;
+}
+
+QImage TableShapePicture(int page)
+{
+    QImage img(88, 72, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 255));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 96), 1));
+    const QColor cell(176, 208, 255), top(214, 232, 255), side(128, 168, 232);
+    switch (std::clamp(page, 0, 3)) {
+    case 0: // a row of cells
+        for (int i = 0; i < 6; ++i)
+            shapeCell(p, QPointF(8.5 + 12 * i, 30.5), 12, 12, cell);
+        break;
+    case 1: // a grid of rows and columns
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                shapeCell(p, QPointF(20.5 + 12 * i, 12.5 + 12 * j), 12, 12, cell);
+        break;
+    case 2: // a cube of cells
+        drawCube(p, QPointF(18.5, 26.5), 3, 12, 6, cell, top, side);
+        break;
+    default: { // two cubes joined at their corners: a cube of cubes
+        drawCube(p, QPointF(40.5, 14.5), 2, 10, 5, cell, top, side);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 96), 1, Qt::DashLine));
+        for (const QPointF c : {QPointF(0, 0), QPointF(20, 0), QPointF(0, 20), QPointF(20, 20)})
+            p.drawLine(QPointF(8.5, 38.5) + c, QPointF(40.5, 14.5) + c);
+        p.setPen(QPen(QColor(0, 0, 96), 1));
+        drawCube(p, QPointF(8.5, 38.5), 2, 10, 5, cell, top, side);
+        break;
+    }
+    }
+    return img;
+}
+
+namespace {
 
 void expandSubtree(QTreeWidgetItem *node)
 {
@@ -200,6 +341,12 @@ TFTableTypeChoice::TFTableTypeChoice(QWidget *owner) : TModalForm(owner)
         connect(edit, &QLineEdit::editingFinished, this, [this, page] { EditDimExit(page); });
         grid->addWidget(edit, row, 1);
         grid->setRowStretch(row + 1, 1);
+        auto *shape = new QLabel(sheet);
+        shape->setObjectName(QStringLiteral("ImageShape%1Dim").arg(page + 1));
+        shape->setPixmap(QPixmap::fromImage(TableShapePicture(page)));
+        shape->setAlignment(Qt::AlignCenter);
+        grid->addWidget(shape, 0, 2, row + 1, 1);
+        ShapeImages[std::size_t(page)] = shape;
         ValueEdits[std::size_t(page)] = edit;
         PageControl1->addTab(sheet, captions[page]);
     }
@@ -419,6 +566,7 @@ TFVisuTable::TFVisuTable(QWidget *owner) : TModalForm(owner)
     TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setUniformRowHeights(true);
+    TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setToolTip(QStringLiteral("sélectionner un élément pour pouvoir le modifier"));
     TreeView1->hide();
     TreeView1->viewport()->installEventFilter(this);
@@ -578,7 +726,7 @@ int TFVisuTable::AddSubtree(QTreeWidgetItem *node, const TDynVarArray &element, 
     for (int i = 0; i < int(children.size()); ++i) {
         const TDynVarArray &child = *children[std::size_t(i)];
         const QString p = childPrefix(prefix, top, i);
-        auto *item = new QTreeWidgetItem(node);
+        auto *item = new TVisuTableNode(node);
         ++added;
         if (child.Count() > 0) {
             item->setText(0, p);
@@ -605,7 +753,7 @@ void TFVisuTable::BuildTree()
     int leaves = 0;
     if (EditedTable) {
         // The nodes are made before the tree gets them: one insertion into the view.
-        auto *root = new QTreeWidgetItem(QStringList{TableName});
+        auto *root = new TVisuTableNode(QStringList{TableName});
         RootNode = root;
         NodeCount = 1 + AddSubtree(root, *EditedTable, NamePrefix(), progress ? &leaves : nullptr);
         TreeView1->addTopLevelItem(root);
@@ -836,7 +984,7 @@ void TFVisuTable::TBItemNouveauClick(bool subElement)
     const QString prefix = parentNode == RootNode ? NamePrefix() : labelPrefix(parentNode->text(0));
     if (wasLeaf)
         parentNode->setText(0, prefix); // an inner node from now on; its value stays in the table
-    auto *item = new QTreeWidgetItem(parentNode);
+    auto *item = new TVisuTableNode(parentNode);
     item->setText(0, leafLabel(childPrefix(prefix, parentNode == RootNode, parent->Count() - 1), value));
     ++NodeCount;
     if (!parentNode->isExpanded()) {

@@ -3,6 +3,7 @@
 // one to four dimensions whose elements all hold one value, and "Visualisation/modification
 // d'un tableau" shows a table as a tree of its elements, where values are changed, elements
 // added, deleted and swapped by dragging one onto another.
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QTreeWidget>
@@ -27,6 +28,13 @@ class QToolButton;
 
 namespace jorvane {
 
+// The node pictures of the table tree (16 x 16): 0 inner node, 1 leaf, 2 inner node selected,
+// 3 leaf selected.
+const std::array<QImage, 4> &TBImageListVisuTable();
+// The picture of the table shape of each page of the new-table dialog: 0 vector, 1 matrix,
+// 2 cubic table, 3 hyper cube.
+QImage TableShapePicture(int page);
+
 // ---------------------------------------------------------------- a new table of a standard type
 
 class TFTableTypeChoice : public TModalForm {
@@ -45,6 +53,7 @@ public:
     std::array<QWidget *, 4> TabSheets{};
     std::array<std::vector<QComboBox *>, 4> SizeBoxes; // ComboBox1DimNB1 ... ComboBox4DimNB4
     std::array<QLineEdit *, 4> ValueEdits{};          // Edit1Dim ... Edit4Dim
+    std::array<QLabel *, 4> ShapeImages{};            // the table-shape picture of each page
     QPushButton *ButtonOk = nullptr, *ButtonCancel = nullptr;
 
     // The sizes each page starts with.

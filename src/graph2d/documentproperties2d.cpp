@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolBar>
@@ -93,6 +96,54 @@ QString DocumentSizeText(qint64 bytes)
     return size + QStringLiteral(" (") + FormatInteger(bytes) + QStringLiteral(" octets)");
 }
 
+QImage PropertiesPicture(int which)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QColor ink(32, 32, 32), paper(255, 255, 255);
+    switch (which) {
+    case 0: // the title: a page with a blue heading band
+        p.fillRect(3, 1, 10, 14, paper);
+        p.setPen(ink);
+        p.drawRect(3, 1, 9, 13);
+        p.fillRect(4, 2, 8, 3, QColor(0, 64, 192));
+        for (int y : {7, 9, 11})
+            p.drawLine(5, y, 10, y);
+        break;
+    case 1: // the author: head and shoulders
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(232, 176, 128));
+        p.drawEllipse(QRectF(5, 1.5, 6, 6));
+        p.setBrush(QColor(0, 128, 64));
+        p.drawChord(QRectF(1.5, 8.5, 13, 13), 0, 180 * 16);
+        break;
+    case 2: { // the comments: a speech bubble with lines of text
+        p.setPen(ink);
+        p.setBrush(QColor(255, 255, 192));
+        p.drawRect(1, 2, 13, 9);
+        const QPoint tail[3] = {{4, 11}, {4, 14}, {7, 11}};
+        p.drawPolygon(tail, 3);
+        p.setPen(QColor(192, 128, 0));
+        for (int y : {5, 8})
+            p.drawLine(3, y, 12, y);
+        break;
+    }
+    default: // "évaluer": a ruler measuring a disk
+        p.setPen(ink);
+        p.setBrush(QColor(128, 128, 160));
+        p.drawRect(2, 1, 11, 7);
+        p.fillRect(5, 2, 6, 3, QColor(224, 224, 240));
+        p.setBrush(QColor(240, 200, 64));
+        p.drawRect(0, 10, 15, 5);
+        for (int x = 2; x < 15; x += 3)
+            p.drawLine(x, 10, x, x % 2 ? 12 : 13);
+        break;
+    }
+    return img;
+}
+
 TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
 {
     setObjectName(QStringLiteral("FProperties"));
@@ -107,7 +158,9 @@ TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
     LabelSizeN = label(this, "LabelSizeN", QString(), true);
     TBToolbar1 = new QToolBar(this);
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
-    TBItemComputeSize = TBToolbar1->addAction(QStringLiteral("évaluer"));
+    TBToolbar1->setIconSize(QSize(16, 16));
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    TBItemComputeSize = TBToolbar1->addAction(QIcon(QPixmap::fromImage(PropertiesPicture(3))), QStringLiteral("évaluer"));
     TBItemComputeSize->setObjectName(QStringLiteral("TBItemComputeSize"));
     TBItemExit = new QAction(this);
     TBItemExit->setObjectName(QStringLiteral("TBItemExit"));
@@ -122,20 +175,34 @@ TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
     sizeRow->addWidget(TBToolbar1);
     grid->addLayout(sizeRow, 1, 1);
     // The labels' accelerators take the keyboard to their edits.
+    // Each field's label follows its picture.
+    const auto withPicture = [this, grid](QLabel *text, int row, int which, Qt::Alignment align) {
+        auto *picture = new QLabel(this);
+        picture->setPixmap(QPixmap::fromImage(PropertiesPicture(which)));
+        auto *cell = new QHBoxLayout;
+        cell->setSpacing(4);
+        cell->addWidget(picture);
+        cell->addWidget(text, 1);
+        grid->addLayout(cell, row, 0, align);
+        return picture;
+    };
     QLabel *titre = label(this, "LabelTitre", caption(QStringLiteral("&Titre")));
-    grid->addWidget(titre, 2, 0);
+    ImageTitre = withPicture(titre, 2, 0, {});
+    ImageTitre->setObjectName(QStringLiteral("ImageTitre"));
     EditTitre = new QLineEdit(this);
     EditTitre->setObjectName(QStringLiteral("EditTitre"));
     titre->setBuddy(EditTitre);
     grid->addWidget(EditTitre, 2, 1);
     QLabel *auteur = label(this, "LabelAuteur", caption(QStringLiteral("&Auteur")));
-    grid->addWidget(auteur, 3, 0);
+    ImageAuteur = withPicture(auteur, 3, 1, {});
+    ImageAuteur->setObjectName(QStringLiteral("ImageAuteur"));
     EditAuteur = new QLineEdit(this);
     EditAuteur->setObjectName(QStringLiteral("EditAuteur"));
     auteur->setBuddy(EditAuteur);
     grid->addWidget(EditAuteur, 3, 1);
     QLabel *comments = label(this, "LabelComments", caption(QStringLiteral("&Commentaires")));
-    grid->addWidget(comments, 4, 0, Qt::AlignTop);
+    ImageComments = withPicture(comments, 4, 2, Qt::AlignTop);
+    ImageComments->setObjectName(QStringLiteral("ImageComments"));
     MemoComments = new QPlainTextEdit(this);
     MemoComments->setObjectName(QStringLiteral("MemoComments"));
     comments->setBuddy(MemoComments);

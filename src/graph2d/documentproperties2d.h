@@ -1,6 +1,7 @@
 #pragma once
 // "Propriétés" of the document: its file, size, counts and summary, opened from the calculator
 // and the 2D windows.
+#include <QImage>
 #include <QString>
 
 #include "controls/modalform.h"
@@ -21,6 +22,10 @@ struct TStoredOperatorCounts {
 };
 TStoredOperatorCounts CountStoredOperators();
 
+// The small pictures of the dialog (16 x 16): 0 the title, 1 the author, 2 the comments,
+// 3 the "évaluer" item.
+QImage PropertiesPicture(int which);
+
 // "n octets" / "k ko" ... then " (n octets)".
 QString DocumentSizeText(qint64 bytes);
 
@@ -39,6 +44,7 @@ public:
     QToolBar *TBToolbar1 = nullptr;
     QAction *TBItemComputeSize = nullptr, *TBItemExit = nullptr, *cmdExit = nullptr;
     QLineEdit *EditTitre = nullptr, *EditAuteur = nullptr;
+    QLabel *ImageTitre = nullptr, *ImageAuteur = nullptr, *ImageComments = nullptr; // beside the fields
     QPlainTextEdit *MemoComments = nullptr;
     QLabel *LabelJorvaneEntreesN = nullptr, *LabelFonctionsMemoriseesN = nullptr,
            *LabelConstantesMemoriseesN = nullptr, *LabelTableauxMemorisesN = nullptr;

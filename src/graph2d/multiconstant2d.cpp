@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,6 +125,32 @@ bool TStepButtons::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- the form
 
+QImage ImageDelta()
+{
+    // Drawn on a plain ground; the colour of the bottom-left pixel is then made transparent.
+    QImage img(12, 12, QImage::Format_ARGB32);
+    const QColor ground(255, 0, 255);
+    img.fill(ground);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0));
+        const QPointF outer[3] = {{6, 0.5}, {11.5, 11}, {0.5, 11}};
+        p.drawPolygon(outer, 3);
+        p.setBrush(ground);
+        const QPointF inner[3] = {{6, 4}, {8.8, 9}, {3.2, 9}};
+        p.drawPolygon(inner, 3);
+    }
+    const QRgb transparent = img.pixel(0, img.height() - 1);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return img;
+}
+
 TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalForm(owner)
 {
     setObjectName(QStringLiteral("FModifyMultiConstanteBox"));
@@ -153,9 +182,18 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
     TBSubmenuItemInc = new QMenu(QStringLiteral("incrément"), this);
     TBSubmenuItemInc->setObjectName(QStringLiteral("TBSubmenuItemInc"));
     auto *incAction = new QWidgetAction(TBSubmenuItemInc);
-    TBEditItemInc = new QLineEdit;
+    auto *incItem = new QWidget;
+    auto *incLayout = new QHBoxLayout(incItem);
+    incLayout->setContentsMargins(4, 2, 4, 2);
+    incLayout->setSpacing(4);
+    TBImageItemInc = new QLabel(incItem);
+    TBImageItemInc->setObjectName(QStringLiteral("TBImageItemInc"));
+    TBImageItemInc->setPixmap(QPixmap::fromImage(ImageDelta()));
+    TBEditItemInc = new QLineEdit(incItem);
     TBEditItemInc->setObjectName(QStringLiteral("TBEditItemInc"));
-    incAction->setDefaultWidget(TBEditItemInc);
+    incLayout->addWidget(TBImageItemInc);
+    incLayout->addWidget(TBEditItemInc, 1);
+    incAction->setDefaultWidget(incItem);
     TBSubmenuItemInc->addAction(incAction);
     connect(TBEditItemInc, &QLineEdit::returnPressed, this, [this] {
         if (TBEditItemIncAcceptText(TBEditItemInc->text()))

@@ -4,6 +4,7 @@
 // up/down buttons. Every change is written at once into the constants and the function's
 // tokens, and the graph follows a few milliseconds later while the dialog stays open; the
 // window that opened it keeps or undoes the values when it closes.
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ class TFGraphiques;
 // The step a value moves by on one press of an arrow: a tenth of the leading power of ten of
 // each part (0.1 for zero).
 TComplexData StepIncrement(TComplexData v);
+// The small "Δ" picture of the increment editor (12 x 12, its ground transparent).
+QImage ImageDelta();
 
 // Two small stacked buttons beside an edit; a right press asks for the increment editor.
 class TStepButtons : public QWidget {
@@ -84,6 +87,7 @@ public:
     QWidget *Panel1 = nullptr;
     QMenu *TBSubmenuItemInc = nullptr;
     QLineEdit *TBEditItemInc = nullptr;
+    QLabel *TBImageItemInc = nullptr; // the "Δ" beside the increment edit
     QTimer *Timer1 = nullptr;
 
     void FormShow();

@@ -31,6 +31,7 @@
 #include "graph2d/eventhook2d.h"
 #include "language/cfcomposite.h"
 #include "language/operatormemory.h"
+#include "platform/programicon.h"
 #include "settings/registrystore.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -411,6 +412,7 @@ TFSaveTab::TFSaveTab(TFGraphiques &owner) : TModalForm(&owner), Graphiques(&owne
 {
     setObjectName(QStringLiteral("FSaveTab"));
     setWindowTitle(QStringLiteral("Enregistrement de fonctions sous forme tabulée"));
+    setWindowIcon(ProgramIcon());
     functions_ = TabFunctionsOf(owner);
     for (const TTabFunction &f : functions_)
         FunctionNatures.push_back(f.Param);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -465,6 +467,82 @@ TEST_F(TableEditorTest, DraggingOneElementOntoAnotherSwapsThem)
     drag(*g, node(*g, QStringLiteral("M[1,1]=4")), node(*g, QStringLiteral("M[1]")));
     EXPECT_TRUE(g->EditedTable->Equals(&before));
     EXPECT_EQ(labels(*g), (QStringList{"M", "M[0]", "M[0,0]=1", "M[0,1]=2", "M[1]", "M[1,0]=3", "M[1,1]=4"}));
+}
+
+// Whether a colour appears in a rectangle of a picture.
+bool hasColour(const QImage &img, QRect r, QColor c)
+{
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixelColor(x, y).rgb() == c.rgb() && img.pixelColor(x, y).alpha() == 255)
+                return true;
+    return false;
+}
+
+TEST_F(TableEditorTest, NodeAndShapePicturesAreDrawn)
+{
+    // Four node pictures of 16 x 16, none blank, no two alike.
+    const auto &pics = TBImageListVisuTable();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(pics[i].size(), QSize(16, 16)) << i;
+        QSet<QRgb> colours;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(pics[i].pixel(x, y)) == 255)
+                    colours.insert(pics[i].pixel(x, y));
+        EXPECT_GE(colours.size(), 3) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(pics[i], pics[j]) << i << " " << j;
+    }
+
+    // In the tree, read from the screen: the root (selected) and the rows show the inner
+    // picture, the leaves the leaf picture; a clicked leaf turns to the selected leaf picture.
+    const QColor innerHeading(160, 176, 208), innerHeadingSelected(64, 112, 224), leafValue(0, 96, 0),
+        leafValueSelected(192, 0, 0);
+    auto f = open(matrix({{1, 2}, {3, 4}}), QStringLiteral("M"));
+    const auto row = [&](const QString &label) {
+        QRect r = f->TreeView1->visualItemRect(node(*f, label));
+        r.setLeft(0);
+        return r;
+    };
+    QImage shot = f->TreeView1->viewport()->grab().toImage();
+    EXPECT_TRUE(hasColour(shot, row("M"), innerHeadingSelected));
+    EXPECT_TRUE(hasColour(shot, row("M[0]"), innerHeading));
+    EXPECT_FALSE(hasColour(shot, row("M[0]"), leafValue));
+    EXPECT_TRUE(hasColour(shot, row("M[1,0]=3"), leafValue));
+    EXPECT_FALSE(hasColour(shot, row("M[1,0]=3"), innerHeading));
+    click(*f, node(*f, QStringLiteral("M[1,0]=3")));
+    shot = f->TreeView1->viewport()->grab().toImage();
+    EXPECT_TRUE(hasColour(shot, row("M[1,0]=3"), leafValueSelected));
+    EXPECT_TRUE(hasColour(shot, row("M"), innerHeading));
+    EXPECT_TRUE(hasColour(shot, row("M[1,1]=4"), leafValue));
+
+    // Each page of the new-table dialog shows its own shape: a row of cells for the vector, a
+    // grid for the matrix, a cube and a cube of cubes.
+    TFTableTypeChoice choice;
+    const QColor white(255, 255, 255), cell(176, 208, 255);
+    std::vector<QImage> shapes;
+    for (int page = 0; page < 4; ++page) {
+        QLabel *label = choice.ShapeImages[std::size_t(page)];
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->parentWidget(), choice.TabSheets[std::size_t(page)]);
+        const QImage img = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(img.size(), QSize(88, 72));
+        EXPECT_TRUE(hasColour(img, img.rect(), cell)) << page;
+        for (const QImage &other : shapes)
+            EXPECT_NE(img, other) << page;
+        shapes.push_back(img);
+    }
+    // Vector: cells across one band only; matrix: cells in four rows.
+    EXPECT_EQ(shapes[0].pixelColor(14, 36), cell);
+    EXPECT_EQ(shapes[0].pixelColor(74, 36), cell);
+    EXPECT_EQ(shapes[0].pixelColor(44, 18), white);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(shapes[1].pixelColor(26 + 36, 18 + 12 * j), cell) << j;
+    // Cube and hyper cube: a front face and shaded sides.
+    for (int page : {2, 3})
+        EXPECT_TRUE(hasColour(shapes[std::size_t(page)], shapes[std::size_t(page)].rect(), QColor(128, 168, 232)));
 }
 
 TEST_F(TableEditorTest, LargeTablesOpenWithOnlyTheRootExpanded)

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QSet>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -68,6 +71,58 @@ TEST_F(DocumentPropertiesTest, AnUntitledWorkHasNoFolderAndOffersToMeasure)
     EXPECT_FALSE(f->LabelSizeN->isVisibleTo(f.get()));
     EXPECT_TRUE(f->TBToolbar1->isVisibleTo(f.get()));
     EXPECT_EQ(f->TBItemComputeSize->text(), QStringLiteral("évaluer"));
+}
+
+TEST_F(DocumentPropertiesTest, PicturesBesideTheFieldsAndOnTheMeasureItem)
+{
+    // Four distinct 16 x 16 pictures, none blank.
+    QImage pics[4];
+    for (int i = 0; i < 4; ++i) {
+        pics[i] = PropertiesPicture(i);
+        ASSERT_EQ(pics[i].size(), QSize(16, 16)) << i;
+        QSet<QRgb> colours;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (qAlpha(pics[i].pixel(x, y)) == 255)
+                    colours.insert(pics[i].pixel(x, y));
+        EXPECT_GE(colours.size(), 3) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(pics[i], pics[j]) << i << " " << j;
+    }
+    auto f = form();
+    f->show();
+    QCoreApplication::processEvents();
+    // Each picture stands left of its label, on the label's line, and the form shows it.
+    const QImage shot = f->grab().toImage();
+    const struct {
+        QLabel *picture;
+        const char *label;
+        int which;
+        QPoint ink; // a pixel well inside one of the picture's filled parts
+    } fields[] = {{f->ImageTitre, "LabelTitre", 0, {8, 3}},
+                  {f->ImageAuteur, "LabelAuteur", 1, {8, 12}},
+                  {f->ImageComments, "LabelComments", 2, {8, 8}}};
+    for (const auto &c : fields) {
+        ASSERT_NE(c.picture, nullptr) << c.label;
+        auto *text = f->findChild<QLabel *>(QString::fromLatin1(c.label));
+        ASSERT_NE(text, nullptr) << c.label;
+        EXPECT_EQ(c.picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), pics[c.which]) << c.label;
+        const QRect pr = c.picture->geometry(), tr = text->geometry();
+        EXPECT_LT(pr.right(), tr.left()) << c.label;
+        EXPECT_TRUE(pr.top() <= tr.bottom() && tr.top() <= pr.bottom()) << c.label;
+        // A pixel of the picture's own ink is on the form where the picture stands.
+        const QRect at(c.picture->mapTo(f.get(), QPoint(0, 0)), c.picture->size());
+        bool seen = false;
+        for (int y = at.top(); y <= at.bottom() && !seen; ++y)
+            for (int x = at.left(); x <= at.right() && !seen; ++x)
+                seen = shot.pixel(x, y) == pics[c.which].pixel(c.ink);
+        EXPECT_TRUE(seen) << c.label;
+    }
+    // "évaluer" shows its picture beside its caption.
+    EXPECT_EQ(f->TBItemComputeSize->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), pics[3]);
+    auto *button = qobject_cast<QToolButton *>(f->TBToolbar1->widgetForAction(f->TBItemComputeSize));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 TEST_F(DocumentPropertiesTest, SizeOfASavedDocumentAndWhatATitleChanges)

@@ -214,6 +214,28 @@ TEST_F(MultiConstantTest, IncrementsFollowTheValueAndCanBeSetPositive)
     EXPECT_EQ(constant(QStringLiteral("ka")), TComplexData(0, 0));
 }
 
+TEST_F(MultiConstantTest, TheIncrementEditorShowsADelta)
+{
+    // A 12 x 12 triangle on a transparent ground: a point at the top, a full base, hollow.
+    const QImage d = ImageDelta();
+    ASSERT_EQ(d.size(), QSize(12, 12));
+    const auto ink = [&](int x, int y) { return qAlpha(d.pixel(x, y)) == 255 && qGray(d.pixel(x, y)) < 64; };
+    const auto clear = [&](int x, int y) { return qAlpha(d.pixel(x, y)) == 0; };
+    EXPECT_TRUE(clear(0, 11));
+    EXPECT_TRUE(clear(0, 0));
+    EXPECT_TRUE(clear(11, 0));
+    EXPECT_TRUE(ink(5, 1) || ink(6, 1));
+    EXPECT_FALSE(ink(2, 1) || ink(9, 1));
+    for (int x = 1; x <= 10; ++x)
+        EXPECT_TRUE(ink(x, 10)) << x;
+    EXPECT_TRUE(clear(5, 7) || clear(6, 7)); // the hollow middle
+    // It stands beside the increment edit in the "incrément" item.
+    TFModifyMultiConstanteBox box(nullptr);
+    ASSERT_NE(box.TBImageItemInc, nullptr);
+    EXPECT_EQ(box.TBImageItemInc->parentWidget(), box.TBEditItemInc->parentWidget());
+    EXPECT_EQ(box.TBImageItemInc->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), d);
+}
+
 TEST_F(MultiConstantTest, ArgumentsThatAreNoNumberAreShownGreyAndDisabled)
 {
     memorise(QStringLiteral("kd(x;y)=x*y"));

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -508,6 +510,27 @@ TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)
     EXPECT_EQ(numbers(lines[1])[0], 0.0);
     EXPECT_EQ(numbers(lines[n])[0], 6.0);
     EXPECT_NEAR(numbers(lines[n])[3], std::sin(6.0), 1e-13);
+}
+
+TEST_F(ValueTablesTest, TheExportDialogCarriesTheProgramIcon)
+{
+    TTabSaveOptions o;
+    auto d = dialog(o);
+    const QIcon icon = d->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage small = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (qAlpha(small.pixel(x, y)) > 0)
+                colours.insert(small.pixel(x, y));
+    EXPECT_GE(colours.size(), 3);
+    // The very picture built into the program.
+    const QImage built(QStringLiteral(":/jorvane/jorvane.png"));
+    ASSERT_FALSE(built.isNull());
+    EXPECT_EQ(icon.pixmap(built.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              built.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ValueTablesTest, WithoutFunctionsNothingCanBeSaved)
