@@ -151,6 +151,30 @@ QImage CannotWriteFilePicture(TColor background)
     return picture;
 }
 
+QImage CannotReadFilePicture(TColor background)
+{
+    // A sheet with a blue question mark, on a background the flood fill recolours.
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 255));
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(6, 2, 19, 27);
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    for (int y = 6; y <= 10; y += 4)
+        p.drawLine(9, y, 22, y);
+    p.setPen(QPen(QColor(0, 0, 200), 3, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRect(11, 12, 10, 8), 180 * 16, -270 * 16);
+    p.drawLine(16, 20, 16, 23);
+    p.drawLine(16, 26, 16, 28);
+    p.end();
+    QImage brush(1, 1, QImage::Format_RGB32);
+    brush.fill(QColorOf(background));
+    ExtFloodFill(picture, TPoint{0, 0}, brush, TPoint{0, 0});
+    return picture;
+}
+
 void ShowCannotWritePicture(const QString &fileName, TColor windowColor)
 {
     ShowPictureMessage(QStringLiteral("%1 %2").arg(QStringLiteral("Le fichier"), fileName)

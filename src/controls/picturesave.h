@@ -73,5 +73,8 @@ TPictureWrite WritePictureOfType(QWidget *owner, const QImage &picture, QString 
 void ShowCannotWritePicture(const QString &fileName, TColor windowColor);
 // The picture of that message, its background in the given colour.
 QImage CannotWriteFilePicture(TColor background);
+// The picture of the message for a picture file that cannot be read: a sheet with a question
+// mark, its background in the given colour.
+QImage CannotReadFilePicture(TColor background);
 
 } // namespace jorvane

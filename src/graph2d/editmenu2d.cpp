@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -27,6 +28,8 @@
 #include "common/dialogs.h"
 #include "common/pictures.h"
 #include "controls/entryrichedit.h"
+#include "controls/picturesave.h"
+#include "platform/messagedialog.h"
 #include "controls/recentfilelist.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
@@ -922,10 +925,12 @@ void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &fai
     picture = QImage();
     if (TRecentFileList *list = recentPictures())
         list->Remove(path);
-    dialogs().ShowMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
-                              QStringLiteral("ne peut être ouvert.") + QStringLiteral("\r\r") +
-                              QStringLiteral("Le fichier est endommagé ou n'a pas un format d'image reconnu."),
-                          QStringLiteral("Chargement de l'image impossible!"));
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    ShowPictureMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
+                           QStringLiteral("ne peut être ouvert.") + QStringLiteral("\r\r") +
+                           QStringLiteral("Le fichier est endommagé ou n'a pas un format d'image reconnu."),
+                       QStringLiteral("Chargement de l'image impossible!"), TMsgDlgType::mtCustom, mbOK,
+                       QPixmap::fromImage(CannotReadFilePicture(RGBColor(window.red(), window.green(), window.blue()))));
     failed = true;
 }
 

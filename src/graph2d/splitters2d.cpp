@@ -4,8 +4,11 @@
 #include "graph2d/splitters2d.h"
 #include "graph2d/tfgraphiques.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -123,6 +126,52 @@ void TFGraphiques::buildSplitters()
     SplitterViewCreate();
 }
 
+void TFGraphiques::buildEditorRow(QVBoxLayout *bottom, QWidget *entryPanel)
+{
+    // The editor with its status bars at the left; the splitter and the panel holding the
+    // entry buttons at the right. The editor takes what the row has beyond that panel.
+    auto *row = new QWidget(PanelBas);
+    row->setObjectName(QStringLiteral("PanelBasRow"));
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    auto *editorColumn = new QWidget(row);
+    auto *columnLayout = new QVBoxLayout(editorColumn);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    entryPanel->setParent(editorColumn);
+    entryPanel->setMinimumWidth(PanelRichEditFonctionMinWidth);
+    columnLayout->addWidget(entryPanel);
+    columnLayout->addWidget(buildEntryStatusRow(editorColumn));
+    columnLayout->addStretch(1);
+    rowLayout->addWidget(editorColumn, 1);
+
+    MySplitterBas = new TMySplitter(row);
+    MySplitterBas->setObjectName(QStringLiteral("MySplitterBas"));
+    MySplitterBas->SetAlign(TMySplitter::alRight);
+    MySplitterBas->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    MySplitterBas->AutoActive = false;
+    MySplitterBas->MinSize = 1;
+    MySplitterBas->OnEndMoving = [this] { MySplitterBasEndMoving(MySplitterBas); };
+    rowLayout->addWidget(MySplitterBas);
+
+    PanelBasDroit = new QWidget(row);
+    PanelBasDroit->setObjectName(QStringLiteral("PanelBasDroit"));
+    PanelBasDroit->setFixedWidth(PanelBasDroitStartWidth);
+    auto *right = new QVBoxLayout(PanelBasDroit);
+    right->setContentsMargins(2, 0, 2, 0);
+    right->setSpacing(2);
+    for (QPushButton *b : {ButtonOk, effacerentrees, cmdRichEditFonctionRaz}) {
+        b->setParent(PanelBasDroit);
+        b->setFixedHeight(24);
+        b->setMinimumWidth(0);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        right->addWidget(b);
+    }
+    right->addStretch(1);
+    rowLayout->addWidget(PanelBasDroit);
+    bottom->addWidget(row, 1);
+}
+
 void TFGraphiques::SplitterViewCreate()
 {
     if (!MySplitterView)
@@ -201,11 +250,13 @@ void TFGraphiques::MySplitterBasEndMoving(TMySplitter *sender)
     QWidget *editor = RichEditFonction->parentWidget();
     if (d == 0 || !editor)
         return;
-    const int w = SplitBas(editor->width(), minimumWidthOf(editor), PanelBasDroit->width(),
-                           minimumWidthOf(PanelBasDroit), d);
+    const int w = SplitBas(editor->width(), std::max(PanelRichEditFonctionMinWidth, minimumWidthOf(editor)),
+                           PanelBasDroit->width(), PanelBasDroitMinWidth, d);
     PanelBasDroit->setFixedWidth(w);
+    // The row lays itself out again at once: the splitter stays against the panel's left edge.
+    if (QWidget *row = PanelBasDroit->parentWidget(); row && row->layout())
+        row->layout()->activate();
     update();
-    MySplitterBas->move(PanelBasDroit->x() - 1, MySplitterBas->y());
 }
 
 } // namespace jorvane

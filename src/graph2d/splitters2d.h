@@ -8,6 +8,11 @@ namespace jorvane {
 
 // The bottom panel keeps at least this height for the editor.
 inline constexpr int PanelBasFloor = 105;
+// The smallest widths of the editor's panel and of the panel at its right, and the width the
+// panel at the right starts with.
+inline constexpr int PanelRichEditFonctionMinWidth = 130;
+inline constexpr int PanelBasDroitMinWidth = 80;
+inline constexpr int PanelBasDroitStartWidth = 90;
 
 struct TSplitHeights {
     int Haut = 0;        // the graph panel

@@ -358,13 +358,7 @@ void TFGraphiques::buildControls()
     cmdRichEditFonctionRaz->setObjectName(QStringLiteral("cmdRichEditFonctionRaz"));
     entryLayout->addWidget(LabelEntrezVotreFonction);
     entryLayout->addWidget(RichEditFonction, 1);
-    entryLayout->addWidget(ButtonOk);
-    entryLayout->addWidget(effacerentrees);
-    entryLayout->addWidget(cmdRichEditFonctionRaz);
-    layout->addWidget(entryPanel);
-
-    layout->addWidget(buildEntryStatusRow(central));
-    layout->addStretch(1);
+    buildEditorRow(layout, entryPanel);
 
     auto *graphPanel = new QWidget(PanelHaut);
     PanelGraphique = graphPanel;

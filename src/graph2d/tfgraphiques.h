@@ -37,6 +37,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTimer;
+class QVBoxLayout;
 class QToolBar;
 class QKeyEvent;
 class QMouseEvent;
@@ -1221,6 +1222,9 @@ public:
     void SplitterViewCreate();
     void MySplitterViewOnEndMoving(TMySplitter *sender);
     void MySplitterBasEndMoving(TMySplitter *sender);
+    // The editor row of the bottom panel: the editor with its status bars, the splitter and
+    // the panel at the right holding the entry buttons.
+    void buildEditorRow(QVBoxLayout *bottom, QWidget *entryPanel);
     // PanelHaut takes that height (kept within its minimum and what the editor's panel leaves),
     // the editor's panel the rest.
     void SetPanelHautHeight(int height);

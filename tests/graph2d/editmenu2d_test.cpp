@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include "drawing/textobject.h"
 #include "graph2dfixture.h"
 #include "language/cfcompositehost.h"
+#include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
 
@@ -687,13 +689,22 @@ TEST_F(EditMenu2DTest, ThePictureDialogRemembersTheLastExtensionInLowerCase)
     EXPECT_EQ(directories().lastUsedFile(FileKind::Pictures), good);
 
     answer = damaged;
-    dialogs.LastCaption.clear();
+    QStringList titles, texts;
+    bool pictured = false;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        titles << box.windowTitle();
+        texts << box.text();
+        pictured = !box.iconPixmap().isNull();
+        return int(QMessageBox::Ok);
+    });
     window->CreateBitMapObject(window->TBItemBitMapObjectFile);
+    setMessageBoxRunner(nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].DefaultExt, QStringLiteral("jpeg"));
     EXPECT_EQ(seen[1].FilterIndex, 3);
-    EXPECT_EQ(dialogs.LastCaption, QStringLiteral("Chargement de l'image impossible!"));
-    EXPECT_TRUE(dialogs.LastText.contains(damaged));
+    ASSERT_EQ(titles, QStringList{QStringLiteral("Chargement de l'image impossible!")});
+    EXPECT_TRUE(texts.front().contains(damaged));
+    EXPECT_TRUE(pictured);
     EXPECT_EQ(window->InsertToolCode, 0);
     EXPECT_EQ(window->PendingPicture, nullptr);
     EXPECT_FALSE(recent->Items().contains(damaged));

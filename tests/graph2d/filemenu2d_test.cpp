@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include "common/picturecodecs.h"
 #include "controls/entryview.h"
+#include "platform/messagedialog.h"
 #include "controls/mysplitter.h"
 #include "controls/recentfilelist.h"
 #include "documents/documentcommands.h"
@@ -339,11 +342,35 @@ TEST_F(FileMenu2DTest, APictureWaitsForAClickFromTheMenuAndLandsAtTheCornerFromT
     const int tool = window->InsertToolCode;
     const QString damaged = write(QStringLiteral("abime.gif"), "GIF89a");
     calculator.lists[2]->Add(damaged);
+    QStringList titles, texts;
+    QImage icon;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        titles << box.windowTitle();
+        texts << box.text();
+        icon = box.iconPixmap().toImage();
+        return int(QMessageBox::Ok);
+    });
     window->Open(damaged, window->TBItemOpen);
-    EXPECT_EQ(dialogs.LastCaption, QStringLiteral("Chargement de l'image impossible!"));
-    EXPECT_EQ(dialogs.LastText, QStringLiteral("Le fichier ") + damaged
-                                    + QStringLiteral("\rne peut être ouvert.\r\rLe fichier est endommagé ou n'a pas "
-                                                     "un format d'image reconnu."));
+    setMessageBoxRunner(nullptr);
+    ASSERT_EQ(titles, QStringList{QStringLiteral("Chargement de l'image impossible!")});
+    EXPECT_EQ(texts.front(), QStringLiteral("Le fichier ") + damaged
+                                 + QStringLiteral("\rne peut être ouvert.\r\rLe fichier est endommagé ou n'a pas "
+                                                  "un format d'image reconnu."));
+    // The message shows its own picture: on the window's colour, a question mark in blue and
+    // no red cross (that one is for a file that cannot be written).
+    ASSERT_FALSE(icon.isNull());
+    const QColor back = QApplication::palette().color(QPalette::Window);
+    EXPECT_EQ(QColor(icon.pixel(0, 0)).rgb(), back.rgb());
+    EXPECT_EQ(QColor(icon.pixel(icon.width() - 1, icon.height() - 1)).rgb(), back.rgb());
+    int blues = 0, reds = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor c(icon.pixel(x, y));
+            blues += c.blue() > 150 && c.red() < 80 && c.green() < 80;
+            reds += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(blues, 20);
+    EXPECT_EQ(reds, 0);
     EXPECT_EQ(window->InsertToolCode, tool);
     EXPECT_EQ(shapes.size(), 1u);
     EXPECT_EQ(calculator.lists[2]->Items(), QStringList{path});
@@ -536,6 +563,62 @@ TEST_F(FileMenu2DTest, DraggingTheViewSplitterUpPastTheViewMinimumTakesTheRestFr
     EXPECT_EQ(view->ToolWindowHeight(), 80);
     EXPECT_EQ(window->PanelBasHeight(), bas2);
     window->SpeedButtonOpenRichEditViewClick();
+    window->hide();
+}
+
+TEST_F(FileMenu2DTest, DraggingTheEditorSplitterSizesTheRightPanelAndKeepsTheEditorMinimum)
+{
+    window->resize(700, 900);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_NE(window->MySplitterBas, nullptr);
+    ASSERT_NE(window->PanelBasDroit, nullptr);
+    QWidget *editor = window->RichEditFonction->parentWidget();
+    QWidget *right = window->PanelBasDroit;
+    TMySplitter *s = window->MySplitterBas;
+    // The entry buttons live in the panel at the right, the splitter against its left edge.
+    for (QWidget *b : {static_cast<QWidget *>(window->ButtonOk), static_cast<QWidget *>(window->effacerentrees),
+                       static_cast<QWidget *>(window->cmdRichEditFonctionRaz)})
+        EXPECT_EQ(b->parentWidget(), right) << b->objectName().toStdString();
+    EXPECT_EQ(s->x() + s->width(), right->x());
+    const int w0 = right->width(), e0 = editor->width();
+    ASSERT_GE(w0, PanelBasDroitMinWidth);
+    ASSERT_GT(e0, PanelRichEditFonctionMinWidth + 60);
+
+    auto drag = [s](int dx) {
+        const QPoint from(3, 20), to(3 + dx, 20);
+        auto send = [s](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(s->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(s, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+    };
+    // Left by 50: the panel at the right takes them from the editor.
+    drag(-50);
+    EXPECT_EQ(s->NewSplit(), -50);
+    EXPECT_EQ(right->width(), w0 + 50);
+    EXPECT_EQ(editor->width(), e0 - 50);
+    EXPECT_EQ(s->x() + s->width(), right->x());
+    // A click without a move changes nothing.
+    drag(0);
+    EXPECT_EQ(right->width(), w0 + 50);
+    // Right by far more than the panel has: it stops at its minimum, the editor gets the rest.
+    drag(200);
+    EXPECT_EQ(right->width(), PanelBasDroitMinWidth);
+    EXPECT_EQ(editor->width(), e0 + w0 - PanelBasDroitMinWidth);
+    // Left by 100 more than the editor can give: the editor stops at its minimum.
+    const int e1 = editor->width();
+    drag(-(e1 - PanelRichEditFonctionMinWidth + 100));
+    EXPECT_EQ(right->width(), PanelBasDroitMinWidth + e1 - PanelRichEditFonctionMinWidth);
+    EXPECT_EQ(editor->width(), PanelRichEditFonctionMinWidth);
+    EXPECT_EQ(s->x() + s->width(), right->x());
+    // Once at its minimum, the editor gives nothing more.
+    drag(-30);
+    EXPECT_EQ(editor->width(), PanelRichEditFonctionMinWidth);
+    EXPECT_EQ(right->width(), PanelBasDroitMinWidth + e1 - PanelRichEditFonctionMinWidth);
     window->hide();
 }
 
