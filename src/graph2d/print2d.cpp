@@ -223,6 +223,28 @@ void TFGraphiques::buildPrintCommands()
         TBSubMenuItemFile->addAction(TBItemPrintGraph);
     }
     addAction(TBItemPrintGraph);
+    // The tool bar's twins: "C&onfigurer la page...", "aperçu", and "imprimer" whose drop-down
+    // holds the graph's printout (its default item) and the entries'.
+    if (TBToolbarStandardFGraphiques) {
+        QAction *pageSetup = item("TBItemConfigurePageToolBar", QStringLiteral("C&onfigurer la page..."));
+        if (ICalculatorLink2D *link = calculatorLink2D())
+            connect(pageSetup, &QAction::triggered, this, [link] { link->ConfigurePage(); });
+        auto *print = new QMenu(QStringLiteral("imprimer"), this);
+        print->setObjectName(QStringLiteral("cmdPrint"));
+        print->menuAction()->setObjectName(QStringLiteral("cmdPrint"));
+        QAction *printGraph = item("TBItemImprimerGraphiqueToolBar", QStringLiteral("I&mprimer le graphique..."));
+        connect(printGraph, &QAction::triggered, this, [this] { cmdPrint_Click(); });
+        print->addAction(printGraph);
+        print->setDefaultAction(printGraph);
+        if (TBItemPrintEntriesToolBar)
+            print->addAction(TBItemPrintEntriesToolBar);
+        connect(print->menuAction(), &QAction::triggered, this, [this] { cmdPrint_Click(); });
+        TBToolbarStandardFGraphiques->addSeparator();
+        TBToolbarStandardFGraphiques->addAction(TBItemSaveGraphAsPicture);
+        TBToolbarStandardFGraphiques->addAction(pageSetup);
+        TBToolbarStandardFGraphiques->addAction(TBItemApercu);
+        TBToolbarStandardFGraphiques->addAction(print->menuAction());
+    }
 }
 
 } // namespace jorvane

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "../support/pdfpages.h"
@@ -358,4 +359,18 @@ TEST_F(PrintPreview, StoppedComputationPrintsNothing)
             blank = sheet.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(blank) << "nothing printed";
     EXPECT_FALSE(window->Core.Plot.PrintAborted);
+}
+
+TEST_F(PrintPreview, ToolBarTwins)
+{
+    QToolBar *bar = window->TBToolbarStandardFGraphiques;
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (QAction *a : bar->actions())
+        names << a->objectName();
+    for (const char *name : {"TBItemSaveGraphAsPicture", "TBItemConfigurePageToolBar", "TBItemApercu", "cmdPrint"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    auto *print = window->findChild<QMenu *>(QStringLiteral("cmdPrint"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->defaultAction()->text(), QStringLiteral("I&mprimer le graphique..."));
 }
