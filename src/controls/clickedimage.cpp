@@ -368,15 +368,7 @@ void TMyClickedImage::leaveEvent(QEvent *event)
 
 // ---- TNewClickedImage ----
 
-TNewClickedImage::TNewClickedImage(QWidget *parent) : TMyImage(parent)
-{
-    m_pictures.OnChange = [this] { SetState(m_state); };
-}
-
-TNewClickedImage::~TNewClickedImage()
-{
-    ReleaseHintColor();
-}
+TNewClickedImage::TNewClickedImage(QWidget *parent) : TMyClickedImage(parent) {}
 
 void TNewClickedImage::SetColor(TColor c)
 {
@@ -405,22 +397,6 @@ void TNewClickedImage::SetBevelWidth(int w)
     }
 }
 
-void TNewClickedImage::SetDefaultPicture(const QImage &picture)
-{
-    m_normal = picture;
-    SetPicture(picture);
-}
-
-void TNewClickedImage::SetState(TPicState state)
-{
-    SetStateOf(this, m_normal, m_pictures, m_state, state);
-}
-
-void TNewClickedImage::Loaded()
-{
-    SetPicture(m_normal);
-}
-
 QRect TNewClickedImage::DestRect() const
 {
     if (m_bevelOuter == bvNone)
@@ -445,11 +421,6 @@ bool TNewClickedImage::CanAutoSize(int &newWidth, int &newHeight) const
     return true;
 }
 
-void TNewClickedImage::PictureChanged()
-{
-    TMyImage::PictureChanged();
-}
-
 void TNewClickedImage::PaintTo(QPainter &painter)
 {
     TMyImage::PaintTo(painter);
@@ -471,37 +442,6 @@ void TNewClickedImage::PaintTo(QPainter &painter)
         painter.fillRect(QRect(QPoint(l, b), QPoint(r, b)), bottom);
     }
     painter.restore();
-}
-
-void TNewClickedImage::Click()
-{
-    TMyImage::Click();
-    SetState(stClicked1);
-    if (m_state != stClicked1)
-        SetState(stDefault);
-}
-
-void TNewClickedImage::mousePressEvent(QMouseEvent *event)
-{
-    if (!HitTest(event->position().toPoint())) {
-        event->ignore();
-        return;
-    }
-    SetState(stClicked1);
-    Click();
-    TMyImage::mousePressEvent(event);
-}
-
-void TNewClickedImage::enterEvent(QEnterEvent *event)
-{
-    TMyImage::enterEvent(event);
-    PointerEntered(this);
-}
-
-void TNewClickedImage::leaveEvent(QEvent *event)
-{
-    TMyImage::leaveEvent(event);
-    PointerLeft(this);
 }
 
 } // namespace jorvane

@@ -160,12 +160,12 @@ private:
     TPicState m_state = stDefault;
 };
 
-// The image button with a 3D bevel of BevelWidth around its picture.
-class TNewClickedImage : public TMyImage, public TClickedImageBehaviour {
+// The image button with a 3D bevel of BevelWidth around its picture; its pointer hits the
+// picture shown (whatever its state), not only the normal one.
+class TNewClickedImage : public TMyClickedImage {
     Q_OBJECT
 public:
     explicit TNewClickedImage(QWidget *parent = nullptr);
-    ~TNewClickedImage() override;
 
     TColor Color() const { return m_color; }
     void SetColor(TColor c);
@@ -174,31 +174,20 @@ public:
     int BevelWidth() const { return m_bevelWidth; }
     void SetBevelWidth(int w); // 0 or less becomes 1
 
-    const QImage &DefaultPicture() const { return m_normal; }
-    void SetDefaultPicture(const QImage &picture); // also shown at once
-    TMyPictures &Pictures() { return m_pictures; }
-    TPicState State() const { return m_state; }
-    void SetState(TPicState state);
-    void Loaded();
+    const QImage &DefaultPicture() const { return NormalPicture(); }
+    void SetDefaultPicture(const QImage &picture) { SetNormalPicture(picture); } // shown at once
 
     QRect DestRect() const override;
     bool CanAutoSize(int &newWidth, int &newHeight) const override;
 
 protected:
-    void PictureChanged() override;
+    const QImage &HitPicture() const override { return TMyImage::HitPicture(); }
     void PaintTo(QPainter &painter) override;
-    void Click() override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     TColor m_color = clBtnFace;
     TBevelCut m_bevelOuter = bvNone;
     int m_bevelWidth = 1;
-    QImage m_normal;
-    TMyPictures m_pictures;
-    TPicState m_state = stDefault;
 };
 
 } // namespace jorvane

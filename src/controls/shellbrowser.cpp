@@ -577,41 +577,45 @@ void TExtShellListView::SetReadOnly(bool readOnly)
                              : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
+void ApplyViewStyle(QListView &view, TViewStyle style)
+{
+    const int side = style == vsIcon ? 32 : 16;
+    view.setIconSize(QSize(side, side));
+    switch (style) {
+    case vsIcon:
+        view.setViewMode(QListView::IconMode);
+        view.setFlow(QListView::LeftToRight);
+        view.setWrapping(true);
+        view.setGridSize(QSize(96, 72));
+        view.setWordWrap(true);
+        break;
+    case vsSmallIcon:
+        view.setViewMode(QListView::ListMode);
+        view.setFlow(QListView::LeftToRight);
+        view.setWrapping(true);
+        view.setGridSize(QSize(160, 20));
+        break;
+    case vsList:
+        view.setViewMode(QListView::ListMode);
+        view.setFlow(QListView::TopToBottom);
+        view.setWrapping(true);
+        view.setGridSize(QSize());
+        break;
+    case vsReport:
+        view.setViewMode(QListView::ListMode);
+        view.setFlow(QListView::TopToBottom);
+        view.setWrapping(false);
+        view.setGridSize(QSize());
+        break;
+    }
+    view.setMovement(QListView::Static);
+    view.setResizeMode(QListView::Adjust);
+}
+
 void TExtShellListView::SetViewStyle(TViewStyle style)
 {
     m_viewStyle = style;
-    const int small = style == vsIcon ? 32 : 16;
-    setIconSize(QSize(small, small));
-    setMovement(QListView::Static);
-    switch (style) {
-    case vsIcon:
-        setViewMode(QListView::IconMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setGridSize(QSize(96, 72));
-        setWordWrap(true);
-        break;
-    case vsSmallIcon:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setGridSize(QSize(160, 20));
-        break;
-    case vsList:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::TopToBottom);
-        setWrapping(true);
-        setGridSize(QSize());
-        break;
-    case vsReport:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::TopToBottom);
-        setWrapping(false);
-        setGridSize(QSize());
-        break;
-    }
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
+    ApplyViewStyle(*this, style);
 }
 
 void TExtShellListView::SetShellComboBox(TMyShellComboBox *combo)
@@ -797,37 +801,7 @@ TMyListView::TMyListView(QWidget *parent) : QListWidget(parent)
 void TMyListView::SetViewStyle(TViewStyle style)
 {
     m_viewStyle = style;
-    const int side = style == vsIcon ? 32 : 16;
-    setIconSize(QSize(side, side));
-    switch (style) {
-    case vsIcon:
-        setViewMode(QListView::IconMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setGridSize(QSize(96, 72));
-        setWordWrap(true);
-        break;
-    case vsSmallIcon:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setGridSize(QSize(160, 20));
-        break;
-    case vsList:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::TopToBottom);
-        setWrapping(true);
-        setGridSize(QSize());
-        break;
-    case vsReport:
-        setViewMode(QListView::ListMode);
-        setFlow(QListView::TopToBottom);
-        setWrapping(false);
-        setGridSize(QSize());
-        break;
-    }
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
+    ApplyViewStyle(*this, style);
 }
 
 QRect TMyListView::LabelRect(QListWidgetItem *item) const

@@ -57,6 +57,8 @@ using TShellObjectTypes = int;
 
 // The four presentations of a list view.
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+// Large icons (32 pixels) in a grid, small icons in rows, a list in columns, or one entry a line.
+void ApplyViewStyle(QListView &view, TViewStyle style);
 
 class TExtShellListView;
 
