@@ -483,16 +483,26 @@ bool TFTableTypeChoice::eventFilter(QObject *watched, QEvent *event)
     return TModalForm::eventFilter(watched, event);
 }
 
-void TTableTypeChoiceDialog::SetDynVarTab(const TDynVarArray *table)
+namespace {
+
+// The dialogs' own copy of a table (none for none).
+void CopyTableInto(std::unique_ptr<TDynVarArray> &copy, const TDynVarArray *table)
 {
     if (!table) {
-        DynVarTab.reset();
+        copy.reset();
         return;
     }
-    if (!DynVarTab)
-        DynVarTab = std::make_unique<TDynVarArray>();
-    DynVarTab->Assign(table);
-    DynVarTab->Value = table->Value;
+    if (!copy)
+        copy = std::make_unique<TDynVarArray>();
+    copy->Assign(table);
+    copy->Value = table->Value;
+}
+
+} // namespace
+
+void TTableTypeChoiceDialog::SetDynVarTab(const TDynVarArray *table)
+{
+    CopyTableInto(DynVarTab, table);
 }
 
 bool TTableTypeChoiceDialog::execute()
@@ -1333,14 +1343,7 @@ bool TFVisuTable::eventFilter(QObject *watched, QEvent *event)
 
 void TVisuTableDialog::SetDynVarTab(const TDynVarArray *table)
 {
-    if (!table) {
-        DynVarTab.reset();
-        return;
-    }
-    if (!DynVarTab)
-        DynVarTab = std::make_unique<TDynVarArray>();
-    DynVarTab->Assign(table);
-    DynVarTab->Value = table->Value;
+    CopyTableInto(DynVarTab, table);
 }
 
 bool TVisuTableDialog::execute()
