@@ -32,6 +32,12 @@ public:
     virtual void AllRefresh() {}
     // The graduations window: every control read again from the graph.
     virtual void UpdateAllComponent() {}
+    // The edits read again from the graph at each redraw (labels and domain windows).
+    virtual void RefreshEdit() {}
+    // The colours window: its function menu rebuilt after an analysis.
+    virtual void FunctionsRefresh() {}
+    // The domain window: its pending edits committed (before an entry line is analysed).
+    virtual void CommitEdits() {}
 };
 // Makes the tool window of that kind for a graph window (nullptr: could not be made).
 using TOptionToolFactory =

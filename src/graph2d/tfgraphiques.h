@@ -21,6 +21,7 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documentshare2d.h"
+#include "graph2d/panelowner2d.h"
 #include "graph2d/printpreview2d.h"
 #include "graph2d/redraw2d.h"
 #include "graph2d/zoom2d.h"
@@ -157,7 +158,8 @@ class TFGraphiques : public QMainWindow,
                      public IGraphWindow,
                      public IFunctionOwner,
                      public IRedrawWindow2D,
-                     public IDrawingHost {
+                     public IDrawingHost,
+                     public IPanelOwner {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -1273,6 +1275,29 @@ private:
 
     // ---- Drawing tools: their tool bars and menu, built with the controls (drawingtools2d.cpp)
     void buildDrawingTools();
+
+    // ---- Editor panels of the drawing objects: what the panels reach of their owner
+    // (panelowner2d.cpp, editorpanel2d.cpp, zonepanel2d.cpp)
+    void ShowFillZonePopup(TFillZoneObject &object, int x, int y) override;
+
+    // ---- Shape and shape-text panels (shapepanel2d.cpp)
+    void ShowShapePopup(TBitMapObject &object) override;
+    void ShowShapeTextPopup(TBitMapObject &object) override;
+
+    // ---- Text-object panel (textpanel2d.cpp)
+    void ShowTextPopup(TTextObject &object) override;
+
+    // ---- Group, line and arrow panels (grouppanel2d.cpp, linepanel2d.cpp)
+    void ShowGroupPopup(TGroupObject &object, int x, int y) override;
+    void ShowArrowPopup(TArrowObject &object, int x, int y) override;
+
+    // ---- Labels and graduations tool window and its menus (labelsgraph2d.cpp)
+
+    // ---- Colours tool window and the axis-label pop-ups (colorsgraph2d.cpp, axislabelpopups2d.cpp)
+
+    // ---- Domain tool window, bound and mark-length pop-ups, custom zoom (axesgraph2d.cpp, ...)
+
+    // ---- Graph commands typed in entry lines (graphcommands2d.cpp)
 };
 
 // While it lives the window's picture shows no selection mark: the selected objects, the
