@@ -26,6 +26,7 @@
 #include "graph2d/redraw2d.h"
 #include "graph2d/zoom2d.h"
 #include "language/cfcompositehost.h"
+#include "language/graphcommandtarget.h"
 #include "language/graphhost.h"
 #include "language/operatorexamples.h"
 
@@ -159,7 +160,8 @@ class TFGraphiques : public QMainWindow,
                      public IFunctionOwner,
                      public IRedrawWindow2D,
                      public IDrawingHost,
-                     public IPanelOwner {
+                     public IPanelOwner,
+                     public IGraphCommandTarget {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -1298,6 +1300,40 @@ private:
     // ---- Domain tool window, bound and mark-length pop-ups, custom zoom (axesgraph2d.cpp, ...)
 
     // ---- Graph commands typed in entry lines (graphcommands2d.cpp)
+public:
+    bool CommandWindowIs3D() const override { return false; }
+    int CommandPictureWidth() const override;
+    int CommandPictureHeight() const override;
+    TGraphCommandDomain CommandVisibleDomain() const override;
+    TGraphCommandOutcome CommandAddLine(double x1, double y1, double x2, double y2,
+                                        bool arrow) override;
+    TGraphCommandOutcome CommandAddShape(TBitMapObjectType kind, double x1, double y1,
+                                         double x2, double y2) override;
+    TGraphCommandOutcome CommandAddFillZone(double x, double y) override;
+    TGraphCommandOutcome CommandAddText(double x, double y) override;
+    void CommandSetImageSize(int w, int h) override;
+    void CommandSetDomain(const TGraphCommandDomain &domain) override;
+    void CommandSetScales(double ex, double ey) override;
+    void CommandSetSteps(double dx, double dy) override;
+    void CommandZoomFactor(double factor) override;
+    void CommandZoomPixels(int left, int top, int right, int bottom) override;
+    void CommandUnzoom() override;
+    void CommandErase() override;
+    void CommandToggleFrame() override;
+    void CommandToggleGrid() override;
+    bool CommandToggle(TGraphCommandSwitch which) override;
+    void CommandRedraw() override;
+    void CommandRedrawPaint() override;
+
+private:
+    // A hidden window is shown before a command draws on it.
+    void showForCommand();
+    // The object a command added stays when it drew something (the work is then modified),
+    // else it leaves its list again.
+    template <class List>
+    TGraphCommandOutcome keepCommandObject(List &list, const void *object, bool drawn);
+    // The tool windows of a kind, of both 2D windows, read the graph again.
+    void refreshCommandToolWindows(int kind);
 };
 
 // While it lives the window's picture shows no selection mark: the selected objects, the

@@ -142,21 +142,26 @@ void ApplyDomainTexts(TGraphState2D &g, const TDomainTexts &t)
         g.SetDX(coarserStep(x1 - x0, g.DX));
         g.SetDY(coarserStep(y1 - y0, g.DY));
     } else {
-        g.RefXMin = x0;
-        g.RefXMax = x1;
-        g.RefYMin = y0;
-        g.RefYMax = y1;
-        g.RefDX = coarserStep(x1 - x0, g.RefDX);
-        g.RefDY = coarserStep(y1 - y0, g.RefDY);
-        g.SetXMin(x0);
-        g.SetXMax(x1);
-        g.SetYMin(y0);
-        g.SetYMax(y1);
-        g.SetDX(g.RefDX);
-        g.SetDY(g.RefDY);
+        SetReferenceDomain(g, x0, x1, y0, y1);
     }
     setScale(g.XScale, t.XScale);
     setScale(g.YScale, t.YScale);
+}
+
+void SetReferenceDomain(TGraphState2D &g, double x0, double x1, double y0, double y1)
+{
+    g.RefXMin = x0;
+    g.RefXMax = x1;
+    g.RefYMin = y0;
+    g.RefYMax = y1;
+    g.RefDX = coarserStep(x1 - x0, g.RefDX);
+    g.RefDY = coarserStep(y1 - y0, g.RefDY);
+    g.SetXMin(x0);
+    g.SetXMax(x1);
+    g.SetYMin(y0);
+    g.SetYMax(y1);
+    g.SetDX(g.RefDX);
+    g.SetDY(g.RefDY);
 }
 
 void ApplyStepText(TGraphState2D &g, bool yAxis, const QString &text)

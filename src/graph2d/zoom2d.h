@@ -52,6 +52,10 @@ TDomainTexts DomainTexts(const TGraphState2D &g);
 // step that would cut a range into more than 100 parts becomes a hundredth of it; a scale only
 // when above 0 and below 1e16.
 void ApplyDomainTexts(TGraphState2D &g, const TDomainTexts &texts);
+// The reference domain takes the bounds and the shown domain follows through the setters; a
+// reference step that would cut its range into more than 100 parts becomes a hundredth of it.
+// (The edits of an unzoomed window and the domain command of the entry lines.)
+void SetReferenceDomain(TGraphState2D &g, double xMin, double xMax, double yMin, double yMax);
 // Applies a graduation step the way the graduations tool window does: no number or a negative
 // value keeps the step; a step not above a hundredth of the reference range becomes that
 // hundredth; to the shown step while zoomed, else to the reference step.

@@ -3,6 +3,7 @@
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/evaluator.h"
+#include "language/graphcommands.h"
 #include "language/operatormemory.h"
 #include "language/operatortable.h"
 #include "operators/builtinhandlers.h"
@@ -42,6 +43,7 @@ void SetUpLanguage()
     InitOperatorTables();
     RegisterBuiltInHandlers();
     RegisterOperatorMemoryHandlers();
+    RegisterGraphCommandHandlers();
 }
 
 } // namespace jorvane

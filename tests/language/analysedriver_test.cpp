@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -18,18 +19,29 @@ struct Case {
 };
 
 // A case: the entry, then pairs of a field name and its expected text, separated by tabs;
-// "\r" in an expected text is a carriage return. "#options ..." gives the driver's options.
-bool readCases(const QString &path, QStringList &options, QList<Case> &cases)
+// "\r" in an expected text is a carriage return. "#options ..." gives the driver's options for
+// the cases that follow it, up to the next "#options" line: each such section runs in a driver
+// of its own.
+struct Section {
+    QStringList Options;
+    QList<Case> Cases;
+};
+
+bool readCases(const QString &path, QList<Section> &sections)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     int number = 0;
+    sections = {Section()};
     for (const QByteArray &raw : f.readAll().split('\n')) {
         ++number;
         const QString line = QString::fromUtf8(raw);
-        if (line.startsWith(QStringLiteral("#options ")))
-            options = line.mid(9).split(u' ', Qt::SkipEmptyParts);
+        if (line.startsWith(QStringLiteral("#options "))) {
+            if (!sections.back().Cases.isEmpty())
+                sections.append(Section());
+            sections.back().Options = line.mid(9).split(u' ', Qt::SkipEmptyParts);
+        }
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList fields = line.split(u'\t');
@@ -41,14 +53,26 @@ bool readCases(const QString &path, QStringList &options, QList<Case> &cases)
             want.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
             c.Expected.append({fields[k], want});
         }
-        cases.append(c);
+        sections.back().Cases.append(c);
     }
     return true;
 }
 
+// A field as the cases write it: texts as they are, whole numbers without a fraction, other
+// numbers with up to 15 digits, arrays and objects as compact JSON.
 QString fieldText(const QJsonValue &v)
 {
-    return v.isDouble() ? QString::number(v.toInt()) : v.toString();
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+    }
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    if (v.isObject())
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    return v.toString();
 }
 
 } // namespace
@@ -72,35 +96,40 @@ QList<QByteArray> runCases(const QStringList &options, const QList<Case> &cases)
 
 TEST(AnalyseDriver, LanguageCasesLineByLine)
 {
-    QStringList options;
-    QList<Case> cases;
-    ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), options, cases));
-    ASSERT_FALSE(cases.isEmpty());
-    const QList<QByteArray> out = runCases(options, cases);
-    ASSERT_GE(out.size(), cases.size());
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonObject o = QJsonDocument::fromJson(out[i]).object();
-        for (const auto &[key, want] : cases[i].Expected)
-            EXPECT_EQ(fieldText(o.value(key)), want)
-                << "line " << cases[i].Line << " (" << cases[i].Entry.toStdString() << "), "
-                << key.toStdString();
+    QList<Section> sections;
+    ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), sections));
+    for (const Section &section : sections) {
+        ASSERT_FALSE(section.Cases.isEmpty());
+        const QList<QByteArray> out = runCases(section.Options, section.Cases);
+        ASSERT_GE(out.size(), section.Cases.size()) << section.Options.join(u' ').toStdString();
+        for (qsizetype i = 0; i < section.Cases.size(); ++i) {
+            const Case &c = section.Cases[i];
+            const QJsonObject o = QJsonDocument::fromJson(out[i]).object();
+            for (const auto &[key, want] : c.Expected)
+                EXPECT_EQ(fieldText(o.value(key)), want)
+                    << "line " << c.Line << " (" << c.Entry.toStdString() << "), "
+                    << key.toStdString();
+        }
     }
 }
 
 // Every line gives the same output whether the evaluations run the functions' programs or
-// reduce their token lists, in both number modes.
+// reduce their token lists, in both number modes (the calculator's sections).
 TEST(AnalyseDriver, ProgramsGiveWhatTheTokenListsGive)
 {
-    QStringList options;
-    QList<Case> cases;
-    ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), options, cases));
-    for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--real")}}) {
-        const QList<QByteArray> programs = runCases(options + mode, cases);
-        const QList<QByteArray> tokens =
-            runCases(options + mode + QStringList{QStringLiteral("--tokens")}, cases);
-        ASSERT_GE(programs.size(), cases.size());
-        ASSERT_EQ(programs.size(), tokens.size());
-        for (qsizetype i = 0; i < cases.size(); ++i)
-            EXPECT_EQ(programs[i], tokens[i]) << "line " << cases[i].Line;
+    QList<Section> sections;
+    ASSERT_TRUE(readCases(QStringLiteral(JORVANE_TEST_DATA "/analysis_cases.txt"), sections));
+    for (const Section &section : sections) {
+        if (section.Options.contains(QStringLiteral("--window")))
+            continue;
+        for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--real")}}) {
+            const QList<QByteArray> programs = runCases(section.Options + mode, section.Cases);
+            const QList<QByteArray> tokens = runCases(
+                section.Options + mode + QStringList{QStringLiteral("--tokens")}, section.Cases);
+            ASSERT_GE(programs.size(), section.Cases.size());
+            ASSERT_EQ(programs.size(), tokens.size());
+            for (qsizetype i = 0; i < section.Cases.size(); ++i)
+                EXPECT_EQ(programs[i], tokens[i]) << "line " << section.Cases[i].Line;
+        }
     }
 }

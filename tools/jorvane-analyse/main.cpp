@@ -18,6 +18,12 @@
 // --mouse FILE: after the entry lines, the file's lines act on the graph image, one JSON line
 // each (the armed tool and the coordinates readout): "tool C" arms the tool of code C (0:
 // "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
+// Each line's JSON also gives the graph after it: "domain" and "ref" (the shown and the
+// reference domain, [xmin, xmax, ymin, ymax]), "dx" and "dy" (the steps in force), "scales"
+// (the unit factors of x and y), "image" (the picture's width and height), "zoom" (zoomed,
+// factor), "flags" (axes, grid, graduation marks, value labels, frame), "objects" (the entries
+// of the depth table as --objects prints them, then the fill zones with their seed pixel as
+// frame) and "modified" (whether the line marked the work modified).
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
 // --open FILE: the document is opened before the first line; --save FILE: the work is saved as
@@ -26,6 +32,7 @@
 #include "common/dialogs.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/shapes.h"
 #include "drawing/textobject.h"
@@ -40,6 +47,7 @@
 #include "documents/headlesscalculatorstate.h"
 #include "language/entryeditor.h"
 #include "language/evaluator.h"
+#include "language/cfcompositehost.h"
 #include "language/headlesscalculator.h"
 #include "language/languagesetup.h"
 #include "values/evalstate.h"
@@ -214,6 +222,49 @@ QJsonObject objectLine(TBaseGraphObject *o)
     return out;
 }
 
+// Counts the times the work is marked modified.
+class ModifiedCounter final : public ICFcompositeHost {
+public:
+    void SetDocumentModified() override { ++Count; }
+    int Count = 0;
+};
+
+QJsonArray pair(bool a, bool b) { return QJsonArray{a, b}; }
+
+// The graph's state after a line (see the head of this file).
+void addGraphState(QJsonObject &out, TFGraphiques &window)
+{
+    const TGraphState2D &g = window.Core.Graph;
+    out[QStringLiteral("domain")] = QJsonArray{g.XMin, g.XMax, g.YMin, g.YMax};
+    out[QStringLiteral("ref")] = QJsonArray{g.RefXMin, g.RefXMax, g.RefYMin, g.RefYMax};
+    out[QStringLiteral("dx")] = g.DX;
+    out[QStringLiteral("dy")] = g.DY;
+    out[QStringLiteral("scales")] = QJsonArray{g.XScale, g.YScale};
+    const QImage &picture = window.Core.Plot.GraphBitmap;
+    out[QStringLiteral("image")] = QJsonArray{picture.width(), picture.height()};
+    out[QStringLiteral("zoom")] = QJsonObject{{QStringLiteral("zoomed"), g.BZoomed},
+                                              {QStringLiteral("factor"), g.ZoomFactor}};
+    out[QStringLiteral("flags")] =
+        QJsonObject{{QStringLiteral("axes"), pair(g.BAxeX, g.BAxeY)},
+                    {QStringLiteral("grid"), g.BGrid},
+                    {QStringLiteral("marks"), pair(g.BLabelX, g.BLabelY)},
+                    {QStringLiteral("labels"), pair(g.BLabelXValues, g.BLabelYValues)},
+                    {QStringLiteral("frame"), g.BShowRepere}};
+    QJsonArray objects;
+    for (TBaseGraphObject *o : window.ObjectTables().TabBaseGraphObject)
+        if (o)
+            objects.append(objectLine(o));
+    for (const auto &zone : window.ObjectTables().FillZoneObjects) {
+        const TPoint seed = zone->GetSeedPixel();
+        objects.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("zone")},
+                                   {QStringLiteral("kind"), QStringLiteral("fill")},
+                                   {QStringLiteral("depth"), 0},
+                                   {QStringLiteral("frame"), QJsonArray{seed.X, seed.Y, seed.X, seed.Y}},
+                                   {QStringLiteral("selected"), false}});
+    }
+    out[QStringLiteral("objects")] = objects;
+}
+
 // The calculator's state with the main 2D window's entry box beside it.
 class Graph2DCalculatorState final : public THeadlessCalculatorState {
 public:
@@ -251,9 +302,12 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         delete window;
         return documentFailed(dialogs);
     }
+    ModifiedCounter modified;
+    SetCFcompositeHost(&modified);
     std::string line;
     QString text;
     while (readLine(line, text)) {
+        const int modifiedBefore = modified.Count;
         window->RichEditFonction->SetAllText(text, window->RichEditFonction->TypingFormat());
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
@@ -265,6 +319,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         out[QStringLiteral("min")] = window->LabelFmin->text();
         out[QStringLiteral("max")] = window->LabelFmax->text();
         out[QStringLiteral("more")] = window->LabelEnPlus->text();
+        addGraphState(out, *window);
+        out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
         printJson(out);
     }
     int rc = 0;
@@ -273,6 +329,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
             std::fprintf(stderr, "%s\n", "fichier de souris illisible");
             delete window;
+            SetCFcompositeHost(nullptr);
             return 1;
         }
         Qt::MouseButtons held;
@@ -317,6 +374,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
     if (rc == 0 && !save.isEmpty() && !SaveDocument(save, size, false, false))
         rc = documentFailed(dialogs);
     delete window;
+    SetCFcompositeHost(nullptr);
     return rc;
 }
 
