@@ -89,12 +89,20 @@ TEST_F(GraphCommands2DTest, LinesAndTextsAreAddedAsTheToolsAddThem)
     EXPECT_NE(tables().ArrowObjects[1]->FEndArrowMode, 0);
     EXPECT_GT(tables().ArrowObjects[1]->IZProf, line.IZProf);
 
-    // Both ends right of the domain: nothing made, nothing reported, nothing modified.
-    modified.count = 0;
+    // Both ends right of the domain: nothing made, nothing reported.
     enter(QStringLiteral("ligne_graph(11;0;30;4)"));
     EXPECT_EQ(error(), QString());
     EXPECT_EQ(tables().ArrowObjects.size(), 2u);
+    // Only an object that stays marks the work modified (the line itself, stored in the
+    // entries, marks it as every entry does).
+    IGraphCommandTarget &target = *window;
+    modified.count = 0;
+    EXPECT_EQ(target.CommandAddLine(11, 0, 30, 4, false), TGraphCommandOutcome::Dropped);
     EXPECT_EQ(modified.count, 0);
+    EXPECT_EQ(target.CommandAddLine(0, 0, 1, 1, false), TGraphCommandOutcome::Kept);
+    EXPECT_GT(modified.count, 0);
+    enter(QStringLiteral("effacer_graph"));
+    EXPECT_TRUE(tables().ArrowObjects.empty());
 
     enter(QStringLiteral("texte_graph(0;0)"));
     ASSERT_EQ(tables().TextObjects.size(), 1u);
@@ -102,7 +110,7 @@ TEST_F(GraphCommands2DTest, LinesAndTextsAreAddedAsTheToolsAddThem)
     // Off the picture a text shows nothing: not kept.
     enter(QStringLiteral("texte_pixgraph(1000;1000)"));
     EXPECT_EQ(tables().TextObjects.size(), 1u);
-    EXPECT_EQ(tables().TabBaseGraphObject.size(), 3u);
+    EXPECT_EQ(tables().TabBaseGraphObject.size(), 1u);
 }
 
 TEST_F(GraphCommands2DTest, ShapesTakeTheirCornersAndZeroSizesAreRefused)
@@ -112,7 +120,8 @@ TEST_F(GraphCommands2DTest, ShapesTakeTheirCornersAndZeroSizesAreRefused)
     enter(QStringLiteral("carre_graph(2;1;-4)"));
     ASSERT_EQ(tables().BitMapObjects.size(), 1u);
     const TBitMapObject &square = *tables().BitMapObjects[0];
-    EXPECT_EQ(square.BitMapObjectType, botSquare);
+    // 80 x 120 pixels: the shape names itself by what it shows.
+    EXPECT_EQ(square.BitMapObjectType, botRectangle);
     EXPECT_EQ(square.FPixelRect.Left, 200);
     EXPECT_EQ(square.FPixelRect.Right, 280);
     EXPECT_EQ(square.FPixelRect.Top, 60);
@@ -153,11 +162,15 @@ TEST_F(GraphCommands2DTest, ShapesTakeTheirCornersAndZeroSizesAreRefused)
         {"ellipsoide_graph", botEllipso},        {"cone_graph", botCone},
     };
     for (const auto &[name, kind] : kinds) {
-        enter(QString::fromLatin1(name) + QStringLiteral("(-3;2;3;-2)"));
+        // x from -3 to 4, y from 2 to -2: pixels 140..280, 90..210.
+        enter(QString::fromLatin1(name) + QStringLiteral("(-3;2;4;-2)"));
         ASSERT_FALSE(tables().BitMapObjects.empty());
-        EXPECT_EQ(tables().BitMapObjects.back()->BitMapObjectType, kind) << name;
-        EXPECT_EQ(tables().BitMapObjects.back()->FPixelRect.Left, 140) << name;
-        EXPECT_EQ(tables().BitMapObjects.back()->FPixelRect.Bottom, 210) << name;
+        const TBitMapObject &shape = *tables().BitMapObjects.back();
+        EXPECT_EQ(shape.BitMapObjectType, kind) << name;
+        EXPECT_EQ(shape.FPixelRect.Left, 140) << name;
+        EXPECT_EQ(shape.FPixelRect.Top, 90) << name;
+        EXPECT_EQ(shape.FPixelRect.Right, 280) << name;
+        EXPECT_EQ(shape.FPixelRect.Bottom, 210) << name;
     }
 }
 
@@ -195,10 +208,15 @@ TEST_F(GraphCommands2DTest, DomainScalesStepsAndZoom)
     EXPECT_EQ(error(), QStringLiteral("impossible d'exécuter la commande: domaine non valide"));
     expectDomain(-5, 5, -3, 3);
 
-    modified.count = 0;
     enter(QStringLiteral("echelle_graph(-2;-3)"));
     EXPECT_EQ(g.XScale, 2);
     EXPECT_EQ(g.YScale, 3);
+    // New unit factors are part of the work: modified (the same ones again: not).
+    IGraphCommandTarget &target = *window;
+    modified.count = 0;
+    target.CommandSetScales(2, 3);
+    EXPECT_EQ(modified.count, 0);
+    target.CommandSetScales(4, 3);
     EXPECT_GT(modified.count, 0);
 
     // Under a hundredth of the range (10 / 100, 6 / 100) the steps take it.
