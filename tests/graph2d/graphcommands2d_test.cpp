@@ -77,7 +77,8 @@ TEST_F(GraphCommands2DTest, LinesAndTextsAreAddedAsTheToolsAddThem)
     EXPECT_EQ(line.LeftEnd, 20);
     EXPECT_EQ(line.TopEnd, 7);
     EXPECT_NE(picture().pixel(10, 5), before.pixel(10, 5));
-    EXPECT_NE(picture().pixel(20, 7), before.pixel(20, 7));
+    EXPECT_NE(picture().pixel(15, 6), before.pixel(15, 6));
+    EXPECT_NE(picture().pixel(19, 7), before.pixel(19, 7));
     EXPECT_EQ(picture().pixel(15, 12), before.pixel(15, 12));
     EXPECT_EQ(window->ImageGraphique->Picture, picture());
     EXPECT_GT(modified.count, 0);
