@@ -226,12 +226,19 @@ void TFGraphiques::CommandSetImageSize(int w, int h)
         const int screenHeight = s ? s->availableGeometry().height() : INT_MAX / 2;
         if (grow > 0 && height() + grow > screenHeight + 12)
             grow = std::max(0, screenHeight + 12 - height());
+        const int topHeight = PanelHaut ? PanelHaut->height() : 0;
+        const auto settle = [this] {
+            if (layout())
+                layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        };
         resize(std::max(1, width() + dW), std::max(1, height() + grow));
-        if (dH != 0 && PanelHaut)
-            SetPanelHautHeight(PanelHaut->height() + dH);
-        if (layout())
-            layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settle();
+        // The panels are placed once the window has its new size.
+        if (dH != 0 && PanelHaut) {
+            SetPanelHautHeight(topHeight + dH);
+            settle();
+        }
         Core.ImageWidth = ImageGraphique->width();
         Core.ImageHeight = ImageGraphique->height();
     }

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace jorvane {
@@ -322,6 +323,35 @@ TEST(GraphCommands2DDriver, LineInThePictureOfTheHeadlessDriver)
         EXPECT_NE(with.pixel(x, 100), without.pixel(x, 100)) << x;
         EXPECT_EQ(with.pixel(x, 95), without.pixel(x, 95)) << x;
     }
+}
+
+} // namespace jorvane
+
+namespace jorvane {
+
+// Without a fixed picture the window grows or shrinks by what the picture needs, and the
+// picture is drawn again at its new size.
+TEST_F(GraphCommands2DTest, PictureSizeFollowsTheWindow)
+{
+    QWidget *image = window->ImageGraphique;
+    image->setMinimumSize(0, 0);
+    image->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(900, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    enter(QStringLiteral("set_dimgraph2d(800;300)"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->size(), QSize(800, 300));
+    EXPECT_EQ(picture().size(), image->size());
+    // Growing: the panel below keeps its height; beyond the screen (800 high here) the
+    // window stops 12 pixels past it and the picture is smaller, without an error.
+    enter(QStringLiteral("set_dimgraph2d(800;400)"));
+    EXPECT_EQ(image->size(), QSize(800, 400));
+    enter(QStringLiteral("set_dimgraph2d(800;1500)"));
+    EXPECT_EQ(error(), QString());
+    EXPECT_EQ(window->height(), window->screen()->availableGeometry().height() + 12);
+    EXPECT_LT(image->height(), 1500);
+    EXPECT_EQ(picture().size(), image->size());
 }
 
 } // namespace jorvane
