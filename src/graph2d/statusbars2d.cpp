@@ -17,6 +17,7 @@
 
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
+#include "graph2d/companions2d.h"
 #include "graph2d/eventhook2d.h"
 #include "graph2d/tfgraphiques.h"
 #include "platform/qtcolor.h"
@@ -525,6 +526,8 @@ void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
 void TFGraphiques::RefreshToolWindows()
 {
     RefreshDomainEdits();
+    if (const auto &axes = OptionToolWindows[otkAxes])
+        axes->RefreshEdit();
     UpdateStatusBarGraphiques();
 }
 
