@@ -1,4 +1,5 @@
 #include "graph2d/statusbars2d.h"
+#include "graph2d/companions2d.h"
 
 #include <QAction>
 #include <QEvent>
@@ -529,6 +530,10 @@ void TFGraphiques::RefreshToolWindows()
     if (const auto &axes = OptionToolWindows[otkAxes])
         axes->RefreshEdit();
     UpdateStatusBarGraphiques();
+    // The tool windows' edits show the increments and the domain in force.
+    for (const auto &tool : OptionToolWindows)
+        if (tool)
+            tool->RefreshEdit();
 }
 
 } // namespace jorvane
