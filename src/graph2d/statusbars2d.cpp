@@ -18,7 +18,6 @@
 
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
-#include "graph2d/companions2d.h"
 #include "graph2d/eventhook2d.h"
 #include "graph2d/tfgraphiques.h"
 #include "platform/qtcolor.h"
@@ -527,8 +526,6 @@ void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
 void TFGraphiques::RefreshToolWindows()
 {
     RefreshDomainEdits();
-    if (const auto &axes = OptionToolWindows[otkAxes])
-        axes->RefreshEdit();
     UpdateStatusBarGraphiques();
     // The tool windows' edits show the increments and the domain in force.
     for (const auto &tool : OptionToolWindows)
