@@ -47,7 +47,6 @@ protected:
         Graph2DWindowFixture::TearDown();
         SetOptionToolFactory({});
         SetGraphAxisPopupFactory({});
-        SetMarkLengthEditorFactory({});
     }
     static void setDomain(TFGraphiques *w, double x0, double x1, double y0, double y1)
     {
