@@ -21,6 +21,7 @@
 #include "common/progresshost.h"
 #include "controls/updown.h"
 #include "graph2d/graphstate.h"
+#include "graph2d/labelsgraph2d.h"
 #include "graph2d/optiontools2d.h"
 #include "graph2d/tfgraphiques.h"
 #include "graph2d/zoom2d.h"
@@ -111,6 +112,13 @@ TSpinButtons *spin(QWidget *parent, const char *name, Qt::Orientation o, QRect r
 bool isMinimum(int style) { return style == tagsXmin || style == tagsYmin; }
 bool isXAxis(int style) { return style == tagsXmin || style == tagsXmax; }
 
+// The graduations tool window, when it exists, shows the increments a domain change made.
+void showIncrementsInLabels(TFGraphiques &graph)
+{
+    if (TFLabelsGraph *labels = LabelsToolWindow(graph, false))
+        labels->RefreshEdit();
+}
+
 void setBoundBySetter(TGraphState2D &g, int style, double v)
 {
     switch (style) {
@@ -164,7 +172,7 @@ TFAxesGraph *AxesGraphOf(TFGraphiques *graph)
     return dynamic_cast<TFAxesGraph *>(graph->OptionToolWindows[otkAxes].get());
 }
 
-TFAxesGraph::TFAxesGraph(TFGraphiques &graph) : QWidget(nullptr)
+TFAxesGraph::TFAxesGraph(TFGraphiques &graph)
 {
     setObjectName(QStringLiteral("FAxesGraph"));
     BEditReady = false;
@@ -210,9 +218,11 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph) : QWidget(nullptr)
     EditYScale->setText(QStringLiteral("0"));
     UpDownYScale = spin(p, "UpDownYScale", Qt::Horizontal, {113, 118, 20, 13});
 
-    // The increments live on the form, never shown.
-    EditXincrement = edit(this, "EditXincrement", QStringLiteral("Incrément de l'axe des abscisses"), {0, 0, 41, 21});
-    EditYincrement = edit(this, "EditYincrement", QStringLiteral("Incrément de l'axe des ordonnées"), {0, 0, 41, 21});
+    // The increments are held, never shown.
+    EditXincrement = edit(p, "EditXincrement", QStringLiteral("Incrément de l'axe des abscisses"), {0, 0, 41, 21});
+    EditYincrement = edit(p, "EditYincrement", QStringLiteral("Incrément de l'axe des ordonnées"), {0, 0, 41, 21});
+    EditXincrement->hide();
+    EditYincrement->hide();
 
     edits_ = {EditXmin, EditXmax, EditYmin, EditYmax, EditXincrement, EditYincrement, EditXScale, EditYScale};
     for (QLineEdit *e : edits_)
@@ -224,14 +234,10 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph) : QWidget(nullptr)
                                             : QStringLiteral("Domaine du graphique 2D");
     auto *dock = new QDockWidget(caption, &graph);
     dock->setObjectName(QStringLiteral("TBToolWindowAxesGraph"));
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
-    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                      QDockWidget::DockWidgetFloatable);
     dock->setWidget(PanelAxesGraph);
     TBToolWindowAxesGraph = dock;
     dock->installEventFilter(this);
-    graph.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    dock->hide();
+    DockToolWindowLeft(graph, dock);
     connect(dock, &QDockWidget::visibilityChanged, this,
             [this](bool visible) { TBToolWindowAxesGraphVisibleChanged(visible); });
 
@@ -366,7 +372,7 @@ void TFAxesGraph::Edit_OnExit(QLineEdit *)
     showText(EditYScale, e52(g.YScale));
     copyToToolBarItems(true);
     if (ndx != dx || ndy != dy)
-        Graph->RefreshLabelsToolWindow();
+        showIncrementsInLabels(*Graph);
     BEditReady = true;
 }
 
@@ -664,7 +670,7 @@ void TPopupAxesGraph::ApplyEditTextFGraphiques()
     EditAxesGraph->setText(RealToDisplayText(after));
     const double ndx = g.BZoomed ? g.DX : g.RefDX, ndy = g.BZoomed ? g.DY : g.RefDY;
     if (ndx != dx || ndy != dy)
-        Graph->RefreshLabelsToolWindow();
+        showIncrementsInLabels(*Graph);
     if (QLineEdit *item = Graph->DomainEdits[PopupAxesGraphStyle])
         item->setText(EditAxesGraph->text());
     if (QLineEdit *item = Graph->DomainEdits[4])

@@ -39,7 +39,7 @@ public:
     QToolButton *ButtonDown;
 };
 
-class TFAxesGraph : public QWidget, public IOptionToolWindow2D {
+class TFAxesGraph : public QObject, public IOptionToolWindow2D {
 public:
     explicit TFAxesGraph(TFGraphiques &graph);
     ~TFAxesGraph() override;
