@@ -290,6 +290,15 @@ TEST_F(AxesGraphTest, TheCloneHasItsOwnToolWindow)
     typeInto(tool->EditXmin, QStringLiteral("-3"));
     EXPECT_EQ(clone->Core.Graph.XMin, -3);
     EXPECT_EQ(window->Core.Graph.XMin, -10);
+    // The clone's bound pop-up goes through the clone's tool window.
+    auto *p = new TPopupAxesGraph(clone);
+    p->PopupAxesGraphStyle = tagsYmin;
+    p->CreateControls();
+    typeInto(p->EditAxesGraph, QStringLiteral("-1"));
+    EXPECT_EQ(clone->Core.Graph.YMin, -1);
+    EXPECT_EQ(tool->EditYmin->text(), QStringLiteral("-1"));
+    EXPECT_EQ(window->Core.Graph.YMin, -5);
+    delete p;
 }
 
 // ---------------------------------------------------------------- axis-end pop-up
