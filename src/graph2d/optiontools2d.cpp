@@ -1,5 +1,7 @@
 #include "graph2d/optiontools2d.h"
 
+#include "graph2d/markeditor2d.h"
+
 namespace jorvane {
 
 void InstallOptionTools2D()
@@ -17,6 +19,7 @@ void InstallOptionTools2D()
             return MakeAxesBoundPopup(owner, style);
         return MakeAxisLabelPopup(owner, kind, style);
     });
+    SetMarkLengthEditorFactory(MakeMarkLengthPopup);
 }
 
 } // namespace jorvane

@@ -22,5 +22,8 @@ std::unique_ptr<IGraphAxisPopup> MakeAxesBoundPopup(TFGraphiques &owner, int sty
 // pwsLabelAxeX or pwsLabelAxeY.
 std::unique_ptr<IGraphAxisPopup> MakeAxisLabelPopup(TFGraphiques &owner, TGraphAxisPopupKind kind,
                                                     int style);
+// The length of the graduation marks of an axis (pwsLabelAxeX or pwsLabelAxeY), behind the
+// mark-length items of the window's menus.
+std::unique_ptr<class IMarkLengthEditor> MakeMarkLengthPopup(TFGraphiques &owner, TPopupWindowStyle style);
 
 } // namespace jorvane

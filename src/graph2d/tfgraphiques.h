@@ -593,7 +593,7 @@ public:
     void EntryAppended() override;
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
-    void CommitDomainEdits() override {}
+    void CommitDomainEdits() override; // axesgraph2d.cpp
     void DropUnkeptObjects() override {}
     void Redraw() override;
     void RebuildFunctionMenus() override; // functionmenus2d.cpp
@@ -1298,6 +1298,9 @@ private:
     // ---- Colours tool window and the axis-label pop-ups (colorsgraph2d.cpp, axislabelpopups2d.cpp)
 
     // ---- Domain tool window, bound and mark-length pop-ups, custom zoom (axesgraph2d.cpp, ...)
+    // "Personnalisé..." of the Zoom submenu: the percentage asked in "Zoom personnalisé", then
+    // the window zoomed by its factor (zoomperso2d.cpp).
+    void TBItemZoomPersoClick();
 
     // ---- Graph commands typed in entry lines (graphcommands2d.cpp)
 public:

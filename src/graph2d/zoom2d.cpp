@@ -18,6 +18,8 @@
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcomposite.h"
 #include "language/cfcompositehost.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
 
 namespace jorvane {
 
@@ -29,9 +31,15 @@ const char RestoreText[] = "Rétablir le domaine du graphique aux valeurs préc�
 // The ladder of "Zoom avant" / "Zoom arrière", from the widest domain to the narrowest.
 constexpr std::array<int, 9> ZoomLadder{{2, 3, 4, 5, 0, 6, 7, 8, 9}};
 
+// The number-text parser ("," and "." both separators, the real part taken); a blank text is
+// no number, so that it keeps its value.
 bool parse(const QString &text, double &value)
 {
-    return ParseReal(text, value) && std::isfinite(value);
+    if (text.trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    value = StrToNumberVariant(text, evalState().ComplexNumberString, ok).Real;
+    return ok && std::isfinite(value);
 }
 
 void setScale(double &field, const QString &text)
@@ -44,10 +52,11 @@ void setScale(double &field, const QString &text)
     field = v;
 }
 
-// A step that cuts the range into more than 100 parts becomes a hundredth of the range.
+// A step that cuts the range into more than 100 parts becomes a hundredth of the range; so
+// does a step that is not above 0 (it would cut it into no parts at all).
 double coarserStep(double range, double step)
 {
-    if (step > 0 && std::floor(range / step) > 100)
+    if (!(step > 0) || std::floor(range / step) > 100)
         return RoundToSignificant(range / 100);
     return step;
 }
@@ -298,8 +307,7 @@ void TFGraphiques::buildZoomMenus(QMenu *view)
         if (IsFixedZoomItem(i))
             connect(a, &QAction::triggered, this, [this, a] { TBItemZoom100Click(a); });
     }
-    // The custom zoom waits for its dialog.
-    ZoomMenuItems[ZoomIndexPerso]->setEnabled(false);
+    connect(ZoomMenuItems[ZoomIndexPerso], &QAction::triggered, this, [this] { TBItemZoomPersoClick(); });
     QAction *autoItem = ZoomMenuItems[ZoomIndexAuto];
     connect(autoItem, &QAction::triggered, this, [this, autoItem] { TBItemZoomAutoClick(autoItem); });
     connect(TBSubmenuItemZoom, &QMenu::aboutToShow, this, [this] { TBSubmenuItemZoomPopup(); });

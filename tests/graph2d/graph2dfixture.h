@@ -13,6 +13,7 @@
 #include "controls/entryrichedit.h"
 #include "documents/graphparam.h"
 #include "graph2d/contextmenus2d.h"
+#include "graph2d/markeditor2d.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/analysishost.h"
 #include "language/entryanalysis.h"
@@ -54,6 +55,8 @@ protected:
     {
         using namespace jorvane;
         SetGraphContextMenuRunner({});
+        // The option tools' installer also gives the mark-length items their editor.
+        SetMarkLengthEditorFactory({});
         setProgressHost(nullptr);
         setDialogs(nullptr);
         hintOptions().reset();

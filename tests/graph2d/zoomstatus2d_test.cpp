@@ -206,8 +206,8 @@ TEST_F(ZoomTest, FixedItemsZoomFromTheReferenceDomain)
     window->TBItemZoom100Click(window->TBItemFixerDomaine);
     window->TBItemZoom100Click(nullptr);
     expectDomain(-10, 10, -1, 1);
-    // "Personnalisé..." waits for its dialog.
-    EXPECT_FALSE(zoomItem("Personnalisé...")->isEnabled());
+    // "Personnalisé..." opens its dialog.
+    EXPECT_TRUE(zoomItem("Personnalisé...")->isEnabled());
 }
 
 TEST_F(ZoomTest, CustomZoomTwiceChangesNothingTheSecondTime)
