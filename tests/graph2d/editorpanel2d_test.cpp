@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
@@ -221,6 +223,11 @@ public:
         ++Applied;
         TEditorPanel::TBItemAppliquerClick();
     }
+    void CommitCopy() override { ++Commits; }
+    void SetObjectPopupChanged() override { PopupChanged = true; }
+    using TEditorPanel::GeometryChanged;
+    int Commits = 0;
+    bool PopupChanged = false;
     QLineEdit *Position = nullptr;
     QLineEdit *Scale = nullptr;
     QMenu *Menu = nullptr;
@@ -399,4 +406,56 @@ TEST_F(EditorPanelTest, ThePatternListMarksThePlainPatternOrTheSpecialFill)
     fill.BrushStyle = TMyBrushStyle(20);
     panel.TBToolBarBrushStyleBeforePopup(pattern, fill);
     EXPECT_EQ(checkedTags(), QList<int>{16});
+}
+
+TEST_F(EditorPanelTest, AChildPanelSharesTheApplyStateAndAppliesWhenItCloses)
+{
+    QPointer<ProbePanel> parent = new ProbePanel(window);
+    QPointer<ProbePanel> child = new ProbePanel(window);
+    QPointer<ProbePanel> idleChild = new ProbePanel(window);
+    bool parentEnabledAfterChild = true, parentEnabledAfterIdleChild = true;
+    int childCommits = -1, idleCommits = -1;
+    QTimer::singleShot(0, parent, [&] {
+        ASSERT_TRUE(parent->isVisible());
+        EXPECT_FALSE(parent->ApplyItemEnabled());
+        // A geometric change in the child enables the parent's item at once.
+        QTimer::singleShot(0, child, [&] {
+            EXPECT_TRUE(child->IsAChild());
+            EXPECT_EQ(child->PopupParent(), parent.data());
+            EXPECT_EQ(child->pos(), parent->pos() + QPoint(10, 10));
+            child->GeometryChanged();
+            EXPECT_TRUE(parent->BItemAppliquerEnabled());
+            QTest::keyClick(child->Position, Qt::Key_Escape);
+        });
+        parent->OpenChildPanel(child);
+        // Closing the child applied its change and left "Appliquer" disabled on both.
+        childCommits = child ? child->Commits : -1;
+        parentEnabledAfterChild = parent->ApplyItemEnabled();
+
+        // A child that changes nothing leaves the parent's state as it was.
+        QTimer::singleShot(0, idleChild, [&] {
+            EXPECT_FALSE(idleChild->ApplyItemEnabled());
+            QTest::keyClick(idleChild->Position, Qt::Key_Escape);
+        });
+        parent->OpenChildPanel(idleChild);
+        parentEnabledAfterIdleChild = parent->ApplyItemEnabled();
+        idleCommits = idleChild ? idleChild->Commits : -1;
+        // A change pending in the parent is applied by its close.
+        parent->GeometryChanged();
+        QTest::keyClick(parent->Position, Qt::Key_Escape);
+    });
+    parent->Popup(QPoint(100, 100));
+    EXPECT_EQ(childCommits, 1);
+    EXPECT_FALSE(parentEnabledAfterChild);
+    EXPECT_FALSE(parentEnabledAfterIdleChild);
+    EXPECT_EQ(idleCommits, 0);
+    // The parent closed with its item enabled: the change is committed, and the opener will
+    // redraw.
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->Commits, 1);
+    EXPECT_TRUE(parent->PopupChanged);
+    EXPECT_FALSE(parent->isVisible());
+    delete parent.data();
+    delete child.data();
+    delete idleChild.data();
 }
