@@ -459,3 +459,25 @@ TEST_F(EditorPanelTest, AChildPanelSharesTheApplyStateAndAppliesWhenItCloses)
     delete child.data();
     delete idleChild.data();
 }
+
+TEST_F(EditorPanelTest, TheBorderPictureIsALineOfTheBorderWidthAndColour)
+{
+    ProbePanel panel(window);
+    const TColor red = RGBColor(255, 0, 0);
+    panel.MakeColThickFunc(3, red);
+    ASSERT_EQ(panel.TBImageListColThickFunc.size(), 1);
+    const QImage &img = panel.TBImageListColThickFunc.at(0);
+    ASSERT_EQ(img.size(), QSize(12, 12));
+    // Three rows centred on row 6, across the whole picture, on white.
+    for (int x : {0, 6, 11}) {
+        for (int y : {5, 6, 7})
+            EXPECT_EQ(PixelColour(img, x, y), red) << x << "," << y;
+        for (int y : {0, 3, 9, 11})
+            EXPECT_EQ(PixelColour(img, x, y), clWhite) << x << "," << y;
+    }
+    // A white line is drawn on fuchsia, its transparent colour.
+    panel.MakeColThickFunc(1, clWhite);
+    const QImage &white = panel.TBImageListColThickFunc.at(0);
+    EXPECT_EQ(PixelColour(white, 6, 6), clWhite);
+    EXPECT_EQ(PixelColour(white, 6, 2), RGBColor(255, 0, 255));
+}
