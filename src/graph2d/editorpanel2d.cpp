@@ -414,7 +414,7 @@ TEditorPanel::TEditorPanel(IPanelOwner *owner)
 
 TEditorPanel::~TEditorPanel()
 {
-    if (FOwner && FOwner->PanelListClient() == this)
+    if (!closedUp_ && FOwner && FOwner->PanelListClient() == this)
         FOwner->SetPanelListClient(nullptr);
 }
 
@@ -550,6 +550,7 @@ void TEditorPanel::CloseUp(TPopupWindow *sender, bool b)
     }
     if (FOwner && FOwner->PanelListClient() == this)
         FOwner->SetPanelListClient(nullptr);
+    closedUp_ = true;
     OnCloseUp = nullptr;
     TPopupWindow::DoCloseUp(b);
 }
