@@ -331,6 +331,7 @@ TEST_F(ZonePanelTest, AGradientFromTheFillDialogChecksOthersAndDisablesTheItems)
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(shown.BrushStyle, mbsSolid);
         EXPECT_EQ(shown.PatternColor, green);
+        EXPECT_FALSE(shown.PropagateEnabled);
         EXPECT_EQ(zone->BkgStyle, bksGradient);
         EXPECT_EQ(zone->BkgGradStartColor, RGBColor(255, 0, 0));
         EXPECT_TRUE(patternItem(panel, 16)->isChecked());
