@@ -297,6 +297,7 @@ QAction *TFGraphiques::currentColorTarget()
 
 void TFGraphiques::TBToolBarColorsBeforePopup(QAction *target, TColor color)
 {
+    PanelListClient_ = nullptr; // the window's own item takes the list back from a panel
     if (!ColorPalette)
         return;
     const bool background = isBackgroundTarget(nameOf(target));
@@ -367,6 +368,10 @@ void TFGraphiques::TBSubmenuItemCOLXXXPopup(QAction *sender)
 
 void TFGraphiques::TToolBarSubColorItemClick(QAction *sender)
 {
+    if (PanelListClient_) {
+        PanelListClient_->PanelColorItemClick(sender);
+        return;
+    }
     const TColor c = ItemImageIndex(sender) < 0 ? clBlack : TColorPaletteMenu::ItemColor(sender);
     QAction *target = currentColorTarget();
     TBToolBarColorsBeforePopup(target, c);
@@ -381,6 +386,10 @@ void TFGraphiques::TToolBarSubColorItemClick(QAction *sender)
 
 void TFGraphiques::TBItemAutresCouleursClick()
 {
+    if (PanelListClient_) {
+        PanelListClient_->PanelOtherColorsClick();
+        return;
+    }
     QAction *target = currentColorTarget();
     const bool background = isBackgroundTarget(nameOf(target));
     TMyColorDialog chooser;

@@ -1281,6 +1281,36 @@ private:
     // ---- Editor panels of the drawing objects: what the panels reach of their owner
     // (panelowner2d.cpp, editorpanel2d.cpp, zonepanel2d.cpp)
     void ShowFillZonePopup(TFillZoneObject &object, int x, int y) override;
+    QWidget *PanelOwnerWidget() override { return this; }
+    IDrawingHost *PanelDrawingHost() override { return this; }
+    bool PanelOwnerIs3D() const override { return false; }
+    QMenu *PanelColorMenu() override { return TBSubmenuItemCol; }
+    TColorPaletteMenu *PanelColorPalette() override { return ColorPalette; }
+    QList<QImage> &PanelColorImages() override { return TBImageListColors; }
+    void PanelMakeTToolBarColors() override { MakeTToolBarColors(); }
+    QMenu *PanelThicknessMenu() override { return TBSubmenuItemThickness; }
+    const QList<QImage> &PanelThicknessImages() const override { return TBImageListEpaisseurs; }
+    const QList<QImage> &PanelThicknessFirstImages() const override { return TBImageListEpaisseursFirst; }
+    const QList<QImage> &PanelLineStyleImages() const override { return TBImageListLineStyle; }
+    const QList<QImage> &PanelLineStyleFirstImages() const override { return TBImageListStyleGrilleFirst; }
+    const QList<QImage> &PanelEndLineStyleImages() const override { return TBImageListEndLineStyle; }
+    const QList<QImage> &PanelEndLineStyleFirstImages() const override { return TBImageListEndLineStyleFirst; }
+    QMenu *PanelOrderMenu() override { return TBSubmenuItemObjectOrdre; }
+    void PanelOrderMenuSelect() override;
+    bool PanelOrderEnabled() const override;
+    void SetPanelListClient(IPanelListClient *client) override { PanelListClient_ = client; }
+    IPanelListClient *PanelListClient() const override { return PanelListClient_; }
+    bool PanelColorDialog(TColor &color) override;
+    bool PanelRunFillChooser(TFillChoice &choice) override;
+    void PanelRedrawFromCache(bool refill) override { RedrawObjects(refill, true); }
+    QImage *PanelScreenImage() override { return ScreenImage(); }
+    void PanelRepaintScreen() override;
+    void PanelRectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horizontal) override
+    {
+        RectLineTo(canvas, from, x2, y2, w, horizontal);
+    }
+    // The panel that takes the clicks of the shared lists while it prepared them last.
+    IPanelListClient *PanelListClient_ = nullptr;
 
     // ---- Shape and shape-text panels (shapepanel2d.cpp)
     void ShowShapePopup(TBitMapObject &object) override;

@@ -621,6 +621,7 @@ void TFGraphiques::MakeTToolBarAxesColThick()
 
 void TFGraphiques::TBToolBarEpaisseursBeforePopup(QAction *target, int width)
 {
+    PanelListClient_ = nullptr; // the window's own item takes the list back from a panel
     if (TBSubmenuItemThickness)
         for (QAction *a : TBSubmenuItemThickness->actions())
             if (ItemImageIndex(a) >= 0)
@@ -630,6 +631,7 @@ void TFGraphiques::TBToolBarEpaisseursBeforePopup(QAction *target, int width)
 
 void TFGraphiques::TBToolBarLineStyleBeforePopup(QAction *target, int style)
 {
+    PanelListClient_ = nullptr;
     if (TBSubmenuItemLineStyle)
         for (QAction *a : TBSubmenuItemLineStyle->actions())
             if (ItemImageIndex(a) >= 0)
@@ -639,6 +641,7 @@ void TFGraphiques::TBToolBarLineStyleBeforePopup(QAction *target, int style)
 
 void TFGraphiques::TBToolBarDashCapBeforePopup(QAction *target, int cap)
 {
+    PanelListClient_ = nullptr;
     if (TBSubmenuItemDashCap)
         for (QAction *a : TBSubmenuItemDashCap->actions())
             if (ItemImageIndex(a) >= 0)
@@ -858,6 +861,10 @@ void linePenMode(QObject &window, CFcomposite &f)
 
 void TFGraphiques::TToolBarSubEpaisseurItemClick(QAction *sender)
 {
+    if (PanelListClient_) {
+        PanelListClient_->PanelWidthItemClick(sender);
+        return;
+    }
     const int w = ItemImageIndex(sender) + 1;
     TBToolBarEpaisseursBeforePopup(ThicknessTargetItem, w);
     TGraphState2D &g = Core.Graph;
@@ -887,6 +894,10 @@ void TFGraphiques::TToolBarSubEpaisseurItemClick(QAction *sender)
 
 void TFGraphiques::TToolBarSubLineStyleItemClick(QAction *sender)
 {
+    if (PanelListClient_) {
+        PanelListClient_->PanelLineStyleItemClick(sender);
+        return;
+    }
     const int style = ItemImageIndex(sender);
     TBToolBarLineStyleBeforePopup(LineStyleTargetItem, style);
     if (CFcomposite *f = functionOfTag(Core.Functions, ItemTag(LineStyleTargetItem))) {
@@ -898,6 +909,10 @@ void TFGraphiques::TToolBarSubLineStyleItemClick(QAction *sender)
 
 void TFGraphiques::TToolBarSubDashCapItemClick(QAction *sender)
 {
+    if (PanelListClient_) {
+        PanelListClient_->PanelDashCapItemClick(sender);
+        return;
+    }
     const int cap = ItemImageIndex(sender);
     TBToolBarDashCapBeforePopup(DashCapTargetItem, cap);
     if (CFcomposite *f = functionOfTag(Core.Functions, ItemTag(DashCapTargetItem))) {
