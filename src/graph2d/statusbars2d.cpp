@@ -525,6 +525,7 @@ void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
 void TFGraphiques::RefreshToolWindows()
 {
     RefreshDomainEdits();
+    RefreshColorsToolWindow();
     UpdateStatusBarGraphiques();
 }
 
