@@ -229,7 +229,8 @@ void TFColorsGraph::HideToolWindow()
 
 bool TFColorsGraph::ToolWindowVisible() const
 {
-    return TBToolWindowColorsGraph && TBToolWindowColorsGraph->isVisible();
+    // Shown by its toggle (the graph window itself may not be on the screen yet).
+    return TBToolWindowColorsGraph && !TBToolWindowColorsGraph->isHidden();
 }
 
 void TFColorsGraph::TBToolWindowColorsGraphClose()
