@@ -41,7 +41,12 @@ void TUpDown::Click(bool up)
     bool ok = false;
     const int shown = associate_ ? associate_->text().trimmed().toInt(&ok) : 0;
     const int from = ok ? std::clamp(shown, Min, Max) : position_;
-    SetPosition(from + (up ? 1 : -1));
+    if (Wrap && up && from >= Max)
+        SetPosition(Min);
+    else if (Wrap && !up && from <= Min)
+        SetPosition(Max);
+    else
+        SetPosition(from + (up ? 1 : -1));
     Q_EMIT Clicked();
 }
 

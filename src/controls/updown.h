@@ -15,6 +15,8 @@ public:
 
     int Min;
     int Max;
+    // A step beyond Max goes to Min and one below Min to Max.
+    bool Wrap = false;
     int Position() const { return position_; }
     // Kept within Min..Max; the edit shows it unless showInEdit is false (the edit shows it
     // already).

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/colors.h"
 #include "graph2d/companions2d.h"
@@ -33,6 +34,7 @@ namespace jorvane {
 
 class TColorMenuButton;
 class TColorPaletteMenu;
+enum class TColorToolbarOwner;
 class TFGraphiques;
 class TUpDown;
 
@@ -170,8 +172,21 @@ public:
     void FGraphiquesParentUpdate();
     // Enables the mark and value-label controls after the four check boxes.
     void EnableLabelControls();
-    // A click on the upper (up) or lower spin button of the x or y increment.
+    // A click on the upper (up) or lower spin button of the x or y increment: the increment
+    // in force moves by a tenth of the reference range when it stays above a hundredth of it.
     void UpDownXparameter_OnClick(bool yAxis, bool up);
+    // A whole-number edit changed: empty changes nothing, "-" or "+" alone keeps the value,
+    // what is no whole number is replaced by the value in force; sizes are at least 1.
+    void EditOnChange(QLineEdit *edit);
+    // A check box clicked (nothing while the handlers are disarmed).
+    void CheckBoxBLabelClick(QCheckBox *box);
+    // A title edit changed (while armed); leaving either or Enter sets both titles.
+    void EditValueChange(QLineEdit *edit);
+    void EditLabelAxeXYValueExit();
+    // A font chosen in one of the four font lists.
+    void ComboBoxFontNamesChange(QComboBox *combo);
+    // A bold or italic item toggled.
+    void TBItemGrasItaliqueClick(QAction *item, bool checked);
 
     TFGraphiques *Graph() const { return graph_; }
     TLabelsMenus *Menus() const { return menus_.get(); }
@@ -222,9 +237,20 @@ public:
     QComboBox *ComboBoxFontNames_AXEX = nullptr, *ComboBoxFontNames_AXEY = nullptr;
 
 private:
+    struct IntField;
+    IntField *fieldOf(const QLineEdit *edit);
+    // Every whole-number edit but except, and the two titles, show the window's values.
+    void UpdateAllEdit(const QLineEdit *except);
+    // The title edits take the fonts of the titles.
+    void applyTitleFonts();
+    // The bold and italic items follow the style bytes.
+    void checkStyleItems();
     QPointer<TFGraphiques> graph_;
     std::unique_ptr<TLabelsMenus> menus_;
     QWidget *content_ = nullptr;
+    QPointer<TToolDockWidget> dock_;
+    std::vector<IntField> fields_;
+    TColorToolbarOwner menusOwner_{};
 };
 
 // The labels tool window of a graph window, made (hidden) when it does not exist yet; null

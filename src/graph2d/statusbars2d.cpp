@@ -1,4 +1,5 @@
 #include "graph2d/statusbars2d.h"
+#include "graph2d/companions2d.h"
 
 #include <QAction>
 #include <QEvent>
@@ -527,6 +528,10 @@ void TFGraphiques::RefreshToolWindows()
     RefreshDomainEdits();
     RefreshColorsToolWindow();
     UpdateStatusBarGraphiques();
+    // The tool windows' edits show the increments and the domain in force.
+    for (const auto &tool : OptionToolWindows)
+        if (tool)
+            tool->RefreshEdit();
 }
 
 } // namespace jorvane

@@ -580,6 +580,7 @@ void TFGraphiques::ApplyGraphParam(const TGraphParam2D &r)
     }
     if (DomainEdits[0])
         RefreshDomainEdits();
+    RefreshLabelsToolWindow();
 }
 
 void TFGraphiques::RefreshDomainEdits()

@@ -13,6 +13,7 @@
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 #include "graph2d/graphstate.h"
+#include "graph2d/labelsgraph2d.h"
 #include "graph2d/plotstate.h"
 #include "graph2d/tfgraphiques.h"
 #include "language/cfcomposite.h"
@@ -534,10 +535,19 @@ QString TFGraphiques::DomainEditAccept(int edit, const QString &text)
             g.SetBLabelY(true);
         else
             g.SetBLabelX(true);
-        ApplyStepText(g, yAxis, text);
-        Core.RedrawFromCaches();
-        OnPaint();
-        shown = StepText(g, yAxis);
+        // The graduations tool window (made hidden when it does not exist yet) commits the
+        // step as its own increment edit does.
+        if (TFLabelsGraph *labels = LabelsToolWindow(*this, true)) {
+            QLineEdit *own = yAxis ? labels->EditYincrement : labels->EditXincrement;
+            own->setText(text);
+            labels->Edit_OnExit(own);
+            shown = own->text();
+        } else {
+            ApplyStepText(g, yAxis, text);
+            Core.RedrawFromCaches();
+            OnPaint();
+            shown = StepText(g, yAxis);
+        }
     } else if (edit >= 0 && edit < 8) {
         // Only the edited value is read: the others keep their exact values (empty texts).
         TDomainTexts t;
