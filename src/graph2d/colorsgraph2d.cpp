@@ -154,10 +154,10 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
 
     MakeTToolBarColors();
     MakeTBToolBarEpaisseurs();
-    const TColorToolbarOwner owner =
-        Graph->IsClone() ? TColorToolbarOwner::ColorOptions2DClone : TColorToolbarOwner::ColorOptions2D;
+    paletteOwner_ =
+        int(Graph->IsClone() ? TColorToolbarOwner::ColorOptions2DClone : TColorToolbarOwner::ColorOptions2D);
     QPointer<TFColorsGraph> self(this);
-    RegisterColorToolbars(owner, [self] {
+    RegisterColorToolbars(TColorToolbarOwner(paletteOwner_), [self] {
         if (self)
             self->MakeTToolBarColors();
     });
@@ -169,8 +169,8 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
 
 TFColorsGraph::~TFColorsGraph()
 {
-    UnregisterColorToolbars(Graph && Graph->IsClone() ? TColorToolbarOwner::ColorOptions2DClone
-                                                      : TColorToolbarOwner::ColorOptions2D);
+    // Read from the member: the graph window may be half destroyed already.
+    UnregisterColorToolbars(TColorToolbarOwner(paletteOwner_));
     // The dock belongs to the graph window; it goes with its tool window.
     delete TBToolWindowColorsGraph;
 }

@@ -113,6 +113,8 @@ private:
     void markAll();
     // The palette the swatch menu was made from (a reload rebuilds it only when it differs).
     QList<TColor> builtPalette_;
+    // The colour-menu registration of this tool window (a TColorToolbarOwner).
+    int paletteOwner_ = 0;
 };
 
 } // namespace jorvane
