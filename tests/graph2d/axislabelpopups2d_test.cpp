@@ -164,6 +164,16 @@ TEST_F(AxisLabelPopupsTest, TitlePanelEditsTheTitleInPlace)
         p.TBItemItalique->trigger();
         EXPECT_EQ(g.LabelAxeXPolStyle, 1);
         EXPECT_EQ(g.LabelAxeYPolStyle, 0);
+
+        // Another font goes to the x title only, and the title edit shows it.
+        QComboBox *fonts = p.ComboBoxFontNames;
+        ASSERT_GT(fonts->count(), 1);
+        const int other = (fonts->currentIndex() + 1) % fonts->count();
+        const QString before = g.PolNameGraphAxeYLabel;
+        fonts->setCurrentIndex(other);
+        EXPECT_EQ(g.PolNameGraphAxeXLabel, fonts->itemText(other));
+        EXPECT_EQ(g.PolNameGraphAxeYLabel, before);
+        EXPECT_EQ(p.EditLabelAxeXYValue->font().family(), QFont(fonts->itemText(other)).family());
     });
     ASSERT_TRUE(made);
 }
