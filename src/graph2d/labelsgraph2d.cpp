@@ -932,6 +932,8 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
 TFLabelsGraph::~TFLabelsGraph()
 {
     UnregisterColorToolbars(menusOwner_);
+    if (dock_)
+        dock_->disconnect(this);
     menus_.reset();
     delete dock_.data();
 }

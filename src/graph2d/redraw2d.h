@@ -45,6 +45,8 @@ public:
     virtual void SynchroniseEntry() {}
     // The domain and labels tool windows and the status bars follow the domain.
     virtual void RefreshToolWindows() {}
+    // A setter changed what the graduations tool window shows: it reads the window again.
+    virtual void RefreshLabelsToolWindow() {}
     // The fixed-domain item: restore state (else fix state), enabled.
     virtual void SetFixedDomainItem(bool restoreState, bool enabled) { (void)restoreState; (void)enabled; }
     // The window's share of an erase command: entry emptied, colours window and menus rebuilt.
@@ -121,7 +123,11 @@ public:
 
     // ---- IGraphStateWindow
     void RefreshColorsToolWindow() override {}
-    void RefreshLabelsToolWindow() override {}
+    void RefreshLabelsToolWindow() override
+    {
+        if (Window)
+            Window->RefreshLabelsToolWindow();
+    }
     void ShowGridState(bool) override {}
 
 private:

@@ -13,6 +13,8 @@
 
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
+#include "controls/modalform.h"
+#include "controls/mycolordialog.h"
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
 #include "graph2d/labelsgraph2d.h"
@@ -33,6 +35,7 @@ protected:
     {
         if (TFGraphiques *clone = FGraphiquesClone())
             delete clone;
+        setModalFormRunner({});
         Graph2DWindowFixture::TearDown();
         SetOptionToolFactory({});
         SetGraphAxisPopupFactory({});
@@ -371,6 +374,44 @@ TEST_F(LabelsGraphTest, ColourMenuRowsHintsTargetsAndSwatches)
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(qAlpha(icon.pixel(6, 6)), 255);
     EXPECT_EQ(PixelColour(icon, 6, 6), TColor(clBlue));
+}
+
+TEST_F(LabelsGraphTest, OtherColoursGoesToItsTargetAndJoinsThePalette)
+{
+    TFLabelsGraph *f = shown(window);
+    ASSERT_NE(f, nullptr);
+    TLabelsMenus *menus = f->Menus();
+    TGraphState2D &g = window->Core.Graph;
+    const TColor chosen = RGBColor(12, 34, 56);
+    ASSERT_FALSE(ColorsContainer().Colors.contains(chosen));
+    TColor offered = 0;
+    int answer = mrCancel;
+    setModalFormRunner([&](TModalForm &form) {
+        if (auto *box = dynamic_cast<TMyColorBox *>(&form)) {
+            offered = box->OldColor;
+            box->ChosenColor = chosen;
+        }
+        return answer;
+    });
+    g.LabelValXColor = clGreen;
+    open(f->TBSubmenuItemLabelValXColor);
+    menus->Palette()->OtherColorsItem()->trigger();
+    EXPECT_EQ(offered, TColor(clGreen));
+    EXPECT_EQ(g.LabelValXColor, TColor(clGreen)); // cancelled: unchanged
+    answer = mrOk;
+    open(f->TBSubmenuItemLabelValXColor);
+    menus->Palette()->OtherColorsItem()->trigger();
+    EXPECT_EQ(g.LabelValXColor, chosen);
+    EXPECT_TRUE(ColorsContainer().Colors.contains(chosen));
+    EXPECT_EQ(menus->ColorFromTBSubMenuItem(f->TBSubmenuItemLabelValXColor), chosen);
+    EXPECT_EQ(menus->ColorFromTBSubMenuItem(f->TBSubmenuItemLabelYColor), ColorToRGBValue(g.LabelYColor));
+    // The rebuilt menu holds the colour: the next opening ticks its swatch.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(f->TBSubmenuItemLabelValXColor);
+    QAction *ticked = checkedItem(menus->Palette()->SwatchItems());
+    ASSERT_NE(ticked, nullptr);
+    EXPECT_EQ(TColorPaletteMenu::ItemColor(ticked), chosen);
+    EXPECT_FALSE(menus->Palette()->OtherColorsItem()->isChecked());
 }
 
 TEST_F(LabelsGraphTest, ThicknessAndGraduationMenus)
