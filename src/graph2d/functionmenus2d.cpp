@@ -685,6 +685,7 @@ void TFGraphiques::MakeTToolBarSupprFunctions(QMenu *container)
 void TFGraphiques::RebuildFunctionMenus()
 {
     MakeTToolBarFunctions(TBSubmenuItemFunctions);
+    FunctionsRefreshColorsToolWindow();
 }
 
 // ---------------------------------------------------------------- opening

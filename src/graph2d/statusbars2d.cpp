@@ -526,6 +526,7 @@ void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
 void TFGraphiques::RefreshToolWindows()
 {
     RefreshDomainEdits();
+    RefreshColorsToolWindow();
     UpdateStatusBarGraphiques();
     // The tool windows' edits show the increments and the domain in force.
     for (const auto &tool : OptionToolWindows)

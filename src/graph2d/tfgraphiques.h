@@ -1326,6 +1326,8 @@ private:
     // ---- Labels and graduations tool window and its menus (labelsgraph2d.cpp)
 
     // ---- Colours tool window and the axis-label pop-ups (colorsgraph2d.cpp, axislabelpopups2d.cpp)
+    // "Fonction(s)..." of the colours tool window follows the window's functions.
+    void FunctionsRefreshColorsToolWindow();
 
     // ---- Domain tool window, bound and mark-length pop-ups, custom zoom (axesgraph2d.cpp, ...)
     // "Personnalisé..." of the Zoom submenu: the percentage asked in "Zoom personnalisé", then
