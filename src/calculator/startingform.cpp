@@ -1,6 +1,7 @@
 #include "calculator/startingform.h"
 #include "documents/documentcommands.h"
 #include "graph2d/multiconstant2d.h"
+#include "graph2d/optiontools2d.h"
 #include "graph2d/windowworkspace2d.h"
 
 #include "language/languagesetup.h"
@@ -176,6 +177,8 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     setObjectName(QStringLiteral("FStartingForm"));
     // The value export and viewer of the 2D windows.
     InstallValueTables2D();
+    // Their option tool windows and the editors of the graph's frame.
+    InstallOptionTools2D();
     setWindowTitle(ApplicationTitle());
     setFixedSize(434, 242);
     StartingImage = new QLabel(this);
