@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/canvasprimitives.h"
+#include "common/imagecanvas.h"
 #include "common/options.h"
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
@@ -549,6 +551,29 @@ bool TPopupArrowObject::CopyOutlineShown() const
         return false;
     const TRect &s = FCopyArrowObject->FShownDragSegment;
     return s.Left != 0 || s.Right != 0;
+}
+
+void TPopupArrowObject::EraseCopyOutline()
+{
+    QImage *screen = FOwner ? FOwner->PanelScreenImage() : nullptr;
+    if (!FCopyArrowObject || !screen || !CopyOutlineShown())
+        return;
+    TImageCanvas canvas(screen);
+    const TRect &s = FCopyArrowObject->FShownDragSegment;
+    DrawDashedInvertLine(canvas, s.Left, s.Top, s.Right, s.Bottom);
+}
+
+void TPopupArrowObject::CloseUp(TPopupWindow *sender, bool b)
+{
+    // A list choice left the copy's outline over the line; with nothing to apply, nobody
+    // redraws after the closing, so it leaves the screen here.
+    if (FApplyMode && !ApplyItemEnabled() && CopyOutlineShown()) {
+        EraseCopyOutline();
+        ForgetCopyOutline();
+        if (FOwner)
+            FOwner->PanelRepaintScreen();
+    }
+    TEditorPanel::CloseUp(sender, b);
 }
 
 void TPopupArrowObject::SetObjectPopupChanged()

@@ -137,6 +137,8 @@ protected:
     void ForgetCopyOutline() override;
     bool CopyOutlineShown() const override;
     void SetObjectPopupChanged() override;
+    void EraseCopyOutline() override;
+    void CloseUp(TPopupWindow *sender, bool b) override;
 
 private:
     void buildHeadBar(bool start);
