@@ -353,6 +353,24 @@ TEST_F(LinePanelTest, ColoursOfTheParts)
     });
 }
 
+// In apply mode a list choice redraws the line and shows the copy's outline over it; closing
+// with nothing left to apply takes that outline off the screen.
+TEST_F(LinePanelTest, NoOutlineStaysAfterTheClosing)
+{
+    options().DRAGGINGMODE = 1;
+    TArrowObject *line = addLine(-3, 0.2, 3, -0.4);
+    QImage withOutline;
+    withPanel(line, [&](TPopupArrowObject &p) {
+        open(p.TBSubMenuItemArrowObjectEndLineStyle);
+        item(p.TBSubmenuItemEndLineStyle, 1)->trigger();
+        EXPECT_FALSE(p.TBItemAppliquer->isEnabled());
+        withOutline = *window->ScreenImage();
+    });
+    ASSERT_NE(window->ScreenImage(), nullptr);
+    EXPECT_NE(withOutline, *window->GraphBitmap());
+    EXPECT_EQ(*window->ScreenImage(), *window->GraphBitmap());
+}
+
 // Offscreen, end to end: a double-click on the line opens its panel on that line.
 TEST_F(LinePanelTest, ADoubleClickOnTheLineOpensItsPanel)
 {
