@@ -150,7 +150,14 @@ TEST_F(GroupPanelTest, MirroringAndResizing)
     const int W = group->GetWidth(), H = group->GetHeight();
     withPanel(group, [&](TPopupGroupObject &p) {
         EXPECT_EQ(p.EditGroupObjectWidth->text(), QString::number(W));
+        EXPECT_EQ(p.EditGroupObjectHeight->text(), QString::number(H));
         EXPECT_EQ(p.EditGroupObjectXScale->text(), QStringLiteral("100 %"));
+        // The top-left corner: ten characters of world x and y, pixel column and row.
+        EXPECT_EQ(p.LabelPosX->text(), QStringLiteral("x=-6.00000"));
+        EXPECT_EQ(p.LabelPosY->text(), QStringLiteral("y=+0.50000"));
+        const auto &g = window->Core.Graph;
+        const int i = int(std::lround((-6 - g.XMin) * (window->GraphBitmap()->width() - 1) / (g.XMax - g.XMin)));
+        EXPECT_EQ(p.LabelPosI->text(), QStringLiteral("i=%1").arg(i));
         p.CheckBoxProportional->setChecked(false);
         // Pasted whole: typed, each digit would be a size of its own.
         p.EditGroupObjectWidth->setText(QStringLiteral("-%1").arg(W));
@@ -174,7 +181,6 @@ TEST_F(GroupPanelTest, MirroringAndResizing)
         EXPECT_TRUE(p.EditGroupObjectXScale->text().startsWith(QStringLiteral("199.")))
             << p.EditGroupObjectXScale->text().toStdString();
     });
-    (void)H;
 }
 
 // Scales: a scale that would leave 2 pixels or less is refused and the edits show the group
