@@ -39,8 +39,10 @@ const std::array<TBitMapObjectType, ShapeChooserCount> &ShapeChooserKinds()
 
 bool ShapeChooserRowEndsAfter(int index)
 {
-    // Rows of 5, 5, 5, 5, 5, 4 and 4: a break after every fifth item and after the 29th.
-    return (index + 1) % 5 == 0 || index + 1 == 29;
+    // Rows of 5, 5, 5, 5, 5, 4 and 4: a break after every fifth of the first 25 items and
+    // after the 29th.
+    const int n = index + 1;
+    return (n <= 25 && n % 5 == 0) || n == 29;
 }
 
 TBitMapObjectType ShapeChooserKind(TBitMapObjectType kind)
