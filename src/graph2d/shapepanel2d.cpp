@@ -489,12 +489,11 @@ void TPopupBitMapObject::UpdateTransparenceState()
     FEditsArmed = false;
     FTransparenceReady = false;
     const bool picture = o->BitMapObjectType == botBitMap;
-    PanelTransparence->setVisible(options().AntiAliasingOn && o->GetTranslucide() &&
-                                  (o->BBkgColor || (picture && !o->BitMapSource.isNull())));
+    PanelTransparence->setVisible(TranslucencyGroupShown(
+        o->GetTranslucide(), o->BBkgColor, picture && !o->BitMapSource.isNull()));
     EditTransparence->setVisible(o->NiceImageRotation);
     UpDownTransparence->setVisible(o->NiceImageRotation);
-    const double quarter = o->Teta * 2 / std::numbers::pi;
-    CheckBoxTransparence->setVisible(picture && std::abs(std::round(quarter) - quarter) < 1e-10);
+    CheckBoxTransparence->setVisible(picture && IsRightAngleMultiple(o->Teta));
     CheckBoxTransparence->setChecked(o->NiceImageRotation && picture);
     FTransparenceReady = true;
     FEditsArmed = armed;

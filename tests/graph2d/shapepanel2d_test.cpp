@@ -482,6 +482,37 @@ TEST_F(ShapePanelTest, APictureReadsBackgroundAndFillsOnlyWhenDrawnTransparently
     });
 }
 
+TEST_F(ShapePanelTest, APictureTakesThePictureOfItsGraphAndTheOtherSourcesAreOffered)
+{
+    options().DRAGGINGMODE = 1;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    IDrawingHost &host = *window;
+    auto owned = TBitMapObject::CreateFromBitmap(&host, host.GraphBitmap(), picture);
+    TBitMapObject *pic = owned.get();
+    pic->SetWorldWindow(-10, 10, -5, 5);
+    pic->SetWorldPosition(worldX(100), worldY(100));
+    tables().BitMapObjects.push_back(std::move(owned));
+    tables().RebuildTabBaseGraphObject();
+    driveShape(pic, [&](TPopupBitMapObject *p) {
+        p->TBSubMenuItemImage->aboutToShow();
+        EXPECT_EQ(p->TBItemBitMapObjectThisGraph->text(), QStringLiteral("ce graphique 2D"));
+        EXPECT_EQ(p->TBItemBitMapObjectTheOtherGraph->text(), QStringLiteral("l'autre graphique 2D"));
+        EXPECT_EQ(p->TBItemBitMapObjectTheGraphXD1->text(), QStringLiteral("le graphique 3D n°1"));
+        EXPECT_EQ(p->TBItemBitMapObjectTheGraphXD2->text(), QStringLiteral("le graphique 3D n°2"));
+        EXPECT_TRUE(p->TBItemBitMapObjectThisGraph->isEnabled());
+        // No clone window and no 3D window here.
+        EXPECT_FALSE(p->TBItemBitMapObjectTheOtherGraph->isEnabled());
+        EXPECT_FALSE(p->TBItemBitMapObjectTheGraphXD1->isEnabled());
+        EXPECT_FALSE(p->TBItemBitMapObjectTheGraphXD2->isEnabled());
+        p->TBItemBitMapObjectThisGraph->trigger();
+        // The graph's 401 x 301 picture is the new source, on the object and on the copy.
+        EXPECT_EQ(pic->BitMapSource.size(), QSize(401, 301));
+        EXPECT_EQ(pic->WidthSource, 401);
+        EXPECT_EQ(p->CopyBitMapObject()->WidthSource, 401);
+    });
+}
+
 TEST_F(ShapePanelTest, OpenShapesHaveNoFillAndThinPolygonsNoDrawingMode)
 {
     struct Case {
