@@ -152,6 +152,7 @@ protected:
     bool CopyOutlineShown() const override;
     void SetObjectPopupChanged() override;
     void AfterOwnerRedraw() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();

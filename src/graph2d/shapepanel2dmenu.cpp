@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -342,7 +343,30 @@ void TPopupBitMapObject::MakeTToolBarDrawing()
                            QStringLiteral("Texte..."));
     TBItemText->setVisible(FBTextVisible);
     connect(TBItemText, &QAction::triggered, this, [this] { TBItemTextOnClick(); });
+    // The split items: a click on their caption acts, hovering opens their list.
+    for (QMenu *m : {TBSubMenuItemBordure, TBSubMenuItemYesBordure, TBSubMenuItemBkg,
+                     TBSubMenuItemYesBkg})
+        m->installEventFilter(this);
     refreshCaptions();
+}
+
+bool TPopupBitMapObject::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (menu && event->type() == QEvent::MouseButtonRelease &&
+        (menu == TBSubMenuItemBordure || menu == TBSubMenuItemYesBordure ||
+         menu == TBSubMenuItemBkg || menu == TBSubMenuItemYesBkg)) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        QAction *a = menu->actionAt(m->position().toPoint());
+        if (a && a->menu() && a->isEnabled()) {
+            // The menus close first, as after any choice; each close takes one off the stack.
+            for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+            a->trigger();
+            return true;
+        }
+    }
+    return TEditorPanel::eventFilter(watched, event);
 }
 
 void TPopupBitMapObject::refreshCaptions()
