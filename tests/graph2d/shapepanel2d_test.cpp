@@ -26,6 +26,7 @@
 #include "graph2d/objecttables2d.h"
 #include "graph2d/shapepanel2d.h"
 #include "graph2d/shapepanel2dtext.h"
+#include "graph2d/texturedialog2d.h"
 #include "graph2dfixture.h"
 
 using namespace jorvane;
@@ -385,6 +386,66 @@ TEST_F(ShapePanelTest, AColourOutsideThePaletteGetsASwatchAndChecksOtherColours)
         EXPECT_EQ(o->BorderColor, TColorPaletteMenu::ItemColor(second));
         EXPECT_TRUE(o->BBorder);
     });
+}
+
+// Answers the fill chooser with a two-colour gradient from the top-left corner.
+class GradientChooser : public IFillChooser {
+public:
+    bool Execute(TFillChoice &c) override
+    {
+        c.BBkgColor = true;
+        c.BkgStyle = bksGradient;
+        c.GradStyle = gsCornerFromLT;
+        c.GradStartColor = clRed;
+        c.GradEndColor = clBlue;
+        c.PatternWidth = 3;
+        return true;
+    }
+};
+
+TEST_F(ShapePanelTest, PatternDrawingModeAndFillChoicesGoToTheShapeAndApplyWhatIsPending)
+{
+    options().DRAGGINGMODE = 1;
+    SetFillChooserFactory([] { return std::make_unique<GradientChooser>(); });
+    TBitMapObject *o = addShape(botRectangle, 100, 100, 199, 149);
+    const int left = o->FPixelRect.Left;
+    driveShape(o, [&](TPopupBitMapObject *p) {
+        typeInto(p->EditBitMapObjectDX, QStringLiteral("10"));
+        EXPECT_EQ(o->FPixelRect.Left, left);
+        p->TBSubMenuItemDrawing->aboutToShow();
+        p->TBSubmenuItemYesBkgBrushStyle->aboutToShow();
+        const QList<QAction *> patterns = p->TBSubmenuItemBrushStyle->actions();
+        ASSERT_GE(patterns.size(), 17);
+        // "Pas de remplissage" empties the fill; the pending move is applied with it.
+        patterns.at(0)->trigger();
+        EXPECT_FALSE(o->BBkgColor);
+        EXPECT_EQ(o->BkgStyle, bksClear);
+        EXPECT_EQ(o->FPixelRect.Left, left + 10);
+        EXPECT_TRUE(p->TBSubMenuItemNoBkg->isChecked());
+        // "Lignes horizontales" fills with that pattern.
+        patterns.at(2)->trigger();
+        EXPECT_TRUE(o->BBkgColor);
+        EXPECT_EQ(o->BkgStyle, bksColor);
+        EXPECT_EQ(o->BkgBrushStyle, mbsHorizontal);
+        EXPECT_TRUE(p->TBSubMenuItemYesBkg->menuAction()->isChecked());
+
+        p->TBSubMenuItemCopyMode->aboutToShow();
+        QAction *transparent = nullptr;
+        for (QAction *a : p->TBSubMenuItemCopyMode->actions())
+            if (a->text() == QStringLiteral("transparent"))
+                transparent = a;
+        ASSERT_NE(transparent, nullptr);
+        transparent->trigger();
+        EXPECT_EQ(o->CopyMode, cmmSrcAnd);
+
+        patterns.back()->trigger();
+        EXPECT_EQ(o->BkgStyle, bksGradient);
+        EXPECT_EQ(o->BkgGradStyle, gsCornerFromLT);
+        EXPECT_EQ(o->BkgGradStartColor, clRed);
+        EXPECT_EQ(o->BkgGradEndColor, clBlue);
+        EXPECT_EQ(o->BkgBrushStyleWidth, 3);
+    });
+    SetFillChooserFactory({});
 }
 
 TEST_F(ShapePanelTest, TheChooserMarksTheShapeAndAChoiceKeepsFrameAndAngle)
