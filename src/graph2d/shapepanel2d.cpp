@@ -473,11 +473,6 @@ void TPopupBitMapObject::TBItemAppliquerClick()
     TEditorPanel::TBItemAppliquerClick();
 }
 
-void TPopupBitMapObject::CloseUp(TPopupWindow *sender, bool b)
-{
-    TEditorPanel::CloseUp(sender, b);
-}
-
 // ---------------------------------------------------------------- translucency
 
 void TPopupBitMapObject::UpdateTransparenceState()

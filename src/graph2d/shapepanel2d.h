@@ -139,7 +139,6 @@ public:
     void TToolBarSubBrushStyleItemClick(QAction *sender) override;
     void TBItemDegradesTexturesClick() override;
     void TBItemAppliquerClick() override;
-    void CloseUp(TPopupWindow *sender, bool b) override;
 
 protected:
     void PrepareForObject() override;
@@ -182,7 +181,6 @@ private:
     TBitMapObject *FCopyBitMapObject = nullptr;
     std::unique_ptr<TBitMapObject> ownedCopy_;
     bool FBTextVisible = true;
-    bool mruRedirected_ = false;
 };
 
 } // namespace jorvane
