@@ -16,6 +16,7 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
+#include "controls/popupwindow.h"
 #include "graph2d/zonepanel2d.h"
 #include "graph2dfixture.h"
 #include "platform/busycursor.h"
@@ -260,6 +261,12 @@ TEST_F(DrawingToolsTest, ThePictureToolInsertsThePendingPictureOnly)
     window->InsertToolCode = 9;
     window->PendingPicture = std::make_unique<QImage>(30, 20, QImage::Format_RGB32);
     window->PendingPicture->fill(Qt::red);
+    // The new picture's editor panel opens: it is closed at once.
+    QTimer::singleShot(0, [this] {
+        for (TPopupWindow *p : window->findChildren<TPopupWindow *>())
+            if (p->Running())
+                QTest::keyClick(p, Qt::Key_Escape);
+    });
     window->InsertObject(10, 20);
     ASSERT_EQ(tables().BitMapObjects.size(), 1u);
     TBitMapObject *o = tables().BitMapObjects[0].get();

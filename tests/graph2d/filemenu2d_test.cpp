@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include "common/picturecodecs.h"
 #include "controls/entryview.h"
 #include "platform/messagedialog.h"
 #include "controls/mysplitter.h"
+#include "controls/popupwindow.h"
 #include "controls/recentfilelist.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -324,6 +326,12 @@ TEST_F(FileMenu2DTest, APictureWaitsForAClickFromTheMenuAndLandsAtTheCornerFromT
     EXPECT_EQ(calculator.lists[2]->Items(), QStringList{path});
 
     window->ArmToolByCode(0);
+    // The new picture's editor panel opens: it is closed at once.
+    QTimer::singleShot(0, [this] {
+        for (TPopupWindow *p : window->findChildren<TPopupWindow *>())
+            if (p->Running())
+                QTest::keyClick(p, Qt::Key_Escape);
+    });
     window->Open(path, nullptr);
     const auto &shapes = window->ObjectTables().BitMapObjects;
     ASSERT_EQ(shapes.size(), 1u);

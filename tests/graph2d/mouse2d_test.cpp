@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 
+#include "controls/popupwindow.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
@@ -359,6 +361,12 @@ TEST_F(Mouse2DTest, TheSecondPressOfADoubleClickIsSkippedWhenAsked)
     TBitMapObject *shape = addRectangle(100, 100, 200, 200);
     window->Redraw();
     window->SkipNextMouseDown = true;
+    // The double-click opens the shape's editor panel: it is closed at once.
+    QTimer::singleShot(0, [this] {
+        for (TPopupWindow *p : window->findChildren<TPopupWindow *>())
+            if (p->Running())
+                QTest::keyClick(p, Qt::Key_Escape);
+    });
     send(QEvent::MouseButtonDblClick, 150, 150, Qt::LeftButton, Qt::LeftButton);
     EXPECT_FALSE(window->SkipNextMouseDown);
     EXPECT_FALSE(shape->StartDragging);
