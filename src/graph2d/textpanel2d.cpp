@@ -350,7 +350,7 @@ void TPopupTextObject::PrepareForObject()
     UpDateAllEdit(nullptr);
 
     if (FApplyMode && TBToolBarAppliquer) {
-        PlaceApplyToolBar(BackPanel->height() - TBToolBarAppliquer->height() - 9);
+        PlaceApplyToolBar(BackPanel->height() - ApplyToolBarHeight() - 9);
         if (TBItemAppliquer)
             TBItemAppliquer->setEnabled(false);
     }

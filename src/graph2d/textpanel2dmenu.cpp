@@ -116,6 +116,7 @@ void TPopupTextObject::MakeTToolBarDrawing()
     TBToolBarDrawing = new QToolBar(BackPanel);
     TBToolBarDrawing->setObjectName(QStringLiteral("TBToolBarDrawing"));
     TBToolBarDrawing->setIconSize(QSize(12, 12));
+    TBToolBarDrawing->setMovable(false);
     TBSubMenuItemDrawing = new QMenu(this);
     TBSubMenuItemDrawing->setObjectName(QStringLiteral("TBSubMenuItemDrawing"));
     TBSubMenuItemDrawingButton = new QToolButton(TBToolBarDrawing);
@@ -232,6 +233,7 @@ void TPopupTextObject::MakeTToolBarDrawing()
     TBToolBarFont = new QToolBar(BackPanel);
     TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
     TBToolBarFont->setIconSize(QSize(12, 12));
+    TBToolBarFont->setMovable(false);
     TBItemGras = TBToolBarFont->addAction(letterIcon(QStringLiteral("G"), Qt::black), QString());
     TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
     TBItemGras->setCheckable(true);
