@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -172,6 +173,50 @@ TEST_F(TextPanel2DTest, ApplyModeMovesTheOutlineUntilApplied)
     });
     EXPECT_EQ(label.Text, QStringLiteral("ab\ncd"));
     EXPECT_NEAR(pixelsMovedX(label, x0), 5, 1e-9);
+}
+
+TEST_F(TextPanel2DTest, EnterBreaksTheLineAndCtrlEnterAppliesIt)
+{
+    TTextObject &label = addLabel(-0.5, 0.5);
+    withPanel(label, [&](TPopupTextObject &p) {
+        QPlainTextEdit *memo = p.EditTextObjectValue;
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("X"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("JorvaneX\n"));
+        EXPECT_EQ(p.CopyTextObject()->Text, QStringLiteral("JorvaneX\n"));
+        EXPECT_EQ(label.Text, QStringLiteral("Jorvane")); // pending in apply mode
+        QTest::keyClicks(memo, QStringLiteral("Y"));
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(label.Text, QStringLiteral("JorvaneX\nY"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("JorvaneX\nY\n"));
+    });
+}
+
+TEST_F(TextPanel2DTest, TheGripEnlargesThePanelButNeverBelowItsFirstSize)
+{
+    TTextObject &label = addLabel(-0.5, 0.5);
+    withPanel(label, [&](TPopupTextObject &p) {
+        const QSize first = p.size();
+        const QRect memo = p.EditTextObjectValue->geometry(), dx = p.EditTextObjectDX->geometry();
+        const QRect align = p.AlignPanel->geometry(), grip = p.ImageResizing->geometry();
+        const QPoint at(4, 4), from = p.ImageResizing->mapToGlobal(at);
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(p.ImageResizing->mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(p.ImageResizing, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(40, 30), Qt::LeftButton);
+        EXPECT_EQ(p.size(), first + QSize(40, 30));
+        EXPECT_EQ(p.EditTextObjectValue->geometry(), memo.adjusted(0, 0, 40, 30));
+        EXPECT_EQ(p.EditTextObjectDX->geometry(), dx.translated(0, 30));
+        EXPECT_EQ(p.AlignPanel->geometry(), align.translated(40, 0));
+        EXPECT_EQ(p.ImageResizing->geometry(), grip.translated(40, 30));
+        send(QEvent::MouseMove, from - QPoint(50, 50), Qt::LeftButton);
+        EXPECT_EQ(p.size(), first);
+        send(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    });
 }
 
 // ---------------------------------------------------------------- angle and labels
