@@ -296,6 +296,17 @@ QString WorldLabel(const QString &axis, double value, int width, QChar separator
     return exponent ? text : text.left(width);
 }
 
+bool TranslucencyGroupShown(bool translucide, bool filled, bool pictureWithSource)
+{
+    return options().AntiAliasingOn && translucide && (filled || pictureWithSource);
+}
+
+bool IsRightAngleMultiple(double teta)
+{
+    const double q = teta * 2 / M_PI;
+    return std::fabs(std::round(q) - q) < 1e-10;
+}
+
 int WorldToPixelX(double x, double xMin, double xMax, int w)
 {
     if (xMax == xMin)

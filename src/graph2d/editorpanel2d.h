@@ -122,6 +122,12 @@ bool SuffixKeyDownAccepted(int key, int selectionStart, int selectionLength, int
 // is shown whole. separator: the decimal separator to show (null: the program's).
 QString WorldLabel(const QString &axis, double value, int width, QChar separator = QChar());
 
+// The translucency group shows while anti-aliased drawing is on, for a translucent object that
+// is filled or is a picture with its source.
+bool TranslucencyGroupShown(bool translucide, bool filled, bool pictureWithSource);
+// An angle (radians) that is a multiple of pi / 2 (within 1e-10 of a quarter turn count).
+bool IsRightAngleMultiple(double teta);
+
 // Pixel column and row of a world point in a bitmap of w x h over the world window.
 int WorldToPixelX(double x, double xMin, double xMax, int w);
 int WorldToPixelY(double y, double yMin, double yMax, int h);
