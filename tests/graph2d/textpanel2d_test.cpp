@@ -5,6 +5,7 @@
 #include "drawing/textobject.h"
 #include "graph2d/objecttables2d.h"
 #include "graph2d/textpanel2d.h"
+#include "graph2d/texturedialog2d.h"
 #include "graph2dfixture.h"
 
 #include <QComboBox>
@@ -418,6 +419,60 @@ TEST_F(TextPanel2DTest, TextColourComesFromTheWindowsPalette)
     });
     // The window's own colour items work again once the panel has gone.
     EXPECT_EQ(static_cast<IPanelOwner &>(*window).PanelListClient(), nullptr);
+}
+
+TEST_F(TextPanel2DTest, TheFillChooserWorksOnTheLabelsPatternFields)
+{
+    options().DRAGGINGMODE = 0;
+    TTextObject &label = addLabel(0, 0);
+    label.SetBkgStyle(bksColor);
+    label.SetMBkgStyle(mbsCross);
+    label.SetBkgColor(clYellow);
+    label.SetBkgStyleColor(clBlue);
+    label.SetBkgStyleWidth(3);
+    label.SetBBkgColor(false);
+    struct Chooser final : IFillChooser {
+        std::function<bool(TFillChoice &)> run;
+        bool Execute(TFillChoice &choice) override { return run(choice); }
+    };
+    TFillChoice shown;
+    int runs = 0;
+    bool confirm = false;
+    SetFillChooserFactory([&] {
+        auto c = std::make_unique<Chooser>();
+        c->run = [&](TFillChoice &choice) {
+            ++runs;
+            shown = choice;
+            choice.BBkgColor = true;
+            choice.BkgStyle = bksGradient;
+            choice.GradStartColor = clRed;
+            choice.BrushColor = clLime;
+            return confirm;
+        };
+        return std::unique_ptr<IFillChooser>(std::move(c));
+    });
+    withPanel(label, [&](TPopupTextObject &p) {
+        Q_EMIT p.TBSubmenuItemYesBkgBrushStyle->aboutToShow();
+        auto *others = p.findChild<QAction *>(QStringLiteral("TBItemBrushStyleAutres"));
+        ASSERT_NE(others, nullptr);
+        others->trigger(); // cancelled: nothing changes
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(shown.BrushStyle, mbsCross);
+        EXPECT_EQ(shown.BrushColor, clYellow);
+        EXPECT_EQ(shown.PatternColor, clBlue);
+        EXPECT_EQ(shown.PatternWidth, 3);
+        EXPECT_EQ(label.BkgStyle, bksColor);
+        EXPECT_FALSE(label.BBkgColor);
+        confirm = true;
+        others->trigger();
+        EXPECT_EQ(label.BkgStyle, bksGradient);
+        EXPECT_TRUE(label.BBkgColor);
+        EXPECT_EQ(label.BkgGradStartColor, clRed);
+        EXPECT_EQ(label.BkgColor, clLime);
+        EXPECT_TRUE(p.TBSubMenuItemYesBkg->menuAction()->isChecked());
+        EXPECT_FALSE(p.TBSubMenuItemNoBkg->isChecked());
+    });
+    SetFillChooserFactory({});
 }
 
 // ---------------------------------------------------------------- from the window
