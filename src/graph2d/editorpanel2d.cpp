@@ -414,7 +414,7 @@ TEditorPanel::TEditorPanel(IPanelOwner *owner)
 
 TEditorPanel::~TEditorPanel()
 {
-    if (FOwner && FOwner->PanelListClient() == this)
+    if (!closedUp_ && FOwner && FOwner->PanelListClient() == this)
         FOwner->SetPanelListClient(nullptr);
 }
 
@@ -550,6 +550,7 @@ void TEditorPanel::CloseUp(TPopupWindow *sender, bool b)
     }
     if (FOwner && FOwner->PanelListClient() == this)
         FOwner->SetPanelListClient(nullptr);
+    closedUp_ = true;
     OnCloseUp = nullptr;
     TPopupWindow::DoCloseUp(b);
 }
@@ -576,10 +577,11 @@ void TEditorPanel::BuildFrame(int width, int height)
     MovingShape->setGeometry(back->contentsRect().left(), back->contentsRect().top(), inner, 14);
     MovingShape->SetSteps(100);
     MovingShape->SetStyle(TGradientShape::grHorizontal);
+    // From the active caption's colour to its gradient end; this platform has no such end
+    // colour, and one that is not bright enough gives way to the start lightened by 40 %.
     const QPalette pal = palette();
     const QColor start = pal.color(QPalette::Active, QPalette::Highlight);
-    QColor end = pal.color(QPalette::Active, QPalette::Highlight).lighter(100);
-    end = pal.color(QPalette::Active, QPalette::Base);
+    QColor end = pal.color(QPalette::Active, QPalette::Highlight);
     const int startBright = start.red() + start.green() + start.blue();
     const int endBright = end.red() + end.green() + end.blue();
     if (endBright < int(std::lround(startBright * 1.4)))

@@ -390,6 +390,9 @@ private:
         std::function<void(bool)> OnStep;
     };
     QList<TEditFilter> editFilters_;
+    // CloseUp ran: the owner's lists were handed back then, and the panel, freed later (maybe
+    // while the owner itself goes), touches the owner no more.
+    bool closedUp_ = false;
     const TEditFilter *filterOf(QObject *watched) const;
     // True when the key is consumed.
     bool EditKeyEvent(const TEditFilter &filter, QKeyEvent *event);

@@ -1130,6 +1130,7 @@ public:
         d.Sup1Color = choice.GradSup1Color;
         d.Sup2Color = choice.GradSup2Color;
         d.BBkgGradPropagateForm = choice.GradPropagateForm;
+        d.BBkgPropagateEnabled = choice.PropagateEnabled;
         d.BBkgBrushBitMapLocked = choice.BrushBitMapLocked;
         d.SetImageBitMap(choice.Image);
         d.SetTextureBitMap(choice.Texture);

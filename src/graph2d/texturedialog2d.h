@@ -27,6 +27,8 @@ struct TFillChoice {
     TColor GradStartColor = clWhite, GradEndColor = clWhite;
     TColor GradSup1Color = clWhite, GradSup2Color = clWhite;
     bool GradPropagateForm = false;
+    // Whether the gradient may follow the form (a fill zone has none to follow).
+    bool PropagateEnabled = true;
     bool BrushBitMapLocked = false;
     int32_t TextureIndex = -1;
     QString TextureName;

@@ -450,6 +450,7 @@ void TPopupFillZoneObject::TBItemDegradesTexturesClick()
     choice.GradSup1Color = z.BkgGradSup1Color;
     choice.GradSup2Color = z.BkgGradSup2Color;
     choice.GradPropagateForm = z.BBkgGradPropagateForm;
+    choice.PropagateEnabled = false;
     choice.BrushBitMapLocked = z.BBkgBrushBitMapLocked;
     choice.TextureIndex = z.TextureIndice;
     choice.TextureName = z.TextureName;

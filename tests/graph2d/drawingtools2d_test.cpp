@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include "drawing/arrowobject.h"
@@ -15,6 +16,7 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
+#include "graph2d/zonepanel2d.h"
 #include "graph2dfixture.h"
 #include "platform/busycursor.h"
 #include "platform/messagedialog.h"
@@ -460,6 +462,15 @@ protected:
         setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
         RegisterDontShowAgainDialog(22, QStringLiteral("DSADialog22"), QStringLiteral("WarningFillZone"));
         setDialogs(&screen);
+        // The zone's editor opens on each new or modified zone: the user closes it at once.
+        auto *closer = new QTimer(window);
+        closer->setInterval(0);
+        QObject::connect(closer, &QTimer::timeout, window, [this] {
+            for (auto *panel : window->findChildren<TPopupFillZoneObject *>())
+                if (panel->isVisible())
+                    QTest::keyClick(panel, Qt::Key_Escape);
+        });
+        closer->start();
     }
     void TearDown() override
     {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
@@ -221,6 +223,11 @@ public:
         ++Applied;
         TEditorPanel::TBItemAppliquerClick();
     }
+    void CommitCopy() override { ++Commits; }
+    void SetObjectPopupChanged() override { PopupChanged = true; }
+    using TEditorPanel::GeometryChanged;
+    int Commits = 0;
+    bool PopupChanged = false;
     QLineEdit *Position = nullptr;
     QLineEdit *Scale = nullptr;
     QMenu *Menu = nullptr;
@@ -399,4 +406,78 @@ TEST_F(EditorPanelTest, ThePatternListMarksThePlainPatternOrTheSpecialFill)
     fill.BrushStyle = TMyBrushStyle(20);
     panel.TBToolBarBrushStyleBeforePopup(pattern, fill);
     EXPECT_EQ(checkedTags(), QList<int>{16});
+}
+
+TEST_F(EditorPanelTest, AChildPanelSharesTheApplyStateAndAppliesWhenItCloses)
+{
+    QPointer<ProbePanel> parent = new ProbePanel(window);
+    QPointer<ProbePanel> child = new ProbePanel(window);
+    QPointer<ProbePanel> idleChild = new ProbePanel(window);
+    bool parentEnabledAfterChild = true, parentEnabledAfterIdleChild = true;
+    int childCommits = -1, idleCommits = -1;
+    QTimer::singleShot(0, parent, [&] {
+        ASSERT_TRUE(parent->isVisible());
+        EXPECT_FALSE(parent->ApplyItemEnabled());
+        // A geometric change in the child enables the parent's item at once.
+        QTimer::singleShot(0, child, [&] {
+            EXPECT_TRUE(child->IsAChild());
+            EXPECT_EQ(child->PopupParent(), parent.data());
+            EXPECT_EQ(child->pos(), parent->pos() + QPoint(10, 10));
+            child->GeometryChanged();
+            EXPECT_TRUE(parent->BItemAppliquerEnabled());
+            QTest::keyClick(child->Position, Qt::Key_Escape);
+        });
+        parent->OpenChildPanel(child);
+        // Closing the child applied its change and left "Appliquer" disabled on both.
+        childCommits = child ? child->Commits : -1;
+        parentEnabledAfterChild = parent->ApplyItemEnabled();
+
+        // A child that changes nothing leaves the parent's state as it was.
+        QTimer::singleShot(0, idleChild, [&] {
+            EXPECT_FALSE(idleChild->ApplyItemEnabled());
+            QTest::keyClick(idleChild->Position, Qt::Key_Escape);
+        });
+        parent->OpenChildPanel(idleChild);
+        parentEnabledAfterIdleChild = parent->ApplyItemEnabled();
+        idleCommits = idleChild ? idleChild->Commits : -1;
+        // A change pending in the parent is applied by its close.
+        parent->GeometryChanged();
+        QTest::keyClick(parent->Position, Qt::Key_Escape);
+    });
+    parent->Popup(QPoint(100, 100));
+    EXPECT_EQ(childCommits, 1);
+    EXPECT_FALSE(parentEnabledAfterChild);
+    EXPECT_FALSE(parentEnabledAfterIdleChild);
+    EXPECT_EQ(idleCommits, 0);
+    // The parent closed with its item enabled: the change is committed, and the opener will
+    // redraw.
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->Commits, 1);
+    EXPECT_TRUE(parent->PopupChanged);
+    EXPECT_FALSE(parent->isVisible());
+    delete parent.data();
+    delete child.data();
+    delete idleChild.data();
+}
+
+TEST_F(EditorPanelTest, TheBorderPictureIsALineOfTheBorderWidthAndColour)
+{
+    ProbePanel panel(window);
+    const TColor red = RGBColor(255, 0, 0);
+    panel.MakeColThickFunc(3, red);
+    ASSERT_EQ(panel.TBImageListColThickFunc.size(), 1);
+    const QImage &img = panel.TBImageListColThickFunc.at(0);
+    ASSERT_EQ(img.size(), QSize(12, 12));
+    // Three rows centred on row 6, across the whole picture, on white.
+    for (int x : {0, 6, 11}) {
+        for (int y : {5, 6, 7})
+            EXPECT_EQ(PixelColour(img, x, y), red) << x << "," << y;
+        for (int y : {0, 3, 9, 11})
+            EXPECT_EQ(PixelColour(img, x, y), clWhite) << x << "," << y;
+    }
+    // A white line is drawn on fuchsia, its transparent colour.
+    panel.MakeColThickFunc(1, clWhite);
+    const QImage &white = panel.TBImageListColThickFunc.at(0);
+    EXPECT_EQ(PixelColour(white, 6, 6), clWhite);
+    EXPECT_EQ(PixelColour(white, 6, 2), RGBColor(255, 0, 255));
 }

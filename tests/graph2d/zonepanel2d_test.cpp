@@ -16,6 +16,8 @@
 
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
+#include "controls/modalform.h"
+#include "controls/mycolordialog.h"
 #include "controls/updown.h"
 #include "controls/toolbaritem.h"
 #include "drawing/fillzoneobject.h"
@@ -54,6 +56,7 @@ protected:
     void TearDown() override
     {
         SetFillChooserFactory({});
+        setModalFormRunner({});
         ColorsContainer() = TColorsContainer();
         Graph2DWindowFixture::TearDown();
     }
@@ -328,6 +331,7 @@ TEST_F(ZonePanelTest, AGradientFromTheFillDialogChecksOthersAndDisablesTheItems)
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(shown.BrushStyle, mbsSolid);
         EXPECT_EQ(shown.PatternColor, green);
+        EXPECT_FALSE(shown.PropagateEnabled);
         EXPECT_EQ(zone->BkgStyle, bksGradient);
         EXPECT_EQ(zone->BkgGradStartColor, RGBColor(255, 0, 0));
         EXPECT_TRUE(patternItem(panel, 16)->isChecked());
@@ -367,4 +371,39 @@ TEST_F(ZonePanelTest, TheFillToolAndTheZonesContextMenuOpenThePanel)
     for (int k = 0; k < 20 && opened == 0; ++k)
         QApplication::processEvents();
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ZonePanelTest, AListChoiceAppliesThePendingShiftAndOtherColoursJoinThePalette)
+{
+    TFillZoneObject *zone = addZone(1.5, 0.5);
+    const TColor chosen = RGBColor(7, 77, 177);
+    ASSERT_FALSE(ColorsContainer().Colors.contains(chosen));
+    TColor offered = 0;
+    setModalFormRunner([&](TModalForm &form) {
+        if (auto *box = dynamic_cast<TMyColorBox *>(&form)) {
+            offered = box->OldColor;
+            box->ChosenColor = chosen;
+        }
+        return int(mrOk);
+    });
+    whenPanelOpens([&](TPopupFillZoneObject &panel) {
+        typeInto(panel.EditFillZoneObjectDX, QStringLiteral("10"));
+        EXPECT_DOUBLE_EQ(zone->FStartX, 1.5);
+        // "Autres couleurs..." for the pattern colour: the dialog opens on it, the chosen colour
+        // goes to the zone and to the palette, and the pending shift is applied with it.
+        emit panel.TBSubMenuItemDrawing->aboutToShow();
+        emit panel.TBSubMenuItemFillZoneObjectColor->aboutToShow();
+        window->ColorPalette->OtherColorsItem()->trigger();
+        EXPECT_EQ(offered, green);
+        EXPECT_EQ(zone->StyleColor, chosen);
+        EXPECT_TRUE(ColorsContainer().Colors.contains(chosen));
+        EXPECT_NEAR(zone->FStartX, 1.5 + 10 / sx, 1e-9);
+        EXPECT_FALSE(panel.TBItemAppliquer->isEnabled());
+        const QPoint inside(col(1.5) + 30, row(0.5) + 20);
+        EXPECT_EQ(PixelColour(*window->GraphBitmap(), inside.x(), inside.y()), chosen);
+    });
+    zone->ShowPopup(200, 200);
+    ASSERT_EQ(opened, 1);
+    // The window's own colour items were left alone.
+    EXPECT_NE(window->Core.Graph.GraphBackColor, chosen);
 }
