@@ -17,6 +17,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "controls/popupwindow.h"
+#include "graph2d/textpanel2d.h"
 #include "graph2d/zonepanel2d.h"
 #include "graph2dfixture.h"
 #include "platform/busycursor.h"
@@ -401,7 +402,16 @@ TEST_F(DrawingToolsTest, LinesGroupFramesAndTexts)
     tables().RebuildTabBaseGraphObject();
 
     // A text at its anchor, selected at the release; one that shows nothing (no text, no
-    // background, no border) is taken back at once.
+    // background, no border) is taken back at once. The text's editor opens on each new text:
+    // the user closes it at once.
+    auto *closer = new QTimer(window);
+    closer->setInterval(0);
+    QObject::connect(closer, &QTimer::timeout, window, [this] {
+        for (auto *panel : window->findChildren<TPopupTextObject *>())
+            if (panel->Running())
+                QTest::keyClick(panel, Qt::Key_Escape);
+    });
+    closer->start();
     for (const QString &text : {QStringLiteral("sa"), QString()}) {
         arm("TBItemTextObjectToolBar");
         window->GraphParam().TextStyle.Text = {}; // no default text either
@@ -414,6 +424,7 @@ TEST_F(DrawingToolsTest, LinesGroupFramesAndTexts)
         window->EndInsertion(120, 90);
         EXPECT_EQ(o->IsSelect, !text.isEmpty());
     }
+    delete closer;
     const TTextObject *o = tables().TextObjects[0].get();
     EXPECT_EQ(o->Left, 120);
     EXPECT_EQ(o->Top, 90);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "graph2d/textpanel2d.h"
 #include "controls/recentfilelist.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
@@ -566,8 +567,18 @@ TEST_F(EditMenu2DTest, PlainTextArmsTheTextToolForTheNextClick)
     EXPECT_EQ(window->PendingText, QStringLiteral("Bonjour"));
     EXPECT_TRUE(tables().TextObjects.empty());
 
+    // The new text's editor opens: the user closes it at once.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, window, [this] {
+        for (auto *panel : window->findChildren<TPopupTextObject *>())
+            if (panel->Running())
+                QTest::keyClick(panel, Qt::Key_Escape);
+    });
+    closer.start();
     QTest::mouseClick(window->ImageGraphique, Qt::LeftButton, {}, QPoint(200, 150));
     QCoreApplication::processEvents();
+    closer.stop();
     ASSERT_EQ(tables().TextObjects.size(), 1u);
     EXPECT_EQ(tables().TextObjects.front()->Text, QStringLiteral("Bonjour"));
     EXPECT_EQ(window->InsertToolCode, 0);
