@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include "../graph2d/panelcloser.h"
 #include "../platform/qtapp.h"
 #include "calculator/tdocmodified.h"
 #include "common/dialogs.h"
@@ -20,6 +23,8 @@ protected:
     {
         using namespace jorvane;
         testApplication();
+        // A picture or a text put into a 2D window opens its editor panel: closed at once.
+        panels = std::make_unique<PanelCloser>();
         ASSERT_TRUE(dir.isValid());
         setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
         options().reset();
@@ -47,4 +52,5 @@ protected:
     TestApp app;
     QTemporaryDir dir;
     jorvane::SilentDialogs dialogs;
+    std::unique_ptr<PanelCloser> panels;
 };
