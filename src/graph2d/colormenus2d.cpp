@@ -75,6 +75,23 @@ QImage otherColoursIcon()
 
 } // namespace
 
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice)
+{
+    TRecentFileList *recent = RecentPictureList();
+    if (recent)
+        choice.RecentImages = recent->Items();
+    const bool confirmed = chooser.Execute(choice);
+    if (recent) {
+        const QStringList before = recent->Items();
+        for (const QString &file : before)
+            if (!choice.RecentImages.contains(file))
+                recent->Remove(file);
+        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
+            recent->Add(*it);
+    }
+    return confirmed;
+}
+
 void SetFillChooserFactory(FillChooserFactory factory)
 {
     fillChooserFactoryRef() = std::move(factory);
@@ -481,20 +498,7 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     choice.PatternColor = o.BkgBrushStyleColor;
     choice.PatternWidth = o.BkgBrushStyleWidth;
     choice.BBkgColor = o.BBkgColor;
-    // The calculator's recent pictures: the chooser offers them and may add or drop some,
-    // whether or not the user confirms.
-    TRecentFileList *recent = calculatorCommands2D() ? calculatorCommands2D()->RecentFiles(2) : nullptr;
-    if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser->Execute(choice);
-    if (recent) {
-        const QStringList before = recent->Items();
-        for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
-                recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
-            recent->Add(*it);
-    }
+    const bool confirmed = ExecuteFillChooser(*chooser, choice);
     if (!confirmed)
         return; // a cancelled chooser changes nothing
 

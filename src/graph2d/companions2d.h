@@ -114,6 +114,9 @@ public:
 void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
 ICalculatorCommands2D *calculatorCommands2D();
 
+// The program's recent pictures (kept by the calculator window), when the list exists.
+TRecentFileList *RecentPictureList();
+
 // The web page of the program ("" hides its item).
 QString MainWebSiteAddress2D();
 

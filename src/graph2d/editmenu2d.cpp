@@ -234,19 +234,6 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
     return true;
 }
 
-// The calculator's list of recent pictures (kept by its window), when it exists.
-TRecentFileList *recentPictures()
-{
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        if (TRecentFileList *list = c->RecentFiles(2))
-            return list;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
-                                                         Qt::FindDirectChildrenOnly))
-            return list;
-    return nullptr;
-}
-
 // The recent-files button of each window's standard tool bar shows once a list holds a file.
 void showRecentButtons()
 {
@@ -278,6 +265,18 @@ void erasePointer(List &list, const void *o)
 }
 
 } // namespace
+
+TRecentFileList *RecentPictureList()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (TRecentFileList *list = c->RecentFiles(2))
+            return list;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
+                                                         Qt::FindDirectChildrenOnly))
+            return list;
+    return nullptr;
+}
 
 QString &TFGraphiques::DefaultPictureExt()
 {
@@ -916,14 +915,14 @@ void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &fai
     }
     if (read && !picture.isNull()) {
         if (picture.width() > 0 || picture.height() > 0) {
-            if (TRecentFileList *list = recentPictures())
+            if (TRecentFileList *list = RecentPictureList())
                 list->Add(path);
             showRecentButtons();
         }
         return;
     }
     picture = QImage();
-    if (TRecentFileList *list = recentPictures())
+    if (TRecentFileList *list = RecentPictureList())
         list->Remove(path);
     const QColor window = QApplication::palette().color(QPalette::Window);
     ShowPictureMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
@@ -940,7 +939,7 @@ void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
 {
     if (!TBItemBitMapObjectFile)
         return;
-    const TRecentFileList *list = recentPictures();
+    const TRecentFileList *list = RecentPictureList();
     TBSubmenuItemBitMapObjectReFile->menuAction()->setEnabled(list != nullptr && !list->IsEmpty());
     TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 2D"));
     TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 2D"));
@@ -957,7 +956,7 @@ void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
 
 void TFGraphiques::TBSubmenuItemBitMapObjectReFilePopup()
 {
-    TRecentFileList *list = recentPictures();
+    TRecentFileList *list = RecentPictureList();
     if (TBMRUListItemImagesReFile && TBMRUListItemImagesReFile->List() != list) {
         delete TBMRUListItemImagesReFile;
         TBMRUListItemImagesReFile = nullptr;

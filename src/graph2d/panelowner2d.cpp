@@ -46,20 +46,7 @@ bool TFGraphiques::PanelRunFillChooser(TFillChoice &choice)
     }
     choice.Textures = FillChooserTextures();
     choice.TexturesChanged = false;
-    // The calculator's recent pictures: the chooser offers them and may add or drop some,
-    // whether or not the user confirms.
-    TRecentFileList *recent = calculatorCommands2D() ? calculatorCommands2D()->RecentFiles(2) : nullptr;
-    if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser->Execute(choice);
-    if (recent) {
-        const QStringList before = recent->Items();
-        for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
-                recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
-            recent->Add(*it);
-    }
+    const bool confirmed = ExecuteFillChooser(*chooser, choice);
     if (confirmed && choice.TexturesChanged)
         SetTextures(choice.Textures);
     return confirmed;

@@ -106,22 +106,9 @@ TFGraphiques *window2D(IPanelOwner *owner)
     return owner ? dynamic_cast<TFGraphiques *>(owner->PanelOwnerWidget()) : nullptr;
 }
 
-// The program's recent pictures (kept by the calculator window), when the list exists.
-TRecentFileList *recentPictures()
-{
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        if (TRecentFileList *list = c->RecentFiles(2))
-            return list;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
-                                                         Qt::FindDirectChildrenOnly))
-            return list;
-    return nullptr;
-}
-
 QStringList recentPictureFiles()
 {
-    const TRecentFileList *list = recentPictures();
+    const TRecentFileList *list = RecentPictureList();
     return list ? list->Items() : QStringList();
 }
 
@@ -830,7 +817,7 @@ void TPopupBitMapObject::MRUListClick(const QString &fileName)
                            TMsgDlgType::mtCustom, mbOK,
                            QPixmap::fromImage(CannotReadFilePicture(
                                RGBColor(window.red(), window.green(), window.blue()))));
-        if (TRecentFileList *list = recentPictures())
+        if (TRecentFileList *list = RecentPictureList())
             list->Remove(fileName);
         return;
     }

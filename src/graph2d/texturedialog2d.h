@@ -56,6 +56,10 @@ using FillChooserFactory = std::function<std::unique_ptr<IFillChooser>()>;
 void SetFillChooserFactory(FillChooserFactory factory);
 const FillChooserFactory &fillChooserFactory();
 
+// Runs the chooser on choice with the program's recent pictures, which it may add to or drop
+// from whether or not the user confirms; true when confirmed.
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice);
+
 // The texture library the fill chooser works on, kept for the run.
 TArrayTTexture &FillChooserTextures();
 
