@@ -269,12 +269,6 @@ void TPopupBitMapObject::SetBTextVisible(bool value)
         TBItemText->setVisible(value);
 }
 
-void TPopupBitMapObject::SetChildOf(TEditorPanel *parent)
-{
-    FPopupParent = parent;
-    FIsAChild = parent != nullptr;
-}
-
 // ---------------------------------------------------------------- preparing
 
 void TPopupBitMapObject::PrepareForObject()
@@ -811,7 +805,6 @@ void TPopupBitMapObject::TBItemTextOnClick()
     if (!FBitMapObject)
         return;
     auto *child = new TPopupBitMapTextObject(FOwner);
-    child->SetChildOf(this);
     if (FApplyMode)
         child->SetCopyBitMapObject(FCopyBitMapObject);
     child->SetBitMapObject(FBitMapObject);

@@ -41,8 +41,6 @@ public:
     // Whether "Texte..." is offered (not in a panel opened from the shape-text panel).
     bool BTextVisible() const { return FBTextVisible; }
     void SetBTextVisible(bool value);
-    // Opened as a child of another panel (set by the opener before Popup).
-    void SetChildOf(TEditorPanel *parent);
 
     // ---- Controls
     QToolBar *TBToolBarDrawing = nullptr;

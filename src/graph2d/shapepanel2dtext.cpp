@@ -203,12 +203,6 @@ void TPopupBitMapTextObject::SetBDessinVisible(bool value)
         TBItemDessin->setVisible(value);
 }
 
-void TPopupBitMapTextObject::SetChildOf(TEditorPanel *parent)
-{
-    FPopupParent = parent;
-    FIsAChild = parent != nullptr;
-}
-
 // ---------------------------------------------------------------- tool bars
 
 void TPopupBitMapTextObject::MakeTToolBarDrawing()
@@ -590,7 +584,6 @@ void TPopupBitMapTextObject::TBItemDessinOnClick()
     if (!FBitMapObject)
         return;
     auto *child = new TPopupBitMapObject(FOwner);
-    child->SetChildOf(this);
     if (FApplyMode)
         child->SetCopyBitMapObject(FCopyBitMapObject);
     child->SetBitMapObject(FBitMapObject);

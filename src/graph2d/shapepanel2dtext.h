@@ -36,7 +36,6 @@ public:
     // Whether "Dessin..." is offered (not in a panel opened from the shape panel).
     bool BDessinVisible() const { return FBDessinVisible; }
     void SetBDessinVisible(bool value);
-    void SetChildOf(TEditorPanel *parent);
 
     // ---- Controls
     QLabel *ImageResizing = nullptr;
