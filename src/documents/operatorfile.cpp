@@ -396,7 +396,7 @@ QString OperatorClashText(const QString &name, const QString &loaded, const QStr
 QString ReadTerminatedString(BinaryReader &f)
 {
     QString text;
-    ReadZStringWhole(f, text);
+    ReadZString(f, text);
     return text;
 }
 

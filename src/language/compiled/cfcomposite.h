@@ -358,6 +358,9 @@ public:
     // Room for Count tokens in every column, for a list about to be filled.
     void ReserveTokens(int count);
     void CopyTokenRange(const CFcomposite *source, int first, int last);
+    // As CopyTokenRange, the tokens of several ranges (first, last) of Source one after the
+    // other: in order, none empty, none overlapping.
+    void CopyTokenRanges(const CFcomposite *source, const std::vector<std::pair<int, int>> &ranges);
     // Empties the token list, both stores and the nested functions.
     void ClearTokens();
     // Adds a constant / table to the store and returns the reference a token keeps to it.

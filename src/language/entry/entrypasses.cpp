@@ -4,11 +4,15 @@
 #include "language/entry/entryanalysis.h"
 
 #include "common/dialogs.h"
+#include "common/numberformat.h"
 #include "common/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
 #include "values/evalstate.h"
+#include "values/tablefile.h"
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -489,6 +493,30 @@ void askComplexForIntegExpert(EntryAnalysis &a)
     SetBusyCursor(crHourGlass, crDefault);
 }
 
+// Square brackets nested deeper than a table file may hold are refused before anything else:
+// no table could come of them, and the passes would take time with the depth at every bracket.
+bool checkBracketDepth(EntryAnalysis &a)
+{
+    const CFcomposite &f = *a.Compiled;
+    const int n = f.TokenCount;
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (isRow(f, i, table().RowCloseBracket)) {
+            depth = std::max(depth - 1, 0);
+        } else if (isRow(f, i, table().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
+            a.TokenMarks.assign(std::size_t(n), true);
+            a.TokenMarks[std::size_t(i)] = false;
+            a.TokensOk = false;
+            return ReportAnalysisError(a,
+                                       QStringLiteral("trop de crochets imbriqués (au plus ")
+                                           + FormatInteger(MaxTableFileDepth - 1)
+                                           + QStringLiteral(" niveaux)"),
+                                       a.TokenMarks, 5);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void ComputeLevels(EntryAnalysis &a)
@@ -551,6 +579,8 @@ void ComputeLevels(EntryAnalysis &a)
 
 bool RunCompilationPasses(EntryAnalysis &a)
 {
+    if (!checkBracketDepth(a))
+        return false;
     ComputeLevels(a);
     emptyBracketsAfterFunctions(a);
     bracketSingleOperand(a);
