@@ -486,7 +486,7 @@ void TFStartingForm::CreateGraph2DWindow()
         return info;
     });
     // The fill chooser of the background before the window builds its colour menus.
-    InstallFillChooser();
+    InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);

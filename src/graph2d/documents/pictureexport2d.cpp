@@ -1,25 +1,31 @@
-// The graph of a 2D window saved as a picture file: a 24-bit BMP, a JPEG or a GIF.
-#include <QDir>
-#include <QMenu>
+// The graph of a graph window saved as a picture file: a 24-bit BMP, a JPEG or a GIF.
+#include "graph2d/documents/pictureexport2d.h"
 
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "common/dialogs.h"
 #include "controls/picturesave.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {
 
-void TFGraphiques::SavePictureDialogOnTypeChange(TSavePictureDialog &dialog)
+void SavePictureDialogOnTypeChange(TSavePictureDialog &dialog)
 {
     const QString ext = PictureTypeExtension(dialog.FilterIndex);
     if (!ext.isEmpty())
         dialog.FileName = TypeChangedPictureName(dialog.FileName, ext);
 }
 
-void TFGraphiques::ActionSaveGraphiqueExecute()
+void SaveGraphPictureCommand(QWidget *owner, bool &dialogOpen, const QString &defaultName,
+                             const std::function<void(const QString &, int)> &write)
 {
-    if (SavePictureDialogOpen)
+    if (dialogOpen)
         return;
-    SavePictureDialogOpen = true;
+    dialogOpen = true;
     try {
         DirectoriesState &dirs = directories();
         TSavePictureDialog dialog;
@@ -30,28 +36,26 @@ void TFGraphiques::ActionSaveGraphiqueExecute()
         if (noLastFile && !graphs.isEmpty() && QDir(graphs).exists())
             dialog.InitialDir = graphs;
         const QString &last = dirs.lastUsedFile(FileKind::Graphs);
-        dialog.FileName = last.isEmpty() ? QStringLiteral("Graphique2D.bmp") : last;
+        dialog.FileName = last.isEmpty() ? defaultName : last;
         dialog.DefaultExt = LastPictureExt();
         dialog.Filter = QStringLiteral("Bitmap 24 bits (*.bmp)|*.bmp|Fichier image JPEG (*.jpg)|*.jpg|"
                                        "Fichier image JPEG (*.jpeg)|*.jpeg|Graphics Interchange Format "
                                        "(*.gif)|*.gif");
         dialog.FilterIndex = PictureTypeOfExtension(LastPictureExt());
-        dialog.OnTypeChange = &TFGraphiques::SavePictureDialogOnTypeChange;
-        if (dialog.execute(this))
-            Enregistrerlimage(dialog.FileName, dialog.FilterIndex > 0 ? dialog.FilterIndex : ptBmp);
+        dialog.OnTypeChange = &SavePictureDialogOnTypeChange;
+        if (dialog.execute(owner))
+            write(dialog.FileName, dialog.FilterIndex > 0 ? dialog.FilterIndex : ptBmp);
     } catch (const std::exception &) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
     }
-    SavePictureDialogOpen = false;
+    dialogOpen = false;
 }
 
-void TFGraphiques::Enregistrerlimage(const QString &fileName, int type)
+void SaveGraphPicture(QWidget *owner, const QImage &picture, const QString &fileName, int type)
 {
-    QImage picture;
-    ClearAndAssignBmp(picture);
     QString name = fileName;
-    const QColor window = palette().color(QPalette::Window);
-    const TPictureWrite written = WritePictureOfType(this, picture, name, type,
+    const QColor window = owner->palette().color(QPalette::Window);
+    const TPictureWrite written = WritePictureOfType(owner, picture, name, type,
                                                      RGBColor(window.red(), window.green(), window.blue()));
     // A cancelled JPEG is remembered too; a failed write keeps the last name.
     if (written == TPictureWrite::Failed)

@@ -25,7 +25,7 @@
 #include "controls/colorscontainer.h"
 #include "controls/fastbmpcontainer.h"
 #include "controls/mycolordialog.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/menus/thicknessicons.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
 
@@ -203,7 +203,7 @@ std::array<QToolButton *, 2> makeUpDown(QWidget *parent, int x, int y)
 
 } // namespace
 
-TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGraph2D(graph)
+TFApercu::TFApercu(IPrintPreviewOwner *graph, QWidget *owner) : TModalForm(owner), FGraph(graph)
 {
     setObjectName(QStringLiteral("FApercu"));
     setWindowTitle(QStringLiteral("aperçu"));
@@ -213,7 +213,7 @@ TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGr
     pal.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(pal);
     setAutoFillBackground(true);
-    BorderSlot = graph && graph->IsClone() ? 1 : 0;
+    BorderSlot = graph ? graph->PreviewBorderSlot() : 0;
     if (graph)
         page_ = PrinterPageOf(CurrentPrinter());
 
@@ -229,7 +229,7 @@ TFApercu::TFApercu(TFGraphiques *graph, QWidget *owner) : TModalForm(owner), FGr
     QMenu *thickness = new QMenu(this);
     for (int i = 0; i < 9; ++i) {
         QImage sample(100, 12, QImage::Format_RGB32);
-        TFGraphiques::DrawThicknessIcon(sample, i + 1, clBlack, true);
+        DrawThicknessIcon(sample, i + 1, clBlack, true);
         ThicknessItems[size_t(i)] = thickness->addAction(QIcon(QPixmap::fromImage(sample)), QString());
         ThicknessItems[size_t(i)]->setCheckable(true);
         connect(ThicknessItems[size_t(i)], &QAction::triggered, this, [this, i] { BorderThicknessChosen(i + 1); });
@@ -429,9 +429,10 @@ TFApercu::~TFApercu() = default;
 
 QSize TFApercu::screenPicture() const
 {
-    if (!FGraph2D)
+    if (!FGraph)
         return {1, 1};
-    return QSize(std::max(1, FGraph2D->Core.ImageWidth), std::max(1, FGraph2D->Core.ImageHeight));
+    const QSize picture = FGraph->PreviewPictureSize();
+    return QSize(std::max(1, picture.width()), std::max(1, picture.height()));
 }
 
 const QString &TFApercu::unitOf(const QLineEdit *edit) const
@@ -496,14 +497,15 @@ void TFApercu::ApplyPageModel(const TPageModel &model)
     PanelOmbre->setGeometry(PanelApercu->geometry().translated(4, 4));
     PanelOmbre->lower();
     setFixedSize(clientWidth, clientHeight + 10);
-    setWindowTitle(QStringLiteral("Aperçu avant impression du graphique 2D"));
+    if (FGraph)
+        setWindowTitle(FGraph->PreviewCaption());
 }
 
 void TFApercu::UpdateFGraphiquesBmpPrintValues()
 {
-    if (!FGraph2D)
+    if (!FGraph)
         return;
-    TPrintLayout2D &l = FGraph2D->PrintLayout;
+    TPrintLayout2D &l = FGraph->PreviewLayout();
     l.PrintPosXCm = FPosXCm;
     l.PrintPosYCm = FPosYCm;
     // A size of no area is never kept: the layout would have no aspect.
@@ -515,9 +517,9 @@ void TFApercu::UpdateFGraphiquesBmpPrintValues()
 
 void TFApercu::ComputePaperCoords()
 {
-    if (!FGraph2D)
+    if (!FGraph)
         return;
-    const TPaperRect r = PreviewToCm(page_, FGraph2D->PrintLayout, screenPicture());
+    const TPaperRect r = PreviewToCm(page_, FGraph->PreviewLayout(), screenPicture());
     FPosXCm = r.X;
     FPosYCm = r.Y;
     FRefWidthCm = FWidthCm = r.Width;
@@ -526,15 +528,15 @@ void TFApercu::ComputePaperCoords()
 
 void TFApercu::UpdateEditDimPos(bool sizes)
 {
-    if (!FGraph2D)
+    if (!FGraph)
         return;
-    const TPaperRect r = PreviewToCm(page_, FGraph2D->PrintLayout, screenPicture());
+    const TPaperRect r = PreviewToCm(page_, FGraph->PreviewLayout(), screenPicture());
     writeEdit(EditPosX, r.X, false);
     writeEdit(EditPosY, r.Y, false);
     FPosXCm = FEditPosX = readEdit(EditPosX);
     FPosYCm = FEditPosY = readEdit(EditPosY);
     if (sizes) {
-        writeEdit(EditScale, FGraph2D->PrintLayout.PrintWidthRatio * 100, false);
+        writeEdit(EditScale, FGraph->PreviewLayout().PrintWidthRatio * 100, false);
         writeEdit(EditLargeur, r.Width, false);
         writeEdit(EditHauteur, r.Height, false);
         FEditWidth = readEdit(EditLargeur);
@@ -567,8 +569,8 @@ void TFApercu::readContainer()
     FBmpTop = FContainer->bmpTop();
     FWidthRatio = FContainer->FRefWidth > 0 ? double(FContainer->bmpWidth()) / FContainer->FRefWidth : 1.0;
     FHeightRatio = FContainer->FRefHeight > 0 ? double(FContainer->bmpHeight()) / FContainer->FRefHeight : 1.0;
-    if (FGraph2D) {
-        TPrintLayout2D &l = FGraph2D->PrintLayout;
+    if (FGraph) {
+        TPrintLayout2D &l = FGraph->PreviewLayout();
         l.PrintBmpLeft = FBmpLeft;
         l.PrintBmpTop = FBmpTop;
         l.PrintWidthRatio = FWidthRatio;
@@ -613,7 +615,7 @@ void TFApercu::FApercu_OnClick()
 
 QRect TFApercu::containerPictureRect() const
 {
-    const double s = FGraph2D ? FGraph2D->PrintLayout.PreviewScale : 1.0;
+    const double s = FGraph ? FGraph->PreviewLayout().PreviewScale : 1.0;
     const int w = FRefWidthCm > 0 ? roundEven(FWidthCm / FRefWidthCm * FContainer->FRefWidth) : FContainer->bmpWidth();
     const int h = FRefHeightCm > 0 ? roundEven(FHeightCm / FRefHeightCm * FContainer->FRefHeight) : FContainer->bmpHeight();
     return QRect(roundEven(FPosXCm * s * page_.LX / 2.54), roundEven(s * FPosYCm * page_.LY / 2.54), w, h);
@@ -632,8 +634,8 @@ void TFApercu::UpdateFastBmpContainer()
     FContainer->SetbmpTop(r.top());
     FBmpLeft = FContainer->bmpLeft();
     FBmpTop = FContainer->bmpTop();
-    if (FGraph2D) {
-        TPrintLayout2D &l = FGraph2D->PrintLayout;
+    if (FGraph) {
+        TPrintLayout2D &l = FGraph->PreviewLayout();
         l.PrintBmpLeft = FBmpLeft;
         l.PrintBmpTop = FBmpTop;
         if (FContainer->FRefWidth > 0)
@@ -836,8 +838,8 @@ void TFApercu::MainMenu_Centrer(int how)
 void TFApercu::MainMenu_Imprimer()
 {
     FApercu_OnClick();
-    if (FGraph2D)
-        FGraph2D->cmdPrint_Click();
+    if (FGraph)
+        FGraph->PreviewPrint();
 }
 
 void TFApercu::Shape3MouseDown(Qt::MouseButton button, QPoint at)
@@ -909,7 +911,7 @@ void TFApercu::RefreshBorderMenus()
     for (QMenu *yes : {TBSubmenuItemYesBordure1, TBSubmenuItemYesBordure2}) {
         yes->menuAction()->setChecked(b.On);
         QImage sample(12, 12, QImage::Format_RGB32);
-        TFGraphiques::DrawThicknessIcon(sample, std::clamp(b.Width, 1, 9), b.Color, false);
+        DrawThicknessIcon(sample, std::clamp(b.Width, 1, 9), b.Color, false);
         yes->menuAction()->setIcon(QIcon(QPixmap::fromImage(sample)));
     }
     for (QAction *no : {TBItemNoBordure1, TBItemNoBordure2})
@@ -996,7 +998,7 @@ void TFApercu::TBItemQualityClick(bool quality)
 
 void TFApercu::formShow()
 {
-    const bool functions = FGraph2D && FGraph2D->Core.Functions.FunctionCount() > 0;
+    const bool functions = FGraph && FGraph->PreviewQualityOffered();
     TBSubmenuItemQuality->setEnabled(functions);
     if (!functions)
         FSavedQuality = options().PRINT_QUALITY != 0;
@@ -1004,7 +1006,8 @@ void TFApercu::formShow()
     Shown = true;
     RefreshFromContainer();
     FEditsActive = true;
-    setWindowTitle(QStringLiteral("Aperçu avant impression du graphique 2D"));
+    if (FGraph)
+        setWindowTitle(FGraph->PreviewCaption());
 }
 
 void TFApercu::formCloseQuery()

@@ -1,7 +1,7 @@
 #pragma once
-// The print preview of a 2D graph: one sheet of the current printer scaled to the screen with
-// the graph's picture on it, placed with the mouse or in centimetres, the border and the
-// printing quality; and the page model behind it, which the printout uses as well.
+// The print preview of a graph window: one sheet of the current printer scaled to the screen
+// with the graph's picture on it, placed with the mouse or in centimetres, the border and the
+// printing quality; and the page model behind it, which the printouts use as well.
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -23,7 +23,6 @@ class QToolButton;
 
 namespace jorvane {
 
-class TFGraphiques;
 class TFastBmpContainer;
 class TColorPaletteMenu;
 
@@ -93,14 +92,32 @@ QString PreviewEditText(double value, const QString &unit);
 // The next scale of the scale up-down (percent); r itself when down would reach 0.
 double ScaleStep(double r, bool up);
 
+// What the preview reaches of the graph window whose picture it places.
+class IPrintPreviewOwner {
+public:
+    virtual ~IPrintPreviewOwner() = default;
+    // The window's border (PrintBorder): 0 main 2D, 1 2D clone, 2 main 3D, 3 3D clone.
+    virtual int PreviewBorderSlot() const = 0;
+    // The size of the graph picture.
+    virtual QSize PreviewPictureSize() const = 0;
+    // The print layout the window keeps from one preview or printout to the next.
+    virtual TPrintLayout2D &PreviewLayout() = 0;
+    // The quality menu is offered: the graph shows functions, which the quality draws anew.
+    virtual bool PreviewQualityOffered() const = 0;
+    // The window's print command (the print dialog, then the printout).
+    virtual void PreviewPrint() = 0;
+    // The title of the shown preview.
+    virtual QString PreviewCaption() const = 0;
+};
+
 class TFApercu : public TModalForm {
     Q_OBJECT
 public:
-    explicit TFApercu(TFGraphiques *graph, QWidget *owner = nullptr);
+    explicit TFApercu(IPrintPreviewOwner *graph, QWidget *owner = nullptr);
     ~TFApercu() override;
 
-    TFGraphiques *FGraph2D = nullptr;
-    int BorderSlot = 0; // the window's border: 0 main, 1 clone
+    IPrintPreviewOwner *FGraph = nullptr;
+    int BorderSlot = 0; // the window's border (PrintBorder)
     bool FSavedQuality = false;
     bool Shown = false; // from the show until the close
     bool FEditsActive = false;

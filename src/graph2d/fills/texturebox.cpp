@@ -30,7 +30,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/plaindrawinghost.h"
 #include "graph2d/fills/texturedialog2d.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/panels/panelowner2d.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -146,7 +146,7 @@ TGradientStyle TMyTextureBox::VariantStyle(int family, int k)
     return k % 2 == 0 ? gsCenterToBorder : gsBorderToCenter;
 }
 
-TMyTextureBox::TMyTextureBox(QWidget *owner, TFGraphiques *ownerGraph) : TModalForm(owner), OwnerGraph(ownerGraph)
+TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner), OwnerGraph(ownerGraph)
 {
     setObjectName(QStringLiteral("MyTextureBox"));
     FormCreate();
@@ -1037,7 +1037,7 @@ void TMyTextureBox::PageControl1Change()
 
 // ---------------------------------------------------------------- the component
 
-TMyTextureDialog::TMyTextureDialog(QWidget *owner, TFGraphiques *ownerGraph) : owner_(owner), ownerGraph_(ownerGraph)
+TMyTextureDialog::TMyTextureDialog(QWidget *owner, IPanelOwner *ownerGraph) : owner_(owner), ownerGraph_(ownerGraph)
 {
 }
 
@@ -1111,16 +1111,17 @@ bool TMyTextureDialog::execute()
     return ExecuteModalForm(steps);
 }
 
-// ---------------------------------------------------------------- the 2D window's chooser
+// ---------------------------------------------------------------- the graph windows' chooser
 
 namespace {
 
 class TFillChooserAdapter final : public IFillChooser {
 public:
+    explicit TFillChooserAdapter(std::function<IPanelOwner *()> graph) : graph_(std::move(graph)) {}
     bool Execute(TFillChoice &choice) override
     {
-        TFGraphiques *graph = FGraphiques();
-        TMyTextureDialog d(graph, graph);
+        IPanelOwner *graph = graph_ ? graph_() : nullptr;
+        TMyTextureDialog d(graph ? graph->PanelOwnerWidget() : nullptr, graph);
         d.BBkgColor = choice.BBkgColor;
         d.BkgStyle = choice.BkgStyle;
         d.GradientStyle = choice.GradStyle;
@@ -1174,13 +1175,18 @@ public:
             choice.Textures = d.TabTextures();
         return true;
     }
+
+private:
+    std::function<IPanelOwner *()> graph_;
 };
 
 } // namespace
 
-void InstallFillChooser()
+void InstallFillChooser(std::function<IPanelOwner *()> graph)
 {
-    SetFillChooserFactory([] { return std::unique_ptr<IFillChooser>(std::make_unique<TFillChooserAdapter>()); });
+    SetFillChooserFactory([graph] {
+        return std::unique_ptr<IFillChooser>(std::make_unique<TFillChooserAdapter>(graph));
+    });
     // The windows that exist already show the item enabled.
     UpdateAllToolBarColors();
 }

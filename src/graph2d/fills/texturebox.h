@@ -2,7 +2,7 @@
 // The fill chooser "Dégradés, textures, image et motifs": the component TMyTextureDialog that
 // holds a whole fill and runs the form, and the form TMyTextureBox with its four pages (a
 // gradient of two to four colours, a texture of the shared library, a picture, one of the 47
-// two-colour patterns). The 2D window reaches it through its IFillChooser hook
+// two-colour patterns). The graph windows reach it through its IFillChooser hook
 // (InstallFillChooser).
 #include <QImage>
 #include <QPointer>
@@ -39,7 +39,7 @@ namespace jorvane {
 class TBitMapObject;
 class TColorMenuButton;
 class TColorPaletteMenu;
-class TFGraphiques;
+class IPanelOwner;
 class TPlainDrawingHost;
 
 // ---------------------------------------------------------------- the thumbnails
@@ -128,7 +128,7 @@ QString SafeTextureFileName(const QString &name);
 class TMyTextureBox : public TModalForm {
     Q_OBJECT
 public:
-    explicit TMyTextureBox(QWidget *owner = nullptr, TFGraphiques *ownerGraph = nullptr);
+    explicit TMyTextureBox(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
     ~TMyTextureBox() override;
 
     // ---- The fill (the writers below keep the controls in step)
@@ -175,7 +175,7 @@ public:
 
     // ---- Form state
     bool Shown = false;
-    TFGraphiques *OwnerGraph = nullptr; // may be null: the chooser then has no graph items
+    IPanelOwner *OwnerGraph = nullptr; // may be null: the chooser then has no graph items
     TColor UserEndColor = clLime;
     int GradientFamily = 5;
     std::array<TBitMapObject *, 4> VariantObjects{};
@@ -328,7 +328,7 @@ private:
 
 class TMyTextureDialog {
 public:
-    explicit TMyTextureDialog(QWidget *owner = nullptr, TFGraphiques *ownerGraph = nullptr);
+    explicit TMyTextureDialog(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
 
     bool BBkgColor = false;
     TBkgStyle BkgStyle = bksClear;
@@ -360,14 +360,15 @@ public:
 
 private:
     QWidget *owner_ = nullptr;
-    TFGraphiques *ownerGraph_ = nullptr;
+    IPanelOwner *ownerGraph_ = nullptr;
     QImage imageBitMap_, textureBitMap_;
     TArrayTTexture tabTextures_;
     bool tabTexturesHasChanged_ = false;
 };
 
-// Makes the chooser the 2D window's fill chooser ("Dégradés, ..." becomes usable). Called once
-// at start-up; tests call it too.
-void InstallFillChooser();
+// Makes the chooser the graph windows' fill chooser ("Dégradés, ..." becomes usable); graph
+// gives the window whose pictures it offers (null: none). Called once at start-up; tests call
+// it too.
+void InstallFillChooser(std::function<IPanelOwner *()> graph);
 
 } // namespace jorvane

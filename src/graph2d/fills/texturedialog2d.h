@@ -1,8 +1,8 @@
 #pragma once
-// The fill chooser of the graph background as the 2D window drives it: the window copies the
-// background's fill into a TFillChoice, the chooser lets the user edit it and says whether the
-// user confirmed. Until the chooser exists no factory is installed and the window's
-// "Dégradés, ..." item stays disabled; tests install a fake.
+// The fill chooser as the graph windows and the editor panels drive it: the window copies a
+// fill (the graph background's, an object's) into a TFillChoice, the chooser lets the user edit
+// it and says whether the user confirmed. Until the chooser exists no factory is installed and
+// the windows' "Dégradés, ..." items stay disabled; tests install a fake.
 #include <QImage>
 #include <QStringList>
 
@@ -15,6 +15,8 @@
 #include "language/engine/commondecl.h"
 
 namespace jorvane {
+
+class TRecentFileList;
 
 // What the chooser edits: the fill of a shape that serves as the graph background.
 struct TFillChoice {
@@ -56,9 +58,10 @@ using FillChooserFactory = std::function<std::unique_ptr<IFillChooser>()>;
 void SetFillChooserFactory(FillChooserFactory factory);
 const FillChooserFactory &fillChooserFactory();
 
-// Runs the chooser on choice with the program's recent pictures, which it may add to or drop
-// from whether or not the user confirms; true when confirmed.
-bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice);
+// Runs the chooser on choice with the program's recent pictures (recent, when the list
+// exists), which it may add to or drop from whether or not the user confirms; true when
+// confirmed.
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent);
 
 // The texture library the fill chooser works on, kept for the run.
 TArrayTTexture &FillChooserTextures();

@@ -332,8 +332,8 @@ void TMyTextureBox::buildMotifsPage()
     for (int w = 1; w <= 9; ++w) {
         QAction *a = ThicknessMenu->addAction(QString::number(w));
         a->setCheckable(true);
-        if (OwnerGraph && w - 1 < OwnerGraph->TBImageListEpaisseurs.size())
-            a->setIcon(QIcon(QPixmap::fromImage(OwnerGraph->TBImageListEpaisseurs.at(w - 1))));
+        if (OwnerGraph && w - 1 < OwnerGraph->PanelThicknessImages().size())
+            a->setIcon(QIcon(QPixmap::fromImage(OwnerGraph->PanelThicknessImages().at(w - 1))));
         connect(a, &QAction::triggered, this, [this, w] { ThicknessItemClick(w); });
     }
     TBSubmenuItemBkgStyleWidth->setMenu(ThicknessMenu);
@@ -640,9 +640,9 @@ void TMyTextureBox::RunTexturesManager()
     for (TTexture &t : TabTextures)
         t.Used = false;
     if (OwnerGraph)
-        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        for (IPanelOwner *w : {OwnerGraph, OwnerGraph->PanelOtherGraph()})
             if (w)
-                for (const auto &o : w->ObjectTables().BitMapObjects)
+                for (const auto &o : w->PanelDrawingHost()->ObjectTables().BitMapObjects)
                     if (o)
                         MarkTextureUsed(o->TextureBitMap, o->BkgStyle == bksTexture, o->TextureIndice,
                                         o->TextureName, TabTextures);
@@ -689,8 +689,7 @@ void TMyTextureBox::TBSubmenuItemImageSelectPopup()
     TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 3D n°1"));
     TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 3D n°2"));
     TBItemBitMapObjectThisGraph->setEnabled(OwnerGraph != nullptr);
-    TFGraphiques *other = OwnerGraph == FGraphiques() ? FGraphiquesClone() : FGraphiques();
-    TBItemBitMapObjectTheOtherGraph->setEnabled(OwnerGraph && other && other != OwnerGraph);
+    TBItemBitMapObjectTheOtherGraph->setEnabled(OwnerGraph && OwnerGraph->PanelOtherGraph());
     // The 3D windows lie above this layer: their pictures are not offered here.
     TBItemBitMapObjectTheGraphXD1->setEnabled(false);
     TBItemBitMapObjectTheGraphXD2->setEnabled(false);
@@ -733,11 +732,10 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
     QImage picture;
     if (item == TBItemBitMapObjectThisGraph) {
         if (OwnerGraph)
-            picture = *OwnerGraph->GraphBitmap();
+            picture = *OwnerGraph->PanelDrawingHost()->GraphBitmap();
     } else if (item == TBItemBitMapObjectTheOtherGraph) {
-        TFGraphiques *other = OwnerGraph == FGraphiques() ? FGraphiquesClone() : FGraphiques();
-        if (other && other != OwnerGraph)
-            picture = *other->GraphBitmap();
+        if (IPanelOwner *other = OwnerGraph ? OwnerGraph->PanelOtherGraph() : nullptr)
+            picture = *other->PanelDrawingHost()->GraphBitmap();
     } else if (item == TBItemBitMapObjectFile) {
         TFillPictureFiles &names = fillPictureFiles();
         const QString folder = LastPictureFileName().isEmpty() && QFileInfo(names.PicturesDirectory).isDir()

@@ -20,28 +20,19 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
+#include "controls/texturelibrary.h"
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/fills/texturedialog2d.h"
-#include "controls/recentfilelist.h"
-#include "controls/texturelibrary.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
 
-// ---------------------------------------------------------------- the fill chooser's hook
-
 namespace {
-
-FillChooserFactory &fillChooserFactoryRef()
-{
-    static FillChooserFactory factory;
-    return factory;
-}
 
 QIcon imageIcon(const QImage &image)
 {
@@ -74,38 +65,6 @@ QImage otherColoursIcon()
 }
 
 } // namespace
-
-bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice)
-{
-    TRecentFileList *recent = RecentPictureList();
-    if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser.Execute(choice);
-    if (recent) {
-        const QStringList before = recent->Items();
-        for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
-                recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
-            recent->Add(*it);
-    }
-    return confirmed;
-}
-
-void SetFillChooserFactory(FillChooserFactory factory)
-{
-    fillChooserFactoryRef() = std::move(factory);
-}
-
-const FillChooserFactory &fillChooserFactory()
-{
-    return fillChooserFactoryRef();
-}
-
-TArrayTTexture &FillChooserTextures()
-{
-    return TextureLibrary();
-}
 
 // ---------------------------------------------------------------- building
 
@@ -498,7 +457,7 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     choice.PatternColor = o.BkgBrushStyleColor;
     choice.PatternWidth = o.BkgBrushStyleWidth;
     choice.BBkgColor = o.BBkgColor;
-    const bool confirmed = ExecuteFillChooser(*chooser, choice);
+    const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (!confirmed)
         return; // a cancelled chooser changes nothing
 

@@ -25,7 +25,7 @@
 #include "drawing/fillgeometry.h"
 #include "drawing/gradientfill.h"
 #include "graph2d/fills/texturedialog2d.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/menus/thicknessicons.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
 
@@ -404,9 +404,6 @@ TEditorPanel::TEditorPanel(IPanelOwner *owner)
     OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         MovingShapeMouseUp();
     };
-    FGraphiquesParent = owner && !owner->PanelOwnerIs3D()
-                            ? qobject_cast<TFGraphiques *>(owner->PanelOwnerWidget())
-                            : nullptr;
     // The panel shows the owner's colour list: it is made afresh from the palette.
     if (FOwner)
         FOwner->PanelMakeTToolBarColors();
@@ -1124,7 +1121,7 @@ void TEditorPanel::MakeEpaisseursBmp(QImage &bitmap, int width, TColor color, bo
     }
     p.setPen(QColorOf(color));
     if (FOwner)
-        FOwner->PanelRectLineTo(p, QPoint(x0, y), bitmap.width(), y, width, true);
+        RectLineTo(p, QPoint(x0, y), bitmap.width(), y, width, true);
 }
 
 void TEditorPanel::MakeColThickFunc(int width, TColor color)

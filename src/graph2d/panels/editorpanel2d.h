@@ -36,7 +36,6 @@ class QToolButton;
 
 namespace jorvane {
 
-class TFGraphiques;
 class TGradientShape;
 class TUpDown;
 struct TFillChoice;
@@ -167,7 +166,6 @@ public:
 
     // ---- Owner
     IPanelOwner *Owner() const { return FOwner; }
-    TFGraphiques *FGraphiquesParent = nullptr; // the owner when it is a 2D window
 
     // ---- Apply mode
     bool FApplyMode = false;

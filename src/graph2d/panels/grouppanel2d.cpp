@@ -15,7 +15,6 @@
 
 #include "controls/updown.h"
 #include "drawing/groupobject.h"
-#include "graph2d/window/tfgraphiques.h"
 
 namespace jorvane {
 
@@ -582,13 +581,13 @@ void TPopupGroupObject::SetObjectPopupChanged()
         FGroupObject->FPopupChanged = true;
 }
 
-// ---------------------------------------------------------------- the window's opening
+// ---------------------------------------------------------------- the opener
 
-void TFGraphiques::ShowGroupPopup(TGroupObject &object, int x, int y)
+void PopupGroupPanel(IPanelOwner &owner, TGroupObject &object, QPoint at)
 {
-    QPointer<TPopupGroupObject> panel = new TPopupGroupObject(this);
+    QPointer<TPopupGroupObject> panel = new TPopupGroupObject(&owner);
     panel->FGroupObject = &object;
-    panel->Popup(QPoint(x, y));
+    panel->Popup(at);
 }
 
 } // namespace jorvane

@@ -19,6 +19,9 @@ namespace jorvane {
 class TGroupObject;
 class TUpDown;
 
+// Opens the panel of a group of owner at the screen point at; returns when it closes.
+void PopupGroupPanel(IPanelOwner &owner, TGroupObject &object, QPoint at);
+
 class TPopupGroupObject : public TEditorPanel {
     Q_OBJECT
 public:

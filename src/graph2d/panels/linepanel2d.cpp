@@ -16,7 +16,6 @@
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
 #include "drawing/arrowobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -961,16 +960,16 @@ void TPopupArrowObject::speedButtonPunaiseClick()
     TBItemPunaise->setChecked(FArrowObject->BHandled);
 }
 
-// ---------------------------------------------------------------- the window's opening
+// ---------------------------------------------------------------- the opener
 
-void TFGraphiques::ShowArrowPopup(TArrowObject &object, int x, int y)
+void PopupArrowPanel(IPanelOwner &owner, TArrowObject &object, QPoint at)
 {
-    QPointer<TPopupArrowObject> panel = new TPopupArrowObject(this);
+    QPointer<TPopupArrowObject> panel = new TPopupArrowObject(&owner);
     panel->FArrowObject = &object;
-    panel->Popup(QPoint(x, y));
+    panel->Popup(at);
     // The panel may have hidden the even widths of the shared width list.
-    if (TBSubmenuItemThickness)
-        for (QAction *a : TBSubmenuItemThickness->actions())
+    if (QMenu *widths = owner.PanelThicknessMenu())
+        for (QAction *a : widths->actions())
             a->setVisible(true);
 }
 

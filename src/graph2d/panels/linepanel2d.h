@@ -23,6 +23,9 @@ namespace jorvane {
 class TArrowObject;
 class TUpDown;
 
+// Opens the panel of a line or arrow of owner at the screen point at; returns when it closes.
+void PopupArrowPanel(IPanelOwner &owner, TArrowObject &object, QPoint at);
+
 // The pictures of the panel's own lists, drawn once for the process: head kinds (0..4 the end
 // heads of modes 0..4, 5..9 the start heads), the nine head sizes of each end for the current
 // head kind, the eleven parts of a line (black on white, tinted by each panel) and the marks of

@@ -1,5 +1,5 @@
-// The 2D window as the owner of the editor panels: its order submenu, colour dialog, fill
-// chooser and screen picture.
+// The 2D window as the owner of the editor panels: their openers, its order submenu, colour
+// dialog, fill chooser, picture sources and screen picture.
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QMenu>
@@ -10,8 +10,39 @@
 #include "controls/texturelibrary.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/fills/texturedialog2d.h"
+#include "graph2d/panels/grouppanel2d.h"
+#include "graph2d/panels/linepanel2d.h"
+#include "graph2d/panels/shapepanel2d.h"
+#include "graph2d/panels/shapepanel2dtext.h"
+#include "graph2d/panels/textpanel2d.h"
+#include "graph2d/panels/zonepanel2d.h"
 
 namespace jorvane {
+
+// ---------------------------------------------------------------- the openers
+
+void TFGraphiques::ShowShapePopup(TBitMapObject &object) { PopupShapePanel(*this, object); }
+
+void TFGraphiques::ShowShapeTextPopup(TBitMapObject &object) { PopupShapeTextPanel(*this, object); }
+
+void TFGraphiques::ShowTextPopup(TTextObject &object) { PopupTextPanel(*this, object); }
+
+void TFGraphiques::ShowGroupPopup(TGroupObject &object, int x, int y)
+{
+    PopupGroupPanel(*this, object, QPoint(x, y));
+}
+
+void TFGraphiques::ShowArrowPopup(TArrowObject &object, int x, int y)
+{
+    PopupArrowPanel(*this, object, QPoint(x, y));
+}
+
+void TFGraphiques::ShowFillZonePopup(TFillZoneObject &object, int x, int y)
+{
+    PopupFillZonePanel(*this, object, QPoint(x, y));
+}
+
+// ---------------------------------------------------------------- what the panels reach
 
 void TFGraphiques::PanelOrderMenuSelect()
 {
@@ -46,11 +77,19 @@ bool TFGraphiques::PanelRunFillChooser(TFillChoice &choice)
     }
     choice.Textures = FillChooserTextures();
     choice.TexturesChanged = false;
-    const bool confirmed = ExecuteFillChooser(*chooser, choice);
+    const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (confirmed && choice.TexturesChanged)
         SetTextures(choice.Textures);
     return confirmed;
 }
+
+IPanelOwner *TFGraphiques::PanelOtherGraph()
+{
+    TFGraphiques *other = clone_ ? FGraphiques() : FGraphiquesClone();
+    return other != this ? other : nullptr;
+}
+
+TRecentFileList *TFGraphiques::PanelRecentPictures() { return RecentPictureList(); }
 
 void TFGraphiques::PanelRepaintScreen()
 {

@@ -5,18 +5,19 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QString>
 
 #include "common/colors.h"
 
 class QAction;
 class QMenu;
-class QPainter;
 class QWidget;
 
 namespace jorvane {
 
 class IDrawingHost;
 class TColorPaletteMenu;
+class TRecentFileList;
 struct TFillChoice;
 
 // Who takes the clicks of the owner's shared lists (colours, widths, line styles, dash caps)
@@ -83,6 +84,21 @@ public:
     // (the user is told).
     virtual bool PanelRunFillChooser(TFillChoice &choice) = 0;
 
+    // ---- Picture sources of a picture object
+    // The window's graph picture without its marks.
+    virtual void PanelGraphPicture(QImage &picture) = 0;
+    // The other graph window of the same kind (the clone of the main window, the main window
+    // of the clone); null when it does not exist.
+    virtual IPanelOwner *PanelOtherGraph() = 0;
+    // A picture chosen with the window's picture-open dialog (a cancelled dialog leaves it
+    // empty); failed: the chosen file could not be read (the user was told).
+    virtual void PanelOpenPictureFile(QImage &picture, bool &failed) = 0;
+    // A picture read from a file, which joins the recent pictures (or leaves them when it
+    // cannot be read: failed, the user was told).
+    virtual void PanelLoadPictureFile(const QString &path, QImage &picture, bool &failed) = 0;
+    // The program's recent pictures, when the list exists.
+    virtual TRecentFileList *PanelRecentPictures() = 0;
+
     // ---- Picture and redraws
     // The graph redrawn from the cached samples (fill zones filled anew when refill), shown.
     virtual void PanelRedrawFromCache(bool refill) = 0;
@@ -91,9 +107,6 @@ public:
     virtual QImage *PanelScreenImage() = 0;
     // The graph image shows its picture again (after an outline was drawn on it).
     virtual void PanelRepaintScreen() = 0;
-    // A line of pen width w as w one-pixel lines centred on from (RectLineTo).
-    virtual void PanelRectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w,
-                                 bool horizontal) = 0;
 };
 
 } // namespace jorvane

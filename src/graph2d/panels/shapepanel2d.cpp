@@ -1,6 +1,6 @@
 // The editor panel of a shape or picture object: its controls, its preparation, the numeric
 // edits of position, angle, size, scale and translucency, "Rétablir", the commit of the
-// private copy, and the 2D window's openers of the shape and shape-text panels.
+// private copy, and the opener of the panel.
 #include "graph2d/panels/shapepanel2d.h"
 
 #include <QAction>
@@ -22,7 +22,6 @@
 #include "drawing/bitmapobjectedit.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/panels/shapepanel2dtext.h"
-#include "graph2d/window/tfgraphiques.h"
 
 namespace jorvane {
 
@@ -812,29 +811,13 @@ void TPopupBitMapObject::TBItemTextOnClick()
     OpenChildPanel(child);
 }
 
-// ---------------------------------------------------------------- the window's openers
+// ---------------------------------------------------------------- the opener
 
-namespace {
-
-QPoint panelPoint()
+void PopupShapePanel(IPanelOwner &owner, TBitMapObject &object)
 {
-    return QCursor::pos();
-}
-
-} // namespace
-
-void TFGraphiques::ShowShapePopup(TBitMapObject &object)
-{
-    auto *panel = new TPopupBitMapObject(this);
+    auto *panel = new TPopupBitMapObject(&owner);
     panel->SetBitMapObject(&object);
-    panel->Popup(panelPoint());
-}
-
-void TFGraphiques::ShowShapeTextPopup(TBitMapObject &object)
-{
-    auto *panel = new TPopupBitMapTextObject(this);
-    panel->SetBitMapObject(&object);
-    panel->Popup(panelPoint());
+    panel->Popup(QCursor::pos());
 }
 
 } // namespace jorvane

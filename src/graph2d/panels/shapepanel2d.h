@@ -24,6 +24,9 @@ namespace jorvane {
 class TBitMapObject;
 class TUpDown;
 
+// Opens the panel of a shape or picture object of owner at the mouse; returns when it closes.
+void PopupShapePanel(IPanelOwner &owner, TBitMapObject &object);
+
 // ---------------------------------------------------------------- the panel
 
 class TPopupBitMapObject : public TEditorPanel {

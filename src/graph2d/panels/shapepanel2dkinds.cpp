@@ -1,11 +1,38 @@
-// The shape kinds as the shape panel offers them: the chooser's 33 kinds in its rows, the kind
-// each object kind is checked as, the picture kind of the text panel's "Dessin..." item, and
+// The shape kinds as the shape panel offers them: their names, the chooser's 33 kinds in its
+// rows, the kind each object kind is checked as, the picture kind of the text panel's "Dessin..." item, and
 // the enabling rules of the fill and drawing-mode submenus.
 #include "graph2d/panels/shapepanel2dkinds.h"
 
 #include "drawing/bitmapobject.h"
 
 namespace jorvane {
+
+const QStringList &BitMapObjectTypeNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Rien"), QStringLiteral("Sélection"), QStringLiteral("Groupe"),
+        QStringLiteral("Presse-papiers"), QStringLiteral("Image"),
+        QStringLiteral("Arc de cercle/ellipse"), QStringLiteral("Polygone ouvert"),
+        QStringLiteral("Polygone ouvert arrondi"), QStringLiteral("Polygone"),
+        QStringLiteral("Polygone arrondi"), QStringLiteral("Ellipse"), QStringLiteral("Cercle"),
+        QStringLiteral("Anneau"), QStringLiteral("Camembert"), QStringLiteral("Triangle rectangle"),
+        QStringLiteral("Triangle équilatéral"), QStringLiteral("Triangle équilatéral"),
+        QStringLiteral("Triangle isocèle"), QStringLiteral("Triangle isocèle"),
+        QStringLiteral("Rectangle"), QStringLiteral("Carré"),
+        QStringLiteral("Rectangle aux coins arrondis"), QStringLiteral("Cadre"),
+        QStringLiteral("Cadre arrondi"), QStringLiteral("Plaque"), QStringLiteral("Parallélogramme"),
+        QStringLiteral("Trapèze"), QStringLiteral("Losange"), QStringLiteral("Pentagone"),
+        QStringLiteral("Hexagone"), QStringLiteral("Hexagone"), QStringLiteral("Octogone"),
+        QStringLiteral("Décagone"), QStringLiteral("Etoile à quatre branches"),
+        QStringLiteral("Etoile à cinq branches"), QStringLiteral("Etoile à six branches"),
+        QStringLiteral("Etoile à huit branches"), QStringLiteral("Coeur"),
+        QStringLiteral("Croissant de lune"), QStringLiteral("Croix"),
+        QStringLiteral("Parallélépipède"), QStringLiteral("Cube"),
+        QStringLiteral("Ellipsoïde de révolution"), QStringLiteral("Sphère"), QStringLiteral("Cône"),
+        QStringLiteral("Cylindre"), QStringLiteral("Disque"), QStringLiteral("arrière-plan"),
+        QStringLiteral("?")};
+    return names;
+}
 
 const std::array<TBitMapObjectType, ShapeChooserCount> &ShapeChooserKinds()
 {

@@ -1,6 +1,9 @@
 #pragma once
-// The shape kinds as the shape panel offers them: the chooser's kinds and rows, the kind each
-// object kind is shown as, and the rules that enable the fill and drawing-mode submenus.
+// The shape kinds as the shape panel offers them: their names, the chooser's kinds and rows,
+// the kind each object kind is shown as, and the rules that enable the fill and drawing-mode
+// submenus.
+#include <QStringList>
+
 #include <array>
 
 #include "language/engine/commondecl.h"
@@ -8,6 +11,10 @@
 namespace jorvane {
 
 class TBitMapObject;
+
+// Names shown for the kinds of shape and picture objects (hints, the shape editor, the 3D
+// window), indexed by TBitMapObjectType, with one spare entry "?" after the last kind.
+const QStringList &BitMapObjectTypeNames();
 
 inline constexpr int ShapeChooserCount = 33;
 // The chooser's kinds in menu order: every kind from the arc to the disk but the special cases

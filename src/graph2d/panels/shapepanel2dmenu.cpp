@@ -21,12 +21,11 @@
 #include "controls/picturesave.h"
 #include "controls/recentfilelist.h"
 #include "controls/toolbaritem.h"
+#include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
-#include "graph2d/window/companions2d.h"
-#include "graph2d/window/cursors2d.h"
-#include "graph2d/plot/highlights2d.h"
+#include "drawing/drawinghost.h"
 #include "graph2d/fills/texturedialog2d.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/objects/toolpictures.h"
 #include "platform/messagedialog.h"
 
 namespace jorvane {
@@ -100,15 +99,9 @@ QAction *namedItem(QMenu *parent, const QString &name, const QString &caption)
     return a;
 }
 
-// The 2D window that owns the panel, when it is one.
-TFGraphiques *window2D(IPanelOwner *owner)
+QStringList recentPictureFiles(IPanelOwner *owner)
 {
-    return owner ? dynamic_cast<TFGraphiques *>(owner->PanelOwnerWidget()) : nullptr;
-}
-
-QStringList recentPictureFiles()
-{
-    const TRecentFileList *list = RecentPictureList();
+    const TRecentFileList *list = owner ? owner->PanelRecentPictures() : nullptr;
     return list ? list->Items() : QStringList();
 }
 
@@ -229,7 +222,7 @@ void TPopupBitMapObject::buildImageMenu(QMenu *drawing)
     connect(TBSubMenuItemReouvrir, &QMenu::aboutToShow, this, [this] {
         // The recent pictures, newest first; a choice goes to this panel.
         TBSubMenuItemReouvrir->clear();
-        const QStringList files = recentPictureFiles();
+        const QStringList files = recentPictureFiles(FOwner);
         for (int i = 0; i < files.size(); ++i) {
             const QString file = files.at(i);
             QAction *a = TBSubMenuItemReouvrir->addAction(TRecentFileList::ItemCaption(i, file));
@@ -766,35 +759,29 @@ void TPopupBitMapObject::TBSubmenuItemImagePopup()
                                                 : QStringLiteral("le graphique 3D n°1"));
     TBItemBitMapObjectTheGraphXD2->setText(is3D ? QStringLiteral("le graphique 2D n°2")
                                                 : QStringLiteral("le graphique 3D n°2"));
-    TFGraphiques *w = window2D(FOwner);
-    TBItemBitMapObjectThisGraph->setEnabled(w != nullptr);
-    const TFGraphiques *other = w ? (w == FGraphiques() ? FGraphiquesClone() : FGraphiques())
-                                  : nullptr;
-    TBItemBitMapObjectTheOtherGraph->setEnabled(other != nullptr && other != w);
+    TBItemBitMapObjectThisGraph->setEnabled(FOwner != nullptr);
+    TBItemBitMapObjectTheOtherGraph->setEnabled(FOwner && FOwner->PanelOtherGraph());
     // No 3D graph gives its picture to a 2D window.
     TBItemBitMapObjectTheGraphXD1->setEnabled(false);
     TBItemBitMapObjectTheGraphXD2->setEnabled(false);
     TBItemBitMapObjectColler->setEnabled(clipboardHoldsPicture());
-    TBSubMenuItemReouvrir->menuAction()->setEnabled(!recentPictureFiles().isEmpty());
-    TBItemBitMapObjectFile->setEnabled(w != nullptr);
+    TBSubMenuItemReouvrir->menuAction()->setEnabled(!recentPictureFiles(FOwner).isEmpty());
+    TBItemBitMapObjectFile->setEnabled(FOwner != nullptr);
 }
 
 void TPopupBitMapObject::TBItemBitMapObjectClick(QAction *sender)
 {
-    TFGraphiques *w = window2D(FOwner);
     QImage b;
     if (sender == TBItemBitMapObjectThisGraph) {
-        if (w)
-            w->ClearAndAssignBmp(b);
+        if (FOwner)
+            FOwner->PanelGraphPicture(b);
     } else if (sender == TBItemBitMapObjectTheOtherGraph) {
-        TFGraphiques *other = w ? (w == FGraphiques() ? FGraphiquesClone() : FGraphiques())
-                                : nullptr;
-        if (other && other != w)
-            other->ClearAndAssignBmp(b);
+        if (IPanelOwner *other = FOwner ? FOwner->PanelOtherGraph() : nullptr)
+            other->PanelGraphPicture(b);
     } else if (sender == TBItemBitMapObjectFile) {
         bool failed = false;
-        if (w)
-            w->OpenPictureFromFileForBitMapObject(b, failed);
+        if (FOwner)
+            FOwner->PanelOpenPictureFile(b, failed);
         if (failed)
             return;
     } else if (sender == TBItemBitMapObjectColler) {
@@ -817,13 +804,14 @@ void TPopupBitMapObject::MRUListClick(const QString &fileName)
                            TMsgDlgType::mtCustom, mbOK,
                            QPixmap::fromImage(CannotReadFilePicture(
                                RGBColor(window.red(), window.green(), window.blue()))));
-        if (TRecentFileList *list = RecentPictureList())
+        if (TRecentFileList *list = FOwner ? FOwner->PanelRecentPictures() : nullptr)
             list->Remove(fileName);
         return;
     }
     QImage b;
     bool failed = false;
-    TFGraphiques::Chargerlimage(fileName, b, failed);
+    if (FOwner)
+        FOwner->PanelLoadPictureFile(fileName, b, failed);
     if (failed || b.isNull() || (b.width() == 0 && b.height() == 0))
         return;
     applyPicture(b);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +23,7 @@
 #include "controls/updown.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/drawinghost.h"
-#include "graph2d/window/cursors2d.h"
+#include "graph2d/objects/toolpictures.h"
 #include "graph2d/panels/shapepanel2d.h"
 #include "platform/fontlist.h"
 
@@ -658,6 +659,15 @@ void TPopupBitMapTextObject::SetObjectPopupChanged()
 {
     if (FBitMapObject)
         FBitMapObject->FPopupChanged = true;
+}
+
+// ---------------------------------------------------------------- the opener
+
+void PopupShapeTextPanel(IPanelOwner &owner, TBitMapObject &object)
+{
+    auto *panel = new TPopupBitMapTextObject(&owner);
+    panel->SetBitMapObject(&object);
+    panel->Popup(QCursor::pos());
 }
 
 } // namespace jorvane

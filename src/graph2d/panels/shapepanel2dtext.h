@@ -23,6 +23,10 @@ namespace jorvane {
 class TBitMapObject;
 class TUpDown;
 
+// Opens the panel of the text of a shape or picture object of owner at the mouse; returns when
+// it closes.
+void PopupShapeTextPanel(IPanelOwner &owner, TBitMapObject &object);
+
 class TPopupBitMapTextObject : public TEditorPanel {
     Q_OBJECT
 public:

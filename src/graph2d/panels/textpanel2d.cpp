@@ -30,7 +30,6 @@
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "drawing/drawinghost.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
@@ -770,11 +769,11 @@ bool TPopupTextObject::eventFilter(QObject *watched, QEvent *event)
     return TEditorPanel::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- the window's side
+// ---------------------------------------------------------------- the opener
 
-void TFGraphiques::ShowTextPopup(TTextObject &object)
+void PopupTextPanel(IPanelOwner &owner, TTextObject &object)
 {
-    QPointer<TPopupTextObject> panel = new TPopupTextObject(this);
+    QPointer<TPopupTextObject> panel = new TPopupTextObject(&owner);
     panel->SetTextObject(&object);
     panel->Popup(QCursor::pos());
 }

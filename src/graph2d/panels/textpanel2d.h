@@ -26,6 +26,9 @@ class QToolButton;
 
 namespace jorvane {
 
+// Opens the panel of a text label of owner at the mouse; returns when it closes.
+void PopupTextPanel(IPanelOwner &owner, TTextObject &object);
+
 namespace textpanel {
 // The pen style of item i of the panel's seven-item pen-style list, which leaves gpsDashDot
 // out: i itself up to gpsDash, i + 1 from there on.

@@ -14,9 +14,9 @@
 #include "common/patternbitmaps.h"
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
+#include "drawing/drawinghost.h"
 #include "drawing/fillzoneobject.h"
 #include "graph2d/fills/texturedialog2d.h"
-#include "graph2d/window/tfgraphiques.h"
 
 namespace jorvane {
 
@@ -486,18 +486,18 @@ void TPopupFillZoneObject::TBItemDegradesTexturesClick()
     FGraphiquesParentUpdate();
 }
 
-// ---------------------------------------------------------------- the window's side
+// ---------------------------------------------------------------- the opener
 
-void TFGraphiques::ShowFillZonePopup(TFillZoneObject &object, int x, int y)
+void PopupFillZonePanel(IPanelOwner &owner, TFillZoneObject &object, QPoint at)
 {
-    auto *panel = new TPopupFillZoneObject(this);
+    auto *panel = new TPopupFillZoneObject(&owner);
     panel->SetFillZoneObject(&object);
     // The seed's marker shows on the graph while the panel is open (the zone's opener has
     // made it visible); it goes with the redraw at the close.
     object.DrawSeedMark(object.FOwnerBitmap);
-    OnPaint();
+    owner.PanelDrawingHost()->OnPaint();
     QPointer<TPopupFillZoneObject> alive(panel);
-    panel->Popup(QPoint(x, y));
+    panel->Popup(at);
     delete alive.data();
     // The opener redraws the window when the zone changed; otherwise it would put the marker
     // back by drawing it once more: the redraw takes it away in both cases.

@@ -18,6 +18,10 @@ namespace jorvane {
 class TFillZoneObject;
 class TUpDown;
 
+// Opens the panel of a fill zone of owner at the screen point at, the seed's marker shown;
+// returns when it closes.
+void PopupFillZonePanel(IPanelOwner &owner, TFillZoneObject &object, QPoint at);
+
 class TPopupFillZoneObject : public TEditorPanel {
     Q_OBJECT
 public:

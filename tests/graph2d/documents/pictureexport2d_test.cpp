@@ -6,6 +6,7 @@
 
 #include "common/picturecodecs.h"
 #include "controls/picturesave.h"
+#include "graph2d/documents/pictureexport2d.h"
 #include "platform/messagedialog.h"
 #include "settings/registrystore.h"
 
@@ -75,10 +76,10 @@ TEST_F(PictureExport, TypesNamesAndTheRememberedName)
     TSavePictureDialog d;
     d.FileName = QStringLiteral("graphe.bmp");
     d.FilterIndex = ptJpeg;
-    TFGraphiques::SavePictureDialogOnTypeChange(d);
+    SavePictureDialogOnTypeChange(d);
     EXPECT_EQ(d.FileName, QStringLiteral("graphe.jpeg"));
     d.FileName = QStringLiteral("graphe.JPEG");
-    TFGraphiques::SavePictureDialogOnTypeChange(d);
+    SavePictureDialogOnTypeChange(d);
     EXPECT_EQ(d.FileName, QStringLiteral("graphe.JPEG"));
 }
 

@@ -842,7 +842,7 @@ TEST_F(TextureBoxWindowTest, InstalledChooserFillsTheBackground)
     ASSERT_NE(fills, nullptr);
     EXPECT_TRUE(fills->isVisible());
     EXPECT_FALSE(fills->isEnabled());
-    InstallFillChooser();
+    InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
     emit window->TBSubmenuItemBkgColor->aboutToShow();
     fills = window->ColorPalette->FillsItem();
     EXPECT_TRUE(fills->isEnabled());

@@ -1,6 +1,7 @@
 // Width, dash-style, dash-cap, grid and graduation items of the 2D window: their icons, the
 // templates and their targets, and the toggles of the axes and graduation marks.
 #include "controls/toolbaritem.h"
+#include "graph2d/menus/thicknessicons.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"
@@ -62,7 +63,7 @@ TEST_F(ThicknessIconTest, RectLineToDrawsOnePixelLinesCentredOnThePen)
         {
             QPainter p(&img);
             p.setPen(QColor(0, 0, 255));
-            TFGraphiques::RectLineTo(p, QPoint(10, 10), 20, 20, c.Width, c.Horizontal);
+            RectLineTo(p, QPoint(10, 10), 20, 20, c.Width, c.Horizontal);
         }
         for (int across = 5; across < 16; ++across)
             for (int along = 8; along < 23; ++along) {
@@ -77,13 +78,13 @@ TEST_F(ThicknessIconTest, RectLineToDrawsOnePixelLinesCentredOnThePen)
     none.fill(Qt::white);
     QPainter p(&none);
     p.setPen(Qt::black);
-    TFGraphiques::RectLineTo(p, QPoint(2, 5), 15, 0, 0, true);
+    RectLineTo(p, QPoint(2, 5), 15, 0, 0, true);
     p.end();
     EXPECT_EQ(none.pixel(5, 5), QColor(Qt::white).rgb());
 
     // A width far beyond the picture fills it and stops there.
     QImage wide(12, 12, QImage::Format_RGB32);
-    TFGraphiques::DrawThicknessIcon(wide, 2000000000, clRed, false);
+    DrawThicknessIcon(wide, 2000000000, clRed, false);
     EXPECT_EQ(PixelColour(wide, 0, 0), clRed);
     EXPECT_EQ(PixelColour(wide, 11, 11), clRed);
 }
@@ -100,7 +101,7 @@ TEST_F(ThicknessIconTest, ThicknessIconsReadTheirWidthInPoints)
     } cases[] = {{1, "1 pt", "1 pts"}, {2, "2 pts", "2 pt"}, {9, "9 pts", "9 pt"}};
     for (const auto &c : cases) {
         QImage icon(100, 12, QImage::Format_RGB32);
-        TFGraphiques::DrawThicknessIcon(icon, c.Width, clBlack, true);
+        DrawThicknessIcon(icon, c.Width, clBlack, true);
         auto written = [&](const char *text) {
             QImage ref(100, 12, QImage::Format_RGB32);
             ref.fill(Qt::white);
@@ -121,7 +122,7 @@ TEST_F(ThicknessIconTest, TheLineRunsAtMidHeightToTheRightEdge)
 {
     const int start = QFontMetrics(iconFont()).horizontalAdvance(QStringLiteral("9 pts")) + 5;
     QImage icon(100, 12, QImage::Format_RGB32);
-    TFGraphiques::DrawThicknessIcon(icon, 3, clRed, true);
+    DrawThicknessIcon(icon, 3, clRed, true);
     for (int x = start; x < 100; ++x) {
         for (int y : {5, 6, 7})
             ASSERT_EQ(PixelColour(icon, x, y), clRed) << x << "," << y;
@@ -132,7 +133,7 @@ TEST_F(ThicknessIconTest, TheLineRunsAtMidHeightToTheRightEdge)
 
     // Without text the line starts at 0; white lines lie on fuchsia.
     QImage plain(12, 12, QImage::Format_RGB32);
-    TFGraphiques::DrawThicknessIcon(plain, 2, clWhite, false);
+    DrawThicknessIcon(plain, 2, clWhite, false);
     for (int x = 0; x < 12; ++x) {
         EXPECT_EQ(PixelColour(plain, x, 6), clWhite);
         EXPECT_EQ(PixelColour(plain, x, 7), clWhite);
@@ -146,7 +147,7 @@ TEST_F(ThicknessIconTest, TheFreeMaskGroundAvoidsTheGivenColours)
     // The first free colour from (0, 255, 0) upwards is taken by green and by the list.
     const std::vector<TColor> avoid = {RGBColor(0, 254, 0), RGBColor(0, 253, 0)};
     QImage icon(12, 12, QImage::Format_RGB32);
-    const TColor ground = TFGraphiques::DrawThicknessIconFreeMask(icon, 1, clLime, avoid);
+    const TColor ground = DrawThicknessIconFreeMask(icon, 1, clLime, avoid);
     EXPECT_NE(ground, clLime);
     for (TColor c : avoid)
         EXPECT_NE(ground, c);

@@ -22,7 +22,6 @@
 #include "controls/updown.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/plot/highlights2d.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2d/panels/shapepanel2d.h"
 #include "graph2d/panels/shapepanel2dtext.h"
