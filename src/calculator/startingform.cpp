@@ -35,7 +35,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturebox.h"
+#include "graphwidgets/fills/texturebox.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/tables/valuetables2d.h"
 #include "calculator/textoptionswindow.h"

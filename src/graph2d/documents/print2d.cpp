@@ -14,7 +14,7 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/fastbmpcontainer.h"
-#include "graph2d/documents/pictureexport2d.h"
+#include "graphwidgets/documents/pictureexport.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"

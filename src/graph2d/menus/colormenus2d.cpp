@@ -26,7 +26,7 @@
 #include "drawing/objecttables.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 

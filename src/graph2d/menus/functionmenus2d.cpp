@@ -28,7 +28,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/menus/thicknessicons.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"

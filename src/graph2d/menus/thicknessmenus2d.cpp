@@ -7,7 +7,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/menus/thicknessicons.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"

@@ -13,7 +13,7 @@
 #include "drawing/shapes.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/cursors2d.h"
-#include "graph2d/objects/toolpictures.h"
+#include "graphwidgets/objects/toolpictures.h"
 #include "graph2d/plot/objecttables2d.h"
 
 #include <QAction>

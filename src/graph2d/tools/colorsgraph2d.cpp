@@ -15,10 +15,10 @@
 #include "controls/colorscontainer.h"
 #include "common/numberformat.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/menus/thicknessicons.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/qtcolor.h"
 

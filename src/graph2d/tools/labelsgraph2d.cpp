@@ -23,7 +23,7 @@
 #include "controls/mycolordialog.h"
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
-#include "graph2d/menus/thicknessicons.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/window/zoom2d.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/colors.h"
-#include "graph2d/tools/tooldock.h"
+#include "graphwidgets/tools/tooldock.h"
 #include "graph2d/window/companions2d.h"
 
 class QCheckBox;

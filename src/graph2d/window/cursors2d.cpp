@@ -3,7 +3,7 @@
 
 #include "controls/toolbaritem.h"
 #include "documents/graphparam.h"
-#include "graph2d/objects/toolpictures.h"
+#include "graphwidgets/objects/toolpictures.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/cursors.h"
 

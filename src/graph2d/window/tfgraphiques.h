@@ -21,8 +21,8 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "graph2d/panels/panelowner2d.h"
-#include "graph2d/documents/printpreview2d.h"
+#include "graphwidgets/panels/panelowner.h"
+#include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -344,7 +344,7 @@ public:
         QString Text;
     } TabSave;
     // Where the picture goes on the printed page (kept from one preview or printout to the next).
-    TPrintLayout2D PrintLayout;
+    TPrintLayout PrintLayout;
 
     // ---- Controls (object names as the design names them)
     TGraphImage *ImageGraphique = nullptr;
@@ -1027,7 +1027,7 @@ public:
     QMenu *TBSubmenuItemSaveFunctionsExcelTab = nullptr;  // "dans un fichier &Excel"
     void buildTableMenus();
 
-    // ---- Printing and the print preview (print2d.cpp, printpreview2d.cpp)
+    // ---- Printing and the print preview (print2d.cpp)
     TFApercu *Apercu = nullptr; // the preview while it exists
     bool PrintCancelled = false;
     // The page model of this window's preview placed on it (the preview must exist).
@@ -1044,7 +1044,7 @@ public:
     // IPrintPreviewOwner
     int PreviewBorderSlot() const override { return clone_ ? 1 : 0; }
     QSize PreviewPictureSize() const override { return {Core.ImageWidth, Core.ImageHeight}; }
-    TPrintLayout2D &PreviewLayout() override { return PrintLayout; }
+    TPrintLayout &PreviewLayout() override { return PrintLayout; }
     bool PreviewQualityOffered() const override { return Core.Functions.FunctionCount() > 0; }
     void PreviewPrint() override { cmdPrint_Click(); }
     QString PreviewCaption() const override;
