@@ -437,26 +437,8 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     }
     TBitMapObject &o = existing >= 0 ? *shapes[size_t(existing)] : *temporary;
 
-    TFillChoice choice;
-    choice.BkgStyle = o.BkgStyle;
+    TFillChoice choice = FillChoiceOf(o);
     choice.Textures = FillChooserTextures();
-    choice.GradStyle = o.BkgGradStyle;
-    choice.GradColorType = o.BkgGradColorType;
-    choice.GradStartColor = o.BkgGradStartColor;
-    choice.GradEndColor = o.BkgGradEndColor;
-    choice.GradSup1Color = o.BkgGradSup1Color;
-    choice.GradSup2Color = o.BkgGradSup2Color;
-    choice.GradPropagateForm = o.BBkgGradPropagateForm;
-    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
-    choice.TextureIndex = o.TextureIndice;
-    choice.TextureName = o.TextureName;
-    choice.Image = o.BkgBrushBitMap;
-    choice.Texture = o.TextureBitMap;
-    choice.BrushStyle = o.BkgBrushStyle;
-    choice.BrushColor = o.BkgBrushColor;
-    choice.PatternColor = o.BkgBrushStyleColor;
-    choice.PatternWidth = o.BkgBrushStyleWidth;
-    choice.BBkgColor = o.BBkgColor;
     const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (!confirmed)
         return; // a cancelled chooser changes nothing
@@ -464,24 +446,7 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     SetModified();
     if (choice.TexturesChanged)
         SetTextures(choice.Textures);
-    o.SetBBkgColor(choice.BBkgColor);
-    o.SetBkgStyle(choice.BkgStyle);
-    o.SetBkgGradStyle(choice.GradStyle);
-    o.SetBkgGradColorType(choice.GradColorType);
-    o.SetBkgGradStartColor(choice.GradStartColor);
-    o.SetBkgGradEndColor(choice.GradEndColor);
-    o.SetBkgGradSup1Color(choice.GradSup1Color);
-    o.SetBkgGradSup2Color(choice.GradSup2Color);
-    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
-    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
-    o.TextureIndice = choice.TextureIndex;
-    o.TextureName = choice.TextureName;
-    o.SetBkgBrushBitMap(choice.Image);
-    o.SetTextureBitMap(choice.Texture);
-    o.SetBkgBrushStyle(choice.BrushStyle);
-    o.SetBkgBrushColor(choice.BrushColor);
-    o.SetBkgBrushStyleColor(choice.PatternColor);
-    o.SetBkgBrushStyleWidth(choice.PatternWidth);
+    TakeFillChoice(o, choice);
 
     const bool uniform = (choice.BkgStyle == bksColor
                           && (choice.BrushStyle == mbsClear || choice.BrushStyle == mbsSolid))

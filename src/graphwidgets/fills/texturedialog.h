@@ -16,6 +16,7 @@
 
 namespace jorvane {
 
+class TBitMapObject;
 class TRecentFileList;
 
 // What the chooser edits: the fill of a shape that serves as the graph background.
@@ -45,6 +46,11 @@ struct TFillChoice {
     bool TexturesChanged = false;
     QStringList RecentImages;
 };
+
+// The fill of a shape or picture object (or the graph background) as the chooser edits it,
+// and the chooser's result written back through the object's setters.
+TFillChoice FillChoiceOf(const TBitMapObject &o);
+void TakeFillChoice(TBitMapObject &o, const TFillChoice &choice);
 
 class IFillChooser {
 public:

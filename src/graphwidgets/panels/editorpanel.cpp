@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -26,6 +28,7 @@
 #include "drawing/gradientfill.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/menus/thicknessicons.h"
+#include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
 
@@ -476,6 +479,14 @@ void TEditorPanel::OpenChildPanel(TEditorPanel *child)
     SetBItemAppliquerEnabled(FBItemAppliquerEnabled);
 }
 
+void TEditorPanel::KeepFrameRatios(int w, int h)
+{
+    if (h != 0)
+        FRatioWH = double(w) / h;
+    if (w != 0)
+        FRatioHW = double(h) / w;
+}
+
 void TEditorPanel::RedrawOwner()
 {
     if (FOwner)
@@ -689,6 +700,30 @@ TUpDown *TEditorPanel::MakeUpDown(QLineEdit *edit, int min, int max, bool attach
     return u;
 }
 
+QPlainTextEdit *TEditorPanel::MakeTextMemo(int width, std::function<void()> onChange)
+{
+    auto *memo = new QPlainTextEdit(BackPanel);
+    memo->setObjectName(QStringLiteral("EditTextObjectValue"));
+    memo->setGeometry(2, 17, width, 77);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->installEventFilter(this);
+    connect(memo, &QPlainTextEdit::textChanged, this, std::move(onChange));
+    return memo;
+}
+
+QLabel *TEditorPanel::MakeResizeGrip(const QPixmap &picture)
+{
+    auto *grip = new QLabel(BackPanel);
+    grip->setObjectName(QStringLiteral("ImageResizing"));
+    grip->setPixmap(picture);
+    grip->setGeometry(BackPanel->width() - 12, BackPanel->height() - 12, 12, 12);
+    grip->setCursor(Qt::SizeFDiagCursor);
+    grip->installEventFilter(this);
+    return grip;
+}
+
 QLabel *TEditorPanel::MakeLabel(const QString &name, int left, int top, int w, int h, const QString &text)
 {
     auto *l = new QLabel(text, BackPanel ? BackPanel : this);
@@ -762,6 +797,27 @@ void TEditorPanel::ShowUnitText(QLineEdit *edit, double v, const QString &unit)
     const QString text = panelrules::UnitText(v, unit);
     WriteEditSilently(edit, text);
     edit->setCursorPosition(std::max(0, panelrules::SuffixPosition(text, unit) - 1));
+}
+
+bool TEditorPanel::ReadAngleEdit(QLineEdit *edit)
+{
+    const panelrules::TAngleRead r = panelrules::ReadAngleText(edit->text(), FAngle * 180 / std::numbers::pi);
+    if (r.rewrite)
+        ShowUnitText(edit, r.value, QStringLiteral("°"));
+    FAngle = r.value * std::numbers::pi / 180;
+    return r.changed;
+}
+
+void TEditorPanel::MoveEditChanged(bool x, int v, const std::function<void(int)> &move)
+{
+    int &last = x ? FLastDX : FLastDY;
+    if (v == last)
+        return;
+    GeometryChanged();
+    move(v - last);
+    last = v;
+    WriteLabels();
+    FCopyObjectUpdate();
 }
 
 void TEditorPanel::WriteEditSilently(QLineEdit *edit, const QString &text)
@@ -1020,6 +1076,17 @@ int TEditorPanel::ItemValue(const QAction *item)
 }
 
 // ---------------------------------------------------------------- pictures
+
+QStringList TEditorPanel::ScalableFontFamilies()
+{
+    const TMyFontList &list = SystemFontList();
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.IsTrueType(list.Name(i)))
+            names.append(list.Name(i));
+    names.removeDuplicates();
+    return names;
+}
 
 QImage TEditorPanel::GradientPreview(const TPanelFillPreview &fill, QSize size)
 {

@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,6 +32,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPixmap;
+class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
 
@@ -258,6 +261,8 @@ public:
     // A width picture: the caption "w pt(s)" when withText, then the line of width in color.
     void MakeEpaisseursBmp(QImage &bitmap, int width, TColor color, bool withText);
     static QImage GradientPreview(const TPanelFillPreview &fill, QSize size);
+    // The scalable font families of the system, each once, in the system's order.
+    static QStringList ScalableFontFamilies();
 
     // ---- Fill dialog
     // Runs the fill chooser on choice (textures of the program, recent pictures, every page
@@ -310,6 +315,13 @@ protected:
     QLineEdit *MakeEdit(const QString &name, int left, int top, int w, int h);
     // An up-down attached to the right of edit (min..max) or detached (its clicks only).
     TUpDown *MakeUpDown(QLineEdit *edit, int min, int max, bool attached);
+    // The memo of a text ("EditTextObjectValue") at 2, 17, width x 77 on BackPanel: lines not
+    // wrapped, both scroll bars shown, its keys seen by this panel's eventFilter; onChange runs
+    // at each change.
+    QPlainTextEdit *MakeTextMemo(int width, std::function<void()> onChange);
+    // The grip of BackPanel's bottom-right corner that enlarges the panel ("ImageResizing"),
+    // showing picture; its mouse events go to this panel's eventFilter.
+    QLabel *MakeResizeGrip(const QPixmap &picture);
     // A grey label of the position labels.
     QLabel *MakeLabel(const QString &name, int left, int top, int w, int h, const QString &text);
     // The key filters of the numeric edits. Integer edits: IntegerKeyAccepted (signs off for
@@ -322,6 +334,12 @@ protected:
     bool ReadIntegerEdit(QLineEdit *edit, int &value);
     // Writes a unit text into a suffixed edit with the caret before the suffix.
     void ShowUnitText(QLineEdit *edit, double v, const QString &unit);
+    // Reads an angle edit (degrees) into FAngle (radians), the text shown again when it was
+    // refused, clamped or cut; true when the object turns.
+    bool ReadAngleEdit(QLineEdit *edit);
+    // A move edit of one axis (x: FLastDX, else FLastDY) now holding v: unless v is the value
+    // last shown, move shifts the copy by the difference in pixels, then the change is shown.
+    void MoveEditChanged(bool x, int v, const std::function<void(int)> &move);
     // Writes the text of an edit without running its change handler.
     void WriteEditSilently(QLineEdit *edit, const QString &text);
 
@@ -374,6 +392,9 @@ protected:
     int FLastDX = 0, FLastDY = 0, FLastTransparence = 0;
     bool FProportional = true;
     double FRatioWH = 1, FRatioHW = 1;
+    // The ratios of a frame of w x h pixels that "Proportions" keeps (a side of 0 leaves the
+    // ratio that would divide by it).
+    void KeepFrameRatios(int w, int h);
     double FScaleX = 1, FScaleY = 1;
     double FAngle = 0;
     // The fill chooser made on first use lives as long as the panel.

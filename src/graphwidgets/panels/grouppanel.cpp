@@ -202,11 +202,7 @@ void TPopupGroupObject::PrepareForObject()
     FEditsArmed = true;
     FEditsReady = true;
 
-    const int w = g.GetWidth(), h = g.GetHeight();
-    if (h != 0)
-        FRatioWH = double(w) / h;
-    if (w != 0)
-        FRatioHW = double(h) / w;
+    KeepFrameRatios(g.GetWidth(), g.GetHeight());
     TBItemPunaise->setChecked(g.BHandled);
     if (FApplyMode && TBToolBarAppliquer) {
         TBToolBarAppliquer->adjustSize();
@@ -334,25 +330,15 @@ void TPopupGroupObject::EditOnChange(QLineEdit *sender)
         return;
     TGroupObject &c = *FCopyGroupObject;
     if (sender == EditGroupObjectDX) {
-        if (v != FLastDX) {
-            GeometryChanged();
-            const int d = v - FLastDX;
+        MoveEditChanged(true, v, [&c](int d) {
             c.SetPixelOffsets(c.DXILeft + d, 0, c.DXIRight + d, 0);
             c.ApplyRotation();
-            FLastDX = v;
-            WriteLabels();
-            FCopyObjectUpdate();
-        }
+        });
     } else if (sender == EditGroupObjectDY) {
-        if (v != FLastDY) {
-            GeometryChanged();
-            const int d = v - FLastDY;
+        MoveEditChanged(false, v, [&c](int d) {
             c.SetPixelOffsets(0, c.DYITop + d, 0, c.DYIBottom + d);
             c.ApplyRotation();
-            FLastDY = v;
-            WriteLabels();
-            FCopyObjectUpdate();
-        }
+        });
     } else if (sender == EditGroupObjectWidth || sender == EditGroupObjectHeight) {
         const bool width = sender == EditGroupObjectWidth;
         // A size of 0 is no size: ignored.
@@ -476,13 +462,8 @@ void TPopupGroupObject::UpDownChangingEx(QLineEdit *edit, bool up)
 void TPopupGroupObject::CheckBoxProportionalClick()
 {
     const bool on = CheckBoxProportional->isChecked();
-    if (on && !FProportional && FGroupObject) {
-        const int w = FGroupObject->GetWidth(), h = FGroupObject->GetHeight();
-        if (h != 0)
-            FRatioWH = double(w) / h;
-        if (w != 0)
-            FRatioHW = double(h) / w;
-    }
+    if (on && !FProportional && FGroupObject)
+        KeepFrameRatios(FGroupObject->GetWidth(), FGroupObject->GetHeight());
     FProportional = on;
 }
 
@@ -490,21 +471,8 @@ void TPopupGroupObject::CheckBoxProportionalClick()
 
 void TPopupGroupObject::EditAngleChange()
 {
-    if (!FEditsReady || !FCopyGroupObject)
-        return;
-    const double old = FAngle * 180 / std::numbers::pi;
-    const panelrules::TAngleRead r = panelrules::ReadAngleText(EditGroupObjectAngle->text(), old);
-    if (r.rewrite)
-        ShowUnitText(EditGroupObjectAngle, r.value, kDegree);
-    FAngle = r.value * std::numbers::pi / 180;
-    if (r.changed) {
-        // A group turns with its members at once; the group keeps its angle within a turn.
-        FCopyGroupObject->SetTeta(FAngle);
-        showAngle();
-        GeometryChanged();
-        WriteLabels();
-        FCopyObjectUpdate();
-    }
+    if (FEditsReady && FCopyGroupObject && ReadAngleEdit(EditGroupObjectAngle))
+        turnCopy();
 }
 
 void TPopupGroupObject::UpDownAngleChangingEx(bool up)
@@ -515,12 +483,18 @@ void TPopupGroupObject::UpDownAngleChangingEx(bool up)
     const double degrees = FAngle * 180 / std::numbers::pi;
     const double nv = std::trunc((degrees + (up ? 1 : -1) + 1e-13) * 10) / 10;
     FAngle = nv * std::numbers::pi / 180;
+    turnCopy();
+    FEditsArmed = true;
+}
+
+void TPopupGroupObject::turnCopy()
+{
+    // A group turns with its members at once; the group keeps its angle within a turn.
     FCopyGroupObject->SetTeta(FAngle);
     showAngle();
     GeometryChanged();
     WriteLabels();
     FCopyObjectUpdate();
-    FEditsArmed = true;
 }
 
 void TPopupGroupObject::speedButtonPunaiseClick()

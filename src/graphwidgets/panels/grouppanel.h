@@ -86,6 +86,8 @@ private:
     void showSize(bool width);
     void showScale(bool width);
     void showAngle();
+    // The copy turned to FAngle, the change shown.
+    void turnCopy();
     QLineEdit *makeBoxEdit(QWidget *box, const char *name, int left, int width);
     QLabel *makeImage(QWidget *box, const char *name, int left, int top);
     std::unique_ptr<TGroupObject> ownCopy_;

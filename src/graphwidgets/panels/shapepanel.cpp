@@ -34,6 +34,14 @@ int signOf(int v) { return v < 0 ? -1 : 1; }
 // A small picture in front of an edit: an arrow, a double arrow or an arc, 11 x 11.
 enum class Glyph { Right, Up, Width, Height, Angle, Translucency };
 
+// The two strokes of an arrow head at tip, drawn back along (dx, dy) by 3 pixels and 3 pixels
+// aside.
+void arrowHead(QPainter &p, int x, int y, int dx, int dy)
+{
+    p.drawLine(x, y, x + 3 * dx + 3 * dy, y + 3 * dy + 3 * dx);
+    p.drawLine(x, y, x + 3 * dx - 3 * dy, y + 3 * dy - 3 * dx);
+}
+
 QPixmap glyphPicture(Glyph g)
 {
     QImage img(11, 11, QImage::Format_ARGB32_Premultiplied);
@@ -43,27 +51,21 @@ QPixmap glyphPicture(Glyph g)
     switch (g) {
     case Glyph::Right:
         p.drawLine(1, 5, 9, 5);
-        p.drawLine(9, 5, 6, 2);
-        p.drawLine(9, 5, 6, 8);
+        arrowHead(p, 9, 5, -1, 0);
         break;
     case Glyph::Up:
         p.drawLine(5, 9, 5, 1);
-        p.drawLine(5, 1, 2, 4);
-        p.drawLine(5, 1, 8, 4);
+        arrowHead(p, 5, 1, 0, 1);
         break;
     case Glyph::Width:
         p.drawLine(0, 5, 10, 5);
-        p.drawLine(0, 5, 3, 2);
-        p.drawLine(0, 5, 3, 8);
-        p.drawLine(10, 5, 7, 2);
-        p.drawLine(10, 5, 7, 8);
+        arrowHead(p, 0, 5, 1, 0);
+        arrowHead(p, 10, 5, -1, 0);
         break;
     case Glyph::Height:
         p.drawLine(5, 0, 5, 10);
-        p.drawLine(5, 0, 2, 3);
-        p.drawLine(5, 0, 8, 3);
-        p.drawLine(5, 10, 2, 7);
-        p.drawLine(5, 10, 8, 7);
+        arrowHead(p, 5, 0, 0, 1);
+        arrowHead(p, 5, 10, 0, -1);
         break;
     case Glyph::Angle:
         p.drawLine(1, 9, 10, 9);
@@ -118,7 +120,7 @@ QLineEdit *edit(QWidget *parent, const QString &name, int left, int top, int w, 
 
 // ---------------------------------------------------------------- construction
 
-TPopupBitMapObject::TPopupBitMapObject(IPanelOwner *owner) : TEditorPanel(owner)
+TPopupBitMapObject::TPopupBitMapObject(IPanelOwner *owner) : TBitMapObjectPanel(owner)
 {
     setObjectName(QStringLiteral("TPopupBitMapObject"));
     BuildFrame(172, FApplyMode ? 293 : 275);
@@ -278,21 +280,7 @@ void TPopupBitMapObject::PrepareForObject()
             // A child panel works on its parent's copy: no outline of it is on the screen.
             FCopyBitMapObject->FLastOutlineRect = TDRect();
         } else if (FApplyMode) {
-            if (o->BitMapObjectType == botBitMap)
-                ownedCopy_ = TBitMapObject::CreateFromBitmap(o->FOwner, o->FGraphBitmap,
-                                                             o->BitMapSource);
-            else
-                ownedCopy_ = std::make_unique<TBitMapObject>(o->FOwner, o->FGraphBitmap,
-                                                             o->BitMapObjectType);
-            TBitMapObject *c = ownedCopy_.get();
-            c->AssignProperties(*o);
-            c->SetFBkgHasChanged(true);
-            c->FHasChanged = true;
-            c->SetBkgStyle(bksColor);
-            c->SetBkgBrushStyle(mbsClear);
-            c->FLastOutlineRect = TDRect();
-            c->IsBeingModified = true;
-            FCopyBitMapObject = c;
+            MakeCopy();
         } else {
             FCopyBitMapObject = o;
         }
@@ -322,11 +310,7 @@ void TPopupBitMapObject::PrepareForObject()
     UpDateAllEdit(nullptr);
     FEditsReady = true;
 
-    const int w = o->GetWidth(), h = o->GetHeight();
-    if (h != 0)
-        FRatioWH = double(w) / h;
-    if (w != 0)
-        FRatioHW = double(h) / w;
+    KeepFrameRatios(o->GetWidth(), o->GetHeight());
 
     if (FApplyMode) {
         PlaceApplyToolBar(265);
@@ -397,21 +381,11 @@ void TPopupBitMapObject::WriteLabels()
 
 void TPopupBitMapObject::CommitCopy()
 {
+    // The translucency is edited on the copy too.
     TBitMapObject *o = FBitMapObject, *c = FCopyBitMapObject;
-    if (!o || !c || o == c)
-        return;
-    c->ApplyRotation();
-    const TDRect w = c->FWorldRect;
-    o->SetWorldRect(w.Left, w.Top, w.Right, w.Bottom);
-    o->SetTeta(c->Teta);
-    o->FCenter = c->FCenter;
-    o->SetFBkgHasChanged(true);
-    o->FHasChanged = true;
-    o->SetTranslucideStrength(c->TranslucideStrength);
-    o->TextFont.Size = c->TextFont.Size;
-    o->Text = c->Text;
-    o->TextFontChanged();
-    o->ApplyRotation();
+    if (o && c && o != c)
+        o->SetTranslucideStrength(c->TranslucideStrength);
+    TBitMapObjectPanel::CommitCopy();
 }
 
 void TPopupBitMapObject::DrawCopyOutline()
@@ -445,12 +419,6 @@ bool TPopupBitMapObject::CopyOutlineShown() const
 {
     const TBitMapObject *c = FCopyBitMapObject;
     return c && (c->FLastOutlineRect.Left != 0 || c->FLastOutlineRect.Right != 0);
-}
-
-void TPopupBitMapObject::SetObjectPopupChanged()
-{
-    if (FBitMapObject)
-        FBitMapObject->FPopupChanged = true;
 }
 
 void TPopupBitMapObject::AfterOwnerRedraw() { UpdateTransparenceState(); }
@@ -503,13 +471,8 @@ void TPopupBitMapObject::CheckBoxProportionalClick()
 {
     const bool on = CheckBoxProportional->isChecked();
     // The ratios are those of the frame being edited (the copy holds the pending size).
-    if (on && !FProportional && FCopyBitMapObject) {
-        const int w = FCopyBitMapObject->GetWidth(), h = FCopyBitMapObject->GetHeight();
-        if (h != 0)
-            FRatioWH = double(w) / h;
-        if (w != 0)
-            FRatioHW = double(h) / w;
-    }
+    if (on && !FProportional && FCopyBitMapObject)
+        KeepFrameRatios(FCopyBitMapObject->GetWidth(), FCopyBitMapObject->GetHeight());
     FProportional = on;
 }
 
@@ -536,27 +499,17 @@ void TPopupBitMapObject::EditOnChange(QLineEdit *sender)
             FCopyObjectUpdate();
         }
     } else if (sender == EditBitMapObjectDX) {
-        if (v != FLastDX) {
-            GeometryChanged();
-            const int d = v - FLastDX;
+        MoveEditChanged(true, v, [c](int d) {
             c->SetDXILeft(c->DXILeft + d);
             c->SetDXIRight(c->DXIRight + d);
             c->ApplyRotation();
-            FLastDX = v;
-            WriteLabels();
-            FCopyObjectUpdate();
-        }
+        });
     } else if (sender == EditBitMapObjectDY) {
-        if (v != FLastDY) {
-            GeometryChanged();
-            const int d = v - FLastDY;
+        MoveEditChanged(false, v, [c](int d) {
             c->SetDYITop(c->DYITop + d);
             c->SetDYIBottom(c->DYIBottom + d);
             c->ApplyRotation();
-            FLastDY = v;
-            WriteLabels();
-            FCopyObjectUpdate();
-        }
+        });
     } else if (sender == EditBitMapObjectWidth || sender == EditBitMapObjectHeight) {
         if (v != 0)
             resizeAxis(sender == EditBitMapObjectWidth, v, true);
@@ -738,10 +691,7 @@ void TPopupBitMapObject::speedButtonTailleOrigineClick()
     refreshScale(true);
     refreshScale(false);
     const int w = c->GetWidth(), h = c->GetHeight();
-    if (w != 0)
-        FRatioHW = double(h) / w;
-    if (h != 0)
-        FRatioWH = double(w) / h;
+    KeepFrameRatios(w, h);
     WriteEditSilently(EditBitMapObjectWidth, QString::number(w));
     WriteEditSilently(EditBitMapObjectHeight, QString::number(h));
     TBItemTailleOrigine->setEnabled(false);
@@ -752,48 +702,34 @@ void TPopupBitMapObject::speedButtonTailleOrigineClick()
 
 // ---------------------------------------------------------------- angle
 
-void TPopupBitMapObject::showAngle()
+void TPopupBitMapObject::turnCopy()
 {
+    TBitMapObject *c = FCopyBitMapObject;
+    c->SetTeta(FAngle);
+    c->ApplyRotation();
     // The object may hold the angle reduced by whole turns: the edit shows its value.
-    const double v = AngleDegrees(FCopyBitMapObject->Teta);
+    const double v = AngleDegrees(c->Teta);
     FAngle = v * std::numbers::pi / 180;
     ShowUnitText(EditBitMapObjectAngle, v, QStringLiteral("°"));
+    GeometryChanged();
+    WriteLabels();
+    FCopyObjectUpdate();
 }
 
 void TPopupBitMapObject::EditAngleChange()
 {
-    TBitMapObject *c = FCopyBitMapObject;
-    if (!FEditsReady || !c)
-        return;
-    const double old = FAngle * 180 / std::numbers::pi;
-    const TAngleRead read = ReadAngleText(EditBitMapObjectAngle->text(), old);
-    if (read.rewrite)
-        ShowUnitText(EditBitMapObjectAngle, read.value, QStringLiteral("°"));
-    FAngle = read.value * std::numbers::pi / 180;
-    if (read.changed) {
-        c->SetTeta(FAngle);
-        c->ApplyRotation();
-        showAngle();
-        GeometryChanged();
-        WriteLabels();
-        FCopyObjectUpdate();
-    }
+    if (FEditsReady && FCopyBitMapObject && ReadAngleEdit(EditBitMapObjectAngle))
+        turnCopy();
 }
 
 void TPopupBitMapObject::UpDownAngleChangingEx(bool up)
 {
-    TBitMapObject *c = FCopyBitMapObject;
-    if (!c || !FEditsReady)
+    if (!FCopyBitMapObject || !FEditsReady)
         return;
     FEditsArmed = false;
     const double next = CutToOneDecimal(AngleDegrees(FAngle) + (up ? 1 : -1));
     FAngle = next * std::numbers::pi / 180;
-    c->SetTeta(FAngle);
-    c->ApplyRotation();
-    showAngle();
-    GeometryChanged();
-    WriteLabels();
-    FCopyObjectUpdate();
+    turnCopy();
     FEditsArmed = true;
 }
 
@@ -804,11 +740,8 @@ void TPopupBitMapObject::TBItemTextOnClick()
     if (!FBitMapObject)
         return;
     auto *child = new TPopupBitMapTextObject(FOwner);
-    if (FApplyMode)
-        child->SetCopyBitMapObject(FCopyBitMapObject);
-    child->SetBitMapObject(FBitMapObject);
     child->SetBDessinVisible(false);
-    OpenChildPanel(child);
+    OpenOtherPanel(child);
 }
 
 // ---------------------------------------------------------------- the opener

@@ -5,9 +5,7 @@
 #include <QList>
 #include <QPointer>
 
-#include <memory>
-
-#include "graphwidgets/panels/editorpanel.h"
+#include "graphwidgets/panels/bitmapobjectpanel.h"
 #include "graphwidgets/panels/shapepanelkinds.h"
 #include "language/engine/commondecl.h"
 
@@ -29,18 +27,12 @@ void PopupShapePanel(IPanelOwner &owner, TBitMapObject &object);
 
 // ---------------------------------------------------------------- the panel
 
-class TPopupBitMapObject : public TEditorPanel {
+class TPopupBitMapObject : public TBitMapObjectPanel {
     Q_OBJECT
 public:
     explicit TPopupBitMapObject(IPanelOwner *owner);
     ~TPopupBitMapObject() override;
 
-    // The edited object, set by the opener before Popup.
-    TBitMapObject *BitMapObject() const { return FBitMapObject; }
-    void SetBitMapObject(TBitMapObject *object) { FBitMapObject = object; }
-    // The object the geometric edits act on: a private copy in apply mode, else the object.
-    TBitMapObject *CopyBitMapObject() const { return FCopyBitMapObject; }
-    void SetCopyBitMapObject(TBitMapObject *copy) { FCopyBitMapObject = copy; }
     // Whether "Texte..." is offered (not in a panel opened from the shape-text panel).
     bool BTextVisible() const { return FBTextVisible; }
     void SetBTextVisible(bool value);
@@ -150,7 +142,6 @@ protected:
     void ForgetCopyOutline() override;
     void EraseCopyOutline() override;
     bool CopyOutlineShown() const override;
-    void SetObjectPopupChanged() override;
     void AfterOwnerRedraw() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -173,14 +164,12 @@ private:
     // The signed pixel sizes a ratio of the source size gives on one axis (and, with
     // "Proportions", on the other).
     void scaleSizes(bool isX, double ratio, int &w, int &h);
-    void showAngle();
+    // The copy turned to FAngle; the edit shows the angle the copy keeps.
+    void turnCopy();
     void updateRestoreItem();
     void applyPicture(const QImage &picture);
     QImage shapePicture(TBitMapObjectType kind) const;
 
-    TBitMapObject *FBitMapObject = nullptr;
-    TBitMapObject *FCopyBitMapObject = nullptr;
-    std::unique_ptr<TBitMapObject> ownedCopy_;
     bool FBTextVisible = true;
 };
 

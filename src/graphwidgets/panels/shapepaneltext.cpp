@@ -101,7 +101,7 @@ QPixmap alignPicture(int alignment)
 
 // ---------------------------------------------------------------- construction
 
-TPopupBitMapTextObject::TPopupBitMapTextObject(IPanelOwner *owner) : TEditorPanel(owner)
+TPopupBitMapTextObject::TPopupBitMapTextObject(IPanelOwner *owner) : TBitMapObjectPanel(owner)
 {
     setObjectName(QStringLiteral("TPopupBitMapTextObject"));
     BuildFrame(153, FApplyMode ? 174 : 151);
@@ -127,14 +127,7 @@ void TPopupBitMapTextObject::buildControls()
 {
     QWidget *back = BackPanel;
     const int bw = back->width(), bh = back->height();
-    EditTextObjectValue = new QPlainTextEdit(back);
-    EditTextObjectValue->setObjectName(QStringLiteral("EditTextObjectValue"));
-    EditTextObjectValue->setGeometry(2, 17, 120, 77);
-    EditTextObjectValue->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EditTextObjectValue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EditTextObjectValue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EditTextObjectValue->installEventFilter(this);
-    connect(EditTextObjectValue, &QPlainTextEdit::textChanged, this, [this] { EditValueChange(); });
+    EditTextObjectValue = MakeTextMemo(120, [this] { EditValueChange(); });
 
     Bevel2 = new QFrame(back);
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
@@ -160,12 +153,7 @@ void TPopupBitMapTextObject::buildControls()
     connect(ComboBoxFontNames, &QComboBox::currentIndexChanged, this,
             [this] { ComboBoxFontNamesChange(); });
 
-    ImageResizing = new QLabel(back);
-    ImageResizing->setObjectName(QStringLiteral("ImageResizing"));
-    ImageResizing->setPixmap(gripPicture(palette().color(QPalette::Window)));
-    ImageResizing->setGeometry(bw - 12, bh - 12, 12, 12);
-    ImageResizing->setCursor(Qt::SizeFDiagCursor);
-    ImageResizing->installEventFilter(this);
+    ImageResizing = MakeResizeGrip(gripPicture(palette().color(QPalette::Window)));
 
     AlignPanel = new QWidget(back);
     AlignPanel->setObjectName(QStringLiteral("AlignPanel"));
@@ -285,12 +273,7 @@ void TPopupBitMapTextObject::fillFontNames()
 {
     FFontNamesReady = false;
     ComboBoxFontNames->clear();
-    const TMyFontList &list = SystemFontList();
-    QStringList names;
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.IsTrueType(list.Name(i)))
-            names.append(list.Name(i));
-    names.removeDuplicates();
+    QStringList names = ScalableFontFamilies();
     std::sort(names.begin(), names.end());
     ComboBoxFontNames->addItems(names);
     if (FBitMapObject)
@@ -301,24 +284,6 @@ void TPopupBitMapTextObject::fillFontNames()
 
 // ---------------------------------------------------------------- preparing
 
-void TPopupBitMapTextObject::makeCopy()
-{
-    TBitMapObject *o = FBitMapObject;
-    if (o->BitMapObjectType == botBitMap)
-        ownedCopy_ = TBitMapObject::CreateFromBitmap(o->FOwner, o->FGraphBitmap, o->BitMapSource);
-    else
-        ownedCopy_ = std::make_unique<TBitMapObject>(o->FOwner, o->FGraphBitmap, o->BitMapObjectType);
-    TBitMapObject *c = ownedCopy_.get();
-    c->AssignProperties(*o);
-    c->SetFBkgHasChanged(true);
-    c->FHasChanged = true;
-    c->SetBkgStyle(bksColor);
-    c->SetBkgBrushStyle(mbsClear);
-    c->FLastOutlineRect = TDRect();
-    c->IsBeingModified = true;
-    FCopyBitMapObject = c;
-}
-
 void TPopupBitMapTextObject::PrepareForObject()
 {
     FEditsReady = false;
@@ -328,7 +293,7 @@ void TPopupBitMapTextObject::PrepareForObject()
     if (FApplyMode && FCopyBitMapObject)
         FCopyBitMapObject->FLastTextOutlineRect = TDRect();
     else if (FApplyMode)
-        makeCopy();
+        MakeCopy();
     else
         FCopyBitMapObject = o;
 
@@ -585,32 +550,11 @@ void TPopupBitMapTextObject::TBItemDessinOnClick()
     if (!FBitMapObject)
         return;
     auto *child = new TPopupBitMapObject(FOwner);
-    if (FApplyMode)
-        child->SetCopyBitMapObject(FCopyBitMapObject);
-    child->SetBitMapObject(FBitMapObject);
     child->SetBTextVisible(false);
-    OpenChildPanel(child);
+    OpenOtherPanel(child);
 }
 
 // ---------------------------------------------------------------- apply mode
-
-void TPopupBitMapTextObject::CommitCopy()
-{
-    TBitMapObject *o = FBitMapObject, *c = FCopyBitMapObject;
-    if (!o || !c || o == c)
-        return;
-    c->ApplyRotation();
-    const TDRect w = c->FWorldRect;
-    o->SetWorldRect(w.Left, w.Top, w.Right, w.Bottom);
-    o->SetTeta(c->Teta);
-    o->FCenter = c->FCenter;
-    o->SetFBkgHasChanged(true);
-    o->FHasChanged = true;
-    o->TextFont.Size = c->TextFont.Size;
-    o->Text = c->Text;
-    o->TextFontChanged();
-    o->ApplyRotation();
-}
 
 void TPopupBitMapTextObject::AfterOwnerRedraw()
 {
@@ -653,12 +597,6 @@ bool TPopupBitMapTextObject::CopyOutlineShown() const
 {
     const TBitMapObject *c = FCopyBitMapObject;
     return c && (c->FLastTextOutlineRect.Left != 0 || c->FLastTextOutlineRect.Right != 0);
-}
-
-void TPopupBitMapTextObject::SetObjectPopupChanged()
-{
-    if (FBitMapObject)
-        FBitMapObject->FPopupChanged = true;
 }
 
 // ---------------------------------------------------------------- the opener

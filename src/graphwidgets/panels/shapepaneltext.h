@@ -6,9 +6,7 @@
 #include <QList>
 #include <QRect>
 
-#include <memory>
-
-#include "graphwidgets/panels/editorpanel.h"
+#include "graphwidgets/panels/bitmapobjectpanel.h"
 
 class QComboBox;
 class QFrame;
@@ -27,16 +25,12 @@ class TUpDown;
 // it closes.
 void PopupShapeTextPanel(IPanelOwner &owner, TBitMapObject &object);
 
-class TPopupBitMapTextObject : public TEditorPanel {
+class TPopupBitMapTextObject : public TBitMapObjectPanel {
     Q_OBJECT
 public:
     explicit TPopupBitMapTextObject(IPanelOwner *owner);
     ~TPopupBitMapTextObject() override;
 
-    TBitMapObject *BitMapObject() const { return FBitMapObject; }
-    void SetBitMapObject(TBitMapObject *object) { FBitMapObject = object; }
-    TBitMapObject *CopyBitMapObject() const { return FCopyBitMapObject; }
-    void SetCopyBitMapObject(TBitMapObject *copy) { FCopyBitMapObject = copy; }
     // Whether "Dessin..." is offered (not in a panel opened from the shape panel).
     bool BDessinVisible() const { return FBDessinVisible; }
     void SetBDessinVisible(bool value);
@@ -75,12 +69,10 @@ public:
 protected:
     void PrepareForObject() override;
     void UpDateAllEdit(QObject *sender) override;
-    void CommitCopy() override;
     void DrawCopyOutline() override;
     void ForgetCopyOutline() override;
     void EraseCopyOutline() override;
     bool CopyOutlineShown() const override;
-    void SetObjectPopupChanged() override;
     void AfterOwnerRedraw() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -98,11 +90,7 @@ private:
     };
     void anchor(QWidget *control, bool right, bool bottom, bool stretch);
     void placeAnchored();
-    void makeCopy();
 
-    TBitMapObject *FBitMapObject = nullptr;
-    TBitMapObject *FCopyBitMapObject = nullptr;
-    std::unique_ptr<TBitMapObject> ownedCopy_;
     bool FBDessinVisible = true;
     bool FFontNamesReady = false;
     bool FResizing = false;

@@ -163,14 +163,7 @@ void TPopupTextObject::buildControls()
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(4, 163 + 8, cw - 8, 2);
 
-    EditTextObjectValue = new QPlainTextEdit(BackPanel);
-    EditTextObjectValue->setObjectName(QStringLiteral("EditTextObjectValue"));
-    EditTextObjectValue->setGeometry(2, 17, 123, 77);
-    EditTextObjectValue->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EditTextObjectValue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EditTextObjectValue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EditTextObjectValue->installEventFilter(this);
-    connect(EditTextObjectValue, &QPlainTextEdit::textChanged, this, [this] { EditValueChange(); });
+    EditTextObjectValue = MakeTextMemo(123, [this] { EditValueChange(); });
 
     Bevel2 = new QFrame(BackPanel);
     Bevel2->setFrameShape(QFrame::HLine);
@@ -238,12 +231,7 @@ void TPopupTextObject::buildControls()
 
     MakeApplyToolBar(QStringLiteral("Appliquer les modifications de texte, de taille de texte, de position ou d'angle"));
 
-    ImageResizing = new QLabel(BackPanel);
-    ImageResizing->setObjectName(QStringLiteral("ImageResizing"));
-    ImageResizing->setPixmap(gripPicture(palette().color(QPalette::Window)));
-    ImageResizing->setGeometry(BackPanel->width() - 12, BackPanel->height() - 12, 12, 12);
-    ImageResizing->setCursor(Qt::SizeFDiagCursor);
-    ImageResizing->installEventFilter(this);
+    ImageResizing = MakeResizeGrip(gripPicture(palette().color(QPalette::Window)));
 }
 
 // ---------------------------------------------------------------- placement on resize
@@ -313,12 +301,7 @@ void TPopupTextObject::PrepareForObject()
         // Scalable families only, sorted, the label's family selected.
         const QSignalBlocker block(ComboBoxFontNames);
         ComboBoxFontNames->clear();
-        const TMyFontList &list = SystemFontList();
-        QStringList names;
-        for (int i = 0; i < list.Count(); ++i)
-            if (list.IsTrueType(list.Name(i)))
-                names.append(list.Name(i));
-        names.removeDuplicates();
+        QStringList names = ScalableFontFamilies();
         names.sort(Qt::CaseInsensitive);
         ComboBoxFontNames->addItems(names);
         int index = ComboBoxFontNames->findText(FTextObject->Font.Name);
