@@ -80,12 +80,15 @@ public:
             return G().Clone.data();
         return Previous ? Previous->GraphWindow(n) : nullptr;
     }
+    IGraphHost *NextGraphHost() const override { return Previous; }
 };
 
 // The reports of the analysis: the 2D contexts to the window whose entry is analysed, the
-// calculator's to the calculator.
+// others to the windows installed before (a 3D layer) or else to the calculator.
 class Graph2DAnalysisWindows final : public IAnalysisWindows {
 public:
+    IAnalysisWindows *Previous = nullptr;
+    IAnalysisWindows *NextAnalysisWindows() const override { return Previous; }
     IEntryEditor *EntryControl(int context) override
     {
         if (context != acGraph2D) {
@@ -123,7 +126,9 @@ public:
     }
     IFunctionOwner *FunctionOwner(int context) override
     {
-        return context == acGraph2D ? current() : nullptr;
+        if (context == acGraph2D)
+            return current();
+        return Previous ? Previous->FunctionOwner(context) : nullptr;
     }
 
 private:
@@ -133,6 +138,8 @@ private:
     }
     IAnalysisWindows *calculator()
     {
+        if (Previous)
+            return Previous;
         ICalculatorHost *h = calculatorHost();
         if (h != host_) {
             host_ = h;
@@ -193,11 +200,15 @@ void installHosts()
     static Graph2DHost host;
     static Graph2DAnalysisWindows windows;
     static Graph2DStoredOperatorWindows stored;
-    if (graphHost() != &host) {
+    // Each layer of windows joins the chains once: another layer may stand before this one.
+    if (!GraphHostInstalled(&host)) {
         host.Previous = graphHost();
         setGraphHost(&host);
     }
-    setAnalysisWindows(&windows);
+    if (!AnalysisWindowsInstalled(&windows)) {
+        windows.Previous = installedAnalysisWindows();
+        setAnalysisWindows(&windows);
+    }
     if (&storedOperatorWindows() != &stored) {
         stored.Previous = &storedOperatorWindows();
         setStoredOperatorWindows(&stored);
