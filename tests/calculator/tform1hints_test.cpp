@@ -467,6 +467,9 @@ TEST_F(TypingAidsTest, ThePopupMenuDescribesTheOperatorUnderTheClick)
 
 TEST_F(TypingAidsTest, AStoredTableUnderTheClickCanBeSavedOrViewed)
 {
+    // Typed without the aids, whose bubbles run loops of their own.
+    HintOptions &o = hintOptions();
+    o.BOPLISTHINT = o.BOPARGHINT = o.BOPHINT = false;
     enter(QStringLiteral("tq=table[1;2;3]"));
     setText(QStringLiteral("tq*2"));
     QMenu menu;
