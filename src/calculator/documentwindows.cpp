@@ -2,6 +2,7 @@
 
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
+#include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
@@ -9,11 +10,14 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
+#include "documents/documentobject.h"
+#include "language/compiled/cfcompositehost.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "settings/registrystore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +48,43 @@ void editRecentDocuments(const QString &fileName, bool add)
         TForm1::EnableMRUToolBarButton(c);
 }
 
+// What the compiled functions and the 2D windows report goes to the notifier.
+class DocModifiedHost final : public ICFcompositeHost {
+public:
+    // What a document being read sets is the document's own, not a change.
+    void SetDocumentModified() override
+    {
+        if (!busyState().DocumentLoading)
+            DocModified().SetModified(true);
+    }
+};
+
+// A 2D window, looked up when the mark changes (the clone is made later, on demand).
+void addGraph2DCaption(TDocModified::CaptionSlot slot, TFGraphiques *(*window)())
+{
+    DocModified().SetCaptionTarget(
+        slot, QCoreApplication::instance(),
+        [window] {
+            const TFGraphiques *w = window();
+            return w && w->LabelEntrezVotreFonction
+                   && w->LabelEntrezVotreFonction->text() == EntrezVosFonctionsText();
+        },
+        [window] {
+            if (TFGraphiques *w = window())
+                w->RefreshCaption();
+        });
+}
+
 } // namespace
+
+void InstallDocumentModifiedNotifier()
+{
+    static DocModifiedHost host;
+    SetCFcompositeHost(&host);
+    SetDocumentModifiedNotifier([] { DocModified().SetModified(true); });
+    addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
+    addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
+}
 
 TRecentFileList::Storage RecentFileStorage(TMRUList list)
 {

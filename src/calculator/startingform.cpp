@@ -294,6 +294,8 @@ void TFStartingForm::step(const QString &caption, bool repaintNow)
 
 void TFStartingForm::CreateOtherForms()
 {
+    // The document-modified notifier first: every window made below reports to it.
+    InstallDocumentModifiedNotifier();
     ConfOptions &o = options();
     o.StartedWithDocument = !arguments_.isEmpty() && !arguments_.front().isEmpty();
     ReadConfOptions();
@@ -369,8 +371,9 @@ public:
     void SetGraph2DItemsChecked(bool checked) override
     {
         if (TForm1 *c = Form1())
-            if (QAction *a = c->findChild<QAction *>(QStringLiteral("cmdFGraphiques")))
-                a->setChecked(checked);
+            for (const QString &name : {QStringLiteral("cmdFGraphiques"), QStringLiteral("OcmdFGraphiques")})
+                if (QAction *a = c->findChild<QAction *>(name))
+                    a->setChecked(checked);
     }
     void UpdateCaption() override
     {

@@ -15,8 +15,65 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+
+#ifdef JORVANE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace jorvane {
+
+namespace {
+
+std::function<bool()> &compositesProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+#ifdef JORVANE_HAVE_XCB
+// A compositing manager owns the selection "_NET_WM_CM_S<n>" of the screen it composites.
+bool x11Composites()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const QByteArray name = QByteArrayLiteral("_NET_WM_CM_S0");
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_NONE);
+    std::free(atom);
+    if (selection == XCB_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool composites = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return composites;
+}
+#endif
+
+} // namespace
+
+bool DesktopComposites()
+{
+    if (compositesProbe())
+        return compositesProbe()();
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+#ifdef JORVANE_HAVE_XCB
+    if (platform == QLatin1String("xcb"))
+        return x11Composites();
+#endif
+    return false;
+}
+
+void SetDesktopCompositesProbe(std::function<bool()> probe)
+{
+    compositesProbe() = std::move(probe);
+}
 
 void RefreshToolbarsIn(QObject *component)
 {

@@ -37,6 +37,13 @@ inline constexpr char DisplayModeProperty[] = "displayMode";
 // menu bar (the main menus) takes it the same way, its items having no buttons.
 void SetToolbarDisplayMode(QWidget *toolbar, TTBItemDisplayMode mode);
 
+// Whether the desktop composites its windows, so that a window may have see-through parts: on
+// X11 a compositing manager holds the screen's selection; Wayland always composites; the
+// offscreen platform and any other never. SetDesktopCompositesProbe replaces the question
+// (tests; an empty probe gives it back).
+bool DesktopComposites();
+void SetDesktopCompositesProbe(std::function<bool()> probe);
+
 // Height of the primary screen in pixels (0 without a screen).
 int ScreenHeight();
 

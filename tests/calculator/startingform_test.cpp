@@ -114,6 +114,8 @@ TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
     // A tour with one window: the calculator is disabled while it shows, then given back with
     // the keyboard focus in the entry box.
     QWidget shownByTheTour;
+    for (TForm1::TourWindow &w : form.Calculator->TourWindows)
+        w = {};
     form.Calculator->TourWindows[2] = {[&] { shownByTheTour.show(); }, [&] { shownByTheTour.hide(); },
                                        [&] { return shownByTheTour.isVisible(); }};
     form.Calculator->ProcessorClock = 1515.0;
@@ -139,6 +141,9 @@ TEST_F(StartingForm, WhatIsTypedRightAfterAFirstStartArrives)
     TFStartingForm form({}, nullptr);
     run(form);
     TForm1 *calc = form.Calculator;
+    // A tour of no window: it ends at its first tick (the seven windows: WholeWork).
+    for (TForm1::TourWindow &w : calc->TourWindows)
+        w = {};
     EXPECT_DOUBLE_EQ(calc->ProcessorClock, double(MeasureProcessorClockMHz()));
     ASSERT_TRUE(calc->TourRunning());
     // Typed 100 ms after the window appeared, past the tour timer's first tick.

@@ -755,6 +755,9 @@ public:
     void ApplyColorToTarget(const QAction *target, TColor color);
     // The graph-background picture object leaves the object list (nothing when there is none).
     void RemoveGraphBackgroundObject();
+    // The graph-background picture object made again from the window's background record,
+    // under everything else, when the record shows a fill of its own (window creation).
+    void RecreateGraphBackgroundObject();
     // PopupTargetItem, cleared when that item no longer exists.
     QAction *currentColorTarget();
 

@@ -211,7 +211,8 @@ public:
     void SetCanAddVideoFrame(bool v);
     void ClearAviCompressOptions() { VideoCompressOptions.fill(0); }
     bool HasGroupableObjects() const { return window_ && window_->GroupableObjectCount() > 0; }
-    // ZoomFactor := 1 / CameraScale, and the present bounds from the reference ones.
+    // ZoomFactor := 1 / CameraScale (a scale of 0 or beyond the numbers counting as 1), and
+    // the present bounds from the reference ones.
     void UpdateZoomedViewBounds();
     // The camera's up vector from the three angles, made perpendicular to the stored camera
     // direction (stored without notification).
