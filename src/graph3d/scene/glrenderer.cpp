@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #ifndef GL_MAX_RENDERBUFFER_SIZE
 #define GL_MAX_RENDERBUFFER_SIZE 0x84E8
@@ -40,6 +41,9 @@ struct GLMachine {
     std::unique_ptr<QOpenGLContext> Context;
     QOpenGLFunctions_2_1 *GL = nullptr;
     std::unique_ptr<QOpenGLFramebufferObject> Fbo;
+    // The single-sampled copy of the tile that is read back.
+    std::unique_ptr<QOpenGLFramebufferObject> Resolve;
+    std::vector<quint32> Pixels;
     int MaxRenderbuffer = 0;
     bool Failed = false;
     bool Rendering = false;
@@ -100,38 +104,47 @@ bool makeContext(GLMachine &m)
     return true;
 }
 
-// The framebuffer of one tile, made again when its size changes.
+// The framebuffers of one tile (the multisampled one drawn into, the one it resolves into),
+// made again when the tile's size changes.
 QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h)
 {
-    if (m.Fbo && m.Fbo->width() == w && m.Fbo->height() == h)
+    if (m.Fbo && m.Resolve && m.Fbo->width() == w && m.Fbo->height() == h)
         return m.Fbo.get();
     m.Fbo.reset();
+    m.Resolve.reset();
     QOpenGLFramebufferObjectFormat format;
     format.setSamples(4);
     format.setAttachment(QOpenGLFramebufferObject::Depth);
     auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
-    if (!fbo->isValid())
+    auto resolve = std::make_unique<QOpenGLFramebufferObject>(w, h);
+    if (!fbo->isValid() || !resolve->isValid())
         return nullptr;
     m.Fbo = std::move(fbo);
+    m.Resolve = std::move(resolve);
     return m.Fbo.get();
 }
 
-// Copies the read-back of a tile into the picture at (x, y).
-void copyTile(const QImage &tile, QImage &target, int x, int y)
+// The drawn tile resolved and read into the picture at (x, y); OpenGL's rows run upwards.
+bool readTile(GLMachine &m, QImage &target, int x, int y)
 {
-    QImage source = tile;
-    if (source.format() != QImage::Format_ARGB32_Premultiplied && source.format() != QImage::Format_RGB32
-        && source.format() != QImage::Format_ARGB32)
-        source = source.convertToFormat(QImage::Format_RGB32);
-    const int rows = std::min(source.height(), target.height() - y);
-    const int bytes = std::min(source.width(), target.width() - x) * 4;
+    const int w = m.Fbo->width(), h = m.Fbo->height();
+    QOpenGLFramebufferObject::blitFramebuffer(m.Resolve.get(), m.Fbo.get());
+    if (!m.Resolve->bind())
+        return false;
+    m.Pixels.resize(std::size_t(w) * std::size_t(h));
+    m.GL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m.GL->glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, m.Pixels.data());
+    m.Resolve->release();
+    const int rows = std::min(h, target.height() - y);
+    const int columns = std::min(w, target.width() - x);
     for (int r = 0; r < rows; ++r) {
+        const quint32 *from = m.Pixels.data() + std::size_t(h - 1 - r) * std::size_t(w);
         auto *to = reinterpret_cast<quint32 *>(target.scanLine(y + r)) + x;
-        std::memcpy(to, source.constScanLine(r), std::size_t(bytes));
         // The picture is opaque: the alpha byte is forced, whatever the driver left there.
-        for (int k = 0; k < bytes / 4; ++k)
-            to[k] |= 0xFF000000u;
+        for (int k = 0; k < columns; ++k)
+            to[k] = from[k] | 0xFF000000u;
     }
+    return true;
 }
 
 // The rendering flag for the life of the object.
@@ -179,12 +192,18 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
             }
             draw.DrawTile(tx, ty, tw, th);
             fbo->release();
-            copyTile(fbo->toImage(true), target, tx, ty);
+            if (!readTile(m, target, tx, ty)) {
+                m.Textures.EndFrame(*m.GL);
+                return false;
+            }
         }
     }
     m.Textures.EndFrame(*m.GL);
-    if (m.Fbo && qint64(m.Fbo->width()) * m.Fbo->height() > KeptFramebufferPixels)
+    if (m.Fbo && qint64(m.Fbo->width()) * m.Fbo->height() > KeptFramebufferPixels) {
         m.Fbo.reset();
+        m.Resolve.reset();
+        m.Pixels = std::vector<quint32>();
+    }
     return true;
 }
 
@@ -197,10 +216,12 @@ void TSceneRenderer::Release()
     GLMachine &m = machine();
     if (m.Context && m.Surface && m.Context->makeCurrent(m.Surface.get())) {
         m.Fbo.reset();
+        m.Resolve.reset();
         m.Textures.Clear(*m.GL);
         m.Context->doneCurrent();
     }
     m.Fbo.reset();
+    m.Resolve.reset();
     m.Context.reset();
     m.Surface.reset();
     m.GL = nullptr;

@@ -197,7 +197,6 @@ void TGLSceneDraw::DrawTile(int x, int y, int w, int h)
     projection(x, y, w, h);
     lights();
     drawNode(scene_.Root, SceneIdentity());
-    gl_.glFinish();
 }
 
 void TGLSceneDraw::drawNode(const TSceneNode &node, const TSceneMatrix &parent)
