@@ -309,6 +309,7 @@ IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
 void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
 ICalculatorLink2D *calculatorLink2D() { return G().Calculator; }
 void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
+IGraph3DLink *graph3DLink() { return G().Graph3D; }
 void SetPadScreenSize(QSize size) { SetPadScreen(size.isValid() ? QRect(QPoint(0, 0), size) : QRect()); }
 
 // ---------------------------------------------------------------- creation
@@ -915,14 +916,14 @@ void TFGraphiques::cmdClone_Click()
     Clnedelafentregraphique1->setChecked(visible);
 }
 
-void TFGraphiques::cmdFGraphiques3D_Click()
+bool ToggleGraph3DWindow()
 {
     IGraph3DLink *w = G().Graph3D;
     if (!w)
-        return;
+        return false;
     if (!w->Exists() && !w->Create()) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return;
+        return false;
     }
     if (w->Visible()) {
         if (!w->Minimised())
@@ -932,8 +933,16 @@ void TFGraphiques::cmdFGraphiques3D_Click()
     } else {
         w->ShowAtTopRight();
     }
-    TBItemGraphique3D->setChecked(w->Visible());
-    OcmdFGraphiques3D->setChecked(w->Visible());
+    return w->Visible();
+}
+
+void TFGraphiques::cmdFGraphiques3D_Click()
+{
+    if (!G().Graph3D)
+        return;
+    const bool visible = ToggleGraph3DWindow();
+    TBItemGraphique3D->setChecked(visible);
+    OcmdFGraphiques3D->setChecked(visible);
 }
 
 void TFGraphiques::cmdModeSuperpo_OnClick()
