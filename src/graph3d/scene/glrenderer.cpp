@@ -207,7 +207,7 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
     return true;
 }
 
-bool TSceneRenderer::Rendering() { return machine().Rendering; }
+bool TSceneRenderer::Rendering() { return machine().Rendering || render3DState().Preparing; }
 
 int TSceneRenderer::MaxRenderbufferSize() { return machine().MaxRenderbuffer; }
 

@@ -20,11 +20,14 @@ struct TRender3DState {
     bool ForceFailure = false;
     // Tests: the largest tile side (0: the driver's own limit).
     int MaxTileSize = 0;
+    // The CPU's share of a render runs (the surfaces sampled and meshed): a render is under way.
+    bool Preparing = false;
     void reset()
     {
         Render3DAvailable = true;
         ForceFailure = false;
         MaxTileSize = 0;
+        Preparing = false;
     }
 };
 TRender3DState &render3DState();
@@ -35,8 +38,8 @@ public:
     // OpenGL context, current context or framebuffer could be had: the picture is then left
     // as it was.
     static bool Render(const TScene3D &scene, QImage &target);
-    // The rendering flag: a render runs (between making the context current and the
-    // read-back).
+    // The rendering flag: a render runs, from the CPU's share (TRender3DState::Preparing)
+    // through making the context current to the read-back.
     static bool Rendering();
     // The driver's largest framebuffer side once a context exists (0 before).
     static int MaxRenderbufferSize();

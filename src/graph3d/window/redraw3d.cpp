@@ -45,9 +45,31 @@ QString Render3DUnavailableText()
                           "récente ou essayer d'actualiser vos drivers.");
 }
 
+QImage Render3DUnavailablePicture()
+{
+    // A graphics card with its connector, crossed out.
+    QImage picture(64, 48, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 60, 40), 1.5));
+    p.setBrush(QColor(40, 130, 70));
+    p.drawRoundedRect(QRectF(4, 6, 50, 28), 3, 3);
+    p.setBrush(QColor(210, 170, 40));
+    for (int k = 0; k < 6; ++k)
+        p.drawRect(QRectF(10 + 6 * k, 34, 4, 6));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawRect(QRectF(12, 12, 18, 14));
+    p.setPen(QPen(QColor(220, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(38, 20), QPointF(58, 42));
+    p.drawLine(QPointF(58, 20), QPointF(38, 42));
+    return picture;
+}
+
 void TFGraphiques3D::showRenderUnavailable()
 {
-    dialogs().MessageDlgDSA(15, Render3DUnavailableText(), ApplicationTitle(), TMsgDlgType::mtCustom, mbOK);
+    dialogs().MessageDlgDSAPicture(15, Render3DUnavailableText(), ApplicationTitle(),
+                                   Render3DUnavailablePicture(), mbOK);
 }
 
 QSize TFGraphiques3D::PictureSize() const
@@ -217,8 +239,16 @@ void TFGraphiques3D::GL_RenderSceneToBitMap(QImage &bitmap)
                             : 1.0f;
     if (printing && ratio > 1.0f)
         GL_AdapteLinesPointsWidth(ratio);
-    // The CPU's share first: every surface that asked for it is sampled and meshed.
-    Surfaces.BuildHeightFields();
+    // The CPU's share first: every surface that asked for it is sampled and meshed. The render
+    // is under way from here: a redraw asked meanwhile (events pumped by the wait window while
+    // a surface is sampled) returns at once.
+    {
+        struct PreparingScope {
+            PreparingScope() { render3DState().Preparing = true; }
+            ~PreparingScope() { render3DState().Preparing = false; }
+        } preparing;
+        Surfaces.BuildHeightFields();
+    }
     for (int k = 0; k < Scene.Functions->Count(); ++k)
         static_cast<TSceneSurface *>(Scene.Functions->Child(k))->FollowField();
     const bool drawn = TSceneRenderer::Render(Scene, bitmap);

@@ -12,7 +12,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
-#include "language/hosts/calculatorwindows.h"
+#include "language/hosts/windowlayers.h"
 #include "language/hosts/entryeditor.h"
 #include "values/evalstate.h"
 
@@ -41,108 +41,18 @@ Globals3D &G3()
     return g;
 }
 
-// The graph windows by number: the 3D windows here, the others from the host found before.
-class Graph3DHost final : public IGraphHost {
-public:
-    IGraphHost *Previous = nullptr;
-    IGraphWindow *GraphWindow(int n) override
-    {
-        if (n == gwMain3D)
-            return G3().Main.data();
-        if (n == gwClone3D)
-            return G3().Clone.data();
-        return Previous ? Previous->GraphWindow(n) : nullptr;
-    }
-    IGraphHost *NextGraphHost() const override { return Previous; }
-};
-
-// The reports of the analysis: the 3D context to the window whose entry is analysed, the
-// others to the windows installed before or else to the calculator.
-class Graph3DAnalysisWindows final : public IAnalysisWindows {
-public:
-    IAnalysisWindows *Previous = nullptr;
-    IAnalysisWindows *NextAnalysisWindows() const override { return Previous; }
-    IEntryEditor *EntryControl(int context) override
-    {
-        if (context != acGraph3D) {
-            IAnalysisWindows *n = next();
-            return n ? n->EntryControl(context) : nullptr;
-        }
-        TFGraphiques3D *w = current();
-        if (!w)
-            return nullptr;
-        entry_ = std::make_unique<TRichEditorEntry>(*w->RichEditFonction, TEntryLook());
-        return entry_.get();
-    }
-    IEntryEditor *ResultBox(int context) override
-    {
-        IAnalysisWindows *n = next();
-        return n ? n->ResultBox(context) : nullptr;
-    }
-    void SetAnalysisState(int context, int state) override
-    {
-        if (context == acGraph3D) {
-            if (TFGraphiques3D *w = current())
-                w->SetAnalysisState(state);
-        } else if (IAnalysisWindows *n = next()) {
-            n->SetAnalysisState(context, state);
-        }
-    }
-    void LabelErreurHasNewText(int context, const QString &text) override
-    {
-        if (context == acGraph3D) {
-            if (TFGraphiques3D *w = current())
-                w->LabelErreurHasNewText(text);
-        } else if (IAnalysisWindows *n = next()) {
-            n->LabelErreurHasNewText(context, text);
-        }
-    }
-    void TBItemEffacerEntreeCoursClick(int windowNumber) override
-    {
-        if (windowNumber != gwMain3D && windowNumber != gwClone3D)
-            if (IAnalysisWindows *n = next())
-                n->TBItemEffacerEntreeCoursClick(windowNumber);
-    }
-    IFunctionOwner *FunctionOwner(int context) override
-    {
-        if (context == acGraph3D) {
-            TFGraphiques3D *w = current();
-            return w ? w->FunctionOwner() : nullptr;
-        }
-        IAnalysisWindows *n = next();
-        return n ? n->FunctionOwner(context) : nullptr;
-    }
-
-private:
-    static TFGraphiques3D *current() { return G3().Main.data(); }
-    IAnalysisWindows *next()
-    {
-        if (Previous)
-            return Previous;
-        ICalculatorHost *h = calculatorHost();
-        if (h != host_) {
-            host_ = h;
-            calc_ = h ? std::make_unique<TCalculatorAnalysisWindows>(*h) : nullptr;
-        }
-        return calc_.get();
-    }
-    std::unique_ptr<TRichEditorEntry> entry_;
-    ICalculatorHost *host_ = nullptr;
-    std::unique_ptr<TCalculatorAnalysisWindows> calc_;
-};
-
 void installHosts3D()
 {
-    static Graph3DHost host;
-    static Graph3DAnalysisWindows windows;
-    if (!GraphHostInstalled(&host)) {
-        host.Previous = graphHost();
-        setGraphHost(&host);
-    }
-    if (!AnalysisWindowsInstalled(&windows)) {
-        windows.Previous = installedAnalysisWindows();
-        setAnalysisWindows(&windows);
-    }
+    static TLayerGraphHost host(gwMain3D, gwClone3D, [](bool clone) -> IGraphWindow * {
+        return clone ? G3().Clone.data() : G3().Main.data();
+    });
+    // The analysis of a 3D entry reports to the main window (the clone's entry comes later).
+    static TLayerAnalysisWindows windows(acGraph3D, [] {
+        TFGraphiques3D *w = G3().Main.data();
+        return w ? TLayerEntryWindow{w->RichEditFonction, w, w->FunctionOwner()} : TLayerEntryWindow{};
+    });
+    host.Install();
+    windows.Install();
 }
 
 } // namespace
@@ -203,6 +113,13 @@ void TFGraphiques3D::buildControls()
     ImageGraphique->resize(640, 480);
     ImageGraphique->setMinimumSize(50, 50);
     hautLayout->addWidget(ImageGraphique, 1);
+    // A new size of the picture: the view drawn again from what is cached.
+    ImageGraphique->OnResized = [this] {
+        if (created_ && !fixedImageSize_.isValid()) {
+            QuickBmpDrawing();
+            OnPaint();
+        }
+    };
 
     auto *bas = new QWidget(splitter);
     bas->setObjectName(QStringLiteral("PanelBas"));
@@ -317,6 +234,7 @@ void TFGraphiques3D::onCreate()
     ShowRepereItems(Params.BShowRepere);
     bmpDrawing();
     OnPaint();
+    created_ = true;
 }
 
 TGraphParam2D &TFGraphiques3D::GraphParam()

@@ -187,6 +187,7 @@ private:
     void showRenderUnavailable();
     bool clone_;
     bool entryReady_ = true;
+    bool created_ = false; // the creation ended: size changes redraw
     QSize fixedImageSize_;
 };
 
@@ -197,7 +198,8 @@ TFGraphiques3D *FGraphiques3DClone();
 // when it cannot be made).
 TFGraphiques3D *CreateFGraphiques3D();
 
-// The message of a render that found no usable OpenGL (dialog 15).
+// The message of a render that found no usable OpenGL (dialog 15), and its picture.
 QString Render3DUnavailableText();
+QImage Render3DUnavailablePicture();
 
 } // namespace jorvane

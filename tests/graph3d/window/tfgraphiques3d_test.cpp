@@ -9,6 +9,13 @@
 #include "graph3d/window/graph3dvaluenames.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/entryeditor.h"
+#include "platform/busycursor.h"
+#include "platform/messagedialog.h"
+#include "platform/settingsstore.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 
@@ -93,6 +100,42 @@ TEST_F(Window3DTest, AFailedRenderSaysSoAtEveryRenderAndKeepsTheObjects)
     EXPECT_EQ(w.pixel(2, 2), clWhite);
 }
 
+TEST_F(Window3DTest, TheMessageWithItsPictureComesAtEveryRenderTillTheUserSilencesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setSettingsFileForTests(dir.filePath(QStringLiteral("jorvane.ini")));
+    RegisterDontShowAgainDialog(15, QStringLiteral("WGL_ARB_pbufferNonSupportee"), QString());
+    QtDialogs screen;
+    setDialogs(&screen);
+    int shown = 0;
+    bool picture = false, silence = false;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        ++shown;
+        picture = !box.iconPixmap().isNull();
+        if (box.checkBox())
+            box.checkBox()->setChecked(silence);
+        box.button(QMessageBox::Ok)->click();
+        return int(QMessageBox::Ok);
+    });
+    {
+        Window3D w; // its first redraw fails
+        w->bmpDrawing();
+        EXPECT_EQ(shown, 2);
+        EXPECT_TRUE(picture);
+        silence = true;
+        w->bmpDrawing();
+        EXPECT_EQ(shown, 3);
+        w->bmpDrawing();
+        w->QuickBmpDrawing();
+        EXPECT_EQ(shown, 3);
+    }
+    setMessageBoxRunner(nullptr);
+    setDialogs(&dialogs);
+    FreeDontShowAgainDialogs();
+    setSettingsFileForTests(QString());
+}
+
 TEST_F(Window3DTest, EnterAnalysesTheEntryAndTheEraseCommandsEmptyTheWindow)
 {
     Window3D w;
@@ -162,6 +205,49 @@ TEST_F(Window3DTest, ARedrawCutShortByAnExceptionLeavesNoDepthOrCacheRequestBehi
     field.SetOnGetHeight({});
     w->bmpDrawing();
     EXPECT_EQ(w->RedrawDepth, 0);
+}
+
+TEST_F(Window3DTest, ARedrawAskedWhileASurfaceIsSampledReturnsAtOnce)
+{
+    Window3D w;
+    w.size(80, 60);
+    w.type(QStringLiteral("x*y"));
+    render3DState().reset();
+    TGLExtHeightField &field = *w->Surfaces.TabHeightField[0];
+    int nested = 0;
+    int64_t startedInside = -1;
+    field.SetOnGetHeight([&](float, float, int, int, float &z, TVector4f &c, TTexPoint &) {
+        z = 0.0f;
+        c = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (nested++ == 0) {
+            const int64_t before = w->RedrawsStarted;
+            w->bmpDrawing();
+            w->QuickBmpDrawing();
+            startedInside = w->RedrawsStarted - before;
+        }
+    });
+    field.StructureChanged();
+    w->bmpDrawing();
+    EXPECT_GT(nested, 1);
+    EXPECT_EQ(startedInside, 0);
+    EXPECT_EQ(w->RedrawDepth, 0);
+    EXPECT_FALSE(TSceneRenderer::Rendering());
+}
+
+TEST_F(Window3DTest, AZoomedCameraLeavesTheReferenceRange)
+{
+    Window3D w;
+    w->Params.SetCameraScale(2.0f);
+    w->Params.XMinRef = -3;
+    w->bmpDrawing();
+    EXPECT_TRUE(w->CameraZoomed);
+    EXPECT_EQ(w->Params.XMinRef, -3);
+    EXPECT_TRUE(w->ViewZoomed);
+    w->Params.SetCameraScale(1.0f);
+    w->bmpDrawing();
+    EXPECT_FALSE(w->CameraZoomed);
+    EXPECT_EQ(w->Params.XMinRef, w->Params.XMin);
+    EXPECT_FALSE(w->ViewZoomed);
 }
 
 TEST_F(Window3DTest, ANumberModeChangeMarksEveryFunctionAndDocumentsLoadingChangeNothing)
