@@ -36,6 +36,7 @@
 #include "drawing/objecttables.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -569,7 +570,7 @@ QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &fold
     const QString selected = filterForExtension(fillPictureFiles().DefaultPictureExt);
     if (fileChooser())
         return fileChooser()(this, title, folder, pictureFilter, selected, multiple);
-    QFileDialog dialog(this, title, folder, pictureFilter);
+    QFileDialog dialog(this, title, DialogStartFolder(folder), pictureFilter);
     dialog.selectNameFilter(selected);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);
