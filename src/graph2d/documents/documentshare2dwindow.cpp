@@ -14,6 +14,7 @@
 #include "documents/graphparam.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -131,13 +132,39 @@ TGraphLayout2D TFGraphiques::DocumentLayout() const
 
 void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
 {
+    // A hidden window's picture has the width of no layout yet (its panels are laid out when
+    // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
+    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
+    PendingDocumentSizes.reset();
+    if (!fixedImage && !isVisible())
+        PendingDocumentSizes = l;
+    else
+        RestoreDocumentSizes(l);
+    PrintLayout.RemoveLayout();
+
+    if (l.ModeSuperpo != BModeSuperpo)
+        cmdModeSuperpo_OnClick();
+    const QStringList *texts = EntryTexts();
+    const int *current = CurrentEntry();
+    if (texts && current && texts->size() > *current)
+        UpdateEntrees(false);
+    RecallKeys.Forget();
+    UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
+{
     LayoutRestoring = true;
     // The width the form needs to give the graph its stored width. The operator list and the
     // tool windows that a too wide form would close are not docked here.
     const int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
     const int formHeight = l.FormHeight;
-    if (formWidth > 0 && formHeight > 0)
-        resize(formWidth, formHeight);
+    if (formWidth > 0 && formHeight > 0) {
+        // Within the screen's free area, its frame included.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
+        resize(FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area));
+    }
     // The graph pane takes its stored height, the editor the rest.
     if (l.PanelHautHeight > 0) {
         // The graph pane and the editor's, without the splitter between them.
@@ -151,18 +178,8 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;
-    PrintLayout.RemoveLayout();
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
-
-    if (l.ModeSuperpo != BModeSuperpo)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
 }
 
 } // namespace jorvane
