@@ -171,9 +171,7 @@ private:
 // draws in its place.
 QString catalogueFamily(const QString &name)
 {
-    if (SystemFontList().Contains(name))
-        return name;
-    return QFontInfo(QFont(name)).family();
+    return DrawnFontFamily(name);
 }
 
 TFTextOptions *&openDialog()

@@ -37,7 +37,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/tfgraphiques.h"

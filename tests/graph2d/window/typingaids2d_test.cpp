@@ -163,14 +163,17 @@ TEST_F(TypingAids2DTest, TwoLettersListTheNamesAndTheLastLetterOfANameColoursIt)
         EXPECT_TRUE(window->CompletionList->isVisible());
         EXPECT_EQ(window->CompletionList->EditWidget(), editor);
         EXPECT_EQ(window->CompletionList->FTypedLength, 2);
-        // Every name of the table beginning with "si", and only those.
-        QStringList items = listItems();
+        // Every name of the table beginning with "si", and only those, in the order of their
+        // operator codes (sin 27, sinh 39, si 1018, sig_vect 3015, sigma 5020), not the
+        // alphabet's.
+        const QStringList items = listItems();
+        EXPECT_EQ(items, (QStringList{QStringLiteral("sin"), QStringLiteral("sinh"), QStringLiteral("si"),
+                                      QStringLiteral("sig_vect"), QStringLiteral("sigma")}));
         QStringList expected = tableNamesBeginningWith(QStringLiteral("si"));
-        for (const char *name : {"si", "sin", "sinh"})
-            EXPECT_TRUE(expected.contains(QLatin1String(name))) << name;
-        items.sort();
         expected.sort();
-        EXPECT_EQ(items, expected);
+        QStringList sorted = items;
+        sorted.sort();
+        EXPECT_EQ(sorted, expected) << "a name of the table is missing from the list";
         EXPECT_EQ(editor->Text(), QStringLiteral("si")) << "each letter typed once";
         // "si" is itself a name.
         EXPECT_EQ(colourAt(0), opColour);
