@@ -470,7 +470,7 @@ void askComplexForIntegExpert(EntryAnalysis &a)
     EvalState &s = evalState();
     if (!s.BNumberModeReal || !UsesIntegExpert(a.Compiled.get()))
         return;
-    SetBusyCursor(crDefault, crHourGlass);
+    const bool busy = a.Busy.release();
     const QString lines = QStringLiteral("\n\r");
     const QString text =
         QStringLiteral("Vous êtes sur le point d'utiliser explicitement ou implicitement "
@@ -486,7 +486,8 @@ void askComplexForIntegExpert(EntryAnalysis &a)
         if (ICalculatorHost *host = calculatorHost())
             host->TBItemModeReelComplexeClick();
     }
-    SetBusyCursor(crHourGlass, crDefault);
+    if (busy)
+        a.Busy.raise();
 }
 
 } // namespace
