@@ -351,6 +351,11 @@ void TPopupWindow::RaiseMouseMove(QMouseEvent *event)
 bool TPopupWindow::LoopMouseButton(QObject *watched, QMouseEvent *event,
                                    const TPopupMessageHook &hook)
 {
+    // A click from the window system meets the loop first at its window (a QWindow, no
+    // widget), then at the widget under the mouse: it is judged there, where it is known to
+    // be inside the pop-up or not.
+    if (!watched->isWidgetType())
+        return false;
     const QPoint global = event->globalPosition().toPoint();
     TPopupMessage m = PopupMessageOf(watched, event);
     bool handled = false;
