@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "controls/entryrichedit.h"
@@ -31,28 +31,16 @@ using namespace jorvane;
 
 namespace {
 
-class DocumentOpen : public WindowFixture {
+class DocumentOpen : public StartFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        StartFixture::SetUp();
         InstallDocumentHosts();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
         // The work typed between the opens is not saved over the document.
         dialogs.Answer = mrNo;
-    }
-    void TearDown() override
-    {
-        delete FGraphiques();
-        ViderToutesLesFonctions(true);
-        ClearPendingDefinitions();
-        entryLists().reset();
-        documentState().reset();
-        setDocumentWorkspace(nullptr);
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
-        WindowFixture::TearDown();
     }
     static void waitFor(const std::function<bool()> &done)
     {
@@ -60,12 +48,6 @@ protected:
         t.start();
         while (!done() && t.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    void run(TFStartingForm &form)
-    {
-        form.show();
-        waitFor([&] { return form.StartUpDone; });
-        ASSERT_TRUE(form.StartUpDone);
     }
     QString makeDocument(const QByteArray &lines)
     {

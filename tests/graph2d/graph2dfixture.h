@@ -11,6 +11,7 @@
 #include "common/options.h"
 #include "common/progresshost.h"
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
 #include "documents/graphparam.h"
 #include "graph2d/contextmenus2d.h"
 #include "graph2d/markeditor2d.h"
@@ -39,6 +40,8 @@ protected:
         entryLists().reset();
         plottingState().reset();
         stopFlags().reset();
+        // A view of the entries closed by an earlier test leaves its height behind.
+        ResetEntryViewHeights();
         graphParams().reset();
         graphParams().Initialize(GraphFontDefault(false));
         // The editor's typing aids open pop-ups that run their own loops: off unless a test

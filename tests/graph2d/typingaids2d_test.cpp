@@ -346,8 +346,9 @@ TEST_F(TypingAids2DTest, KeysTypedQuicklyThroughThePopUpsAllArrive)
             QCoreApplication::processEvents();
             next.reset();
             EXPECT_EQ(editor->Text(), typed) << "try " << attempt;
-            if (c.drawn)
+            if (c.drawn) {
                 EXPECT_EQ(window->StatusText(), QStringLiteral("analysé et tracé")) << c.typed;
+            }
         }
     }
 }
