@@ -113,8 +113,8 @@ BusyState &busyState();
 // Enters (crHourGlass) or leaves (any other cursor) one busy level. Levels are counted, so
 // a busy period ends only when every nested one has ended. Does nothing while a document
 // loads. oldCursor names the cursor the windows change back from; the window host uses it.
-// A level raised here is lowered by a later call whatever the flags are then: code that
-// raises and lowers holds a BusyGuard instead.
+// The raising and the lowering are two unrelated calls: a lowering made while a document
+// loads is lost. Code that raises and then lowers holds a BusyGuard instead.
 void SetBusyCursor(int newCursor, int oldCursor);
 
 // One busy period held by its owner. It lowers, on release() or at its end, exactly the

@@ -173,8 +173,7 @@ bool exportWith(const TExportRequest &r, bool excel)
         return false;
     const BusyGuard busy;
     if (r.Graph3D)
-        return excel ? SaveTable3DToExcel(*r.Surface, chosen)
-                     : SaveTable3DToTableFile(*r.Surface, chosen);
+        return excel ? SaveTable3DToExcel(*r.Surface, chosen) : SaveTable3DToTableFile(*r.Surface, chosen);
     return excel ? SaveTable2DToExcel(*r.Samples, chosen) : SaveTable2DToTableFile(*r.Samples, chosen);
 }
 
