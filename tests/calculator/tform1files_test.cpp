@@ -174,6 +174,7 @@ TEST_F(CalculatorFiles, AFileWithoutExtensionIsOpenedByItsHeader)
     EXPECT_GE(FindStoredDefinition(QStringLiteral("fq")), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("travail - Jorvane2.1 [complexe]"));
     // The document joined the recent list and the tool bar offers the list.
+    ASSERT_FALSE(form->TBMRUListMain->Items().isEmpty());
     EXPECT_EQ(form->TBMRUListMain->Items().front(), bare);
     EXPECT_FALSE(form->TBItemOpen2->isVisible());
     EXPECT_TRUE(form->TBSubmenuItemMRU2->menuAction()->isVisible());
