@@ -717,9 +717,11 @@ bool CreateVirtualKeyBoard()
 {
     if (instanceRef())
         return true;
-    SetBusyCursor(crHourGlass, crDefault);
-    auto *kb = new (std::nothrow) TFVirtualKeyBoard();
-    SetBusyCursor(crDefault, crHourGlass);
+    TFVirtualKeyBoard *kb = nullptr;
+    {
+        const BusyGuard busy;
+        kb = new (std::nothrow) TFVirtualKeyBoard();
+    }
     if (!kb) {
         dialogs().ShowMessage(QStringLiteral("Mémoire disponible insuffisante !"), ApplicationTitle());
         return false;

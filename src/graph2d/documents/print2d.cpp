@@ -40,12 +40,6 @@ private:
     bool modified_;
 };
 
-// The hourglass for the scope.
-struct TBusyScope {
-    TBusyScope() { SetBusyCursor(crHourGlass, crDefault); }
-    ~TBusyScope() { SetBusyCursor(crDefault, crHourGlass); }
-};
-
 } // namespace
 
 void DrawPrintBorder(QImage &picture, const TPrintBorder &border, int sheetWidth, int pictureWidth)
@@ -129,7 +123,7 @@ bool TFGraphiques::GraphPrint(QPrinter &printer)
 
 bool TFGraphiques::GraphPrintOn(QPaintDevice &device, const TPrinterPage &page)
 {
-    TBusyScope busy;
+    BusyGuard busy;
     TKeepModified modified;
     bool painted = true;
     printPage_ = page;

@@ -310,6 +310,52 @@ TEST_F(TypingAids2DTest, TheArgumentHintHighlightsTheArgumentBeingTyped)
     }
 }
 
+// A user typing at 15 ms a key: each key is clicked from the event loop, whatever pop-up loop
+// runs then, as the keyboard delivers it. The completion list closed by "(" once dropped the
+// keys queued behind it, and the argument bubble opened meanwhile ran inside that drain:
+// "sin(x)" came out as "sin(" and a syntax error. No key is lost, whatever pop-up opens.
+TEST_F(TypingAids2DTest, KeysTypedQuicklyThroughThePopUpsAllArrive)
+{
+    const struct {
+        const char *typed;
+        bool drawn;
+    } cases[] = {{"sin(x)", true}, {"cos(x)+sinh(x/2)", true}, {"exp(x", false}};
+    for (const auto &c : cases) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QString typed = QString::fromLatin1(c.typed);
+            clear();
+            window->FunctionList().EntryFunctionPairs.clear();
+            QEventLoop done;
+            auto next = std::make_shared<std::function<void(int)>>();
+            std::weak_ptr<std::function<void(int)>> weak = next;
+            *next = [&, weak](int k) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                if (k > typed.size()) {
+                    done.quit();
+                    return;
+                }
+                // The next key is due 15 ms later even while this one opens a pop-up's loop.
+                QTimer::singleShot(15, editor, [self, k] { (*self)(k + 1); });
+                if (k < typed.size())
+                    QTest::keyClicks(editor, QString(typed.at(k)));
+                else
+                    QTest::keyClick(editor, Qt::Key_Return);
+            };
+            QTimer::singleShot(0, editor, [next] { (*next)(0); });
+            done.exec();
+            closePopups(window);
+            QCoreApplication::processEvents();
+            next.reset();
+            EXPECT_EQ(editor->Text(), typed) << "try " << attempt;
+            if (c.drawn) {
+                EXPECT_EQ(window->StatusText(), QStringLiteral("analysé et tracé")) << c.typed;
+            }
+        }
+    }
+}
+
 TEST_F(TypingAids2DTest, EachAidFollowsItsOption)
 {
     // Argument hints off: none, the list still completes.
