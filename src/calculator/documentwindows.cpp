@@ -15,10 +15,13 @@
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "settings/registrystore.h"
+#include "platform/systemhelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -137,7 +140,11 @@ void TDocumentWindows::RemoveRecentDocument(const QString &fileName)
 
 QString TDocumentWindows::AskSaveName(const QString &proposed)
 {
-    QFileDialog dialog(Form1(), QStringLiteral("Enregistrement du document sous..."), proposed,
+    // A bare proposed name goes to the documents folder, not to the working folder.
+    const QString start = QFileInfo(proposed).isRelative()
+                              ? QDir(DialogStartFolder(DocumentsFolder())).filePath(proposed)
+                              : proposed;
+    QFileDialog dialog(Form1(), QStringLiteral("Enregistrement du document sous..."), start,
                        QStringLiteral("Document au format Jorvane (*.jdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jdf"));

@@ -241,7 +241,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
     }
-    SetFormBusyCursor(*this, crHourGlass, crDefault);
+    SetFormBusyCursor(*this, StartUpBusy_, true);
     InstallScreenCapture();
     Timer1->start();
 }
@@ -363,7 +363,7 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
-    SetFormBusyCursor(*this, crDefault, crHourGlass);
+    SetFormBusyCursor(*this, StartUpBusy_, false);
     // Once the program is no longer busy: a table named there is entered and analysed.
     ExecuteCommandLine();
     StartUpDone = true;

@@ -92,33 +92,6 @@ QPushButton *smallButton(const QString &name, const QString &caption, const QStr
 
 // ---------------------------------------------------------------- pure rules
 
-QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop)
-{
-    // In 64 bits: stored places and sizes may be anything an int holds.
-    const qint64 right = qint64(desktop.left()) + desktop.width();
-    const qint64 bottom = qint64(desktop.top()) + desktop.height();
-    qint64 x = topLeft.x(), y = topLeft.y();
-    if (x + size.width() > right)
-        x = right - size.width();
-    if (y + size.height() > bottom)
-        y = bottom - size.height();
-    // Never past the desktop's left or top edge, even for a window larger than the desktop.
-    x = qMax(x, qint64(desktop.left()));
-    y = qMax(y, qint64(desktop.top()));
-    return QPoint(int(qMin(x, right)), int(qMin(y, bottom)));
-}
-
-QPoint ClampToDesktop(QRect window, QRect desktop)
-{
-    return ClampToDesktop(window.topLeft(), window.size(), desktop);
-}
-
-QSize FitToDesktop(QSize size, QSize minimum, QRect desktop)
-{
-    const QSize room = desktop.size().expandedTo(minimum);
-    return size.expandedTo(minimum).boundedTo(room);
-}
-
 QPoint FirstRunPosition(QSize window, QRect desktop)
 {
     if (desktop.width() > 800)

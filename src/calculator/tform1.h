@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "calculator/documentwindows.h"
+#include "platform/systemhelpers.h"
 #include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
 #include "language/hosts/analysishost.h"
@@ -41,14 +42,7 @@ class TFGraphiques;
 class TRecentFileList;
 class TRecentFileListItem;
 
-// Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
-// ends on it too (a negative coordinate becomes the desktop's edge).
-// Computed in 64 bits, so that any stored place and size is taken.
-QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop);
-QPoint ClampToDesktop(QRect window, QRect desktop);
-// A window size that fits the desktop and is at least the minimum (the minimum wins when the
-// desktop is smaller still).
-QSize FitToDesktop(QSize size, QSize minimum, QRect desktop);
+// ClampToDesktop and FitToDesktop: platform/systemhelpers.h.
 // The first-run place: centred on a desktop wider than 800 pixels, else its top-left corner.
 QPoint FirstRunPosition(QSize window, QRect desktop);
 

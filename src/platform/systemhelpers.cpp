@@ -6,10 +6,13 @@
 #include "common/rounding.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -134,6 +137,66 @@ int ScreenHeight()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
+}
+
+QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop)
+{
+    // In 64 bits: stored places and sizes may be anything an int holds.
+    const qint64 right = qint64(desktop.left()) + desktop.width();
+    const qint64 bottom = qint64(desktop.top()) + desktop.height();
+    qint64 x = topLeft.x(), y = topLeft.y();
+    if (x + size.width() > right)
+        x = right - size.width();
+    if (y + size.height() > bottom)
+        y = bottom - size.height();
+    // Never past the desktop's left or top edge, even for a window larger than the desktop.
+    x = qMax(x, qint64(desktop.left()));
+    y = qMax(y, qint64(desktop.top()));
+    return QPoint(int(qMin(x, right)), int(qMin(y, bottom)));
+}
+
+QPoint ClampToDesktop(QRect window, QRect desktop)
+{
+    return ClampToDesktop(window.topLeft(), window.size(), desktop);
+}
+
+QSize FitToDesktop(QSize size, QSize minimum, QRect desktop)
+{
+    const QSize room = desktop.size().expandedTo(minimum);
+    return size.expandedTo(minimum).boundedTo(room);
+}
+
+namespace {
+
+QRect &screenAreaOverride()
+{
+    static QRect area;
+    return area;
+}
+
+} // namespace
+
+QRect AvailableScreenArea()
+{
+    if (screenAreaOverride().isValid())
+        return screenAreaOverride();
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void SetAvailableScreenArea(const QRect &area)
+{
+    screenAreaOverride() = area;
+}
+
+QString DialogStartFolder(const QString &stored)
+{
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 void ClampWindowToDesktop(int &left, int &top, int width, int height, int desktopWidth,

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entryrichedit.h"
 #include "calculator/historywindow.h"
@@ -31,25 +31,7 @@ using namespace jorvane;
 
 namespace {
 
-class StartingForm : public WindowFixture {
-protected:
-    void TearDown() override
-    {
-        // The start-up gives the 2D windows and the calculator the 3D window's link.
-        SetGraph3DLink(nullptr);
-        WindowFixture::TearDown();
-    }
-    // Shows the form and lets its timer run start-up.
-    void run(TFStartingForm &form)
-    {
-        form.show();
-        QElapsedTimer t;
-        t.start();
-        while (!form.StartUpDone && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(form.StartUpDone);
-    }
-};
+class StartingForm : public StartFixture {};
 
 } // namespace
 
@@ -207,7 +189,7 @@ TEST_F(StartingForm, ADocumentNamedOnTheCommandLineIsOpened)
     EXPECT_EQ(documentState().DocumentFileName, file);
     EXPECT_GE(FindStoredDefinition(QStringLiteral("fq")), 0);
     EXPECT_EQ(form.Calculator->windowTitle(), QStringLiteral("w - Jorvane2.1 [complexe]"));
-    documentState().reset();
+    EXPECT_TRUE(busyState().NotBusy()) << "the opened document leaves the program taking input";
 }
 
 TEST_F(StartingForm, AMissingStartFileResetsTheStartOption)

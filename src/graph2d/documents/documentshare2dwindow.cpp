@@ -19,6 +19,7 @@
 #include "documents/graphparam.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -166,6 +167,28 @@ TGraphLayout2D TFGraphiques::DocumentLayout() const
 
 void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
 {
+    // A hidden window's picture has the width of no layout yet (its panels are laid out when
+    // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
+    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
+    PendingDocumentSizes.reset();
+    if (!fixedImage && !isVisible())
+        PendingDocumentSizes = l;
+    else
+        RestoreDocumentSizes(l);
+    PrintLayout.RemoveLayout();
+
+    if (l.ModeSuperpo != BModeSuperpo)
+        cmdModeSuperpo_OnClick();
+    const QStringList *texts = EntryTexts();
+    const int *current = CurrentEntry();
+    if (texts && current && texts->size() > *current)
+        UpdateEntrees(false);
+    RecallKeys.Forget();
+    UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
+{
     LayoutRestoring = true;
     const int here = clone_ ? pwClone2D : pwGraph2D;
     const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
@@ -228,8 +251,12 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
         SpeedButtonOpenRichEditViewClick();
     }
     const int formHeight = l.FormHeight;
-    if (formWidth > 0 && formHeight > 0)
-        resize(formWidth, formHeight);
+    if (formWidth > 0 && formHeight > 0) {
+        // Within the screen's free area, its frame included.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
+        resize(FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area));
+    }
     // The graph pane takes its stored height, the editor the rest.
     if (l.PanelHautHeight > 0) {
         // The graph pane and the editor's, without the splitter between them.
@@ -243,18 +270,8 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;
-    PrintLayout.RemoveLayout();
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
-
-    if (l.ModeSuperpo != BModeSuperpo)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
 }
 
 } // namespace jorvane
