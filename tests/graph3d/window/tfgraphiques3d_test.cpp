@@ -6,6 +6,7 @@
 #include "driver3dfixture.h"
 
 #include "graph3d/scene/glrenderer.h"
+#include "graph3d/scene/scenesurface.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/entryeditor.h"
@@ -232,6 +233,77 @@ TEST_F(Window3DTest, ARedrawAskedWhileASurfaceIsSampledReturnsAtOnce)
     EXPECT_EQ(startedInside, 0);
     EXPECT_EQ(w->RedrawDepth, 0);
     EXPECT_FALSE(TSceneRenderer::Rendering());
+}
+
+TEST_F(Window3DTest, TheRedrawShowsADomainWithoutExtentAsAWireOrAsPoints)
+{
+    Window3D w;
+    w.size(80, 60);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    CFcomposite &f = *w->Functions.Functions[0];
+    TGLExtHeightField &field = *w->Surfaces.TabHeightField[0];
+    const TComplexData xMax = f.XMax;
+    const std::int32_t nx = f.NXStep, ny = f.NYStep;
+    struct Case {
+        std::uint8_t mode;
+        bool flatX, noSteps;
+        std::uint8_t expected;
+        bool wire, points;
+    };
+    for (const Case &c : {Case{1, true, false, 2, true, false}, Case{5, true, false, 4, false, true},
+                          Case{3, false, true, 4, false, true}, Case{1, false, false, 1, false, false}}) {
+        f.ShowMode = c.mode;
+        f.XMax = c.flatX ? f.XMin : xMax;
+        f.NXStep = c.noSteps ? 0 : nx;
+        f.NYStep = c.noSteps ? 0 : ny;
+        w->bmpDrawing();
+        const TExtHeightFieldOptions o = field.Options();
+        EXPECT_EQ(f.ShowMode, c.expected) << int(c.mode);
+        EXPECT_EQ(HasHeightFieldOption(o, ehfoSurface), c.expected == 1) << int(c.mode);
+        EXPECT_EQ(HasHeightFieldOption(o, ehfoWireFrame), c.wire) << int(c.mode);
+        EXPECT_EQ(HasHeightFieldOption(o, ehfoPoints), c.points) << int(c.mode);
+    }
+}
+
+TEST_F(Window3DTest, ASurfaceIsPaintedOnlyWithAPictureWhichReachesTheSceneOnce)
+{
+    Window3D w;
+    w.size(80, 60);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    CFcomposite &f = *w->Functions.Functions[0];
+    TGLExtHeightField &field = *w->Surfaces.TabHeightField[0];
+    ASSERT_NE(w->SurfaceNode(0), nullptr);
+    const TSceneMaterial &material = w->SurfaceNode(0)->Material;
+    f.ShowMode = 1;
+    f.TextureModeFComposite3D = tmfBitMap;
+    f.TextureBitMap = QImage();
+    w->bmpDrawing();
+    EXPECT_FALSE(material.TextureEnabled);
+    EXPECT_EQ(field.ColorMode(), hfcmAmbientAndDiffuse);
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    f.TextureBitMap = picture;
+    f.TextureChanged = true;
+    f.TextureBTransparent = true;
+    f.TextureTransparence = 0.3f;
+    w->bmpDrawing();
+    EXPECT_TRUE(material.TextureEnabled);
+    EXPECT_EQ(field.ColorMode(), hfcmNone);
+    EXPECT_TRUE(HasHeightFieldOption(field.Options(), ehfoTextureCoordinates));
+    EXPECT_EQ(material.BlendingMode, bmTransparency);
+    EXPECT_NEAR(material.FrontDiffuseAlpha, 0.7f, 1e-6f);
+    EXPECT_EQ(material.TextureImage.size(), QSize(4, 4));
+    EXPECT_FALSE(f.TextureChanged);
+    // Later redraws leave the scene's copy alone.
+    w->SurfaceNode(0)->Material.TextureImage = QImage();
+    f.TextureBTransparent = false;
+    w->bmpDrawing();
+    EXPECT_TRUE(material.TextureImage.isNull());
+    EXPECT_EQ(material.BlendingMode, bmOpaque);
+    EXPECT_EQ(material.FrontDiffuseAlpha, 1.0f);
 }
 
 TEST_F(Window3DTest, AZoomedCameraLeavesTheReferenceRange)
