@@ -17,19 +17,27 @@
 #include "values/evalstate.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace jorvane {
 
 namespace {
+
+// The window's designed size, before it grows on a wide screen.
+constexpr int Graph3DDesignWidth = 800;
+constexpr int Graph3DDesignHeight = 600;
 
 struct Globals3D {
     QPointer<TFGraphiques3D> Main, Clone;
@@ -225,6 +233,17 @@ void TFGraphiques3D::onCreate()
     Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), &companion);
     NumberModeAtRedraw = evalState().BNumberModeReal;
     RichEditFonction->Clear();
+    // The designed size, scaled by 1024/800 on a screen wider than 800 pixels, within the
+    // screen's free area: the picture takes what the entry panel leaves.
+    {
+        QSize size(Graph3DDesignWidth, Graph3DDesignHeight);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        if (screen && screen->geometry().width() > 800)
+            size = QSize(int(std::lround(size.width() * 1024.0 / 800.0)),
+                         int(std::lround(size.height() * 1024.0 / 800.0)));
+        resize(size.boundedTo(free.size()));
+    }
     GraphBitmapImage = QImage(1, 1, QImage::Format_RGB32);
     Create3DGrads();
     Create3DGradLabels();
