@@ -198,12 +198,12 @@ QHash<QString, QString> helpByKey(const QStringList &list)
 }
 
 // The busy cursor for the time the loader runs, off while a question is asked.
-class BusyScope {
+class BusyCursorScope {
 public:
-    BusyScope() { on(); }
-    ~BusyScope() { off(); }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
+    BusyCursorScope() { on(); }
+    ~BusyCursorScope() { off(); }
+    BusyCursorScope(const BusyCursorScope &) = delete;
+    BusyCursorScope &operator=(const BusyCursorScope &) = delete;
     void on()
     {
         if (!busy_)
@@ -593,7 +593,7 @@ bool SaveOperatorsFile(const QString &fileName)
 
 bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash)
 {
-    BusyScope busy;
+    BusyCursorScope busy;
     QByteArray bytes;
     bool read = false;
     if (auto *qfile = qobject_cast<QFile *>(&file)) {

@@ -50,7 +50,7 @@ TGPenStyle PenStyleOfItem(int i)
 
 namespace {
 
-constexpr int PanelWidth = 156;
+constexpr int TextPanelWidth = 156;
 constexpr int PanelHeightLive = 225;
 constexpr int PanelHeightApply = 248;
 
@@ -95,7 +95,7 @@ QPixmap drawnPicture(int kind, int w, int h)
 
 // The resize grip: diagonal ridges in the panel's colour, darkened by 35 % (each channel
 // lowered by 35 x 2.55, rounded, not below 0) and lightened by 80 %.
-QPixmap gripPicture(const QColor &back)
+QPixmap textGripPicture(const QColor &back)
 {
     QImage img(12, 12, QImage::Format_RGB32);
     img.fill(back);
@@ -151,11 +151,11 @@ TPopupTextObject::~TPopupTextObject()
 void TPopupTextObject::buildControls()
 {
     const int height = FApplyMode ? PanelHeightApply : PanelHeightLive;
-    BuildFrame(PanelWidth, height);
+    BuildFrame(TextPanelWidth, height);
     // The grip enlarges the panel; it never gets smaller than prepared.
-    setMinimumSize(PanelWidth, height);
+    setMinimumSize(TextPanelWidth, height);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    FBuiltSize = QSize(PanelWidth, height);
+    FBuiltSize = QSize(TextPanelWidth, height);
     BackPanel->installEventFilter(this);
     const int cw = BackPanel->width();
 
@@ -241,7 +241,7 @@ void TPopupTextObject::buildControls()
 
     ImageResizing = new QLabel(BackPanel);
     ImageResizing->setObjectName(QStringLiteral("ImageResizing"));
-    ImageResizing->setPixmap(gripPicture(palette().color(QPalette::Window)));
+    ImageResizing->setPixmap(textGripPicture(palette().color(QPalette::Window)));
     ImageResizing->setGeometry(BackPanel->width() - 12, BackPanel->height() - 12, 12, 12);
     ImageResizing->setCursor(Qt::SizeFDiagCursor);
     ImageResizing->installEventFilter(this);

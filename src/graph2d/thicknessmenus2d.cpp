@@ -33,7 +33,7 @@ QImage plainImage(int w, int h, TColor fill)
 }
 
 // The ground of an icon drawn in colour c: white, or fuchsia when c is white.
-TColor groundFor(TColor c) { return c == clWhite ? clFuchsia : clWhite; }
+TColor thicknessGroundFor(TColor c) { return c == clWhite ? clFuchsia : clWhite; }
 
 // The icon of a picture whose pixels of the transparent colour are not shown.
 QIcon maskedIcon(const QImage &img, TColor transparent)
@@ -207,7 +207,7 @@ void TFGraphiques::DrawThicknessIcon(QImage &bitmap, int width, TColor color, bo
 {
     if (bitmap.isNull())
         return;
-    bitmap.fill(QColorOf(groundFor(color)));
+    bitmap.fill(QColorOf(thicknessGroundFor(color)));
     QPainter p(&bitmap);
     int start = 0;
     if (withText) {
@@ -252,7 +252,7 @@ void TFGraphiques::MakeTBImageListReperes(QList<QImage> &list)
 {
     list.clear();
     for (TColor c : {Core.Graph.LabelXColor, Core.Graph.LabelYColor}) {
-        QImage img = plainImage(12, 12, groundFor(c));
+        QImage img = plainImage(12, 12, thicknessGroundFor(c));
         QPainter p(&img);
         const QColor q = QColorOf(c);
         p.fillRect(QRect(2, 5, 8, 1), q); // (2, 5) - (10, 5)
@@ -592,7 +592,7 @@ void TFGraphiques::MakeTToolBarAxesColThick()
         if (!axis)
             continue;
         const QImage &icon = TBImageListColThickFunc[n - 2 + i];
-        axis->menuAction()->setIcon(maskedIcon(icon, groundFor(colours[i])));
+        axis->menuAction()->setIcon(maskedIcon(icon, thicknessGroundFor(colours[i])));
         SetItemImageIndex(axis->menuAction(), int(n - 2 + i));
         axis->menuAction()->setChecked(shown[i]);
         const QList<QAction *> subs = axis->actions();
@@ -751,7 +751,7 @@ void TFGraphiques::TBSubmenuItemPopupPopup()
     const TColor colours[2] = {g.GraphAxeXColor, g.GraphAxeYColor};
     for (int i = 0; i < 2; ++i)
         if (axes[i] && n >= 2) {
-            axes[i]->menuAction()->setIcon(maskedIcon(TBImageListColThickFunc[n - 2 + i], groundFor(colours[i])));
+            axes[i]->menuAction()->setIcon(maskedIcon(TBImageListColThickFunc[n - 2 + i], thicknessGroundFor(colours[i])));
             SetItemImageIndex(axes[i]->menuAction(), int(n - 2 + i));
         }
     if (TBSubmenuItemPopupAxeX)
@@ -785,7 +785,7 @@ void TFGraphiques::TBItemToolsLabelsGraphPopup()
     const TColor colours[2] = {g.LabelXColor, g.LabelYColor};
     for (int i = 0; i < 2; ++i)
         if (links[i] && TBImageListReperes.size() == 2) {
-            links[i]->menuAction()->setIcon(maskedIcon(TBImageListReperes[i], groundFor(colours[i])));
+            links[i]->menuAction()->setIcon(maskedIcon(TBImageListReperes[i], thicknessGroundFor(colours[i])));
             SetItemImageIndex(links[i]->menuAction(), i);
         }
     // The sub-items are found by their names: colour, width and graduation type.

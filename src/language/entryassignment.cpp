@@ -7,6 +7,7 @@
 #include "language/cfcomposite.h"
 #include "language/compilepasses.h"
 #include "language/entryanalysis.h"
+#include "language/entrytablepasses.h"
 #include "language/evaluator.h"
 #include "language/helptables.h"
 #include "language/oplookup.h"
@@ -27,12 +28,6 @@ ITableAssignmentWindows *&tableAssignmentWindows()
 }
 
 namespace {
-
-const QString &SyntaxErrorText()
-{
-    static const QString text = QStringLiteral("erreur de syntaxe");
-    return text;
-}
 
 QString TooManyIndicesText(int dims)
 {
