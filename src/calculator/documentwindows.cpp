@@ -9,8 +9,8 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
-#include "graph2d/plotstate.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/plot/plotstate.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/registrystore.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "calculator/startingform.h"
 #include "documents/documentcommands.h"
-#include "graph2d/multiconstant2d.h"
-#include "graph2d/optiontools2d.h"
-#include "graph2d/windowworkspace2d.h"
+#include "graph2d/tools/multiconstant2d.h"
+#include "graph2d/tools/optiontools2d.h"
+#include "graph2d/window/windowworkspace2d.h"
 
-#include "language/languagesetup.h"
+#include "language/engine/languagesetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,12 +34,12 @@
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/companions2d.h"
-#include "graph2d/texturebox.h"
-#include "graph2d/tfgraphiques.h"
-#include "graph2d/valuetables2d.h"
+#include "graph2d/window/companions2d.h"
+#include "graph2d/fills/texturebox.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/tables/valuetables2d.h"
 #include "calculator/textoptionswindow.h"
-#include "language/operatortable.h"
+#include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
 #include "platform/busycursor.h"

@@ -29,7 +29,7 @@
 #include "controls/colorscontainer.h"
 #include "controls/entryrichedit.h"
 #include "controls/mycombobox.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/fontlist.h"
 #include "platform/settingsstore.h"
 #include "settings/textoptions.h"

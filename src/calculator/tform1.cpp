@@ -4,7 +4,7 @@
 #include "catalogue/infowindow.h"
 #include "calculator/configurationwindow.h"
 #include "calculator/historywindow.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/colorscontainer.h"
-#include "language/memorise.h"
+#include "language/entry/memorise.h"
 #include "operators/operatorcall.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"

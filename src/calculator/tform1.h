@@ -14,9 +14,9 @@
 #include "calculator/documentwindows.h"
 #include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "controls/entrykeys.h"
-#include "language/entryeditor.h"
+#include "language/hosts/entryeditor.h"
 
 class QAction;
 class QComboBox;

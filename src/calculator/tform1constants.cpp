@@ -9,9 +9,9 @@
 #include "catalogue/modifyconstantbox.h"
 #include "catalogue/operatorpads.h"
 #include "catalogue/padwindows.h"
-#include "graph2d/functioneditor2d.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/descriptionlists.h"
+#include "graph2d/window/functioneditor2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/descriptionlists.h"
 
 namespace jorvane {
 

@@ -1,6 +1,6 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/tform1.h"
-#include "graph2d/companions2d.h"
+#include "graph2d/window/companions2d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,9 +26,9 @@
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
 #include "documents/operatorfile.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/operatormemory.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 

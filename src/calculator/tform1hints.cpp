@@ -17,8 +17,8 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/operatorwordfinder.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {

@@ -11,10 +11,10 @@
 
 #include "catalogue/operatorlist.h"
 #include "common/dialogs.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/entryassignment.h"
-#include "language/operatorlisthooks.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/entry/entryassignment.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/operatorstore.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {

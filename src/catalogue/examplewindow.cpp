@@ -20,8 +20,8 @@
 #include "controls/entrykeys.h"
 #include "controls/entryrichedit.h"
 #include "controls/mysplitter.h"
-#include "language/calculatorwindows.h"
-#include "language/operatorexamples.h"
+#include "language/hosts/calculatorwindows.h"
+#include "language/optable/operatorexamples.h"
 #include "platform/apphints.h"
 #include "settings/textoptions.h"
 

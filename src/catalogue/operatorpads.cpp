@@ -26,8 +26,8 @@
 #include "catalogue/padcaptions.h"
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
-#include "language/helptables.h"
-#include "language/opnametext.h"
+#include "language/optable/helptables.h"
+#include "language/entry/opnametext.h"
 #include "platform/dragimage.h"
 #include "settings/parameterswindow.h"
 

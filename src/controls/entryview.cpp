@@ -1,5 +1,6 @@
 #include "controls/entryview.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,7 @@
 #include "common/textutils.h"
 #include "controls/entrykeys.h"
 #include "controls/richeditsearch.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "platform/richprint.h"
 #include "values/numbertext.h"
 
@@ -661,10 +662,20 @@ TFRichEditViewNew *&EntryViewRef(TEntryViewOwner list)
     return views[list < evOwnerCount ? list : evCalculator];
 }
 
+namespace {
+constexpr int kDesignedViewHeights[evOwnerCount] = {0, 70, 70, 70, 70};
+int rememberedViewHeights[evOwnerCount] = {0, 70, 70, 70, 70};
+} // namespace
+
 int &EntryViewRememberedHeight(TEntryViewOwner list)
 {
-    static int heights[evOwnerCount] = {0, 70, 70, 70, 70};
-    return heights[list < evOwnerCount ? list : evCalculator];
+    return rememberedViewHeights[list < evOwnerCount ? list : evCalculator];
+}
+
+void ResetEntryViewHeights()
+{
+    std::copy(std::begin(kDesignedViewHeights), std::end(kDesignedViewHeights),
+              std::begin(rememberedViewHeights));
 }
 
 void UpdateRichEditView(TEntryViewOwner list, bool rebuild, bool recall)

@@ -6,9 +6,9 @@
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"
-#include "language/analysishost.h"
-#include "language/graphhost.h"
-#include "language/operatorstore.h"
+#include "language/hosts/analysishost.h"
+#include "language/hosts/graphhost.h"
+#include "language/optable/operatorstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,8 +18,8 @@
 #include "common/colors.h"
 #include "common/planetypes.h"
 #include "common/textutils.h"
-#include "language/cfcompositehost.h"
-#include "language/commondecl.h"
+#include "language/compiled/cfcompositehost.h"
+#include "language/engine/commondecl.h"
 
 namespace jorvane {
 

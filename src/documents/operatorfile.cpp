@@ -4,16 +4,16 @@
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
 #include "common/texthelpers.h"
-#include "language/cfcomposite.h"
-#include "language/combolist.h"
-#include "language/helptables.h"
-#include "language/memorise.h"
-#include "language/namecheck.h"
-#include "language/operatorlisthooks.h"
-#include "language/oplookup.h"
-#include "language/operatormemory.h"
-#include "language/operatorrename.h"
-#include "language/operatorstore.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/combolist.h"
+#include "language/optable/helptables.h"
+#include "language/entry/memorise.h"
+#include "language/optable/namecheck.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
 
 #include <QFile>
 #include <QHash>
@@ -396,7 +396,7 @@ QString OperatorClashText(const QString &name, const QString &loaded, const QStr
 QString ReadTerminatedString(BinaryReader &f)
 {
     QString text;
-    ReadZStringWhole(f, text);
+    ReadZString(f, text);
     return text;
 }
 

@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
 #include "documents/tablefiles.h"
-#include "language/operatormemory.h"
+#include "language/optable/operatormemory.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/tablefile.h"

@@ -16,12 +16,12 @@
 #include "documents/documenthosts.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/entryanalysis.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/entry/entryanalysis.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
 #include "operators/tablehost.h"
-#include "language/operatorrename.h"
+#include "language/optable/operatorrename.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;

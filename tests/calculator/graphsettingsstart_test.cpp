@@ -11,7 +11,7 @@
 #include "calculator/tform1.h"
 #include "catalogue/operatorpads.h"
 #include "documents/graphparam.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;

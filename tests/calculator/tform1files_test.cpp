@@ -13,7 +13,7 @@
 #include "drawing/objecttables.h"
 #include "controls/recentfilelist.h"
 #include "documents/operatorfile.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;

@@ -19,9 +19,9 @@
 #include "controls/infohover.h"
 #include "controls/operatorwordfinder.h"
 #include "controls/oppopupdowncombolist.h"
-#include "language/helptables.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/helptables.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 
 using namespace jorvane;
 

@@ -14,7 +14,7 @@
 #include "calculator/tformdata.h"
 #include "controls/entryview.h"
 #include "documents/graphparam.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/richprint.h"
 #include "../support/pdfpages.h"
 

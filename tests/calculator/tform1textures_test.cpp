@@ -11,7 +11,7 @@
 #include "calculatorwindowfixture.h"
 #include "calculator/startingform.h"
 #include "catalogue/operatorpads.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "common/pictures.h"
 #include "controls/modalform.h"
 #include "controls/texturelibrary.h"

@@ -11,16 +11,17 @@
 #include "common/options.h"
 #include "common/progresshost.h"
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
 #include "documents/graphparam.h"
-#include "graph2d/contextmenus2d.h"
-#include "graph2d/markeditor2d.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/analysishost.h"
-#include "language/cfcompositehost.h"
-#include "language/entryanalysis.h"
-#include "language/languagesetup.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
+#include "graph2d/menus/contextmenus2d.h"
+#include "graph2d/tools/markeditor2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/compiled/cfcompositehost.h"
+#include "language/entry/entryanalysis.h"
+#include "language/entry/memorise.h"
+#include "language/engine/languagesetup.h"
+#include "language/hosts/analysishost.h"
+#include "language/optable/operatorstore.h"
 #include "operators/plottingstate.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
@@ -38,6 +39,7 @@ protected:
         options().reset();
         options().AntiAliasingOn = false;
         entryLists().reset();
+        ResetEntryViewHeights();
         plottingState().reset();
         stopFlags().reset();
         graphParams().reset();
