@@ -275,7 +275,7 @@ TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
 TEST_F(BitmapBlockTest, APictureLargerThanItsBlockIsRefused)
 {
     QByteArray bmp;
-    ASSERT_TRUE(EncodeBmp(pattern(4, 4), bmp));
+    ASSERT_TRUE(EncodeBmp(seededPattern(4, 4), bmp));
     bmp.replace(18, 8, QByteArray("\x00\x20\x00\x00\x00\x20\x00\x00", 8)); // width, height
     bmp.append(QByteArray(6000, '\x40'));
     QByteArray stream, file;
@@ -286,14 +286,14 @@ TEST_F(BitmapBlockTest, APictureLargerThanItsBlockIsRefused)
     putLE(file, bmp.size(), 4);
     file.append(bmp);
 
-    QImage bitmap = pattern(2, 2);
+    QImage bitmap = seededPattern(2, 2);
     BinaryReader fromStream(stream);
     EXPECT_FALSE(ReadBitmapFromStream(fromStream, bitmap));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du flux de mémoire !"));
     BinaryReader fromFile(file);
     EXPECT_FALSE(ReadBitmapFromFile(fromFile, Name, bitmap));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du fichier dessin.jdf."));
-    EXPECT_TRUE(samePixels(bitmap, pattern(2, 2)));
+    EXPECT_TRUE(sameRgb(bitmap, seededPattern(2, 2)));
 }
 
 TEST_F(BitmapBlockTest, OffsetsCountFromTheStartWhoeverWroteWhatComesBefore)
