@@ -501,9 +501,9 @@ bool checkBracketDepth(EntryAnalysis &a)
     const int n = f.TokenCount;
     int depth = 0;
     for (int i = 0; i < n; ++i) {
-        if (isRow(f, i, table().RowCloseBracket)) {
+        if (isRowToken(f, i, passTable().RowCloseBracket)) {
             depth = std::max(depth - 1, 0);
-        } else if (isRow(f, i, table().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
+        } else if (isRowToken(f, i, passTable().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
             a.TokenMarks.assign(std::size_t(n), true);
             a.TokenMarks[std::size_t(i)] = false;
             a.TokensOk = false;
