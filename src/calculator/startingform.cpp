@@ -35,7 +35,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturebox.h"
+#include "graphwidgets/fills/texturebox.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/tables/valuetables2d.h"
 #include "calculator/textoptionswindow.h"
@@ -486,7 +486,7 @@ void TFStartingForm::CreateGraph2DWindow()
         return info;
     });
     // The fill chooser of the background before the window builds its colour menus.
-    InstallFillChooser();
+    InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);

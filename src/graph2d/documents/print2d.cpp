@@ -1,5 +1,6 @@
 // Printing the graph of a 2D window: the preview, the print dialog, and the printout drawn at
-// print size and laid on the page where the preview placed it.
+// print size and laid on the page where the preview placed it; and the graph saved as a
+// picture file.
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/fastbmpcontainer.h"
+#include "graphwidgets/documents/pictureexport.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"
@@ -95,6 +97,11 @@ void TFGraphiques::cmdApercu(QObject *sender)
         delete Apercu;
         Apercu = nullptr;
     }
+}
+
+QString TFGraphiques::PreviewCaption() const
+{
+    return QStringLiteral("Aperçu avant impression du graphique 2D");
 }
 
 void TFGraphiques::cmdPrint_Click()
@@ -245,6 +252,21 @@ void TFGraphiques::buildPrintCommands()
         TBToolbarStandardFGraphiques->addAction(TBItemApercu);
         TBToolbarStandardFGraphiques->addAction(print->menuAction());
     }
+}
+
+// ---------------------------------------------------------------- the graph as a picture
+
+void TFGraphiques::ActionSaveGraphiqueExecute()
+{
+    SaveGraphPictureCommand(this, SavePictureDialogOpen, QStringLiteral("Graphique2D.bmp"),
+                            [this](const QString &fileName, int type) { Enregistrerlimage(fileName, type); });
+}
+
+void TFGraphiques::Enregistrerlimage(const QString &fileName, int type)
+{
+    QImage picture;
+    ClearAndAssignBmp(picture);
+    SaveGraphPicture(this, picture, fileName, type);
 }
 
 } // namespace jorvane

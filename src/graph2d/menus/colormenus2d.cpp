@@ -20,28 +20,19 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
+#include "controls/texturelibrary.h"
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturedialog2d.h"
-#include "controls/recentfilelist.h"
-#include "controls/texturelibrary.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
 
-// ---------------------------------------------------------------- the fill chooser's hook
-
 namespace {
-
-FillChooserFactory &fillChooserFactoryRef()
-{
-    static FillChooserFactory factory;
-    return factory;
-}
 
 QIcon imageIcon(const QImage &image)
 {
@@ -74,38 +65,6 @@ QImage otherColoursIcon()
 }
 
 } // namespace
-
-bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice)
-{
-    TRecentFileList *recent = RecentPictureList();
-    if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser.Execute(choice);
-    if (recent) {
-        const QStringList before = recent->Items();
-        for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
-                recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
-            recent->Add(*it);
-    }
-    return confirmed;
-}
-
-void SetFillChooserFactory(FillChooserFactory factory)
-{
-    fillChooserFactoryRef() = std::move(factory);
-}
-
-const FillChooserFactory &fillChooserFactory()
-{
-    return fillChooserFactoryRef();
-}
-
-TArrayTTexture &FillChooserTextures()
-{
-    return TextureLibrary();
-}
 
 // ---------------------------------------------------------------- building
 
@@ -478,51 +437,16 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     }
     TBitMapObject &o = existing >= 0 ? *shapes[size_t(existing)] : *temporary;
 
-    TFillChoice choice;
-    choice.BkgStyle = o.BkgStyle;
+    TFillChoice choice = FillChoiceOf(o);
     choice.Textures = FillChooserTextures();
-    choice.GradStyle = o.BkgGradStyle;
-    choice.GradColorType = o.BkgGradColorType;
-    choice.GradStartColor = o.BkgGradStartColor;
-    choice.GradEndColor = o.BkgGradEndColor;
-    choice.GradSup1Color = o.BkgGradSup1Color;
-    choice.GradSup2Color = o.BkgGradSup2Color;
-    choice.GradPropagateForm = o.BBkgGradPropagateForm;
-    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
-    choice.TextureIndex = o.TextureIndice;
-    choice.TextureName = o.TextureName;
-    choice.Image = o.BkgBrushBitMap;
-    choice.Texture = o.TextureBitMap;
-    choice.BrushStyle = o.BkgBrushStyle;
-    choice.BrushColor = o.BkgBrushColor;
-    choice.PatternColor = o.BkgBrushStyleColor;
-    choice.PatternWidth = o.BkgBrushStyleWidth;
-    choice.BBkgColor = o.BBkgColor;
-    const bool confirmed = ExecuteFillChooser(*chooser, choice);
+    const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (!confirmed)
         return; // a cancelled chooser changes nothing
 
     SetModified();
     if (choice.TexturesChanged)
         SetTextures(choice.Textures);
-    o.SetBBkgColor(choice.BBkgColor);
-    o.SetBkgStyle(choice.BkgStyle);
-    o.SetBkgGradStyle(choice.GradStyle);
-    o.SetBkgGradColorType(choice.GradColorType);
-    o.SetBkgGradStartColor(choice.GradStartColor);
-    o.SetBkgGradEndColor(choice.GradEndColor);
-    o.SetBkgGradSup1Color(choice.GradSup1Color);
-    o.SetBkgGradSup2Color(choice.GradSup2Color);
-    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
-    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
-    o.TextureIndice = choice.TextureIndex;
-    o.TextureName = choice.TextureName;
-    o.SetBkgBrushBitMap(choice.Image);
-    o.SetTextureBitMap(choice.Texture);
-    o.SetBkgBrushStyle(choice.BrushStyle);
-    o.SetBkgBrushColor(choice.BrushColor);
-    o.SetBkgBrushStyleColor(choice.PatternColor);
-    o.SetBkgBrushStyleWidth(choice.PatternWidth);
+    TakeFillChoice(o, choice);
 
     const bool uniform = (choice.BkgStyle == bksColor
                           && (choice.BrushStyle == mbsClear || choice.BrushStyle == mbsSolid))

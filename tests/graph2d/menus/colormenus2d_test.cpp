@@ -11,7 +11,7 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
