@@ -6,6 +6,7 @@
 #include "common/surfacegrid.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
