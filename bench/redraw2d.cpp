@@ -1,7 +1,7 @@
 // links: jv_graph2d jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The whole redraw of a 2D graph (background, grid, axes, five curves anti-aliased, labels)
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
-// from the caches; curves one pixel wide (the default), and two.
+// from the caches; curves one pixel wide (the default), two and five.
 #include "common/options.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
@@ -63,7 +63,7 @@ bool prepare(TGraph2DCore &core, int width = 1)
 void BM_RedrawClearedCaches(benchmark::State &state)
 {
     TGraph2DCore core;
-    if (!prepare(core)) {
+    if (!prepare(core, int(state.range(0)))) {
         state.SkipWithError("compilation failed");
         return;
     }
@@ -74,7 +74,8 @@ void BM_RedrawClearedCaches(benchmark::State &state)
     }
     state.counters["evaluations"] = double(core.LastEvaluations);
 }
-BENCHMARK(BM_RedrawClearedCaches)->Unit(benchmark::kMillisecond);
+// The argument is the curves' width in pixels.
+BENCHMARK(BM_RedrawClearedCaches)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Redraws from the caches of a first full redraw, curves `width` pixels wide, smooth or not.
 void redrawFromCaches(benchmark::State &state, int width, bool antiAlias)
@@ -105,6 +106,12 @@ void BM_RedrawFromCachesWidth2(benchmark::State &state)
     redrawFromCaches(state, 2, true);
 }
 BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawFromCachesWidth5(benchmark::State &state)
+{
+    redrawFromCaches(state, 5, true);
+}
+BENCHMARK(BM_RedrawFromCachesWidth5)->Unit(benchmark::kMillisecond);
 
 // The same from the caches without anti-aliasing: what the smooth curves cost.
 void BM_RedrawFromCachesAliased(benchmark::State &state)

@@ -139,26 +139,34 @@ struct ZoneScene {
     TPlainDrawingHost host{1000, 700};
     QImage blank;
     std::unique_ptr<TFillZoneObject> zone;
-    ZoneScene()
+    // half: the picture cut by its diagonal, the zone below it (half the picture, its box the
+    // whole picture); else axes and a curve, the zone between them (about two thirds).
+    explicit ZoneScene(bool half = false)
     {
         {
             QPainter p(&host.Bitmap);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::black);
-            // Axes near the bottom left, a curve across the top.
-            p.drawLine(0, 600, 999, 600);
-            p.drawLine(60, 0, 60, 699);
-            QPainterPath curve;
-            curve.moveTo(0, 120);
-            for (int x = 1; x < 1000; ++x)
-                curve.lineTo(x, 120 - 60 * std::sin(x / 80.0));
-            p.drawPath(curve);
+            if (half) {
+                p.drawLine(0, 0, 999, 699);
+            } else {
+                // Axes near the bottom left, a curve across the top.
+                p.drawLine(0, 600, 999, 600);
+                p.drawLine(60, 0, 60, 699);
+                QPainterPath curve;
+                curve.moveTo(0, 120);
+                for (int x = 1; x < 1000; ++x)
+                    curve.lineTo(x, 120 - 60 * std::sin(x / 80.0));
+                p.drawPath(curve);
+            }
         }
         blank = host.Bitmap.copy();
         zone = std::make_unique<TFillZoneObject>(&host, &host.Bitmap);
         zone->SetDomain(0, 999, 0, 699);
-        // Between the axes and the curve: about two thirds of the picture.
-        zone->SetStartPoint(500, 350);
+        if (half)
+            zone->SetStartPoint(300, 200); // pixel (300, 499): below the diagonal
+        else
+            zone->SetStartPoint(500, 350);
     }
     void fill()
     {
@@ -236,6 +244,26 @@ void BM_ZoneGradientRender(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ZoneGradientRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first drawing of a diagonal two-colour gradient over half the picture.
+void BM_ZoneGradientRenderHalf(benchmark::State &state)
+{
+    ZoneScene scene(true);
+    scene.zone->SetBkgStyle(bksGradient);
+    scene.zone->SetBkgGradStyle(gsDiagLTRBFromC);
+    scene.zone->SetBkgGradColorType(gctBiColor);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        scene.zone->FRenderDirty = true;
+        scene.fill();
+        pixels = 0;
+        for (const auto &row : scene.zone->FSpans)
+            for (const TFloodLine &s : row)
+                pixels += s.Right - s.Left + 1;
+    }
+    state.counters["filled"] = double(pixels) / (1000.0 * 700.0);
+}
+BENCHMARK(BM_ZoneGradientRenderHalf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
