@@ -1,8 +1,10 @@
 // links: jv_graph2d jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The whole redraw of a 2D graph (background, grid, axes, five curves anti-aliased, labels)
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
-// from the caches; curves one pixel wide (the default), two and five.
+// from the caches; curves one pixel wide (the default), two and five. Clearing the caches also
+// drops the coverages kept of the thick curves, so that they are outlined and filled afresh.
 #include "common/options.h"
+#include "common/thickcurve.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
@@ -69,6 +71,8 @@ void BM_RedrawClearedCaches(benchmark::State &state)
     }
     for (auto _ : state) {
         core.Plot.Mem.clear();
+        for (const CFcompositePtr &f : core.Functions.Functions)
+            f->CurveStrokes.reset();
         core.bmpDrawing();
         benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
     }
@@ -87,10 +91,23 @@ void redrawFromCaches(benchmark::State &state, int width, bool antiAlias)
     }
     options().AntiAliasingOn = antiAlias;
     core.bmpDrawing();
+    const auto strokes = [&core](bool built) {
+        int64_t n = 0;
+        for (const CFcompositePtr &f : core.Functions.Functions)
+            if (f->CurveStrokes)
+                n += built ? f->CurveStrokes->Built : f->CurveStrokes->Reused;
+        return n;
+    };
+    const int64_t builtBefore = strokes(true);
     for (auto _ : state) {
         core.RedrawFromCaches();
         benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
     }
+    // Thick curves outlined afresh and taken from their coverage, per redraw.
+    state.counters["strokes built"] =
+        benchmark::Counter(double(strokes(true) - builtBefore), benchmark::Counter::kAvgIterations);
+    state.counters["strokes reused"] =
+        benchmark::Counter(double(strokes(false)), benchmark::Counter::kAvgIterations);
     options().AntiAliasingOn = true;
 }
 
