@@ -5,7 +5,8 @@
 // A fill zone filling most of a 1000 x 700 graph picture (axes and a curve drawn over white)
 // as the window's zone pass does it: the region found afresh, the brush made, the region
 // painted. The picture is put back before each fill; that copy is timed apart so that it can
-// be taken off.
+// be taken off. Then the window's pass of two zones over a picture redrawn unchanged: put back
+// from the last fill, against filled every time.
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
@@ -15,6 +16,7 @@
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 #include "drawing/fillzoneobject.h"
+#include "drawing/fillzonepass.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -264,6 +266,41 @@ void BM_ZoneGradientRenderHalf(benchmark::State &state)
     state.counters["filled"] = double(pixels) / (1000.0 * 700.0);
 }
 BENCHMARK(BM_ZoneGradientRenderHalf)->Unit(benchmark::kMillisecond);
+
+// The window's zone pass, a gradient over half the picture and a hatched zone above it, on a
+// picture redrawn the same before each pass (the picture put back as above). Argument 1:
+// nothing changed since the last pass, which gives back its picture; 0: the pass forgets it
+// and fills again. "zone fills" counts the passes that filled, per redraw.
+void BM_ZonePassRedraw(benchmark::State &state)
+{
+    ZoneScene scene(true);
+    scene.zone->SetBkgStyle(bksGradient);
+    scene.zone->SetBkgGradStyle(gsDiagLTRBFromC);
+    scene.zone->SetBkgGradColorType(gctBiColor);
+    auto above = std::make_unique<TFillZoneObject>(&scene.host, &scene.host.Bitmap);
+    above->SetDomain(0, 999, 0, 699);
+    above->SetStartPoint(700, 600); // pixel (700, 99): above the diagonal
+    above->SetBkgStyle(bksColor);
+    above->SetBrushStyle(mbsDiagCross);
+    scene.host.Tables.FillZoneObjects.push_back(std::move(scene.zone));
+    scene.host.Tables.FillZoneObjects.push_back(std::move(above));
+    TFillZonePass pass;
+    const bool unchanged = state.range(0) != 0;
+    scene.host.Tables.FillZoneRefill = true;
+    pass.Paint(scene.host.Tables.FillZoneObjects, scene.host.Bitmap);
+    const int64_t before = pass.Filled;
+    for (auto _ : state) {
+        scene.host.Bitmap = scene.blank.copy();
+        if (!unchanged)
+            pass.Forget();
+        pass.Paint(scene.host.Tables.FillZoneObjects, scene.host.Bitmap);
+        benchmark::DoNotOptimize(scene.host.Bitmap.constBits());
+    }
+    scene.host.Tables.FillZoneRefill = false;
+    state.counters["zone fills"] =
+        benchmark::Counter(double(pass.Filled - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ZonePassRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
