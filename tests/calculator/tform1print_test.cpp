@@ -64,7 +64,7 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     graphParams().Initialize(GraphFontDefault(false));
     TFGraphiques *graph = CreateFGraphiques();
     ASSERT_NE(graph, nullptr);
-    TPrintLayout2D laidOut;
+    TPrintLayout laidOut;
     laidOut.PrintPosXCm = 1;
     laidOut.PrintPosYCm = 2;
     laidOut.PrintWidthCm = 3;

@@ -1,5 +1,6 @@
 // Printing the graph of a 2D window: the preview, the print dialog, and the printout drawn at
-// print size and laid on the page where the preview placed it.
+// print size and laid on the page where the preview placed it; and the graph saved as a
+// picture file.
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -13,9 +14,11 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/fastbmpcontainer.h"
+#include "graphwidgets/documents/pictureexport.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -35,12 +38,6 @@ public:
 
 private:
     bool modified_;
-};
-
-// The hourglass for the scope.
-struct TBusyScope {
-    TBusyScope() { SetBusyCursor(crHourGlass, crDefault); }
-    ~TBusyScope() { SetBusyCursor(crDefault, crHourGlass); }
 };
 
 } // namespace
@@ -67,9 +64,12 @@ void TFGraphiques::PrepareFApercu()
         return;
     PrintLayout.PictureWidth = Core.Plot.ScreenWidth > 0 ? Core.Plot.ScreenWidth : Core.ImageWidth;
     PrintLayout.PictureHeight = Core.Plot.ScreenHeight > 0 ? Core.Plot.ScreenHeight : Core.ImageHeight;
+    // The preview fits the screen's free height, with the frame this window has on it.
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const int maxSheet = AvailableScreenArea().height() - frame - Apercu->ChromeHeight();
     const TPageModel model =
         PreparePageModel(PrinterPageOf(CurrentPrinter()), screenWidth(), PageMargins(),
-                         QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout);
+                         QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout, std::max(1, maxSheet));
     Apercu->ApplyPageModel(model);
 }
 
@@ -97,6 +97,11 @@ void TFGraphiques::cmdApercu(QObject *sender)
     }
 }
 
+QString TFGraphiques::PreviewCaption() const
+{
+    return QStringLiteral("Aperçu avant impression du graphique 2D");
+}
+
 void TFGraphiques::cmdPrint_Click()
 {
     try {
@@ -118,7 +123,7 @@ bool TFGraphiques::GraphPrint(QPrinter &printer)
 
 bool TFGraphiques::GraphPrintOn(QPaintDevice &device, const TPrinterPage &page)
 {
-    TBusyScope busy;
+    BusyGuard busy;
     TKeepModified modified;
     bool painted = true;
     printPage_ = page;
@@ -245,6 +250,21 @@ void TFGraphiques::buildPrintCommands()
         TBToolbarStandardFGraphiques->addAction(TBItemApercu);
         TBToolbarStandardFGraphiques->addAction(print->menuAction());
     }
+}
+
+// ---------------------------------------------------------------- the graph as a picture
+
+void TFGraphiques::ActionSaveGraphiqueExecute()
+{
+    SaveGraphPictureCommand(this, SavePictureDialogOpen, QStringLiteral("Graphique2D.bmp"),
+                            [this](const QString &fileName, int type) { Enregistrerlimage(fileName, type); });
+}
+
+void TFGraphiques::Enregistrerlimage(const QString &fileName, int type)
+{
+    QImage picture;
+    ClearAndAssignBmp(picture);
+    SaveGraphPicture(this, picture, fileName, type);
 }
 
 } // namespace jorvane

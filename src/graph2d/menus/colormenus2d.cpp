@@ -17,31 +17,23 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "common/patternbitmaps.h"
+#include "common/textutils.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
+#include "controls/texturelibrary.h"
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/fills/texturedialog2d.h"
-#include "controls/recentfilelist.h"
-#include "controls/texturelibrary.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
 
-// ---------------------------------------------------------------- the fill chooser's hook
-
 namespace {
-
-FillChooserFactory &fillChooserFactoryRef()
-{
-    static FillChooserFactory factory;
-    return factory;
-}
 
 QIcon imageIcon(const QImage &image)
 {
@@ -74,38 +66,6 @@ QImage otherColoursIcon()
 }
 
 } // namespace
-
-bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice)
-{
-    TRecentFileList *recent = RecentPictureList();
-    if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser.Execute(choice);
-    if (recent) {
-        const QStringList before = recent->Items();
-        for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
-                recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
-            recent->Add(*it);
-    }
-    return confirmed;
-}
-
-void SetFillChooserFactory(FillChooserFactory factory)
-{
-    fillChooserFactoryRef() = std::move(factory);
-}
-
-const FillChooserFactory &fillChooserFactory()
-{
-    return fillChooserFactoryRef();
-}
-
-TArrayTTexture &FillChooserTextures()
-{
-    return TextureLibrary();
-}
 
 // ---------------------------------------------------------------- building
 
@@ -303,6 +263,38 @@ void TFGraphiques::RemoveGraphBackgroundObject()
     Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
 }
 
+void TFGraphiques::RecreateGraphBackgroundObject()
+{
+    TGraphBackgroundParam *b = GraphBackground();
+    if (!b || !b->BKG_BKG)
+        return;
+    const int style = b->BKGSTYLE_BKG;
+    // A clear or plain ground is the window's colour; a picture is not kept in the record.
+    if (style == bksClear || (style == bksColor && b->BKGBRUSHSTYLE_BKG == mbsSolid)
+        || style == bksBitMap)
+        return;
+    if (style == bksTexture) {
+        // Only the texture the record names, at its place in the library, with a picture.
+        const TArrayTTexture &textures = TextureLibrary();
+        const int index = b->TEXTUREINDICE_BKG;
+        if (index < 0 || index >= int(textures.size()))
+            return;
+        const TTexture &t = textures[size_t(index)];
+        if (Char100ToStr(b->TEXTURENAME_BKG) != t.Name || t.Bitmap.isNull() || t.Bitmap.width() <= 0
+            || t.Bitmap.height() <= 0)
+            return;
+        b->TextureBitMap = t.Bitmap.copy();
+    }
+    auto o = std::make_unique<TBitMapObject>(this, GraphBitmap(), botGraphBackground);
+    const TGraphState2D &g = Core.Graph;
+    o->IZProf = -1;
+    o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
+    o->SetWorldPosition(g.XMin, g.YMax);
+    auto &shapes = ObjectTables().BitMapObjects;
+    shapes.insert(shapes.begin(), std::move(o));
+    Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
+}
+
 // ---------------------------------------------------------------- preparing and opening
 
 QAction *TFGraphiques::currentColorTarget()
@@ -478,51 +470,16 @@ void TFGraphiques::TBItemDegradesTexturesClick()
     }
     TBitMapObject &o = existing >= 0 ? *shapes[size_t(existing)] : *temporary;
 
-    TFillChoice choice;
-    choice.BkgStyle = o.BkgStyle;
+    TFillChoice choice = FillChoiceOf(o);
     choice.Textures = FillChooserTextures();
-    choice.GradStyle = o.BkgGradStyle;
-    choice.GradColorType = o.BkgGradColorType;
-    choice.GradStartColor = o.BkgGradStartColor;
-    choice.GradEndColor = o.BkgGradEndColor;
-    choice.GradSup1Color = o.BkgGradSup1Color;
-    choice.GradSup2Color = o.BkgGradSup2Color;
-    choice.GradPropagateForm = o.BBkgGradPropagateForm;
-    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
-    choice.TextureIndex = o.TextureIndice;
-    choice.TextureName = o.TextureName;
-    choice.Image = o.BkgBrushBitMap;
-    choice.Texture = o.TextureBitMap;
-    choice.BrushStyle = o.BkgBrushStyle;
-    choice.BrushColor = o.BkgBrushColor;
-    choice.PatternColor = o.BkgBrushStyleColor;
-    choice.PatternWidth = o.BkgBrushStyleWidth;
-    choice.BBkgColor = o.BBkgColor;
-    const bool confirmed = ExecuteFillChooser(*chooser, choice);
+    const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
     if (!confirmed)
         return; // a cancelled chooser changes nothing
 
     SetModified();
     if (choice.TexturesChanged)
         SetTextures(choice.Textures);
-    o.SetBBkgColor(choice.BBkgColor);
-    o.SetBkgStyle(choice.BkgStyle);
-    o.SetBkgGradStyle(choice.GradStyle);
-    o.SetBkgGradColorType(choice.GradColorType);
-    o.SetBkgGradStartColor(choice.GradStartColor);
-    o.SetBkgGradEndColor(choice.GradEndColor);
-    o.SetBkgGradSup1Color(choice.GradSup1Color);
-    o.SetBkgGradSup2Color(choice.GradSup2Color);
-    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
-    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
-    o.TextureIndice = choice.TextureIndex;
-    o.TextureName = choice.TextureName;
-    o.SetBkgBrushBitMap(choice.Image);
-    o.SetTextureBitMap(choice.Texture);
-    o.SetBkgBrushStyle(choice.BrushStyle);
-    o.SetBkgBrushColor(choice.BrushColor);
-    o.SetBkgBrushStyleColor(choice.PatternColor);
-    o.SetBkgBrushStyleWidth(choice.PatternWidth);
+    TakeFillChoice(o, choice);
 
     const bool uniform = (choice.BkgStyle == bksColor
                           && (choice.BrushStyle == mbsClear || choice.BrushStyle == mbsSolid))

@@ -28,6 +28,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/toolbaritem.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -144,7 +145,7 @@ QImage functionIcon(const CFcomposite &f, bool crossed)
         std::vector<TColor> avoid{TColor(f.PointColor)};
         if (crossed)
             avoid.push_back(RemovalCrossColour);
-        TFGraphiques::DrawThicknessIconFreeMask(image, f.Width, TColor(f.Color), avoid);
+        DrawThicknessIconFreeMask(image, f.Width, TColor(f.Color), avoid);
     }
     if (mode == 1 || mode == 2) {
         const int pen = mode == 2 ? f.Width + 2 : RoundToInt32(PointSymbolSize(f.PointSize)) + 1;

@@ -4,10 +4,10 @@
 // target and redraws the graph from the cached samples.
 #include "graph2d/window/tfgraphiques.h"
 
-#include "common/drawhelpers.h"
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/toolbaritem.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -31,9 +31,6 @@ QImage plainImage(int w, int h, TColor fill)
     img.fill(QColorOf(fill));
     return img;
 }
-
-// The ground of an icon drawn in colour c: white, or fuchsia when c is white.
-TColor groundFor(TColor c) { return c == clWhite ? clFuchsia : clWhite; }
 
 // The icon of a picture whose pixels of the transparent colour are not shown.
 QIcon maskedIcon(const QImage &img, TColor transparent)
@@ -171,88 +168,11 @@ const TMarkLengthEditorFactory &MarkLengthEditorFactory()
     return markFactory() ? *markFactory() : none;
 }
 
-// ---------------------------------------------------------------- drawing helpers
-
-void TFGraphiques::RectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horizontal)
-{
-    if (w <= 0)
-        return;
-    const QColor colour = canvas.pen().color();
-    // Only the lines that fall on the picture are drawn: a width read from a document may be
-    // far wider than any picture.
-    int first = -((w - 1) / 2), last = w / 2;
-    if (const QPaintDevice *device = canvas.device()) {
-        const int origin = horizontal ? from.y() : from.x();
-        const int extent = horizontal ? device->height() : device->width();
-        first = std::max(first, -origin - 1);
-        last = std::min(last, extent - origin);
-    }
-    // One-pixel lines, the end point left out as a pen line leaves it.
-    for (int i = first; i <= last; ++i) {
-        if (horizontal) {
-            const int y = from.y() + i;
-            const int a = from.x(), b = x2 > a ? x2 - 1 : x2 < a ? x2 + 1 : a;
-            if (x2 != a)
-                canvas.fillRect(QRect(QPoint(std::min(a, b), y), QPoint(std::max(a, b), y)), colour);
-        } else {
-            const int x = from.x() + i;
-            const int a = from.y(), b = y2 > a ? y2 - 1 : y2 < a ? y2 + 1 : a;
-            if (y2 != a)
-                canvas.fillRect(QRect(QPoint(x, std::min(a, b)), QPoint(x, std::max(a, b))), colour);
-        }
-    }
-}
-
-void TFGraphiques::DrawThicknessIcon(QImage &bitmap, int width, TColor color, bool withText)
-{
-    if (bitmap.isNull())
-        return;
-    bitmap.fill(QColorOf(groundFor(color)));
-    QPainter p(&bitmap);
-    int start = 0;
-    if (withText) {
-        QFont font(QStringLiteral("MS Sans Serif"), 8);
-        font.setStyleHint(QFont::SansSerif);
-        p.setFont(font);
-        const QFontMetrics fm(font);
-        const QString text = FormatInteger(width) + (width > 1 ? QStringLiteral(" pts") : QStringLiteral(" pt"));
-        p.setPen(QColor(0, 0, 0));
-        const int top = (bitmap.height() - fm.height()) / 2;
-        p.drawText(QPoint(1, top + fm.ascent()), text);
-        start = fm.horizontalAdvance(QStringLiteral("9 pts")) + 5;
-    }
-    p.setPen(QColorOf(color));
-    RectLineTo(p, QPoint(start, bitmap.height() / 2), bitmap.width(), bitmap.height() / 2, width, true);
-}
-
-TColor TFGraphiques::DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color,
-                                                const std::vector<TColor> &avoid)
-{
-    // The search works on packed ARGB values; colours are 0x00BBGGRR here.
-    auto packed = [](TColor c) {
-        const QColor q = QColorOf(c);
-        return PackARGB(q.red(), q.green(), q.blue(), 255);
-    };
-    std::vector<uint32_t> others;
-    others.reserve(avoid.size());
-    for (TColor c : avoid)
-        others.push_back(packed(c));
-    const uint32_t found = FindColorNotInList(packed(color), others);
-    const TColor ground = RGBColor(int((found >> 16) & 0xFF), int((found >> 8) & 0xFF), int(found & 0xFF));
-    if (bitmap.isNull())
-        return ground;
-    bitmap.fill(QColorOf(ground));
-    QPainter p(&bitmap);
-    p.setPen(QColorOf(color));
-    RectLineTo(p, QPoint(0, bitmap.height() / 2), bitmap.width(), bitmap.height() / 2, width, true);
-    return ground;
-}
-
 void TFGraphiques::MakeTBImageListReperes(QList<QImage> &list)
 {
     list.clear();
     for (TColor c : {Core.Graph.LabelXColor, Core.Graph.LabelYColor}) {
-        QImage img = plainImage(12, 12, groundFor(c));
+        QImage img = plainImage(12, 12, IconGround(c));
         QPainter p(&img);
         const QColor q = QColorOf(c);
         p.fillRect(QRect(2, 5, 8, 1), q); // (2, 5) - (10, 5)
@@ -592,7 +512,7 @@ void TFGraphiques::MakeTToolBarAxesColThick()
         if (!axis)
             continue;
         const QImage &icon = TBImageListColThickFunc[n - 2 + i];
-        axis->menuAction()->setIcon(maskedIcon(icon, groundFor(colours[i])));
+        axis->menuAction()->setIcon(maskedIcon(icon, IconGround(colours[i])));
         SetItemImageIndex(axis->menuAction(), int(n - 2 + i));
         axis->menuAction()->setChecked(shown[i]);
         const QList<QAction *> subs = axis->actions();
@@ -751,7 +671,7 @@ void TFGraphiques::TBSubmenuItemPopupPopup()
     const TColor colours[2] = {g.GraphAxeXColor, g.GraphAxeYColor};
     for (int i = 0; i < 2; ++i)
         if (axes[i] && n >= 2) {
-            axes[i]->menuAction()->setIcon(maskedIcon(TBImageListColThickFunc[n - 2 + i], groundFor(colours[i])));
+            axes[i]->menuAction()->setIcon(maskedIcon(TBImageListColThickFunc[n - 2 + i], IconGround(colours[i])));
             SetItemImageIndex(axes[i]->menuAction(), int(n - 2 + i));
         }
     if (TBSubmenuItemPopupAxeX)
@@ -785,7 +705,7 @@ void TFGraphiques::TBItemToolsLabelsGraphPopup()
     const TColor colours[2] = {g.LabelXColor, g.LabelYColor};
     for (int i = 0; i < 2; ++i)
         if (links[i] && TBImageListReperes.size() == 2) {
-            links[i]->menuAction()->setIcon(maskedIcon(TBImageListReperes[i], groundFor(colours[i])));
+            links[i]->menuAction()->setIcon(maskedIcon(TBImageListReperes[i], IconGround(colours[i])));
             SetItemImageIndex(links[i]->menuAction(), i);
         }
     // The sub-items are found by their names: colour, width and graduation type.

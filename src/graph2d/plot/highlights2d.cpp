@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/canvasprimitives.h"
-#include "graph2d/plot/highlights2d.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "values/numbertext.h"
@@ -13,33 +12,6 @@
 namespace jorvane {
 
 namespace {
-
-const QStringList &typeNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Rien"), QStringLiteral("Sélection"), QStringLiteral("Groupe"),
-        QStringLiteral("Presse-papiers"), QStringLiteral("Image"),
-        QStringLiteral("Arc de cercle/ellipse"), QStringLiteral("Polygone ouvert"),
-        QStringLiteral("Polygone ouvert arrondi"), QStringLiteral("Polygone"),
-        QStringLiteral("Polygone arrondi"), QStringLiteral("Ellipse"), QStringLiteral("Cercle"),
-        QStringLiteral("Anneau"), QStringLiteral("Camembert"), QStringLiteral("Triangle rectangle"),
-        QStringLiteral("Triangle équilatéral"), QStringLiteral("Triangle équilatéral"),
-        QStringLiteral("Triangle isocèle"), QStringLiteral("Triangle isocèle"),
-        QStringLiteral("Rectangle"), QStringLiteral("Carré"),
-        QStringLiteral("Rectangle aux coins arrondis"), QStringLiteral("Cadre"),
-        QStringLiteral("Cadre arrondi"), QStringLiteral("Plaque"), QStringLiteral("Parallélogramme"),
-        QStringLiteral("Trapèze"), QStringLiteral("Losange"), QStringLiteral("Pentagone"),
-        QStringLiteral("Hexagone"), QStringLiteral("Hexagone"), QStringLiteral("Octogone"),
-        QStringLiteral("Décagone"), QStringLiteral("Etoile à quatre branches"),
-        QStringLiteral("Etoile à cinq branches"), QStringLiteral("Etoile à six branches"),
-        QStringLiteral("Etoile à huit branches"), QStringLiteral("Coeur"),
-        QStringLiteral("Croissant de lune"), QStringLiteral("Croix"),
-        QStringLiteral("Parallélépipède"), QStringLiteral("Cube"),
-        QStringLiteral("Ellipsoïde de révolution"), QStringLiteral("Sphère"), QStringLiteral("Cône"),
-        QStringLiteral("Cylindre"), QStringLiteral("Disque"), QStringLiteral("arrière-plan"),
-        QStringLiteral("?")};
-    return names;
-}
 
 // A text's box as drawn by the frame: measured in its font.
 struct TextBox {
@@ -61,11 +33,6 @@ void invertBox(TImageCanvas &canvas, const TextBox &b)
 }
 
 } // namespace
-
-const QStringList &BitMapObjectTypeNames()
-{
-    return typeNames();
-}
 
 void TGraph2DCore::GraphSelectObject(const TGraphHit &hit, const std::vector<int> &functionFlags)
 {
@@ -177,7 +144,7 @@ void TGraph2DCore::GraphSelectObject(const TGraphHit &hit, const std::vector<int
                 for (size_t i = 0; i < a.GradXPixels.size(); ++i) {
                     const auto [w, h] = measure(g.PolNameGraphAxeX, g.LabelValXSize, g.PolStyleGraphAxeX,
                                                 GraduationText(a.GradXValues[i]));
-                    invertBox(canvas, {a.GradXPixels[i] + g.DXLabelX,
+                    invertBox(canvas, {GraduationTextLeft(a.GradXPixels[i] + g.DXLabelX, w, W),
                                        a.AxisRow + g.LabelXHeight + g.DYLabelX, w, h});
                 }
             }
@@ -185,7 +152,7 @@ void TGraph2DCore::GraphSelectObject(const TGraphHit &hit, const std::vector<int
                 for (size_t i = 0; i < a.GradYPixels.size(); ++i) {
                     const auto [w, h] = measure(g.PolNameGraphAxeY, g.LabelValYSize, g.PolStyleGraphAxeY,
                                                 GraduationText(a.GradYValues[i]));
-                    invertBox(canvas, {a.AxisColumn - g.LabelYWidth - g.DXLabelY - w,
+                    invertBox(canvas, {GraduationTextLeft(a.AxisColumn - g.LabelYWidth - g.DXLabelY - w, w, W),
                                        a.GradYPixels[i] + g.DYLabelY, w, h});
                 }
             }

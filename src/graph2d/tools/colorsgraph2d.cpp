@@ -15,9 +15,10 @@
 #include "controls/colorscontainer.h"
 #include "common/numberformat.h"
 #include "controls/toolbaritem.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/qtcolor.h"
 
@@ -467,7 +468,7 @@ void TFColorsGraph::MakeTBToolBarEpaisseurs()
     TBImageListEpaisseurs.clear();
     for (int n = 1; n <= 9; ++n) {
         QImage picture(100, 12, QImage::Format_RGB32);
-        TFGraphiques::DrawThicknessIcon(picture, n, clBlack, true);
+        DrawThicknessIcon(picture, n, clBlack, true);
         TBImageListEpaisseurs.append(picture);
     }
     TBSubmenuItemThickness->clear();

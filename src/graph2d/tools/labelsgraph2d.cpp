@@ -1,7 +1,6 @@
 #include "graph2d/tools/labelsgraph2d.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "controls/mycolordialog.h"
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/window/zoom2d.h"
@@ -32,36 +32,6 @@
 #include "values/numbertext.h"
 
 namespace jorvane {
-
-// ---------------------------------------------------------------- left dock
-
-TToolDockWidget::TToolDockWidget(const QString &caption, QWidget *parent) : QDockWidget(caption, parent)
-{
-    setAllowedAreas(Qt::LeftDockWidgetArea);
-    setFeatures(QDockWidget::DockWidgetClosable);
-}
-
-void TToolDockWidget::closeEvent(QCloseEvent *event)
-{
-    // The window's toggle decides: it unticks its items and hides the dock.
-    event->ignore();
-    if (OnClose)
-        OnClose();
-    else
-        hide();
-}
-
-void DockToolWindowLeft(TFGraphiques &graph, QDockWidget *dock)
-{
-    if (!dock)
-        return;
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
-    dock->setFeatures(dock->features() & ~(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable));
-    if (QWidget *content = dock->widget())
-        dock->setFixedWidth(std::max(dock->minimumSizeHint().width(), content->width()));
-    graph.addDockWidget(Qt::LeftDockWidgetArea, dock, Qt::Vertical);
-    dock->hide();
-}
 
 // ---------------------------------------------------------------- shared menus
 
@@ -248,7 +218,7 @@ void TLabelsMenus::TBItemAutresCouleursClick()
 
 void TLabelsMenus::MakeEpaisseursBmp(QImage &bitmap, int n)
 {
-    TFGraphiques::DrawThicknessIcon(bitmap, n, clBlack, true);
+    DrawThicknessIcon(bitmap, n, clBlack, true);
 }
 
 void TLabelsMenus::MakeTBToolBarEpaisseurs()

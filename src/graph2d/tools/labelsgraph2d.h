@@ -1,8 +1,7 @@
 #pragma once
 // The "Graduations et étiquettes" tool window of a 2D graph window (marks, increments, axis
-// titles and value labels of both axes), the left dock that holds the window's option tool
-// windows, and the three drop-down menus (colour, thickness, graduation type) that its buttons
-// and the axis pop-ups share.
+// titles and value labels of both axes) and the three drop-down menus (colour, thickness,
+// graduation type) that its buttons and the axis pop-ups share.
 //
 // The tool window keeps no copy of the graph's settings: every control writes through the
 // window's setters, then asks for a redraw from the cached samples; the controls are read
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "common/colors.h"
+#include "graphwidgets/tools/tooldock.h"
 #include "graph2d/window/companions2d.h"
 
 class QCheckBox;
@@ -37,26 +37,6 @@ class TColorPaletteMenu;
 enum class TColorToolbarOwner;
 class TFGraphiques;
 class TUpDown;
-
-// ---------------------------------------------------------------- left dock
-
-// A tool window of fixed size docked on the left of a graph window. Its close button does not
-// close it: it runs OnClose (the graph window's toggle, which unticks the window's items and
-// hides the dock).
-class TToolDockWidget : public QDockWidget {
-    Q_OBJECT
-public:
-    explicit TToolDockWidget(const QString &caption, QWidget *parent = nullptr);
-    std::function<void()> OnClose;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-};
-
-// Docks a tool window into the left area of the graph window (the only area it may go to),
-// below the tool windows docked there already, at the fixed size of its content. The dock is
-// left hidden: the caller shows it.
-void DockToolWindowLeft(TFGraphiques &graph, QDockWidget *dock);
 
 // ---------------------------------------------------------------- shared menus
 

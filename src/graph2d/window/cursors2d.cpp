@@ -3,6 +3,7 @@
 
 #include "controls/toolbaritem.h"
 #include "documents/graphparam.h"
+#include "graphwidgets/objects/toolpictures.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/cursors.h"
 

@@ -22,10 +22,6 @@ inline constexpr int ToolPictureCount = 90;
 // -1 for a code that no tool-bar item uses.
 int ToolImageIndex(int code);
 
-// The 12 x 14 picture of a tool, drawn as its tool-bar icon is, on a fuchsia ground, without
-// smoothing (drawingtools2d.cpp).
-QImage ToolPicture12x14(int code, const TGraphParam2D &record);
-
 // The list of tool pictures by image index (the pictures of no tool are plain fuchsia).
 std::vector<QImage> ToolPictures12x14(const TGraphParam2D &record);
 

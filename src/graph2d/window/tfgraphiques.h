@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/typingaids.h"
@@ -21,8 +22,8 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "graph2d/panels/panelowner2d.h"
-#include "graph2d/documents/printpreview2d.h"
+#include "graphwidgets/panels/panelowner.h"
+#include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -51,7 +52,6 @@ namespace jorvane {
 
 class TEntryRichEdit;
 class TEntryStatusBar;
-struct TSavePictureDialog;
 
 // The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
 enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
@@ -161,6 +161,7 @@ class TFGraphiques : public QMainWindow,
                      public IRedrawWindow2D,
                      public IDrawingHost,
                      public IPanelOwner,
+                     public IPrintPreviewOwner,
                      public IGraphCommandTarget {
     Q_OBJECT
 public:
@@ -344,7 +345,7 @@ public:
         QString Text;
     } TabSave;
     // Where the picture goes on the printed page (kept from one preview or printout to the next).
-    TPrintLayout2D PrintLayout;
+    TPrintLayout PrintLayout;
 
     // ---- Controls (object names as the design names them)
     TGraphImage *ImageGraphique = nullptr;
@@ -652,6 +653,10 @@ public:
     void RestoreDocumentLayout(const TGraphLayout2D &layout);
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
+    // The sizes of a document read while the window was hidden, given when it shows: a hidden
+    // window has not laid its panels out, and the width of its picture is not yet known.
+    std::optional<TGraphLayout2D> PendingDocumentSizes;
+    void RestoreDocumentSizes(const TGraphLayout2D &layout);
 
     // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
     QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"
@@ -755,6 +760,9 @@ public:
     void ApplyColorToTarget(const QAction *target, TColor color);
     // The graph-background picture object leaves the object list (nothing when there is none).
     void RemoveGraphBackgroundObject();
+    // The graph-background picture object made again from the window's background record,
+    // under everything else, when the record shows a fill of its own (window creation).
+    void RecreateGraphBackgroundObject();
     // PopupTargetItem, cleared when that item no longer exists.
     QAction *currentColorTarget();
 
@@ -781,13 +789,6 @@ public:
     void TBToolBarDashCapBeforePopup(QAction *target, int cap);
     void TBToolBarGraduationsBeforePopup(QAction *target, int type);
     void TBSubmenuItemEPAISSXXXPopup(QAction *sender);
-    // A line of the pen's width w as w one-pixel lines centred on from (extra line below or
-    // to the right for an even width); nothing when w <= 0.
-    static void RectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horizontal);
-    static void DrawThicknessIcon(QImage &bitmap, int width, TColor color, bool withText);
-    // Returns the background (transparent) colour it chose, not c and none of avoid.
-    static TColor DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color,
-                                            const std::vector<TColor> &avoid);
     void buildThicknessMenus();
     // Templates and lists beside the four above.
     std::array<QAction *, 4> TBItemG{};              // TBItemG0 .. TBItemG3 of "Grad"
@@ -1034,7 +1035,7 @@ public:
     QMenu *TBSubmenuItemSaveFunctionsExcelTab = nullptr;  // "dans un fichier &Excel"
     void buildTableMenus();
 
-    // ---- Printing and the print preview (print2d.cpp, printpreview2d.cpp)
+    // ---- Printing and the print preview (print2d.cpp)
     TFApercu *Apercu = nullptr; // the preview while it exists
     bool PrintCancelled = false;
     // The page model of this window's preview placed on it (the preview must exist).
@@ -1048,19 +1049,24 @@ public:
     bool GraphPrintOn(QPaintDevice &device, const TPrinterPage &page);
     bool GraphPrint(QPrinter &printer);
     int PrinterPageWidth() const override { return printPage_.PageWidth; }
+    // IPrintPreviewOwner
+    int PreviewBorderSlot() const override { return clone_ ? 1 : 0; }
+    QSize PreviewPictureSize() const override { return {Core.ImageWidth, Core.ImageHeight}; }
+    TPrintLayout &PreviewLayout() override { return PrintLayout; }
+    bool PreviewQualityOffered() const override { return Core.Functions.FunctionCount() > 0; }
+    void PreviewPrint() override { cmdPrint_Click(); }
+    QString PreviewCaption() const override;
     QAction *TBItemShowBeforePrint = nullptr; // "&Aperçu avant impression..."
     QAction *TBItemConfigurePage = nullptr;   // "C&onfigurer la page..."
     QAction *TBItemConfigurePrint = nullptr;  // "Co&nfigurer l'impression..."
     QAction *TBItemPrintGraph = nullptr;      // "I&mprimer le graphique..."
     QAction *TBItemApercu = nullptr;          // "aperçu" (tool bar)
     void buildPrintCommands();
-    // The graph saved as a BMP, JPEG or GIF picture (pictureexport2d.cpp).
+    // The graph saved as a BMP, JPEG or GIF picture (print2d.cpp).
     QAction *ActionSaveGraphique = nullptr; // "Enregistrer &le graphique..."
     QAction *TBItemSaveGraphAsPicture = nullptr;
     bool SavePictureDialogOpen = false;
     void ActionSaveGraphiqueExecute();
-    // The name of the dialog follows the type chosen (1 bmp, 2 jpg, 3 jpeg, 4 gif).
-    static void SavePictureDialogOnTypeChange(TSavePictureDialog &dialog);
     // Writes the graph's clean picture under the name in the type; the name is remembered.
     void Enregistrerlimage(const QString &fileName, int type);
 
@@ -1278,8 +1284,13 @@ private:
     // ---- Drawing tools: their tool bars and menu, built with the controls (drawingtools2d.cpp)
     void buildDrawingTools();
 
-    // ---- Editor panels of the drawing objects: what the panels reach of their owner
-    // (panelowner2d.cpp, editorpanel2d.cpp, zonepanel2d.cpp)
+    // ---- Editor panels of the drawing objects: their openers and what the panels reach of
+    // their owner (panelowner2d.cpp)
+    void ShowShapePopup(TBitMapObject &object) override;
+    void ShowShapeTextPopup(TBitMapObject &object) override;
+    void ShowTextPopup(TTextObject &object) override;
+    void ShowGroupPopup(TGroupObject &object, int x, int y) override;
+    void ShowArrowPopup(TArrowObject &object, int x, int y) override;
     void ShowFillZonePopup(TFillZoneObject &object, int x, int y) override;
     QWidget *PanelOwnerWidget() override { return this; }
     IDrawingHost *PanelDrawingHost() override { return this; }
@@ -1302,26 +1313,22 @@ private:
     IPanelListClient *PanelListClient() const override { return PanelListClient_; }
     bool PanelColorDialog(TColor &color) override;
     bool PanelRunFillChooser(TFillChoice &choice) override;
+    void PanelGraphPicture(QImage &picture) override { ClearAndAssignBmp(picture); }
+    IPanelOwner *PanelOtherGraph() override;
+    void PanelOpenPictureFile(QImage &picture, bool &failed) override
+    {
+        OpenPictureFromFileForBitMapObject(picture, failed);
+    }
+    void PanelLoadPictureFile(const QString &path, QImage &picture, bool &failed) override
+    {
+        Chargerlimage(path, picture, failed);
+    }
+    TRecentFileList *PanelRecentPictures() override;
     void PanelRedrawFromCache(bool refill) override { RedrawObjects(refill, true); }
     QImage *PanelScreenImage() override { return ScreenImage(); }
     void PanelRepaintScreen() override;
-    void PanelRectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horizontal) override
-    {
-        RectLineTo(canvas, from, x2, y2, w, horizontal);
-    }
     // The panel that takes the clicks of the shared lists while it prepared them last.
     IPanelListClient *PanelListClient_ = nullptr;
-
-    // ---- Shape and shape-text panels (shapepanel2d.cpp)
-    void ShowShapePopup(TBitMapObject &object) override;
-    void ShowShapeTextPopup(TBitMapObject &object) override;
-
-    // ---- Text-object panel (textpanel2d.cpp)
-    void ShowTextPopup(TTextObject &object) override;
-
-    // ---- Group, line and arrow panels (grouppanel2d.cpp, linepanel2d.cpp)
-    void ShowGroupPopup(TGroupObject &object, int x, int y) override;
-    void ShowArrowPopup(TArrowObject &object, int x, int y) override;
 
     // ---- Labels and graduations tool window and its menus (labelsgraph2d.cpp)
 

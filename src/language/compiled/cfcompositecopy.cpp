@@ -45,22 +45,27 @@ static TTokenPointer CopyReference(CFcomposite &target, const CFcomposite &sourc
     return p;
 }
 
-// Copies tokens First..Last of Source after clearing this list: the columns whole, then the
-// references that need a copy of their own. A nested function that cannot be copied ends the
-// list before its token.
-static void CopyTokenList(CFcomposite &target, const CFcomposite &source, int first, int last,
-                          bool assignNested)
+// Copies the tokens of the ranges (first, last; in order, within the list) of Source after
+// clearing this list: the columns whole, then the references that need a copy of their own
+// (a nested function referred to in two ranges is copied once). A nested function that cannot
+// be copied ends the list before its token.
+static void CopyTokenList(CFcomposite &target, const CFcomposite &source,
+                          const std::vector<std::pair<int, int>> &ranges, bool assignNested)
 {
     target.ClearTokens();
-    const auto a = std::ptrdiff_t(first), b = std::ptrdiff_t(last) + 1;
-    const auto copy = [a, b](auto &to, const auto &from) {
-        to.assign(from.begin() + a, from.begin() + b);
+    const auto copy = [&ranges](auto &to, const auto &from) {
+        for (const auto &[first, last] : ranges)
+            if (last >= first)
+                to.insert(to.end(), from.begin() + std::ptrdiff_t(first),
+                          from.begin() + std::ptrdiff_t(last) + 1);
     };
     copy(target.TokenPointers, source.TokenPointers);
     copy(target.TokenKinds, source.TokenKinds);
     copy(target.TokenLevels, source.TokenLevels);
     copy(target.TokenMaxArgs, source.TokenMaxArgs);
-    target.TokenTexts = source.TokenTexts.mid(qsizetype(a), qsizetype(b - a));
+    for (const auto &[first, last] : ranges)
+        if (last >= first)
+            target.TokenTexts += source.TokenTexts.mid(qsizetype(first), qsizetype(last - first + 1));
     copy(target.TokenMinArgs, source.TokenMinArgs);
     copy(target.TokenExprArgs, source.TokenExprArgs);
     copy(target.TokenTabArgs, source.TokenTabArgs);
@@ -68,17 +73,19 @@ static void CopyTokenList(CFcomposite &target, const CFcomposite &source, int fi
     copy(target.TokenReserved, source.TokenReserved);
     copy(target.TokenResults, source.TokenResults);
     copy(target.TokenFormalIndices, source.TokenFormalIndices);
-    target.TokenCount = std::int32_t(b - a);
+    target.TokenCount = std::int32_t(target.TokenKinds.size());
     CopyContext context;
     bool failed = false;
-    for (int i = first; i <= last; ++i) {
-        const TTokenPointer ref = CopyReference(target, source, i, assignNested, context, failed);
-        if (failed) {
-            target.DeleteTokenRange(i - first, target.TokenCount);
-            break;
+    int at = 0;
+    for (const auto &[first, last] : ranges)
+        for (int i = first; i <= last; ++i, ++at) {
+            const TTokenPointer ref = CopyReference(target, source, i, assignNested, context, failed);
+            if (failed) {
+                target.DeleteTokenRange(at, target.TokenCount);
+                return;
+            }
+            target.TokenPointers[size_t(at)] = ref;
         }
-        target.TokenPointers[size_t(i - first)] = ref;
-    }
 }
 
 // The 3D domain with the value range and the scales.
@@ -100,7 +107,7 @@ static void CopySurfaceDomain(CFcomposite &target, const CFcomposite &source)
 void CFcomposite::CopyTokens(const CFcomposite *source)
 {
     if (!source || source == this) return;
-    CopyTokenList(*this, *source, 0, source->TokenCount - 1, false);
+    CopyTokenList(*this, *source, {{0, source->TokenCount - 1}}, false);
     UsedBy = source->UsedBy;
     UsedByCount = source->UsedByCount;
     Uses = source->Uses;
@@ -176,12 +183,24 @@ void CFcomposite::Assign(const CFcomposite *source)
 
 void CFcomposite::CopyTokenRange(const CFcomposite *source, int first, int last)
 {
+    CopyTokenRanges(source, {{first, last}});
+}
+
+void CFcomposite::CopyTokenRanges(const CFcomposite *source,
+                                  const std::vector<std::pair<int, int>> &ranges)
+{
     if (!source) return;
-    if (source == this || first < 0 || first > last || last > source->TokenCount - 1) {
+    bool valid = source != this && !ranges.empty();
+    int next = 0; // where the next range may start
+    for (const auto &[first, last] : ranges) {
+        valid = valid && first >= next && first <= last && last <= source->TokenCount - 1;
+        next = last + 1;
+    }
+    if (!valid) {
         Changed();
         return;
     }
-    CopyTokenList(*this, *source, first, last, true);
+    CopyTokenList(*this, *source, ranges, true);
     Loading = true;
     MaxConstants = ConstantStore.Count();
     CopyStyleFrom(*source, false);

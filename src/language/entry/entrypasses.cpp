@@ -4,11 +4,15 @@
 #include "language/entry/entryanalysis.h"
 
 #include "common/dialogs.h"
+#include "common/numberformat.h"
 #include "common/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
 #include "values/evalstate.h"
+#include "values/tablefile.h"
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -470,7 +474,7 @@ void askComplexForIntegExpert(EntryAnalysis &a)
     EvalState &s = evalState();
     if (!s.BNumberModeReal || !UsesIntegExpert(a.Compiled.get()))
         return;
-    SetBusyCursor(crDefault, crHourGlass);
+    const bool busy = a.Busy.release();
     const QString lines = QStringLiteral("\n\r");
     const QString text =
         QStringLiteral("Vous êtes sur le point d'utiliser explicitement ou implicitement "
@@ -486,7 +490,32 @@ void askComplexForIntegExpert(EntryAnalysis &a)
         if (ICalculatorHost *host = calculatorHost())
             host->TBItemModeReelComplexeClick();
     }
-    SetBusyCursor(crHourGlass, crDefault);
+    if (busy)
+        a.Busy.raise();
+}
+
+// Square brackets nested deeper than a table file may hold are refused before anything else:
+// no table could come of them, and the passes would take time with the depth at every bracket.
+bool checkBracketDepth(EntryAnalysis &a)
+{
+    const CFcomposite &f = *a.Compiled;
+    const int n = f.TokenCount;
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (isRow(f, i, table().RowCloseBracket)) {
+            depth = std::max(depth - 1, 0);
+        } else if (isRow(f, i, table().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
+            a.TokenMarks.assign(std::size_t(n), true);
+            a.TokenMarks[std::size_t(i)] = false;
+            a.TokensOk = false;
+            return ReportAnalysisError(a,
+                                       QStringLiteral("trop de crochets imbriqués (au plus ")
+                                           + FormatInteger(MaxTableFileDepth - 1)
+                                           + QStringLiteral(" niveaux)"),
+                                       a.TokenMarks, 5);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -551,6 +580,8 @@ void ComputeLevels(EntryAnalysis &a)
 
 bool RunCompilationPasses(EntryAnalysis &a)
 {
+    if (!checkBracketDepth(a))
+        return false;
     ComputeLevels(a);
     emptyBracketsAfterFunctions(a);
     bracketSingleOperand(a);

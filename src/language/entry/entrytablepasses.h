@@ -50,7 +50,7 @@ private:
     std::vector<int> closes_;
     bool made_ = false;
 };
-// `table` at `i` followed by "[" whose next token is not a table value.
+// `table` at `i` followed by "[".
 bool IsTableLiteral(const CFcomposite &f, int i);
 // The texts of tokens first..last joined.
 QString JoinedTokenText(const CFcomposite &f, int first, int last);

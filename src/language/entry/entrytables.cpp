@@ -65,19 +65,22 @@ TPassOutcome refuseWhenMarked(EntryAnalysis &a, const QString &message)
 }
 
 // The literals of the entry, left to right: the position of each `table` that starts one.
-std::vector<int> literalPositions(const CFcomposite &f)
+std::vector<int> literalPositions(const CFcomposite &f, TMatchingCloses &closes)
 {
     std::vector<int> found;
     for (int i = 0; i < f.TokenCount; ++i)
-        if (IsTableLiteral(f, i) && MatchingClose(f, i + 1) > i + 1)
+        if (IsTableLiteral(f, i) && closes[std::size_t(i + 1)] > i + 1)
             found.push_back(i);
     return found;
 }
 
 // The elements of the literal group open..close, in the order of the text: runs of tokens
 // between the group's own "[" / ";" and the next ";" / "]" of the same group. A row written
-// as a bracket group of its own is not an element; its elements are.
-std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, int open, int close)
+// as a bracket group of its own is not an element; its elements are. A bracket group inside
+// an element (an argument list, a literal written in it) holds no separator of this group
+// and is passed over whole, so that each token is looked at once however deep it lies.
+std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, TMatchingCloses &closes,
+                                                 int open, int close)
 {
     std::vector<std::pair<int, int>> elements;
     std::vector<std::pair<int, int>> groups{{open, close}};
@@ -86,22 +89,31 @@ std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, int open,
         groups.pop_back();
         const int lo = TokenLevel(f, o);
         const auto separator = [&](int k) { return IsSemicolonToken(f, k) && TokenLevel(f, k) == lo + 4; };
+        // The token after e, over the group e opens when it opens one inside o..c.
+        const auto next = [&](int e) {
+            if (IsOpenBracketToken(f, e) || IsOpenParenToken(f, e)) {
+                const int end = closes[std::size_t(e)];
+                if (end > e && end < c)
+                    return end + 1;
+            }
+            return e + 1;
+        };
         int k = o + 1;
         while (k < c) {
             if (IsOpenBracketToken(f, k) && TokenLevel(f, k) == lo + 6) {
-                const int rowClose = MatchingClose(f, k);
+                const int rowClose = closes[std::size_t(k)];
                 if (rowClose < 0 || rowClose >= c)
                     break;
                 groups.emplace_back(k, rowClose);
                 k = rowClose + 1;
                 while (k < c && !separator(k))
-                    ++k;
+                    k = next(k);
                 ++k;
                 continue;
             }
             int e = k;
             while (e < c && !separator(e))
-                ++e;
+                e = next(e);
             if (e > k)
                 elements.emplace_back(k, e - 1);
             k = e + 1;
@@ -136,6 +148,223 @@ bool elementNeedsValue(const CFcomposite &f, int first, int last)
     return k != ot_Constante && k != ot_ConstanteComposite && k != ot_Tableau
            && !IsOpenBracketToken(f, first) && !IsCloseBracketToken(f, first)
            && !IsSemicolonToken(f, first);
+}
+
+// Evaluates Temp, tokens copied from the line, as a function of their own: prepared with
+// `removeAllBrackets` ? RemoveBrackets : RemoveParentheses and the expression arguments
+// extracted, with every variable 0.
+TComplexData evaluateCopiedTokens(CFcomposite &temp, bool removeAllBrackets, TTableResult &table)
+{
+    TComplexData value = ComplexZero;
+    if (removeAllBrackets)
+        RemoveBrackets(temp);
+    else
+        RemoveParentheses(temp);
+    if (!ExtractExpressionArguments(temp))
+        return value;
+    Evaluate(temp, ComplexZero, ComplexZero, ComplexZero, table, value);
+    return value;
+}
+
+// The value of an element of a literal: a table, kept whole as a sub-table, or a number.
+struct TElementValue {
+    TComplexData Value = ComplexZero;
+    TTableResult Table;
+};
+
+// The token that stands for an element's value in the list of `f`, at `level`.
+TTokenRecord elementValueToken(CFcomposite &f, TElementValue &&v, int level, const QString &text)
+{
+    TTokenRecord r;
+    r.Pointer = v.Table ? TakeTable(f, std::move(*v.Table)) : f.AddConstant(v.Value);
+    r.Kind = v.Table ? ot_Tableau : ot_Constante;
+    r.Level = level;
+    r.Text = text;
+    r.Result = v.Table ? or_Tab : or_Cons;
+    return r;
+}
+
+// The token of a literal's table, in place of the literal at first..last of `source`.
+TTokenRecord literalTableToken(CFcomposite &f, TDynVarArray &&table, const CFcomposite &source,
+                               int first, int last)
+{
+    TTokenRecord r;
+    r.Pointer = TakeTable(f, std::move(table));
+    r.Kind = ot_Tableau;
+    r.Level = TokenLevel(source, first);
+    r.Text = JoinedTokenText(source, first, last);
+    r.Flag = true;
+    r.Result = or_Tab;
+    return r;
+}
+
+// The table of the literal at i (its `table` token; its "[" closes at close) of `f`, whose
+// elements are single tokens (numbers and tables). False when the table size limit refused it:
+// it has warned, and its message is in the error texts.
+bool buildLiteralTable(EntryAnalysis &a, CFcomposite &f, int i, int close, TDynVarArray &built)
+{
+    const int open = i + 1;
+    // Dimension d is the d-th distinct level of the group's "[" tokens.
+    std::vector<int> dimLevels;
+    for (int k = open; k < close; ++k)
+        if (IsOpenBracketToken(f, k))
+            dimLevels.push_back(TokenLevel(f, k));
+    dimLevels.resize(std::size_t(SortDistinctIntegers(dimLevels, 0)));
+    const auto dimensionOf = [&](int level) {
+        return int(std::lower_bound(dimLevels.begin(), dimLevels.end(), level) - dimLevels.begin()) + 1;
+    };
+    a.BuiltTable = std::make_unique<TDynVarArray>();
+    a.IndexPath.clear();
+    a.DimSizes.clear();
+    for (int k = open; k < close; ++k) {
+        if (IsOpenBracketToken(f, k)) {
+            const std::size_t d = std::size_t(dimensionOf(TokenLevel(f, k)));
+            if (a.IndexPath.size() < d) {
+                a.IndexPath.resize(d, 0);
+                a.DimSizes.resize(d, 1);
+            }
+        } else if (IsCloseBracketToken(f, k)) {
+            const int d = dimensionOf(TokenLevel(f, k) + 12);
+            a.IndexPath.resize(std::size_t(std::max(d - 1, 0)));
+            a.DimSizes.resize(a.IndexPath.size());
+        } else if (IsSemicolonToken(f, k)) {
+            if (!a.IndexPath.empty()) {
+                a.DimSizes.back() = ++a.IndexPath.back() + 1;
+            }
+        } else if ((kindOf(f, k) == ot_Constante || kindOf(f, k) == ot_ConstanteComposite
+                    || kindOf(f, k) == ot_Tableau)
+                   && (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1))) {
+            if (!EnsureTableLastDims(a.BuiltTable, a.DimSizes))
+                return false;
+            if (kindOf(f, k) != ot_Tableau) {
+                StoreConstantTokenInTable(*a.BuiltTable, a.IndexPath, k, f);
+            } else if (const TDynVarArray *element = f.TokenPointers[std::size_t(k)].AsTable()) {
+                // A table written as an element becomes that element's subtree.
+                TDynVarArray *node = a.BuiltTable.get();
+                for (int index : a.IndexPath)
+                    node = node ? node->GetChild(index) : nullptr;
+                if (node)
+                    *node = *element;
+            }
+        }
+    }
+    built = std::move(*a.BuiltTable);
+    a.BuiltTable.reset();
+    return true;
+}
+
+// The literals written in tokens first..last of `f`, but not inside one another: the first
+// and last tokens of each.
+std::vector<std::pair<int, int>> literalsWithin(const CFcomposite &f, TMatchingCloses &closes,
+                                                int first, int last)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int k = first; k <= last; ++k) {
+        if (!IsTableLiteral(f, k))
+            continue;
+        const int close = closes[std::size_t(k + 1)];
+        if (close > k + 1 && close <= last) {
+            found.emplace_back(k, close);
+            k = close;
+        }
+    }
+    return found;
+}
+
+bool nestedLiteralTable(EntryAnalysis &a, TMatchingCloses &closes, int i, int close,
+                        TDynVarArray &built);
+
+// The value of the element first..last of a literal of the line. A literal written in the
+// element has no value as it stands: each is built into its table first (the innermost
+// first), and the element is evaluated with the tables in their places. An element that fails
+// is 0, and its error does not stop the analysis. False when the table size limit refused a
+// literal in it (it has warned).
+bool elementValue(EntryAnalysis &a, TMatchingCloses &closes, int first, int last,
+                  TElementValue &out)
+{
+    const CFcomposite &f = *a.Compiled;
+    const std::vector<std::pair<int, int>> inner = literalsWithin(f, closes, first, last);
+    try {
+        if (inner.empty()) {
+            out.Value = EvaluateTokenRange(f, first, last, false, out.Table);
+        } else {
+            std::vector<TDynVarArray> tables(inner.size());
+            for (std::size_t j = 0; j < inner.size(); ++j)
+                if (!nestedLiteralTable(a, closes, inner[j].first, inner[j].second, tables[j]))
+                    return false;
+            if (inner.size() == 1 && inner.front() == std::pair(first, last)) {
+                out.Table = std::make_unique<TDynVarArray>(std::move(tables.front()));
+            } else {
+                // The element's own tokens, each literal in it replaced by a token of its
+                // table. On the heap: the frames of nested literals pile up.
+                std::vector<std::pair<int, int>> pieces;
+                std::vector<int> positions; // of the tables in the copy
+                int from = first, copied = 0;
+                for (const auto &[start, end] : inner) {
+                    if (start > from) {
+                        pieces.emplace_back(from, start - 1);
+                        copied += start - from;
+                    }
+                    positions.push_back(copied);
+                    from = end + 1;
+                }
+                if (from <= last)
+                    pieces.emplace_back(from, last);
+                auto temp = std::make_unique<CFcomposite>();
+                temp->CopyTokenRanges(&f, pieces);
+                std::vector<TTokenInsertion> insertions;
+                for (std::size_t j = 0; j < inner.size(); ++j)
+                    insertions.push_back({positions[j],
+                                          literalTableToken(*temp, std::move(tables[j]), f,
+                                                            inner[j].first, inner[j].second)});
+                temp->SpliceTokens(insertions);
+                out.Value = evaluateCopiedTokens(*temp, false, out.Table);
+            }
+        }
+    } catch (const std::exception &) {
+        out.Value = ComplexZero;
+        out.Table.reset();
+    }
+    evalState().clearErrors();
+    return true;
+}
+
+// The table of a literal written inside an element of another (its `table` token at i, its
+// "[" closing at close), its own elements computed as elementValue gives them.
+bool nestedLiteralTable(EntryAnalysis &a, TMatchingCloses &closes, int i, int close,
+                        TDynVarArray &built)
+{
+    const CFcomposite &f = *a.Compiled;
+    // The literal's own tokens, each element that needs computing replaced by its value.
+    std::vector<std::pair<int, int>> pieces;
+    std::vector<std::pair<int, TElementValue>> values; // position in the copy, value
+    std::vector<std::pair<int, int>> replaced;
+    int from = i, copied = 0;
+    for (const auto &[first, last] : literalElements(f, closes, i + 1, close)) {
+        if (!elementNeedsValue(f, first, last))
+            continue;
+        TElementValue v;
+        if (!elementValue(a, closes, first, last, v))
+            return false;
+        pieces.emplace_back(from, first - 1); // an element follows its "[" or ";"
+        copied += first - from;
+        values.emplace_back(copied, std::move(v));
+        replaced.emplace_back(first, last);
+        from = last + 1;
+    }
+    pieces.emplace_back(from, close);
+    auto temp = std::make_unique<CFcomposite>();
+    temp->CopyTokenRanges(&f, pieces);
+    std::vector<TTokenInsertion> insertions;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        const auto &[first, last] = replaced[j];
+        insertions.push_back({values[j].first,
+                              elementValueToken(*temp, std::move(values[j].second),
+                                                elementLevel(f, first - 1),
+                                                JoinedTokenText(f, first, last))});
+    }
+    temp->SpliceTokens(insertions);
+    return buildLiteralTable(a, *temp, 0, temp->TokenCount - 1, built);
 }
 
 // The sequence of the passes once; Restart when a pass completed the entry.
@@ -256,8 +485,10 @@ std::vector<int> MatchingCloses(const CFcomposite &f)
 
 bool IsTableLiteral(const CFcomposite &f, int i)
 {
-    return IsTableOperatorToken(f, i) && IsOpenBracketToken(f, i + 1)
-           && !(i + 2 < f.TokenCount && kindOf(f, i + 2) == ot_Tableau);
+    // A table as the first element is built like any other (the evaluator's `table` makes no
+    // table: table[w;3] with a stored table w, or a literal computed in the first element,
+    // would come out as 0).
+    return IsTableOperatorToken(f, i) && IsOpenBracketToken(f, i + 1);
 }
 
 QString JoinedTokenText(const CFcomposite &f, int first, int last)
@@ -312,14 +543,7 @@ TComplexData EvaluateTokenRange(const CFcomposite &f, int first, int last, bool 
         return value;
     CFcomposite temp;
     temp.CopyTokenRange(&f, first, last);
-    if (removeAllBrackets)
-        RemoveBrackets(temp);
-    else
-        RemoveParentheses(temp);
-    if (!ExtractExpressionArguments(temp))
-        return value;
-    Evaluate(temp, ComplexZero, ComplexZero, ComplexZero, table, value);
-    return value;
+    return evaluateCopiedTokens(temp, removeAllBrackets, table);
 }
 
 // ---- Table literals -----------------------------------------------------------------------
@@ -429,11 +653,15 @@ TPassOutcome LiteralNoFormalVariables(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     ResetTokenMarks(a);
-    for (int i : literalPositions(f)) {
-        const int close = MatchingClose(f, i + 1);
-        for (int k = i + 2; k < close; ++k)
+    TMatchingCloses closes(f);
+    // The literals written inside one another are looked at once, with the outermost.
+    int from = 0;
+    for (int i : literalPositions(f, closes)) {
+        const int close = closes[std::size_t(i + 1)];
+        for (int k = std::max(i + 2, from); k < close; ++k)
             if (isFormalVariableToken(f, k))
                 a.TokenMarks[std::size_t(k)] = false;
+        from = std::max(from, close);
     }
     return refuseWhenMarked(a, QStringLiteral("argument(s) formel(s) non autorisé(s) dans la "
                                               "définition d'un tableau"));
@@ -453,29 +681,21 @@ TPassOutcome LiteralElementValues(EntryAnalysis &a)
     for (int i = 0; i < n; ++i) {
         if (!IsTableLiteral(f, i) || closes[std::size_t(i + 1)] <= i + 1 || removed[std::size_t(i)])
             continue;
-        for (const auto &[first, last] : literalElements(f, i + 1, closes[std::size_t(i + 1)])) {
+        const int close = closes[std::size_t(i + 1)];
+        for (const auto &[first, last] : literalElements(f, closes, i + 1, close)) {
             if (!elementNeedsValue(f, first, last))
                 continue;
-            const QString text = JoinedTokenText(f, first, last);
-            const int level = elementLevel(f, first - 1);
-            TComplexData value = ComplexZero;
-            TTableResult table;
-            try {
-                value = EvaluateTokenRange(f, first, last, false, table);
-            } catch (const std::exception &) {
-                value = ComplexZero;
-                table.reset();
+            TElementValue value;
+            if (!elementValue(a, closes, first, last, value)) {
+                // A literal in the element is larger than the table size limit allows.
+                a.AnalysisError = evalState().ErrorText;
+                evalState().clearErrors();
+                ResetTokenMarks(a);
+                std::fill(a.TokenMarks.begin() + i, a.TokenMarks.begin() + close + 1, false);
+                return literalReport(a);
             }
-            // An element that fails is 0; its error does not stop the analysis.
-            evalState().clearErrors();
-            TTokenRecord r;
-            // An element whose value is a table is kept whole, as a sub-table.
-            r.Pointer = table ? TakeTable(f, std::move(*table)) : f.AddConstant(value);
-            r.Kind = table ? ot_Tableau : ot_Constante;
-            r.Level = level;
-            r.Text = text;
-            r.Result = table ? or_Tab : or_Cons;
-            values.push_back({first, r});
+            values.push_back({first, elementValueToken(f, std::move(value), elementLevel(f, first - 1),
+                                                       JoinedTokenText(f, first, last))});
             std::fill(removed.begin() + first, removed.begin() + last + 1, true);
         }
     }
@@ -564,74 +784,24 @@ TPassOutcome BuildLiterals(EntryAnalysis &a)
     for (int i = 0; i < n; ++i) {
         if (!IsTableLiteral(f, i))
             continue;
-        const int open = i + 1;
-        const int close = closes[std::size_t(open)];
+        const int close = closes[std::size_t(i + 1)];
         if (close < 0)
             continue;
-        // Dimension d is the d-th distinct level of the group's "[" tokens.
-        std::vector<int> dimLevels;
-        for (int k = open; k < close; ++k)
-            if (IsOpenBracketToken(f, k))
-                dimLevels.push_back(TokenLevel(f, k));
-        dimLevels.resize(std::size_t(SortDistinctIntegers(dimLevels, 0)));
-        const auto dimensionOf = [&](int level) {
-            return int(std::lower_bound(dimLevels.begin(), dimLevels.end(), level) - dimLevels.begin()) + 1;
-        };
-        a.BuiltTable = std::make_unique<TDynVarArray>();
-        a.IndexPath.clear();
-        a.DimSizes.clear();
-        for (int k = open; k < close; ++k) {
-            if (IsOpenBracketToken(f, k)) {
-                const std::size_t d = std::size_t(dimensionOf(TokenLevel(f, k)));
-                if (a.IndexPath.size() < d) {
-                    a.IndexPath.resize(d, 0);
-                    a.DimSizes.resize(d, 1);
-                }
-            } else if (IsCloseBracketToken(f, k)) {
-                const int d = dimensionOf(TokenLevel(f, k) + 12);
-                a.IndexPath.resize(std::size_t(std::max(d - 1, 0)));
-                a.DimSizes.resize(a.IndexPath.size());
-            } else if (IsSemicolonToken(f, k)) {
-                if (!a.IndexPath.empty()) {
-                    a.DimSizes.back() = ++a.IndexPath.back() + 1;
-                }
-            } else if ((kindOf(f, k) == ot_Constante || kindOf(f, k) == ot_ConstanteComposite
-                        || kindOf(f, k) == ot_Tableau)
-                       && (IsOpenBracketToken(f, k - 1) || IsSemicolonToken(f, k - 1))) {
-                if (!EnsureTableLastDims(a.BuiltTable, a.DimSizes)) {
-                    // Refused by the table size limit, which has warned.
-                    a.AnalysisError = evalState().ErrorText;
-                    evalState().clearErrors();
-                    if (!tables.empty())
-                        f.SpliceTokens(tables, removed);
-                    ResetTokenMarks(a);
-                    for (int m = i; m <= close; ++m)
-                        a.TokenMarks[std::size_t(m - shift)] = false;
-                    return literalReport(a);
-                }
-                if (kindOf(f, k) != ot_Tableau) {
-                    StoreConstantTokenInTable(*a.BuiltTable, a.IndexPath, k, f);
-                } else if (const TDynVarArray *element = f.TokenPointers[std::size_t(k)].AsTable()) {
-                    // A table written as an element becomes that element's subtree.
-                    TDynVarArray *node = a.BuiltTable.get();
-                    for (int index : a.IndexPath)
-                        node = node ? node->GetChild(index) : nullptr;
-                    if (node)
-                        *node = *element;
-                }
-            }
+        TDynVarArray built;
+        if (!buildLiteralTable(a, f, i, close, built)) {
+            // Refused by the table size limit, which has warned.
+            a.AnalysisError = evalState().ErrorText;
+            evalState().clearErrors();
+            if (!tables.empty())
+                f.SpliceTokens(tables, removed);
+            ResetTokenMarks(a);
+            for (int m = i; m <= close; ++m)
+                a.TokenMarks[std::size_t(m - shift)] = false;
+            return literalReport(a);
         }
-        TTokenRecord r;
-        r.Pointer = TakeTable(f, std::move(*a.BuiltTable));
-        r.Kind = ot_Tableau;
-        r.Level = TokenLevel(f, i);
-        r.Text = JoinedTokenText(f, i, close);
-        r.Flag = true;
-        r.Result = or_Tab;
-        tables.push_back({i, r});
+        tables.push_back({i, literalTableToken(f, std::move(built), f, i, close)});
         std::fill(removed.begin() + i, removed.begin() + close + 1, true);
         shift += close - i;
-        a.BuiltTable.reset();
         i = close; // the literals inside went with it
     }
     if (!tables.empty())

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "graph2d/panels/textpanel2d.h"
+#include "graphwidgets/panels/textpanel.h"
 #include "controls/recentfilelist.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "graph2d/plot/redraw2d.h"
-#include "graph2d/plot/highlights2d.h"
+#include "graphwidgets/panels/shapepanelkinds.h"
 #include "graph2d/plot/plotsampling.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

@@ -10,7 +10,7 @@
 #include "drawing/objecttables.h"
 #include "graph2d/tools/colorsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
-#include "graph2d/fills/texturedialog2d.h"
+#include "graphwidgets/fills/texturedialog.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcompositehost.h"
 

@@ -191,6 +191,46 @@ TEST_F(EntryTablesTest, LiteralsBecomeOneTableToken)
     }
 }
 
+// A literal written in an element, alone or in a computation, and a stored table as the first
+// element, are sub-tables as a row written in brackets is: table[table[1+1;2];3] once gave
+// [0]=0 [1]=3, and table[v;3] gave 0.
+TEST_F(EntryTablesTest, TablesWrittenInsideLiteralsAreSubTables)
+{
+    const auto leaf = [](double v) { return TDynVarArray(TComplexData{v, 0.0}); };
+    const auto node = [](std::initializer_list<TDynVarArray> children) {
+        TDynVarArray t;
+        for (const TDynVarArray &c : children)
+            t.AppendChild(c);
+        return t;
+    };
+    storeTable("v", realVector({7, 8}), 1);
+    struct Case {
+        const char *entry;
+        TDynVarArray expected;
+    };
+    const Case cases[] = {
+        {"table[[2;2];3]", node({realVector({2, 2}), leaf(3)})},
+        {"table[table[1+1;2];3]", node({realVector({2, 2}), leaf(3)})},
+        {"table[table[2;2];3]", node({realVector({2, 2}), leaf(3)})},
+        {"table[2*table[1;2];3]", node({realVector({2, 4}), leaf(3)})},
+        {"table[v;3]", node({realVector({7, 8}), leaf(3)})},
+        {"table[v]", node({realVector({7, 8})})},
+        {"table[table[table[1;2];table[3]];table[1]+1]",
+         node({node({realVector({1, 2}), realVector({3})}), realVector({2})})},
+        {"table[[table[1;2]];sin(table[0;0])]", node({node({realVector({1, 2})}), realVector({0, 0})})},
+        // An element that fails is still 0, at any depth.
+        {"table[table[ln(0);1];2]", node({realVector({0, 1}), leaf(2)})},
+    };
+    for (const Case &c : cases) {
+        auto a = analyse(c.entry);
+        ASSERT_TRUE(passed) << c.entry;
+        const TDynVarArray *t = onlyTable(*a);
+        ASSERT_NE(t, nullptr) << c.entry << " -> " << joined(*a).toStdString();
+        EXPECT_TRUE(t->Equals(&c.expected)) << c.entry;
+        EXPECT_EQ(a->Compiled->TokenTexts[0], QString::fromUtf8(c.entry));
+    }
+}
+
 TEST_F(EntryTablesTest, CompletedLiteralsAreShownNotBuilt)
 {
     struct Case {

@@ -44,6 +44,35 @@ TEST_F(CalculatorLineTest, VeryLongLinesAreAnalysedWhole)
     EXPECT_EQ(enter(name + QStringLiteral("+1")), QStringLiteral("6"));
 }
 
+// Square brackets nest as deep as a table file may (999 levels) and no deeper: a deeper line
+// is refused at once, where a literal 100,000 brackets deep once took 13 s.
+TEST_F(CalculatorLineTest, BracketsNestedDeeperThanATableFileAreRefused)
+{
+    const QString refused = QStringLiteral("trop de crochets imbriqués (au plus 999 niveaux)");
+    const auto brackets = [](int depth, const QString &inside) {
+        return QStringLiteral("table") + QString(depth, QLatin1Char('[')) + inside
+               + QString(depth, QLatin1Char(']'));
+    };
+    const auto literals = [](int depth, const QString &inside) {
+        return QString(QStringLiteral("table[")).repeated(depth) + inside
+               + QString(depth, QLatin1Char(']'));
+    };
+    // The one element of a table 999 deep, shown with its 999 indices.
+    const auto deepest = [](const QString &value) {
+        return QStringLiteral("[") + QString(QStringLiteral("0; ")).repeated(998)
+               + QStringLiteral("0]=") + value;
+    };
+    EXPECT_TRUE(enter(brackets(999, QStringLiteral("1"))).startsWith(deepest(QStringLiteral("1"))));
+    EXPECT_TRUE(enter(literals(999, QStringLiteral("1+1"))).startsWith(deepest(QStringLiteral("2"))));
+    for (const QString &line : {brackets(1000, QStringLiteral("1")), literals(1000, QStringLiteral("1")),
+                                brackets(100000, QStringLiteral("1")),
+                                literals(100000, QStringLiteral("1")),
+                                QStringLiteral("table[1;2]") + brackets(1000, QStringLiteral("0")).mid(5)}) {
+        SCOPED_TRACE(line.left(40).toStdString());
+        EXPECT_EQ(enter(line), refused);
+    }
+}
+
 // Numbers typed again are read once per line: every form keeps its own value and its shown
 // text, also past the numbers remembered; a long line memorised keeps every constant.
 TEST_F(CalculatorLineTest, RepeatedNumbersAndLongDefinitionsKeepTheirValues)
