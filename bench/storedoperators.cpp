@@ -2,9 +2,11 @@
 // What stored operators cost the lines that do not use them: a plain line and an unmemorised
 // definition analysed with no stored definition and with 1,000; and memorising definitions
 // 1-100 against 901-1,000. Each pair should cost about the same. Then loading an operator file
-// of 1,800 definitions (900 functions and 900 constants: their codes allow hardly more) into an
-// empty store, and into a store that holds half of them already (900 clash): the clashes should
-// cost little more. The files are made once by memorising the definitions.
+// of 3,000 definitions, or as many as the store takes when it takes fewer (functions and
+// constants, half each, within the codes left to them and the store's 2,000 definitions), into
+// an empty store, into a store that holds half of them already, and into one that holds 1,500
+// of them: the clashes should cost little more. The files are made once by memorising the
+// definitions.
 #include "common/dialogs.h"
 #include "documents/operatorfile.h"
 #include "common/options.h"
@@ -19,6 +21,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -127,13 +131,24 @@ bool load(const QByteArray &bytes)
     return LoadOperatorsFile(buffer, QStringLiteral("o.jop"), false);
 }
 
-constexpr int Definitions = 1800;
+// 3,000, or the most the store takes: as many functions as constants, each within its codes.
+int fileDefinitions()
+{
+    static const int count = [] {
+        freshLanguage();
+        const int functions = MaxStoredFunctionCode - (NextUserCode(0) - 1);
+        const int constants = operatorTable().OpCodeRanges[5].second - (NextUserCode(5) - 1);
+        return std::min({3000, FCompositeTableSize, 2 * std::min(functions, constants)});
+    }();
+    return count;
+}
 
-// Argument: the definitions of the file already stored (they clash).
+// Argument: the definitions of the file already stored (they clash); -1 for half of them.
 void BM_LoadOperatorFile(benchmark::State &state)
 {
     setDialogs(&quiet);
-    const int clashing = int(state.range(0));
+    const int Definitions = fileDefinitions();
+    const int clashing = state.range(0) < 0 ? Definitions / 2 : int(state.range(0));
     static const QByteArray whole = operatorFile(Definitions);
     const QByteArray half = clashing > 0 ? operatorFile(clashing) : QByteArray();
     state.SetLabel(QStringLiteral("%1 definitions, %2 clash").arg(Definitions).arg(clashing).toStdString());
@@ -155,7 +170,7 @@ void BM_LoadOperatorFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoadOperatorFile)->Arg(0)->Arg(Definitions / 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOperatorFile)->Arg(0)->Arg(-1)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineWithStoredDefinitions)
     ->ArgsProduct({{0, 1000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
