@@ -8,6 +8,8 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //
+// After each line the events posted meanwhile are delivered and the deferred deletions done,
+// as the program's event loop does between two lines typed.
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
 // the two ways).
 // --window graph2d: each line is typed into the function entry of the main 2D graph window
@@ -55,6 +57,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,6 +109,17 @@ int documentFailed(const SilentDialogs &dialogs)
     const QByteArray text = message.replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8();
     std::fprintf(stderr, "%s\n", text.constData());
     return 1;
+}
+
+// What the program's event loop does between two lines typed: the events posted meanwhile are
+// delivered and the objects whose deletion was deferred are deleted. Without it a long script
+// piles them up, and each new one costs more.
+void processPendingEvents()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void printJson(const QJsonObject &out)
@@ -322,6 +336,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         addGraphState(out, *window);
         out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
         printJson(out);
+        processPendingEvents();
     }
     int rc = 0;
     if (!mouse.isEmpty()) {
@@ -347,6 +362,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
             out[QStringLiteral("i")] = window->Editi->text();
             out[QStringLiteral("j")] = window->editj->text();
             printJson(out);
+            processPendingEvents();
         }
     }
     if (objects) {
@@ -476,6 +492,7 @@ int main(int argc, char **argv)
         out[QStringLiteral("history")] =
             calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
         printJson(out);
+        processPendingEvents();
     }
     qint64 size = 0;
     if (!save.isEmpty() && !SaveDocument(save, size, false, false))

@@ -249,8 +249,8 @@ public:
     void UpdateRegions();
     // Pixel of the graph image to world point.
     QPointF PixelToWorld(int X, int Y) const;
-    // The graph redrawn from the cached samples (fill zones filled again when refill), then
-    // the image repainted when repaint.
+    // The graph redrawn from the cached samples (fill zones filled again when refill). The
+    // redraw shows the picture once, whether the caller asks for it (repaint) or not.
     void RedrawObjects(bool refill = false, bool repaint = true);
 
     // ---- Mouse on the graph image (mouse2d.cpp, objectmouse2d.cpp)
