@@ -1,4 +1,7 @@
 #include "calculator/startingform.h"
+
+#include "graph3d/window/graph3dlink.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "documents/documentcommands.h"
 #include "graph2d/tools/multiconstant2d.h"
 #include "graph2d/tools/optiontools2d.h"
@@ -311,6 +314,8 @@ void TFStartingForm::CreateOtherForms()
     BuildOperatorTablesAtStart();
     // The graph records have their defaults before the calculator reads the kept graph settings.
     graphParams().Initialize(GraphFontDefault(false));
+    // The 2D windows and the calculator open the 3D window through its link.
+    SetGraph3DLink(&Graph3DWindowLink());
     Calculator = new TForm1(FormData);
     Calculator->InitTextures();
     Calculator->ProcessorClock = double(ProcessorClockMHz);
@@ -347,6 +352,7 @@ void TFStartingForm::CreateOtherForms()
     step(QString(), false);
     if (o.BCREATE3DGRAPHATSTART) {
         LabelInfo->setText(StartingCaptions().at(6));
+        CreateFGraphiques3D();
         step(QString());
     }
     if (firstOrAnimated) {

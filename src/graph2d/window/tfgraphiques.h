@@ -1406,6 +1406,10 @@ IOperatorPads &operatorPads();
 void SetCalculatorLink2D(ICalculatorLink2D *link);
 ICalculatorLink2D *calculatorLink2D();
 void SetGraph3DLink(IGraph3DLink *link);
+IGraph3DLink *graph3DLink();
+// The 3D window's command of the 2D and calculator windows: made when missing, then shown at
+// the top right, closed when shown, or restored when minimised. Whether it is shown after.
+bool ToggleGraph3DWindow();
 // The screen the pads are kept on (tests set it; the primary screen otherwise).
 void SetPadScreenSize(QSize size);
 

@@ -520,6 +520,8 @@ public:
     void SurfaceStartCached();
     void SurfaceEnd();
     void SurfaceEndCached();
+    // The wait window a pass opened, closed (a pass an exception cut short leaves it open).
+    void SurfaceCloseWaitWindows();
     // z = f(x, y) at scene coordinates (X, Y): Z in scene units.
     void ComputeSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
                               TTexPoint &TexPoint);
@@ -553,7 +555,6 @@ private:
     bool SurfaceEvaluate(const TComplexData &x, const TComplexData &y,
                          std::unique_ptr<TDynVarArray> &table, TComplexData &result);
     void SurfaceNodeStarts();
-    void SurfaceCloseWaitWindows();
     void SurfaceOwnerFlags(bool starting, bool sampling) const;
     void PaintNode(float x, float y, float z, TVector4f &Colour, TTexPoint &TexPoint) const;
     void TakeWindowDefaults();
