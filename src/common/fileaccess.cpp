@@ -34,28 +34,85 @@ QString CannotWriteFileText(const QString &fileName)
 
 bool SaveBytesToFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (path.isEmpty())
+    TLongSave file(path);
+    if (!file.Open() || !file.Append(bytes))
         return failed(error, path);
-    QSaveFile file(path);
+    return file.Commit(error);
+}
+
+TLongSave::TLongSave(const QString &path) : path_(path) {}
+
+TLongSave::~TLongSave()
+{
+    Cancel();
+}
+
+bool TLongSave::Open()
+{
+    Cancel();
+    if (path_.isEmpty())
+        return false;
+    auto file = std::make_unique<QSaveFile>(path_);
     // Unbuffered: a buffered last block would only reach the disk inside commit(), which
     // does not report its failure and would put a cut file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(error, path);
-    bool ok = true;
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const qint64 part = qMin(WriteChunk, bytes.size() - done);
-        ok = file.write(bytes.constData() + done, part) == part;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    file_ = std::move(file);
+    size_ = 0;
+    return true;
+}
+
+bool TLongSave::Append(const char *data, qint64 count)
+{
+    if (!file_ || count < 0 || !file_->seek(size_))
+        return false;
+    for (qint64 done = 0; done < count;) {
+        const qint64 part = qMin(WriteChunk, count - done);
+        const qint64 written = file_->write(data + done, part);
+        if (written > 0)
+            size_ += written;
+        if (written != part)
+            return false;
         done += part;
     }
-    // The temporary file must hold every byte before it may replace the target.
-    ok = ok && file.flush() && file.error() == QFileDevice::NoError && file.size() == bytes.size();
-    if (!ok) {
-        file.cancelWriting();
-        return failed(error, path);
-    }
-    if (!file.commit())
-        return failed(error, path);
     return true;
+}
+
+bool TLongSave::WriteAt(qint64 position, const QByteArray &bytes)
+{
+    if (!file_ || position < 0 || position + bytes.size() > size_ || !file_->seek(position))
+        return false;
+    return file_->write(bytes) == bytes.size();
+}
+
+bool TLongSave::Truncate(qint64 size)
+{
+    if (!file_ || size < 0 || size > size_ || !file_->resize(size))
+        return false;
+    size_ = size;
+    return true;
+}
+
+bool TLongSave::Commit(QString *error)
+{
+    if (!file_)
+        return failed(error, path_);
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+    // The temporary file must hold every byte before it may replace the target.
+    if (!file->flush() || file->error() != QFileDevice::NoError || file->size() != size_) {
+        file->cancelWriting();
+        return failed(error, path_);
+    }
+    if (!file->commit())
+        return failed(error, path_);
+    return true;
+}
+
+void TLongSave::Cancel()
+{
+    if (file_)
+        file_->cancelWriting(); // the temporary file is removed when it is closed
+    file_.reset();
 }
 
 bool SaveFile(const QString &path, const FileProducer &produce, QString *error)
