@@ -403,6 +403,7 @@ TEST_F(RecorderTest, NamesQuestionsAndFoldersThatRefuse)
                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther);
         const QString target = QDir(folder).filePath(QStringLiteral("film.avi"));
         const auto attempt = [&] {
+            const int messages = silent.MessageCount;
             TAVIRecorder t;
             t.OverWritePrompt = false;
             t.Filename = target;
@@ -411,7 +412,7 @@ TEST_F(RecorderTest, NamesQuestionsAndFoldersThatRefuse)
             } catch (const TAviError &e) {
                 return QString::fromStdString(e.what())
                            == QStringLiteral("Cannot create AVI file. Disk full or file in use?")
-                       && !t.Recording();
+                       && !t.Recording() && silent.MessageCount == messages; // the caller says nothing
             }
             return false;
         };

@@ -14,11 +14,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -282,33 +280,34 @@ TFVideoPreviewBox::TFVideoPreviewBox(QWidget *owner) : TModalForm(owner)
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *bottom = new QVBoxLayout(Panel2);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->setSpacing(0);
+    // Placed by layOut: a window narrower than the tools cuts them at its edge.
     JvxSlider = new QSlider(Qt::Horizontal, Panel2);
     JvxSlider->setObjectName(QStringLiteral("JvxSlider"));
     JvxSlider->setRange(0, 1000);
     JvxSlider->setSingleStep(20);
     JvxSlider->setPageStep(20);
-    bottom->addWidget(JvxSlider);
     TBToolbarPlaying = new QToolBar(Panel2);
     TBToolbarPlaying->setObjectName(QStringLiteral("TBToolbarPlaying"));
     TBToolbarPlaying->setIconSize(QSize(16, 16));
     for (QAction *a : {TBItemPlayNow, TBItemPause, TBItemStepForward, TBItemStepRewind, TBItemFastForward,
                        TBItemFastRewind, TBItemGotoEnd, TBItemGotoStart})
         TBToolbarPlaying->addAction(a);
-    bottom->addWidget(TBToolbarPlaying);
-    StatusBar1 = new QStatusBar(Panel2);
+    StatusBar1 = new QFrame(Panel2);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const int widths[3] = {130, 120, 100};
+    // Each panel as wide as the widest text it shows, and at least its width of design.
+    const QFontMetrics metrics = fontMetrics();
+    const QString widest[3] = {QStringLiteral("00 images par seconde"), QStringLiteral("0000 x 0000 pixels²"),
+                               QStringLiteral("Image 00000 / 00000")};
+    const int designWidths[3] = {130, 120, 100};
+    int left = 0;
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(StatusBar1);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(StatusPanels[i]);
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        const int w = std::max(designWidths[i], metrics.horizontalAdvance(widest[i]) + 10);
+        StatusPanels[i]->setGeometry(left, 1, w, metrics.height() + 6);
+        left += w + 2;
     }
-    bottom->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -393,9 +392,14 @@ void TFVideoPreviewBox::setAnimationPictures()
 void TFVideoPreviewBox::layOut()
 {
     const int dock = TBToolbarMenu->sizeHint().height();
-    const int bottom = Panel2->sizeHint().height();
+    const int bottom = Panel2Height();
     TBToolbarMenu->setGeometry(0, 0, width(), dock);
     Panel2->setGeometry(0, height() - bottom, width(), bottom);
+    const int slider = JvxSlider->sizeHint().height(), tools = TBToolbarPlaying->sizeHint().height();
+    JvxSlider->setGeometry(0, 0, width(), slider);
+    TBToolbarPlaying->setGeometry(0, slider, TBToolbarPlaying->sizeHint().width(), tools);
+    StatusBar1->setGeometry(0, slider + tools, std::max(width(), StatusPanels[2]->geometry().right() + 1),
+                            bottom - slider - tools);
     PanelBorder->setGeometry(0, dock, width(), std::max(0, height() - dock - bottom));
     if (VideoPanel)
         VideoPanel->setGeometry(PanelBorder->contentsRect());
@@ -436,6 +440,11 @@ void TFVideoPreviewBox::createPlayer()
     VideoPanel->show();
     MediaPlayer = new TAviMediaPlayer;
     MediaPlayer->FileName = FileName;
+}
+
+int TFVideoPreviewBox::Panel2Height() const
+{
+    return JvxSlider->sizeHint().height() + TBToolbarPlaying->sizeHint().height() + StatusPanels[0]->height() + 2;
 }
 
 int TFVideoPreviewBox::TimerInterval(int framesPerSecond)
@@ -602,7 +611,7 @@ void TFVideoPreviewBox::ScaleWindow(double factor)
     const int w = int(std::lround(VideoInfo.Width * factor));
     const int h = int(std::lround(VideoInfo.Height * factor));
     resize(w + 4 * BevelWidth,
-           h + TBToolbarMenu->sizeHint().height() + Panel2->sizeHint().height() + 4 * BevelWidth);
+           h + TBToolbarMenu->sizeHint().height() + Panel2Height() + 4 * BevelWidth);
     layOut();
 }
 
@@ -615,7 +624,7 @@ void TFVideoPreviewBox::TBSubmenuItemAffichagePopup()
     const QSize desk = screen ? screen->geometry().size() : QSize(1024, 768);
     const int extraW = frameGeometry().width() - width() + 4 * BevelWidth;
     const int extraH = frameGeometry().height() - height() + 4 * BevelWidth + TBToolbarMenu->sizeHint().height()
-                       + Panel2->sizeHint().height();
+                       + Panel2Height();
     for (QAction *a : {TBItemOriginalSize, TBItem1s4x1s4, TBItem1s2x1s2, TBItem2x2, TBItem4x4}) {
         const double factor = a->data().toDouble();
         const QSize at(int(std::lround(VideoInfo.Width * factor)), int(std::lround(VideoInfo.Height * factor)));

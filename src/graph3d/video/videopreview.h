@@ -23,7 +23,6 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QSlider;
-class QStatusBar;
 class QToolBar;
 
 namespace jorvane {
@@ -114,7 +113,7 @@ public:
     QWidget *Panel2 = nullptr;
     QSlider *JvxSlider = nullptr;
     QToolBar *TBToolbarPlaying = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    QFrame *StatusBar1 = nullptr;
     QLabel *StatusPanels[3] = {};
     QTimer *Timer1 = nullptr;
 
@@ -148,6 +147,8 @@ public:
     void Timer1Timer();
     // The interval of the refresh timer for the video's frame rate.
     static int TimerInterval(int framesPerSecond);
+    // The height of the bottom panel: slider, play tool bar and status bar.
+    int Panel2Height() const;
     // The bevel width of PanelBorder: its frame is twice that on each side.
     static constexpr int BevelWidth = 1;
 

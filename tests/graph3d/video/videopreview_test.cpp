@@ -215,7 +215,7 @@ TEST_F(PreviewTest, SizesOfThePicture)
         const QSize screen = form.screen()->geometry().size();
         const int extraW = form.frameGeometry().width() - form.width() + 4;
         const int extraH = form.frameGeometry().height() - form.height() + 4
-                           + form.TBToolbarMenu->sizeHint().height() + form.Panel2->sizeHint().height();
+                           + form.TBToolbarMenu->sizeHint().height() + form.Panel2Height();
         const bool twoFits = 640 + extraW < screen.width() && 480 + extraH < screen.height();
         const bool fourFits = 1280 + extraW < screen.width() && 960 + extraH < screen.height();
         openSizes(form);
