@@ -492,8 +492,8 @@ bool TFConfiguration::ChooseStartDocument(QString &fileName)
         const bool noFileYet = std::all_of(d.LastUsedFile.begin(), d.LastUsedFile.end(),
                                            [](const QString &f) { return f.isEmpty(); });
         const QString documents = d.Folders[static_cast<int>(FileKind::Documents)];
-        if (noFileYet && !documents.isEmpty() && QFileInfo(documents).isDir())
-            dialog.setDirectory(documents);
+        if (noFileYet)
+            dialog.setDirectory(DialogStartFolder(documents));
     }
     if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

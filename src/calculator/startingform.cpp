@@ -239,7 +239,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
     }
-    SetFormBusyCursor(*this, crHourGlass, crDefault);
+    SetFormBusyCursor(*this, StartUpBusy_, true);
     InstallScreenCapture();
     Timer1->start();
 }
@@ -295,6 +295,8 @@ void TFStartingForm::step(const QString &caption, bool repaintNow)
 
 void TFStartingForm::CreateOtherForms()
 {
+    // The document-modified notifier first: every window made below reports to it.
+    InstallDocumentModifiedNotifier();
     ConfOptions &o = options();
     o.StartedWithDocument = !arguments_.isEmpty() && !arguments_.front().isEmpty();
     ReadConfOptions();
@@ -356,7 +358,7 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
-    SetFormBusyCursor(*this, crDefault, crHourGlass);
+    SetFormBusyCursor(*this, StartUpBusy_, false);
     // Once the program is no longer busy: a table named there is entered and analysed.
     ExecuteCommandLine();
     StartUpDone = true;
@@ -370,8 +372,9 @@ public:
     void SetGraph2DItemsChecked(bool checked) override
     {
         if (TForm1 *c = Form1())
-            if (QAction *a = c->findChild<QAction *>(QStringLiteral("cmdFGraphiques")))
-                a->setChecked(checked);
+            for (const QString &name : {QStringLiteral("cmdFGraphiques"), QStringLiteral("OcmdFGraphiques")})
+                if (QAction *a = c->findChild<QAction *>(name))
+                    a->setChecked(checked);
     }
     void UpdateCaption() override
     {

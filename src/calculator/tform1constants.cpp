@@ -66,6 +66,26 @@ void TForm1::MyActionDescriptionClick(QObject *sender)
     OpenDescriptionBrowser(category);
 }
 
+void TForm1::TBItemTabSaveClick()
+{
+    if (PopupTableName.isEmpty())
+        return;
+    if (TFGraphiques *w = FGraphiques()) {
+        QAction item(PopupTableName, nullptr);
+        w->EnregistrerTableau(&item);
+    }
+}
+
+void TForm1::TBItemVisuTableClick()
+{
+    if (PopupTableName.isEmpty())
+        return;
+    if (TFGraphiques *w = FGraphiques()) {
+        QAction item(PopupTableName, nullptr);
+        w->VisualiserTableau(&item);
+    }
+}
+
 void TForm1::TBItemModifyConsClick()
 {
     if (PopupConstantName.isEmpty())

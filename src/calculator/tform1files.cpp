@@ -173,9 +173,7 @@ void TForm1::TBItemOpenClick()
     for (const QString &last : directories().LastUsedFile)
         nothingOpenedYet = nothingOpenedYet && last.isEmpty();
     const QString documents = directories().folder(FileKind::Documents);
-    dialog.setDirectory(nothingOpenedYet && !documents.isEmpty() && QDir(documents).exists()
-                            ? documents
-                            : QDir::currentPath());
+    dialog.setDirectory(nothingOpenedYet ? DialogStartFolder(documents) : QDir::currentPath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().front();
@@ -405,7 +403,8 @@ void TForm1::ActionChargerDesFonctionsExecute()
     OpenAnimationTarget = this;
     const QString chosen = QFileDialog::getOpenFileName(
         this, QStringLiteral("Chargement de fonctions/constantes..."),
-        directories().folder(FileKind::Operators), QStringLiteral("Fichiers d'opérateurs (*.jop)"));
+        DialogStartFolder(directories().folder(FileKind::Operators)),
+        QStringLiteral("Fichiers d'opérateurs (*.jop)"));
     if (!chosen.isEmpty())
         OpenOperatorsFile(chosen);
 }

@@ -73,6 +73,14 @@ void installListHosts()
             g->SetModified();
     };
     h.SetListItemsChecked = &TForm1::SetListeOperateursChecked;
+    // A stored table of the list opens in the 2D window's viewer, its name as the caption.
+    h.ViewTable = [](const QString &text) {
+        if (TFGraphiques *g = FGraphiques()) {
+            // The entry shows the table as "name[]".
+            QAction item(text.section(QLatin1Char('['), 0, 0), nullptr);
+            g->VisualiserTableau(&item);
+        }
+    };
 }
 
 // The list window made on first use; nullptr (after the message) when it cannot be made.

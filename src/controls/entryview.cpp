@@ -21,6 +21,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <array>
 #include <new>
 
 #include "common/dialogs.h"
@@ -663,19 +664,26 @@ TFRichEditViewNew *&EntryViewRef(TEntryViewOwner list)
 }
 
 namespace {
-constexpr int kDesignedViewHeights[evOwnerCount] = {0, 70, 70, 70, 70};
-int rememberedViewHeights[evOwnerCount] = {0, 70, 70, 70, 70};
+
+// The designed heights: the calculator's view its own, the graph windows' 70.
+constexpr std::array<int, evOwnerCount> DesignedViewHeights = {0, 70, 70, 70, 70};
+
+std::array<int, evOwnerCount> &rememberedViewHeights()
+{
+    static std::array<int, evOwnerCount> heights = DesignedViewHeights;
+    return heights;
+}
+
 } // namespace
 
 int &EntryViewRememberedHeight(TEntryViewOwner list)
 {
-    return rememberedViewHeights[list < evOwnerCount ? list : evCalculator];
+    return rememberedViewHeights()[list < evOwnerCount ? list : evCalculator];
 }
 
 void ResetEntryViewHeights()
 {
-    std::copy(std::begin(kDesignedViewHeights), std::end(kDesignedViewHeights),
-              std::begin(rememberedViewHeights));
+    rememberedViewHeights() = DesignedViewHeights;
 }
 
 void UpdateRichEditView(TEntryViewOwner list, bool rebuild, bool recall)

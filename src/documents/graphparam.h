@@ -276,7 +276,7 @@ struct TGraph3DGradAxis {
     uint8_t GradType = 0;
     TColor Color = 0;
     float Min = 0, Max = 0, Step = 0;
-    uint8_t Spare = 0; // the byte after the step
+    bool BothSide = false; // ticks on both sides of the axis
 };
 struct TGraph3DAxisLabels {
     bool Visible = false;

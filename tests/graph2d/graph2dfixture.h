@@ -41,6 +41,8 @@ protected:
         ResetEntryViewHeights();
         plottingState().reset();
         stopFlags().reset();
+        // A view of the entries closed by an earlier test leaves its height behind.
+        ResetEntryViewHeights();
         graphParams().reset();
         graphParams().Initialize(GraphFontDefault(false));
         // The editor's typing aids open pop-ups that run their own loops: off unless a test

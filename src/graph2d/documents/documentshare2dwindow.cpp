@@ -1,19 +1,25 @@
 // The 2D window's share of a document: the window hands its record, its tables and its layout
 // to the windowless readers and writers (documentshare2d.cpp), then takes back what was read.
 #include <QAction>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
+#include "catalogue/operatorlist.h"
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
+#include "controls/entryview.h"
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -106,11 +112,41 @@ void TFGraphiques::ApplyFunctionShareRead(TFunctionShare2D &share)
     RestoreDocumentLayout(layout);
 }
 
+namespace {
+
+// The operator list when its tool window shows docked in this window.
+TFormListeOperateurs *operatorListDockedIn(int window)
+{
+    TFormListeOperateurs *f = FormListeOperateurs();
+    if (!f || !f->TBToolWindowListeOperateurs || f->CurrentHost() != window
+        || f->TBToolWindowListeOperateurs->isHidden())
+        return nullptr;
+    return f;
+}
+
+// The window's all-entries view when it shows docked in the window's view dock.
+TFRichEditViewNew *entriesViewDocked(TEntryViewOwner list)
+{
+    TFRichEditViewNew *v = EntryViewRef(list);
+    return v && v->Docked() && v->ToolWindowVisible() ? v : nullptr;
+}
+
+} // namespace
+
 TGraphLayout2D TFGraphiques::DocumentLayout() const
 {
-    // The operator list and the all-entries view are not docked here: they do not exist yet.
     TGraphLayout2D l;
     l.FormWidth = width();
+    if (const TFormListeOperateurs *list = operatorListDockedIn(clone_ ? pwClone2D : pwGraph2D)) {
+        l.OperatorListDocked = true;
+        l.OperatorListWidth = list->TBToolWindowListeOperateurs->width();
+        l.FormWidth = width() - l.OperatorListWidth;
+    }
+    if (const TFRichEditViewNew *view = entriesViewDocked(clone_ ? evGraph2DClone : evGraph2D)) {
+        l.EntriesViewDocked = true;
+        l.EntriesViewWidth = view->TBToolWindow1->width();
+        l.EntriesViewHeight = view->ToolWindowHeight();
+    }
     l.FormHeight = height();
     l.ImageWidth = ImageGraphique->width();
     l.ImageHeight = ImageGraphique->height();
@@ -131,13 +167,96 @@ TGraphLayout2D TFGraphiques::DocumentLayout() const
 
 void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
 {
+    // A hidden window's picture has the width of no layout yet (its panels are laid out when
+    // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
+    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
+    PendingDocumentSizes.reset();
+    if (!fixedImage && !isVisible())
+        PendingDocumentSizes = l;
+    else
+        RestoreDocumentSizes(l);
+    PrintLayout.RemoveLayout();
+
+    if (l.ModeSuperpo != BModeSuperpo)
+        cmdModeSuperpo_OnClick();
+    const QStringList *texts = EntryTexts();
+    const int *current = CurrentEntry();
+    if (texts && current && texts->size() > *current)
+        UpdateEntrees(false);
+    RecallKeys.Forget();
+    UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
+{
     LayoutRestoring = true;
-    // The width the form needs to give the graph its stored width. The operator list and the
-    // tool windows that a too wide form would close are not docked here.
-    const int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
+    const int here = clone_ ? pwClone2D : pwGraph2D;
+    const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
+    // The width the form needs to give the graph its stored width.
+    int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    auto fits = [&] { return formWidth < screenWidth + 12; };
+    // Too wide: the operator list docked here leaves first, then the docked tool windows.
+    if (!fits()) {
+        if (TFormListeOperateurs *list = operatorListDockedIn(here)) {
+            formWidth -= list->TBToolWindowListeOperateurs->width();
+            if (TBItemListeOperateursMenu2)
+                TBItemListeOperateursMenu2->setChecked(true);
+            ToggleListeDesOperateursClick(TBItemListeOperateursMenu2);
+            delete FormListeOperateurs();
+            FormListeOperateurs() = nullptr;
+        }
+    }
+    if (!fits()) {
+        int toolsWidth = 0;
+        for (QDockWidget *d : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (dockWidgetArea(d) == Qt::LeftDockWidgetArea && !d->isHidden()
+                && !d->isFloating())
+                toolsWidth = std::max(toolsWidth, d->width());
+        if (toolsWidth > 0) {
+            formWidth -= toolsWidth;
+            const std::array<std::pair<QAction *, void (TFGraphiques::*)(QAction *)>, 3> tools = {{
+                {TBItemLabelsGraph, &TFGraphiques::TBItemToolsLabelsGraphClick},
+                {TBItemAxesGraph, &TFGraphiques::TBSubmenuItemToolsAxesGraphClick},
+                {TBItemColorsGraph, &TFGraphiques::TBItemToolsColorsGraphClick},
+            }};
+            for (const auto &[item, close] : tools)
+                if (item && item->isChecked())
+                    (this->*close)(item);
+        }
+    }
+    // The view of all entries can be opened when the window has entries.
+    const QStringList *entries = EntryTexts();
+    const bool anyEntry = entries && !entries->isEmpty();
+    if (TBItemOpenRichEditView)
+        TBItemOpenRichEditView->setEnabled(anyEntry);
+    if (SpeedButtonOpenRichEditView)
+        SpeedButtonOpenRichEditView->setEnabled(anyEntry);
+    if (l.EntriesViewDocked) {
+        TFRichEditViewNew *view = EntryViewRef(viewList);
+        if (!view || !view->ToolWindowVisible())
+            SpeedButtonOpenRichEditViewClick();
+        view = EntryViewRef(viewList);
+        if (view) {
+            if (!view->Docked()) {
+                view->SetFloating(false);
+                view->DockInOwner();
+            }
+            view->SetToolWindowVisible(true);
+            view->TBToolWindow1->resize(l.EntriesViewWidth, view->TBToolWindow1->height());
+            view->SetToolWindowHeight(l.EntriesViewHeight);
+        }
+    } else if (entriesViewDocked(viewList)) {
+        SpeedButtonOpenRichEditViewClick();
+    }
     const int formHeight = l.FormHeight;
-    if (formWidth > 0 && formHeight > 0)
-        resize(formWidth, formHeight);
+    if (formWidth > 0 && formHeight > 0) {
+        // Within the screen's free area, its frame included.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
+        resize(FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area));
+    }
     // The graph pane takes its stored height, the editor the rest.
     if (l.PanelHautHeight > 0) {
         // The graph pane and the editor's, without the splitter between them.
@@ -151,18 +270,8 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;
-    PrintLayout.RemoveLayout();
     Core.ImageWidth = ImageGraphique->width();
     Core.ImageHeight = ImageGraphique->height();
-
-    if (l.ModeSuperpo != BModeSuperpo)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
 }
 
 } // namespace jorvane

@@ -18,6 +18,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -37,12 +38,6 @@ public:
 
 private:
     bool modified_;
-};
-
-// The hourglass for the scope.
-struct TBusyScope {
-    TBusyScope() { SetBusyCursor(crHourGlass, crDefault); }
-    ~TBusyScope() { SetBusyCursor(crDefault, crHourGlass); }
 };
 
 } // namespace
@@ -69,9 +64,12 @@ void TFGraphiques::PrepareFApercu()
         return;
     PrintLayout.PictureWidth = Core.Plot.ScreenWidth > 0 ? Core.Plot.ScreenWidth : Core.ImageWidth;
     PrintLayout.PictureHeight = Core.Plot.ScreenHeight > 0 ? Core.Plot.ScreenHeight : Core.ImageHeight;
+    // The preview fits the screen's free height, with the frame this window has on it.
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const int maxSheet = AvailableScreenArea().height() - frame - Apercu->ChromeHeight();
     const TPageModel model =
         PreparePageModel(PrinterPageOf(CurrentPrinter()), screenWidth(), PageMargins(),
-                         QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout);
+                         QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout, std::max(1, maxSheet));
     Apercu->ApplyPageModel(model);
 }
 
@@ -125,7 +123,7 @@ bool TFGraphiques::GraphPrint(QPrinter &printer)
 
 bool TFGraphiques::GraphPrintOn(QPaintDevice &device, const TPrinterPage &page)
 {
-    TBusyScope busy;
+    BusyGuard busy;
     TKeepModified modified;
     bool painted = true;
     printPage_ = page;

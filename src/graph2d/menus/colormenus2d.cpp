@@ -17,6 +17,7 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "common/patternbitmaps.h"
+#include "common/textutils.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
@@ -259,6 +260,38 @@ void TFGraphiques::RemoveGraphBackgroundObject()
         return;
     shapes.erase(at); // the later objects move up by one, in order
     const TGraphState2D &g = Core.Graph;
+    Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
+}
+
+void TFGraphiques::RecreateGraphBackgroundObject()
+{
+    TGraphBackgroundParam *b = GraphBackground();
+    if (!b || !b->BKG_BKG)
+        return;
+    const int style = b->BKGSTYLE_BKG;
+    // A clear or plain ground is the window's colour; a picture is not kept in the record.
+    if (style == bksClear || (style == bksColor && b->BKGBRUSHSTYLE_BKG == mbsSolid)
+        || style == bksBitMap)
+        return;
+    if (style == bksTexture) {
+        // Only the texture the record names, at its place in the library, with a picture.
+        const TArrayTTexture &textures = TextureLibrary();
+        const int index = b->TEXTUREINDICE_BKG;
+        if (index < 0 || index >= int(textures.size()))
+            return;
+        const TTexture &t = textures[size_t(index)];
+        if (Char100ToStr(b->TEXTURENAME_BKG) != t.Name || t.Bitmap.isNull() || t.Bitmap.width() <= 0
+            || t.Bitmap.height() <= 0)
+            return;
+        b->TextureBitMap = t.Bitmap.copy();
+    }
+    auto o = std::make_unique<TBitMapObject>(this, GraphBitmap(), botGraphBackground);
+    const TGraphState2D &g = Core.Graph;
+    o->IZProf = -1;
+    o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
+    o->SetWorldPosition(g.XMin, g.YMax);
+    auto &shapes = ObjectTables().BitMapObjects;
+    shapes.insert(shapes.begin(), std::move(o));
     Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
 }
 

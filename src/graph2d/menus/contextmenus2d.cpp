@@ -445,8 +445,9 @@ void TFGraphiques::PickGraphElements(int X, int Y, TGraphHit &hit, std::vector<i
         const int top = ay + g.LabelXHeight + g.DYLabelX, h = fm.height();
         if (top <= Y && Y <= top + h)
             for (size_t i = 0; i < a.GradXPixels.size() && i < a.GradXValues.size() && !f[9]; ++i) {
-                const int left = a.GradXPixels[i] + g.DXLabelX;
-                f[9] = left <= X && X <= left + fm.horizontalAdvance(GraduationText(a.GradXValues[i]));
+                const int w = fm.horizontalAdvance(GraduationText(a.GradXValues[i]));
+                const int left = GraduationTextLeft(a.GradXPixels[i] + g.DXLabelX, w, W);
+                f[9] = left <= X && X <= left + w;
             }
     }
     if (a.GradYPixels.size() >= 2) {
@@ -457,7 +458,7 @@ void TFGraphiques::PickGraphElements(int X, int Y, TGraphHit &hit, std::vector<i
             if (Y < top || Y > top + h)
                 continue;
             const int w = fm.horizontalAdvance(GraduationText(a.GradYValues[i]));
-            const int left = ax - g.LabelYWidth - g.DXLabelY - w;
+            const int left = GraduationTextLeft(ax - g.LabelYWidth - g.DXLabelY - w, w, W);
             f[10] = left <= X && X <= left + w;
         }
     }

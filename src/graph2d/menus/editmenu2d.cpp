@@ -40,6 +40,7 @@
 #include "graph2d/plot/objecttables2d.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -226,8 +227,7 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);
-    if (!request.InitialDir.isEmpty())
-        dialog.setDirectory(request.InitialDir);
+    dialog.setDirectory(DialogStartFolder(request.InitialDir));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.FileName = dialog.selectedFiles().front();

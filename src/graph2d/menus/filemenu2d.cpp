@@ -28,6 +28,7 @@
 #include "graph2d/window/companions2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatortable.h"
+#include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 
@@ -281,8 +282,8 @@ void TFGraphiques::TBItemOpenClick(QObject *sender)
         for (const QString &last : directories().LastUsedFile)
             nothingYet = nothingYet && last.isEmpty();
         const QString folder = directories().folder(FileKind::Documents);
-        if (nothingYet && !folder.isEmpty() && QDir(folder).exists())
-            dialog.setDirectory(folder);
+        if (nothingYet)
+            dialog.setDirectory(DialogStartFolder(folder));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         chosen = dialog.selectedFiles().front();

@@ -10,6 +10,7 @@
 #include "common/rounding.h"
 #include "graph2d/plot/graphstate.h"
 #include "platform/qtcolor.h"
+#include "platform/fontlist.h"
 
 namespace jorvane {
 
@@ -144,7 +145,7 @@ QFont GraphFont(const QString &name, int size, int style)
 {
     QFont f;
     if (!name.isEmpty())
-        f.setFamily(name);
+        f.setFamily(DrawnFontFamily(name));
     f.setPointSize(std::max(1, size));
     f.setBold(style & 1);
     f.setItalic(style & 2);
@@ -156,6 +157,13 @@ QFont GraphFont(const QString &name, int size, int style)
 QString GraduationText(double v)
 {
     return FormatPattern(v, u"%.4g", 0, 0);
+}
+
+int GraduationTextLeft(int left, int width, int pictureWidth)
+{
+    if (int64_t(left) + width > pictureWidth)
+        left = pictureWidth - width;
+    return std::max(left, 0);
 }
 
 TAxisPositions AxisPositions(const TAxesView &v)
@@ -286,12 +294,16 @@ void DrawAxisTitlesAndValues(QImage &picture, const TGraphState2D &g, const TAxe
     if (g.BLabelXValues) {
         p.setFont(GraphFont(g.PolNameGraphAxeX, roundScaled(g.LabelValXSize, s), g.LabelValXPolStyle));
         p.setPen(QColorOf(g.LabelValXColor));
+        const QFontMetrics fmx(p.font());
         const int row = a.Cy + RoundToInt32((g.LabelXHeight + g.DYLabelX) * s);
         for (double val : GraduationValues(g.RefXMin, v.Gx, g.XMin, g.XMax)) {
             const int64_t px = RoundToInt64((val - g.XMin) * v.Kx);
             if (px < 0 || px > v.W - 1 || (px == v.Ox && !a.YDisplaced))
                 continue;
-            drawText(p, GraduationText(val), int(px) + roundScaled(g.DXLabelX, s), row);
+            const QString text = GraduationText(val);
+            drawText(p, text,
+                     GraduationTextLeft(int(px) + roundScaled(g.DXLabelX, s), fmx.horizontalAdvance(text), v.W),
+                     row);
         }
     }
     // y values, right-aligned on a column left of the axis.
@@ -305,7 +317,8 @@ void DrawAxisTitlesAndValues(QImage &picture, const TGraphState2D &g, const TAxe
             if (py < 0 || py > v.H - 1 || (py == v.Oy && !a.XDisplaced))
                 continue;
             const QString text = GraduationText(val);
-            drawText(p, text, right - fm.horizontalAdvance(text), int(py) + roundScaled(g.DYLabelY, s));
+            const int w = fm.horizontalAdvance(text);
+            drawText(p, text, GraduationTextLeft(right - w, w, v.W), int(py) + roundScaled(g.DYLabelY, s));
         }
     }
 }

@@ -64,4 +64,9 @@ QFont GraphFont(const QString &name, int size, int style);
 // "%.4g" of a graduation value.
 QString GraduationText(double v);
 
+// The left edge of a graduation value `width` pixels wide that would start at `left` in a
+// picture `pictureWidth` pixels wide: moved inside, so that the whole value shows (a value cut
+// at the edge could lose a digit or its sign: ".6" for 0.6, "10" for -10).
+int GraduationTextLeft(int left, int width, int pictureWidth);
+
 } // namespace jorvane

@@ -144,7 +144,7 @@ void TGraph2DCore::GraphSelectObject(const TGraphHit &hit, const std::vector<int
                 for (size_t i = 0; i < a.GradXPixels.size(); ++i) {
                     const auto [w, h] = measure(g.PolNameGraphAxeX, g.LabelValXSize, g.PolStyleGraphAxeX,
                                                 GraduationText(a.GradXValues[i]));
-                    invertBox(canvas, {a.GradXPixels[i] + g.DXLabelX,
+                    invertBox(canvas, {GraduationTextLeft(a.GradXPixels[i] + g.DXLabelX, w, W),
                                        a.AxisRow + g.LabelXHeight + g.DYLabelX, w, h});
                 }
             }
@@ -152,7 +152,7 @@ void TGraph2DCore::GraphSelectObject(const TGraphHit &hit, const std::vector<int
                 for (size_t i = 0; i < a.GradYPixels.size(); ++i) {
                     const auto [w, h] = measure(g.PolNameGraphAxeY, g.LabelValYSize, g.PolStyleGraphAxeY,
                                                 GraduationText(a.GradYValues[i]));
-                    invertBox(canvas, {a.AxisColumn - g.LabelYWidth - g.DXLabelY - w,
+                    invertBox(canvas, {GraduationTextLeft(a.AxisColumn - g.LabelYWidth - g.DXLabelY - w, w, W),
                                        a.GradYPixels[i] + g.DYLabelY, w, h});
                 }
             }

@@ -64,6 +64,12 @@ void ClearBmpDrawingMemFuncArrays(TPlotState2D &p, TGraphFunctionList &functions
     p.MemParamPolylines.clear();
 }
 
+bool &RedrawAfterDocumentLoad()
+{
+    static bool afterLoad = false;
+    return afterLoad;
+}
+
 void ClearSampleCacheKey(TPlotState2D &p, const QString &expressionText)
 {
     for (TSampleSet &m : p.Mem)

@@ -94,6 +94,10 @@ void BmpDrawingMemFuncArraysAssign(TPlotState2D &p, int dest, int src);
 void RemoveSampleCacheEntry(TPlotState2D &p, int r);
 // Removes every function of the window and empties the caches.
 void ClearBmpDrawingMemFuncArrays(TPlotState2D &p, TGraphFunctionList &functions);
+// Up around the first redraw after a document was read (with the window's UseCachedSamples):
+// the curves are drawn from the samples the document held and the parametric polylines are
+// built again from them, nothing is evaluated.
+bool &RedrawAfterDocumentLoad();
 // Forgets the samples kept under this expression text.
 void ClearSampleCacheKey(TPlotState2D &p, const QString &expressionText);
 // Rebuilds the pixel polylines of the parametric curves from the caches.

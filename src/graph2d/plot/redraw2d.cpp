@@ -150,6 +150,9 @@ void TGraph2DCore::quickLayers(QImage &picture, const Scales &sc, bool printing)
         explicit SmoothingScope(bool on) { gpSettings().GPSmoothing = on; }
         ~SmoothingScope() { gpSettings().GPSmoothing = saved; }
     } smoothing(sc.AntiAlias);
+    // The samples read with a document: their parametric polylines are made for this picture.
+    if (RedrawAfterDocumentLoad() && !printing)
+        MakeDynPointArrayCaseParamFComposite(Plot, Graph, Functions);
     TImageCanvas canvas(&picture);
     TCurveView view = curveView(Graph, sc.W, sc.H, sc.S, sc.Kx, sc.Ky, sc.Oy, sc.AntiAlias);
     view.Printing = printing;

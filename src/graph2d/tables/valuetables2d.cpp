@@ -35,6 +35,7 @@
 #include "settings/registrystore.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -59,7 +60,9 @@ QString askName(const QString &title, const QString &filter, const QString &exte
     if (const TTabSaveNameAsker &asker = nameAsker())
         return asker(title, filter, extension, proposed, folder);
     QFileDialog dialog(QApplication::activeWindow(), title,
-                       folder.isEmpty() ? proposed : QDir(folder).filePath(QFileInfo(proposed).fileName()),
+                       folder.isEmpty() && !QFileInfo(proposed).isRelative()
+                           ? proposed
+                           : QDir(DialogStartFolder(folder)).filePath(QFileInfo(proposed).fileName()),
                        qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);

@@ -127,7 +127,7 @@ void TFViewTab::DataRefresh() { FormShow(); }
 
 void TFViewTab::FormShow()
 {
-    jorvane::SetBusyCursor(crHourGlass, crDefault);
+    const BusyGuard busy;
     rebuilding_ = true;
     setMinimumHeight(150);
     setMinimumWidth(std::min(width(), 480));
@@ -141,7 +141,6 @@ void TFViewTab::FormShow()
         ListeTabFunc(last);
     }
     TBSubmenuItemSave->menuAction()->setEnabled(!functions_.empty());
-    jorvane::SetBusyCursor(crDefault, crHourGlass);
 }
 
 void TFViewTab::MakeTabSheets()

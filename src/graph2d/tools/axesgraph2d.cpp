@@ -13,12 +13,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "common/numberformat.h"
 #include "common/numberutils.h"
 #include "common/progresshost.h"
+#include "controls/textfit.h"
 #include "controls/updown.h"
 #include "graph2d/plot/graphstate.h"
 #include "graph2d/tools/labelsgraph2d.h"
@@ -183,40 +185,82 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph)
 
     PanelAxesGraph = new QWidget;
     PanelAxesGraph->setObjectName(QStringLiteral("PanelAxesGraph"));
-    PanelAxesGraph->setFixedSize(137, 157);
     QWidget *p = PanelAxesGraph;
     auto *image = new QLabel(p);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(47, 39, 43, 35);
     image->setPixmap(axesPicture(43, 35));
     auto *bevel = new QFrame(p);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(16, 112, 105, 2);
 
-    label(p, QStringLiteral("Ymax"), QStringLiteral("Définit le maximum de l'axe des ordonnées"), 56, 2);
-    EditYmax = edit(p, "EditYmax", QStringLiteral("Valeur maximum de l'axe des ordonnées"), {48, 16, 41, 21});
-    UpDownYmax = spin(p, "UpDownYmax", Qt::Vertical, {89, 16, 13, 20});
-    label(p, QStringLiteral("Xmin"), QStringLiteral("Définit le minimum de l'axe des abscisses"), 4, 34);
-    EditXmin = edit(p, "EditXmin", QStringLiteral("Valeur minimum de l'axe des abscisses"), {4, 48, 41, 21});
-    UpDownXmin = spin(p, "UpDownXmin", Qt::Horizontal, {4, 70, 20, 13});
-    label(p, QStringLiteral("Xmax"), QStringLiteral("Définit le maximum de l'axe des abscisses"), 107, 34);
-    EditXmax = edit(p, "EditXmax", QStringLiteral("Valeur maximum de l'axe des abscisses"), {92, 48, 41, 21});
-    UpDownXmax = spin(p, "UpDownXmax", Qt::Horizontal, {112, 70, 20, 13});
-    EditYmin = edit(p, "EditYmin", QStringLiteral("Valeur minimum de l'axe des ordonnées"), {48, 76, 41, 21});
-    UpDownYmin = spin(p, "UpDownYmin", Qt::Vertical, {89, 76, 13, 20});
-    label(p, QStringLiteral("Ymin"), QStringLiteral("Définit le minimum de l'axe des ordonnées"), 56, 98);
-    QLabel *xs = label(p, QStringLiteral("Xscale"), QString(), 4, 118);
+    QLabel *ymax = label(p, QStringLiteral("Ymax"), QStringLiteral("Définit le maximum de l'axe des ordonnées"), 0, 0);
+    EditYmax = edit(p, "EditYmax", QStringLiteral("Valeur maximum de l'axe des ordonnées"), {});
+    UpDownYmax = spin(p, "UpDownYmax", Qt::Vertical, {});
+    QLabel *xmin = label(p, QStringLiteral("Xmin"), QStringLiteral("Définit le minimum de l'axe des abscisses"), 0, 0);
+    EditXmin = edit(p, "EditXmin", QStringLiteral("Valeur minimum de l'axe des abscisses"), {});
+    UpDownXmin = spin(p, "UpDownXmin", Qt::Horizontal, {});
+    QLabel *xmax = label(p, QStringLiteral("Xmax"), QStringLiteral("Définit le maximum de l'axe des abscisses"), 0, 0);
+    EditXmax = edit(p, "EditXmax", QStringLiteral("Valeur maximum de l'axe des abscisses"), {});
+    UpDownXmax = spin(p, "UpDownXmax", Qt::Horizontal, {});
+    EditYmin = edit(p, "EditYmin", QStringLiteral("Valeur minimum de l'axe des ordonnées"), {});
+    UpDownYmin = spin(p, "UpDownYmin", Qt::Vertical, {});
+    QLabel *ymin = label(p, QStringLiteral("Ymin"), QStringLiteral("Définit le minimum de l'axe des ordonnées"), 0, 0);
+    QLabel *xs = label(p, QStringLiteral("Xscale"), QString(), 0, 0);
     xs->setProperty("Hint", QStringLiteral("Définit l'échelle de l'axe des abscisses"));
-    EditXScale = edit(p, "EditXScale", QStringLiteral("Echelle de l'axe des abscisses"), {4, 132, 57, 21});
+    EditXScale = edit(p, "EditXScale", QStringLiteral("Echelle de l'axe des abscisses"), {});
     EditXScale->setText(QStringLiteral("0"));
-    UpDownXScale = spin(p, "UpDownXScale", Qt::Horizontal, {41, 118, 20, 13});
-    QLabel *ys = label(p, QStringLiteral("Yscale"), QString(), 76, 118);
+    UpDownXScale = spin(p, "UpDownXScale", Qt::Horizontal, {});
+    QLabel *ys = label(p, QStringLiteral("Yscale"), QString(), 0, 0);
     ys->setProperty("Hint", QStringLiteral("Définit l'échelle de l'axe des ordonnées"));
-    EditYScale = edit(p, "EditYScale", QStringLiteral("Echelle de l'axe des ordonnées"), {76, 132, 57, 21});
+    EditYScale = edit(p, "EditYScale", QStringLiteral("Echelle de l'axe des ordonnées"), {});
     EditYScale->setText(QStringLiteral("0"));
-    UpDownYScale = spin(p, "UpDownYScale", Qt::Horizontal, {113, 118, 20, 13});
+    UpDownYScale = spin(p, "UpDownYScale", Qt::Horizontal, {});
+
+    // The pane is laid out from the font's metrics: every edit shows the widest value of its
+    // format whole ("%.4g" bounds, "%5.2e" scales) and every caption fits.
+    {
+        const QFontMetrics fm = EditXmin->fontMetrics();
+        const int m = 4, lh = fm.height(), eh = std::max(21, lh + 8);
+        const int bw = LineEditWidthFor(EditXmin, WidestDigitsText(fm, QStringLiteral("-0.000E-000")));
+        int sw = LineEditWidthFor(EditXScale, WidestDigitsText(fm, QStringLiteral("-0.00E-000")));
+        for (QLabel *l : {xs, ys})
+            sw = std::max(sw, l->width() + 2 + 20);
+        const int picW = 43, picH = 35;
+        const int w = std::max({2 * m + 2 * bw + picW + 4, 2 * m + 2 * sw + 11,
+                                2 * m + xmin->width() + xmax->width() + picW});
+        const int midX = (w - bw - 13) / 2; // the y edits with their spin buttons, centred
+        int y = 2;
+        ymax->move(midX + (bw - ymax->width()) / 2, y);
+        y += lh;
+        EditYmax->setGeometry(midX, y, bw, eh);
+        UpDownYmax->setGeometry(midX + bw, y, 13, eh - 1);
+        y += eh + 2;
+        xmin->move(m, y);
+        xmax->move(w - m - xmax->width(), y);
+        y += lh;
+        EditXmin->setGeometry(m, y, bw, eh);
+        EditXmax->setGeometry(w - m - bw, y, bw, eh);
+        image->setGeometry((w - picW) / 2, y + (eh - picH) / 2, picW, picH);
+        y += eh + 1;
+        UpDownXmin->setGeometry(m, y, 20, 13);
+        UpDownXmax->setGeometry(w - m - 20, y, 20, 13);
+        EditYmin->setGeometry(midX, y, bw, eh);
+        UpDownYmin->setGeometry(midX + bw, y, 13, eh - 1);
+        y += eh;
+        ymin->move(midX + (bw - ymin->width()) / 2, y);
+        y += lh + 4;
+        bevel->setGeometry(16, y, w - 32, 2);
+        y += 6;
+        xs->move(m, y);
+        UpDownXScale->setGeometry(m + sw - 20, y, 20, 13);
+        ys->move(w - m - sw, y);
+        UpDownYScale->setGeometry(w - m - 20, y, 20, 13);
+        y += std::max(lh, 13) + 1;
+        EditXScale->setGeometry(m, y, sw, eh);
+        EditYScale->setGeometry(w - m - sw, y, sw, eh);
+        PanelAxesGraph->setFixedSize(w, y + eh + 4);
+    }
 
     // The increments are held, never shown.
     EditXincrement = edit(p, "EditXincrement", QStringLiteral("Incrément de l'axe des abscisses"), {0, 0, 41, 21});

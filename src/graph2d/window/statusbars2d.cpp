@@ -217,6 +217,41 @@ std::pair<QString, QString> twoWords(const QString &text)
     return {text.left(space), text.mid(next)};
 }
 
+// The domain frame with what the fixing item does to it: a pin driven in (the shown domain
+// becomes the 100 % one) or an arrow back (the previous 100 % domain returns).
+QPixmap fixing(bool restore)
+{
+    QPixmap p = framed(QColor(0, 0, 200), QString());
+    QPainter g(&p);
+    if (restore) {
+        g.setPen(QPen(QColor(0, 120, 0), 1));
+        g.drawLine(4, 6, 11, 6);
+        g.drawLine(4, 6, 7, 3);
+        g.drawLine(4, 6, 7, 9);
+    } else {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(210, 40, 40));
+        g.drawEllipse(QRect(5, 3, 5, 5));
+        g.setPen(QPen(QColor(70, 70, 70), 1));
+        g.drawLine(7, 8, 7, 11);
+    }
+    return p;
+}
+
+// A small grid.
+QPixmap grid()
+{
+    QPixmap p(IconWidth, IconHeight);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(QColor(90, 90, 90), 1));
+    for (int k = 1; k <= 13; k += 4) {
+        g.drawLine(k, 1, k, 13);
+        g.drawLine(1, k, 13, k);
+    }
+    return p;
+}
+
 } // namespace
 
 const QList<QPixmap> &GraphStatusIcons()
@@ -225,7 +260,8 @@ const QList<QPixmap> &GraphStatusIcons()
                                       magnifier(QColor(0, 160, 0), false),
                                       framed(QColor(90, 90, 90), QStringLiteral("e")),
                                       framed(QColor(0, 0, 200), QString()),
-                                      arrow(false), arrow(true)};
+                                      arrow(false), arrow(true),
+                                      fixing(false), fixing(true), grid()};
     return icons;
 }
 
@@ -307,6 +343,7 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     TBToolbarSBG0 = new QToolBar(PanelSubStatusGraphique);
     TBToolbarSBG0->setObjectName(QStringLiteral("TBToolbarSBG0"));
     TBToolbarSBG0->setIconSize(QSize(IconWidth, IconHeight));
+    TBToolbarSBG0->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *domainButton = new QToolButton(TBToolbarSBG0);
     domainButton->setText(QStringLiteral("domaine du graphique"));
     domainButton->setToolTip(QStringLiteral("domaine du graphique"));
@@ -326,6 +363,7 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
     TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
     TBToolbarSBG1->setIconSize(QSize(IconWidth, IconHeight));
+    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *zoomButton = new QToolButton(TBToolbarSBG1);
     zoomButton->setText(QStringLiteral("Zoom"));
     zoomButton->setToolTip(QStringLiteral("Zoom"));
@@ -335,6 +373,7 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     TBToolbarSBG1->addWidget(zoomButton);
     TBItemGrilleStatusBarreGraphique = TBToolbarSBG1->addAction(QStringLiteral("Tracer la grille"));
     TBItemGrilleStatusBarreGraphique->setObjectName(QStringLiteral("TBItemGrilleStatusBarreGraphique"));
+    TBItemGrilleStatusBarreGraphique->setIcon(GraphStatusIcons()[8]);
     TBItemGrilleStatusBarreGraphique->setCheckable(true);
     TBItemGrilleStatusBarreGraphique->setChecked(Core.Graph.BGrid);
     connect(TBItemGrilleStatusBarreGraphique, &QAction::triggered, this,

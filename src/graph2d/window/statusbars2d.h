@@ -29,7 +29,8 @@ std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int newWidth,
                                        const std::array<int, 4> &current, int panelWidth);
 
 // Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
-// 3 reference domain, 4 x step, 5 y step.
+// 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous
+// one, 8 the grid. The row's tool bars show pictures only, so that the bars keep the width.
 const QList<QPixmap> &GraphStatusIcons();
 
 } // namespace jorvane

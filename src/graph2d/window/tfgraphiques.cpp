@@ -31,10 +31,12 @@
 #include "common/canvasprimitives.h"
 #include "common/dialogs.h"
 #include "common/numberformat.h"
+#include "common/options.h"
 #include "common/texthelpers.h"
 #include "controls/colorscontainer.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
+#include "documents/documentcommands.h"
 #include "documents/graphparam.h"
 #include "graph2d/window/functioneditor2d.h"
 #include "language/hosts/calculatorwindows.h"
@@ -42,6 +44,7 @@
 #include "language/entry/entryanalysis.h"
 #include "language/optable/operatorstore.h"
 #include "platform/qtcolor.h"
+#include "settings/registrystore.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -492,11 +495,16 @@ void TFGraphiques::onCreate()
     Core.Graph.InitGraphParamSelfProperties(record);
     Core.Objects().ClearObjects();
     Core.ClearBmpDrawingMemFuncArrays();
+    // 6. The background fill kept in the settings.
+    RecreateGraphBackgroundObject();
     // 7. Our drawing cursor.
     ImageGraphique->setCursor(Qt::CrossCursor);
     // 8.
     Core.Graph.ZoomFactor = 1;
     Core.Graph.ZoomIndex = 0;
+    // 10. The tool bars as the user left them.
+    if (options().BSAVETOOLBARCONF)
+        LoadToolbarLayout(*this);
     // 12.
     ApplyGraphParam(record);
     // 14.
@@ -529,6 +537,9 @@ void TFGraphiques::onCreate()
     // 25. The clone takes the main window's export options.
     if (clone_ && G().Main)
         TabSave = G().Main->TabSave;
+    // 26. What the creation set is no change of the work.
+    if (!clone_)
+        documentWindows().SetModified(false);
     // 30.
     RefreshCaption();
     PListeDesFonctions();

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/typingaids.h"
@@ -652,6 +653,10 @@ public:
     void RestoreDocumentLayout(const TGraphLayout2D &layout);
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
+    // The sizes of a document read while the window was hidden, given when it shows: a hidden
+    // window has not laid its panels out, and the width of its picture is not yet known.
+    std::optional<TGraphLayout2D> PendingDocumentSizes;
+    void RestoreDocumentSizes(const TGraphLayout2D &layout);
 
     // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
     QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"
@@ -755,6 +760,9 @@ public:
     void ApplyColorToTarget(const QAction *target, TColor color);
     // The graph-background picture object leaves the object list (nothing when there is none).
     void RemoveGraphBackgroundObject();
+    // The graph-background picture object made again from the window's background record,
+    // under everything else, when the record shows a fill of its own (window creation).
+    void RecreateGraphBackgroundObject();
     // PopupTargetItem, cleared when that item no longer exists.
     QAction *currentColorTarget();
 

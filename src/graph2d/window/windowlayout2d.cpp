@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 
 #include "common/options.h"
 #include "controls/entryrichedit.h"
+#include "controls/textfit.h"
 #include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcompositehost.h"
@@ -71,6 +73,22 @@ QWidget *grip(QWidget *parent, const QString &name)
     pal.setColor(QPalette::Window, QColor(160, 160, 200));
     g->setPalette(pal);
     return g;
+}
+
+// The width of the widest readout a coordinates label shows: "x=" or "y=" with twelve
+// characters at most (CoordinateText), "i=" or "j=" with a pixel of the largest picture.
+int widestReadout(const QFontMetrics &fm, bool pixels)
+{
+    const QStringList axes = pixels ? QStringList{QStringLiteral("i"), QStringLiteral("j")}
+                                    : QStringList{QStringLiteral("x"), QStringLiteral("y")};
+    const QStringList bodies = pixels ? QStringList{QStringLiteral("=-00000"), QStringLiteral("=00000")}
+                                      : QStringList{QStringLiteral("=-0.0000000"), QStringLiteral("=+0.0000000"),
+                                                    QStringLiteral("=-0.00E-000"), QStringLiteral("=+0.00E+000")};
+    int widest = 0;
+    for (const QString &axis : axes)
+        for (const QString &body : bodies)
+            widest = std::max(widest, fm.horizontalAdvance(WidestDigitsText(fm, axis + body)));
+    return widest;
 }
 
 // A panel placed inside the picture: against its edges when it lies partly outside.
@@ -139,7 +157,8 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
     for (int i = 0; i < 4; ++i) {
         QLabel *l = all[i];
         l->setObjectName(QString::fromLatin1(names[i]));
-        l->setMinimumWidth(60);
+        // Wide enough for every value it may show: a cut readout could drop a digit or a sign.
+        l->setMinimumWidth(widestReadout(l->fontMetrics(), i >= 2) + 2 * l->margin() + 2);
         labels->addWidget(l, i / 2, i % 2);
     }
     row->addLayout(labels);
@@ -299,6 +318,15 @@ void TFGraphiques::FormShow()
 {
     Core.Closing = false;
     RichEditFonction->setFocus();
+    if (PendingDocumentSizes) {
+        // Once the window is laid out, the sizes of the document read while it was hidden.
+        QTimer::singleShot(0, this, [this] {
+            if (const std::optional<TGraphLayout2D> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
+                RestoreDocumentSizes(*l);
+                Redraw();
+            }
+        });
+    }
     if (BFirstShow) {
         // Once the first layout has given the picture its size.
         QTimer::singleShot(0, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "common/binaryfields.h"
 #include "documents/documentcommands.h"
+#include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
@@ -102,11 +103,16 @@ void TGraph2DDocumentWorkspace::FinishWindows(
         TFGraphiques *w = windowOf(window);
         if (!w)
             continue;
-        if (w->TBItemFixerDomaine)
-            w->TBItemFixerDomaine->setEnabled(items[std::size_t(window)].Enabled);
-        w->Redraw();
         if (presence[std::size_t(window)].Visible)
             w->show();
+        // The first picture comes from the samples the document held: nothing is evaluated.
+        RedrawAfterDocumentLoad() = true;
+        w->Core.Plot.UseCachedSamples = true;
+        w->Redraw();
+        RedrawAfterDocumentLoad() = false;
+        w->Core.Plot.UseCachedSamples = false;
+        if (w->TBItemFixerDomaine)
+            w->TBItemFixerDomaine->setEnabled(items[std::size_t(window)].Enabled);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "graph2d/window/zoom2d.h"
+#include "graph2d/window/statusbars2d.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -346,6 +347,7 @@ void TFGraphiques::buildZoomMenus(QMenu *view)
     TBItemFixerDomaine = new QAction(QString::fromUtf8(FixText), this);
     TBItemFixerDomaine->setObjectName(QStringLiteral("TBItemFixerDomaine"));
     TBItemFixerDomaine->setToolTip(QString::fromUtf8(FixText));
+    TBItemFixerDomaine->setIcon(GraphStatusIcons()[6]);
     TBItemFixerDomaine->setEnabled(false);
     connect(TBItemFixerDomaine, &QAction::triggered, this, [this] { FixerDomaineClick(); });
 
@@ -489,10 +491,12 @@ void TFGraphiques::UpdateTBItemFixerDomaine(bool restore, bool enabled)
     const TGraphState2D &g = Core.Graph;
     if (!restore) {
         FixerDomaineImage = 0;
+        TBItemFixerDomaine->setIcon(GraphStatusIcons()[6]);
         TBItemFixerDomaine->setText(QString::fromUtf8(FixText));
         TBItemFixerDomaine->setToolTip(QString::fromUtf8(FixText));
     } else if (g.PrevXMin != g.PrevXMax && g.PrevYMin != g.PrevYMax) {
         FixerDomaineImage = 4;
+        TBItemFixerDomaine->setIcon(GraphStatusIcons()[7]);
         TBItemFixerDomaine->setText(QString::fromUtf8(RestoreText));
         TBItemFixerDomaine->setToolTip(QString::fromUtf8(RestoreText));
     }

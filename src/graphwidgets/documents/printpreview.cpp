@@ -105,7 +105,7 @@ TPaperRect PreviewToCm(const TPrinterPage &p, const TPrintLayout &l, QSize scree
 }
 
 TPageModel PreparePageModel(const TPrinterPage &p, int screenWidth, const TPrintMargins &m,
-                            QSize screenPicture, TPrintLayout &layout)
+                            QSize screenPicture, TPrintLayout &layout, int maxSheetHeight)
 {
     TPageModel model;
     const int anchor = 5;
@@ -113,7 +113,11 @@ TPageModel PreparePageModel(const TPrinterPage &p, int screenWidth, const TPrint
     layout.PrintPageWidth = p.PageWidth;
     layout.PrintPageHeight = p.PageHeight;
     // 2. The sheet.
-    const int a = int(std::trunc(double(screenWidth) * (p.Landscape ? 566 : 400) / 1024));
+    int a = int(std::trunc(double(screenWidth) * (p.Landscape ? 566 : 400) / 1024));
+    // A sheet sized from the screen's width alone may be taller than the screen (a portrait
+    // sheet on a wide screen): it is narrowed until it fits.
+    if (p.PW > 0 && p.PH > 0 && maxSheetHeight > 0 && std::trunc(double(p.PH) / p.PW * a) > maxSheetHeight)
+        a = int(std::trunc(double(maxSheetHeight) * p.PW / p.PH));
     model.Sheet = QSize(a, int(std::trunc(double(p.PH) / p.PW * a)));
     // 3.
     const double s = double(model.Sheet.height()) / p.PH;
@@ -465,6 +469,13 @@ double TFApercu::readEdit(const QLineEdit *edit, bool *ok) const
     if (ok)
         *ok = good;
     return v.Real;
+}
+
+int TFApercu::ChromeHeight() const
+{
+    // As ApplyPageModel lays the form out: the menu bar, the dimensions panel and 30 pixels
+    // of room around the sheet and its shadow.
+    return TBToolbarMenu->sizeHint().height() + PanelDimPos->height() + 30;
 }
 
 void TFApercu::ApplyPageModel(const TPageModel &model)

@@ -2,6 +2,7 @@
 // The print preview of a graph window: one sheet of the current printer scaled to the screen
 // with the graph's picture on it, placed with the mouse or in centimetres, the border and the
 // printing quality; and the page model behind it, which the printouts use as well.
+#include <climits>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -75,9 +76,10 @@ struct TPageModel {
 // The page model of a window's preview: the sheet scaled to a screen screenWidth pixels wide,
 // the margins, and the picture placed by the layout or, without one, filling the printable
 // area with the aspect of the screen picture (anchors of 5 pixels). Writes the layout's page
-// size, scale and ratios; without a layout it makes one (the cm fields).
+// size, scale and ratios; without a layout it makes one (the cm fields). A sheet taller than
+// maxSheetHeight is made smaller, so that the preview fits the screen's height.
 TPageModel PreparePageModel(const TPrinterPage &printer, int screenWidth, const TPrintMargins &margins,
-                            QSize screenPicture, TPrintLayout &layout);
+                            QSize screenPicture, TPrintLayout &layout, int maxSheetHeight = INT_MAX);
 
 // Centimetres to preview pixels of the printable area: left, top, width, height.
 QRect CmToPreview(const TPrinterPage &printer, double scale, double x, double y, double w, double h);
@@ -183,6 +185,8 @@ public:
 
     // Shows the form (FormShow's work) and runs it; the close restores what must be.
     int RunPreview();
+    // The height of the form besides the sheet.
+    int ChromeHeight() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -144,8 +144,9 @@ public:
     QString TextureName;
     QImage TextureBitMap;
     TMyBrushStyle BkgBrushStyle = mbsClear;
-    TColor BkgBrushColor = 0, BkgBrushStyleColor = 0;
-    int32_t BkgBrushStyleWidth = 0;
+    // Every fill starts with a silver pattern on white: black on black showed nothing.
+    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
+    int32_t BkgBrushStyleWidth = 1;
     TArrayTTexture TabTextures;
     bool TabTexturesHasChanged = false;
     bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
@@ -340,8 +341,9 @@ public:
     int32_t TextureIndice = 0;
     QString TextureName;
     TMyBrushStyle BkgBrushStyle = mbsClear;
-    TColor BkgBrushColor = 0, BkgBrushStyleColor = 0;
-    int32_t BkgBrushStyleWidth = 0;
+    // Every fill starts with a silver pattern on white: black on black showed nothing.
+    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
+    int32_t BkgBrushStyleWidth = 1;
     bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
     bool BBkgPropagateEnabled = true;
     QStringList *MRUImagesList = nullptr;

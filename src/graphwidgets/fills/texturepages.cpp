@@ -37,6 +37,7 @@
 #include "drawing/objecttables.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -570,7 +571,7 @@ QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &fold
     const QString selected = filterForExtension(fillPictureFiles().DefaultPictureExt);
     if (fileChooser())
         return fileChooser()(this, title, folder, pictureFilter, selected, multiple);
-    QFileDialog dialog(this, title, folder, pictureFilter);
+    QFileDialog dialog(this, title, DialogStartFolder(folder), pictureFilter);
     dialog.selectNameFilter(selected);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);

@@ -547,8 +547,9 @@ void TEditorPanel::CloseUp(TPopupWindow *sender, bool b)
                 SetObjectPopupChanged();
             }
             ForgetCopyOutline();
-        } else if (FIsAChild && CopyOutlineShown()) {
-            // Drawn once more, the inverted outline leaves the screen.
+        } else if (CopyOutlineShown()) {
+            // Drawn once more, the inverted outline leaves the screen (a panel of its own too:
+            // after "Appliquer" nothing else redraws the screen).
             EraseCopyOutline();
             ForgetCopyOutline();
             if (FOwner)

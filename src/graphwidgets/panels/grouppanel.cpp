@@ -546,7 +546,16 @@ void TPopupGroupObject::ForgetCopyOutline()
 
 bool TPopupGroupObject::CopyOutlineShown() const
 {
-    return false;
+    const TGroupObject *c = FCopyGroupObject;
+    return FApplyMode && c && (c->MembersDragOutlineShown() || c->FLastOutlineRect.Left != 0 ||
+                               c->FLastOutlineRect.Right != 0);
+}
+
+void TPopupGroupObject::EraseCopyOutline()
+{
+    // Drawn once more where it stands, the inverted outline leaves the screen.
+    ForgetCopyOutline();
+    DrawCopyOutline();
 }
 
 void TPopupGroupObject::SetObjectPopupChanged()

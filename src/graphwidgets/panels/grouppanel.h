@@ -70,6 +70,7 @@ protected:
     void DrawCopyOutline() override;
     void ForgetCopyOutline() override;
     bool CopyOutlineShown() const override;
+    void EraseCopyOutline() override;
     void SetObjectPopupChanged() override;
 
 private:

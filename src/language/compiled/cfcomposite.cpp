@@ -391,7 +391,7 @@ TTokenPointer CFcomposite::AddTable(const TDynVarArray &table)
 int CFcomposite::CreateNestedFunction()
 {
     if (NestedCount >= MaxNestedFunctions) {
-        SetBusyCursor(crDefault, crHourGlass);
+        // The message shows the arrow itself; the busy level is the analysis's to lower.
         dialogs().ShowMessage(NestedLimitMessage(), ApplicationTitle());
         return 0;
     }

@@ -262,6 +262,10 @@ public:
     TDataFuncData3DArrayArray DataCache;
     float RunMax = 0.0f, RunMin = 0.0f;
     bool TableValued = false;
+    std::int32_t WaitGauge = 0;   // the per mille the wait window's gauge shows
+    bool SurfaceStopped = false;  // the user stopped the running pass
+    TVector4f InvisibleNodeColour{}; // the scene background with alpha 0, for missing nodes
+    std::int64_t SurfaceEvaluations = 0; // made by the computing passes (tests, benchmarks)
 
     // ---- Token list and stores.
     std::int32_t TokenCount = 0;
@@ -504,12 +508,51 @@ public:
     double GetPointSymbolExtent() const;
 
     void SetToRecompute(bool v);
+
+    // ---- Surface sampling passes. A 3D window's height field frames its nodes with a start
+    // and an end operation and asks one node operation per node, rows in order, columns
+    // increasing. A computing pass evaluates the function and fills the node cache; a cached
+    // pass replays the cache without evaluating. A node returned with alpha 0 is missing.
+    void SurfaceStart();
+    void SurfaceStartCached();
+    void SurfaceEnd();
+    void SurfaceEndCached();
+    // z = f(x, y) at scene coordinates (X, Y): Z in scene units.
+    void ComputeSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
+                              TTexPoint &TexPoint);
+    void CachedSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
+                             TTexPoint &TexPoint);
+    // (x, y, z) = f(u, v): the function returns a table of three values.
+    void ComputeParamSurfacePoint(const TComplexData &U, const TComplexData &V, int Row, int Column,
+                                  float &X, float &Y, float &Z, TVector4f &Colour,
+                                  TTexPoint &TexPoint);
+    void CachedParamSurfacePoint(const TComplexData &U, const TComplexData &V, int Row, int Column,
+                                 float &X, float &Y, float &Z, TVector4f &Colour,
+                                 TTexPoint &TexPoint);
+    // A point of a data table: X .. E2 in table values, out in scene units; Flag true marks a
+    // point not to draw.
+    void ComputeDataSurfacePoint(int Row, int Column, float &X, float &Y, float &Z, float &E1,
+                                 float &E2, bool Flag, TVector4f &Colour, TTexPoint &TexPoint);
+    void CachedDataSurfacePoint(int Row, int Column, float &X, float &Y, float &Z, float &E1,
+                                float &E2, bool Flag, TVector4f &Colour, TTexPoint &TexPoint);
+    // The colour of a filled node at (x, y, z) by the colouring mode; in gradient mode
+    // tgsfNone the colour given stays.
+    void SurfaceColour(float x, float y, float z, TVector4f &Colour) const;
+    TTexPoint TextureCoordinates(float x, float y) const;
     // Publishes the style as the owner window's defaults (not while Loading, not without owner).
     void StoreAttributesAsDefaults();
 
     TFunctionOwnerKind OwnerKind() const { return Owner ? Owner->OwnerKind() : fokNone; }
 
 private:
+    ISurfaceOwner *surfaceOwner() const { return Owner ? Owner->SurfaceOwner() : nullptr; }
+    bool SurfaceProgressStep(TVector4f &Colour);
+    bool SurfaceEvaluate(const TComplexData &x, const TComplexData &y,
+                         std::unique_ptr<TDynVarArray> &table, TComplexData &result);
+    void SurfaceNodeStarts();
+    void SurfaceCloseWaitWindows();
+    void SurfaceOwnerFlags(bool starting, bool sampling) const;
+    void PaintNode(float x, float y, float z, TVector4f &Colour, TTexPoint &TexPoint) const;
     void TakeWindowDefaults();
     void CopyStyleFrom(const CFcomposite &source, bool withTextureMode);
     void FreeNested();

@@ -88,6 +88,22 @@ struct TFunctionDefaults3D : TSurfaceStyle3D, TSurfacePlacement, TSurfaceTexture
 
 enum TFunctionOwnerKind : std::uint8_t { fokNone, fokGraph2D, fokGraph3D };
 
+class CFcomposite;
+
+// What the surface passes of a function need of the 3D window drawing it.
+class ISurfaceOwner {
+public:
+    virtual ~ISurfaceOwner() = default;
+    // The function's position in the window's list of functions; -1 when it is not there.
+    virtual int SurfaceFunctionIndex(const CFcomposite &f) const = 0;
+    // The window's slot in plottingState(): 2 for the main 3D window, 3 for its clone.
+    virtual int SurfacePlottingSlot() const = 0;
+    // The scene background colour; a missing node takes it with alpha 0.
+    virtual std::int32_t SurfaceBackColor() const = 0;
+    // Milliseconds on a steady clock: a pass times itself to decide on the wait window.
+    virtual double SurfaceClockMs() const;
+};
+
 // A graph window that owns compiled functions (the main or the clone window of either kind;
 // each instance hands out its own records).
 class IFunctionOwner {
@@ -98,6 +114,8 @@ public:
     virtual TFunctionDefaults2D &FunctionDefaults2D() = 0;
     // The 3D defaults; null for a 2D window.
     virtual TFunctionDefaults3D *FunctionDefaults3D() = 0;
+    // The window's side of the surface passes; null for a 2D window.
+    virtual ISurfaceOwner *SurfaceOwner() { return nullptr; }
 };
 
 // The services of the window layer.

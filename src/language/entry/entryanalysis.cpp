@@ -269,7 +269,6 @@ bool runStages(EntryAnalysis &a)
 // The common end (E1 to E6), run on every path by the guard of AnalyseEntry.
 void finishAnalysis(EntryAnalysis &a, bool exceptionRaised)
 {
-    const BusyState &busy = busyState();
     RemoveTemporaryRows(a);
     if (!exceptionRaised) {
         // E2: hints are the windows' (each box shows its whole text as its hint).
@@ -285,9 +284,8 @@ void finishAnalysis(EntryAnalysis &a, bool exceptionRaised)
     a.ZeroTable.reset();
     a.TableResult.reset();
     a.BuiltTable.reset();
-    // E6.
-    if (exceptionRaised || (!busy.OperatorFileLoading && !busy.DocumentSectionLoading))
-        SetBusyCursor(crDefault, crHourGlass);
+    // E6: the level this analysis raised, and no other.
+    a.Busy.release();
     evalState().clearErrors();
     lnState().reset();
     ClearDFTIntCache();

@@ -8,6 +8,7 @@
 // ReportAnalysisError or ReportHeadError, or decided to stop silently); the orchestrator then
 // goes straight to the common end, which removes the temporary operator rows, frees what the
 // analysis owns and leaves the busy state on every path, exceptions included.
+#include "common/dialogs.h"
 #include "language/hosts/analysishost.h"
 #include "language/engine/commondecl.h"
 #include "language/engine/lexer.h"
@@ -66,6 +67,9 @@ struct EntryAnalysis {
     bool ArgumentsAllUsed = false;
     std::unique_ptr<TDynVarArray> ZeroTable;
     int ResultCode = -1;
+    // The analysis's busy level: raised at the start (not while an operator file's entries are
+    // re-analysed), lowered before the memorise offer or at the end, on every path.
+    BusyGuard Busy{BusyGuard::Idle};
     // What the lexer shares with the analysis.
     TLexContext Lex;
 

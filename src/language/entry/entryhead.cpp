@@ -393,7 +393,7 @@ bool AnalyseHeadAndLex(EntryAnalysis &a)
     if (hasMemoriseCommand(a.Source))
         memoriseCandidate(a.WindowNumber).reset();
     if (!busyState().OperatorFileLoading)
-        SetBusyCursor(crHourGlass, crDefault);
+        a.Busy.raise();
     BuildOperatorNamesByLength();
 
     scanCharacters(a);

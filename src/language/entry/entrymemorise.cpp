@@ -169,8 +169,8 @@ void showOffer(int window, const QString &caption)
 void MemoriseOffer(EntryAnalysis &a)
 {
     const BusyState &busy = busyState();
-    if (!a.Head.isEmpty() && !busy.OperatorFileLoading && !busy.DocumentSectionLoading)
-        SetBusyCursor(crDefault, crHourGlass);
+    if (!a.Head.isEmpty())
+        a.Busy.release();
     noWaitWindow() = false;
     RemoveTemporaryRows(a);
     const TDefinitionStore &store = definitionStore();

@@ -474,7 +474,7 @@ void askComplexForIntegExpert(EntryAnalysis &a)
     EvalState &s = evalState();
     if (!s.BNumberModeReal || !UsesIntegExpert(a.Compiled.get()))
         return;
-    SetBusyCursor(crDefault, crHourGlass);
+    const bool busy = a.Busy.release();
     const QString lines = QStringLiteral("\n\r");
     const QString text =
         QStringLiteral("Vous êtes sur le point d'utiliser explicitement ou implicitement "
@@ -490,7 +490,8 @@ void askComplexForIntegExpert(EntryAnalysis &a)
         if (ICalculatorHost *host = calculatorHost())
             host->TBItemModeReelComplexeClick();
     }
-    SetBusyCursor(crHourGlass, crDefault);
+    if (busy)
+        a.Busy.raise();
 }
 
 // Square brackets nested deeper than a table file may hold are refused before anything else:

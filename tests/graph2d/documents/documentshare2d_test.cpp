@@ -12,6 +12,8 @@
 #include "drawing/textobject.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2dfixture.h"
+
+#include <QTest>
 #include "language/compiled/cfcomposite.h"
 
 #include <QAction>
@@ -661,6 +663,41 @@ TEST_F(DocumentShare2D, LayoutComesBack)
     EXPECT_EQ(window->ImageGraphique->height(), 481);
     EXPECT_EQ(window->Core.ImageWidth, 641);
     EXPECT_EQ(window->Core.ImageHeight, 481);
+}
+
+// A window that has never been shown has no layout yet: a document read then gives it its
+// stored graph width when it shows, not a width computed from a picture never laid out (the
+// window came back 340 pixels wider).
+TEST_F(DocumentShare2D, AHiddenWindowTakesTheStoredGraphWidthWhenItShows)
+{
+    auto unfix = [](TFGraphiques *w) {
+        w->ImageGraphique->setMinimumSize(0, 0);
+        w->ImageGraphique->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    };
+    unfix(window);
+    window->resize(900, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    type(window, QStringLiteral("x^2"));
+    const QByteArray share = functionShare();
+    const int savedWidth = window->width();
+    const int savedGraph = window->ImageGraphique->width();
+    ASSERT_GT(savedGraph, 100);
+    // A new window, never shown, reads the document, then shows.
+    delete window;
+    window = CreateFGraphiques();
+    ASSERT_NE(window, nullptr);
+    unfix(window);
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_TRUE(loadFunctions(share));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->ImageGraphique->width(), savedGraph);
+    EXPECT_EQ(window->width(), savedWidth);
+    EXPECT_EQ(window->Core.ImageWidth, savedGraph);
 }
 
 } // namespace

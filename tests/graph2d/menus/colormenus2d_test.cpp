@@ -6,6 +6,8 @@
 #include "controls/modalform.h"
 #include "controls/mycolordialog.h"
 #include "controls/recentfilelist.h"
+#include "controls/texturelibrary.h"
+#include "common/textutils.h"
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
@@ -585,4 +587,57 @@ TEST_F(ColorMenus2DTest, TheChooserGetsAndKeepsTheRecentPictures)
     SetCalculatorCommands2D(nullptr);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("/a/gone.jpg"), QStringLiteral("/a/old.bmp")}));
     EXPECT_EQ(calculator.list.Items(), (QStringList{QStringLiteral("/b/new.gif"), QStringLiteral("/a/old.bmp")}));
+}
+
+TEST_F(ColorMenus2DTest, TheBackgroundRecordMakesTheBackgroundObjectAgain)
+{
+    TGraphBackgroundParam &b = graphParams().GraphBackground;
+    TArrayTTexture &library = TextureLibrary();
+    const TArrayTTexture keptLibrary = library;
+    QImage stone(8, 8, QImage::Format_RGB32);
+    stone.fill(Qt::gray);
+    library.assign(1, TTexture{stone, QStringLiteral("/t/pierre.bmp"), QStringLiteral("pierre.bmp")});
+    struct Case {
+        const char *what;
+        bool on;
+        TBkgStyle style;
+        TMyBrushStyle brush;
+        int textureIndex;
+        const char *textureName;
+        bool made;
+    } cases[] = {
+        {"switched off", false, bksGradient, mbsSolid, -1, "", false},
+        {"plain colour", true, bksColor, mbsSolid, -1, "", false},
+        {"clear", true, bksClear, mbsSolid, -1, "", false},
+        {"picture (not kept in the record)", true, bksBitMap, mbsSolid, -1, "", false},
+        {"gradient", true, bksGradient, mbsSolid, -1, "", true},
+        {"hatched colour", true, bksColor, mbsCross, -1, "", true},
+        {"texture at its place", true, bksTexture, mbsSolid, 0, "pierre.bmp", true},
+        {"texture past the library", true, bksTexture, mbsSolid, 1, "pierre.bmp", false},
+        {"texture renamed since", true, bksTexture, mbsSolid, 0, "marbre.bmp", false},
+    };
+    for (const Case &c : cases) {
+        window->Core.Objects().ClearObjects();
+        b = TGraphBackgroundParam();
+        b.BKG_BKG = c.on;
+        b.BKGSTYLE_BKG = c.style;
+        b.BKGBRUSHSTYLE_BKG = c.brush;
+        b.TEXTUREINDICE_BKG = c.textureIndex;
+        StrToChar100(QString::fromLatin1(c.textureName), b.TEXTURENAME_BKG);
+        window->RecreateGraphBackgroundObject();
+        const auto &shapes = window->ObjectTables().BitMapObjects;
+        ASSERT_EQ(shapes.size(), c.made ? 1u : 0u) << c.what;
+        if (!c.made)
+            continue;
+        const TBitMapObject &o = *shapes.front();
+        EXPECT_EQ(o.BitMapObjectType, botGraphBackground) << c.what;
+        EXPECT_EQ(o.IZProf, -1) << c.what;
+        EXPECT_EQ(o.BkgStyle, c.style) << c.what;
+        EXPECT_EQ(window->ObjectTables().TabBaseGraphObject.size(), 1u) << c.what;
+        if (c.style == bksTexture)
+            EXPECT_EQ(b.TextureBitMap, stone) << "the record takes a copy of the texture";
+    }
+    window->Core.Objects().ClearObjects();
+    library = keptLibrary;
+    b = TGraphBackgroundParam();
 }

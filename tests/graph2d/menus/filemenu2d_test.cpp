@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -31,6 +33,7 @@
 #include "graph2d/window/windowworkspace2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorrename.h"
+#include "settings/registrystore.h"
 
 using namespace jorvane;
 
@@ -402,6 +405,47 @@ TEST_F(FileMenu2DTest, APictureWaitsForAClickFromTheMenuAndLandsAtTheCornerFromT
     EXPECT_EQ(window->InsertToolCode, tool);
     EXPECT_EQ(shapes.size(), 1u);
     EXPECT_EQ(calculator.lists[2]->Items(), QStringList{path});
+}
+
+// With no folder stored, the open dialog starts in the user's documents folder, or in the home
+// folder when there is none: never in the working folder of the process.
+TEST_F(FileMenu2DTest, TheOpenDialogStartsInTheDocumentsFolderNotTheWorkingFolder)
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const QString fakeHome = dir.filePath(QStringLiteral("maison"));
+    ASSERT_TRUE(QDir().mkpath(fakeHome + QStringLiteral("/Documents")));
+    qputenv("HOME", fakeHome.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (fakeHome + QStringLiteral("/.config")).toLocal8Bit());
+    directories().reset();
+    ASSERT_NE(QDir::currentPath(), fakeHome);
+    auto shownFolder = [&] {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                shown = d->directory().absolutePath();
+                d->reject();
+            }
+        });
+        window->TBItemOpenClick(nullptr);
+        return shown;
+    };
+    for (const QString &stored : {QString(), dir.filePath(QStringLiteral("absent"))}) {
+        directories().folder(FileKind::Documents) = stored;
+        EXPECT_EQ(shownFolder(), fakeHome + QStringLiteral("/Documents")) << stored.toStdString();
+    }
+    // A stored folder that exists wins.
+    directories().folder(FileKind::Documents) = dir.path();
+    EXPECT_EQ(shownFolder(), QDir(dir.path()).absolutePath());
+    // No documents folder: the home folder.
+    ASSERT_TRUE(QDir(fakeHome).rmdir(QStringLiteral("Documents")));
+    directories().folder(FileKind::Documents).clear();
+    EXPECT_EQ(shownFolder(), fakeHome);
+    qputenv("HOME", home);
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    directories().reset();
 }
 
 TEST_F(FileMenu2DTest, FileMenuFollowsTheDocument)

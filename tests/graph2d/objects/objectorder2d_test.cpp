@@ -547,9 +547,11 @@ TEST_F(ObjectOrderTest, TheKeyReceiverSelectsTheGraphAndItsExitUnselectsAll)
                 EXPECT_EQ(picture().pixel(x, y) & 0xFFFFFFu, ~plain.pixel(x, y) & 0xFFFFFFu);
             }
     // Two pixels in four along each side: rows 0, 1, 4, 5 ... 300 (151) on the left and right,
-    // columns 0, 1, 4, 5 ... 400 (201) on the top and bottom; the four corners, inverted twice,
-    // are as before.
-    EXPECT_EQ(changed, 2 * 151 + 2 * 201 - 2 * 4);
+    // columns 0, 1, 4, 5 ... 400 (201) on the top and bottom; the four corners, on two sides,
+    // are inverted once and show.
+    EXPECT_EQ(changed, 2 * 151 + 2 * 201 - 4);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 0}, std::pair{0, 300}, std::pair{400, 300}})
+        EXPECT_NE(picture().pixel(x, y), plain.pixel(x, y)) << x << "," << y;
     EXPECT_NE(picture().pixel(0, 1), plain.pixel(0, 1));
     EXPECT_EQ(picture().pixel(0, 2), plain.pixel(0, 2));
     EXPECT_EQ(window->ImageGraphique->Picture, picture());

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
 #include "graph2d/plot/axes2d.h"
 #include "graph2d/plot/graphstate.h"
+
+#include "../../platform/qtapp.h"
 
 using namespace jorvane;
 
@@ -29,6 +35,41 @@ TColor at(const QImage &img, int x, int y)
 {
     const QRgb p = img.pixel(x, y);
     return RGBColor(qRed(p), qGreen(p), qBlue(p));
+}
+
+// Whether the text, drawn in the font with its left edge at x and its top on one of the rows
+// from topFrom to topTo, has every pixel of its ink inked in the picture (white is no ink).
+bool showsWhole(const QImage &img, const QFont &font, const QString &text, int x, int topFrom, int topTo)
+{
+    const QFontMetrics fm(font);
+    QImage ref(fm.horizontalAdvance(text) + 2, fm.height() + 2, QImage::Format_RGB32);
+    ref.fill(Qt::white);
+    {
+        QPainter p(&ref);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(0, fm.ascent()), text);
+    }
+    std::vector<QPoint> ink;
+    for (int y = 0; y < ref.height(); ++y)
+        for (int rx = 0; rx < ref.width(); ++rx)
+            if (qGray(ref.pixel(rx, y)) < 128)
+                ink.emplace_back(rx, y);
+    if (ink.empty())
+        return false;
+    for (int top = topFrom; top <= topTo; ++top) {
+        bool all = true;
+        for (const QPoint &q : ink) {
+            const QPoint at(x + q.x(), top + q.y());
+            if (!img.rect().contains(at) || img.pixel(at) == qRgb(255, 255, 255)) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -165,4 +206,51 @@ TEST(Axes2D, MinorGraduationsBetweenTheMarks)
     EXPECT_EQ(at(img, 20, 103), clNavy);
     EXPECT_EQ(at(img, 20, 105), TColor(clWhite));
     EXPECT_EQ(at(img, 30, 103), TColor(clWhite));
+}
+
+TEST(Axes2D, GraduationValuesAtTheEdgesStayWhole)
+{
+    testApplication();
+    // The origin lies left of the picture: the y axis is drawn 25 pixels from the left edge and
+    // its values, right-aligned on a column left of it, would begin left of the picture.
+    TGraphState2D g;
+    g.XMin = g.RefXMin = 1;
+    g.XMax = g.RefXMax = 2.6;
+    g.RefDX = 0.2;
+    g.LabelAxeXValue.clear();
+    g.LabelAxeYValue.clear();
+    g.LabelValYSize = 12;
+    const int W = 321, H = 201;
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const TAxesView v = viewOf(g, W, H);
+    ASSERT_EQ(AxisPositions(v).Cx, 25);
+    DrawAxisTitlesAndValues(img, g, v);
+    const QFont yFont = GraphFont(g.PolNameGraphAxeY, g.LabelValYSize, g.LabelValYPolStyle);
+    ASSERT_GT(QFontMetrics(yFont).horizontalAdvance(QStringLiteral("-0.8")), 25 - 6 - 5);
+    // -0.8 lies 0.9 of the height down: its text starts at the left edge, minus sign included.
+    const int row08 = int(std::lround(1.8 * (H - 1) / 2.0));
+    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("-0.8"), 0, row08 - 3, row08 + 3));
+    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("0.6"), 0, int(std::lround(0.4 * (H - 1) / 2.0)) - 3,
+                           int(std::lround(0.4 * (H - 1) / 2.0)) + 3));
+    // The last x value sits on the right edge: it ends there instead of beyond it.
+    const QFont xFont = GraphFont(g.PolNameGraphAxeX, g.LabelValXSize, g.LabelValXPolStyle);
+    const int w26 = QFontMetrics(xFont).horizontalAdvance(QStringLiteral("2.6"));
+    const int row = AxisPositions(v).Cy + g.LabelXHeight + g.DYLabelX;
+    EXPECT_TRUE(showsWhole(img, xFont, QStringLiteral("2.6"), W - w26, row - 1, row + 1));
+    // Values away from the edges keep their place: 2 at its mark, one pixel right of it.
+    const int px2 = int(std::lround((2 - g.XMin) * v.Kx));
+    EXPECT_TRUE(showsWhole(img, xFont, QStringLiteral("2"), px2 + g.DXLabelX, row - 1, row + 1));
+}
+
+TEST(Axes2D, AStoredFamilyThisSystemLacksDrawsTheFrameInTheMatchedFamily)
+{
+    testApplication();
+    const QString stored = QStringLiteral("MS Sans Serif");
+    if (QFontDatabase::hasFamily(stored))
+        GTEST_SKIP() << "installed here";
+    const QFont f = GraphFont(stored, 8, 1);
+    EXPECT_TRUE(QFontDatabase::hasFamily(f.family())) << f.family().toStdString();
+    EXPECT_EQ(f.family(), QFontInfo(QFont(stored)).family());
+    EXPECT_TRUE(f.bold());
 }

@@ -7,6 +7,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -103,6 +105,52 @@ protected:
 };
 
 // ---------------------------------------------------------------- tool window
+
+// The pane shows its widest values and its captions whole: a value cut at the start lost its
+// digits (".6759", ".0E+000"), a caption its end ("Xma").
+TEST_F(AxesGraphTest, ThePaneShowsItsWidestValuesAndCaptionsWhole)
+{
+    TFAxesGraph *tool = openTool(window);
+    ASSERT_NE(tool, nullptr);
+    TGraphState2D &g = window->Core.Graph;
+    g.RefXMin = -0.0001234;
+    g.RefXMax = 1.234e-200;
+    g.RefYMin = -8.888e-100;
+    g.RefYMax = 0.0006759;
+    g.XScale = 8.88e-100;
+    g.YScale = 8.88e+100;
+    g.ShowReferenceDomain();
+    tool->RefreshEdit();
+    QWidget *pane = tool->PanelAxesGraph;
+    for (QLineEdit *e : {tool->EditXmin, tool->EditXmax, tool->EditYmin, tool->EditYmax, tool->EditXScale,
+                         tool->EditYScale}) {
+        SCOPED_TRACE(e->objectName().toStdString() + " " + e->text().toStdString());
+        ASSERT_GE(e->text().size(), 8);
+        EXPECT_TRUE(pane->rect().contains(e->geometry()));
+        // The room the style leaves for the text, less the two pixels the edit keeps on each
+        // side and one for the caret.
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room.width() - 5);
+    }
+    for (QLabel *l : pane->findChildren<QLabel *>()) {
+        if (l->text().isEmpty())
+            continue; // the picture
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_TRUE(pane->rect().contains(l->geometry()));
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        for (QLineEdit *e : pane->findChildren<QLineEdit *>())
+            if (e->isVisibleTo(pane))
+                EXPECT_FALSE(l->geometry().intersects(e->geometry())) << e->objectName().toStdString();
+    }
+    // The dock shows the whole pane.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_GE(tool->TBToolWindowAxesGraph->width(), pane->width());
+}
 
 TEST_F(AxesGraphTest, ToolWindowAppliesEachAxisOnlyWhenItsRangeIsValid)
 {

@@ -1,6 +1,10 @@
 // The function editor of the 2D window driven by keys: Enter draws, Up and Down recall the
 // window's own entries, editing keys return to typing, entries are erased with their function.
 #include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTextCursor>
 #include <QLabel>
 #include <QPushButton>
 
@@ -274,3 +278,39 @@ TEST_F(EditorTest, ACalculatorButtonDroppedOnTheEditorInsertsItsTemplate)
 }
 
 } // namespace
+
+// A fresh window's editor types in the entry font: its size in points, drawn in an installed
+// family (the family fontconfig matches for a stored name this system lacks), while the text
+// keeps the stored name; the characters on the screen are as tall as that size makes them.
+TEST_F(EditorTest, AFreshEditorTypesInTheEntryFontDrawnInAnInstalledFamily)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const TextOptions &t = textOptions();
+    TEntryRichEdit *e = window->RichEditFonction;
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("abs"));
+    const TRichCharFormat f = e->CharFormatAt(1);
+    EXPECT_EQ(f.Name, t.POLNAME_ALL);
+    EXPECT_EQ(f.Size, t.POLSIZE_ALL);
+    QTextCursor c(e->document());
+    c.setPosition(2);
+    const QFont drawn = c.charFormat().font();
+    const QString family = drawn.families().value(0, drawn.family());
+    EXPECT_TRUE(QFontDatabase::hasFamily(family)) << family.toStdString();
+    const QFontInfo info(drawn);
+    EXPECT_NEAR(info.pointSizeF(), t.POLSIZE_ALL, 1.0);
+    // On the screen: the letters' ink is as tall as the font's ascent, give or take (the caret
+    // is not drawn).
+    e->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage shot = e->viewport()->grab().toImage();
+    int top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 160) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top) << "nothing drawn";
+    EXPECT_GE(bottom - top + 1, QFontMetrics(drawn).ascent() / 2);
+}

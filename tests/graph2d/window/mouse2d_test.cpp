@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,6 +120,36 @@ TEST_F(Mouse2DTest, TheCoordinatesReadTheValueCutToTwelveCharacters)
     hover(200, 150);
     EXPECT_EQ(window->Editx->text(), QStringLiteral("x=+0.0000000"));
     EXPECT_EQ(window->Edity->text(), QStringLiteral("y=+0.0000000"));
+}
+
+// The readout shows every value whole: a cut label showed "y=-0.0055" for "y=-0.0055123".
+TEST_F(Mouse2DTest, TheCoordinatesPanelShowsTheWidestReadoutsWhole)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->Coordonnesdupointeur1->trigger();
+    QWidget *panel = window->PanelCoordonnees;
+    ASSERT_TRUE(panel->isVisible());
+    auto whole = [](const QLabel *l) {
+        return l->contentsRect().width() - 2 * l->margin() >= l->fontMetrics().horizontalAdvance(l->text());
+    };
+    const struct {
+        double X, Y;
+    } values[] = {{-0.0055123, -0.0055123}, {-12.345678, 888.88888}, {-8.88e-88, 3.25e-300}, {-8888888, 0}};
+    for (const auto &v : values) {
+        window->Editx->setText(TFGraphiques::CoordinateText('x', v.X, 1e-300));
+        window->Edity->setText(TFGraphiques::CoordinateText('y', v.Y, 1e-300));
+        window->Editi->setText(QStringLiteral("i=-16383"));
+        window->editj->setText(QStringLiteral("j=16383"));
+        QCoreApplication::processEvents();
+        for (QLabel *l : {window->Editx, window->Edity, window->Editi, window->editj})
+            EXPECT_TRUE(whole(l)) << l->text().toStdString() << " in " << l->contentsRect().width();
+        EXPECT_TRUE(QRect(QPoint(0, 0), window->ImageGraphique->size()).contains(panel->geometry()));
+    }
+    // Read by a real move over the picture too.
+    hover(3, 297);
+    for (QLabel *l : {window->Editx, window->Edity, window->Editi, window->editj})
+        EXPECT_TRUE(whole(l)) << l->text().toStdString();
 }
 
 TEST_F(Mouse2DTest, TheZoomBoxZoomsGoesBackOrDoesNothing)

@@ -305,6 +305,32 @@ TEST(Graph2DDriver, PlotsSineToAPicture)
     EXPECT_TRUE(dark);
 }
 
+// An opened document once left the program busy for ever: every line after it was refused
+// ("?", state 4). The lines read as without the document, and its operator is there.
+TEST(Graph2DDriver, LinesAfterAnOpenedDocumentAreTakenAsWithoutIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("w.jdf"));
+    const QStringList graph{QStringLiteral("--window"), QStringLiteral("graph2d")};
+    ASSERT_EQ(runDriver(graph + QStringList{QStringLiteral("--save"), doc}, "fq(x)=x^2\nsin(x)\n").exitCode, 0);
+    const auto field = [](const QByteArray &line, const char *name) {
+        return QJsonDocument::fromJson(line).object().value(QLatin1String(name));
+    };
+    const DriverRun fresh = runDriver(graph, "x^2-3\n");
+    ASSERT_EQ(fresh.lines.size(), 1);
+    const DriverRun opened = runDriver(graph + QStringList{QStringLiteral("--open"), doc}, "x^2-3\nfq(3)\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.errors.constData();
+    ASSERT_EQ(opened.lines.size(), 2);
+    EXPECT_EQ(field(opened.lines[0], "status").toString(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(field(opened.lines[0], "state"), field(fresh.lines[0], "state"));
+    EXPECT_EQ(field(opened.lines[0], "min"), field(fresh.lines[0], "min"));
+    // fq(3) = 3^2 = 9, drawn as a constant.
+    EXPECT_EQ(field(opened.lines[1], "status").toString(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(field(opened.lines[1], "min").toString().simplified(), QStringLiteral("min = 9"));
+    EXPECT_EQ(field(opened.lines[1], "max").toString().simplified(), QStringLiteral("max = 9"));
+}
+
 TEST(Graph2DDriver, BadOptionsAndAnUnwritablePicture)
 {
     for (const QStringList &args :

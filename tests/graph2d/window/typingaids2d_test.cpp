@@ -163,14 +163,17 @@ TEST_F(TypingAids2DTest, TwoLettersListTheNamesAndTheLastLetterOfANameColoursIt)
         EXPECT_TRUE(window->CompletionList->isVisible());
         EXPECT_EQ(window->CompletionList->EditWidget(), editor);
         EXPECT_EQ(window->CompletionList->FTypedLength, 2);
-        // Every name of the table beginning with "si", and only those.
-        QStringList items = listItems();
+        // Every name of the table beginning with "si", and only those, in the order of their
+        // operator codes (sin 27, sinh 39, si 1018, sig_vect 3015, sigma 5020), not the
+        // alphabet's.
+        const QStringList items = listItems();
+        EXPECT_EQ(items, (QStringList{QStringLiteral("sin"), QStringLiteral("sinh"), QStringLiteral("si"),
+                                      QStringLiteral("sig_vect"), QStringLiteral("sigma")}));
         QStringList expected = tableNamesBeginningWith(QStringLiteral("si"));
-        for (const char *name : {"si", "sin", "sinh"})
-            EXPECT_TRUE(expected.contains(QLatin1String(name))) << name;
-        items.sort();
         expected.sort();
-        EXPECT_EQ(items, expected);
+        QStringList sorted = items;
+        sorted.sort();
+        EXPECT_EQ(sorted, expected) << "a name of the table is missing from the list";
         EXPECT_EQ(editor->Text(), QStringLiteral("si")) << "each letter typed once";
         // "si" is itself a name.
         EXPECT_EQ(colourAt(0), opColour);
@@ -304,6 +307,52 @@ TEST_F(TypingAids2DTest, TheArgumentHintHighlightsTheArgumentBeingTyped)
             EXPECT_EQ(editor->Text(), text);
         });
         run(std::move(s));
+    }
+}
+
+// A user typing at 15 ms a key: each key is clicked from the event loop, whatever pop-up loop
+// runs then, as the keyboard delivers it. The completion list closed by "(" once dropped the
+// keys queued behind it, and the argument bubble opened meanwhile ran inside that drain:
+// "sin(x)" came out as "sin(" and a syntax error. No key is lost, whatever pop-up opens.
+TEST_F(TypingAids2DTest, KeysTypedQuicklyThroughThePopUpsAllArrive)
+{
+    const struct {
+        const char *typed;
+        bool drawn;
+    } cases[] = {{"sin(x)", true}, {"cos(x)+sinh(x/2)", true}, {"exp(x", false}};
+    for (const auto &c : cases) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QString typed = QString::fromLatin1(c.typed);
+            clear();
+            window->FunctionList().EntryFunctionPairs.clear();
+            QEventLoop done;
+            auto next = std::make_shared<std::function<void(int)>>();
+            std::weak_ptr<std::function<void(int)>> weak = next;
+            *next = [&, weak](int k) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                if (k > typed.size()) {
+                    done.quit();
+                    return;
+                }
+                // The next key is due 15 ms later even while this one opens a pop-up's loop.
+                QTimer::singleShot(15, editor, [self, k] { (*self)(k + 1); });
+                if (k < typed.size())
+                    QTest::keyClicks(editor, QString(typed.at(k)));
+                else
+                    QTest::keyClick(editor, Qt::Key_Return);
+            };
+            QTimer::singleShot(0, editor, [next] { (*next)(0); });
+            done.exec();
+            closePopups(window);
+            QCoreApplication::processEvents();
+            next.reset();
+            EXPECT_EQ(editor->Text(), typed) << "try " << attempt;
+            if (c.drawn) {
+                EXPECT_EQ(window->StatusText(), QStringLiteral("analysé et tracé")) << c.typed;
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -94,8 +95,21 @@ protected:
 };
 
 // Darkest grey level of the pixels of a rectangle (0 black .. 255 white).
+// A rectangle read from a picture must lie inside it: a pixel read outside would count as
+// black.
+bool inside(const QImage &img, const QRect &r)
+{
+    if (img.rect().contains(r))
+        return true;
+    ADD_FAILURE() << "rectangle " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+                  << " outside the picture of " << img.width() << "x" << img.height();
+    return false;
+}
+
 int darkest(const QImage &img, const QRect &r)
 {
+    if (!inside(img, r))
+        return -1;
     int best = 255;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
@@ -108,6 +122,8 @@ int darkest(const QImage &img, const QRect &r)
 // Pixels of exactly this colour in a rectangle.
 int countColour(const QImage &img, const QRect &r, QRgb colour)
 {
+    if (!inside(img, r))
+        return -1;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
@@ -422,13 +438,23 @@ TEST_F(ZoomTest, TheRecordTakesTheReferenceDomainAtItsOffsets)
 
 TEST_F(ZoomTest, TheShownDomainBarGreysAfterAZoom)
 {
+    // The window at its own size: the bar is read as the row lays it out.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->Redraw();
     TEntryStatusBar *bar = window->StatusBarGraphique[3];
     auto look = [&] {
-        bar->resize(400, 20);
+        QCoreApplication::processEvents();
+        // Inside the row, left of the zoom tool bar, and wide enough for its text.
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GE(bar->x(), window->TBToolbarSBG0->geometry().right());
+        EXPECT_LE(bar->geometry().right(), window->TBToolbarSBG1->x());
+        EXPECT_GE(bar->width(), window->StatusNeedWidth[3]);
         const QImage img = bar->grab().toImage();
+        EXPECT_EQ(img.width(), bar->width());
         const QRect icon(2, 2, 16, 16);
-        const QRect text(22, 2, 200, 16);
+        // The text starts after the picture: one pixel of frame, 16 of picture, 5 of room.
+        const QRect text(22, 2, bar->fontMetrics().horizontalAdvance(bar->PanelText), 16);
         return std::tuple{countColour(img, icon, qRgb(220, 0, 0)), countColour(img, icon, qRgb(0, 160, 0)),
                           darkest(img, text)};
     };

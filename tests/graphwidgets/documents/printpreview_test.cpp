@@ -1,4 +1,5 @@
 #include "../../graph2d/graph2dfixture.h"
+#include "platform/systemhelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -70,6 +71,23 @@ TEST(PrintPageModel, SheetMarginsAndDefaultPlace)
     const TPageModel other = PreparePageModel(a4, 1024, margins(3000), {620, 400}, fresh);
     EXPECT_EQ(other.Picture.topLeft(), QPoint(5, 5));
     EXPECT_LT(other.Picture.width(), m.Picture.width());
+}
+
+TEST(PrintPageModel, ASheetTallerThanTheRoomIsMadeSmallerWithItsAspect)
+{
+    const TPrinterPage a4;
+    TPrintLayout layout;
+    // On a screen 1600 pixels wide the sheet would be 625 x 884.
+    EXPECT_EQ(PreparePageModel(a4, 1600, margins(2000), {620, 400}, layout).Sheet, QSize(625, 884));
+    layout.RemoveLayout();
+    const TPageModel m = PreparePageModel(a4, 1600, margins(2000), {620, 400}, layout, 800);
+    EXPECT_LE(m.Sheet.height(), 800);
+    EXPECT_GE(m.Sheet.height(), 798);
+    EXPECT_NEAR(double(m.Sheet.height()) / m.Sheet.width(), 7016.0 / 4960, 0.01);
+    EXPECT_NEAR(layout.PreviewScale, double(m.Sheet.height()) / 7016, 1e-12);
+    // Room enough: the sheet from the width alone.
+    layout.RemoveLayout();
+    EXPECT_EQ(PreparePageModel(a4, 1600, margins(2000), {620, 400}, layout, 900).Sheet, QSize(625, 884));
 }
 
 TEST(PrintPageModel, NoPrinterAndNoPicture)
@@ -224,6 +242,28 @@ TEST_F(PrintPreview, FitAndCentre)
         EXPECT_EQ(picture.width(), area.width());
         EXPECT_NEAR(picture.top(), area.height() - picture.bottom() - 1, 2);
         EXPECT_NEAR(window->PrintLayout.PrintPosXCm, 0, 0.05);
+    });
+}
+
+// The preview is never taller than the screen's free area (it opened 1019 pixels tall on a
+// screen of 1000).
+TEST_F(PrintPreview, TheFormFitsTheScreensFreeHeight)
+{
+    int natural = 0, naturalSheet = 0;
+    preview([&](TFApercu &f) {
+        natural = f.height();
+        naturalSheet = f.PanelApercu->height();
+    });
+    ASSERT_GT(natural, 200);
+    const QRect area(0, 0, 1024, natural - 100);
+    SetAvailableScreenArea(area);
+    preview([&](TFApercu &f) {
+        EXPECT_LE(f.frameGeometry().height(), area.height());
+        EXPECT_LT(f.PanelApercu->height(), naturalSheet);
+        EXPECT_NEAR(double(f.PanelApercu->height()) / f.PanelApercu->width(), 7016.0 / 4960, 0.02);
+        // The whole sheet and its dimensions panel lie inside the form.
+        EXPECT_LE(f.PanelApercu->geometry().bottom(), f.height());
+        EXPECT_TRUE(f.rect().contains(f.PanelDimPos->geometry()));
     });
 }
 

@@ -595,6 +595,27 @@ TEST_F(TextureBoxTest, PatternPreviewPixels)
     });
 }
 
+// A chooser run with nothing but its own defaults shows its patterns: silver lines on white,
+// never black on black.
+TEST_F(TextureBoxTest, PatternsShowOnTheirGroundWithTheDefaults)
+{
+    TMyTextureDialog d;
+    d.BkgStyle = bksColor;
+    run(d, [&](TMyTextureBox &box) {
+        box.PageControl1->setCurrentWidget(box.TabSheetMotifs);
+        for (int cell : {12, 13, 18, 39}) {
+            const QImage thumb = box.PatternThumbs[size_t(cell)]->Normal();
+            std::set<QRgb> colours;
+            for (int y = 0; y < thumb.height(); ++y)
+                for (int x = 0; x < thumb.width(); ++x)
+                    colours.insert(thumb.pixel(x, y) & 0xFFFFFF);
+            EXPECT_GE(colours.size(), 2u) << cell;
+            EXPECT_TRUE(colours.count(0xFFFFFFu)) << cell << ": the white ground";
+            EXPECT_FALSE(colours.count(0u)) << cell << ": nothing black";
+        }
+    });
+}
+
 // File names: a free name beside an existing one, and a texture name cut to a safe base name.
 TEST_F(TextureBoxTest, SafeNamesAndFreeNames)
 {

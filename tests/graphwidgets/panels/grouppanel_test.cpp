@@ -138,6 +138,33 @@ TEST_F(GroupPanelTest, MovingInBothModes)
     }
 }
 
+// In apply mode the panel draws the outline of the group where it will go; once the panel has
+// closed, no outline is left on the screen, whether the move was applied or not.
+TEST_F(GroupPanelTest, NoOutlineIsLeftOnTheScreenAfterThePanelCloses)
+{
+    options().DRAGGINGMODE = 1;
+    for (bool apply : {true, false}) {
+        SCOPED_TRACE(apply);
+        TBitMapObject *left = nullptr;
+        TGroupObject *group = addGroup(left);
+        window->OnPaint();
+        const QImage clean = *window->ScreenImage();
+        withPanel(group, [&](TPopupGroupObject &p) {
+            type(p.EditGroupObjectDX, QStringLiteral("15"));
+            EXPECT_NE(*window->ScreenImage(), clean) << "the outline shows";
+            if (apply) {
+                p.TBItemAppliquer->trigger();
+                // Drawn anew where the group now stands.
+                EXPECT_NE(*window->ScreenImage(), window->Core.Plot.GraphBitmap);
+            }
+        });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(*window->ScreenImage(), window->Core.Plot.GraphBitmap);
+        window->Core.Objects().ClearObjects();
+        window->Redraw();
+    }
+}
+
 // The negative of the width mirrors the group and its members instead of dragging an edge;
 // a new width keeps the left edge and, with "Proportions", scales the height alike.
 TEST_F(GroupPanelTest, MirroringAndResizing)

@@ -475,6 +475,37 @@ TEST_F(TextPanelTest, TheFillChooserWorksOnTheLabelsPatternFields)
     SetFillChooserFactory({});
 }
 
+// A click inside the panel, on its text box, its size box or its "G" button, never closes it.
+// The clicks come through the panel's window, as the window system delivers them: the loop once
+// took the window for a place outside the panel.
+TEST_F(TextPanel2DTest, AClickInsideThePanelNeverClosesIt)
+{
+    options().DRAGGINGMODE = 0;
+    TTextObject &label = addLabel(0, 0);
+    const struct {
+        const char *name;
+        std::function<QWidget *(TPopupTextObject &)> target;
+    } cases[] = {
+        {"text box", [](TPopupTextObject &p) -> QWidget * { return p.EditTextObjectValue->viewport(); }},
+        {"size box", [](TPopupTextObject &p) -> QWidget * { return p.EditTextObjectSize; }},
+        {"G", [](TPopupTextObject &p) { return p.TBToolBarFont->widgetForAction(p.TBItemGras); }},
+    };
+    for (const auto &c : cases) {
+        bool running = false, shown = false;
+        withPanel(label, [&](TPopupTextObject &p) {
+            QWidget *w = c.target(p);
+            ASSERT_NE(w, nullptr);
+            const QPoint at = w->mapTo(&p, QPoint(w->width() / 2, w->height() / 2));
+            QTest::mouseClick(p.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+            running = p.Running();
+            shown = p.isVisible();
+        });
+        EXPECT_TRUE(running) << c.name;
+        EXPECT_TRUE(shown) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- from the window
 
 TEST_F(TextPanelTest, ADoubleClickOnALabelOpensItsPanel)
