@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,23 @@ namespace {
 
 // Bytes handed to the disk per write call.
 constexpr qint64 WriteChunk = qint64(1) << 20;
+
+// Writes count bytes at position of the open file fd; false when any of them could not be
+// written. *written: how many were.
+bool writeAllAt(int fd, qint64 position, const char *data, qint64 count, qint64 &written)
+{
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::pwrite(fd, data + written, size_t(qMin(WriteChunk, count - written)),
+                                   off_t(position + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
 
 bool failed(QString *error, const QString &path)
 {
@@ -62,32 +81,29 @@ bool TLongSave::Open()
     return true;
 }
 
+// The pieces go to the temporary file's descriptor and every write is checked here: after
+// one failed write QSaveFile refuses every later one and the commit, and a recording that met
+// a full disk must still be closed with the frames it holds.
 bool TLongSave::Append(const char *data, qint64 count)
 {
-    if (!file_ || count < 0 || !file_->seek(size_))
+    if (!file_ || count < 0)
         return false;
-    for (qint64 done = 0; done < count;) {
-        const qint64 part = qMin(WriteChunk, count - done);
-        const qint64 written = file_->write(data + done, part);
-        if (written > 0)
-            size_ += written;
-        if (written != part)
-            return false;
-        done += part;
-    }
-    return true;
+    qint64 written = 0;
+    const bool ok = writeAllAt(file_->handle(), size_, data, count, written);
+    size_ += written;
+    return ok;
 }
 
 bool TLongSave::WriteAt(qint64 position, const QByteArray &bytes)
 {
-    if (!file_ || position < 0 || position + bytes.size() > size_ || !file_->seek(position))
-        return false;
-    return file_->write(bytes) == bytes.size();
+    qint64 written = 0;
+    return file_ && position >= 0 && position + bytes.size() <= size_
+           && writeAllAt(file_->handle(), position, bytes.constData(), bytes.size(), written);
 }
 
 bool TLongSave::Truncate(qint64 size)
 {
-    if (!file_ || size < 0 || size > size_ || !file_->resize(size))
+    if (!file_ || size < 0 || size > size_ || ::ftruncate(file_->handle(), off_t(size)) != 0)
         return false;
     size_ = size;
     return true;

@@ -158,14 +158,22 @@ TEST(SaveHelper, ALongSaveReplacesTheTargetOnlyWhenCommitted)
     EXPECT_FALSE(nowhere.Open());
     EXPECT_FALSE(nowhere.Append("x", 1));
     EXPECT_FALSE(nowhere.Commit());
-    // The disk fills up: the refused piece is cut away and what came before is committed.
-    EXPECT_EQ(RunInChild([&] {
-                  TLongSave save(path);
-                  return save.Open() && save.Append(counting(800)) && !save.Append(counting(500))
-                         && save.Truncate(800) && save.Commit();
-              }, 1000),
-              1);
-    EXPECT_EQ(bytesOf(path), counting(800));
+    // The disk fills up in the middle of a piece, or just as one begins: the refused piece is
+    // cut away and what came before is committed.
+    for (const long long limit : {1000LL, 800LL}) {
+        EXPECT_EQ(RunInChild([&] {
+                      TLongSave save(path);
+                      return save.Open() && save.Append(counting(800)) && !save.Append(counting(500))
+                             && save.Size() == limit && save.Truncate(800) && save.WriteAt(0, "AB")
+                             && save.Commit();
+                  }, limit),
+                  1)
+            << limit;
+        QByteArray want = counting(800);
+        want.replace(0, 2, "AB");
+        EXPECT_EQ(bytesOf(path), want) << limit;
+        ASSERT_TRUE(SaveBytesToFile(path, "old"));
+    }
 }
 
 TEST(RegularFiles, PipesAndDevicesAreRefusedAtOnce)

@@ -479,20 +479,23 @@ TEST_F(RecorderTest, AnIdleRecorderRefusesFramesAndClosing)
 }
 
 // A frame the file cannot take ends the sequence with the frames before it, a file that
-// plays, and tells it; so does a frame that would take the file past its bound.
+// plays, and tells it; so does a frame that would take the file past its bound. When not even
+// the index can be written the recording is lost, the old file kept, and that is told too.
 TEST_F(RecorderTest, AFrameThatCannotBeWrittenEndsTheSequenceWithAPlayableFile)
 {
     const QString file = path("full.avi");
-    const int frameBytes = 8 + 3 * 64 * 48; // an uncompressed 64 x 48 frame and its head
-    for (const bool diskFull : {true, false}) {
-        SCOPED_TRACE(diskFull);
-        QFile::remove(file);
-        const qint64 limit = 224 + 5 * frameBytes + 100; // headers, five frames, part of a sixth
+    const qint64 frameBytes = 8 + 3 * 64 * 48; // an uncompressed 64 x 48 frame and its head
+    const qint64 fiveFrames = 224 + 5 * frameBytes; // the headers and five frames
+    enum Limit { DiskFull, DiskFullWithoutRoomForTheIndex, SizeBound };
+    for (const Limit limit : {DiskFull, DiskFullWithoutRoomForTheIndex, SizeBound}) {
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(SaveBytesToFile(file, "old film"));
+        const qint64 bytes = limit == DiskFullWithoutRoomForTheIndex ? fiveFrames : fiveFrames + 100;
         const auto record = [&] {
             TAVIRecorder r;
             windowSetUp(r, file, MakeFourCC("DIB "), 10000, 64, 48);
-            if (!diskFull)
-                r.FileSizeLimit = limit;
+            if (limit == SizeBound)
+                r.FileSizeLimit = bytes;
             if (!r.CreateAviFile())
                 return false;
             int written = 0;
@@ -501,7 +504,12 @@ TEST_F(RecorderTest, AFrameThatCannotBeWrittenEndsTheSequenceWithAPlayableFile)
                     ++written;
             return written == 5 && r.FrameIndex() == 5 && r.WriteFailed() && !r.Recording();
         };
-        EXPECT_EQ(diskFull ? RunInChild(record, limit) : int(record()), 1);
+        EXPECT_EQ(limit == SizeBound ? int(record()) : RunInChild(record, bytes), 1);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("full.avi")});
+        if (limit == DiskFullWithoutRoomForTheIndex) {
+            EXPECT_EQ(fileBytes(file), QByteArray("old film"));
+            continue;
+        }
         TAviReader reader;
         ASSERT_TRUE(reader.Open(file));
         ASSERT_EQ(reader.FrameCount(), 5);
@@ -510,8 +518,7 @@ TEST_F(RecorderTest, AFrameThatCannotBeWrittenEndsTheSequenceWithAPlayableFile)
             ASSERT_TRUE(reader.ReadFrame(i, back));
             EXPECT_EQ(back, scenePicture(64, 48, i));
         }
-        EXPECT_LE(QFileInfo(file).size(), limit);
-        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("full.avi")});
+        EXPECT_LE(QFileInfo(file).size(), bytes);
     }
 }
 
