@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "common/fileaccess.h"
+#include "controls/modalform.h"
+#include "graph3d/video/videosequence.h"
 #include "platform/avirecorder.h"
 #include "videoapp.h"
 
@@ -62,6 +64,33 @@ TEST(AviInfo, TheDriverReportsWhatARecordingHolds)
     ASSERT_TRUE(SaveBytesToFile(bad, "RIFF"));
     EXPECT_EQ(aviInfo(bad).second, 1);
     EXPECT_EQ(aviInfo(dir.filePath(QStringLiteral("absent.avi"))).second, 1);
+}
+
+// Five quick redraws of a 320 x 240 picture recorded as a 3D window records them: the driver
+// finds five frames of that size.
+TEST(AviInfo, FiveQuickRedrawsGiveFiveFrames)
+{
+    VideoTestApp app;
+    QTemporaryDir dir;
+    setModalFormRunner([](TModalForm &) { return int(mrCancel); }); // the options as they are
+    TVideoSequence video;
+    const QString file = dir.filePath(QStringLiteral("redraws.avi"));
+    ASSERT_TRUE(video.Start(nullptr, file, QSize(320, 240)));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    for (int i = 0; i < 5; ++i) {
+        picture.fill(qRgb(40 * i, 90, 160));
+        EXPECT_TRUE(video.FrameRendered(picture, true));
+    }
+    video.End();
+    setModalFormRunner(nullptr);
+    const auto [out, code] = aviInfo(file);
+    EXPECT_EQ(code, 0);
+    const QJsonObject info = QJsonDocument::fromJson(out).object();
+    EXPECT_EQ(info.value(QStringLiteral("frames")).toInt(), 5) << out.constData();
+    EXPECT_EQ(info.value(QStringLiteral("width")).toInt(), 320);
+    EXPECT_EQ(info.value(QStringLiteral("height")).toInt(), 240);
+    EXPECT_EQ(info.value(QStringLiteral("fps")).toInt(), 25);
+    EXPECT_EQ(info.value(QStringLiteral("codec")).toString(), QStringLiteral("MJPG"));
 }
 
 } // namespace
