@@ -18,6 +18,13 @@ TVideoSequence::TVideoSequence()
     AVIRecorder1.SetSizeRestriction(srNoRestriction);
 }
 
+TVideoSequence::~TVideoSequence()
+{
+    OnCanAddVideoFrame = nullptr; // the window may be gone already
+    if (VideoRecording)
+        End();
+}
+
 void TVideoSequence::SetCanAddVideoFrame(bool value)
 {
     canAddVideoFrame_ = value;

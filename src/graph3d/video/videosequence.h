@@ -27,6 +27,10 @@ struct TVideoMenuStates {
 class TVideoSequence {
 public:
     TVideoSequence();
+    // A sequence still open when its window goes keeps its file, as ending it would.
+    ~TVideoSequence();
+    TVideoSequence(const TVideoSequence &) = delete;
+    TVideoSequence &operator=(const TVideoSequence &) = delete;
 
     bool VideoRecording = false;
     uint8_t VideoMode = 0; // 0: every redraw adds a frame; 1: frames are added on request

@@ -130,6 +130,16 @@ TEST_F(VideoSequenceTest, EndedAtOnceTheFileHoldsNoFrame)
     ASSERT_TRUE(reader.Open(at("empty.avi")));
     EXPECT_EQ(reader.FrameCount(), 0);
     EXPECT_EQ(reader.Video().Info.Width, 64);
+    reader.Close();
+
+    // A sequence still open when its window goes keeps its frames.
+    {
+        TVideoSequence closing;
+        ASSERT_TRUE(closing.Start(nullptr, at("closing.avi"), QSize(64, 48)));
+        ASSERT_TRUE(closing.FrameRendered(sequencePicture(64, 48, 0), false));
+    }
+    ASSERT_TRUE(reader.Open(at("closing.avi")));
+    EXPECT_EQ(reader.FrameCount(), 1);
 }
 
 TEST_F(VideoSequenceTest, ManualModeTakesThePictureShownOncePerChange)
