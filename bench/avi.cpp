@@ -88,7 +88,7 @@ void BM_AviIndexRead1000Frames(benchmark::State &state)
         recorder.SetSizeRestriction(srNoRestriction);
         recorder.SetWidth(16);
         recorder.SetHeight(12);
-        recorder.Compressor = acNone;
+        recorder.Compressor = TAVICompressor::acNone;
         recorder.Filename = file;
         recorder.CreateAviFile();
         const QImage picture = graphPicture(16, 12);

@@ -152,17 +152,17 @@ void TAVIRecorder::chooseCodec()
     } else {
         options_ = TAviCompressOptions();
         switch (Compressor) {
-        case acNone:
+        case TAVICompressor::acNone:
             options_.fccHandler = MakeFourCC("DIB ");
             break;
-        case acShowDialog: // there is no compressor to choose here but Motion-JPEG
+        case TAVICompressor::acShowDialog: // there is no compressor to choose here but Motion-JPEG
             options_.fccHandler = MakeFourCC("MJPG");
             options_.dwQuality = uint32_t(AviCompressionQuality) * 100;
             break;
-        case acDivX:
+        case TAVICompressor::acDivX:
             options_.fccHandler = MakeFourCC("divx");
             break;
-        case acDefault:
+        case TAVICompressor::acDefault:
             options_.fccHandler = MakeFourCC("MSVC");
             options_.dwQuality = uint32_t(AviCompressionQuality) * 100;
             options_.dwFlags = 0;

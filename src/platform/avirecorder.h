@@ -24,7 +24,8 @@ public:
     explicit TAviError(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-enum TAVICompressor : int { acNone, acDefault, acShowDialog, acDivX };
+// Scoped: the names of the analysis contexts are taken.
+enum class TAVICompressor : int { acNone, acDefault, acShowDialog, acDivX };
 enum TAVISizeRestriction : int {
     srNoRestriction,
     srForceBlock2x2,
@@ -70,7 +71,7 @@ public:
     bool OverWritePrompt = true;        // ask before replacing an existing file
     uint8_t FPS = 25;
     QString Filename;
-    TAVICompressor Compressor = acDefault;
+    TAVICompressor Compressor = TAVICompressor::acDefault;
     // Called with the frame buffer just before each frame is written.
     std::function<void(TAVIRecorder &sender, QImage &frame)> OnPostProcessEvent;
     // The caller's own options, used in place of Compressor and AviCompressionQuality.

@@ -192,7 +192,7 @@ TEST_F(RecorderTest, DefaultsSizesAndTheirRounding)
     EXPECT_EQ(r.Width(), 320);
     EXPECT_EQ(r.Height(), 200);
     EXPECT_TRUE(r.Filename.isEmpty());
-    EXPECT_EQ(r.Compressor, acDefault);
+    EXPECT_EQ(r.Compressor, TAVICompressor::acDefault);
     EXPECT_EQ(r.SizeRestriction(), srForceBlock8x8);
     EXPECT_FALSE(r.UseOwnCompressOptions);
     EXPECT_EQ(r.OwnCompressOptions, TAviCompressOptions());
@@ -247,18 +247,18 @@ TEST_F(RecorderTest, TheCodecFollowsTheOptions)
     };
     const uint32_t dib = MakeFourCC("DIB "), msvc = MakeFourCC("MSVC"), divx = MakeFourCC("divx");
     const Case cases[] = {
-        {false, acDefault, 75, 0, 0, msvc, 7500, false, 75},
-        {false, acDefault, 100, 0, 0, msvc, 10000, false, 100},
-        {false, acNone, 75, 0, 0, dib, 0, true, 1},
-        {false, acDivX, 75, 0, 0, divx, 0, false, 1},
-        {false, acShowDialog, 60, 0, 0, MakeFourCC("MJPG"), 6000, false, 60},
+        {false, TAVICompressor::acDefault, 75, 0, 0, msvc, 7500, false, 75},
+        {false, TAVICompressor::acDefault, 100, 0, 0, msvc, 10000, false, 100},
+        {false, TAVICompressor::acNone, 75, 0, 0, dib, 0, true, 1},
+        {false, TAVICompressor::acDivX, 75, 0, 0, divx, 0, false, 1},
+        {false, TAVICompressor::acShowDialog, 60, 0, 0, MakeFourCC("MJPG"), 6000, false, 60},
         // The caller's options: the compressor and the quality of the recorder do not count.
-        {true, acNone, 10, msvc, 7500, msvc, 7500, false, 75},
-        {true, acDefault, 75, dib, 10000, dib, 10000, true, 100},
-        {true, acDefault, 75, MakeFourCC("XVID"), 123456, MakeFourCC("XVID"), 123456, false, 100},
+        {true, TAVICompressor::acNone, 10, msvc, 7500, msvc, 7500, false, 75},
+        {true, TAVICompressor::acDefault, 75, dib, 10000, dib, 10000, true, 100},
+        {true, TAVICompressor::acDefault, 75, MakeFourCC("XVID"), 123456, MakeFourCC("XVID"), 123456, false, 100},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.own << " " << c.compressor << " " << int(c.quality));
+        SCOPED_TRACE(::testing::Message() << c.own << " " << int(c.compressor) << " " << int(c.quality));
         TAVIRecorder r;
         r.OverWritePrompt = false;
         r.Filename = path("codec.avi");

@@ -68,7 +68,7 @@ bool TVideoSequence::Start(QWidget *owner, const QString &fileName, QSize pictur
         r.OwnCompressOptions = VideoCompressOptions;
         r.FPS = uint8_t(VideoFramesPerSecond);
         r.AviCompressionQuality = uint8_t(VideoQuality);
-        r.Compressor = VideoQuality >= 100 ? acNone : acShowDialog;
+        r.Compressor = VideoQuality >= 100 ? TAVICompressor::acNone : TAVICompressor::acShowDialog;
         r.Filename = fileName;
         r.SetWidth(pictureSize.width());
         r.SetHeight(pictureSize.height());

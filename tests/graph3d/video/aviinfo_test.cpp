@@ -33,7 +33,7 @@ TEST(AviInfo, TheDriverReportsWhatARecordingHolds)
         TAVICompressor compressor;
         const char *codec;
     };
-    for (const Kind &k : {Kind{acNone, "DIB "}, Kind{acDefault, "MJPG"}}) {
+    for (const Kind &k : {Kind{TAVICompressor::acNone, "DIB "}, Kind{TAVICompressor::acDefault, "MJPG"}}) {
         const QString file = dir.filePath(QStringLiteral("film.avi"));
         TAVIRecorder r;
         r.OverWritePrompt = false;

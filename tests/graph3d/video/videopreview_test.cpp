@@ -63,7 +63,7 @@ struct PreviewTest : ::testing::Test {
         TAVIRecorder r;
         r.OverWritePrompt = false;
         r.SetSizeRestriction(srNoRestriction);
-        r.Compressor = acNone;
+        r.Compressor = TAVICompressor::acNone;
         r.FPS = uint8_t(fps);
         r.Filename = file;
         r.SetWidth(w);
