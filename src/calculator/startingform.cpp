@@ -41,6 +41,7 @@
 #include "graphwidgets/fills/texturebox.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/tables/valuetables2d.h"
+#include "graph3d/video/videopreview.h"
 #include "calculator/textoptionswindow.h"
 #include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
@@ -482,6 +483,8 @@ void TFStartingForm::CreateGraph2DWindow()
     SetCalculatorLink2D(&link);
     static CalculatorCommands2D commands;
     SetCalculatorCommands2D(&commands);
+    // Videos opened from the 2D windows play in the preview of the 3D graphs.
+    SetVideoPlayer2D(PlayVideoFile);
     // Saving the graph settings asks whether a window shows its background fill.
     setGraph2DWindowProbe([](bool clone) {
         TGraph2DWindowInfo info;

@@ -15,7 +15,8 @@
 
 namespace jorvane {
 
-// One application object: the font list needs one, the window tests its widgets.
+// One application object for the whole program: the font list needs one, and the video
+// dialogs tested in the same program need it to be a widgets one.
 inline QApplication &graph3dTestApplication()
 {
     static int argc = 1;

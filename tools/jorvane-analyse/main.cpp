@@ -9,7 +9,10 @@
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
 //                   [--png FILE]
+//   jorvane-analyse --avi-info FILE
 //
+// After each line the events posted meanwhile are delivered and the deferred deletions done,
+// as the program's event loop does between two lines typed.
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
 // the two ways).
 // --window graph2d: each line is typed into the function entry of the main 2D graph window
@@ -38,6 +41,9 @@
 // number of "entries" of the window, the "current" entry index and the entry-function "pairs".
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
+// --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
+// "width", "height", "scale" (of its headers), "frames" (of its index) and "codec" ("DIB " or
+// "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
 // --open FILE: the document is opened before the first line; --save FILE: the work is saved as
 // a document after the last line. A document that cannot be opened or saved: its message on
 // standard error, exit code 1.
@@ -60,6 +66,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/headlesscalculatorstate.h"
+#include "platform/avireader.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"
 #include "language/compiled/cfcompositehost.h"
@@ -70,6 +77,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,7 +109,8 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--png FILE]\n",
+               "                       [--quick] [--png FILE]\n"
+               "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
 }
@@ -123,6 +132,17 @@ int documentFailed(const SilentDialogs &dialogs)
     const QByteArray text = message.replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8();
     std::fprintf(stderr, "%s\n", text.constData());
     return 1;
+}
+
+// What the program's event loop does between two lines typed: the events posted meanwhile are
+// delivered and the objects whose deletion was deferred are deleted. Without it a long script
+// piles them up, and each new one costs more.
+void processPendingEvents()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void printJson(const QJsonObject &out)
@@ -339,6 +359,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         addGraphState(out, *window);
         out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
         printJson(out);
+        processPendingEvents();
     }
     int rc = 0;
     if (!mouse.isEmpty()) {
@@ -364,6 +385,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
             out[QStringLiteral("i")] = window->Editi->text();
             out[QStringLiteral("j")] = window->editj->text();
             printJson(out);
+            processPendingEvents();
         }
     }
     if (objects) {
@@ -519,8 +541,30 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
 
 } // namespace
 
+// The information of an AVI video as one JSON line.
+int aviInfo(const QString &file)
+{
+    TAviReader reader;
+    if (!reader.Open(file)) {
+        std::fprintf(stderr, "%s: not an AVI video this program plays\n", file.toLocal8Bit().constData());
+        return 1;
+    }
+    const TAviVideo &video = reader.Video();
+    QJsonObject out;
+    out[QStringLiteral("fps")] = video.Info.FramesPerSecond;
+    out[QStringLiteral("width")] = video.Info.Width;
+    out[QStringLiteral("height")] = video.Info.Height;
+    out[QStringLiteral("scale")] = video.Info.Scale;
+    out[QStringLiteral("frames")] = reader.FrameCount();
+    out[QStringLiteral("codec")] = AviCodecName(video);
+    printJson(out);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--avi-info")
+        return argc == 3 ? aviInfo(QString::fromLocal8Bit(argv[2])) : usage();
     SetUpLanguage();
     InstallDocumentHosts(); // operator and table files named on the line are read and written
     SilentDialogs dialogs; // every question answered with its first button: Yes
@@ -632,6 +676,7 @@ int main(int argc, char **argv)
         out[QStringLiteral("history")] =
             calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
         printJson(out);
+        processPendingEvents();
     }
     qint64 size = 0;
     if (!save.isEmpty() && !SaveDocument(save, size, false, false))

@@ -33,6 +33,7 @@ namespace jorvane {
 class BinaryReader;
 class BinaryWriter;
 class CFcomposite;
+class TThickCurveCache;
 
 // What a token refers to. Small and trivially copyable: the evaluator copies whole columns.
 //  - tpHandler: the built-in handler of an operator or command row (Index: TOperatorHandlerId);
@@ -236,6 +237,8 @@ public:
     float InvTextureXScale = 1.0f, InvTextureYScale = 1.0f;
     double PointSymbolExtent = 0.0;
     std::int32_t DotErrorCap = 3;
+    // The coverages of the last thick curves drawn (made on first use).
+    std::unique_ptr<TThickCurveCache> CurveStrokes;
 
     // ---- Parametric domains.
     bool NeedsRecompute = true;
