@@ -175,14 +175,7 @@ void TFGraphiques::TBItemExempleClick(QAction *sender)
 {
     const bool graphic = sender != TBItemExempleNumeriqueRichEditFonction;
     const QString pattern = patternOf(TBItemDescriptionDUnOperateurRichEditFonction);
-    if (pattern.isEmpty())
-        return;
-    if (!graphic) {
-        // The examples window shows it, as for the calculator's own illustration items.
-        jorvane::TBItemExempleClick(pkStandard, pattern + QLatin1Char('('), false);
-        return;
-    }
-    const TOperatorExample e = FindOperatorExample(pattern + QLatin1Char('('), 1);
+    const TOperatorExample e = EntryMenuIllustration(pattern, graphic);
     if (!e.Found)
         return;
     TFGraphiques *target = FGraphiquesClone();

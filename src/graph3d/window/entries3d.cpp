@@ -211,14 +211,7 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
 void TFGraphiques3D::TBItemExempleClick(bool graphic)
 {
     const QString pattern = DescribedOperatorPattern(TBItemDescriptionDUnOperateurRichEditFonction->text());
-    if (pattern.isEmpty())
-        return;
-    if (!graphic) {
-        // The examples window shows it, as for the calculator's own illustration items.
-        jorvane::TBItemExempleClick(pkStandard, pattern + QLatin1Char('('), false);
-        return;
-    }
-    const TOperatorExample e = FindOperatorExample(pattern + QLatin1Char('('), 1);
+    const TOperatorExample e = EntryMenuIllustration(pattern, graphic);
     if (!e.Found)
         return;
     TFGraphiques3D *target = FGraphiques3DClone();
