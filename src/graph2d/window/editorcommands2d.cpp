@@ -28,6 +28,7 @@
 #include "controls/operatorwordfinder.h"
 #include "graph2d/plot/containfunction.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/entries/entryviewpanel.h"
 #include "graph2d/window/functioneditor2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -275,27 +276,14 @@ bool TFGraphiques::ContainFunction(int x, int y, int n, int radius, int toleranc
 
 void TFGraphiques::PrintEntriesClick()
 {
-    if (!TBItemPrintEntries->isEnabled())
-        return;
-    QPrinter &printer = CurrentPrinter();
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgFonctionAccept(printer))
-        ShowMessageReset(QStringLiteral("Impression impossible"));
+    if (TBItemPrintEntries->isEnabled())
+        PrintGraphEntriesCommand(IsClone() ? evGraph2DClone : evGraph2D, this);
 }
 
 bool TFGraphiques::PrintDlgFonctionAccept(QPrinter &printer)
 {
     // Printed through the view of all entries (made when needed), without the highlight.
-    const TEntryViewOwner list = IsClone() ? evGraph2DClone : evGraph2D;
-    TFRichEditViewNew *&view = EntryViewRef(list);
-    if (!view)
-        view = new TFRichEditViewNew(list, this);
-    UpdateRichEditView(list, true, false);
-    const QTextDocument &doc = *view->RichEditView->document();
-    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
-    UpdateRichEditView(list, true, true);
-    return printed;
+    return PrintGraphEntries(printer, IsClone() ? evGraph2DClone : evGraph2D, this);
 }
 
 } // namespace jorvane

@@ -11,6 +11,7 @@
 #include "controls/operatorwordfinder.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"
+#include "graphwidgets/entries/entryviewpanel.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/hosts/analysishost.h"
@@ -51,6 +52,7 @@ void TFGraphiques3D::EntryCommandsAfterStore()
     if (*index >= 1) {
         haut->setEnabled(true);
         effacerentrees->setEnabled(true);
+        TBItemPrintEntries->setEnabled(true);
     }
     TBItemEffacerEntreeCours->setEnabled(*index < texts->size());
     RefreshEntryView(clone_ ? evGraph3DClone : evGraph3D, *index >= texts->size() && texts->size() <= 1);
@@ -129,6 +131,7 @@ void TFGraphiques3D::TBItemEffacerEntreeCoursClick()
         for (QPushButton *b : {effacerentrees, haut, bas, SpeedButtonOpenRichEditView})
             b->setEnabled(false);
         TBItemOpenRichEditView->setEnabled(false);
+        TBItemPrintEntries->setEnabled(false);
     }
     RefreshEntryView(clone_ ? evGraph3DClone : evGraph3D, true);
     RichEditFonction->setToolTip(RichEditFonction->Text());
@@ -155,7 +158,14 @@ void TFGraphiques3D::TBItemEffacerEntreesToutesClick()
     RefreshEntryView(clone_ ? evGraph3DClone : evGraph3D, true);
     SpeedButtonOpenRichEditView->setEnabled(false);
     TBItemOpenRichEditView->setEnabled(false);
+    TBItemPrintEntries->setEnabled(false);
     cfcompositeHost().SetDocumentModified();
+}
+
+void TFGraphiques3D::PrintEntriesClick()
+{
+    if (TBItemPrintEntries->isEnabled())
+        PrintGraphEntriesCommand(clone_ ? evGraph3DClone : evGraph3D, this);
 }
 
 // ---------------------------------------------------------------- context menu

@@ -296,6 +296,9 @@ void TFGraphiques3D::buildControls()
     TBItemOpenRichEditView->setEnabled(false);
     connect(TBItemOpenRichEditView, &QAction::triggered, this,
             [this] { ToggleEntryView(clone_ ? evGraph3DClone : evGraph3D, this); });
+    TBItemPrintEntries = action(graph, QStringLiteral("TBItemPrintEntries"), QStringLiteral("&Imprimer les entrées..."));
+    TBItemPrintEntries->setEnabled(false);
+    connect(TBItemPrintEntries, &QAction::triggered, this, [this] { PrintEntriesClick(); });
     TBItemCmdExe = action(graph, QStringLiteral("TBItemCmdExe"), QStringLiteral("&Analyser le texte saisi"));
     TBItemCmdRaz = action(graph, QStringLiteral("TBItemCmdRaz"), QStringLiteral("&Effacer le texte saisi"));
     connect(TBItemCmdExe, &QAction::triggered, this, [this] { cmdExe_Click(); });

@@ -173,6 +173,9 @@ public:
     QAction *TBItemEffacerEntreeCours = nullptr, *TBItemCmdExe = nullptr, *TBItemCmdRaz = nullptr;
     QPushButton *SpeedButtonOpenRichEditView = nullptr;
     QAction *TBItemOpenRichEditView = nullptr;
+    // "&Imprimer les entrées..." while the window has entries.
+    QAction *TBItemPrintEntries = nullptr;
+    void PrintEntriesClick();
 
     // ---- Context menu of the entry (entries3d.cpp): rebuilt for the name under each click.
     void RichEditFonctionMouseDown(QPoint at, bool popUp = true);

@@ -1,8 +1,15 @@
 #include "graphwidgets/entries/entryviewpanel.h"
 
+#include "common/dialogs.h"
 #include "controls/mysplitter.h"
+#include "platform/richprint.h"
 
 #include <QFrame>
+#include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace jorvane {
@@ -34,6 +41,27 @@ void BuildGraphEntryViewPanel(QWidget *panelBas, TEntryViewOwner list)
     };
     layout->insertWidget(0, panel);
     layout->insertWidget(1, splitter);
+}
+
+bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner)
+{
+    TFRichEditViewNew *&view = EntryViewRef(list);
+    if (!view)
+        view = new TFRichEditViewNew(list, owner);
+    UpdateRichEditView(list, true, false);
+    const QTextDocument &doc = *view->RichEditView->document();
+    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
+    UpdateRichEditView(list, true, true);
+    return printed;
+}
+
+void PrintGraphEntriesCommand(TEntryViewOwner list, QMainWindow *owner)
+{
+    QPrinter &printer = CurrentPrinter();
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintGraphEntries(printer, list, owner))
+        ShowMessageReset(QStringLiteral("Impression impossible"));
 }
 
 } // namespace jorvane

@@ -7,6 +7,7 @@
 #include "driver3dfixture.h"
 
 #include "controls/entryview.h"
+#include "graphwidgets/entries/entryviewpanel.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -17,6 +18,9 @@
 #include "values/evalstate.h"
 
 #include <QAction>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -249,11 +253,13 @@ TEST_F(Entries3DTest, ErasingTheSecondOfThreeSurfacesRenumbersOrderAndPairs)
     w.type(QStringLiteral("x-y"));
     ASSERT_EQ(w->NbFComposite(), 3);
     ASSERT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
+    const CFcomposite *first = w->Functions.Functions[0].get(), *third = w->Functions.Functions[2].get();
     *w->CurrentEntry() = 1;
     w->TBItemEffacerEntreeCoursClick();
     EXPECT_EQ(*w->EntryTexts(), (QStringList{QStringLiteral("x*y"), QStringLiteral("x-y")}));
     EXPECT_EQ(w->NbFComposite(), 2);
-    EXPECT_EQ(w->Functions.Functions[1]->GetExpressionText(), w->Functions.Functions[1]->GetExpressionText());
+    EXPECT_EQ(w->Functions.Functions[0].get(), first);
+    EXPECT_EQ(w->Functions.Functions[1].get(), third);
     EXPECT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
     std::vector<int> order = w->Functions.FunctionOrder;
     std::sort(order.begin(), order.end());
@@ -463,6 +469,25 @@ TEST_F(Entries3DTest, TheEntriesViewDocksAboveTheEntry)
     EXPECT_TRUE(text.contains(QStringLiteral("sin(x)*cos(y)")));
     w->SpeedButtonOpenRichEditView->click();
     EXPECT_FALSE(view->ToolWindowVisible());
+}
+
+TEST_F(Entries3DTest, TheEntriesPrintWhileThereAreSome)
+{
+    Window3D w;
+    EXPECT_FALSE(w->TBItemPrintEntries->isEnabled());
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    EXPECT_TRUE(w->TBItemPrintEntries->isEnabled());
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("entries.pdf")));
+    ASSERT_TRUE(PrintGraphEntries(printer, evGraph3D, w.window));
+    QFile pdf(dir.filePath(QStringLiteral("entries.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    w->TBItemEffacerEntreesToutesClick();
+    EXPECT_FALSE(w->TBItemPrintEntries->isEnabled());
 }
 
 TEST_F(Entries3DTest, TheFrameItemsRedrawWithoutEvaluating)
