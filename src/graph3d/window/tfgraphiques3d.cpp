@@ -1,6 +1,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "common/dialogs.h"
+#include "controls/colorscontainer.h"
 #include "controls/entrykeys.h"
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
@@ -423,6 +424,12 @@ void TFGraphiques3D::onCreate()
     }
     AnalysisState = 4;
     StatusBarRichEditFonction[0]->setText(QStringLiteral("?"));
+    // The window's colours join the shared palette of the colour pickers.
+    const TGraph3DState &p = Params;
+    for (TColor c : {p.Grids[0].Color, p.Grids[1].Color, p.Grids[2].Color, p.GraphBackColor, p.Axes[0].Color,
+                     p.Axes[1].Color, p.Axes[2].Color, p.LabelAxeXColor, p.LabelAxeYColor, p.LabelValXColor,
+                     p.LabelValYColor, p.LabelXColor, p.LabelYColor})
+        ColorsContainer().AddColor(c);
     RecallKeys = TEntryRecallKeys();
     LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
     CanAnalyseEntry = true;

@@ -6,8 +6,10 @@
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
+#include "controls/colorscontainer.h"
 #include "controls/entryview.h"
 #include "graphwidgets/entries/entryviewpanel.h"
+#include "documents/graphparam.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -75,6 +77,10 @@ TEST_F(Entries3DTest, ANewMainWindowHasEveryDefaultAndTheCloneCopiesThem)
     EXPECT_EQ(t.I2, 21);
     EXPECT_TRUE(t.Text.isEmpty());
     EXPECT_TRUE(w->CanAnalyseEntry);
+    // Its colours are offered by the colour pickers.
+    const TColor back = 0x123456;
+    ASSERT_FALSE(ColorsContainer().Colors.contains(back));
+    graphParams().GraphParam3DClone.GraphBackColor = back;
 
     w->TableTextOptions.I1 = 40;
     w->cmdClone_Click();
@@ -86,6 +92,9 @@ TEST_F(Entries3DTest, ANewMainWindowHasEveryDefaultAndTheCloneCopiesThem)
     EXPECT_EQ(c->AviQuality, 75);
     EXPECT_DOUBLE_EQ(c->PrintWidthCm, -1.0);
     EXPECT_FALSE(c->OcmdClone->isVisible());
+    EXPECT_EQ(c->Params.GraphBackColor, back);
+    EXPECT_TRUE(ColorsContainer().Colors.contains(back));
+    graphParams().GraphParam3DClone.GraphBackColor = clWhite;
 }
 
 TEST_F(Entries3DTest, AWindowGrowsOnALargeScreenButNeverPastIt)
