@@ -181,8 +181,10 @@ void TFGraphiques3D::buildControls()
 
     PanelBas = new QWidget(splitter);
     PanelBas->setObjectName(QStringLiteral("PanelBas"));
-    // The editor's panel keeps its floor however the window or the splitter goes.
+    // The editor's panel keeps its floor however the window or the splitter goes, and the room
+    // of what it holds (the view of all entries when docked).
     PanelBas->setMinimumHeight(PanelBasFloor);
+    PanelBas->installEventFilter(this);
     auto *basLayout = new QVBoxLayout(PanelBas);
     basLayout->setContentsMargins(2, 2, 2, 2);
     auto *entryPanel = new QWidget(PanelBas);
@@ -466,6 +468,11 @@ void TFGraphiques3D::ShowRepereItems(bool on)
 
 bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == PanelBas && event->type() == QEvent::LayoutRequest && PanelBas->layout()) {
+        const int floor = std::max(PanelBasFloor, PanelBas->layout()->minimumSize().height());
+        if (PanelBas->minimumHeight() != floor)
+            PanelBas->setMinimumHeight(floor);
+    }
     if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!busyState().NotBusy())

@@ -476,6 +476,10 @@ TEST_F(Entries3DTest, TheEntriesViewDocksAboveTheEntry)
     const QString text = view->RichEditView->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("x*y")));
     EXPECT_TRUE(text.contains(QStringLiteral("sin(x)*cos(y)")));
+    // The entry keeps its room under the view.
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->RichEditFonction->height(), 40);
+    EXPECT_TRUE(w->RichEditFonction->isVisible());
     w->SpeedButtonOpenRichEditView->click();
     EXPECT_FALSE(view->ToolWindowVisible());
 }
