@@ -2,8 +2,8 @@
 // Analysis of very long entry lines, typed into the calculator's entry box and analysed as
 // Enter does: every pass over the line must stay linear (or n log n) in its length.
 #include "common/dialogs.h"
-#include "language/headlesscalculator.h"
-#include "language/languagesetup.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // sin(3x) over 2,000 columns: tolerance 7 pixels, point-symbol radius 4. Points on the curve
 // stop at the first column pair; points off it examine every column pair and walk all the
 // samples for the point symbols (the worst case of a mouse over the graph).
-#include "graph2d/containfunction.h"
-#include "graph2d/redraw2d.h"
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/languagesetup.h"
+#include "graph2d/plot/containfunction.h"
+#include "graph2d/plot/redraw2d.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <QGuiApplication>

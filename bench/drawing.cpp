@@ -3,7 +3,7 @@
 // of the canvas) and smooth (the anti-aliased layer), widths 1 and 3, solid and dash-dot; beside
 // it the same polyline drawn by a bare QPainter, aliased and anti-aliased.
 #include "common/gpdrawing.h"
-#include "language/cfcomposite.h"
+#include "language/compiled/cfcomposite.h"
 
 #include <QPainter>
 #include <QPolygonF>

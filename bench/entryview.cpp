@@ -8,7 +8,7 @@
 #include <QTextEdit>
 
 #include "controls/entryview.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 using namespace jorvane;
 

@@ -5,10 +5,10 @@
 // set beside the same formula written in C++ over double and over std::complex<double>, and
 // beside muparser when the benchmark is built with it. Also: a formula of about 200 tokens
 // compiled and then evaluated 1,000 or 10,000 times, its compilation included.
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/evaluator.h"
-#include "language/languagesetup.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <benchmark/benchmark.h>

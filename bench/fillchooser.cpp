@@ -1,7 +1,7 @@
-// links: jv_graph2d jv_catalogue jv_drawing jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common
+// links: jv_graphwidgets jv_drawing jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common
 // The fill chooser's pattern grid: drawing the 47 pattern thumbnails again, as a colour or
 // width change does (goal: well under half a millisecond per thumbnail).
-#include "graph2d/texturebox.h"
+#include "graphwidgets/fills/texturebox.h"
 
 #include <QApplication>
 

@@ -8,8 +8,8 @@
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/languagesetup.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/engine/languagesetup.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,13 +3,13 @@
 // alphabetical order (the sort items' state, computed each time the menu opens) and sorting
 // them, on the heads alone and on the store of definitions.
 #include "common/dialogs.h"
-#include "language/commondecl.h"
-#include "language/headlesscalculator.h"
-#include "language/helptables.h"
-#include "language/languagesetup.h"
-#include "language/memorise.h"
-#include "language/operatorlistorder.h"
-#include "language/operatortable.h"
+#include "language/engine/commondecl.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/optable/helptables.h"
+#include "language/engine/languagesetup.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorlistorder.h"
+#include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // links: jv_graph2d jv_controls jv_documents jv_language jv_operators jv_numerics jv_values jv_common
 // The sampling pass of a 2D graph: five functions over a picture 1000 pixels wide, against the
 // 5,005 bare evaluations it makes, and the same pass served from the caches.
-#include "graph2d/graphstate.h"
-#include "graph2d/plotsampling.h"
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/evaluator.h"
-#include "language/graphhost.h"
-#include "language/operatortable.h"
+#include "graph2d/plot/graphstate.h"
+#include "graph2d/plot/plotsampling.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/hosts/graphhost.h"
+#include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "values/evalstate.h"
 

@@ -3,10 +3,10 @@
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
 // from the caches; curves one pixel wide (the default), and two.
 #include "common/options.h"
-#include "graph2d/redraw2d.h"
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/languagesetup.h"
+#include "graph2d/plot/redraw2d.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <QGuiApplication>

@@ -4,12 +4,12 @@
 // 1-100 against 901-1,000. Each pair should cost about the same.
 #include "common/dialogs.h"
 #include "common/options.h"
-#include "language/commondecl.h"
-#include "language/headlesscalculator.h"
-#include "language/helptables.h"
-#include "language/languagesetup.h"
-#include "language/memorise.h"
-#include "language/operatortable.h"
+#include "language/engine/commondecl.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/optable/helptables.h"
+#include "language/engine/languagesetup.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
 #include <benchmark/benchmark.h>

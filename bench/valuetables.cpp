@@ -2,7 +2,7 @@
 // The text export of the drawn functions' values: ten functions of 2,000 samples each in the
 // general layout (x, real and imaginary parts: 60,000 numbers) formatted and written to a file
 // through the save helper.
-#include "graph2d/valuetables2d.h"
+#include "graph2d/tables/valuetables2d.h"
 #include "values/evalstate.h"
 
 #include <QTemporaryDir>

@@ -28,10 +28,11 @@ function(jorvane_existing out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# jorvane_library(<folder> [LINKS libs...])  ->  target jv_<folder> from src/<folder>/*.cpp
+# jorvane_library(<folder> [LINKS libs...])  ->  target jv_<folder> from src/<folder>/**/*.cpp
+# (a folder laid out by concern keeps its sources in subfolders; still one library)
 function(jorvane_library folder)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs MATCHES "\\.cpp")
     return() # the folder has no code yet
   endif()
@@ -43,17 +44,19 @@ function(jorvane_library folder)
   target_precompile_headers(jv_${folder} PRIVATE ${JORVANE_PCH})
 endfunction()
 
-# jorvane_test(<folder> [LINKS libs...] [DISPLAY])  ->  build/bin/test_<folder> from tests/<folder>/*.cpp
+# jorvane_test(<folder> [LINKS libs...] [DISPLAY])  ->  build/bin/test_<folder> from tests/<folder>/**/*.cpp
+# (the test folders mirror src/; their shared fixtures sit at the folder's top)
 function(jorvane_test folder)
   cmake_parse_arguments(ARG "DISPLAY" "" "LINKS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs MATCHES "\\.cpp")
     return()
   endif()
   jorvane_existing(links ${ARG_LINKS})
   add_executable(test_${folder} ${srcs})
   target_compile_options(test_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS})
-  target_link_libraries(test_${folder} PRIVATE ${links} GTest::gtest GTest::gtest_main)
+  target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(test_${folder} PRIVATE ${links} jorvane_testmain)
   target_compile_definitions(test_${folder} PRIVATE JORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_precompile_headers(test_${folder} PRIVATE <gtest/gtest.h> ${JORVANE_PCH})
   add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)

@@ -3,9 +3,9 @@
 // nothing crashes, the operator table keeps its rows (only the memorise button adds them) and
 // the calculator keeps exactly one result per entry.
 #include "common/dialogs.h"
-#include "language/headlesscalculator.h"
-#include "language/languagesetup.h"
-#include "language/operatortable.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/engine/languagesetup.h"
+#include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
 #include <QString>

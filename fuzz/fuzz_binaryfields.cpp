@@ -65,7 +65,8 @@ void readAll(BinaryReader &r, const QByteArray &input)
         case 4: {
             QString s;
             ReadZString(r, s);
-            check(s.size() <= r.pos() - start);
+            // A text is taken only whole: its bytes, then the 0 byte that ends it.
+            check(s.size() + 1 == r.pos() - start && input[r.pos() - 1] == 0);
             break;
         }
         case 5: {

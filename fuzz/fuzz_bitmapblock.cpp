@@ -30,6 +30,14 @@ void checkPicture(const QImage &picture)
     check(qint64(picture.width()) * picture.height() <= MaxPicturePixels);
 }
 
+// A BMP holds at most 255 pixels in 2 bytes (a run of its run-length forms; 1 bit a pixel
+// holds 8 in a byte): an accepted picture with more pixels than that was made bigger than its
+// bytes, which a small damaged block must not make happen.
+void checkBmpPixels(const QImage &picture, qint64 bytes)
+{
+    check(qint64(picture.width()) * picture.height() <= bytes / 2 * 255);
+}
+
 // A block that was accepted leaves the reader right after its picture, and a BMP picture
 // written back as a block reads back pixel for pixel.
 void checkBlock(const QByteArray &bytes, const BinaryReader &r, const QImage &bitmap, qint64 header, bool bmp)
@@ -38,6 +46,8 @@ void checkBlock(const QByteArray &bytes, const BinaryReader &r, const QImage &bi
     if (bitmap.isNull())
         return;
     checkPicture(bitmap);
+    if (bmp)
+        checkBmpPixels(bitmap, bytes.size());
     if (!bmp || qint64(bitmap.width()) * bitmap.height() > 4096)
         return;
     QByteArray again;
@@ -70,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 2: {
         BinaryReader r(bytes);
-        if (ReadBitmapFromStream(r, picture))
+        if (ReadBitmapFromStream(r, picture)) {
             checkBlock(bytes, r, picture, 16, false);
+            if (!picture.isNull())
+                checkBmpPixels(picture, bytes.size());
+        }
         break;
     }
     case 7: {
@@ -85,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(r.pos() == header);
         if (ReadBitmapFromFile(r, QString(), picture)) {
             check(r.pos() >= header + 8 && r.pos() <= bytes.size());
-            if (!picture.isNull())
+            if (!picture.isNull()) {
                 checkPicture(picture);
+                checkBmpPixels(picture, bytes.size());
+            }
         }
         break;
     }
@@ -98,10 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 5: ok = DecodeBmp(bytes, picture); break;
         default: ok = DecodeIco(bytes, picture); break;
         }
-        if (ok)
+        if (ok) {
             checkPicture(picture);
-        else
+            if (mode == 5)
+                checkBmpPixels(picture, bytes.size());
+        } else {
             check(picture.isNull());
+        }
         break;
     }
     }

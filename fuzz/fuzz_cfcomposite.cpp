@@ -3,9 +3,9 @@
 // and that saves and reads back to the same tokens, or are refused with BinaryFieldError
 // leaving the function untouched. The attributes reader gets the bytes that follow.
 #include "common/binaryfields.h"
-#include "language/cfcomposite.h"
-#include "language/operatortable.h"
-#include "language/languagesetup.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/operatortable.h"
+#include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
 #include <QByteArray>

@@ -5,10 +5,10 @@
 // already set, and while the logarithms are recorded for the branch tracking, the same
 // logarithms counted. The input bytes are read as choices of a small expression grammar (values,
 // arithmetic, functions with their refusals, tables, expression arguments) and of the values.
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/evaluator.h"
-#include "language/languagesetup.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/engine/languagesetup.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
 

@@ -54,7 +54,7 @@ public:
             throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
         QString text;
         for (int32_t k = 0; k < n; ++k)
-            ReadZStringWhole(f, text);
+            ReadZString(f, text);
         return pending();
     }
     TWindowPresence WindowPresence(TDocumentWindow w) const override
@@ -73,7 +73,7 @@ public:
             return nullptr;
         QString text;
         int32_t mark = 0;
-        ReadZStringWhole(f, text);
+        ReadZString(f, text);
         ReadInt32(f, mark);
         if (mark != 77)
             throw BinaryFieldError(BinaryFieldError::Kind::BadValue);

@@ -5,10 +5,10 @@
 // With the first byte's high bit set the rest patches a sound section: (position, byte) pairs,
 // the first of them also cutting its end.
 #include "common/binaryfields.h"
-#include "graph2d/documentshare2d.h"
-#include "language/cfcomposite.h"
-#include "language/languagesetup.h"
-#include "language/operatortable.h"
+#include "graph2d/documents/documentshare2d.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/languagesetup.h"
+#include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
 #include <QByteArray>

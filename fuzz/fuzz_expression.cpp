@@ -2,11 +2,11 @@
 // Any entry text goes through lexing, the compilation passes and evaluation without reading
 // outside the token list: a failed evaluation leaves 0 and no table, a second evaluation of the
 // same function gives the same outcome, and the passes keep the token columns in step.
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/evaluator.h"
-#include "language/lexer.h"
-#include "language/operatortable.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/engine/lexer.h"
+#include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "values/evalstate.h"
 

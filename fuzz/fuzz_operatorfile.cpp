@@ -4,10 +4,10 @@
 // the store and the table as they were.
 #include "common/dialogs.h"
 #include "documents/operatorfile.h"
-#include "language/headlesscalculator.h"
-#include "language/languagesetup.h"
-#include "language/operatorstore.h"
-#include "language/operatortable.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/engine/languagesetup.h"
+#include "language/optable/operatorstore.h"
+#include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
 #include <QBuffer>

@@ -2,11 +2,11 @@
 // Entry-line helpers over the operator names and the examples text: any text gives an answer
 // inside its bounds (a call position inside the text, an argument index of at least 1, a help
 // row inside the list) and never reads past the text.
-#include "language/argumenthints.h"
-#include "language/helptables.h"
-#include "language/operatorexamples.h"
-#include "language/operatortable.h"
-#include "language/opnametext.h"
+#include "language/entry/argumenthints.h"
+#include "language/optable/helptables.h"
+#include "language/optable/operatorexamples.h"
+#include "language/optable/operatortable.h"
+#include "language/entry/opnametext.h"
 
 #include <QString>
 

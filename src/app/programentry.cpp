@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "language/operatorexamples.h"
+#include "language/optable/operatorexamples.h"
 #include "platform/apphints.h"
 
 namespace jorvane {

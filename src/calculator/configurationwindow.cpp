@@ -37,10 +37,10 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/lexer.h"
-#include "language/namecheck.h"
-#include "language/operatortable.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/engine/lexer.h"
+#include "language/optable/namecheck.h"
+#include "language/optable/operatortable.h"
 #include "platform/apphints.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
@@ -492,8 +492,8 @@ bool TFConfiguration::ChooseStartDocument(QString &fileName)
         const bool noFileYet = std::all_of(d.LastUsedFile.begin(), d.LastUsedFile.end(),
                                            [](const QString &f) { return f.isEmpty(); });
         const QString documents = d.Folders[static_cast<int>(FileKind::Documents)];
-        if (noFileYet && !documents.isEmpty() && QFileInfo(documents).isDir())
-            dialog.setDirectory(documents);
+        if (noFileYet)
+            dialog.setDirectory(DialogStartFolder(documents));
     }
     if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

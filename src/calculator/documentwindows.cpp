@@ -2,6 +2,7 @@
 
 #include "calculator/tdocmodified.h"
 #include "calculator/tform1.h"
+#include "common/dialogs.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
@@ -9,12 +10,18 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
-#include "graph2d/plotstate.h"
-#include "graph2d/tfgraphiques.h"
+#include "documents/documentobject.h"
+#include "language/compiled/cfcompositehost.h"
+#include "graph2d/plot/plotstate.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/registrystore.h"
+#include "platform/systemhelpers.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,7 +51,43 @@ void editRecentDocuments(const QString &fileName, bool add)
         TForm1::EnableMRUToolBarButton(c);
 }
 
+// What the compiled functions and the 2D windows report goes to the notifier.
+class DocModifiedHost final : public ICFcompositeHost {
+public:
+    // What a document being read sets is the document's own, not a change.
+    void SetDocumentModified() override
+    {
+        if (!busyState().DocumentLoading)
+            DocModified().SetModified(true);
+    }
+};
+
+// A 2D window, looked up when the mark changes (the clone is made later, on demand).
+void addGraph2DCaption(TDocModified::CaptionSlot slot, TFGraphiques *(*window)())
+{
+    DocModified().SetCaptionTarget(
+        slot, QCoreApplication::instance(),
+        [window] {
+            const TFGraphiques *w = window();
+            return w && w->LabelEntrezVotreFonction
+                   && w->LabelEntrezVotreFonction->text() == EntrezVosFonctionsText();
+        },
+        [window] {
+            if (TFGraphiques *w = window())
+                w->RefreshCaption();
+        });
+}
+
 } // namespace
+
+void InstallDocumentModifiedNotifier()
+{
+    static DocModifiedHost host;
+    SetCFcompositeHost(&host);
+    SetDocumentModifiedNotifier([] { DocModified().SetModified(true); });
+    addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
+    addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
+}
 
 TRecentFileList::Storage RecentFileStorage(TMRUList list)
 {
@@ -97,7 +140,11 @@ void TDocumentWindows::RemoveRecentDocument(const QString &fileName)
 
 QString TDocumentWindows::AskSaveName(const QString &proposed)
 {
-    QFileDialog dialog(Form1(), QStringLiteral("Enregistrement du document sous..."), proposed,
+    // A bare proposed name goes to the documents folder, not to the working folder.
+    const QString start = QFileInfo(proposed).isRelative()
+                              ? QDir(DialogStartFolder(DocumentsFolder())).filePath(proposed)
+                              : proposed;
+    QFileDialog dialog(Form1(), QStringLiteral("Enregistrement du document sous..."), start,
                        QStringLiteral("Document au format Jorvane (*.jdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jdf"));

@@ -30,6 +30,11 @@ public:
     void StartOpenAnimation() override;
 };
 
+// Every change a document stores reaches the one notifier: the compiled functions' setters,
+// the 2D windows' setters, objects and commands, and the document summary; the 2D windows are
+// re-titled with the calculator when the mark changes. Start-up installs it before any window.
+void InstallDocumentModifiedNotifier();
+
 // Where a recent-file list is kept between runs (its section of the settings).
 TRecentFileList::Storage RecentFileStorage(TMRUList list);
 

@@ -8,7 +8,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/richeditsearch.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"

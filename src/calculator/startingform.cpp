@@ -1,10 +1,10 @@
 #include "calculator/startingform.h"
 #include "documents/documentcommands.h"
-#include "graph2d/multiconstant2d.h"
-#include "graph2d/optiontools2d.h"
-#include "graph2d/windowworkspace2d.h"
+#include "graph2d/tools/multiconstant2d.h"
+#include "graph2d/tools/optiontools2d.h"
+#include "graph2d/window/windowworkspace2d.h"
 
-#include "language/languagesetup.h"
+#include "language/engine/languagesetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,12 +34,12 @@
 #include "documents/graphparam.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/companions2d.h"
-#include "graph2d/texturebox.h"
-#include "graph2d/tfgraphiques.h"
-#include "graph2d/valuetables2d.h"
+#include "graph2d/window/companions2d.h"
+#include "graphwidgets/fills/texturebox.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/tables/valuetables2d.h"
 #include "calculator/textoptionswindow.h"
-#include "language/operatortable.h"
+#include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
 #include "platform/messagedialog.h"
 #include "platform/busycursor.h"
@@ -238,7 +238,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
     }
-    SetFormBusyCursor(*this, crHourGlass, crDefault);
+    SetFormBusyCursor(*this, StartUpBusy_, true);
     InstallScreenCapture();
     Timer1->start();
 }
@@ -294,6 +294,8 @@ void TFStartingForm::step(const QString &caption, bool repaintNow)
 
 void TFStartingForm::CreateOtherForms()
 {
+    // The document-modified notifier first: every window made below reports to it.
+    InstallDocumentModifiedNotifier();
     ConfOptions &o = options();
     o.StartedWithDocument = !arguments_.isEmpty() && !arguments_.front().isEmpty();
     ReadConfOptions();
@@ -355,7 +357,7 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
-    SetFormBusyCursor(*this, crDefault, crHourGlass);
+    SetFormBusyCursor(*this, StartUpBusy_, false);
     // Once the program is no longer busy: a table named there is entered and analysed.
     ExecuteCommandLine();
     StartUpDone = true;
@@ -369,8 +371,9 @@ public:
     void SetGraph2DItemsChecked(bool checked) override
     {
         if (TForm1 *c = Form1())
-            if (QAction *a = c->findChild<QAction *>(QStringLiteral("cmdFGraphiques")))
-                a->setChecked(checked);
+            for (const QString &name : {QStringLiteral("cmdFGraphiques"), QStringLiteral("OcmdFGraphiques")})
+                if (QAction *a = c->findChild<QAction *>(name))
+                    a->setChecked(checked);
     }
     void UpdateCaption() override
     {
@@ -486,7 +489,7 @@ void TFStartingForm::CreateGraph2DWindow()
         return info;
     });
     // The fill chooser of the background before the window builds its colour menus.
-    InstallFillChooser();
+    InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
     TFGraphiques *graph = CreateFGraphiques();
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);

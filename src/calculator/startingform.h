@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/dialogs.h"
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -66,6 +68,8 @@ private:
     void step(const QString &caption, bool repaintNow = true);
     QStringList arguments_;
     QtDialogs *busyHost_;
+    // Busy from the creation until the calculator shows.
+    BusyGuard StartUpBusy_{BusyGuard::Idle};
 };
 
 } // namespace jorvane

@@ -29,7 +29,7 @@
 #include "controls/colorscontainer.h"
 #include "controls/entryrichedit.h"
 #include "controls/mycombobox.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/fontlist.h"
 #include "platform/settingsstore.h"
 #include "settings/textoptions.h"
@@ -171,9 +171,7 @@ private:
 // draws in its place.
 QString catalogueFamily(const QString &name)
 {
-    if (SystemFontList().Contains(name))
-        return name;
-    return QFontInfo(QFont(name)).family();
+    return DrawnFontFamily(name);
 }
 
 TFTextOptions *&openDialog()
@@ -840,10 +838,7 @@ void TFTextOptions::cmdExitClick()
 
 void TFTextOptions::RestoreOpenerCursor()
 {
-    if (OpenerBusy) {
-        OpenerBusy = false;
-        SetBusyCursor(crDefault, crHourGlass);
-    }
+    OpenerBusy.release();
 }
 
 void TFTextOptions::showEvent(QShowEvent *event)
@@ -877,7 +872,7 @@ void TFTextOptions::done(int result)
 
 void RunTextOptions(QWidget *owner)
 {
-    SetBusyCursor(crHourGlass, crDefault);
+    BusyGuard opening;
     TFTextOptions *form = nullptr;
     try {
         form = new TFTextOptions(owner);
@@ -885,11 +880,11 @@ void RunTextOptions(QWidget *owner)
         form = nullptr;
     }
     if (!form) {
-        SetBusyCursor(crDefault, crHourGlass);
+        opening.release();
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
         return;
     }
-    form->OpenerBusy = true;
+    form->OpenerBusy = std::move(opening);
     form->ShowModal();
     // The cursor comes back when the dialog shows; a run that never showed it ends it here.
     form->RestoreOpenerCursor();

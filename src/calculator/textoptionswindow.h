@@ -126,8 +126,8 @@ public:
     void reinitialisertousClick();
     void cmdExitClick();
 
-    // Set by the opener while its hourglass is on; showing the dialog restores the cursor.
-    bool OpenerBusy = false;
+    // The opener's hourglass, handed over to the dialog; showing the dialog lowers it.
+    BusyGuard OpenerBusy{BusyGuard::Idle};
     void RestoreOpenerCursor();
     // Closing: the entry boxes of every window take the text options (once per showing).
     void FormCloseQuery();

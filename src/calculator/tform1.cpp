@@ -4,7 +4,7 @@
 #include "catalogue/infowindow.h"
 #include "calculator/configurationwindow.h"
 #include "calculator/historywindow.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,7 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/colorscontainer.h"
-#include "language/memorise.h"
+#include "language/entry/memorise.h"
 #include "operators/operatorcall.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
@@ -91,33 +91,6 @@ QPushButton *smallButton(const QString &name, const QString &caption, const QStr
 } // namespace
 
 // ---------------------------------------------------------------- pure rules
-
-QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop)
-{
-    // In 64 bits: stored places and sizes may be anything an int holds.
-    const qint64 right = qint64(desktop.left()) + desktop.width();
-    const qint64 bottom = qint64(desktop.top()) + desktop.height();
-    qint64 x = topLeft.x(), y = topLeft.y();
-    if (x + size.width() > right)
-        x = right - size.width();
-    if (y + size.height() > bottom)
-        y = bottom - size.height();
-    // Never past the desktop's left or top edge, even for a window larger than the desktop.
-    x = qMax(x, qint64(desktop.left()));
-    y = qMax(y, qint64(desktop.top()));
-    return QPoint(int(qMin(x, right)), int(qMin(y, bottom)));
-}
-
-QPoint ClampToDesktop(QRect window, QRect desktop)
-{
-    return ClampToDesktop(window.topLeft(), window.size(), desktop);
-}
-
-QSize FitToDesktop(QSize size, QSize minimum, QRect desktop)
-{
-    const QSize room = desktop.size().expandedTo(minimum);
-    return size.expandedTo(minimum).boundedTo(room);
-}
 
 QPoint FirstRunPosition(QSize window, QRect desktop)
 {
@@ -249,6 +222,8 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setDocumentWindows(&DocumentWindows_);
     InitToolWindows();
     InitPads();
+    InitWindowButtons();
+    InitTourWindows();
     InitConstantsAndDescription();
     InitTypingAids();
     InitEraseAndRename();
@@ -1419,7 +1394,7 @@ bool TForm1::TourRunning() const
 void TForm1::TimerStartTimer()
 {
     const double d = ReferenceClock / (ProcessorClock > 0 ? ProcessorClock : 100.0) * 100.0;
-    const double e = double(TourStart.elapsed());
+    const double e = double(TourElapsed ? TourElapsed() : TourStart.elapsed());
     if (e <= d)
         return;
     // Steps whose window does not exist are skipped without waiting: the windows that exist
@@ -1429,9 +1404,10 @@ void TForm1::TimerStartTimer()
     for (int k = 0; k < 7; ++k)
         if (TourWindows[k].Open)
             shown[count++] = k;
+    // A window's Close gives it back enabled, and closes it while it shows.
     auto closeWindow = [this](int k) {
         const TourWindow &w = TourWindows[k];
-        if (w.IsVisible && w.IsVisible() && w.Close)
+        if (w.Close)
             w.Close();
     };
     if (e >= d + 700.0 * count) {
@@ -1459,6 +1435,64 @@ void TForm1::TimerStartTimer()
     tourStep_ = shown[slot];
 }
 
+void TForm1::InitTourWindows()
+{
+    // Each window is given back enabled before it is closed; one the user cannot have closed
+    // (it is disabled) but that went anyway is only enabled again.
+    auto pad = [this](int kind) {
+        return TourWindow{[this, kind] {
+                              PadCommandClick(kind);
+                              if (QWidget *p = PadWindow(kind))
+                                  p->setEnabled(false);
+                          },
+                          [this, kind] {
+                              QWidget *p = PadWindow(kind);
+                              if (!p)
+                                  return;
+                              p->setEnabled(true);
+                              if (p->isVisible())
+                                  PadCommandClick(kind);
+                          },
+                          [kind] {
+                              const QWidget *p = PadWindow(kind);
+                              return p && p->isVisible();
+                          }};
+    };
+    TourWindows[0] = {[this] {
+                          cmdFGraphiques_Click();
+                          if (TFGraphiques *w = FGraphiques())
+                              w->setEnabled(false);
+                      },
+                      [this] {
+                          TFGraphiques *w = FGraphiques();
+                          if (!w)
+                              return;
+                          w->setEnabled(true);
+                          if (w->isVisible())
+                              cmdFGraphiques_Click();
+                      },
+                      [] { return FGraphiques() && FGraphiques()->isVisible(); }};
+    TourWindows[1] = pad(pkEtendues);
+    TourWindows[2] = pad(pkElliptiques);
+    TourWindows[3] = pad(pkConstantes);
+    TourWindows[4] = pad(pkTableaux);
+    TourWindows[5] = pad(pkCommandes);
+    TourWindows[6] = {[this] {
+                          cmdFHistoriqueClick();
+                          if (QWidget *h = FHistoriqueRef())
+                              h->setEnabled(false);
+                      },
+                      [this] {
+                          QWidget *h = FHistoriqueRef();
+                          if (!h)
+                              return;
+                          h->setEnabled(true);
+                          if (h->isVisible())
+                              cmdFHistoriqueClick();
+                      },
+                      [] { return FHistoriqueRef() && FHistoriqueRef()->isVisible(); }};
+}
+
 bool TForm1::FormCloseQuery()
 {
     if (closeConfirmed_)
@@ -1466,15 +1500,24 @@ bool TForm1::FormCloseQuery()
     const int answer = dialogs().MessageDlgDSA(
         1, QStringLiteral("Voulez-vous vraiment quitter %1 ?").arg(QStringLiteral("Jorvane")),
         QStringLiteral("Fermeture de l'application..."), TMsgDlgType::mtConfirmation, mbYes | mbNo);
-    // A silenced question must go on letting the user quit.
-    SetDontShowAgainAnswer(1, mrYes);
+    // A silenced question must go on letting the user quit; one still asked keeps no answer
+    // (the settings stay as they were when the user goes back to his work).
+    int kept = mrNone;
+    if (IsDontShowAgainSilenced(1, &kept) && kept != mrYes)
+        SetDontShowAgainAnswer(1, mrYes);
     if (answer != mrYes) {
         Closing = false;
         return false;
     }
     Closing = true;
     SetAnimationsClosing(true);
-    // The document's save prompt joins here once documents exist.
+    // Unsaved work is offered for saving; Cancel (or a save that does not happen) keeps the
+    // program running and saves nothing.
+    if (AskSaveChanges().Cancelled) {
+        Closing = false;
+        SetAnimationsClosing(false);
+        return false;
+    }
     closeConfirmed_ = true;
     ShutDown();
     return true;
@@ -1502,6 +1545,11 @@ void TForm1::ShutDown()
     // replace the stored list.
     if (TFormData *data = FormData())
         saved = data->SaveTextures() && saved;
+    // The 2D windows' tool bars, as they are left.
+    if (o.BSAVETOOLBARCONF)
+        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+            if (w)
+                saved = SaveToolbarLayout(*w) && saved;
     // The 2D windows put their settings into their records when they close, which comes later.
     if (o.BSAVEGRAPHPARAM)
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})

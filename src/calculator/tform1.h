@@ -12,11 +12,12 @@
 #include <memory>
 
 #include "calculator/documentwindows.h"
+#include "platform/systemhelpers.h"
 #include "catalogue/typingaids.h"
 #include "documents/calculatorstate.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "controls/entrykeys.h"
-#include "language/entryeditor.h"
+#include "language/hosts/entryeditor.h"
 
 class QAction;
 class QComboBox;
@@ -41,14 +42,7 @@ class TFGraphiques;
 class TRecentFileList;
 class TRecentFileListItem;
 
-// Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
-// ends on it too (a negative coordinate becomes the desktop's edge).
-// Computed in 64 bits, so that any stored place and size is taken.
-QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop);
-QPoint ClampToDesktop(QRect window, QRect desktop);
-// A window size that fits the desktop and is at least the minimum (the minimum wins when the
-// desktop is smaller still).
-QSize FitToDesktop(QSize size, QSize minimum, QRect desktop);
+// ClampToDesktop and FitToDesktop: platform/systemhelpers.h.
 // The first-run place: centred on a desktop wider than 800 pixels, else its top-left corner.
 QPoint FirstRunPosition(QSize window, QRect desktop);
 
@@ -136,6 +130,11 @@ public:
         std::function<bool()> IsVisible;
     };
     std::array<TourWindow, 7> TourWindows;
+    // The tour's windows: the 2D graph window, the five pads and the history, each opened
+    // through the calculator's own command and disabled while it shows.
+    void InitTourWindows();
+    // Milliseconds since the tour started (empty: the window's own clock; tests set their own).
+    std::function<qint64()> TourElapsed;
     void TimerStartTimer();
     double ProcessorClock = 1515.0;
     double ReferenceClock = 1515.0;
@@ -203,6 +202,13 @@ public:
     QAction *TBItemPleinEcran = nullptr;
 
     // ---- Menus and window commands (tform1menus.cpp)
+    // The window buttons of the bottom tool bar around the pads' buttons: "Graphique 2D" and
+    // "Historique" before them, "Description...", "Paramètres..." and the exit after them.
+    void InitWindowButtons();
+    QAction *OcmdFGraphiques = nullptr, *OcmdFHistorique = nullptr, *OcmdDescription = nullptr,
+            *OcmdParametres = nullptr, *OcmdQuit = nullptr;
+    // "&Quitter" and the exit button: the window closes, which runs the close query.
+    void CmdExitClick();
     // Shows, restores or closes the history, made on first use with the waiting records.
     void cmdFHistoriqueClick();
     // Shows, restores or closes the 2D graph window.
@@ -229,7 +235,11 @@ public:
     void TBSubMenuItemShowPopup();
     void TBSubMenuItemHelpPopup();
     // The targets of the expression pop-up's constant and stored-operator items.
-    QString PopupConstantName, PopupOperatorName;
+    QString PopupConstantName, PopupOperatorName, PopupTableName;
+    // The stored table under the click saved to a table file, or viewed and edited (the 2D
+    // window's table save and viewer).
+    void TBItemTabSaveClick();
+    void TBItemVisuTableClick();
     QPoint PopupPoint;
     QMenu *TBSubMenuItemFile = nullptr, *TBSubMenuItemEdition = nullptr,
           *TBSubMenuItemOperators = nullptr, *TBSubMenuItemShow = nullptr,

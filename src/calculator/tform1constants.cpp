@@ -9,9 +9,9 @@
 #include "catalogue/modifyconstantbox.h"
 #include "catalogue/operatorpads.h"
 #include "catalogue/padwindows.h"
-#include "graph2d/functioneditor2d.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/descriptionlists.h"
+#include "graph2d/window/functioneditor2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/descriptionlists.h"
 
 namespace jorvane {
 
@@ -64,6 +64,26 @@ void TForm1::MyActionDescriptionClick(QObject *sender)
                 category = list;
     }
     OpenDescriptionBrowser(category);
+}
+
+void TForm1::TBItemTabSaveClick()
+{
+    if (PopupTableName.isEmpty())
+        return;
+    if (TFGraphiques *w = FGraphiques()) {
+        QAction item(PopupTableName, nullptr);
+        w->EnregistrerTableau(&item);
+    }
+}
+
+void TForm1::TBItemVisuTableClick()
+{
+    if (PopupTableName.isEmpty())
+        return;
+    if (TFGraphiques *w = FGraphiques()) {
+        QAction item(PopupTableName, nullptr);
+        w->VisualiserTableau(&item);
+    }
 }
 
 void TForm1::TBItemModifyConsClick()

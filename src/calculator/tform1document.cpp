@@ -5,7 +5,7 @@
 #include "controls/entryview.h"
 #include "calculator/tformdata.h"
 #include "controls/entryrichedit.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"

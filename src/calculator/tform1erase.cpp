@@ -6,8 +6,8 @@
 #include "catalogue/renamewindow.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
-#include "language/operatormemory.h"
-#include "language/operatorstore.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatorstore.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/tform1.h"
-#include "graph2d/companions2d.h"
+#include "graph2d/window/companions2d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,9 +26,9 @@
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
 #include "documents/operatorfile.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/operatormemory.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 
@@ -173,9 +173,7 @@ void TForm1::TBItemOpenClick()
     for (const QString &last : directories().LastUsedFile)
         nothingOpenedYet = nothingOpenedYet && last.isEmpty();
     const QString documents = directories().folder(FileKind::Documents);
-    dialog.setDirectory(nothingOpenedYet && !documents.isEmpty() && QDir(documents).exists()
-                            ? documents
-                            : QDir::currentPath());
+    dialog.setDirectory(nothingOpenedYet ? DialogStartFolder(documents) : QDir::currentPath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().front();
@@ -405,7 +403,8 @@ void TForm1::ActionChargerDesFonctionsExecute()
     OpenAnimationTarget = this;
     const QString chosen = QFileDialog::getOpenFileName(
         this, QStringLiteral("Chargement de fonctions/constantes..."),
-        directories().folder(FileKind::Operators), QStringLiteral("Fichiers d'opérateurs (*.jop)"));
+        DialogStartFolder(directories().folder(FileKind::Operators)),
+        QStringLiteral("Fichiers d'opérateurs (*.jop)"));
     if (!chosen.isEmpty())
         OpenOperatorsFile(chosen);
 }

@@ -17,8 +17,8 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/operatorwordfinder.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -107,6 +107,7 @@ void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)
 {
     PopupOperatorName.clear();
     PopupConstantName.clear();
+    PopupTableName.clear();
     const bool readOnly = edit->isReadOnly();
     const bool entryEdit = edit == RichEditExpression_ || edit == Edit1_ || edit == Edit2_;
     int kind = -1;
@@ -157,6 +158,16 @@ void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)
     QAction *describe = menu.addAction(QStringLiteral("décrire/voir la description de %1").arg(name));
     describe->setObjectName(QStringLiteral("TBItemDecrire"));
     connect(describe, &QAction::triggered, this, &TForm1::TBItemDecrireClick);
+    if (kind == 9) {
+        PopupTableName = name;
+        QAction *save = menu.addAction(QStringLiteral("enregistrer le tableau ") + name
+                                       + QStringLiteral(" dans un fichier"));
+        save->setObjectName(QStringLiteral("TBItemTabSave"));
+        connect(save, &QAction::triggered, this, &TForm1::TBItemTabSaveClick);
+        QAction *view = menu.addAction(QStringLiteral("visualiser/modifier le tableau ") + name);
+        view->setObjectName(QStringLiteral("TBItemVisuTable"));
+        connect(view, &QAction::triggered, this, &TForm1::TBItemVisuTableClick);
+    }
     if (kind == 8) {
         PopupConstantName = name;
         QAction *modify = menu.addAction(QStringLiteral("modifier la valeur de la constante ") + name);

@@ -11,10 +11,10 @@
 
 #include "catalogue/operatorlist.h"
 #include "common/dialogs.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/entryassignment.h"
-#include "language/operatorlisthooks.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/entry/entryassignment.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/operatorstore.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {
@@ -73,6 +73,14 @@ void installListHosts()
             g->SetModified();
     };
     h.SetListItemsChecked = &TForm1::SetListeOperateursChecked;
+    // A stored table of the list opens in the 2D window's viewer, its name as the caption.
+    h.ViewTable = [](const QString &text) {
+        if (TFGraphiques *g = FGraphiques()) {
+            // The entry shows the table as "name[]".
+            QAction item(text.section(QLatin1Char('['), 0, 0), nullptr);
+            g->VisualiserTableau(&item);
+        }
+    };
 }
 
 // The list window made on first use; nullptr (after the message) when it cannot be made.

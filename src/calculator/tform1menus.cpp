@@ -1,6 +1,6 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
-#include "graph2d/documentproperties2d.h"
+#include "graph2d/documents/documentproperties2d.h"
 #include "catalogue/examplewindow.h"
 #include "controls/screenanimations.h"
 #include "controls/toolbaritem.h"
@@ -27,10 +27,10 @@
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/recentfilelist.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
-#include "language/opnametext.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
+#include "language/entry/opnametext.h"
 #include "platform/systemhelpers.h"
 #include "settings/parameterswindow.h"
 #include "values/evalstate.h"
@@ -137,7 +137,7 @@ void TForm1::buildMenus()
     connect(TBItemPrintEntries, &QAction::triggered, this, &TForm1::TBItemPrintEntriesClick);
     file->addSeparator();
     ActionExit = menuItem(file, QStringLiteral("ActionExit"), QStringLiteral("&Quitter"), true);
-    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
+    connect(ActionExit, &QAction::triggered, this, &TForm1::CmdExitClick);
     connect(file, &QMenu::aboutToShow, this, &TForm1::TBSubMenuItemFilePopup);
 
     // ---- Edit
@@ -403,6 +403,44 @@ void TForm1::buildMenus()
         ChangeMenusDisplayMode(true);
 }
 
+void TForm1::InitWindowButtons()
+{
+    QToolBar *bar = TBToolbarMainForm1;
+    if (!bar)
+        return;
+    QAction *firstPad = bar->actions().value(0);
+    auto button = [this, bar](const char *name, const QString &caption, QAction *before) {
+        auto *a = new QAction(caption, bar);
+        a->setObjectName(QString::fromLatin1(name));
+        if (before)
+            bar->insertAction(before, a);
+        else
+            bar->addAction(a);
+        return a;
+    };
+    OcmdFGraphiques = button("OcmdFGraphiques", QStringLiteral("Graphique 2D"), firstPad);
+    OcmdFGraphiques->setCheckable(true);
+    connect(OcmdFGraphiques, &QAction::triggered, this, &TForm1::cmdFGraphiques_Click);
+    OcmdFHistorique = button("OcmdFHistorique", QStringLiteral("Historique"), firstPad);
+    OcmdFHistorique->setCheckable(true);
+    connect(OcmdFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);
+    if (firstPad)
+        bar->insertSeparator(firstPad);
+    bar->addSeparator();
+    OcmdDescription = button("OcmdDescription", QStringLiteral("Description..."), nullptr);
+    connect(OcmdDescription, &QAction::triggered, this, [this] { MyActionDescriptionClick(this); });
+    OcmdParametres = button("OcmdParametres", QStringLiteral("Paramètres..."), nullptr);
+    connect(OcmdParametres, &QAction::triggered, this, &TForm1::TBItemAlgoParametersClick);
+    bar->addSeparator();
+    OcmdQuit = button("OcmdQuit", QStringLiteral("Quitter"), nullptr);
+    connect(OcmdQuit, &QAction::triggered, this, &TForm1::CmdExitClick);
+}
+
+void TForm1::CmdExitClick()
+{
+    close();
+}
+
 // ---------------------------------------------------------------- windows
 
 void TForm1::cmdFGraphiques_Click()
@@ -426,6 +464,8 @@ void TForm1::cmdFGraphiques_Click()
         }
     }
     Fentregraphique1->setChecked(w && w->isVisible());
+    if (OcmdFGraphiques)
+        OcmdFGraphiques->setChecked(w && w->isVisible());
 }
 
 QPoint TForm1::HistoryPlace(QRect calculator, QSize history, QSize screen)

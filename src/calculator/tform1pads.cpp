@@ -14,7 +14,7 @@
 
 #include "catalogue/operatorpads.h"
 #include "controls/entryrichedit.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {

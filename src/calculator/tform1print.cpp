@@ -2,7 +2,7 @@
 #include "calculator/tform1.h"
 #include "common/dialogs.h"
 #include "controls/entryview.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/richprint.h"
 
 #include <QPageLayout>

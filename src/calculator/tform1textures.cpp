@@ -9,7 +9,7 @@
 #include "calculator/tformdata.h"
 #include "common/dialogs.h"
 #include "controls/texturesmanager.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 
 namespace jorvane {
 

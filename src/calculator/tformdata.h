@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "drawing/texturetable.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 namespace jorvane {
 

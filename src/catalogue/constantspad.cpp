@@ -20,7 +20,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
-#include "language/descriptionlists.h"
+#include "language/optable/descriptionlists.h"
 #include "platform/dragimage.h"
 
 namespace jorvane {

@@ -12,9 +12,9 @@
 #include "common/dialogs.h"
 #include "common/texthelpers.h"
 #include "documents/documentcommands.h"
-#include "language/helptables.h"
-#include "language/oplookup.h"
-#include "language/opnametext.h"
+#include "language/optable/helptables.h"
+#include "language/optable/oplookup.h"
+#include "language/entry/opnametext.h"
 
 namespace jorvane {
 

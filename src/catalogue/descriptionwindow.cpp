@@ -21,7 +21,7 @@
 
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
-#include "language/descriptionlists.h"
+#include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
 
 namespace jorvane {

@@ -2,8 +2,8 @@
 
 #include "common/dialogs.h"
 #include "common/texthelpers.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "controls/modalform.h"
-#include "language/operatorerase.h"
+#include "language/optable/operatorerase.h"
 
 class QAction;
 class QLabel;

@@ -10,7 +10,7 @@
 #include "catalogue/padwindows.h"
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
-#include "language/operatorexamples.h"
+#include "language/optable/operatorexamples.h"
 
 namespace jorvane {
 

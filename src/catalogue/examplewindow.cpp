@@ -16,12 +16,13 @@
 #include <QVBoxLayout>
 
 #include "catalogue/examplemode.h"
+#include "catalogue/operatorlist.h"
 #include "catalogue/padwindows.h"
 #include "controls/entrykeys.h"
 #include "controls/entryrichedit.h"
 #include "controls/mysplitter.h"
-#include "language/calculatorwindows.h"
-#include "language/operatorexamples.h"
+#include "language/hosts/calculatorwindows.h"
+#include "language/optable/operatorexamples.h"
 #include "platform/apphints.h"
 #include "settings/textoptions.h"
 
@@ -278,9 +279,14 @@ void TForm1Exemples::PrepareInsertPopup()
     for (int window = pwGraph2D; window < PadWindowCount; ++window)
         insertItem(window)->setEnabled(w && w->Exists(window) && w->Visible(window));
     TBItemInsererForm1->setEnabled(true);
-    // Where the operator list docks is the list window's own knowledge: while the list fills
-    // this window no item is the default.
-    TBSubmenuItemInserer->setDefaultAction(windowTitle() != ListCaption() ? TBItemInsererForm1 : nullptr);
+    // An illustration of the operator list goes by default into the window whose dock holds
+    // the list; none while the list floats or does not exist.
+    QAction *byDefault = TBItemInsererForm1;
+    if (windowTitle() == ListCaption()) {
+        const TFormListeOperateurs *list = FormListeOperateurs();
+        byDefault = list ? insertItem(list->CurrentHost()) : nullptr;
+    }
+    TBSubmenuItemInserer->setDefaultAction(byDefault);
 }
 
 void TForm1Exemples::TBToolbar1MouseUp()

@@ -32,8 +32,8 @@
 #include "controls/mycolordialog.h"
 #include "controls/operatorpictures.h"
 #include "controls/oppopupdowncombolist.h"
-#include "language/combolist.h"
-#include "language/operatortable.h"
+#include "language/optable/combolist.h"
+#include "language/optable/operatortable.h"
 #include "platform/qtcolor.h"
 #include "platform/settingsstore.h"
 

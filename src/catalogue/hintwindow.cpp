@@ -6,6 +6,7 @@
 #include "catalogue/infoloop.h"
 #include "common/colors.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -17,8 +18,23 @@ THintWindow::THintWindow(QWidget *owner, int hidePause)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    resize(30, 30);
+    // The window system draws no shadow for us: a composited desktop shows the one we draw.
+    if (DesktopComposites()) {
+        Shadow_ = DropShadowWidth;
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    ResizeContent(30, 30);
     hide();
+}
+
+QSize THintWindow::ContentSize() const
+{
+    return size() - QSize(Shadow_, Shadow_);
+}
+
+void THintWindow::ResizeContent(int width, int height)
+{
+    resize(width + Shadow_, height + Shadow_);
 }
 
 void THintWindow::SetHintHidePause(int ms)
@@ -87,10 +103,19 @@ void THintWindow::TimerProc(int &timerId, qint64 elapsed)
 
 void THintWindow::PaintFrame(QPainter &painter)
 {
-    painter.fillRect(rect(), BackColor_);
+    const QRect content(QPoint(0, 0), ContentSize());
+    if (Shadow_ > 0) {
+        // Darker near the window, fading outwards.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (int k = Shadow_; k >= 1; --k)
+            painter.fillRect(content.translated(k, k), QColor(0, 0, 0, 28));
+    }
+    painter.fillRect(content, BackColor_);
     painter.setPen(QColorOf(clWindowFrame));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(content.adjusted(0, 0, -1, -1));
     painter.translate(1, 1);
 }
 

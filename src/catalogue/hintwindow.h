@@ -43,12 +43,20 @@ public:
     void TimerProc(int &timerId, qint64 elapsed);
 
     QRect TextRect() const { return TextRect_; }
+    // Where the desktop composites, the window draws its own drop shadow in a see-through
+    // band of this width at its right and bottom (decided when it is made); 0 elsewhere.
+    static constexpr int DropShadowWidth = 4;
+    int ShadowWidth() const { return Shadow_; }
+    // The window without its shadow band, and a resize that keeps room for the band.
+    QSize ContentSize() const;
+    void ResizeContent(int width, int height);
     int CurrentAlpha() const { return CurrentAlpha_; }
     bool FadeRunning() const { return FadeTimer_ != 0; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // The background and the thin border; the painter is moved inside the border.
+    // The shadow band, the background and the thin border; the painter is moved inside the
+    // border.
     void PaintFrame(QPainter &painter);
     // Text measured within HintMaxWidth with the drawing flags, moved to (0, 0).
     QRect MeasureText(const QFont &font, const QString &text, int flags) const;
@@ -67,6 +75,7 @@ protected:
     int FadeDuration_ = 250;
     int FadeTimer_ = 0;
     qint64 FadeStart_ = 0;
+    int Shadow_ = 0;
 };
 
 } // namespace jorvane

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "controls/popupwindow.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 class QKeyEvent;
 class QMouseEvent;

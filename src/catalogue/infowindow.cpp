@@ -69,7 +69,7 @@ void TInfoWindow::SetHintPause(int ms)
 void TInfoWindow::MeasureAndSize()
 {
     TextRect_ = CalcHintRect();
-    resize(TextRect_.width() + 9, TextRect_.height() + 7);
+    ResizeContent(TextRect_.width() + 9, TextRect_.height() + 7);
 }
 
 void TInfoWindow::ShowAt(QPoint p)
@@ -183,7 +183,7 @@ void TInfoWindow::Tick(bool fadeTick)
         return;
     }
     QToolTip::hideText();
-    const QPoint at = InfoFitToScreen(ShowPoint_, size(), THeight, PopupScreenSize());
+    const QPoint at = InfoFitToScreen(ShowPoint_, ContentSize(), THeight, PopupScreenSize());
     if (AlphaBlend && FadePending_) {
         if (FadeTimer_ == 0) {
             int none = 0;

@@ -91,13 +91,13 @@ TKeyBoardInfoWindow::~TKeyBoardInfoWindow()
 void TKeyBoardInfoWindow::MeasureAndSize()
 {
     TextRect_ = CalcHintRect();
-    resize(TextRect_.width() + 9, TextRect_.height() + 1);
+    ResizeContent(TextRect_.width() + 9, TextRect_.height() + 1);
 }
 
 void TKeyBoardInfoWindow::PlaceAndShow(QPoint p)
 {
     MeasureAndSize();
-    Position_ = KeyboardInfoPosition(p, size(), THeight, ShowMode, PopupScreenSize());
+    Position_ = KeyboardInfoPosition(p, ContentSize(), THeight, ShowMode, PopupScreenSize());
     QToolTip::hideText();
     move(Position_);
     if (!isVisible())
@@ -437,7 +437,7 @@ void TOperatorKeyboardInfoWindow::paintEvent(QPaintEvent *)
         if (i == 0)
             painter.drawText(EdgeRect(l.left() - w, l.top(), l.left() - 1, BottomOf(l)),
                              Qt::AlignLeft | Qt::AlignTop, QString(HintLeftPar));
-        const QRect end = EdgeRect(width() - 5 - w, l.top(), width() - 5, BottomOf(l));
+        const QRect end = EdgeRect(ContentSize().width() - 5 - w, l.top(), ContentSize().width() - 5, BottomOf(l));
         if (i < n - 1)
             painter.drawText(end, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(";"));
         else

@@ -15,7 +15,7 @@
 
 #include "catalogue/hintwindow.h"
 #include "controls/popupwindow.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 namespace jorvane {
 

@@ -5,8 +5,8 @@
 #include "common/numberformat.h"
 #include "common/texthelpers.h"
 #include "controls/operatorpictures.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -16,7 +16,7 @@
 
 #include "catalogue/padwindows.h"
 #include "controls/infohover.h"
-#include "language/operatorlisthooks.h"
+#include "language/optable/operatorlisthooks.h"
 
 class QAction;
 class QDrag;

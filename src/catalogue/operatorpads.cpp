@@ -1,4 +1,5 @@
 #include "catalogue/operatorpads.h"
+#include "platform/systemhelpers.h"
 
 #include <QAction>
 #include <QDrag>
@@ -26,8 +27,8 @@
 #include "catalogue/padcaptions.h"
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
-#include "language/helptables.h"
-#include "language/opnametext.h"
+#include "language/optable/helptables.h"
+#include "language/entry/opnametext.h"
 #include "platform/dragimage.h"
 #include "settings/parameterswindow.h"
 
@@ -117,27 +118,14 @@ bool HandPadDrop(int kind, TEntryRichEdit *target)
 
 // ---------------------------------------------------------------- screen and places
 
-namespace {
-
-QRect &screenOverride()
-{
-    static QRect screen;
-    return screen;
-}
-
-} // namespace
-
 QRect PadScreen()
 {
-    if (screenOverride().isValid())
-        return screenOverride();
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return AvailableScreenArea();
 }
 
 void SetPadScreen(const QRect &screen)
 {
-    screenOverride() = screen;
+    SetAvailableScreenArea(screen);
 }
 
 QPoint KeepPadOnScreen(QPoint topLeft, QSize pad, const QRect &screen)

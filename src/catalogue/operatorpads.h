@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "catalogue/padwindows.h"
-#include "language/opnametext.h"
+#include "language/entry/opnametext.h"
 
 class QAction;
 class QDrag;

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "language/operatorexamples.h"
+#include "language/optable/operatorexamples.h"
 
 class QAction;
 class QWidget;

@@ -23,8 +23,8 @@
 #include "catalogue/describedialog.h"
 #include "common/dialogs.h"
 #include "documents/documentcommands.h"
-#include "language/operatorlisthooks.h"
-#include "language/operatortable.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/operatortable.h"
 
 namespace jorvane {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "controls/modalform.h"
-#include "language/operatorrename.h"
+#include "language/optable/operatorrename.h"
 
 class QAction;
 class QLabel;

@@ -238,11 +238,6 @@ void expandSubtree(QTreeWidgetItem *node)
             expandSubtree(node->child(i));
 }
 
-struct BusyScope {
-    BusyScope() { SetBusyCursor(crHourGlass, crDefault); }
-    ~BusyScope() { SetBusyCursor(crDefault, crHourGlass); }
-};
-
 } // namespace
 
 // ================================================================ new table of a standard type
@@ -752,7 +747,7 @@ int TFVisuTable::AddSubtree(QTreeWidgetItem *node, const TDynVarArray &element, 
 
 void TFVisuTable::BuildTree()
 {
-    BusyScope busy;
+    BusyGuard busy;
     const bool progress = TreeView1->isHidden();
     TreeView1->hide();
     TreeView1->clear();
@@ -1167,7 +1162,7 @@ void TFVisuTable::TBItemExpandClick()
 {
     if (!RootNode)
         return;
-    BusyScope busy;
+    BusyGuard busy;
     TreeView1->hide();
     expanding_ = true;
     int index = 0;
@@ -1352,7 +1347,7 @@ bool TVisuTableDialog::execute()
     steps.MakeForm = [this] { return std::make_unique<TFVisuTable>(Owner); };
     steps.CopyIn = [this](TFVisuTable &f) {
         // Busy while the copy is made; the dialog itself is used with the normal cursor.
-        BusyScope busy;
+        BusyGuard busy;
         f.SetDynVarTab(DynVarTab.get());
         f.SetDynVarTabName(DynVarTabName);
     };

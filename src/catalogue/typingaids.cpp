@@ -20,12 +20,12 @@
 #include "controls/operatorwordfinder.h"
 #include "controls/oppopupdowncombolist.h"
 #include "controls/popupwindow.h"
-#include "language/argumenthints.h"
-#include "language/combolist.h"
-#include "language/helptables.h"
-#include "language/oplookup.h"
-#include "language/opnametext.h"
-#include "language/operatortable.h"
+#include "language/entry/argumenthints.h"
+#include "language/optable/combolist.h"
+#include "language/optable/helptables.h"
+#include "language/optable/oplookup.h"
+#include "language/entry/opnametext.h"
+#include "language/optable/operatortable.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {

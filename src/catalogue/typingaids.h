@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 class QKeyEvent;
 class QWidget;

@@ -180,11 +180,13 @@ TVirtualKeyPress VirtualKeyPress(int code, const QString &caption, bool keypad,
         p.Modifiers |= Qt::GroupSwitchModifier;
     if (keypad)
         p.Modifiers |= Qt::KeypadModifier;
-    // The key-down goes out unless the upper state or the keypad make the character message
-    // carry the key alone; Backspace always goes.
-    const bool down = (!upper && !keypad) || code == vkBack;
+    // The key-down of a character key goes out unless the upper state or the keypad make the
+    // character message carry the key alone. A key with a code (Entrée, the arrows, Suppr,
+    // Backspace...) has no character to carry it: its key-down always goes, or Caps Lock and
+    // Shift would leave those keys dead.
+    const bool down = !upper && !keypad;
     if (code != 0) {
-        p.Press = down;
+        p.Press = true;
         p.Key = VirtualKeyQtKey(code, keypad, altGr && code == vkMenu);
         p.VirtualKey = quint32(code);
         if (!ctrl && !alt) {
@@ -715,9 +717,11 @@ bool CreateVirtualKeyBoard()
 {
     if (instanceRef())
         return true;
-    SetBusyCursor(crHourGlass, crDefault);
-    auto *kb = new (std::nothrow) TFVirtualKeyBoard();
-    SetBusyCursor(crDefault, crHourGlass);
+    TFVirtualKeyBoard *kb = nullptr;
+    {
+        const BusyGuard busy;
+        kb = new (std::nothrow) TFVirtualKeyBoard();
+    }
     if (!kb) {
         dialogs().ShowMessage(QStringLiteral("Mémoire disponible insuffisante !"), ApplicationTitle());
         return false;

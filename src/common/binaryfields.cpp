@@ -364,15 +364,6 @@ void ReadZString(BinaryReader &f, QString &text)
 {
     QByteArray bytes;
     uint8_t b = 0;
-    while (f.readByteIfAny(b) && b != 0)
-        bytes.append(char(b));
-    text = Cp1252ToString(bytes);
-}
-
-void ReadZStringWhole(BinaryReader &f, QString &text)
-{
-    QByteArray bytes;
-    uint8_t b = 0;
     for (;;) {
         if (!f.readByteIfAny(b))
             throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);

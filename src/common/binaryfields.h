@@ -109,12 +109,10 @@ void ReadComplex(BinaryReader &f, double &real, double &imaginary);
 // The text in Windows-1252, one byte per character, then a 0 byte. A text holding a 0
 // character is cut there: what follows would be read as the next field.
 void WriteZString(BinaryWriter &f, QStringView text);
-// Reads up to and including the next 0 byte; a text that runs to the end of the data without
-// its 0 byte is returned as read, and at the end of the data the text is empty (no error).
+// Reads up to and including the next 0 byte. Every text is written with its 0 byte, so a
+// text that runs to the end of the data without it (or none at the end) throws EndOfData:
+// the record was cut, and is refused like any other short read; text is then unchanged.
 void ReadZString(BinaryReader &f, QString &text);
-// As ReadZString, but a text that runs to the end of the data without its 0 byte throws
-// (EndOfData): the data was cut.
-void ReadZStringWhole(BinaryReader &f, QString &text);
 // As ReadZString, consuming at most limit bytes (the 0 byte included): without a 0 byte
 // within the limit the text holds limit characters and the reader stands just after them.
 void ReadZStringMax(BinaryReader &f, int limit, QString &text);

@@ -273,17 +273,27 @@ void DrawDashedInvertFrame(TImageCanvas &bitmap, TRect r)
     const int bottom = std::min(image->height(), std::max(r.Top, r.Bottom));
     if (left >= right || top >= bottom)
         return;
-    for (int y = top; y < bottom; y += 4) {
-        for (int yy = y; yy <= std::min(y + 1, bottom - 1); ++yy) {
-            invertPixel(*image, left, yy);
-            invertPixel(*image, right - 1, yy);
+    // Two pixels on, two off, counted from the top-left corner along each side. A pixel on two
+    // sides (a corner, or every pixel of a frame one pixel wide) is on when either side says
+    // so, and is inverted once: inverted twice it would keep its colour and not show.
+    auto on = [&](int x, int y) {
+        const bool column = x == left || x == right - 1;
+        const bool row = y == top || y == bottom - 1;
+        return (column && (y - top) % 4 < 2) || (row && (x - left) % 4 < 2);
+    };
+    for (int y = top; y < bottom; ++y)
+        for (int x : {left, right - 1}) {
+            if (on(x, y))
+                invertPixel(*image, x, y);
+            if (right - 1 == left)
+                break;
         }
-    }
-    for (int x = left; x < right; x += 4) {
-        for (int xx = x; xx <= std::min(x + 1, right - 1); ++xx) {
-            invertPixel(*image, xx, top);
-            invertPixel(*image, xx, bottom - 1);
-        }
+    for (int y : {top, bottom - 1}) {
+        for (int x = left + 1; x < right - 1; ++x)
+            if (on(x, y))
+                invertPixel(*image, x, y);
+        if (bottom - 1 == top)
+            break;
     }
 }
 

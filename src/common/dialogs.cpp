@@ -48,13 +48,15 @@ BusyState &busyState()
     return state;
 }
 
-void SetBusyCursor(int newCursor, int)
+namespace {
+
+// One level up or down; the windows hear of it when the program enters or leaves the busy
+// state.
+void changeBusyLevel(bool up)
 {
     BusyState &b = busyState();
-    if (b.DocumentLoading)
-        return;
     const bool wasIdle = b.NotBusy();
-    if (newCursor == crHourGlass) {
+    if (up) {
         ++b.BusyLevel;
     } else if (b.BusyLevel > 0) {
         // An unmatched restore must not drive the count below idle.
@@ -64,6 +66,63 @@ void SetBusyCursor(int newCursor, int)
         b.StopReleased = false;
     if (wasIdle != b.NotBusy())
         dialogs().BusyChanged(!b.NotBusy());
+}
+
+} // namespace
+
+void SetBusyCursor(int newCursor, int)
+{
+    if (busyState().DocumentLoading)
+        return;
+    changeBusyLevel(newCursor == crHourGlass);
+}
+
+BusyGuard::BusyGuard(Start start)
+{
+    if (start == Raised)
+        raise();
+}
+
+BusyGuard &BusyGuard::operator=(BusyGuard &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        held_ = other.held_;
+        other.held_ = false;
+    }
+    return *this;
+}
+
+void BusyGuard::raise()
+{
+    if (held_ || busyState().DocumentLoading)
+        return;
+    changeBusyLevel(true);
+    held_ = true;
+}
+
+bool BusyGuard::release()
+{
+    if (!held_)
+        return false;
+    held_ = false;
+    changeBusyLevel(false);
+    return true;
+}
+
+BusyPause::BusyPause()
+{
+    const BusyState &b = busyState();
+    if (b.DocumentLoading || b.BusyLevel == 0)
+        return;
+    changeBusyLevel(false);
+    paused_ = true;
+}
+
+BusyPause::~BusyPause()
+{
+    if (paused_)
+        changeBusyLevel(true);
 }
 
 void ReleaseBusyForStop()

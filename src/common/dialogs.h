@@ -113,7 +113,46 @@ BusyState &busyState();
 // Enters (crHourGlass) or leaves (any other cursor) one busy level. Levels are counted, so
 // a busy period ends only when every nested one has ended. Does nothing while a document
 // loads. oldCursor names the cursor the windows change back from; the window host uses it.
+// The raising and the lowering are two unrelated calls: a lowering made while a document
+// loads is lost. Code that raises and then lowers holds a BusyGuard instead.
 void SetBusyCursor(int newCursor, int oldCursor);
+
+// One busy period held by its owner. It lowers, on release() or at its end, exactly the
+// level it raised, whatever loading flag was set meanwhile: a level lowered through
+// SetBusyCursor while a document loads would be lost, and input refused for ever after.
+// Raising while a document loads holds nothing, as SetBusyCursor does.
+class BusyGuard {
+public:
+    enum Start { Raised, Idle };
+    explicit BusyGuard(Start start = Raised);
+    ~BusyGuard() { release(); }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+    // The held level goes with the guard; a guard moved onto lowers what it held first.
+    BusyGuard(BusyGuard &&other) noexcept : held_(other.held_) { other.held_ = false; }
+    BusyGuard &operator=(BusyGuard &&other) noexcept;
+    // Raises one level unless the guard holds one already or a document loads.
+    void raise();
+    // Lowers the level the guard holds; true when it held one.
+    bool release();
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
+// Lets go of one busy level for its lifetime (a question on screen in the middle of a busy
+// period) and takes it back at its end; nothing when the program is idle or a document loads.
+class BusyPause {
+public:
+    BusyPause();
+    ~BusyPause();
+    BusyPause(const BusyPause &) = delete;
+    BusyPause &operator=(const BusyPause &) = delete;
+
+private:
+    bool paused_ = false;
+};
 
 // Called by the Stop buttons: input is let in at once, but workspace-changing commands stay
 // refused until the running computation has ended.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace jorvane {
@@ -100,8 +102,10 @@ public:
     bool empty() const { return m_mask.isNull(); }
     QImage &mask() { return m_mask; }
     QPoint origin() const { return m_box.topLeft(); }
-    // Marks the pixel (x, y) of the canvas for the pen.
+    // Marks the pixel (x, y) of the canvas for the pen, or for the brush.
     void markPen(int x, int y) { m_mask.setPixel(x - m_box.x(), y - m_box.y(), MaskPen); }
+    void markFill(int x, int y) { m_mask.setPixel(x - m_box.x(), y - m_box.y(), MaskFill); }
+    QRect box() const { return m_box; }
     // A painter on the mask in canvas coordinates, whole numbers at pixel centres. The
     // shapes sit a hair up and left of the centres, so that a centre on an edge is decided
     // the same way every time: inside on the left and top edges, outside on the others.
@@ -263,6 +267,73 @@ void TImageCanvas::LineTo(int x, int y)
 
 namespace {
 
+// The columns (from the box's left) of the pixels of row j of the ellipse inscribed in a box of
+// w x h pixels: the pixels whose centre lies inside the ellipse or on it. In integers, in half
+// pixels from the centre, so that the ellipse is the same read from either side and from top
+// or bottom. {-1, -1} for a row without pixels.
+std::pair<int64_t, int64_t> ellipseRow(int64_t w, int64_t h, int64_t j)
+{
+    // A pixel's centre is u = 2i + 1 - w half pixels right of the centre, v = 2j + 1 - h down;
+    // it belongs when (u / w)^2 + (v / h)^2 <= 1.
+    using Wide = __int128;
+    if (w > (int64_t(1) << 28) || h > (int64_t(1) << 28)) {
+        // Far larger than any picture (the exact sums would not fit): in floating point.
+        const long double v = (2.0L * j + 1 - h) / h;
+        int64_t u = int64_t(std::floor(w * std::sqrt(std::max(0.0L, 1 - v * v))));
+        if ((u - (w - 1)) % 2 != 0)
+            --u;
+        return u < 0 ? std::pair<int64_t, int64_t>{-1, -1}
+                     : std::pair<int64_t, int64_t>{(w - 1 - u) / 2, (w - 1 + u) / 2};
+    }
+    const Wide v = 2 * j + 1 - h;
+    const Wide rhs = Wide(w) * w * (Wide(h) * h - v * v);
+    const Wide h2 = Wide(h) * h;
+    if (rhs < 0)
+        return {-1, -1};
+    auto fits = [&](Wide u) { return u * u * h2 <= rhs; };
+    Wide u = Wide(std::sqrt(double(rhs) / double(h2)));
+    while (u > 0 && !fits(u))
+        --u;
+    while (fits(u + 1))
+        ++u;
+    if ((u - (w - 1)) % 2 != 0) // u has the parity of w - 1
+        --u;
+    if (u < 0)
+        return {-1, -1};
+    return {int64_t((w - 1 - u) / 2), int64_t((w - 1 + u) / 2)};
+}
+
+// An ellipse with a one-pixel outline (or none) on its box l, t, r, b: the outline is the rim
+// of the filled pixels, the fill what lies inside the rim, both from one set of pixels.
+void markThinEllipse(ShapeMask &mask, int64_t l, int64_t t, int64_t r, int64_t b, bool outline, bool fill)
+{
+    const QRect box = mask.box();
+    const int64_t w = r - l, h = b - t;
+    const int64_t first = std::max<int64_t>(t, box.top()), last = std::min<int64_t>(b - 1, box.bottom());
+    auto span = [&](int64_t y) {
+        return y < t || y >= b ? std::pair<int64_t, int64_t>{-1, -1} : ellipseRow(w, h, y - t);
+    };
+    auto contains = [](std::pair<int64_t, int64_t> s, int64_t i) { return s.first >= 0 && s.first <= i && i <= s.second; };
+    std::pair<int64_t, int64_t> above = span(first - 1), here = span(first);
+    for (int64_t y = first; y <= last; ++y) {
+        const std::pair<int64_t, int64_t> below = span(y + 1);
+        if (here.first >= 0) {
+            const int64_t from = std::max<int64_t>(l + here.first, box.left());
+            const int64_t to = std::min<int64_t>(l + here.second, box.right());
+            for (int64_t x = from; x <= to; ++x) {
+                const int64_t i = x - l;
+                const bool rim = i == here.first || i == here.second || !contains(above, i) || !contains(below, i);
+                if (outline && rim)
+                    mask.markPen(int(x), int(y));
+                else if (fill)
+                    mask.markFill(int(x), int(y));
+            }
+        }
+        above = here;
+        here = below;
+    }
+}
+
 // A rectangle or an ellipse in its box (right and bottom edges exclusive, sides in any order).
 void drawBoxShape(TImageCanvas &canvas, int left, int top, int right, int bottom, bool ellipse)
 {
@@ -279,6 +350,11 @@ void drawBoxShape(TImageCanvas &canvas, int left, int top, int right, int bottom
     ShapeMask mask(canvas, int64_t(l) - w, int64_t(t) - w, int64_t(r) + w, int64_t(b) + w);
     if (mask.empty())
         return;
+    if (ellipse && w <= 1) {
+        markThinEllipse(mask, l, t, r, b, outline, fill);
+        mask.apply(canvas);
+        return;
+    }
     QPainter p;
     mask.beginPainter(p);
     p.setPen(Qt::NoPen);
@@ -349,6 +425,23 @@ void TImageCanvas::Polygon(const TPoint *points, int count)
     poly.reserve(count);
     for (int i = 0; i < count; ++i)
         poly << QPointF(points[i].X, points[i].Y);
+    // The painter settles the pixel centres lying on the edges from where the polygon starts
+    // and which way it runs: the same rectangle walked from its top-right corner (a mirrored
+    // shape) filled one pixel further right and down. Walked always the same way round from
+    // its top-left vertex, a polygon fills the same pixels however it was given.
+    if (poly.size() > 2 && poly.front() == poly.back())
+        poly.removeLast();
+    double area = 0;
+    for (qsizetype i = 0; i < poly.size(); ++i) {
+        const QPointF &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    if (area < 0)
+        std::reverse(poly.begin(), poly.end());
+    const auto first = std::min_element(poly.begin(), poly.end(), [](const QPointF &a, const QPointF &b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    });
+    std::rotate(poly.begin(), first, poly.end());
     QPainter p;
     mask.beginPainter(p);
     if (fill) {

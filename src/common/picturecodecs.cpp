@@ -483,8 +483,71 @@ bool EncodeBmp(const QImage &picture, QByteArray &out)
     return true;
 }
 
+namespace {
+
+quint32 littleEndian(const QByteArray &data, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= quint32(quint8(data[at + i])) << (8 * i);
+    return v;
+}
+
+// Whether the pixels the headers of a BMP file image announce fit in the bytes that follow
+// them. Qt's reader makes the whole picture before it reads a pixel, so a few damaged bytes
+// (a pasted block of 6 kB) could otherwise ask for 64 M pixels. An uncompressed picture
+// stores every row padded to 4 bytes, and the reader takes rows whole (a row it cannot read
+// whole is left as whatever the memory held); a run-length picture spends at least 2 bytes on
+// every 255 pixels.
+bool bmpPixelsFit(const QByteArray &data)
+{
+    constexpr qsizetype FileHeader = 14;
+    if (data.size() < FileHeader + 12)
+        return false;
+    const qint64 infoSize = littleEndian(data, FileHeader, 4);
+    qint64 width = 0, height = 0, bits = 0, compression = 0;
+    if (infoSize == 12) { // the old OS/2 header: 16-bit sizes, never compressed
+        width = littleEndian(data, FileHeader + 4, 2);
+        height = littleEndian(data, FileHeader + 6, 2);
+        bits = littleEndian(data, FileHeader + 10, 2);
+    } else if (infoSize >= 40 && infoSize <= data.size() - FileHeader) {
+        width = qint32(littleEndian(data, FileHeader + 4, 4));
+        height = qint32(littleEndian(data, FileHeader + 8, 4));
+        bits = littleEndian(data, FileHeader + 14, 2);
+        compression = littleEndian(data, FileHeader + 16, 4);
+    } else {
+        return false;
+    }
+    height = height < 0 ? -height : height; // rows stored from the top
+    if (width <= 0 || height <= 0 || !sizeAllowed(width, height))
+        return false;
+    // The pixels start where the file header says, after the palette or the masks; a start
+    // inside the headers is taken as their end.
+    const qint64 start = std::max<qint64>(littleEndian(data, 10, 4), FileHeader + infoSize);
+    const qint64 left = data.size() - start;
+    switch (compression) {
+    case 0: // plain rows
+    case 3: // plain rows with bit masks
+    case 6: {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            return false;
+        const qint64 stride = (width * bits + 31) / 32 * 4;
+        return height * stride <= left;
+    }
+    case 1: // run lengths of 8-bit indices
+    case 2: // run lengths of 4-bit indices
+        return width * height <= left / 2 * 255;
+    default: // JPEG or PNG inside a BMP, which the reader does not take
+        return false;
+    }
+}
+
+} // namespace
+
 bool DecodeBmp(const QByteArray &data, QImage &picture)
 {
+    if (!bmpPixelsFit(data))
+        return false;
     return decodeWithQt(data, "BMP", picture);
 }
 

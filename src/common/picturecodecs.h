@@ -35,6 +35,7 @@ bool DecodeGif(const QByteArray &data, QImage &picture);
 
 // BMP file image (file header, info header, pixels) as Qt writes it: 24 bits per pixel.
 bool EncodeBmp(const QImage &picture, QByteArray &out);
+// Refuses a picture whose headers announce more pixels than the bytes after them can hold.
 bool DecodeBmp(const QByteArray &data, QImage &picture);
 
 // The first icon of an .ico file.

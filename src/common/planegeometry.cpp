@@ -463,17 +463,21 @@ float NormalizeCameraAngle(float a)
     return a;
 }
 
-void CameraDirectionToAngles(float &Elevation, float &Turn, float X, float Y, float Z)
+bool ComputeTetaPhiFromPosition(float &Teta, float &Phi, float X, float Y, float Z)
 {
-    const float l = X * X + Y * Y + Z * Z;
-    if (!(l > 0) || !std::isfinite(l))
-        return;
-    const float k = 1.0f / std::sqrt(l);
-    Elevation = std::asin(std::clamp(Z * k, -1.0f, 1.0f));
-    float turn = 0;
-    if (X * X + Y * Y > 0)
-        turn = float(SafeArcTan2(Y * k, X * k));
-    Turn = NormalizeCameraAngle(turn);
+    const double r = std::sqrt(double(X) * X + double(Y) * Y + double(Z) * Z);
+    if (!(r > 0) || !std::isfinite(r))
+        return false;
+    Teta = float(std::acos(std::clamp(double(Z) / r, -1.0, 1.0)));
+    Phi = float(SafeArcTan2(Y, X));
+    return true;
+}
+
+void CameraDirectionToAngles(float &Teta, float &Turn, float X, float Y, float Z)
+{
+    float phi = 0;
+    if (ComputeTetaPhiFromPosition(Teta, phi, X, Y, Z))
+        Turn = NormalizeCameraAngle(phi);
 }
 
 namespace {

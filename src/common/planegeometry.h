@@ -73,7 +73,12 @@ bool PointInDisc(TPoint p, TPoint c, double r);
 // length leaves the outputs as they were.
 // The angle brought into (-2pi, 2pi), with values within 1e-6 of 0 or of 2pi made 0.
 float NormalizeCameraAngle(float a);
-void CameraDirectionToAngles(float &Elevation, float &Turn, float X, float Y, float Z);
+// The viewpoint angles of a camera position: Teta = arccos(Z / r) from the z axis, in [0, pi];
+// Phi the angle of (X, Y) as SafeArcTan2 gives it (0 at the origin). False, outputs untouched,
+// for a position without length.
+bool ComputeTetaPhiFromPosition(float &Teta, float &Phi, float X, float Y, float Z);
+// The same with Turn brought in by NormalizeCameraAngle, as the older layouts are converted.
+void CameraDirectionToAngles(float &Teta, float &Turn, float X, float Y, float Z);
 void OrthogonalizeUpVector(float &UpX, float &UpY, float &UpZ, float DirX, float DirY, float DirZ);
 void UpVectorToRollAngle(float &Roll, float UpX, float UpY, float UpZ, float DirX, float DirY,
                          float DirZ);

@@ -1,6 +1,7 @@
 #pragma once
 // The nodes of the cached sample grids of 3D surfaces. They are stored in documents, so their
 // field order and sizes are fixed (see binaryfields.h for their byte form).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,16 @@ constexpr bool SurfaceGridFits(int64_t rows, int64_t columns)
 {
     return rows >= 0 && columns >= 0 && (rows == 0 || columns <= MaxSurfaceGridNodes / rows);
 }
+
+// The colour of a surface node: red, green, blue and alpha, each 0 to 1; alpha 0 marks a node
+// that is missing (not drawn).
+using TVector4f = std::array<float, 4>;
+
+// The texture coordinates of a surface node.
+struct TTexPoint {
+    float S = 0.0f;
+    float T = 0.0f;
+};
 
 // Grids are rows of nodes, indexed [row][column]; rows may differ in length.
 using TFuncData3DArray = std::vector<TFuncData3D>;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 namespace jorvane {
 

@@ -1,4 +1,5 @@
 #include "controls/entryrichedit.h"
+#include "platform/fontlist.h"
 
 #include <algorithm>
 
@@ -17,13 +18,18 @@ namespace jorvane {
 namespace {
 
 constexpr int CharsetProperty = QTextFormat::UserProperty + 1;
+// The font name as stored, when the format draws in another family.
+constexpr int StoredFamilyProperty = QTextFormat::UserProperty + 2;
 // Room after the text of a status bar.
 constexpr int StatusTextMargin = 6;
 
 QTextCharFormat toQt(const TRichCharFormat &f)
 {
     QTextCharFormat q;
-    q.setFontFamilies({f.Name});
+    // Drawn in the family matched for a name this system lacks; the stored name is kept beside
+    // it and read back as it was.
+    q.setFontFamilies({DrawnFontFamily(f.Name)});
+    q.setProperty(StoredFamilyProperty, f.Name);
     q.setForeground(QColorOf(f.Color));
     q.setFontPointSize(f.Size > 0 ? f.Size : 1);
     q.setFontWeight((f.Style & 1) ? QFont::Bold : QFont::Normal);
@@ -38,7 +44,8 @@ TRichCharFormat fromQt(const QTextCharFormat &q)
 {
     TRichCharFormat f;
     const QStringList fam = q.fontFamilies().toStringList();
-    f.Name = fam.isEmpty() ? QString() : fam.front();
+    f.Name = q.hasProperty(StoredFamilyProperty) ? q.stringProperty(StoredFamilyProperty)
+                                                 : fam.isEmpty() ? QString() : fam.front();
     const QColor c = q.foreground().color();
     f.Color = RGBColor(c.red(), c.green(), c.blue());
     f.Size = int(q.fontPointSize() + 0.5);
@@ -337,7 +344,8 @@ void TEntryRichEdit::SetAllText(const QString &text, const TRichCharFormat &form
 void TEntryRichEdit::SetAllFont(const QString &name, int charset, int style, int size)
 {
     QTextCharFormat f;
-    f.setFontFamilies({name});
+    f.setFontFamilies({DrawnFontFamily(name)});
+    f.setProperty(StoredFamilyProperty, name);
     f.setFontPointSize(size > 0 ? size : 1);
     f.setFontWeight((style & 1) ? QFont::Bold : QFont::Normal);
     f.setFontItalic(style & 2);

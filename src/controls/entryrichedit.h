@@ -8,7 +8,7 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "platform/qtcolor.h"
 
 class QPainter;

@@ -1,5 +1,6 @@
 #include "controls/entryview.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -20,13 +21,14 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <array>
 #include <new>
 
 #include "common/dialogs.h"
 #include "common/textutils.h"
 #include "controls/entrykeys.h"
 #include "controls/richeditsearch.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "platform/richprint.h"
 #include "values/numbertext.h"
 
@@ -661,10 +663,27 @@ TFRichEditViewNew *&EntryViewRef(TEntryViewOwner list)
     return views[list < evOwnerCount ? list : evCalculator];
 }
 
+namespace {
+
+// The designed heights: the calculator's view its own, the graph windows' 70.
+constexpr std::array<int, evOwnerCount> DesignedViewHeights = {0, 70, 70, 70, 70};
+
+std::array<int, evOwnerCount> &rememberedViewHeights()
+{
+    static std::array<int, evOwnerCount> heights = DesignedViewHeights;
+    return heights;
+}
+
+} // namespace
+
 int &EntryViewRememberedHeight(TEntryViewOwner list)
 {
-    static int heights[evOwnerCount] = {0, 70, 70, 70, 70};
-    return heights[list < evOwnerCount ? list : evCalculator];
+    return rememberedViewHeights()[list < evOwnerCount ? list : evCalculator];
+}
+
+void ResetEntryViewHeights()
+{
+    rememberedViewHeights() = DesignedViewHeights;
 }
 
 void UpdateRichEditView(TEntryViewOwner list, bool rebuild, bool recall)

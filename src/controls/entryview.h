@@ -165,6 +165,8 @@ QMainWindow *NewEntryViewDock(QWidget *panel);
 TFRichEditViewNew *&EntryViewRef(TEntryViewOwner list);
 // The height each owner's view takes when it is shown again (calculator 0: the designed height).
 int &EntryViewRememberedHeight(TEntryViewOwner list);
+// Gives every owner's view its designed height again (a new session, and tests).
+void ResetEntryViewHeights();
 
 // Writes the entries of the list (each with its number and result line) into its view, the
 // current entry highlighted in the recall font when Recall, and scrolled into view; Rebuild

@@ -16,9 +16,7 @@ namespace jorvane {
 
 QString ShownFontFamily(const QString &name)
 {
-    if (SystemFontList().Contains(name))
-        return name;
-    return QFontInfo(QFont(name)).family();
+    return DrawnFontFamily(name);
 }
 
 void FillFontNameCombo(QComboBox *combo, const QString &name, const QList<QPixmap> &kindImages)

@@ -81,9 +81,4 @@ void setModalFormRunner(ModalFormRunner r)
     runner() = std::move(r);
 }
 
-void ExecuteBusy(bool on)
-{
-    SetBusyCursor(on ? crHourGlass : crDefault, on ? crDefault : crHourGlass);
-}
-
 } // namespace jorvane

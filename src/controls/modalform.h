@@ -50,21 +50,10 @@ struct TExecuteSteps {
     bool Busy = false;
 };
 
-void ExecuteBusy(bool on);
-
 template <class Form>
 bool ExecuteModalForm(const TExecuteSteps<Form> &steps)
 {
-    if (steps.Busy)
-        ExecuteBusy(true);
-    struct Restore {
-        bool on;
-        ~Restore()
-        {
-            if (on)
-                ExecuteBusy(false);
-        }
-    } restore{steps.Busy};
+    const BusyGuard busy(steps.Busy ? BusyGuard::Raised : BusyGuard::Idle);
     std::unique_ptr<Form> form = steps.MakeForm();
     if (steps.CopyIn)
         steps.CopyIn(*form);

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 
 #include "controls/entryrichedit.h"
-#include "language/operatortable.h"
+#include "language/optable/operatortable.h"
 
 namespace jorvane {
 

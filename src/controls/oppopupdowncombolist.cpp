@@ -6,10 +6,10 @@
 #include <QPainter>
 
 #include "controls/infohover.h"
-#include "language/helptables.h"
-#include "language/oplookup.h"
-#include "language/opnametext.h"
-#include "language/operatortable.h"
+#include "language/optable/helptables.h"
+#include "language/optable/oplookup.h"
+#include "language/entry/opnametext.h"
+#include "language/optable/operatortable.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "controls/popupdowncombolist.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 namespace jorvane {
 

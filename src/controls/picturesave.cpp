@@ -10,6 +10,7 @@
 #include "controls/jpegqualitydialog.h"
 #include "platform/messagedialog.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -102,7 +103,7 @@ bool TSavePictureDialog::execute(QWidget *owner)
 {
     if (runnerRef())
         return runnerRef()(*this);
-    QFileDialog dialog(owner, Title, InitialDir);
+    QFileDialog dialog(owner, Title, DialogStartFolder(InitialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -11,7 +11,7 @@
 
 #include "common/colors.h"
 #include "controls/popupwindow.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 class QListWidget;
 class QTimer;

@@ -133,33 +133,19 @@ class TPopupLoopFilter : public QObject {
 public:
     explicit TPopupLoopFilter(TPopupWindow *popup) : popup_(popup) {}
 
-    // After the close, characters still queued are dropped (they were typed for the pop-up).
-    bool Draining = false;
-
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (passingEvents > 0)
+        // Once the loop has closed, every event goes its way: a key typed meanwhile was typed
+        // for the window that has the focus now (the loop consumed the key that closed it).
+        if (passingEvents > 0 || !popup_ || popup_->loopClosed_)
             return false;
-        if (Draining || !popup_ || popup_->loopClosed_)
-            return drain(event);
         if (TLoopInputSight::IsInput(type) && !sight_.FirstSight(watched, event))
             return false;
         return popup_->LoopEvent(watched, event);
     }
 
 private:
-    static bool drain(QEvent *event)
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->text().isEmpty())
-            return false;
-        event->accept();
-        return true;
-    }
-
     QPointer<TPopupWindow> popup_;
     TLoopInputSight sight_;
 };
@@ -365,6 +351,11 @@ void TPopupWindow::RaiseMouseMove(QMouseEvent *event)
 bool TPopupWindow::LoopMouseButton(QObject *watched, QMouseEvent *event,
                                    const TPopupMessageHook &hook)
 {
+    // A click from the window system meets the loop first at its window (a QWindow, no
+    // widget), then at the widget under the mouse: it is judged there, where it is known to
+    // be inside the pop-up or not.
+    if (!watched->isWidgetType())
+        return false;
     const QPoint global = event->globalPosition().toPoint();
     TPopupMessage m = PopupMessageOf(watched, event);
     bool handled = false;
@@ -513,14 +504,11 @@ void TPopupWindow::RunPopupLoop()
     LoopStarted();
     if (self && !loopClosed_)
         loop.exec();
-    // Characters typed before the close never reach the owner.
-    filter.Draining = true;
     if (self && !loopClosed_) {
         // The loop ended without a closing case (the program quits): close all the same.
         self->loop_ = nullptr;
         self->CloseLoop();
     }
-    QCoreApplication::processEvents();
     qApp->removeEventFilter(&filter);
     if (!self)
         return;

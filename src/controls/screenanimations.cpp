@@ -97,8 +97,13 @@ void finish(TAnimation &a)
 {
     a.Timer->stop();
     a.FirstTick = false;
-    if (a.Layer)
+    // The layer is a window of its own, as large as the target: none stays once the
+    // animation is over.
+    if (a.Layer) {
         a.Layer->hide();
+        a.Layer->deleteLater();
+        a.Layer = nullptr;
+    }
     // The window redraws what lay under the rectangle.
     if (a.Target)
         a.Target->update();

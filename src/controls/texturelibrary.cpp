@@ -8,7 +8,7 @@
 
 #include "common/dialogs.h"
 #include "common/pictures.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 #include "platform/apphints.h"
 
 namespace jorvane {

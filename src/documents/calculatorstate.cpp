@@ -3,11 +3,11 @@
 #include "common/binaryfields.h"
 #include "documents/documentfile.h"
 #include "documents/operatorfile.h"
-#include "language/analysishost.h"
-#include "language/graphhost.h"
-#include "language/operatorlisthooks.h"
-#include "language/operatorstore.h"
-#include "language/operatortable.h"
+#include "language/hosts/analysishost.h"
+#include "language/hosts/graphhost.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/operatorstore.h"
+#include "language/optable/operatortable.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 // to be sound.
 #include "documents/documentworkspace.h"
 #include "documents/operatorfile.h"
-#include "language/textrichedit.h"
+#include "language/hosts/textrichedit.h"
 
 #include <QString>
 #include <QStringList>

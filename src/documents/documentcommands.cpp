@@ -6,9 +6,9 @@
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"
-#include "language/analysishost.h"
-#include "language/graphhost.h"
-#include "language/operatorstore.h"
+#include "language/hosts/analysishost.h"
+#include "language/hosts/graphhost.h"
+#include "language/optable/operatorstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,24 +29,6 @@ const QByteArray *g_bytesBeingRead = nullptr;
 
 // The most a document may weigh: pictures and sample caches of several windows.
 constexpr qint64 MaxDocumentBytes = qint64(1) << 30;
-
-// The busy cursor for the time an operation runs; nothing while a document loads.
-class BusyScope {
-public:
-    BusyScope() { SetBusyCursor(crHourGlass, crDefault); }
-    ~BusyScope() { off(); }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-    void off()
-    {
-        if (on_)
-            SetBusyCursor(crDefault, crHourGlass);
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
-};
 
 // Raises a flag for its lifetime and puts back what it was.
 class FlagScope {
@@ -153,7 +135,7 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
     const bool loading = busyState().DocumentLoading;
     if (!sizeOnly && !loading && AskCompressPictures())
         return false;
-    BusyScope busy;
+    BusyGuard busy;
     QByteArray bytes;
     bool ok = false;
     try {
@@ -168,7 +150,7 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
         ok = false;
     }
     if (!ok) {
-        busy.off();
+        busy.release();
         if (sizeOnly) {
             dialogs().ShowMessage(
                 QStringLiteral("Impossible d'évaluer la taille du fichier sur le disque!"), QString());
@@ -319,7 +301,7 @@ bool OpenDocument(const QString &fileName)
     FlagScope opening(d.Opening, true);
     IDocumentWindows &w = documentWindows();
     const QString previous = d.DocumentFileName;
-    BusyScope busy;
+    BusyGuard busy;
 
     // The whole file is read and checked before anything is asked or changed; the question
     // about unsaved changes, the backup and the reset come between the reading and the
@@ -329,7 +311,7 @@ bool OpenDocument(const QString &fileName)
     const QString backupPath = BackupDocumentPath();
     QString header;
     const TReadOutcome outcome = readDocumentFile(fileName, header, [&] {
-        busy.off();
+        busy.release();
         asked = AskSaveChanges();
         asked.Modified = w.Modified();
         if (asked.Cancelled)
@@ -342,7 +324,7 @@ bool OpenDocument(const QString &fileName)
         ResetWorkspace();
         return true;
     });
-    busy.off();
+    busy.release();
     switch (outcome) {
     case TReadOutcome::Replaced:
         w.StartOpenAnimation();

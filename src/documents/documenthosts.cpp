@@ -2,7 +2,7 @@
 
 #include "documents/operatorfile.h"
 #include "documents/tablefiles.h"
-#include "language/operatorerase.h"
+#include "language/optable/operatorerase.h"
 
 namespace jorvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hosts of the file commands that need no window: operator files and table files are read
 // and written here when the command names its file; the dialogs stay the windows' part.
-#include "language/operatormemory.h"
+#include "language/optable/operatormemory.h"
 #include "operators/tablehost.h"
 
 namespace jorvane {

@@ -54,7 +54,7 @@ void TDocumentObject::SaveToFile(BinaryWriter &f) const
 void TDocumentObject::ReadSection(BinaryReader &f, TDocumentObject &to)
 {
     for (QString *text : {&to.Auteur, &to.Commentaires, &to.Texte3, &to.Texte4, &to.Titre})
-        ReadZStringWhole(f, *text);
+        ReadZString(f, *text);
 }
 
 void TDocumentObject::LoadFrom(const TDocumentObject &from)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/binaryfields.h"
+#include "common/planegeometry.h"
 
 namespace jorvane {
 
@@ -354,9 +355,9 @@ void visitFunctionStyle3D(TFunctionDefaults3D &f, TRecordFieldVisitor &v)
     v.Single(17280, f.TetaAngle);
     v.Single(17284, f.PsiAngle);
     v.Byte(17288, f.BkgBrushStyle);
-    v.Int(17292, f.BkgBrushColor);
+    v.Int(17292, f.BkgBrushStyleColor);
     v.Int(17296, f.BkgBrushStyleWidth);
-    v.Int(17300, f.BkgBrushStyleColor);
+    v.Int(17300, f.BkgBrushColor);
     v.Byte(17304, f.TextureModeFComposite3D);
     v.Byte(17305, f.TextureMappingModeFComposite3D);
     v.Byte(17306, f.GradientStyle);
@@ -555,7 +556,7 @@ void VisitGraphParam3DPart(TGraphParam3D &r, TRecordFieldVisitor &v)
         v.Single(at + 20, g.Min);
         v.Single(at + 24, g.Max);
         v.Single(at + 28, g.Step);
-        v.Byte(at + 32, g.Spare);
+        v.Bool(at + 32, g.BothSide);
     }
     for (int i = 0; i < 3; ++i) {
         TGraph3DAxisLabels &l = r.LabelsAxes[size_t(i)];
@@ -871,12 +872,9 @@ void SetGraphParam3DDefaults(TGraphParam3D &r, const TGraphParam2D &defaults2D,
 
     r.CameraPosition = {8, 8, 6};
     r.CameraDirection = {1, 0, 0};
-    // Elevation of the camera position.
-    {
-        const float x = r.CameraPosition[0], y = r.CameraPosition[1], z = r.CameraPosition[2];
-        r.CameraAnglesTeta = float(std::asin(z / std::sqrt(double(x * x + y * y + z * z))));
-    }
-    r.CameraAnglesPhi = float(Pi / 4);
+    // The viewpoint angles of the camera position: teta from the z axis, phi about it.
+    ComputeTetaPhiFromPosition(r.CameraAnglesTeta, r.CameraAnglesPhi, r.CameraPosition[0],
+                               r.CameraPosition[1], r.CameraPosition[2]);
     r.CameraAnglesPsi = 0;
     r.CameraScale = 1;
     r.LightSourceConstAttenuation = 1.1f;
@@ -943,9 +941,9 @@ void SetGraphParam3DDefaults(TGraphParam3D &r, const TGraphParam2D &defaults2D,
     f.ZMax = 1;
     f.XScale = f.YScale = f.ZScale = 1;
     f.BkgBrushStyle = 0;
-    f.BkgBrushColor = clBlue;
+    f.BkgBrushStyleColor = clBlue;
     f.BkgBrushStyleWidth = 1;
-    f.BkgBrushStyleColor = clLime;
+    f.BkgBrushColor = clLime;
     f.TextureModeFComposite3D = tmfGrad;
     f.TextureMappingModeFComposite3D = mtmmUser;
     f.GradientStyle = tgsfGradXY;

@@ -18,8 +18,8 @@
 #include "common/colors.h"
 #include "common/planetypes.h"
 #include "common/textutils.h"
-#include "language/cfcompositehost.h"
-#include "language/commondecl.h"
+#include "language/compiled/cfcompositehost.h"
+#include "language/engine/commondecl.h"
 
 namespace jorvane {
 
@@ -276,7 +276,7 @@ struct TGraph3DGradAxis {
     uint8_t GradType = 0;
     TColor Color = 0;
     float Min = 0, Max = 0, Step = 0;
-    uint8_t Spare = 0; // the byte after the step
+    bool BothSide = false; // ticks on both sides of the axis
 };
 struct TGraph3DAxisLabels {
     bool Visible = false;

@@ -3,7 +3,7 @@
 // values and the two boxes of the headless calculator, and the last quick operation kept as
 // plain texts. The analysis driver and the tests save and open documents through it.
 #include "documents/calculatorstate.h"
-#include "language/headlesscalculator.h"
+#include "language/hosts/headlesscalculator.h"
 
 namespace jorvane {
 

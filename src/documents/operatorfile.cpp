@@ -4,16 +4,16 @@
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
 #include "common/texthelpers.h"
-#include "language/cfcomposite.h"
-#include "language/combolist.h"
-#include "language/helptables.h"
-#include "language/memorise.h"
-#include "language/namecheck.h"
-#include "language/operatorlisthooks.h"
-#include "language/oplookup.h"
-#include "language/operatormemory.h"
-#include "language/operatorrename.h"
-#include "language/operatorstore.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/combolist.h"
+#include "language/optable/helptables.h"
+#include "language/entry/memorise.h"
+#include "language/optable/namecheck.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
 
 #include <QFile>
 #include <QHash>
@@ -197,30 +197,6 @@ QHash<QString, QString> helpByKey(const QStringList &list)
     return entries;
 }
 
-// The busy cursor for the time the loader runs, off while a question is asked.
-class BusyScope {
-public:
-    BusyScope() { on(); }
-    ~BusyScope() { off(); }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-    void on()
-    {
-        if (!busy_)
-            SetBusyCursor(crHourGlass, crDefault);
-        busy_ = true;
-    }
-    void off()
-    {
-        if (busy_)
-            SetBusyCursor(crDefault, crHourGlass);
-        busy_ = false;
-    }
-
-private:
-    bool busy_ = false;
-};
-
 } // namespace
 
 bool IsOperatorsHeader(const QString &header)
@@ -396,7 +372,7 @@ QString OperatorClashText(const QString &name, const QString &loaded, const QStr
 QString ReadTerminatedString(BinaryReader &f)
 {
     QString text;
-    ReadZStringWhole(f, text);
+    ReadZString(f, text);
     return text;
 }
 
@@ -593,7 +569,7 @@ bool SaveOperatorsFile(const QString &fileName)
 
 bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash)
 {
-    BusyScope busy;
+    BusyGuard busy;
     QByteArray bytes;
     bool read = false;
     if (auto *qfile = qobject_cast<QFile *>(&file)) {
@@ -602,7 +578,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         read = ReadOpenDevice(file, MaxOperatorsFileBytes, bytes);
     }
     const auto cannotOpen = [&] {
-        busy.off();
+        busy.release();
         dialogs().ShowMessage(cannotOpenText(fileName), cannotOpenCaption());
         return false;
     };
@@ -612,7 +588,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     QString header;
     ReadZStringMax(f, MaxHeaderBytes, header);
     if (!IsOperatorsHeader(header)) {
-        busy.off();
+        busy.release();
         dialogs().ShowMessage(
             QStringLiteral("Le fichier %1 n'est pas un fichier d'opérateurs Jorvane valide.")
                     .arg(fileName)
@@ -680,7 +656,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         const int clash = FindStoredDefinition(name);
         int answer = mrYes;
         if (clash >= 0 && ask) {
-            busy.off();
+            busy.release();
             answer = dialogs().MessageDlgDSA(
                 -1,
                 OperatorClashText(name, r.Head + QLatin1Char('=') + r.Text,
@@ -688,7 +664,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
                                       + store.DefinitionTexts.value(clash)),
                 QStringLiteral("Chargement d'opérateurs..."), TMsgDlgType::mtConfirmation,
                 mbYes | mbNo | mbCancel | mbAll);
-            busy.on();
+            busy.raise();
         }
         if (answer == mrNo)
             continue;

@@ -14,7 +14,7 @@
 // strings beyond its bytes, more definitions than the store can take, names no operator may
 // bear, or codes outside the user part of their block is refused and the store stays as it was.
 #include "common/binaryfields.h"
-#include "language/operatortable.h"
+#include "language/optable/operatortable.h"
 
 #include <QString>
 

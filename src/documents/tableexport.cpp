@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
 #include "documents/tablefiles.h"
-#include "language/operatormemory.h"
+#include "language/optable/operatormemory.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/tablefile.h"
@@ -150,9 +150,11 @@ bool exportWith(const TExportRequest &r, bool excel)
         return false;
     if (excel) {
         // Asked as during the save itself: the question leaves the busy state it finds.
-        SetBusyCursor(crHourGlass, crDefault);
-        const bool yes = AskExcelSave();
-        SetBusyCursor(crDefault, crHourGlass);
+        bool yes = false;
+        {
+            const BusyGuard busy;
+            yes = AskExcelSave();
+        }
         if (!yes)
             return false;
     }
@@ -169,16 +171,10 @@ bool exportWith(const TExportRequest &r, bool excel)
         extension.mid(1), proposed);
     if (chosen.isEmpty())
         return false;
-    SetBusyCursor(crHourGlass, crDefault);
-    bool done = false;
+    const BusyGuard busy;
     if (r.Graph3D)
-        done = excel ? SaveTable3DToExcel(*r.Surface, chosen)
-                     : SaveTable3DToTableFile(*r.Surface, chosen);
-    else
-        done = excel ? SaveTable2DToExcel(*r.Samples, chosen)
-                     : SaveTable2DToTableFile(*r.Samples, chosen);
-    SetBusyCursor(crDefault, crHourGlass);
-    return done;
+        return excel ? SaveTable3DToExcel(*r.Surface, chosen) : SaveTable3DToTableFile(*r.Surface, chosen);
+    return excel ? SaveTable2DToExcel(*r.Samples, chosen) : SaveTable2DToTableFile(*r.Samples, chosen);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // tab-separated text and soffice, documents/tablefiles.h). The graph windows hand over their
 // samples; the writers need no window.
 #include "common/surfacegrid.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 #include "values/dynvararray.h"
 
 #include <QString>

@@ -335,11 +335,9 @@ bool TextToExcel(const QString &source, const QString &target)
 namespace {
 bool askYesNo(int id, const QString &text, const QString &caption)
 {
-    SetBusyCursor(crDefault, crHourGlass);
-    const int answer = dialogs().MessageDlgDSA(id, text, caption, TMsgDlgType::mtConfirmation,
-                                               mbYes | mbNo);
-    SetBusyCursor(crHourGlass, crDefault);
-    return answer == mrYes;
+    const BusyPause pause;
+    return dialogs().MessageDlgDSA(id, text, caption, TMsgDlgType::mtConfirmation,
+                                   mbYes | mbNo) == mrYes;
 }
 } // namespace
 
@@ -396,10 +394,7 @@ void TFOpenTableFile::reportCannotOpen(const QString &name)
 bool TFOpenTableFile::ReadTableFile(const QString &name)
 {
     Table = TDynVarArray();
-    SetBusyCursor(crHourGlass, crDefault);
-    struct BusyOff {
-        ~BusyOff() { SetBusyCursor(crDefault, crHourGlass); }
-    } busyOff;
+    const BusyGuard busy;
     const QString extension = extensionOf(name);
     try {
         if (extension == QLatin1String(".jtb")) {
@@ -467,10 +462,7 @@ bool TFOpenTableFile::ChargerUnTableau(const QString &name)
 
 bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &table)
 {
-    SetBusyCursor(crHourGlass, crDefault);
-    struct BusyOff {
-        ~BusyOff() { SetBusyCursor(crDefault, crHourGlass); }
-    } busyOff;
+    const BusyGuard busy;
     const QString extension = extensionOf(name);
     const int depth = table.Depth();
     bool ok = false;

@@ -10,7 +10,7 @@
 #include "common/colors.h"
 #include "common/drawingtypes.h"
 #include "common/planetypes.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QByteArray>
 #include <QImage>

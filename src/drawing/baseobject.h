@@ -2,7 +2,7 @@
 // The common ancestor of the drawing objects kept in a graph window's depth table: the
 // drawing depth (larger is drawn later, on top) and the kind of object, which the windows
 // read before calling a kind's own operations.
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <cstdint>
 #include <vector>

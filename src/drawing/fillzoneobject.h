@@ -15,7 +15,7 @@
 #include "common/floodfill.h"
 #include "common/imagecanvas.h"
 #include "common/planetypes.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QByteArray>
 #include <QImage>

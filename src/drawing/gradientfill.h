@@ -6,7 +6,7 @@
 
 #include "common/colors.h"
 #include "common/imagecanvas.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QImage>
 

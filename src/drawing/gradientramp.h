@@ -2,7 +2,7 @@
 // The colour ramp of the gradient fills: two to four colours spread over N + 1 steps. Shapes,
 // texts and fill zones paint their gradient bands from the same ramp.
 #include "common/colors.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <array>
 #include <vector>

@@ -438,6 +438,39 @@ void TGroupObject::ResetMembersDragRects()
     }
 }
 
+bool TGroupObject::MembersDragOutlineShown() const
+{
+    for (const TBaseGraphObject *o : FMemberTable) {
+        switch (o->GraphObjectType) {
+        case gotGroupObject:
+            if (static_cast<const TGroupObject *>(o)->MembersDragOutlineShown())
+                return true;
+            break;
+        case gotBitMapObject: {
+            const auto *s = static_cast<const TBitMapObject *>(o);
+            const TDRect &a = s->FLastOutlineRect, &b = s->FLastTextOutlineRect;
+            if (a.Left != 0 || a.Right != 0 || b.Left != 0 || b.Right != 0)
+                return true;
+            break;
+        }
+        case gotTextObject: {
+            const TDRect &f = static_cast<const TTextObject *>(o)->FShownDragFrame;
+            if (f.Left != 0 || f.Right != 0)
+                return true;
+            break;
+        }
+        case gotArrowObject: {
+            const TRect &s = static_cast<const TArrowObject *>(o)->FShownDragSegment;
+            if (s.Left != 0 || s.Right != 0)
+                return true;
+            break;
+        }
+        default: break;
+        }
+    }
+    return false;
+}
+
 void TGroupObject::SetIsSelect(bool value)
 {
     if (IsSelect && !value) {

@@ -97,6 +97,8 @@ public:
     bool IsVoidGroup();
     // The members' remembered drag outlines forgotten.
     void ResetMembersDragRects();
+    // Whether a member, at any depth, has its drag outline on the screen.
+    bool MembersDragOutlineShown() const;
     void SetIsSelect(bool value) override;
 
     // ---- Frames, zoom and transforms (groupobjectframe.cpp)

@@ -4,7 +4,7 @@
 // Doubles in the order Bottom, Left, Right, Top; reserved bytes are written as 0 and never
 // read. The four counts tell how many members of each kind follow the record.
 #include "common/planetypes.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QByteArray>
 

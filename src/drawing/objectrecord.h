@@ -12,7 +12,7 @@
 #include "common/bitmapblock.h"
 #include "common/colors.h"
 #include "common/planetypes.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -6,7 +6,7 @@
 // the smooth path when a picture is given and the anti-aliasing option is on. With no canvas
 // they only compute. RunShapeRoutine picks the routine of a kind from one table.
 #include "drawing/shapeframe.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "drawing/textink.h"
 
 #include "common/drawhelpers.h"
+#include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 
 #include <QFontMetrics>
@@ -14,7 +15,9 @@ namespace jorvane {
 
 QFont ObjectQFont(const TObjectFont &font, double zoom)
 {
-    QFont f(font.Name);
+    // A stored family this system lacks draws in the family matched for it; the object keeps
+    // the stored name.
+    QFont f(DrawnFontFamily(font.Name));
     const double pixels = font.Size * 96.0 / 72.0 * zoom;
     f.setPixelSize(std::isfinite(pixels) ? std::max(1, static_cast<int>(std::lround(pixels))) : 1);
     f.setBold((font.Style & fsBold) != 0);

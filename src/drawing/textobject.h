@@ -16,7 +16,7 @@
 #include "common/drawingtypes.h"
 #include "common/imagecanvas.h"
 #include "common/planetypes.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QFont>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "common/colors.h"
 #include "common/drawingtypes.h"
 #include "drawing/objectfont.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 #include <QByteArray>
 #include <QString>

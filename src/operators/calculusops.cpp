@@ -138,8 +138,18 @@ TComplexData DerivRidders(const TExprArgCallback &F, const TComplexData &u)
     return E[size_t(index)];
 }
 
-TComplexData DerivChebyshev(const TExprArgCallback &F, const TComplexData &u)
+TComplexData DerivChebyshev(const TExprArgCallback &function, const TComplexData &u)
 {
+    // Whether every value sampled on the real line was real. The derivative along the real
+    // line of such a function is real at a real point; the confirmation below turns the step
+    // along the imaginary axis, where the values are complex and their rounding leaves an
+    // imaginary part of pure noise (x^2 at 1E8 gained 71i).
+    bool realOnRealLine = true;
+    const TExprArgCallback F = [&function, &realOnRealLine](const TComplexData &X, TComplexData &R) {
+        function(X, R);
+        if (X.Imaginary == 0.0 && !(R.Imaginary == 0.0))
+            realOnRealLine = false;
+    };
     EvalState &st = evalState();
     const PrecisionParams &pp = precisionParams();
     st.clearErrors();
@@ -308,6 +318,8 @@ TComplexData DerivChebyshev(const TExprArgCallback &F, const TComplexData &u)
         64 * std::numeric_limits<double>::epsilon() * std::abs(fu) / std::abs(H[size_t(index)]);
     if (std::abs(result) <= resolution)
         result = 0.0;
+    if (u.Imaginary == 0.0 && realOnRealLine)
+        result.imag(0.0);
     st.clearErrors();
     return fromCx(result);
 }

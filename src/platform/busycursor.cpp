@@ -68,17 +68,16 @@ void ChangeFormCursors(QWidget &form, int newCursor, int oldCursor, int otherOld
             change(*child);
 }
 
-void SetFormBusyCursorEither(QWidget &form, int newCursor, int oldCursor, int otherOldCursor)
+void SetFormBusyCursor(QWidget &form, BusyGuard &busy, bool on)
 {
-    if (busyState().DocumentLoading)
-        return;
-    ChangeFormCursors(form, newCursor, oldCursor, otherOldCursor);
-    SetBusyCursor(newCursor, oldCursor);
-}
-
-void SetFormBusyCursor(QWidget &form, int newCursor, int oldCursor)
-{
-    SetFormBusyCursorEither(form, newCursor, oldCursor, oldCursor);
+    if (!busyState().DocumentLoading) {
+        const int from = on ? crDefault : crHourGlass;
+        ChangeFormCursors(form, on ? crHourGlass : crDefault, from, from);
+    }
+    if (on)
+        busy.raise();
+    else
+        busy.release();
 }
 
 QtDialogs::~QtDialogs()

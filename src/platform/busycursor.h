@@ -19,10 +19,10 @@ void SetCursorNumber(QWidget &w, int cursor);
 // otherOldCursor) take newCursor; other cursors (a window's own) are kept.
 void ChangeFormCursors(QWidget &form, int newCursor, int oldCursor, int otherOldCursor);
 
-// Changes one window's cursors and enters or leaves one busy level, as the windows do around
-// their own drawing. Does nothing while a document loads.
-void SetFormBusyCursor(QWidget &form, int newCursor, int oldCursor);
-void SetFormBusyCursorEither(QWidget &form, int newCursor, int oldCursor, int otherOldCursor);
+// Changes one window's cursors to the hourglass (on) or back to the arrow, and raises or
+// lowers the busy level that busy holds. The cursors stay as they are while a document loads;
+// a level busy holds is lowered all the same.
+void SetFormBusyCursor(QWidget &form, BusyGuard &busy, bool on);
 
 class QtDialogs : public IDialogs {
 public:

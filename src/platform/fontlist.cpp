@@ -1,6 +1,9 @@
 #include "platform/fontlist.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
 
 namespace jorvane {
 
@@ -175,6 +178,18 @@ void FillSystemFontList(TMyFontList &list)
                     list.AddFont(family, 0, s.first, s.second, RASTER_FONTTYPE, size);
         }
     }
+}
+
+QString DrawnFontFamily(const QString &storedName)
+{
+    if (SystemFontList().Contains(storedName))
+        return storedName;
+    // Asked once per name: the match does not change while the program runs.
+    static QHash<QString, QString> matched;
+    auto it = matched.constFind(storedName);
+    if (it == matched.constEnd())
+        it = matched.insert(storedName, QFontInfo(QFont(storedName)).family());
+    return *it;
 }
 
 TMyFontList &SystemFontList()

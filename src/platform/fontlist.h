@@ -52,6 +52,12 @@ private:
 // The Windows identifier of a character set ("ANSI_CHARSET"); "" for an unknown number.
 QString CharsetIdentifier(int charset);
 
+// The installed family that draws a stored font name: the name itself when the catalogue has
+// it, else the family fontconfig matches for it (through Qt's font matching), as
+// "MS Sans Serif" draws in the installed sans-serif family. Records and documents keep the
+// stored name; only the drawing uses this one.
+QString DrawnFontFamily(const QString &storedName);
+
 // The one catalogue, filled from the installed fonts on first use (FillSystemFontList).
 TMyFontList &SystemFontList();
 // Enumerates the installed families into the catalogue: scalable fonts as TrueType (kind 1,

@@ -3,6 +3,9 @@
 // display mode of the tool bars, the placement of a window inside the desktop, the screen
 // capture keys, and the information of an AVI video file.
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -37,8 +40,33 @@ inline constexpr char DisplayModeProperty[] = "displayMode";
 // menu bar (the main menus) takes it the same way, its items having no buttons.
 void SetToolbarDisplayMode(QWidget *toolbar, TTBItemDisplayMode mode);
 
+// Whether the desktop composites its windows, so that a window may have see-through parts: on
+// X11 a compositing manager holds the screen's selection; Wayland always composites; the
+// offscreen platform and any other never. SetDesktopCompositesProbe replaces the question
+// (tests; an empty probe gives it back).
+bool DesktopComposites();
+void SetDesktopCompositesProbe(std::function<bool()> probe);
+
 // Height of the primary screen in pixels (0 without a screen).
 int ScreenHeight();
+
+// Where a window goes on the desktop: pulled back so that it starts on it and, when possible,
+// ends on it too (a negative coordinate becomes the desktop's edge).
+// Computed in 64 bits, so that any stored place and size is taken.
+QPoint ClampToDesktop(QPoint topLeft, QSize size, QRect desktop);
+QPoint ClampToDesktop(QRect window, QRect desktop);
+// A window size that fits the desktop and is at least the minimum (the minimum wins when the
+// desktop is smaller still).
+QSize FitToDesktop(QSize size, QSize minimum, QRect desktop);
+
+// The screen's available area (without the task bars): the primary screen's, or the one set
+// by SetAvailableScreenArea (an invalid rectangle goes back to the screen's).
+QRect AvailableScreenArea();
+void SetAvailableScreenArea(const QRect &area);
+
+// The folder an open or save dialog starts in: the stored folder when it exists, else the
+// user's documents folder, else the home folder; never the process's working folder.
+QString DialogStartFolder(const QString &stored);
 
 // Keeps a window being placed inside the desktop: a negative side becomes 0; one that would
 // reach beyond the desktop is moved back, to 0 at most.

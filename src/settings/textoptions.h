@@ -5,7 +5,7 @@
 // (bold 1, italic 2, underline 4, strike-out 8). Both sections are written only when the user
 // keeps the current options as defaults.
 #include "common/fontstyles.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 #include <QColor>
 #include <QFont>

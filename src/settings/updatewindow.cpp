@@ -39,6 +39,7 @@
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
 #include "values/numbertext.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -665,7 +666,7 @@ void TFSearchAppUpdate::TBItemDownLoadClick()
         dialog.setNameFilters(filters);
         const QString folder = ReleaseDownloadFolder();
         const QString proposed = UrlFileName(ReleaseFileAddress);
-        dialog.setDirectory(folder);
+        dialog.setDirectory(DialogStartFolder(folder));
         // The filter first: choosing it afterwards would change the proposed name's extension.
         dialog.selectNameFilter(filters[ReleaseFilterIndex(proposed) - 1]);
         dialog.selectFile(QDir(folder).filePath(proposed));

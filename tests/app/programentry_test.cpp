@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/programentry.h"
-#include "language/operatorexamples.h"
+#include "language/optable/operatorexamples.h"
 #include "platform/apphints.h"
 
 using namespace jorvane;

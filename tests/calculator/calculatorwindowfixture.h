@@ -11,10 +11,10 @@
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/graphparam.h"
-#include "language/analysishost.h"
-#include "language/languagesetup.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
+#include "language/hosts/analysishost.h"
+#include "language/engine/languagesetup.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
 
 class CalculatorWindowFixture : public WindowFixture {
 protected:

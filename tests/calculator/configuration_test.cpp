@@ -20,7 +20,7 @@
 #include "calculator/configurationwindow.h"
 #include "controls/modalform.h"
 #include "controls/recentfilelist.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
 #include "settings/textoptions.h"

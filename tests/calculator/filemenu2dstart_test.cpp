@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "common/picturecodecs.h"
@@ -16,48 +16,26 @@
 #include "documents/documenthosts.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/entryanalysis.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/entry/entryanalysis.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
 #include "operators/tablehost.h"
-#include "language/operatorrename.h"
+#include "language/optable/operatorrename.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
 
 namespace {
 
-class StartOpen : public WindowFixture {
+class StartOpen : public StartFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        StartFixture::SetUp();
         InstallDocumentHosts();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
-    }
-    void TearDown() override
-    {
-        // What a start leaves behind: the 2D window, the opened work and the file hosts.
-        delete FGraphiques();
-        ViderToutesLesFonctions(true);
-        ClearPendingDefinitions();
-        entryLists().reset();
-        documentState().reset();
-        setDocumentWorkspace(nullptr);
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
-        WindowFixture::TearDown();
-    }
-    void run(TFStartingForm &form)
-    {
-        form.show();
-        QElapsedTimer t;
-        t.start();
-        while (!form.StartUpDone && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(form.StartUpDone);
     }
     QString write(const QString &name, const QByteArray &bytes)
     {

@@ -6,30 +6,19 @@
 
 #include <bit>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
 #include "catalogue/operatorpads.h"
 #include "documents/graphparam.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
 
 namespace {
 
-class GraphSettingsAtStart : public WindowFixture {
-protected:
-    void run(TFStartingForm &form)
-    {
-        form.show();
-        QElapsedTimer t;
-        t.start();
-        while (!form.StartUpDone && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(form.StartUpDone);
-    }
-};
+class GraphSettingsAtStart : public StartFixture {};
 
 QByteArray binary(double v)
 {

@@ -33,7 +33,7 @@
 #include "common/fileaccess.h"
 #include "controls/richeditsearch.h"
 #include "documents/documentcommands.h"
-#include "graph2d/headlessworkspace.h"
+#include "graph2d/window/headlessworkspace.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "controls/modalform.h"
-#include "graph2d/documentproperties2d.h"
+#include "graph2d/documents/documentproperties2d.h"
 
 using namespace jorvane;
 

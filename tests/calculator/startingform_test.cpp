@@ -9,7 +9,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entryrichedit.h"
 #include "calculator/historywindow.h"
@@ -19,8 +19,8 @@
 #include "common/dialogs.h"
 #include "common/options.h"
 #include "documents/documentcommands.h"
-#include "language/operatorrename.h"
-#include "graph2d/tfgraphiques.h"
+#include "language/optable/operatorrename.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/settingsstore.h"
 #include "numerics/precision.h"
 #include "settings/parameterswindow.h"
@@ -30,19 +30,7 @@ using namespace jorvane;
 
 namespace {
 
-class StartingForm : public WindowFixture {
-protected:
-    // Shows the form and lets its timer run start-up.
-    void run(TFStartingForm &form)
-    {
-        form.show();
-        QElapsedTimer t;
-        t.start();
-        while (!form.StartUpDone && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(form.StartUpDone);
-    }
-};
+class StartingForm : public StartFixture {};
 
 } // namespace
 
@@ -114,6 +102,8 @@ TEST_F(StartingForm, FirstRunCountsNineStepsAndStartsTheTour)
     // A tour with one window: the calculator is disabled while it shows, then given back with
     // the keyboard focus in the entry box.
     QWidget shownByTheTour;
+    for (TForm1::TourWindow &w : form.Calculator->TourWindows)
+        w = {};
     form.Calculator->TourWindows[2] = {[&] { shownByTheTour.show(); }, [&] { shownByTheTour.hide(); },
                                        [&] { return shownByTheTour.isVisible(); }};
     form.Calculator->ProcessorClock = 1515.0;
@@ -139,6 +129,9 @@ TEST_F(StartingForm, WhatIsTypedRightAfterAFirstStartArrives)
     TFStartingForm form({}, nullptr);
     run(form);
     TForm1 *calc = form.Calculator;
+    // A tour of no window: it ends at its first tick (the seven windows: WholeWork).
+    for (TForm1::TourWindow &w : calc->TourWindows)
+        w = {};
     EXPECT_DOUBLE_EQ(calc->ProcessorClock, double(MeasureProcessorClockMHz()));
     ASSERT_TRUE(calc->TourRunning());
     // Typed 100 ms after the window appeared, past the tour timer's first tick.
@@ -193,7 +186,7 @@ TEST_F(StartingForm, ADocumentNamedOnTheCommandLineIsOpened)
     EXPECT_EQ(documentState().DocumentFileName, file);
     EXPECT_GE(FindStoredDefinition(QStringLiteral("fq")), 0);
     EXPECT_EQ(form.Calculator->windowTitle(), QStringLiteral("w - Jorvane2.1 [complexe]"));
-    documentState().reset();
+    EXPECT_TRUE(busyState().NotBusy()) << "the opened document leaves the program taking input";
 }
 
 TEST_F(StartingForm, AMissingStartFileResetsTheStartOption)

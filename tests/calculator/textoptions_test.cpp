@@ -644,8 +644,7 @@ TEST_F(TextOptionsFromCalculator, AShownDialogRestoresTheCursorAndClosesWithItsB
 {
     auto *d = new TFTextOptions(form.get());
     d->setAttribute(Qt::WA_DeleteOnClose, false);
-    SetBusyCursor(crHourGlass, crDefault);
-    d->OpenerBusy = true;
+    d->OpenerBusy.raise();
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     EXPECT_EQ(busyState().BusyLevel, 0);

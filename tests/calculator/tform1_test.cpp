@@ -1,4 +1,4 @@
-#include "language/languagesetup.h"
+#include "language/engine/languagesetup.h"
 #include <gtest/gtest.h>
 
 #include <QAction>

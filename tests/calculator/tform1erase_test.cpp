@@ -10,8 +10,8 @@
 #include "catalogue/erasewindow.h"
 #include "catalogue/operatorlist.h"
 #include "controls/modalform.h"
-#include "language/operatorlisthooks.h"
-#include "language/operatormemory.h"
+#include "language/optable/operatorlisthooks.h"
+#include "language/optable/operatormemory.h"
 
 using namespace jorvane;
 

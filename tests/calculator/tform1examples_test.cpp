@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "catalogue/examplewindow.h"
-#include "language/operatorexamples.h"
+#include "language/optable/operatorexamples.h"
 
 using namespace jorvane;
 

@@ -13,7 +13,8 @@
 #include "drawing/objecttables.h"
 #include "controls/recentfilelist.h"
 #include "documents/operatorfile.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph2d/window/windowworkspace2d.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;
@@ -52,6 +53,18 @@ TEST(CalculatorOpenDialog, FiltersShowTheirDescriptionsAndMatchTheirPatterns)
 
 class CalculatorFiles : public CalculatorWindowFixture {
 protected:
+    // The documents are read and written with the windows' shares, as after start-up; an
+    // earlier test's start-up left its own installed otherwise.
+    void SetUp() override
+    {
+        CalculatorWindowFixture::SetUp();
+        setDocumentWorkspace(&workspace);
+    }
+    void TearDown() override
+    {
+        setDocumentWorkspace(nullptr);
+        CalculatorWindowFixture::TearDown();
+    }
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
@@ -73,6 +86,7 @@ protected:
         EXPECT_EQ(driver.exitCode(), 0);
         return file;
     }
+    TGraph2DDocumentWorkspace workspace;
 };
 
 TEST_F(CalculatorFiles, CaptionOfANamedModifiedDocument)
@@ -144,6 +158,10 @@ TEST_F(CalculatorFiles, ATableFileIsEnteredWithItsFullPathAndAnalysed)
 
 TEST_F(CalculatorFiles, AFileWithoutExtensionIsOpenedByItsHeader)
 {
+    // The main 2D window, made at start-up, takes its share of the document.
+    SetOperatorPads(nullptr);
+    const std::unique_ptr<TFGraphiques> graph(CreateFGraphiques());
+    ASSERT_NE(graph, nullptr);
     const QString made = makeDocument(QStringLiteral("w.jdf"), "fq(x)=x^2\n2+3\n");
     const QString bare = dir.filePath(QStringLiteral("travail"));
     ASSERT_TRUE(QFile::copy(made, bare));
@@ -156,6 +174,7 @@ TEST_F(CalculatorFiles, AFileWithoutExtensionIsOpenedByItsHeader)
     EXPECT_GE(FindStoredDefinition(QStringLiteral("fq")), 0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("travail - Jorvane2.1 [complexe]"));
     // The document joined the recent list and the tool bar offers the list.
+    ASSERT_FALSE(form->TBMRUListMain->Items().isEmpty());
     EXPECT_EQ(form->TBMRUListMain->Items().front(), bare);
     EXPECT_FALSE(form->TBItemOpen2->isVisible());
     EXPECT_TRUE(form->TBSubmenuItemMRU2->menuAction()->isVisible());

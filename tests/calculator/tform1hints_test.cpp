@@ -19,9 +19,9 @@
 #include "controls/infohover.h"
 #include "controls/operatorwordfinder.h"
 #include "controls/oppopupdowncombolist.h"
-#include "language/helptables.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/helptables.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 
 using namespace jorvane;
 
@@ -463,4 +463,32 @@ TEST_F(TypingAidsTest, ThePopupMenuDescribesTheOperatorUnderTheClick)
     QMenu result;
     form->AddOperatorMenuItems(result, form->Edit3_, QPoint(2, 2));
     EXPECT_EQ(result.findChild<QAction *>(QStringLiteral("TBItemDescriptionDUnOperateurRichEditExpression")), nullptr);
+}
+
+TEST_F(TypingAidsTest, AStoredTableUnderTheClickCanBeSavedOrViewed)
+{
+    // Typed without the aids, whose bubbles run loops of their own.
+    HintOptions &o = hintOptions();
+    o.BOPLISTHINT = o.BOPARGHINT = o.BOPHINT = false;
+    enter(QStringLiteral("tq=table[1;2;3]"));
+    setText(QStringLiteral("tq*2"));
+    QMenu menu;
+    form->AddOperatorMenuItems(menu, box, pointOn(0));
+    EXPECT_EQ(form->PopupTableName, QStringLiteral("tq"));
+    auto *save = menu.findChild<QAction *>(QStringLiteral("TBItemTabSave"));
+    auto *view = menu.findChild<QAction *>(QStringLiteral("TBItemVisuTable"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("enregistrer le tableau tq dans un fichier"));
+    EXPECT_EQ(view->text(), QStringLiteral("visualiser/modifier le tableau tq"));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(view->isEnabled());
+    // Another click forgets the table; a stored function offers neither item.
+    enter(QStringLiteral("fq(x)=x+1"));
+    setText(QStringLiteral("fq(2)"));
+    QMenu other;
+    form->AddOperatorMenuItems(other, box, pointOn(0));
+    EXPECT_TRUE(form->PopupTableName.isEmpty());
+    EXPECT_EQ(other.findChild<QAction *>(QStringLiteral("TBItemTabSave")), nullptr);
+    EXPECT_EQ(other.findChild<QAction *>(QStringLiteral("TBItemVisuTable")), nullptr);
 }

@@ -8,8 +8,8 @@
 
 #include "catalogue/operatorlist.h"
 #include "documents/documentcommands.h"
-#include "graph2d/headlessworkspace.h"
-#include "language/operatorlisthooks.h"
+#include "graph2d/window/headlessworkspace.h"
+#include "language/optable/operatorlisthooks.h"
 
 using namespace jorvane;
 

@@ -13,7 +13,7 @@
 #include "calculator/historywindow.h"
 #include "controls/screenanimations.h"
 #include "calculator/tdocmodified.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/parameterswindow.h"
 #include "values/evalstate.h"
 

@@ -11,8 +11,8 @@
 #include "catalogue/descriptionwindow.h"
 #include "catalogue/operatorpads.h"
 #include "catalogue/modifyconstantbox.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/operatortable.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/operatortable.h"
 #include "platform/apphints.h"
 
 using namespace jorvane;

@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "catalogue/operatorpads.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/operatortable.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/optable/operatortable.h"
 
 using namespace jorvane;
 

@@ -14,7 +14,7 @@
 #include "calculator/tformdata.h"
 #include "controls/entryview.h"
 #include "documents/graphparam.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "platform/richprint.h"
 #include "../support/pdfpages.h"
 
@@ -64,7 +64,7 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     graphParams().Initialize(GraphFontDefault(false));
     TFGraphiques *graph = CreateFGraphiques();
     ASSERT_NE(graph, nullptr);
-    TPrintLayout2D laidOut;
+    TPrintLayout laidOut;
     laidOut.PrintPosXCm = 1;
     laidOut.PrintPosYCm = 2;
     laidOut.PrintWidthCm = 3;

@@ -2,16 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
 #include "calculatorwindowfixture.h"
+#include "startfixture.h"
 #include "calculator/startingform.h"
 #include "catalogue/operatorpads.h"
-#include "graph2d/tfgraphiques.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "common/pictures.h"
 #include "controls/modalform.h"
 #include "controls/texturelibrary.h"
@@ -154,12 +154,7 @@ TEST_F(StartupTextures, StartLoadsTheLibraryAndTheGraphItemRunsTheManager)
     }
     DestroyPads();
     TFStartingForm form({}, nullptr);
-    form.show();
-    QElapsedTimer t;
-    t.start();
-    while (!form.StartUpDone && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(form.StartUpDone);
+    ASSERT_TRUE(RunStartingForm(form));
     // Nothing stored yet: the folders were scanned, in natural order.
     EXPECT_EQ(names(), (QStringList{"a2.bmp", "a10.bmp"}));
     EXPECT_TRUE(QFileInfo(user).isDir());

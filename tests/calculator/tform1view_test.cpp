@@ -13,7 +13,7 @@
 #include "calculator/tformdata.h"
 #include "controls/entryview.h"
 #include "controls/mysplitter.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 
 using namespace jorvane;
 

@@ -3,6 +3,8 @@
 // file, the program state reset, and a silent dialogs host that answers for the user.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "calculator/tdocmodified.h"
 #include "common/dialogs.h"
 #include "common/options.h"
+#include "controls/screenanimations.h"
 #include "platform/settingsstore.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
@@ -44,6 +47,11 @@ protected:
     }
     void TearDown() override
     {
+        // An open or save animation still running would refuse the next test's first entry.
+        QElapsedTimer animation;
+        animation.start();
+        while (jorvane::AnimationRunning() && animation.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         jorvane::setDialogs(nullptr);
         jorvane::setSettingsFileForTests(QString());
         jorvane::hintOptions().reset();

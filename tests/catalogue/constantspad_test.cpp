@@ -94,6 +94,43 @@ TEST_F(ConstantsPad, ButtonsShowSymbolsInUnicodeAndHintTheirIdentifier)
     EXPECT_TRUE(button("Button4")->toolTip().endsWith(QStringLiteral("identificateur='ceuler'")));
 }
 
+TEST_F(ConstantsPad, EveryButtonHintsTheConstantsDescriptionAndUnit)
+{
+    // Button k + 2 holds constant k; its hint is the description, then the identifier.
+    const char *descriptions[23] = {
+        "Pi (sans dimension)",
+        "e; ln(e)=1 (sans dimension)",
+        "Constante d'Euler (sans dimension)",
+        "Nombre d'Avogadro (1/mol)",
+        "Constante de Boltzmann (J/K)",
+        "Constante des gaz parfaits (J/mol/K)",
+        "Charge élémentaire (C)",
+        "Permitivité du vide (F/m)",
+        "Perméabilité du vide (H/m)",
+        "Constante de Faraday en (C/mol)",
+        "Constante gravitationnelle (m^3/s^2/kg)",
+        "Vitesse de la lumière dans le vide (m/s)",
+        "Masse de l'électron (kg)",
+        "Constante de Planck (Js)",
+        "Constante de Planck sur 2Pi (Js)",
+        "Rayon de Bohr (m)",
+        "Magnéton de Bohr (J/T)",
+        "Rayon classique de l'électron (m)",
+        "Unité de masse atomique (kg)",
+        "Constante de Stefan-Boltzmann (W/m^2/K^4)",
+        "Constante de Rydberg (1/m)",
+        "Constante de Josephson (Hz/V)",
+        "Constante de structure fine (sans dimension)"};
+    for (int k = 0; k < 23; ++k) {
+        const QByteArray name = "Button" + QByteArray::number(k + 2);
+        QPushButton *b = button(name.constData());
+        ASSERT_NE(b, nullptr) << name.constData();
+        const QString hint = b->toolTip();
+        EXPECT_TRUE(hint.startsWith(QString::fromUtf8(descriptions[k]) + QStringLiteral(", identificateur='")))
+            << hint.toStdString();
+    }
+}
+
 TEST_F(ConstantsPad, ClickGoesToTheCalculatorUnlessAShownGraphWindowHasTheConstants)
 {
     QTest::mouseClick(button("Button6"), Qt::LeftButton); // k

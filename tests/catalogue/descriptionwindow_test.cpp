@@ -17,8 +17,8 @@
 #include "../support/pdfpages.h"
 #include "catalogue/descriptionwindow.h"
 #include "common/dialogs.h"
-#include "language/descriptionlists.h"
-#include "language/languagesetup.h"
+#include "language/optable/descriptionlists.h"
+#include "language/engine/languagesetup.h"
 #include "platform/apphints.h"
 
 using namespace jorvane;

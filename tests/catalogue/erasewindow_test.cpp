@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 #include "catalogue/erasewindow.h"
-#include "language/operatorstore.h"
+#include "language/optable/operatorstore.h"
 #include "platform/busycursor.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"

@@ -16,9 +16,9 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/mysplitter.h"
-#include "language/headlesscalculator.h"
-#include "language/languagesetup.h"
-#include "language/operatorexamples.h"
+#include "language/hosts/headlesscalculator.h"
+#include "language/engine/languagesetup.h"
+#include "language/optable/operatorexamples.h"
 
 using namespace jorvane;
 

@@ -24,6 +24,7 @@
 #include "controls/infohover.h"
 #include "controls/popupwindow.h"
 #include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
 #include "settings/textoptions.h"
 
 using namespace jorvane;
@@ -874,4 +875,46 @@ TEST_F(InfoWindows, TheInstalledFactoryShowsAnOperatorWindowAndFreesIt)
     EXPECT_FALSE(blend);
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner->findChildren<TOperatorInfoWindow *>().isEmpty());
+}
+
+TEST_F(InfoWindows, ADropShadowOnlyWhereTheDesktopComposites)
+{
+    // The offscreen platform composites nothing: no band, the window is its text and margins.
+    EXPECT_FALSE(DesktopComposites());
+    const QString text = QStringLiteral("sinus de x");
+    TInfoWindow plain(owner);
+    plain.SetHintText(text);
+    plain.MeasureAndSize();
+    EXPECT_EQ(plain.ShadowWidth(), 0);
+    EXPECT_EQ(plain.size(), plain.ContentSize());
+    EXPECT_FALSE(plain.testAttribute(Qt::WA_TranslucentBackground));
+
+    // A compositing desktop: a see-through band at the right and bottom, darker near the window.
+    SetDesktopCompositesProbe([] { return true; });
+    TInfoWindow shadowed(owner);
+    TKeyBoardInfoWindow bubble(owner);
+    SetDesktopCompositesProbe(nullptr);
+    shadowed.SetHintText(text);
+    shadowed.MeasureAndSize();
+    const int s = TInfoWindow::DropShadowWidth;
+    ASSERT_EQ(shadowed.ShadowWidth(), s);
+    EXPECT_EQ(bubble.ShadowWidth(), s);
+    EXPECT_TRUE(shadowed.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(shadowed.ContentSize(), plain.size());
+    EXPECT_EQ(shadowed.size(), plain.size() + QSize(s, s));
+    QImage picture(shadowed.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    shadowed.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QSize c = shadowed.ContentSize();
+    // The window's own pixels are opaque, as without the shadow.
+    EXPECT_EQ(qAlpha(picture.pixel(c.width() / 2, c.height() / 2)), 255);
+    // Beside the right edge: shadow, fading outwards; above the band's start: nothing.
+    const QRgb near = picture.pixel(c.width(), c.height() / 2);
+    const QRgb far = picture.pixel(c.width() + s - 1, c.height() / 2);
+    EXPECT_GT(qAlpha(near), qAlpha(far));
+    EXPECT_GT(qAlpha(far), 0);
+    EXPECT_LT(qAlpha(near), 255);
+    EXPECT_LT(qRed(near), 64);
+    EXPECT_EQ(qAlpha(picture.pixel(c.width() + s - 1, 0)), 0);
+    EXPECT_GT(qAlpha(picture.pixel(c.width() / 2, c.height())), 0) << "below the bottom edge";
 }

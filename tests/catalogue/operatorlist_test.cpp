@@ -13,8 +13,8 @@
 
 #include "catalogue/operatorlist.h"
 #include "documents/operatorfile.h"
-#include "language/operatorrename.h"
-#include "language/operatorstore.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
 
 using namespace jorvane;
 

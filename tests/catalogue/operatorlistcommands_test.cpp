@@ -21,10 +21,10 @@
 #include "catalogue/examplewindow.h"
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
-#include "language/operatorerase.h"
-#include "language/operatorexamples.h"
-#include "language/operatorlistorder.h"
-#include "language/operatormemory.h"
+#include "language/optable/operatorerase.h"
+#include "language/optable/operatorexamples.h"
+#include "language/optable/operatorlistorder.h"
+#include "language/optable/operatormemory.h"
 #include "settings/textoptions.h"
 
 using namespace jorvane;

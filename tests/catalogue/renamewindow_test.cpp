@@ -16,8 +16,8 @@
 #include "catalogue/describedialog.h"
 #include "catalogue/renamewindow.h"
 #include "documents/documentcommands.h"
-#include "language/operatormemory.h"
-#include "language/oplookup.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/oplookup.h"
 
 using namespace jorvane;
 

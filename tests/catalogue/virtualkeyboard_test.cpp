@@ -161,18 +161,21 @@ TEST_F(VirtualKeyBoard, KeyCodesKeypadAndKeyUps)
     EXPECT_EQ(got[1].Type, QEvent::KeyRelease);
     EXPECT_EQ(got[1].VirtualKey, 123u);
     EXPECT_EQ(got[2].VirtualKey, 122u);
-    // The keypad types its character with the keypad modifier; its Enter sends only a key-up.
+    // The keypad types its character with the keypad modifier; its Enter, a key with a code,
+    // sends its key-down and its key-up.
     click("KeyButtonPad7");
     click("KeyButtonRETURN2");
     got = pressesAndReleases();
-    ASSERT_EQ(got.size(), 3);
+    ASSERT_EQ(got.size(), 4);
     EXPECT_EQ(got[0].Type, QEvent::KeyPress);
     EXPECT_EQ(got[0].Text, QStringLiteral("7"));
     EXPECT_TRUE(got[0].Modifiers & Qt::KeypadModifier);
     EXPECT_EQ(got[1].Type, QEvent::KeyRelease);
     EXPECT_EQ(got[1].Key, 0); // a character key's key-up names no key
-    EXPECT_EQ(got[2].Type, QEvent::KeyRelease);
+    EXPECT_EQ(got[2].Type, QEvent::KeyPress);
     EXPECT_EQ(got[2].Key, Qt::Key_Enter);
+    EXPECT_EQ(got[3].Type, QEvent::KeyRelease);
+    EXPECT_EQ(got[3].Key, Qt::Key_Enter);
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
     // Backspace goes even with Caps Lock on, and sends no key-up; Tab neither.
     click("KeyButtonCAPSLOCK");
@@ -189,6 +192,31 @@ TEST_F(VirtualKeyBoard, KeyCodesKeypadAndKeyUps)
     click("KeyButtonA");
     EXPECT_FALSE(key("KeyButtonCTRLLeft")->Checked());
     EXPECT_EQ(edit->selectedText(), QStringLiteral("b"));
+}
+
+TEST_F(VirtualKeyBoard, CapsLockAndShiftLeaveEnterTheArrowsAndSupprWorking)
+{
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+    click("KeyButtonCAPSLOCK");
+    for (const char *k : {"KeyButtonA", "KeyButtonB", "KeyButtonC"})
+        click(k);
+    ASSERT_EQ(edit->text(), QStringLiteral("ABC"));
+    click("KeyButtonLEFT");
+    click("KeyButtonLEFT");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    click("KeyButtonSUPPR");
+    EXPECT_EQ(edit->text(), QStringLiteral("AC"));
+    click("KeyButtonRIGHT");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    click("KeyButtonRETURN");
+    EXPECT_EQ(returns, 1);
+    EXPECT_TRUE(key("KeyButtonCAPSLOCK")->Checked());
+    // Shift with an arrow selects, as on a real keyboard.
+    click("KeyButtonCAPSLOCK");
+    click("KeyButtonSHIFTLeft");
+    click("KeyButtonLEFT");
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("C"));
 }
 
 TEST_F(VirtualKeyBoard, AHeldLetterRepeatsAfter250MsEvery40MsHomeNever)

@@ -148,10 +148,25 @@ TEST(BinaryFields, ZStringEnds)
     EXPECT_EQ(s, QStringLiteral("ab"));
     ReadZString(cut, s);
     EXPECT_EQ(s, QStringLiteral("cd"));
-    ReadZString(cut, s); // the last text has no 0 byte: returned whole, no error
-    EXPECT_EQ(s, QStringLiteral("ef"));
-    ReadZString(cut, s); // at the end: empty, no error
-    EXPECT_EQ(s, QString());
+    // The last text has lost its 0 byte: the record was cut, and the text is refused rather
+    // than taken as whole; at the very end there is no text at all. From memory and from a
+    // device alike; the text read before is left as it was.
+    EXPECT_THROW(ReadZString(cut, s), BinaryFieldError);
+    EXPECT_EQ(s, QStringLiteral("cd"));
+    for (const QByteArray &bytes : {QByteArray("ef"), QByteArray()})
+        for (bool fromDevice : {false, true}) {
+            QByteArray copy = bytes;
+            QBuffer device(&copy);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            BinaryReader r = fromDevice ? BinaryReader(&device) : BinaryReader(bytes);
+            try {
+                ReadZString(r, s);
+                ADD_FAILURE() << "a cut text was read: " << bytes.constData();
+            } catch (const BinaryFieldError &e) {
+                EXPECT_EQ(e.kind(), BinaryFieldError::Kind::EndOfData);
+            }
+            EXPECT_EQ(s, QStringLiteral("cd"));
+        }
 
     // a text with an embedded 0 comes back cut there
     QByteArray data;

@@ -270,6 +270,32 @@ TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
     }
 }
 
+// A pasted block of 6 kB whose picture announces 8192 x 8192 pixels (24 bits, 192 MB of rows
+// it does not hold) is refused before any picture is made, from a stream and from a file.
+TEST_F(BitmapBlockTest, APictureLargerThanItsBlockIsRefused)
+{
+    QByteArray bmp;
+    ASSERT_TRUE(EncodeBmp(pattern(4, 4), bmp));
+    bmp.replace(18, 8, QByteArray("\x00\x20\x00\x00\x00\x20\x00\x00", 8)); // width, height
+    bmp.append(QByteArray(6000, '\x40'));
+    QByteArray stream, file;
+    putLE(stream, 16, 8);
+    putLE(stream, bmp.size(), 8);
+    stream.append(bmp);
+    putLE(file, 8, 4);
+    putLE(file, bmp.size(), 4);
+    file.append(bmp);
+
+    QImage bitmap = pattern(2, 2);
+    BinaryReader fromStream(stream);
+    EXPECT_FALSE(ReadBitmapFromStream(fromStream, bitmap));
+    EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du flux de mémoire !"));
+    BinaryReader fromFile(file);
+    EXPECT_FALSE(ReadBitmapFromFile(fromFile, Name, bitmap));
+    EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du fichier dessin.jdf."));
+    EXPECT_TRUE(samePixels(bitmap, pattern(2, 2)));
+}
+
 TEST_F(BitmapBlockTest, OffsetsCountFromTheStartWhoeverWroteWhatComesBefore)
 {
     const QImage picture = pattern(5, 4, 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvastesthelpers.h"
+#include <algorithm>
 #include <array>
 #include <string>
 #include <tuple>
@@ -86,7 +87,10 @@ TEST(CanvasPrimitives, InvertedMarksUndoThemselves)
     const QImage before = image;
     TImageCanvas canvas(&image);
     DrawDashedInvertFrame(canvas, {0, 0, 10, 10});
-    EXPECT_EQ(image.pixel(0, 0), 0xFF102030u);
+    // Every corner shows, inverted once even though two sides meet there.
+    EXPECT_EQ(image.pixel(0, 0), 0xFFEFDFCFu);
+    for (auto [x, y] : {std::pair{9, 0}, std::pair{0, 9}, std::pair{9, 9}})
+        EXPECT_EQ(image.pixel(x, y), 0xFF000000u) << x << "," << y;
     EXPECT_EQ(image.pixel(0, 1), 0xFF000000u);
     EXPECT_EQ(image.pixel(9, 1), 0xFF000000u);
     EXPECT_EQ(image.pixel(0, 2), 0xFFFFFFFFu); // 2 on, 2 off
@@ -95,6 +99,11 @@ TEST(CanvasPrimitives, InvertedMarksUndoThemselves)
         EXPECT_LT(y, 10);
     }
     DrawDashedInvertFrame(canvas, {0, 0, 10, 10});
+    EXPECT_TRUE(changedPixels(before, image).empty());
+    // A frame one pixel high: each of its pixels once, two on, two off.
+    DrawDashedInvertFrame(canvas, {0, 11, 10, 12});
+    EXPECT_EQ(changedPixels(before, image), (PixelSet{{0, 11}, {1, 11}, {4, 11}, {5, 11}, {8, 11}, {9, 11}}));
+    DrawDashedInvertFrame(canvas, {0, 11, 10, 12});
     EXPECT_TRUE(changedPixels(before, image).empty());
 
     // Inverted dots, one pixel wider than drawn dots.
@@ -268,4 +277,35 @@ TEST(CanvasPrimitives, SymbolsDotsAndShapesKeepPenAndBrush)
     EXPECT_TRUE(PixelColorOnSquareRing(canvas, clRed, 30, 30, 12, 10, 0));
     EXPECT_FALSE(PixelColorOnSquareRing(canvas, clRed, 30, 30, 12, 10, -1));
     EXPECT_FALSE(PixelColorOnSquareRing(canvas, clRed, 12, 30, 10, 10, 2)); // beyond the width
+}
+
+// A solid circle's fill never leaves its ring: each row's fill lies between two ring pixels.
+TEST(CanvasPrimitives, SolidCirclesKeepTheirFillInsideTheirRing)
+{
+    for (int R : {1, 2, 3, 4, 5, 6, 9}) {
+        SCOPED_TRACE(R);
+        QImage image = whitePicture(30, 30);
+        TImageCanvas canvas(&image);
+        canvas.Pen.Color = clBlue;
+        canvas.Brush.Color = clYellow;
+        DrawSolidCircle(canvas, 15, 15, R);
+        for (int y = 0; y < 30; ++y) {
+            int firstRing = 100, lastRing = -1;
+            for (int x = 0; x < 30; ++x)
+                if (colorAt(image, x, y) == clBlue) {
+                    firstRing = std::min(firstRing, x);
+                    lastRing = std::max(lastRing, x);
+                }
+            for (int x = 0; x < 30; ++x)
+                if (colorAt(image, x, y) == clYellow)
+                    EXPECT_TRUE(firstRing < x && x < lastRing) << x << "," << y;
+            // Symmetric about the centre.
+            for (int x = 1; x < 30; ++x)
+                EXPECT_EQ(colorAt(image, x, y), colorAt(image, 30 - x, y)) << x << "," << y;
+        }
+        EXPECT_EQ(colorAt(image, 15 - R, 15), clBlue);
+        EXPECT_EQ(colorAt(image, 15 + R, 15), clBlue);
+        EXPECT_EQ(colorAt(image, 15, 15 - R), clBlue);
+        EXPECT_EQ(colorAt(image, 15, 15 + R), clBlue);
+    }
 }

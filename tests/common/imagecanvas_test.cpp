@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "canvastesthelpers.h"
 #include "common/imagecanvas.h"
@@ -233,4 +234,76 @@ TEST(ImageCanvas, StyledPensBrushPicturesAndPixels)
     none.LineTo(5, 5);
     none.Rectangle(0, 0, 4, 4);
     EXPECT_EQ(none.Pixel(0, 0), -1);
+}
+
+// An ellipse's outline and fill are one set of pixels: the outline is its rim, the fill what the
+// rim encloses, and the whole is the same read from left or right, top or bottom.
+TEST(ImageCanvas, EllipseOutlineAndFillShareOneSymmetricShape)
+{
+    struct Box {
+        int L, T, R, B;
+    };
+    for (const Box b : {Box{2, 3, 7, 8}, Box{2, 2, 8, 8}, Box{1, 4, 16, 11}, Box{3, 1, 9, 14}, Box{0, 0, 3, 3},
+                        Box{4, 4, 5, 9}}) {
+        SCOPED_TRACE(std::to_string(b.L) + "," + std::to_string(b.T) + "," + std::to_string(b.R) + "," +
+                     std::to_string(b.B));
+        QImage image = whitePicture(20, 20);
+        TImageCanvas canvas(&image);
+        canvas.Brush.Color = clRed;
+        canvas.Ellipse(b.L, b.T, b.R, b.B);
+        PixelSet pen, fill;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const TColor c = colorAt(image, x, y);
+                if (c == clBlack)
+                    pen.insert({x, y});
+                else if (c == clRed)
+                    fill.insert({x, y});
+                else
+                    EXPECT_EQ(c, TColor(clWhite)) << x << "," << y;
+            }
+        ASSERT_FALSE(pen.empty());
+        for (const auto &[x, y] : pen) {
+            EXPECT_TRUE(x >= b.L && x < b.R && y >= b.T && y < b.B) << x << "," << y;
+            // Mirrored about the box's centre both ways, the pixel stays an outline pixel.
+            EXPECT_TRUE(pen.count({b.L + b.R - 1 - x, y})) << x << "," << y;
+            EXPECT_TRUE(pen.count({x, b.T + b.B - 1 - y})) << x << "," << y;
+        }
+        for (const auto &[x, y] : fill) {
+            EXPECT_TRUE(fill.count({b.L + b.R - 1 - x, y})) << x << "," << y;
+            EXPECT_TRUE(fill.count({x, b.T + b.B - 1 - y})) << x << "," << y;
+            // Every fill pixel lies inside the rim: on its row, outline pixels on both sides.
+            bool left = false, right = false;
+            for (const auto &[px, py] : pen)
+                if (py == y) {
+                    left = left || px < x;
+                    right = right || px > x;
+                }
+            EXPECT_TRUE(left && right) << x << "," << y;
+        }
+        // Each row of the shape is one run; the box's middle row spans the whole width.
+        const int mid = (b.T + b.B - 1) / 2;
+        EXPECT_TRUE(pen.count({b.L, mid}) && pen.count({b.R - 1, mid}));
+    }
+    // A circle of 5 x 5: runs of 3, 5, 5, 5, 3 pixels, its rim of 12 around 9 inside.
+    QImage image = whitePicture(7, 7);
+    TImageCanvas canvas(&image);
+    canvas.Brush.Color = clRed;
+    canvas.Ellipse(1, 1, 6, 6);
+    PixelSet pen, fill;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            if (colorAt(image, x, y) == clBlack)
+                pen.insert({x, y});
+            else if (colorAt(image, x, y) == clRed)
+                fill.insert({x, y});
+        }
+    PixelSet expectedFill;
+    for (int y = 2; y <= 4; ++y)
+        for (int x = 2; x <= 4; ++x)
+            expectedFill.insert({x, y});
+    EXPECT_EQ(fill, expectedFill);
+    const PixelSet expectedPen = {{2, 1}, {3, 1}, {4, 1}, {2, 5}, {3, 5}, {4, 5},
+                                  {1, 2}, {1, 3}, {1, 4}, {5, 2}, {5, 3}, {5, 4}};
+    EXPECT_EQ(pen, expectedPen);
 }

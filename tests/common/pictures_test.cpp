@@ -464,6 +464,87 @@ QByteArray handMadeIcon()
 
 } // namespace
 
+namespace {
+
+// A BMP file image written by hand: file header, 40-byte info header, palette, pixel bytes.
+QByteArray handMadeBmp(int32_t width, int32_t height, int bits, uint32_t compression,
+                       const QByteArray &palette, const QByteArray &pixels)
+{
+    QByteArray b("BM");
+    put32(b, uint32_t(14 + 40 + palette.size() + pixels.size()));
+    put32(b, 0);
+    put32(b, uint32_t(14 + 40 + palette.size())); // where the pixels start
+    put32(b, 40);
+    put32(b, uint32_t(width));
+    put32(b, uint32_t(height));
+    put16(b, 1);
+    put16(b, bits);
+    put32(b, compression);
+    put32(b, uint32_t(pixels.size()));
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, uint32_t(palette.size() / 4));
+    put32(b, 0);
+    return b + palette + pixels;
+}
+
+} // namespace
+
+// The pixels a BMP announces must fit in the bytes after its headers: a pasted block of 6 kB
+// once asked for 64 M pixels (256 MB of copies). Accepted pictures give the pixels written by
+// hand: rows are stored from the bottom up, unless the height is negative.
+TEST(Bmp, PixelsBeyondTheBytesAreRefusedAndPicturesThatFitAreRead)
+{
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), red = qRgb(255, 0, 0),
+               green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+    const QByteArray blackWhite("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8); // entries 0 and 1
+    // 2 x 2 at 24 bits, rows of 6 bytes padded to 8: red, green, then blue, white (B, G, R).
+    const QByteArray rows24("\x00\x00\xFF\x00\xFF\x00\x00\x00"
+                            "\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 16);
+    // 8-bit run lengths, 4 x 2: a run of 4 of entry 1, end of row; 2 of entry 0, 2 of entry
+    // 1, end of row; end of picture.
+    const QByteArray runs("\x04\x01\x00\x00\x02\x00\x02\x01\x00\x00\x00\x01", 12);
+    // 1 bit: each byte 0x55 is black, white, black, ... (the highest bit first).
+    std::vector<QRgb> stripes;
+    for (int x = 0; x < 16; ++x)
+        stripes.push_back(x % 2 ? white : black);
+    struct Case {
+        const char *what;
+        QByteArray bmp;
+        std::vector<std::vector<QRgb>> rows; // from the top; none: refused
+    };
+    const std::vector<Case> cases = {
+        {"24 bits, every row", handMadeBmp(2, 2, 24, 0, {}, rows24), {{blue, white}, {red, green}}},
+        // The decoder reads rows whole: a row it cannot would be left as the memory was.
+        {"24 bits, the last padding left out", handMadeBmp(2, 2, 24, 0, {}, rows24.left(14)), {}},
+        {"24 bits, top row first", handMadeBmp(2, -2, 24, 0, {}, rows24), {{red, green}, {blue, white}}},
+        {"24 bits, a byte of the last row missing", handMadeBmp(2, 2, 24, 0, {}, rows24.left(13)), {}},
+        {"64 M pixels announced in 6 kB", handMadeBmp(8192, 8192, 24, 0, {}, QByteArray(6000, '\x7F')), {}},
+        {"1 bit, 16 x 2 in 8 bytes", handMadeBmp(16, 2, 1, 0, blackWhite, QByteArray(8, '\x55')),
+         {stripes, stripes}},
+        {"1 bit, 16 x 3 in 8 bytes and a palette", handMadeBmp(16, 3, 1, 0, blackWhite, QByteArray(8, '\x55')), {}},
+        {"run lengths, 4 x 2", handMadeBmp(4, 2, 8, 1, blackWhite, runs),
+         {{black, black, white, white}, {white, white, white, white}}},
+        {"run lengths, 4000 x 4000 in 12 bytes", handMadeBmp(4000, 4000, 8, 1, blackWhite, runs), {}},
+        {"a PNG inside", handMadeBmp(2, 2, 0, 5, {}, rows24), {}},
+    };
+    for (const Case &c : cases) {
+        QImage picture;
+        const bool read = DecodeBmp(c.bmp, picture);
+        EXPECT_EQ(read, !c.rows.empty()) << c.what;
+        if (!read) {
+            EXPECT_TRUE(picture.isNull()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(picture.height(), int(c.rows.size())) << c.what;
+        ASSERT_EQ(picture.width(), int(c.rows.front().size())) << c.what;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < int(c.rows[y].size()); ++x)
+                EXPECT_EQ(picture.pixel(x, y) & 0xFFFFFF, c.rows[y][x] & 0xFFFFFF)
+                    << c.what << " " << x << "," << y;
+    }
+}
+
 TEST(Ico, FirstIconIsLaidOnWhite)
 {
     QTemporaryDir dir;

@@ -150,15 +150,28 @@ TEST(PlaneGeometry, AnglesOfVectorsAndCameras)
     EXPECT_EQ(NormalizeCameraAngle(-1.0f), -1.0f);
     EXPECT_NEAR(NormalizeCameraAngle(float(5 * Pi)), float(Pi), 1e-5);
 
-    float elevation = 7, turn = 7;
-    CameraDirectionToAngles(elevation, turn, 0, 2, 0);
-    EXPECT_NEAR(elevation, 0, 1e-6);
+    // Teta from the z axis, turn about it.
+    float teta = 7, turn = 7;
+    CameraDirectionToAngles(teta, turn, 0, 2, 0);
+    EXPECT_NEAR(teta, Pi / 2, 1e-6);
     EXPECT_NEAR(turn, Pi / 2, 1e-6);
-    CameraDirectionToAngles(elevation, turn, 0, 0, 3);
-    EXPECT_NEAR(elevation, Pi / 2, 1e-6);
+    CameraDirectionToAngles(teta, turn, 0, 0, 3);
+    EXPECT_NEAR(teta, 0, 1e-6);
     EXPECT_EQ(turn, 0.0f);
-    CameraDirectionToAngles(elevation, turn, 0, 0, 0); // no direction: left as it was
-    EXPECT_NEAR(elevation, Pi / 2, 1e-6);
+    CameraDirectionToAngles(teta, turn, 0, 0, -3);
+    EXPECT_NEAR(teta, Pi, 1e-6);
+    CameraDirectionToAngles(teta, turn, 8, 8, 6);
+    EXPECT_NEAR(teta, std::acos(6 / std::sqrt(164.0)), 1e-6);
+    EXPECT_NEAR(turn, Pi / 4, 1e-6);
+    CameraDirectionToAngles(teta, turn, 0, 0, 0); // no direction: left as it was
+    EXPECT_NEAR(teta, std::acos(6 / std::sqrt(164.0)), 1e-6);
+    // The turn of a point on the negative x axis is pi, not brought into another range.
+    float phi = 7;
+    EXPECT_TRUE(ComputeTetaPhiFromPosition(teta, phi, -2, 0, 0));
+    EXPECT_NEAR(phi, Pi, 1e-6);
+    EXPECT_TRUE(ComputeTetaPhiFromPosition(teta, phi, 1, -1, 0));
+    EXPECT_NEAR(phi, -Pi / 4, 1e-6);
+    EXPECT_FALSE(ComputeTetaPhiFromPosition(teta, phi, 0, 0, 0));
 
     // The part of the up vector perpendicular to the direction, made a unit vector.
     float ux = 1, uy = 0, uz = 1;

@@ -22,7 +22,7 @@
 #include "controls/entryview.h"
 #include "platform/richprint.h"
 #include "controls/richeditsearch.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "platform/messagedialog.h"
 
 using namespace jorvane;

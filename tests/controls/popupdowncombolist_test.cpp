@@ -5,10 +5,10 @@
 
 #include "controls/operatorpictures.h"
 #include "controls/oppopupdowncombolist.h"
-#include "language/helptables.h"
-#include "language/languagesetup.h"
-#include "language/oplookup.h"
-#include "language/operatortable.h"
+#include "language/optable/helptables.h"
+#include "language/engine/languagesetup.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 #include "popupfixture.h"
 
 using namespace jorvane;

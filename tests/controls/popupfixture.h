@@ -15,7 +15,7 @@
 #include "../platform/qtapp.h"
 #include "controls/infohover.h"
 #include "controls/popupwindow.h"
-#include "language/analysishost.h"
+#include "language/hosts/analysishost.h"
 #include "platform/qtcolor.h"
 
 // A plain text edit seen as a rich editor; each character keeps its colour.

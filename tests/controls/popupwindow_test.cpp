@@ -83,13 +83,15 @@ TEST_F(PopupFixture, TabWalksTheEligibleControlsForwardAndWraps)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(PopupFixture, EscClosesAndNoQueuedCharacterReachesTheOwner)
+// Esc closes and goes no further; a letter typed right after it, still queued when the pop-up
+// closes, is the user's next key for the owner's edit and reaches it (it used to be dropped).
+TEST_F(PopupFixture, EscClosesAndTheKeyTypedRightAfterReachesTheOwner)
 {
     QPointer<TPopupWindow> popup = new TPopupWindow(owner);
     popup->resize(120, 80);
     KeyCounter keys(edit);
     whileOpen({[&] {
-                   // Typed before the close: Esc, then a letter still queued.
+                   // Esc, then a letter queued behind it.
                    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
                                                                    Qt::NoModifier, QStringLiteral("\x1b")));
                    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
@@ -99,8 +101,8 @@ TEST_F(PopupFixture, EscClosesAndNoQueuedCharacterReachesTheOwner)
     popup->Popup(QPoint(400, 100));
     QCoreApplication::processEvents();
     EXPECT_EQ(keys.Presses(Qt::Key_Escape), 0);
-    EXPECT_EQ(keys.Presses(Qt::Key_A), 0);
-    EXPECT_EQ(edit->Text(), QString());
+    EXPECT_EQ(keys.Presses(Qt::Key_A), 1);
+    EXPECT_EQ(edit->Text(), QStringLiteral("a"));
     // Closed up without a handler: hidden, then freed once its loop has returned.
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->isVisible());

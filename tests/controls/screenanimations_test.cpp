@@ -51,8 +51,18 @@ TEST(ScreenAnimations, RunsOncePerTargetAndNotWhileClosing)
     EXPECT_FALSE(AnimationRunning()) << "no target, no animation";
     StartSaveAnimation(&target);
     EXPECT_TRUE(AnimationRunning());
+    const auto layers = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->objectName() == QLatin1String("AnimationLayer");
+        return n;
+    };
+    EXPECT_EQ(layers(), 1);
     QTest::qWait(450);
     EXPECT_FALSE(AnimationRunning()) << "over after 300 ms";
+    // Its layer, a frameless window of the target's size, is gone with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(layers(), 0);
 
     SetAnimationsClosing(true);
     StartOpenAnimation(&target);

@@ -17,7 +17,7 @@
 #include "../platform/qtapp.h"
 #include "common/dialogs.h"
 #include "controls/shellbrowser.h"
-#include "language/commondecl.h"
+#include "language/engine/commondecl.h"
 
 using namespace jorvane;
 

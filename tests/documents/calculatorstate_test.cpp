@@ -5,7 +5,7 @@
 #include "common/binaryfields.h"
 #include "documents/calculatorstate.h"
 #include "documents/headlesscalculatorstate.h"
-#include "language/operatorstore.h"
+#include "language/optable/operatorstore.h"
 
 #include <QBuffer>
 

@@ -6,8 +6,8 @@
 #include "scripteddialogs.h"
 #include "documents/documentcommands.h"
 #include "documents/headlesscalculatorstate.h"
-#include "graph2d/headlessworkspace.h"
-#include "language/operatorstore.h"
+#include "graph2d/window/headlessworkspace.h"
+#include "language/optable/operatorstore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -56,7 +56,7 @@ public:
     {
         VersionSeen = version;
         QString text;
-        ReadZStringWhole(f, text);
+        ReadZString(f, text);
         return pending([this, text] { Calculator = text; });
     }
     TWindowPresence WindowPresence(TDocumentWindow w) const override { return Presence[int(w)]; }
@@ -72,7 +72,7 @@ public:
             return nullptr;
         QString text;
         int32_t mark = 0;
-        ReadZStringWhole(f, text);
+        ReadZString(f, text);
         ReadInt32(f, mark);
         if (mark != 77)
             throw BinaryFieldError(BinaryFieldError::Kind::BadValue);

@@ -158,3 +158,39 @@ TEST_F(DocumentsEndToEnd, AFunctionDrawnInThe2DWindowTravelsWithTheDocument)
     ASSERT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
     EXPECT_EQ(bytesOf(path("g2.jdf")), first);
 }
+
+TEST_F(DocumentsEndToEnd, TheDockedViewOfAllEntriesTravelsWithTheDocument)
+{
+    const QStringList window = {QStringLiteral("--window"), QStringLiteral("graph2d")};
+    const DriverRun drawn = run(folder.path(), window + QStringList{QStringLiteral("--save"), path("g.jdf")},
+                                {QStringLiteral("sin(x)")});
+    ASSERT_EQ(drawn.ExitCode, 0) << drawn.Errors.toStdString();
+    // The main window's share ends the document: its layout rows 31 (view docked) and 34
+    // (superposition), then the fixed-domain byte and int32. The view docked, 300 x 120.
+    QByteArray docked = bytesOf(path("g.jdf"));
+    const qsizetype row31 = docked.size() - 7;
+    ASSERT_EQ(docked.at(row31), '\0') << "no view shown in the headless window";
+    QByteArray rows(9, '\0');
+    rows[0] = 1;
+    const int32_t size[2] = {300, 120};
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b)
+            rows[1 + 4 * i + b] = char((size[i] >> (8 * b)) & 0xFF);
+    docked.replace(row31, 1, rows);
+    ASSERT_TRUE(writeBytes(path("vue.jdf"), docked));
+
+    // Opened, the view is docked in the window at that size, and written from it.
+    const QStringList reopen = {QStringLiteral("--open"), path("vue.jdf"), QStringLiteral("--save"),
+                                path("vue2.jdf")};
+    const DriverRun once = run(folder.path(), window + reopen, {});
+    ASSERT_EQ(once.ExitCode, 0) << once.Errors.toStdString();
+    const QByteArray saved = bytesOf(path("vue2.jdf"));
+    EXPECT_EQ(saved, docked);
+    // And a document the program wrote so comes back byte for byte.
+    const DriverRun twice = run(folder.path(),
+                                window + QStringList{QStringLiteral("--open"), path("vue2.jdf"),
+                                                     QStringLiteral("--save"), path("vue3.jdf")},
+                                {});
+    ASSERT_EQ(twice.ExitCode, 0) << twice.Errors.toStdString();
+    EXPECT_EQ(bytesOf(path("vue3.jdf")), saved);
+}

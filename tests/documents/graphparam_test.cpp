@@ -154,8 +154,13 @@ TEST_F(Initialised, ThreeDimensionalDefaults)
     }
     float teta = 0;
     std::memcpy(&teta, b.constData() + 15772, 4);
-    EXPECT_NEAR(teta, std::asin(6 / std::sqrt(164.0)), 1e-7);
-    EXPECT_NEAR(teta, 0.48761624f, 1e-7);
+    // Teta is measured from the z axis: arccos of z over the length of (8, 8, 6).
+    EXPECT_NEAR(teta, std::acos(6 / std::sqrt(164.0)), 1e-7);
+    EXPECT_EQ(teta, 1.0831801f);
+    // The surface brush: style colour blue at 17292, width 1, brush colour lime at 17300.
+    EXPECT_EQ(bytesAt(b, 17288, 16).toHex(), hex("000000000000ff000100000000ff0000").toHex());
+    EXPECT_EQ(graphParams().GraphParam3DDefault.FunctionStyle3D.BkgBrushStyleColor, 0x00FF0000);
+    EXPECT_EQ(graphParams().GraphParam3DDefault.FunctionStyle3D.BkgBrushColor, 0x0000FF00);
     EXPECT_EQ(GraphParam3DExtToBytes(graphParams().GraphParam3DExtDefault), QByteArray(2000, '\0'));
     const QByteArray bkg = GraphBackgroundParamToBytes(graphParams().GraphBackgroundDefault);
     EXPECT_EQ(bkg.mid(0, 16).toHex(), hex("00010000ffffff0001000000c0c0c000").toHex());

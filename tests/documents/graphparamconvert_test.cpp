@@ -114,15 +114,15 @@ TEST(ConvertGraphParamV10, AParamInsideItsRangeIsTaken)
 
 namespace {
 
-// The up vector of a camera looking along a direction of elevation e and turn t, rolled by
-// roll: R = roll + pi turns the vector (C sin e, S sin e, -cos e) perpendicular to the direction
+// The up vector of a camera at a position of teta e (from the z axis) and turn t, rolled by
+// roll: R = roll + pi turns the vector (C cos e, S cos e, -sin e) perpendicular to the position
 // towards (-S, C, 0).
 void anglesToUp(double e, double t, double roll, double up[3])
 {
     const double R = roll + M_PI, C = std::cos(t), S = std::sin(t);
-    up[0] = std::cos(R) * C * std::sin(e) - std::sin(R) * S;
-    up[1] = std::cos(R) * S * std::sin(e) + std::sin(R) * C;
-    up[2] = -std::cos(R) * std::cos(e);
+    up[0] = std::cos(R) * C * std::cos(e) - std::sin(R) * S;
+    up[1] = std::cos(R) * S * std::cos(e) + std::sin(R) * C;
+    up[2] = -std::cos(R) * std::sin(e);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ TEST(ConvertGraphParam3DV20, UpVectorBecomesAnglesAndRangesMove)
     };
     for (const Case &c : cases) {
         const double len = std::sqrt(double(c.px) * c.px + double(c.py) * c.py + double(c.pz) * c.pz);
-        const double teta = std::asin(c.pz / len);
+        const double teta = std::acos(c.pz / len);
         double phi = std::atan2(c.py, c.px);
         if (phi < 0)
             phi += 2 * M_PI;
@@ -159,6 +159,8 @@ TEST(ConvertGraphParam3DV20, UpVectorBecomesAnglesAndRangesMove)
         putInt(old, 17040, 0x123456); // WireFrameColor
         old[17064] = 2;               // show mode: one element
         putSingle(old, 15796, 2.5f);  // camera scale
+        putInt(old, 17212, 0x00ABCDEF); // the surface brush's style colour
+        putInt(old, 17220, 0x00123456); // and its colour
 
         TGraphParam3D r;
         r.FunctionStyle3D.PointsColor3D = 0x0A0B0C; // 17100: not in the old block
@@ -173,5 +175,7 @@ TEST(ConvertGraphParam3DV20, UpVectorBecomesAnglesAndRangesMove)
         EXPECT_EQ(r.FunctionStyle3D.ShowMode, 4);
         EXPECT_EQ(r.CameraScale, 2.5f);
         EXPECT_EQ(r.FunctionStyle3D.PointsColor3D, 0x0A0B0C);
+        EXPECT_EQ(r.FunctionStyle3D.BkgBrushStyleColor, 0x00ABCDEF);
+        EXPECT_EQ(r.FunctionStyle3D.BkgBrushColor, 0x00123456);
     }
 }

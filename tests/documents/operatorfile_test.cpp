@@ -5,10 +5,10 @@
 #include "scripteddialogs.h"
 #include "common/binaryfields.h"
 #include "documents/operatorfile.h"
-#include "language/cfcomposite.h"
-#include "language/oplookup.h"
-#include "language/operatorrename.h"
-#include "language/operatorstore.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
 
 #include <QBuffer>
 #include <QDir>

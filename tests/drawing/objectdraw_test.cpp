@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <cmath>
 #include <memory>
 
@@ -278,6 +281,58 @@ TEST_F(DrawTest, PicturesFillTheFrameAndFollowTheMirror)
     o->Draw(1);
     EXPECT_LT(distance(at(45, 70), clBlue), 40);
     EXPECT_LT(distance(at(115, 70), clRed), 40);
+}
+
+// A shape mirrored left-right or top-bottom fills the same pixels as the shape itself: the fill
+// of a mirrored frame landed one pixel right and down, out of its frame on one side and short
+// of it on the other.
+TEST_F(DrawTest, AMirroredShapeFillsTheSamePixels)
+{
+    QImage picture(80, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            picture.setPixel(x, y, qRgb(3 * x, 4 * y, 200));
+    const int L = 40, T = 40, R = 120, B = 100;
+    enum Fill { Solid, Picture, Pattern, Texture };
+    for (TBitMapObjectType kind : {botRectangle, botLosange, botEllipse}) {
+        for (Fill fill : {Solid, Picture, Pattern, Texture}) {
+            for (bool vertical : {false, true}) {
+                SCOPED_TRACE(std::to_string(int(kind)) + " " + std::to_string(int(fill)) +
+                             (vertical ? " top-bottom" : " left-right"));
+                auto o = make(kind, L, T, R, B);
+                if (fill == Picture) {
+                    o->SetBkgStyle(bksBitMap);
+                    o->SetBkgBrushBitMap(picture);
+                } else if (fill == Pattern) {
+                    o->SetBkgBrushStyle(mbsFDiagonal);
+                    o->SetBkgBrushStyleColor(clRed);
+                    o->SetBkgBrushColor(clWhite);
+                } else if (fill == Texture) {
+                    o->SetBkgStyle(bksTexture);
+                    o->TextureIndice = 0;
+                    o->SetTextureBitMap(picture.copy(0, 0, 13, 11));
+                }
+                auto filled = [&] {
+                    host.Bitmap.fill(qRgb(0, 255, 0));
+                    o->SetFBkgHasChanged(true);
+                    o->Draw(1);
+                    std::set<std::pair<int, int>> pixels;
+                    for (int y = T - 2; y < B + 2; ++y)
+                        for (int x = L - 2; x < R + 2; ++x)
+                            if (host.Bitmap.pixel(x, y) != qRgb(0, 255, 0))
+                                pixels.insert({x, y});
+                    return pixels;
+                };
+                const auto straight = filled();
+                ASSERT_GT(straight.size(), 1000u);
+                if (vertical)
+                    std::swap(o->FWorldRect.Top, o->FWorldRect.Bottom);
+                else
+                    std::swap(o->FWorldRect.Left, o->FWorldRect.Right);
+                EXPECT_TRUE(filled() == straight);
+            }
+        }
+    }
 }
 
 TEST_F(DrawTest, APictureObjectShowsItsPictureInItsCopyMode)

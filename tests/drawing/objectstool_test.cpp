@@ -139,3 +139,32 @@ TEST(ObjectsTool, ResaveAndRenderCases)
         }
     }
 }
+
+TEST(ObjectsTool, OneFrenchUsageForTheThreeCommandsAndFrenchOutlineErrors)
+{
+    const struct {
+        QStringList Args;
+        int Exit;
+        std::vector<const char *> Pieces; // in the message on stderr
+    } cases[] = {
+        {{}, 2, {"Utilisation", "outline", "resave", "render"}},
+        {{QStringLiteral("draw")}, 2, {"Utilisation", "outline", "resave", "render"}},
+        {{QStringLiteral("outline"), QStringLiteral("botCircle")}, 2, {"Utilisation", "resave"}},
+        {{QStringLiteral("resave"), QStringLiteral("in")}, 1, {"Utilisation", "outline", "render"}},
+        {QStringLiteral("outline botNothing 0 0 10 10 0 5 5").split(u' '), 2, {"forme inconnue", "botNothing"}},
+        {QStringLiteral("outline botCircle 0 0 ten 10 0 5 5").split(u' '), 2, {"ten n'est pas un nombre"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Args.join(u' ').toStdString());
+        QProcess tool;
+        tool.start(QStringLiteral(JORVANE_OBJECTS_TOOL), c.Args);
+        ASSERT_TRUE(tool.waitForFinished(20000));
+        EXPECT_EQ(tool.exitCode(), c.Exit);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        for (const char *piece : c.Pieces)
+            EXPECT_TRUE(err.contains(QString::fromUtf8(piece))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("usage:"))) << "English left";
+        EXPECT_FALSE(err.contains(QStringLiteral("unknown"))) << "English left";
+        EXPECT_FALSE(err.contains(QStringLiteral("not a number"))) << "English left";
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "guiapp.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -82,4 +84,22 @@ TEST(ObjectClipboard, BlockPictureAndTextTravelTogether)
     EXPECT_EQ(ClipboardText(), QStringLiteral("étiquette"));
     EXPECT_EQ(PrivateClipboardMimeType(QStringLiteral("CF_X")),
               QStringLiteral("application/x-qt-windows-mime;value=\"CF_X\""));
+}
+
+// A family of the original platform that this system lacks draws in the family fontconfig
+// matches for it; the object keeps the stored name for its records.
+TEST(TextInk, AStoredFamilyThisSystemLacksDrawsInTheMatchedFamily)
+{
+    guiTestApplication();
+    for (const char *name : {"MS Sans Serif", "MS Serif", "Times New Roman", "Courier New"}) {
+        const TObjectFont stored{QString::fromLatin1(name), 10, clBlack, 0, 0};
+        if (QFontDatabase::hasFamily(stored.Name))
+            continue; // installed here: drawn as itself
+        const QFont q = ObjectQFont(stored);
+        EXPECT_TRUE(QFontDatabase::hasFamily(q.family())) << name << " drawn as " << q.family().toStdString();
+        EXPECT_EQ(q.family(), QFontInfo(QFont(stored.Name)).family()) << name;
+        EXPECT_EQ(stored.Name, QString::fromLatin1(name));
+    }
+    // An installed family is drawn as itself.
+    EXPECT_EQ(ObjectQFont(SansFont(10)).family(), QStringLiteral("DejaVu Sans"));
 }

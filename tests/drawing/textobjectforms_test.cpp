@@ -124,6 +124,27 @@ TEST_F(LabelForms, DocumentAndStreamRoundTrips)
     EXPECT_TRUE(unknown);
 }
 
+// The text ends a label's document form: cut anywhere in it, even just its 0 byte, the form
+// is damaged and refused like any other short record, never read as a shorter label.
+TEST_F(LabelForms, ACutTextIsRefused)
+{
+    auto o = label(QStringLiteral("Aire sous la courbe"), 30, 40);
+    const QByteArray doc = documentOf(*o);
+    for (int cut : {1, 2, 10, int(o->Text.size()) + 1}) {
+        SCOPED_TRACE(cut);
+        auto back = std::make_unique<TTextObject>(&host, &host.Bitmap, QString());
+        back->SetWorldWindow(0, 200, 0, 200);
+        BinaryReader r(doc.left(doc.size() - cut));
+        bool unknown = false;
+        try {
+            back->LoadFromFile(r, QString(), unknown);
+            ADD_FAILURE() << "read as " << back->Text.toStdString();
+        } catch (const BinaryFieldError &e) {
+            EXPECT_EQ(e.kind(), BinaryFieldError::Kind::EndOfData);
+        }
+    }
+}
+
 TEST_F(LabelForms, CopyPutsThePlainTextAndPastePlacesTheCopy)
 {
     auto o = label(QStringLiteral("Maximum"), 40, 50);

@@ -11,15 +11,16 @@
 #include "common/options.h"
 #include "common/progresshost.h"
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
 #include "documents/graphparam.h"
-#include "graph2d/contextmenus2d.h"
-#include "graph2d/markeditor2d.h"
-#include "graph2d/tfgraphiques.h"
-#include "language/analysishost.h"
-#include "language/entryanalysis.h"
-#include "language/languagesetup.h"
-#include "language/memorise.h"
-#include "language/operatorstore.h"
+#include "graph2d/menus/contextmenus2d.h"
+#include "graph2d/tools/markeditor2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/hosts/analysishost.h"
+#include "language/entry/entryanalysis.h"
+#include "language/engine/languagesetup.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
 #include "operators/plottingstate.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
@@ -37,8 +38,11 @@ protected:
         options().reset();
         options().AntiAliasingOn = false;
         entryLists().reset();
+        ResetEntryViewHeights();
         plottingState().reset();
         stopFlags().reset();
+        // A view of the entries closed by an earlier test leaves its height behind.
+        ResetEntryViewHeights();
         graphParams().reset();
         graphParams().Initialize(GraphFontDefault(false));
         // The editor's typing aids open pop-ups that run their own loops: off unless a test

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "graph2d/editorpanel2d.h"
+#include "graphwidgets/panels/editorpanel.h"
 
 class PanelCloser {
 public:

@@ -1,11 +1,11 @@
 #pragma once
 // The operator table with the arithmetic and elementary handlers, and helpers that compile and
 // evaluate an entry.
-#include "language/cfcomposite.h"
-#include "language/compilepasses.h"
-#include "language/evaluator.h"
-#include "language/lexer.h"
-#include "language/operatormemory.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/engine/lexer.h"
+#include "language/optable/operatormemory.h"
 #include "operators/builtinhandlers.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"

@@ -2,9 +2,9 @@
 // A few stored definitions made the way the memorise command leaves them: the compiled body in
 // its slot, the operator row, the head and text in the store, and the help built from them.
 #include "evaluationfixture.h"
-#include "language/combolist.h"
-#include "language/oplookup.h"
-#include "language/operatorrename.h"
+#include "language/optable/combolist.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatorrename.h"
 
 namespace jorvane {
 

@@ -2,9 +2,9 @@
 // Builds the operator table and the help lists from scratch for a test.
 #include "testhelpers.h"
 #include "common/dialogs.h"
-#include "language/commondecl.h"
-#include "language/helptables.h"
-#include "language/operatortable.h"
+#include "language/engine/commondecl.h"
+#include "language/optable/helptables.h"
+#include "language/optable/operatortable.h"
 
 #include <gtest/gtest.h>
 

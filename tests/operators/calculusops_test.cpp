@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <tuple>
 #include <limits>
 #include <functional>
 #include <vector>
@@ -141,6 +142,34 @@ TEST_F(CalculusTest, RealModeKeepsTheRealPartOfTheDerivative)
     const TComplexData r = run(ohDeriv, {fn([](Cx x) { return x * x + Cx(0, 1) * x * x * x; })}, {2.0});
     EXPECT_NEAR(r.Real, 4.0, 1e-8);
     EXPECT_EQ(r.Imaginary, 0.0);
+}
+
+TEST_F(CalculusTest, AFunctionRealOnTheRealLineHasARealDerivativeInComplexMode)
+{
+    // (x²)' = 2x exactly. The confirmation along the imaginary axis once gave x² at 1E8 an
+    // imaginary part of 71, and at 1E4 one of 1.2E-7. Both methods, several degrees: the
+    // fixed first step leaves the others less accurate than the design degree this far out,
+    // never complex.
+    for (const auto &[method, degree, accuracy] :
+         {std::tuple{0, 9, 1e-9}, {0, 4, 1e-8}, {0, 30, 1e-4}, {1, 9, 1e-6}})
+        for (double at : {1e4, 1e8, -3e6, 0.5}) {
+            SCOPED_TRACE(std::to_string(method) + " " + std::to_string(degree) + " at " +
+                         std::to_string(at));
+            precisionParams().METHOD_DERIV = method;
+            precisionParams().NCHEB_DERIV = degree;
+            clearTexts();
+            const TComplexData r = run(ohDeriv, {fn(Square)}, {at});
+            EXPECT_EQ(r.Imaginary, 0.0);
+            EXPECT_NEAR(r.Real / (2 * at), 1.0, accuracy);
+            EXPECT_TRUE(noText()) << deferredText().toStdString();
+        }
+    precisionParams().reset();
+    // A function with complex values on the real line, or a point off it, keeps its imaginary
+    // part: (x² + i x³)' at 2 is 4 + 12i, (x²)' at 1 + i is 2 + 2i.
+    const TComplexData mixed = run(ohDeriv, {fn([](Cx x) { return x * x + Cx(0, 1) * x * x * x; })}, {2.0});
+    EXPECT_NEAR(std::abs(toCx(mixed) - Cx(4, 12)), 0.0, 1e-8);
+    const TComplexData off = run(ohDeriv, {fn(Square)}, {fromCx(Cx(1, 1))});
+    EXPECT_NEAR(std::abs(toCx(off) - Cx(2, 2)), 0.0, 1e-8);
 }
 
 TEST_F(CalculusTest, DerivFailuresGoToTheDeferredText)

@@ -317,7 +317,7 @@ TEST_F(GraphSettingsTest, EveryKeptValueComesBack)
         e->Axes = k->Axes;
         e->GradAxes = k->GradAxes;
         for (TGraph3DGradAxis &a : e->GradAxes)
-            a.Spare = 0; // not kept
+            a.BothSide = false; // not kept
         e->LabelsAxes = k->LabelsAxes;
         e->GradLabAngles = k->GradLabAngles;
         e->TextAxes = k->TextAxes;
@@ -413,11 +413,11 @@ TEST_F(GraphSettingsTest, UpVectorOfOlderSettingsBecomesCameraAnglesOnce)
         g.GraphParam3D = g.GraphParam3DDefault;
         LoadGraph3DSettings();
 
-        // Independent: elevation and turn of the camera position; the roll is the angle of the
+        // Independent: teta (from the z axis) and turn of the camera position; the roll is the angle of the
         // up vector, made perpendicular to the viewing axis, from the natural up (the vertical
         // made perpendicular) towards minus the horizontal side (-sin turn, cos turn, 0).
         const Vec d = unit(c.position);
-        const double teta = std::asin(d.z);
+        const double teta = std::acos(d.z);
         const double phi = std::atan2(c.position.y, c.position.x);
         const Vec natural = unit(minus({0, 0, 1}, scaled(d, d.z)));
         const Vec side = {-std::sin(phi), std::cos(phi), 0};

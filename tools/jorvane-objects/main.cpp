@@ -37,12 +37,18 @@ using namespace jorvane;
 
 namespace {
 
-int usage()
+// The one usage text, naming the three commands; code is the exit code.
+int usage(int code = 2)
 {
-    std::fputs("usage: jorvane-objects outline KIND LEFT TOP RIGHT BOTTOM ANGLE CX CY "
-               "[PARAM [PARAMSUP]]\n",
+    std::fputs("Utilisation :\n"
+               "  jorvane-objects outline FORME GAUCHE HAUT DROITE BAS ANGLE CX CY "
+               "[PARAM [PARAMSUP]]\n"
+               "  jorvane-objects resave ENTRÉE SORTIE [--size L H] "
+               "[--world XMIN XMAX YMIN YMAX]\n"
+               "  jorvane-objects render ENTRÉE SORTIE.png [--size L H] "
+               "[--world XMIN XMAX YMIN YMAX]\n",
                stderr);
-    return 2;
+    return code;
 }
 
 // A number as strtod reads it ("inf" and "nan" included); false for anything else.
@@ -70,13 +76,13 @@ int outline(int argc, char **argv)
         return usage();
     TBitMapObjectType kind;
     if (!ShapeKindFromName(argv[2], kind)) {
-        std::fprintf(stderr, "jorvane-objects: unknown kind %s\n", argv[2]);
+        std::fprintf(stderr, "jorvane-objects : forme inconnue : %s\n", argv[2]);
         return 2;
     }
     double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 3; i < argc; ++i)
         if (!number(argv[i], v[i - 3])) {
-            std::fprintf(stderr, "jorvane-objects: not a number: %s\n", argv[i]);
+            std::fprintf(stderr, "jorvane-objects : %s n'est pas un nombre.\n", argv[i]);
             return 2;
         }
     TShapeRequest r;
@@ -160,9 +166,7 @@ constexpr qint64 MaxObjectsFile = qint64(256) * 1024 * 1024;
 int objectsBlock(int argc, char **argv, bool render)
 {
     if (argc < 4)
-        return fail(QStringLiteral("Utilisation : jorvane-objects %1 ENTRÉE SORTIE [--size L H] "
-                                   "[--world XMIN XMAX YMIN YMAX]")
-                        .arg(render ? u"render" : u"resave"));
+        return usage(1);
     const QString in = QString::fromLocal8Bit(argv[2]);
     const QString out = QString::fromLocal8Bit(argv[3]);
     BlockOptions o;

@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "common/fileaccess.h"
-#include "language/descriptionlists.h"
-#include "language/languagesetup.h"
+#include "language/optable/descriptionlists.h"
+#include "language/engine/languagesetup.h"
 
 using namespace jorvane;
 

@@ -1,0 +1,373 @@
+// The commands of the 2D window's menus: documents, stored operators, help, the domain
+// submenu, the graph hints, the memorise offer and the entry status hint.
+#include "graph2d/window/tfgraphiques.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+#include <QWidgetAction>
+
+#include "catalogue/renamewindow.h"
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "controls/toolbaritem.h"
+#include "documents/documentcommands.h"
+#include "documents/graphparam.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/objecttables.h"
+#include "drawing/textobject.h"
+#include "graph2d/window/companions2d.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
+#include "settings/textoptions.h"
+#include "settings/updatewindow.h"
+#include "controls/entryrichedit.h"
+
+namespace jorvane {
+
+namespace {
+
+// The texts of the entry status that say no more than the state of the entry.
+const char *const StateTexts[] = {"analysé", "analysé et tracé", "mémorisé", "texte ajouté...",
+                                  "fonction actuellement tracée", "?"};
+
+// The entry status bar's hint follows its text as the mouse comes over it.
+class StatusHintFilter final : public QObject {
+public:
+    StatusHintFilter(TFGraphiques *window, QObject *parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            window_->StatusBarRichEditFonction2MouseMove();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFGraphiques *window_;
+};
+
+} // namespace
+
+QString MainWebSiteAddress2D()
+{
+    return QString();
+}
+
+// ---------------------------------------------------------------- documents (all windows)
+
+bool NewDocumentCommand()
+{
+    if (!busyState().CanChangeWorkspace())
+        return false;
+    IDocumentWindows &w = documentWindows();
+    TDocumentState &d = documentState();
+    if (!w.Modified() && d.DocumentFileName.isEmpty())
+        return false;
+    if (AskSaveChanges().Cancelled)
+        return false;
+    ResetWorkspace();
+    // The graph windows go back to the default parameters, then are erased.
+    GraphParamState &params = graphParams();
+    for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()}) {
+        if (!g)
+            continue;
+        TGraphParam2D &record = g->IsClone() ? params.GraphParamClone : params.GraphParam;
+        record = params.GraphParamDefault;
+        g->Core.Graph.InitGraphParamSelfProperties(record);
+        g->ApplyGraphParam(record);
+        g->cmd_Raz(g->cmdRazMenu);
+    }
+    d.DocumentFileName.clear();
+    w.SetModified(false);
+    w.UpdateAllWindowCaptions();
+    return true;
+}
+
+bool CloseDocumentCommand()
+{
+    if (!busyState().CanChangeWorkspace())
+        return false;
+    IDocumentWindows &w = documentWindows();
+    TDocumentState &d = documentState();
+    if (d.DocumentFileName.isEmpty())
+        return false;
+    if (AskSaveChanges().Cancelled)
+        return false;
+    ResetWorkspace();
+    // The graphs are erased; their settings stay.
+    for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
+        if (g)
+            g->cmd_Raz(g->cmdRazMenu);
+    d.DocumentFileName.clear();
+    // The untitled work left counts as modified.
+    w.SetModified(true);
+    w.UpdateAllWindowCaptions();
+    return true;
+}
+
+// ---------------------------------------------------------------- building
+
+void TFGraphiques::buildCommandMenus()
+{
+    auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        if (owner)
+            owner->addAction(a);
+        return a;
+    };
+
+    // "&Fichier"
+    QMenu *file = TBSubMenuItemFile;
+    TBItemNewDocument = item(file, QStringLiteral("TBItemNewDocument"), QStringLiteral("&Nouveau"));
+    connect(TBItemNewDocument, &QAction::triggered, this, [this] { TBItemNewDocumentClick(); });
+    TBItemCloseDocument = item(file, QStringLiteral("TBItemCloseDocument"), QStringLiteral("Fe&rmer"));
+    connect(TBItemCloseDocument, &QAction::triggered, this, [this] { TBItemCloseDocumentClick(); });
+    file->addSeparator();
+    TBItemSaveOperators =
+        item(file, QStringLiteral("TBItemSaveOperators"), QStringLiteral("Enregi&strer les opérateurs mémorisés"));
+    // Operator files are written by the calculator.
+    TBItemSaveOperators->setEnabled(calculatorCommands2D() != nullptr);
+    for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
+        connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
+    connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {
+        if (ICalculatorCommands2D *c = calculatorCommands2D())
+            c->SaveOperatorsFile(true);
+    });
+    file->addSeparator();
+
+    // "O&pérateurs": the rename window and the stored operators' commands follow the store.
+    QMenu *ops = OperatorsMenu;
+    TBItemRenameOperator = item(ops, QStringLiteral("TBItemRenameOperator"),
+                                QStringLiteral("&Renommer un opérateur mémorisé/modifier sa description"));
+    connect(TBItemRenameOperator, &QAction::triggered, this, [this] { TBItemRenameOperatorClick(); });
+    TBItemOperatorsAsDefault =
+        item(ops, QStringLiteral("TBItemOperatorsAsDefault"), QStringLiteral("O&pérateurs par défaut..."));
+    TBItemOperatorsAsDefault->setVisible(false);
+    TBItemOperatorsAsDefault->setEnabled(false);
+    // The entry buttons' items go with the editor's menu.
+    QMenu *edit = nullptr;
+    for (QAction *a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Edition"))
+            edit = a->menu();
+    TBItemUp = item(edit ? edit : ops, QStringLiteral("TBItemUp"), QStringLiteral("Entrée &précédente"));
+    connect(TBItemUp, &QAction::triggered, this, [this] { hautClick(); });
+    TBItemDown = item(edit ? edit : ops, QStringLiteral("TBItemDown"), QStringLiteral("Entrée &suivante"));
+    connect(TBItemDown, &QAction::triggered, this, [this] { basClick(); });
+    // After the stored-operator menus are rebuilt (connected before).
+    connect(ops, &QMenu::aboutToShow, this, [this] { TBSubMenuItemOperatorsPopup(); });
+
+    // "O&utils": the domain submenu, then the tool windows' items and the options.
+    TBSubmenuItemDomaine = TBSubMenuItemOutils->addMenu(QStringLiteral("Domaine du graphique"));
+    TBSubmenuItemDomaine->setObjectName(QStringLiteral("TBSubmenuItemDomaine"));
+    TBSubmenuItemDomaine->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemDomaine"));
+    const char *names[] = {"TBSubmenuItemXmin", "TBSubmenuItemXmax", "TBSubmenuItemYmin", "TBSubmenuItemYmax",
+                           "TBSubmenuItemDX",   "TBSubmenuItemDY",   "TBSubmenuItemXScale", "TBSubmenuItemYScale"};
+    const char *captions[] = {"Xmin", "Xmax", "Ymin", "Ymax", "DeltaX", "DeltaY", "Xscale", "YScale"};
+    const char *editNames[] = {"TBEditItemXmin", "TBEditItemXmax", "TBEditItemYmin", "TBEditItemYmax",
+                               "TBEditItemDX",   "TBEditItemDY",   "TBEditItemXScale", "TBEditItemYScale"};
+    // The bounds and scales first, then the steps, as the domain tool window lists them.
+    for (size_t i : {0, 1, 2, 3, 6, 7, 4, 5}) {
+        QMenu *m = TBSubmenuItemDomaine->addMenu(QString::fromUtf8(captions[i]));
+        m->setObjectName(QString::fromLatin1(names[i]));
+        m->menuAction()->setObjectName(QString::fromLatin1(names[i]));
+        auto *edit = new QLineEdit(m);
+        // The tool-bar edits keep their names; these show the values (editing is the tool bar's).
+        edit->setObjectName(QString::fromLatin1(editNames[i]) + QStringLiteral("Menu"));
+        edit->setReadOnly(true);
+        auto *wa = new QWidgetAction(m);
+        wa->setDefaultWidget(edit);
+        m->addAction(wa);
+        DomainMenus[i] = m;
+        DomainMenuEdits[i] = edit;
+        const bool step = i == 4 || i == 5;
+        connect(m, &QMenu::aboutToShow, this, [this, step] {
+            step ? TBSubmenuItemDXDYPopup() : TBSubmenuItemXYminXYmaxXYScalePopup();
+        });
+    }
+    buildToolWindowItems();
+    TBSubmenuItemDomaine->insertAction(TBSubmenuItemDomaine->actions().value(0), TBSubmenuItemToolsAxesGraph_2);
+
+    TBItemTexturesManager = item(TBSubMenuItemOutils, QStringLiteral("TBItemTexturesManager"),
+                                 QStringLiteral("&Gérer les textures..."));
+    TBItemTexturesManager->setEnabled(calculatorCommands2D() && calculatorCommands2D()->HasTexturesManager());
+    connect(TBItemTexturesManager, &QAction::triggered, this, [this] { TBItemTexturesManagerClick(); });
+    TBItemGraphHint = item(TBSubMenuItemOutils, QStringLiteral("TBItemGraphHint"),
+                           QStringLiteral("&Bulles descriptive des objets du ou des graphiques 2D"));
+    TBItemGraphHint->setCheckable(true);
+    TBItemGraphHint->setChecked(hintOptions().BHINTGRAPH2D);
+    // The handler toggles the tick itself.
+    connect(TBItemGraphHint, &QAction::triggered, this, [this](bool checked) {
+        TBItemGraphHint->setChecked(!checked);
+        TBItemGraphHintClick();
+    });
+    // The colours and thicknesses menu of the menu bar places nothing at a popup point.
+    connect(TBSubmenuItemMenuColorsGraph, &QMenu::aboutToShow, this, [this] {
+        EditorPopupPoint = QPoint(-32000, -32000);
+    });
+
+    // "&?"
+    TBItemUpdateAppInfo = item(TBSubMenuItemHelp, QStringLiteral("TBItemUpdateAppInfo"),
+                               QStringLiteral("&Version plus récente de Jorvane?"));
+    TBItemUpdateAppInfo->setToolTip(QStringLiteral("Recommandé"));
+    connect(TBItemUpdateAppInfo, &QAction::triggered, this, [this] { TBItemUpdateAppInfoClick(); });
+    TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
+    connect(TBItemMainWebSite, &QAction::triggered, this, [this] { TBItemMainWebSiteClick(); });
+    connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
+
+    // The memorise offer of the function editor.
+    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
+    connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this,
+            [this](bool visible) { TBToolbarButtonMemoriserVisibleChanged(visible); });
+
+    // The entry status bar's hint.
+    if (TEntryStatusBar *bar = StatusBarRichEditFonction[2]) {
+        bar->setMouseTracking(true);
+        bar->installEventFilter(new StatusHintFilter(this, bar));
+    }
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TFGraphiques::TBSubMenuItemOperatorsPopup()
+{
+    SetMemoriseItem(TBItemMemoriser, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
+    const bool any = AnyStoredOperator();
+    TBItemRenameOperator->setEnabled(any);
+    TBItemOperatorsAsDefault->setEnabled(any);
+    TBItemEraseSomeOperators->setEnabled(any);
+    TBSubMenuItemUserOperators->menuAction()->setEnabled(any);
+    for (QMenu *m : {TBSubmenuItemTabSave, TBSubmenuItemVisuTable, TBSubmenuItemModifyCons})
+        m->menuAction()->setEnabled(!m->actions().isEmpty());
+}
+
+void TFGraphiques::TBSubMenuItemHelpPopup()
+{
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
+}
+
+void TFGraphiques::TBItemMainWebSiteClick()
+{
+    const QString address = MainWebSiteAddress2D();
+    const QUrl url(address);
+    // Only web pages are opened.
+    if (!address.isEmpty() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+}
+
+void TFGraphiques::TBItemNewDocumentClick()
+{
+    NewDocumentCommand();
+}
+
+void TFGraphiques::TBItemCloseDocumentClick()
+{
+    CloseDocumentCommand();
+}
+
+void TFGraphiques::ActionEnregistrerLesFonctionsDirectExecute()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->SaveOperatorsFile(false);
+}
+
+void TFGraphiques::TBItemRenameOperatorClick()
+{
+    RunRenameWindow(this);
+}
+
+void TFGraphiques::TBItemUpdateAppInfoClick()
+{
+    RunSearchAppUpdate(this);
+}
+
+void TFGraphiques::TBItemGraphHintClick()
+{
+    TBItemGraphHint->setChecked(!TBItemGraphHint->isChecked());
+    hintOptions().BHINTGRAPH2D = TBItemGraphHint->isChecked();
+    // Both 2D windows show the option alike.
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w && w->TBItemGraphHint)
+            w->TBItemGraphHint->setChecked(hintOptions().BHINTGRAPH2D);
+}
+
+void TFGraphiques::TBItemTexturesManagerClick()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->HasTexturesManager())
+        c->TexturesManager();
+}
+
+void TFGraphiques::TBSubmenuItemXYminXYmaxXYScalePopup()
+{
+    const TGraphState2D &g = Core.Graph;
+    auto fmt = [](double v) { return FormatPattern(v, u"%.4g", 0, 0); };
+    auto scale = [](double v) { return FormatPattern(v, u"%5.2e", 0, 0); };
+    const bool z = g.BZoomed;
+    DomainMenuEdits[0]->setText(fmt(z ? g.XMin : g.RefXMin));
+    DomainMenuEdits[1]->setText(fmt(z ? g.XMax : g.RefXMax));
+    DomainMenuEdits[2]->setText(fmt(z ? g.YMin : g.RefYMin));
+    DomainMenuEdits[3]->setText(fmt(z ? g.YMax : g.RefYMax));
+    DomainMenuEdits[6]->setText(scale(g.XScale));
+    DomainMenuEdits[7]->setText(scale(g.YScale));
+}
+
+void TFGraphiques::TBSubmenuItemDXDYPopup()
+{
+    const TGraphState2D &g = Core.Graph;
+    auto fmt = [](double v) { return FormatPattern(v, u"%.4g", 0, 0); };
+    DomainMenuEdits[4]->setText(fmt(g.BZoomed ? g.DX : g.RefDX));
+    DomainMenuEdits[5]->setText(fmt(g.BZoomed ? g.DY : g.RefDY));
+}
+
+void TFGraphiques::TBToolbarButtonMemoriserVisibleChanged(bool visible)
+{
+    if (visible)
+        return;
+    // The definition offered for storing is dropped with the offer.
+    pendingDefinition(clone_ ? 2 : 1).clear();
+}
+
+QString TFGraphiques::EntryStatusHint(const QString &panelText)
+{
+    for (const char *t : StateTexts)
+        if (panelText == QString::fromUtf8(t))
+            return QStringLiteral("Status de l'entrée en cours");
+    // A long message is read in full in the hint.
+    return panelText;
+}
+
+void TFGraphiques::StatusBarRichEditFonction2MouseMove()
+{
+    if (TEntryStatusBar *bar = StatusBarRichEditFonction[2])
+        bar->setToolTip(EntryStatusHint(bar->PanelText));
+}
+
+void TFGraphiques::SetTexturesOfObjects(TArrayTTexture &textures)
+{
+    const TGraphObjectTables &t = ObjectTables();
+    for (const auto &o : t.BitMapObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.TextObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.FillZoneObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.GroupObjects)
+        if (o)
+            o->MarkMembersUsedTextures(textures);
+}
+
+} // namespace jorvane

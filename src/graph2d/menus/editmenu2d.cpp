@@ -1,0 +1,988 @@
+// The Edit menu of the 2D window and its twins on the standard tool bar: cut, copy, paste,
+// delete and select all on the drawing objects, pictures from files, the clipboard and other
+// graphs.
+#include "graph2d/window/companions2d.h"
+#include "graph2d/plot/selectionflags2d.h"
+#include "graph2d/window/tfgraphiques.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <new>
+
+#include "common/dialogs.h"
+#include "common/pictures.h"
+#include "controls/entryrichedit.h"
+#include "controls/picturesave.h"
+#include "platform/messagedialog.h"
+#include "controls/recentfilelist.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
+#include "drawing/textobject.h"
+#include "graph2d/plot/objecttables2d.h"
+#include "platform/objectclipboard.h"
+#include "settings/registrystore.h"
+#include "platform/systemhelpers.h"
+
+namespace jorvane {
+
+namespace {
+
+// What an item of the Edit menu (or its twin) runs when clicked; the Edit menu's refresh
+// chooses it with the caption.
+enum EditCommand : int {
+    ecNone,
+    ecCopy,         // Copier1Click
+    ecCopyGraph,    // CopierLeGraphiqueClick
+    ecCut,          // Couper1Click
+    ecCutGraph,     // CouperGraphClick
+    ecDelete,       // TBItemSupprimer1Click
+    ecDeleteGraph,  // SupprimerGraphClick
+    ecPaste,        // coller1Click
+    ecSelectAll,    // ToutSelectionner1Click
+    // The standard edit commands on the focused edit control.
+    ecStdCut,
+    ecStdCopy,
+    ecStdPaste,
+    ecStdDelete,
+    ecStdSelectAll,
+};
+
+const char CommandProperty[] = "jorvaneEditCommand";
+
+void setCommand(QAction *item, EditCommand command) { item->setProperty(CommandProperty, int(command)); }
+
+EditCommand commandOf(const QAction *item)
+{
+    return EditCommand(item->property(CommandProperty).toInt());
+}
+
+// ---------------------------------------------------------------- clipboard formats
+
+const char *const GroupFormats[] = {"CF_MYGROUPOBJECTVS1P1", "CF_MYGROUPOBJECTVS1P0"};
+const char *const BitmapFormats[] = {"CF_MYBITMAPOBJECTVS1P1", "CF_MYBITMAPOBJECTVS1P0"};
+const char *const TextFormats[] = {"CF_MYTEXTOBJECTVS1P1", "CF_MYTEXTOBJECTVS1P0"};
+const char *const ArrowFormats[] = {"CF_MYARROWOBJECTVS1P1", "CF_MYARROWOBJECTVS1P0"};
+
+const QMimeData *clipboardData()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+bool holdsFormat(const QMimeData *data, const char *const (&formats)[2])
+{
+    if (!data)
+        return false;
+    for (const char *f : formats)
+        if (data->hasFormat(PrivateClipboardMimeType(QString::fromLatin1(f))))
+            return true;
+    return false;
+}
+
+bool holdsText(const QMimeData *data) { return data && data->hasText(); }
+bool holdsPicture(const QMimeData *data) { return data && data->hasImage(); }
+
+// ---------------------------------------------------------------- standard edit commands
+
+// The edit control that has the keyboard focus, when it is one.
+QWidget *focusedEditControl()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        return w;
+    return nullptr;
+}
+
+// Whether the standard command applies to the focused edit control now.
+bool standardCommandEnabled(EditCommand command)
+{
+    QWidget *w = focusedEditControl();
+    if (!w)
+        return false;
+    bool readOnly = false, selection = false, empty = true;
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        readOnly = e->isReadOnly();
+        selection = e->hasSelectedText();
+        empty = e->text().isEmpty();
+    } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
+        readOnly = e->isReadOnly();
+        selection = e->textCursor().hasSelection();
+        empty = e->document()->isEmpty();
+    } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+        readOnly = e->isReadOnly();
+        selection = e->textCursor().hasSelection();
+        empty = e->document()->isEmpty();
+    }
+    switch (command) {
+    case ecStdCopy: return selection;
+    case ecStdCut:
+    case ecStdDelete: return selection && !readOnly;
+    case ecStdPaste: return !readOnly && holdsText(clipboardData());
+    case ecStdSelectAll: return !empty;
+    default: return false;
+    }
+}
+
+void runStandardCommand(EditCommand command)
+{
+    if (!standardCommandEnabled(command))
+        return;
+    QWidget *w = focusedEditControl();
+    const auto run = [command](auto *e, auto &&removeSelection) {
+        switch (command) {
+        case ecStdCut: e->cut(); break;
+        case ecStdCopy: e->copy(); break;
+        case ecStdPaste: e->paste(); break;
+        case ecStdDelete: removeSelection(); break;
+        case ecStdSelectAll: e->selectAll(); break;
+        default: break;
+        }
+    };
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        run(e, [e] { e->del(); });
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        run(e, [e] {
+            QTextCursor c = e->textCursor();
+            c.removeSelectedText();
+            e->setTextCursor(c);
+        });
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        run(e, [e] {
+            QTextCursor c = e->textCursor();
+            c.removeSelectedText();
+            e->setTextCursor(c);
+        });
+}
+
+// ---------------------------------------------------------------- pictures
+
+TFGraphiques::TPictureDialogRunner &pictureDialogRunner()
+{
+    static TFGraphiques::TPictureDialogRunner runner;
+    return runner;
+}
+
+const char PictureFilter[] =
+    "Fichiers bitmap (*.bmp)|*.bmp|Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|"
+    "*.jpeg|Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
+    "Métafichiers améliorés (*.emf)|*.emf|Tous les fichiers image supportés (*.bmp, *.jpg, "
+    "*.jpeg, *.gif, *.ico, *.wmf, *.emf)|*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf";
+
+// The filter of an extension (1-based); 0 for one that has none.
+int filterIndexOf(const QString &extension)
+{
+    static const char *const order[] = {"bmp", "jpg", "jpeg", "gif", "ico", "wmf", "emf"};
+    for (int i = 0; i < 7; ++i)
+        if (extension == QLatin1String(order[i]))
+            return i + 1;
+    return 0;
+}
+
+// "description|patterns|…" as the file dialog's filters: each description with its patterns,
+// which the dialog hides.
+QStringList dialogFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner)
+{
+    if (pictureDialogRunner())
+        return pictureDialogRunner()(request);
+    QFileDialog dialog(owner, request.Title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    dialog.setSizeGripEnabled(request.Resizable);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = dialogFilters(request.Filter);
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    dialog.setDirectory(DialogStartFolder(request.InitialDir));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.FileName = dialog.selectedFiles().front();
+    return true;
+}
+
+// The recent-files button of each window's standard tool bar shows once a list holds a file.
+void showRecentButtons()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        ShowRecentFilesButton(window);
+}
+
+QAction *toolItemNamed(QToolBar *bar, const QString &name)
+{
+    if (!bar)
+        return nullptr;
+    for (QAction *a : bar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+template <class List>
+bool holdsPointer(const List &list, const void *o)
+{
+    return std::any_of(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; });
+}
+
+template <class List>
+void erasePointer(List &list, const void *o)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; }),
+               list.end());
+}
+
+} // namespace
+
+TRecentFileList *RecentPictureList()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (TRecentFileList *list = c->RecentFiles(2))
+            return list;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
+                                                         Qt::FindDirectChildrenOnly))
+            return list;
+    return nullptr;
+}
+
+QString &TFGraphiques::DefaultPictureExt()
+{
+    static QString extension = QStringLiteral("jpg");
+    return extension;
+}
+
+void TFGraphiques::SetPictureDialogRunner(TPictureDialogRunner runner)
+{
+    pictureDialogRunner() = std::move(runner);
+}
+
+// ---------------------------------------------------------------- building
+
+void TFGraphiques::buildEditMenus()
+{
+    QMenu *edit = TBSubMenuItemEdition;
+    auto item = [this](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false);
+        // The command runs once the menu that holds the item has closed.
+        connect(a, &QAction::triggered, this, [this, a] { runEditCommand(a); }, Qt::QueuedConnection);
+        return a;
+    };
+    TBItemcouper1 = item("TBItemcouper1", QStringLiteral("Cou&per"));
+    TBItemCopier1 = item("TBItemCopier1", QStringLiteral("&Copier"));
+    coller1 = item("coller1", QStringLiteral("Co&ller"));
+    TBItemSupprimer1 = item("TBItemSupprimer1", QStringLiteral("S&upprimer"));
+    TBItemToutSelectionner1 = item("TBItemToutSelectionner1", QStringLiteral("Tout sélectionner"));
+    TBItemCouper2 = item("TBItemCouper2", QStringLiteral("Couper"));
+    TBItemCopier2 = item("TBItemCopier2", QStringLiteral("Copier"));
+    Coller2 = item("Coller2", QStringLiteral("Coller"));
+    TBItemSupprimer2 = item("TBItemSupprimer2", QStringLiteral("Supprimer"));
+    TBItemToutSelectionner2 = item("TBItemToutSelectionner2", QStringLiteral("Tout sélectionner"));
+
+    auto command = [this](const char *name, const QString &caption, auto handler) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, a, handler] { (this->*handler)(a); },
+                Qt::QueuedConnection);
+        return a;
+    };
+    TBItemModifyObject = command("TBItemModifyObject", QStringLiteral("&Modifier"),
+                                 &TFGraphiques::TBItemModifyObjectClick);
+    TBItemModifyObject2 = command("TBItemModifyObject2", QStringLiteral("modifier"),
+                                  &TFGraphiques::TBItemModifyObjectClick);
+    TBItemGroupingObject = command("TBItemGroupingObject", QStringLiteral("G&rouper"),
+                                   &TFGraphiques::TBItemGroupingObjectClick);
+    TBItemGroupingObject2 = command("TBItemGroupingObject2", QStringLiteral("Grouper"),
+                                    &TFGraphiques::TBItemGroupingObjectClick);
+    TBItemUnGroupingObject = command("TBItemUnGroupingObject", QStringLiteral("D&issocier"),
+                                     &TFGraphiques::TBItemUnGroupingObjectClick);
+    TBItemUnGroupingObject2 = command("TBItemUnGroupingObject2", QStringLiteral("Dissocier"),
+                                      &TFGraphiques::TBItemUnGroupingObjectClick);
+    TBItemModifyObject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    TBItemGroupingObject->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    TBItemUnGroupingObject->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+
+    // At the head of "&Edition", before the entry commands.
+    QAction *first = edit->actions().value(0);
+    QAction *orderItem = TBSubmenuItemObjectOrdre ? TBSubmenuItemObjectOrdre->menuAction() : nullptr;
+    edit->insertActions(first, {TBItemcouper1, TBItemCopier1, coller1, TBItemSupprimer1});
+    edit->insertSeparator(first);
+    edit->insertAction(first, TBItemToutSelectionner1);
+    edit->insertSeparator(first);
+    edit->insertActions(first, {TBItemModifyObject, TBItemGroupingObject, TBItemUnGroupingObject});
+    if (orderItem)
+        edit->insertAction(first, orderItem);
+    edit->insertSeparator(first);
+    // "&Ordre" (and the tool bar's "Ordre", the same submenu) is set up as the menu opens: its
+    // items keep the target another menu gave them until then.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        TBSubMenuItemEditionPopup();
+        if (TBSubmenuItemObjectOrdre)
+            TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
+    });
+
+    // The tool-bar twins stay visible: they follow the clipboard and the focus as they change.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        EditTwinsWatch = std::make_unique<QObject>();
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
+                [this] { TBSubMenuItemEditionPopup(); });
+        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
+            if (now != nullptr && now->window() == this)
+                TBSubMenuItemEditionPopup();
+        });
+    }
+
+    // "Outils standard": one bar for the window, whoever fills it first.
+    TBToolbarStandardFGraphiques = findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"));
+    if (!TBToolbarStandardFGraphiques) {
+        TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
+        TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
+        // A row of its own: the first row is as wide as a small screen already.
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
+    }
+    QToolBar *bar = TBToolbarStandardFGraphiques;
+    bar->addActions({TBItemCouper2, TBItemCopier2, Coller2, TBItemSupprimer2});
+    bar->addSeparator();
+    bar->addAction(TBItemToutSelectionner2);
+    bar->addSeparator();
+    bar->addActions({TBItemModifyObject2, TBItemGroupingObject2, TBItemUnGroupingObject2});
+    if (orderItem) {
+        bar->addAction(orderItem);
+        if (auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(orderItem)))
+            b->setPopupMode(QToolButton::InstantPopup);
+    }
+
+    // "Propriétés..." of "&Fichier".
+    TBItemProperties = new QAction(QStringLiteral("Propriétés..."), this);
+    TBItemProperties->setObjectName(QStringLiteral("TBItemProperties"));
+    if (TBSubMenuItemFile)
+        TBSubMenuItemFile->addAction(TBItemProperties);
+    connect(TBItemProperties, &QAction::triggered, this, [this] { TBItemPropertiesClick(); },
+            Qt::QueuedConnection);
+
+    // The picture sources: the picture tool's submenu, also under "dessiner/insérer".
+    TBSubmenuItemBitMapObjectToolBarMenu =
+        findChild<QMenu *>(QStringLiteral("TBSubmenuItemBitMapObjectToolBarMenu"));
+    if (!TBSubmenuItemBitMapObjectToolBarMenu) {
+        TBSubmenuItemBitMapObjectToolBarMenu = new QMenu(QStringLiteral("Insérer une image"), this);
+        TBSubmenuItemBitMapObjectToolBarMenu->setObjectName(
+            QStringLiteral("TBSubmenuItemBitMapObjectToolBarMenu"));
+    }
+    QMenu *pictures = TBSubmenuItemBitMapObjectToolBarMenu;
+    auto source = [this, pictures](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        pictures->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { CreateBitMapObject(a); }, Qt::QueuedConnection);
+        return a;
+    };
+    TBItemBitMapObjectFile = source("TBItemBitMapObjectFile", QStringLiteral("à partir d'un fichier..."));
+    TBSubmenuItemBitMapObjectReFile = new QMenu(QStringLiteral("réouvrir"), this);
+    TBSubmenuItemBitMapObjectReFile->setObjectName(QStringLiteral("TBSubmenuItemBitMapObjectReFile"));
+    TBSubmenuItemBitMapObjectReFile->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemBitMapObjectReFile"));
+    TBSubmenuItemBitMapObjectReFile->menuAction()->setEnabled(false);
+    pictures->addMenu(TBSubmenuItemBitMapObjectReFile);
+    connect(TBSubmenuItemBitMapObjectReFile, &QMenu::aboutToShow, this,
+            [this] { TBSubmenuItemBitMapObjectReFilePopup(); });
+    TBItemBitMapObjectColler = source("TBItemBitMapObjectColler", QStringLiteral("à partir du presse-papiers"));
+    TBItemBitMapObjectThisGraph = source("TBItemBitMapObjectThisGraph", QStringLiteral("ce graphique"));
+    TBItemBitMapObjectTheOtherGraph =
+        source("TBItemBitMapObjectTheOtherGraph", QStringLiteral("l'autre graphique"));
+    TBItemBitMapObjectTheGraphXD1 = source("TBItemBitMapObjectTheGraphXD1", QStringLiteral("le graphique XD n°1"));
+    TBItemBitMapObjectTheGraphXD2 = source("TBItemBitMapObjectTheGraphXD2", QStringLiteral("le graphique XD n°2"));
+    connect(pictures, &QMenu::aboutToShow, this, [this] { TBSubmenuItemBitMapObjectToolBarPopup(); });
+    // The picture tool's button opens its sources.
+    if (QAction *tool = toolItemNamed(TBToolbarInserer, QStringLiteral("TBSubmenuItemBitMapObjectToolBar")))
+        if (auto *b = qobject_cast<QToolButton *>(TBToolbarInserer->widgetForAction(tool)))
+            b->setPopupMode(QToolButton::InstantPopup);
+    if (TBSubmenuItemInserer) {
+        // After the text tool, as on the tool bar.
+        QAction *before = nullptr;
+        const QList<QAction *> tools = TBSubmenuItemInserer->actions();
+        for (qsizetype i = 0; i + 1 < tools.size(); ++i)
+            if (tools[i]->objectName() == QLatin1String("TBItemTextObject"))
+                before = tools[i + 1];
+        QMenu *inMenu = new QMenu(QStringLiteral("insérer une image"), this);
+        inMenu->setObjectName(QStringLiteral("TBSubmenuItemBitMapObject"));
+        inMenu->addActions(pictures->actions());
+        connect(inMenu, &QMenu::aboutToShow, this, [this] { TBSubmenuItemBitMapObjectToolBarPopup(); });
+        TBSubmenuItemInserer->insertMenu(before, inMenu);
+        connect(TBSubmenuItemInserer, &QMenu::aboutToShow, this, [this] { TBSubmenuItemInsererPopup(); });
+        // "&Dessiner/insérer dans le graphique" of "&Graphique": the same tools, placed in the
+        // middle of the graph.
+        if (TBSubMenuItemGraph) {
+            TBSubmenuItemMenuInserer = new QMenu(QStringLiteral("&Dessiner/insérer dans le graphique"), this);
+            TBSubmenuItemMenuInserer->setObjectName(QStringLiteral("TBSubmenuItemMenuInserer"));
+            TBSubmenuItemMenuInserer->addActions(TBSubmenuItemInserer->actions());
+            TBSubMenuItemGraph->addMenu(TBSubmenuItemMenuInserer);
+            connect(TBSubmenuItemMenuInserer, &QMenu::aboutToShow, this, [this] {
+                TBSubmenuItemMenuInsererSelect();
+                TBSubmenuItemInsererPopup();
+            });
+            connect(TBSubmenuItemMenuInserer, &QMenu::aboutToHide, this, [this] { InsertMenuSelected = false; });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the Edit menu
+
+void TFGraphiques::runEditCommand(QAction *item)
+{
+    switch (commandOf(item)) {
+    case ecCopy: Copier1Click(); break;
+    case ecCopyGraph: CopierLeGraphiqueClick(); break;
+    case ecCut: Couper1Click(); break;
+    case ecCutGraph: CouperGraphClick(); break;
+    case ecDelete: TBItemSupprimer1Click(); break;
+    case ecDeleteGraph: SupprimerGraphClick(); break;
+    case ecPaste: coller1Click(item); break;
+    case ecSelectAll: ToutSelectionner1Click(); break;
+    case ecStdCut:
+    case ecStdCopy:
+    case ecStdPaste:
+    case ecStdDelete:
+    case ecStdSelectAll: runStandardCommand(commandOf(item)); break;
+    case ecNone: break;
+    }
+}
+
+bool TFGraphiques::GraphFocused() const
+{
+    return EditKeyReceiver != nullptr && EditKeyReceiver->hasFocus();
+}
+
+void TFGraphiques::TBSubMenuItemEditionPopup()
+{
+    if (!TBItemCopier1)
+        return; // the menus are being built
+    TGraphObjectTables &t = ObjectTables();
+    const bool A = !t.BitMapObjects.empty() || !t.TextObjects.empty() || !t.ArrowObjects.empty() ||
+                   !t.GroupObjects.empty() || t.SelectObject != nullptr;
+    const bool B = A || Core.Functions.FunctionCount() > 0 || !t.FillZoneObjects.empty();
+    const std::array<QAction *, 2> cut{TBItemcouper1, TBItemCouper2};
+    const std::array<QAction *, 2> copy{TBItemCopier1, TBItemCopier2};
+    const std::array<QAction *, 2> paste{coller1, Coller2};
+    const std::array<QAction *, 2> del{TBItemSupprimer1, TBItemSupprimer2};
+    const std::array<QAction *, 2> all{TBItemToutSelectionner1, TBItemToutSelectionner2};
+    int n = 0, g = 0;
+    if (GraphFocused()) {
+        // 1. Paste.
+        const QMimeData *data = clipboardData();
+        const bool group = holdsFormat(data, GroupFormats), shape = holdsFormat(data, BitmapFormats);
+        const bool canPaste = (holdsPicture(data) && !shape && !group) || group || shape ||
+                              holdsFormat(data, TextFormats) || holdsFormat(data, ArrowFormats) ||
+                              holdsText(data);
+        for (QAction *a : paste) {
+            a->setEnabled(canPaste);
+            setCommand(a, canPaste ? ecPaste : ecNone);
+        }
+        // 2. What is selected.
+        for (QAction *a : cut)
+            a->setEnabled(false);
+        for (QAction *a : del)
+            a->setEnabled(false);
+        bool something = false, band = false, everything = true;
+        const auto walk = [&](bool selected) {
+            if (selected) {
+                something = true;
+                for (auto &items : {cut, copy, del})
+                    for (QAction *a : items)
+                        a->setEnabled(true);
+            } else {
+                everything = false;
+            }
+        };
+        for (const auto &o : t.GroupObjects) {
+            if (!o->HasMembers())
+                continue;
+            walk(o->IsSelect);
+            n += o->IsSelect ? 1 : 0;
+            g += o->IsSelect ? 1 : 0;
+        }
+        const auto simple = [&](const auto &list) {
+            for (const auto &o : list) {
+                walk(o->IsSelect);
+                n += o->IsSelect ? 1 : 0;
+            }
+        };
+        simple(t.TextObjects);
+        simple(t.ArrowObjects);
+        simple(t.BitMapObjects);
+        if (t.SelectObject) {
+            walk(t.SelectObject->IsSelect);
+            band = t.SelectObject->IsSelect;
+        }
+        // 3., 4.
+        for (QAction *a : all) {
+            a->setEnabled(A && !everything);
+            setCommand(a, ecSelectAll);
+        }
+        if (GraphSelectedFlag) {
+            for (QAction *a : copy)
+                a->setEnabled(true);
+            if (B)
+                for (auto &items : {cut, del})
+                    for (QAction *a : items)
+                        a->setEnabled(true);
+        }
+        // 5. Captions, hints and commands.
+        const auto set = [](QAction *a, const QString &caption, const QString &hint, EditCommand c) {
+            if (!a->isEnabled())
+                return;
+            a->setText(caption);
+            a->setToolTip(hint);
+            setCommand(a, c);
+        };
+        if (something) {
+            const QString tail = band ? QStringLiteral(" (la sélection)") : QString();
+            set(TBItemSupprimer1, QStringLiteral("S&upprimer") + tail,
+                band ? QStringLiteral("S&upprimer (la sélection)") : QStringLiteral("Supprimer"), ecDelete);
+            set(TBItemCopier1, QStringLiteral("&Copier") + tail, QStringLiteral("Copier") + tail, ecCopy);
+            set(TBItemcouper1, QStringLiteral("Cou&per") + tail, QStringLiteral("Couper") + tail, ecCut);
+            set(TBItemSupprimer2, QStringLiteral("S&upprimer"), QStringLiteral("Supprimer"), ecDelete);
+            set(TBItemCopier2, QStringLiteral("&Copier"), QStringLiteral("Copier"), ecCopy);
+            set(TBItemCouper2, QStringLiteral("Cou&per"), QStringLiteral("Couper"), ecCut);
+        } else {
+            for (QAction *a : del)
+                set(a, QStringLiteral("S&upprimer (effacer le graphique)"),
+                    QStringLiteral("Supprimer (effacer le graphique)"), ecDeleteGraph);
+            for (QAction *a : copy)
+                set(a, QStringLiteral("&Copier (le graphique)"), QStringLiteral("Copier (le graphique)"),
+                    ecCopyGraph);
+            for (QAction *a : cut)
+                set(a, QStringLiteral("Cou&per (copier puis effacer le graphique)"),
+                    QStringLiteral("Couper (copier puis effacer le graphique)"), ecCutGraph);
+        }
+    } else {
+        // The items serve the focused edit control.
+        const auto standard = [](QAction *a, const QString &caption, EditCommand c) {
+            if (!caption.isEmpty()) {
+                a->setText(caption);
+                a->setToolTip(QString(caption).remove(QLatin1Char('&')));
+            }
+            setCommand(a, c);
+            a->setEnabled(standardCommandEnabled(c));
+        };
+        for (QAction *a : copy)
+            standard(a, QStringLiteral("&Copier"), ecStdCopy);
+        for (QAction *a : cut)
+            standard(a, QStringLiteral("Cou&per"), ecStdCut);
+        for (QAction *a : del)
+            standard(a, QStringLiteral("S&upprimer"), ecStdDelete);
+        for (QAction *a : all)
+            standard(a, QString(), ecStdSelectAll);
+        for (QAction *a : paste)
+            standard(a, QString(), ecStdPaste);
+    }
+    // Both cases.
+    TBItemGroupingObject->setEnabled(n > 1);
+    TBItemGroupingObject2->setEnabled(n > 1);
+    TBItemUnGroupingObject->setEnabled(g > 0);
+    TBItemUnGroupingObject2->setEnabled(g > 0);
+    TBItemModifyObject->setEnabled(n == 1);
+    TBItemModifyObject2->setEnabled(n == 1);
+    if (TBSubmenuItemEffacerEntrees && effacerentrees)
+        TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
+    if (TBItemCmdRaz && RichEditFonction)
+        TBItemCmdRaz->setEnabled(!RichEditFonction->toPlainText().isEmpty());
+    if (TBItemDown && bas)
+        TBItemDown->setEnabled(bas->isEnabled());
+    if (TBItemUp && haut)
+        TBItemUp->setEnabled(haut->isEnabled());
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFGraphiques::Copier1Click()
+{
+    if (auto *data = clipboardData(); data != nullptr)
+        QGuiApplication::clipboard()->clear();
+    TGraphObjectTables &t = ObjectTables();
+    const int n = SelectedObjectCount();
+    TSelectObject *band = t.SelectObject.get();
+    const bool z = band != nullptr && band->IsSelect;
+    if ((n == 1) != z) {
+        for (const auto &o : t.GroupObjects)
+            if (o->IsSelect && o->HasMembers()) {
+                o->ApplyRotation();
+                o->CopyToClipboard();
+                return;
+            }
+        for (const auto &o : t.BitMapObjects)
+            if (o->IsSelect) {
+                o->ApplyRotation();
+                o->CopyToClipboard();
+                return;
+            }
+        for (const auto &o : t.TextObjects)
+            if (o->IsSelect) {
+                o->ApplyPendingOffsets();
+                o->CopyToClipboard();
+                return;
+            }
+        for (const auto &o : t.ArrowObjects)
+            if (o->IsSelect) {
+                o->ApplyPendingOffsets();
+                o->CopyToClipboard();
+                return;
+            }
+        if (band)
+            band->CopyToClipboard();
+    } else if (n >= 2 && !z) {
+        TBItemGroupingObjectClick(TBItemCopier1);
+        if (!t.GroupObjects.empty() && t.GroupObjects.back()->FCopyCarrier)
+            t.GroupObjects.back()->CopyToClipboard();
+        TBItemUnGroupingObjectClick(TBItemCopier1);
+    } else {
+        CopierLeGraphiqueClick();
+    }
+}
+
+void TFGraphiques::Couper1Click()
+{
+    Copier1Click();
+    TBItemSupprimer1Click();
+}
+
+void TFGraphiques::TBItemSupprimer1Click()
+{
+    if (GraphFocused()) {
+        const TSelectObject *band = ObjectTables().SelectObject.get();
+        if (!(band && band->IsSelect))
+            SetModified();
+        EraseObject();
+    } else {
+        runStandardCommand(ecStdDelete);
+    }
+    TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques::SupprimerGraphClick()
+{
+    TGraphObjectTables &t = ObjectTables();
+    t.RebuildTabBaseGraphObject();
+    if (!t.TabBaseGraphObject.empty() || Core.Functions.FunctionCount() > 0) {
+        const QString text = QStringLiteral(
+            "Vous êtes sur le point d'effacer toutes les fonctions tracées et \n\r"
+            "tous les objets dessinés dans le graphique 2D!\n\r\r"
+            "Etes-vous sûr de vouloir continuer?");
+        if (dialogs().MessageDlgDSA(17, text, QStringLiteral("Attention!"), TMsgDlgType::mtWarning,
+                                    mbYes | mbNo) != mrYes)
+            return;
+    }
+    cmd_Raz(cmdRazMenu);
+    TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques::CouperGraphClick()
+{
+    CopierLeGraphiqueClick();
+    cmd_Raz(cmdRazMenu);
+    TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques::ToutSelectionner1Click()
+{
+    SelectAllImageObjects();
+    TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques::coller1Click(QAction *sender)
+{
+    const QMimeData *data = clipboardData();
+    const bool focused = GraphFocused();
+    enum Kind { None, Group, Shape, Text, PlainText, Arrow, Picture } kind = None;
+    if (holdsFormat(data, GroupFormats))
+        kind = Group;
+    else if (holdsFormat(data, BitmapFormats))
+        kind = Shape;
+    else if (holdsFormat(data, TextFormats))
+        kind = Text;
+    else if (holdsText(data))
+        kind = PlainText;
+    else if (holdsFormat(data, ArrowFormats))
+        kind = Arrow;
+    else if (holdsPicture(data))
+        kind = Picture;
+    if (kind == None) {
+        TBSubMenuItemEditionPopup();
+        return;
+    }
+    if (!focused) {
+        if (kind != Picture)
+            runStandardCommand(ecStdPaste);
+        TBSubMenuItemEditionPopup();
+        return;
+    }
+    if (kind == PlainText || kind == Picture) {
+        const QPoint mouse = ImageGraphique->mapFromGlobal(QCursor::pos());
+        (void)mouse; // the tool's cursor shows as soon as the pointer moves over the image
+        if (kind == PlainText) {
+            InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
+            CreateTextObject(coller1);
+        } else {
+            InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBSubmenuItemBitMapObjectToolBar"));
+            CollerImageDansGraphique(sender ? sender : coller1);
+        }
+        SetModified();
+        TBSubMenuItemEditionPopup();
+        return;
+    }
+
+    // An object read from the clipboard. A read that fails leaves everything as it was.
+    TGraphObjectTables &t = ObjectTables();
+    const std::vector<char> groups = SelectionFlags(t.GroupObjects), shapes = SelectionFlags(t.BitMapObjects),
+                            texts = SelectionFlags(t.TextObjects), arrows = SelectionFlags(t.ArrowObjects);
+    TSelectObject *band = t.SelectObject.get();
+    const bool bandSelected = band != nullptr && band->IsSelect;
+    UnSelectImageObjectsWithoutDrawing();
+    const TGraphState2D &gs = Core.Graph;
+    bool failed = false;
+    const auto read = [&](auto &list, auto object) {
+        auto *o = object.get();
+        list.push_back(std::move(object));
+        o->SetWorldWindow(gs.XMin, gs.XMax, gs.YMin, gs.YMax);
+        try {
+            o->PasteFromClipboard(failed);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        // A group that only carried several objects has given them to the window, selected.
+        if (failed)
+            erasePointer(list, o);
+        else if (holdsPointer(list, o))
+            o->IsSelect = true;
+    };
+    switch (kind) {
+    case Group: read(t.GroupObjects, std::make_unique<TGroupObject>(this, GraphBitmap())); break;
+    case Shape: read(t.BitMapObjects, std::make_unique<TBitMapObject>(this, GraphBitmap(), botFromClipBoard)); break;
+    case Text: read(t.TextObjects, std::make_unique<TTextObject>(this, GraphBitmap(), QString())); break;
+    case Arrow: read(t.ArrowObjects, std::make_unique<TArrowObject>(this, GraphBitmap())); break;
+    default: break;
+    }
+    t.RebuildTabBaseGraphObject();
+    if (failed) {
+        RestoreSelectionFlags(t.GroupObjects, groups);
+        RestoreSelectionFlags(t.BitMapObjects, shapes);
+        RestoreSelectionFlags(t.TextObjects, texts);
+        RestoreSelectionFlags(t.ArrowObjects, arrows);
+        if (band && t.SelectObject.get() == band)
+            band->IsSelect = bandSelected;
+        TBSubMenuItemEditionPopup();
+        return;
+    }
+    RedrawObjects(false, true);
+    SetModified();
+    TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques::CreateTextObject(QAction *sender)
+{
+    for (QToolBar *bar : {TBToolbarInserer, TBToolbarMouseMode})
+        if (bar)
+            for (QAction *a : bar->actions())
+                a->setChecked(false);
+    InsertToolCode = 52;
+    InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
+    const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
+    const QMimeData *data = clipboardData();
+    if (paste && (holdsFormat(data, TextFormats) || !holdsText(data)))
+        return;
+    const QString text = paste ? ClipboardText() : QString();
+    if (!text.isEmpty())
+        PendingText = text;
+    else
+        UnCheckTBToolBarInsererItems();
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TFGraphiques::CollerImageDansGraphique(QAction *sender) { CreateBitMapObject(sender); }
+
+void TFGraphiques::CreateBitMapObject(QAction *sender)
+{
+    for (QToolBar *bar : {TBToolbarInserer, TBToolbarMouseMode})
+        if (bar)
+            for (QAction *a : bar->actions())
+                a->setChecked(false);
+    InsertToolCode = 9;
+    InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBSubmenuItemBitMapObjectToolBar"));
+    QImage picture;
+    bool failed = false;
+    const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
+    if (paste || (sender != nullptr && sender == TBItemBitMapObjectColler)) {
+        if (holdsPicture(clipboardData()))
+            picture = ClipboardPicture();
+        if (paste) {
+            const QPoint centre = ImageGraphique->mapToGlobal(ImageGraphique->rect().center());
+            MenuScreenPoint = {centre.x(), centre.y()};
+        }
+    } else if (sender != nullptr && sender == TBItemBitMapObjectThisGraph) {
+        ClearAndAssignBmp(picture);
+    } else if (sender != nullptr && sender == TBItemBitMapObjectTheOtherGraph) {
+        if (TFGraphiques *other = clone_ ? FGraphiques() : FGraphiquesClone(); other && other != this)
+            other->ClearAndAssignBmp(picture);
+    } else if (sender != nullptr && sender == TBItemBitMapObjectFile) {
+        OpenPictureFromFileForBitMapObject(picture, failed);
+    }
+    // The 3D graphs give no picture here.
+    if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) {
+        PendingPicture = std::make_unique<QImage>(picture);
+    } else {
+        UnCheckTBToolBarInsererItems();
+    }
+}
+
+void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &failed)
+{
+    if (PictureDialogOpen)
+        return;
+    PictureDialogOpen = true;
+    try {
+        TPictureOpenRequest request;
+        request.Title = QStringLiteral("Ouverture d'une image...");
+        request.DefaultExt = DefaultPictureExt();
+        request.Filter = QString::fromUtf8(PictureFilter);
+        if (const int index = filterIndexOf(request.DefaultExt); index > 0)
+            request.FilterIndex = index;
+        bool nothingUsedYet = true;
+        for (const QString &last : directories().LastUsedFile)
+            nothingUsedYet = nothingUsedYet && last.isEmpty();
+        const QString folder = directories().folder(FileKind::Pictures);
+        if (nothingUsedYet && !folder.isEmpty() && QDir(folder).exists())
+            request.InitialDir = folder;
+        const bool accepted = runPictureDialog(request, this);
+        if (!accepted)
+            request.FileName.clear();
+        if (accepted && !request.FileName.isEmpty())
+            Chargerlimage(request.FileName, picture, failed);
+        if (!failed) {
+            directories().lastUsedFile(FileKind::Pictures) = request.FileName;
+            const QString extension = QFileInfo(request.FileName).suffix();
+            if (!extension.isEmpty())
+                DefaultPictureExt() = extension.toLower();
+        }
+    } catch (const std::bad_alloc &) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+    PictureDialogOpen = false;
+}
+
+void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)
+{
+    failed = false;
+    bool read = false;
+    try {
+        read = LoadPictureFile(path, picture);
+    } catch (...) {
+        read = false;
+    }
+    if (read && !picture.isNull()) {
+        if (picture.width() > 0 || picture.height() > 0) {
+            if (TRecentFileList *list = RecentPictureList())
+                list->Add(path);
+            showRecentButtons();
+        }
+        return;
+    }
+    picture = QImage();
+    if (TRecentFileList *list = RecentPictureList())
+        list->Remove(path);
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    ShowPictureMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
+                           QStringLiteral("ne peut être ouvert.") + QStringLiteral("\r\r") +
+                           QStringLiteral("Le fichier est endommagé ou n'a pas un format d'image reconnu."),
+                       QStringLiteral("Chargement de l'image impossible!"), TMsgDlgType::mtCustom, mbOK,
+                       QPixmap::fromImage(CannotReadFilePicture(RGBColor(window.red(), window.green(), window.blue()))));
+    failed = true;
+}
+
+void TFGraphiques::TBSubmenuItemInsererPopup() { TBSubmenuItemBitMapObjectToolBarPopup(); }
+
+void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
+{
+    if (!TBItemBitMapObjectFile)
+        return;
+    const TRecentFileList *list = RecentPictureList();
+    TBSubmenuItemBitMapObjectReFile->menuAction()->setEnabled(list != nullptr && !list->IsEmpty());
+    TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 2D"));
+    TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 2D"));
+    TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 3D n°1"));
+    TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 3D n°2"));
+    TBItemBitMapObjectThisGraph->setEnabled(true);
+    const TFGraphiques *other = clone_ ? FGraphiques() : FGraphiquesClone();
+    TBItemBitMapObjectTheOtherGraph->setEnabled(other != nullptr && other != this);
+    // No 3D graph gives its picture yet.
+    TBItemBitMapObjectTheGraphXD1->setEnabled(false);
+    TBItemBitMapObjectTheGraphXD2->setEnabled(false);
+    TBItemBitMapObjectColler->setEnabled(holdsPicture(clipboardData()));
+}
+
+void TFGraphiques::TBSubmenuItemBitMapObjectReFilePopup()
+{
+    TRecentFileList *list = RecentPictureList();
+    if (TBMRUListItemImagesReFile && TBMRUListItemImagesReFile->List() != list) {
+        delete TBMRUListItemImagesReFile;
+        TBMRUListItemImagesReFile = nullptr;
+    }
+    if (!TBMRUListItemImagesReFile && list)
+        TBMRUListItemImagesReFile = new TRecentFileListItem(list, TBSubmenuItemBitMapObjectReFile,
+                                                            QStringLiteral("TBMRUListItemImagesReFile"));
+    if (TBMRUListItemImagesReFile) {
+        TBMRUListItemImagesReFile->SetTextOnly(false);
+        TBMRUListItemImagesReFile->Refresh();
+    }
+}
+
+void TFGraphiques::TBSubmenuItemMenuInsererSelect()
+{
+    InsertMenuSelected = true;
+    const QPoint centre = ImageGraphique->mapToGlobal(ImageGraphique->rect().center());
+    MenuScreenPoint = {centre.x(), centre.y()};
+}
+
+// ---------------------------------------------------------------- the clean picture
+
+void TFGraphiques::ClearAndAssignBmp(QImage &bitmap)
+{
+    TUnmarkedPicture clean(*this);
+    bitmap = Core.Plot.GraphBitmap.copy();
+}
+
+} // namespace jorvane

@@ -1,0 +1,516 @@
+// The File menu of the 2D window: saving and opening the work, and the one opening of any file
+// by its extension or header; the recent-file lists shown in the window's menus.
+#include "controls/toolbaritem.h"
+#include "graph2d/window/tfgraphiques.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+#include "common/binaryfields.h"
+#include "common/dialogs.h"
+#include "common/fileaccess.h"
+#include "common/options.h"
+#include "common/pictures.h"
+#include "controls/entryrichedit.h"
+#include "controls/recentfilelist.h"
+#include "documents/documentcommands.h"
+#include "documents/documentfile.h"
+#include "documents/documentmessages.h"
+#include "documents/operatorfile.h"
+#include "graph2d/window/companions2d.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatortable.h"
+#include "platform/systemhelpers.h"
+#include "settings/registrystore.h"
+#include "settings/textoptions.h"
+
+namespace jorvane {
+
+namespace {
+
+// The leading text of a file of no known extension is read up to this length.
+constexpr int HeaderLimit = 200;
+
+enum TRecentKind { rkDocuments = 0, rkOperators = 1, rkPictures = 2 };
+
+TRecentFileList *recentFiles(int kind)
+{
+    ICalculatorCommands2D *c = calculatorCommands2D();
+    return c ? c->RecentFiles(kind) : nullptr;
+}
+
+void setAnimationWindow(QWidget *window, bool save)
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->SetAnimationWindow(window, save);
+}
+
+// The recent-files buttons of the calculator and of both 2D windows follow the lists.
+void enableRecentButtons()
+{
+    ICalculatorCommands2D *c = calculatorCommands2D();
+    if (!c)
+        return;
+    c->EnableMRUToolBarButton(nullptr);
+    for (TFGraphiques *w : {FGraphiquesClone(), FGraphiques()})
+        if (w)
+            c->EnableMRUToolBarButton(w);
+}
+
+void cannotOpen(const QString &fileName)
+{
+    dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
+}
+
+
+// The file's leading text up to its first 0 byte; empty when it cannot be read.
+QString fileHeader(const QString &fileName)
+{
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
+        return {};
+    const QByteArray bytes = file.read(HeaderLimit + 1);
+    file.close();
+    QString header;
+    try {
+        BinaryReader reader(bytes);
+        ReadZStringMax(reader, HeaderLimit, header);
+    } catch (const std::exception &) {
+        header.clear();
+    }
+    return header;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- building
+
+void TFGraphiques::buildFileMenus()
+{
+    auto item = [this](const QString &name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        return a;
+    };
+    QMenu *file = TBSubMenuItemFile;
+
+    // "&Nouveau", "&Ouvrir...", "Fe&rmer", "Enregi&strer", "Enregistrer &sous...".
+    TBItemOpen = item(QStringLiteral("TBItemOpen"), QStringLiteral("&Ouvrir..."));
+    TBItemSave = item(QStringLiteral("TBItemSave"), QStringLiteral("Enregi&strer"));
+    TBItemSaveUnder = item(QStringLiteral("TBItemSaveUnder"), QStringLiteral("Enregistrer &sous..."));
+    const QList<QAction *> fileItems = file->actions();
+    const qsizetype close = fileItems.indexOf(TBItemCloseDocument);
+    file->insertAction(close >= 0 ? TBItemCloseDocument : nullptr, TBItemOpen);
+    QAction *afterClose = close >= 0 ? fileItems.value(close + 1) : nullptr;
+    file->insertAction(afterClose, TBItemSave);
+    file->insertAction(afterClose, TBItemSaveUnder);
+    connect(TBItemOpen, &QAction::triggered, this, [this] { TBItemOpenClick(TBItemOpen); });
+    connect(TBItemSave, &QAction::triggered, this, [this] { TBItemSaveClick(); });
+    connect(TBItemSaveUnder, &QAction::triggered, this, [this] { TBItemSaveUnderClick(); });
+
+    // The standard tool bar (the Edit menu's builder may have made it): the file commands
+    // come first.
+    if (!TBToolbarStandardFGraphiques) {
+        TBToolbarStandardFGraphiques = new QToolBar(QStringLiteral("Outils standard"), this);
+        TBToolbarStandardFGraphiques->setObjectName(QStringLiteral("TBToolbarStandardFGraphiques"));
+        // On a row of its own: the window keeps the width of its other tool bars.
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, TBToolbarStandardFGraphiques);
+    }
+    QAction *front = TBToolbarStandardFGraphiques->actions().value(0);
+    TBItemOpen2 = item(QStringLiteral("TBItemOpen2"), QStringLiteral("&Ouvrir..."));
+    TBToolbarStandardFGraphiques->insertAction(front, TBItemOpen2);
+    connect(TBItemOpen2, &QAction::triggered, this, [this] { TBItemOpenClick(TBItemOpen2); });
+    TBSubmenuItemMRU2 = NamedMenu(QStringLiteral("TBSubmenuItemMRU2"), QStringLiteral("&Ouvrir/réouvrir"), this);
+    QAction *mru2 = TBSubmenuItemMRU2->menuAction();
+    TBToolbarStandardFGraphiques->insertAction(front, mru2);
+    mru2->setVisible(false);
+    connect(mru2, &QAction::triggered, this, [this, mru2] { TBItemOpenClick(mru2); });
+    connect(TBSubmenuItemMRU2, &QMenu::aboutToShow, this, [this] { TBSubmenuItemMRU2Popup(); });
+    TBItem6 = item(QStringLiteral("TBItem6"), QStringLiteral("&Enregistrer"));
+    TBToolbarStandardFGraphiques->insertAction(front, TBItem6);
+    if (front)
+        TBToolbarStandardFGraphiques->insertSeparator(front);
+    connect(TBItem6, &QAction::triggered, this, [this] { TBItemSaveClick(); });
+
+    // "Rech&arger" in the operators menu.
+    TBSubmenuItemMRU = NamedMenu(QStringLiteral("TBSubmenuItemMRU"), QStringLiteral("Rech&arger"), this);
+    if (OperatorsMenu)
+        OperatorsMenu->addMenu(TBSubmenuItemMRU);
+    connect(TBSubmenuItemMRU, &QMenu::aboutToShow, this, [this] { TBSubmenuItemMRUPopup(); });
+
+    // The calculator's recent lists, when it has them.
+    const ConfOptions &o = options();
+    TRecentFileList *documents = recentFiles(rkDocuments), *operators = recentFiles(rkOperators),
+                    *pictures = recentFiles(rkPictures);
+    file->addSeparator();
+    if (documents)
+        TBMRUListItemMain = new TRecentFileListItem(documents, file, QStringLiteral("TBMRUListItemMain"));
+    if (operators)
+        TBMRUListItemOpr = new TRecentFileListItem(operators, file, QStringLiteral("TBMRUListItemOpr"));
+    if (pictures)
+        TBMRUListItemImages = new TRecentFileListItem(pictures, file, QStringLiteral("TBMRUListItemImages"));
+    if (documents)
+        TBMRUListItemMain2 = new TRecentFileListItem(documents, TBSubmenuItemMRU2, QStringLiteral("TBMRUListItemMain2"));
+    TBSubmenuItemMRU2->addSeparator();
+    if (operators)
+        TBMRUListItemOpr2 = new TRecentFileListItem(operators, TBSubmenuItemMRU2, QStringLiteral("TBMRUListItemOpr2"));
+    TBSubmenuItemMRU2->addSeparator();
+    if (pictures)
+        TBMRUListItemImages2 =
+            new TRecentFileListItem(pictures, TBSubmenuItemMRU2, QStringLiteral("TBMRUListItemImages2"));
+    if (operators) {
+        TBMRUListItem1 = new TRecentFileListItem(operators, TBSubmenuItemMRU, QStringLiteral("TBMRUListItem1"));
+        connect(operators, &TRecentFileList::Changed, this,
+                [this, operators] { TBSubmenuItemMRU->menuAction()->setEnabled(!operators->IsEmpty()); });
+    }
+    TBSubmenuItemMRU->menuAction()->setEnabled(operators && !operators->IsEmpty());
+    if (TBMRUListItemMain)
+        TBMRUListItemMain->SetVisible(o.BRECENTDOCFILELISTVISIBLE);
+    if (TBMRUListItemOpr)
+        TBMRUListItemOpr->SetVisible(o.BRECENTOPRFILELISTVISIBLE);
+    if (TBMRUListItemImages)
+        TBMRUListItemImages->SetVisible(o.BRECENTPICFILELISTVISIBLE);
+    connect(file, &QMenu::aboutToShow, this, [this] { TBSubMenuItemFilePopup(); });
+
+    // "&Afficher": the menu of the full-screen item, with the lists' visibility items first
+    // and the hints of the graph objects.
+    for (QAction *a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(TBItemPleinEcran))
+            TBSubMenuItemShow = a->menu();
+    if (!TBSubMenuItemShow) {
+        TBSubMenuItemShow = new QMenu(this);
+        menuBar()->addMenu(TBSubMenuItemShow);
+    }
+    TBSubMenuItemShow->setTitle(QStringLiteral("&Afficher"));
+    TBSubMenuItemShow->setObjectName(QStringLiteral("TBSubMenuItemShow"));
+    TBSubMenuItemShow->menuAction()->setObjectName(QStringLiteral("TBSubMenuItemShow"));
+    QAction *first = TBSubMenuItemShow->actions().value(0);
+    TBItemMRUListMainVisible =
+        item(QStringLiteral("TBItemMRUListMainVisible"), QStringLiteral("Liste des documents au format Jorvane récents"));
+    TBItemMRUListOprVisible =
+        item(QStringLiteral("TBItemMRUListOprVisible"), QStringLiteral("Liste des fichiers d'opérateurs récents"));
+    TBItemMRUListImagesVisible =
+        item(QStringLiteral("TBItemMRUListImagesVisible"), QStringLiteral("Liste des fichiers image récents"));
+    for (QAction *a : {TBItemMRUListMainVisible, TBItemMRUListOprVisible, TBItemMRUListImagesVisible}) {
+        a->setCheckable(true);
+        TBSubMenuItemShow->insertAction(first, a);
+        connect(a, &QAction::triggered, this, [this, a] { TBItemMRUListVisibleClick(a); });
+    }
+    TBItemMRUListMainVisible->setChecked(o.BRECENTDOCFILELISTVISIBLE);
+    TBItemMRUListOprVisible->setChecked(o.BRECENTOPRFILELISTVISIBLE);
+    TBItemMRUListImagesVisible->setChecked(o.BRECENTPICFILELISTVISIBLE);
+    if (TBItemGraphHint) {
+        if (TBSubMenuItemOutils)
+            TBSubMenuItemOutils->removeAction(TBItemGraphHint);
+        TBSubMenuItemShow->insertAction(first, TBItemGraphHint);
+    }
+    TBSubMenuItemShow->insertSeparator(first);
+    connect(TBSubMenuItemShow, &QMenu::aboutToShow, this, [this] { TBSubMenuItemShowPopup(); });
+
+    if (documents && operators && pictures
+        && (!documents->IsEmpty() || !operators->IsEmpty() || !pictures->IsEmpty()))
+        if (ICalculatorCommands2D *c = calculatorCommands2D())
+            c->EnableMRUToolBarButton(this);
+
+    buildSplitters();
+}
+
+// ---------------------------------------------------------------- saving and the open dialog
+
+void TFGraphiques::TBItemSaveClick()
+{
+    setAnimationWindow(this, true);
+    const QString name = documentState().DocumentFileName;
+    if (name.isEmpty()) {
+        SaveDocumentAs();
+        return;
+    }
+    qint64 size = 0;
+    SaveDocument(name, size, false, false);
+}
+
+void TFGraphiques::TBItemSaveUnderClick()
+{
+    setAnimationWindow(this, true);
+    SaveDocumentAs();
+}
+
+void TFGraphiques::TBItemOpenClick(QObject *sender)
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    QString chosen;
+    {
+        QFileDialog dialog(this, QStringLiteral("Ouverture d'un fichier Jorvane..."));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("jdf"));
+        dialog.setSizeGripEnabled(true);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(OpenDialogNameFilters());
+        // The documents folder only while nothing was opened or saved yet in this run.
+        bool nothingYet = true;
+        for (const QString &last : directories().LastUsedFile)
+            nothingYet = nothingYet && last.isEmpty();
+        const QString folder = directories().folder(FileKind::Documents);
+        if (nothingYet)
+            dialog.setDirectory(DialogStartFolder(folder));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        chosen = dialog.selectedFiles().front();
+    }
+    if (QFileInfo::exists(chosen))
+        Open(chosen, sender);
+}
+
+// ---------------------------------------------------------------- opening by extension
+
+bool TFGraphiques::IsMenuSender(QObject *sender) const
+{
+    return qobject_cast<QAction *>(sender) != nullptr || qobject_cast<QMenu *>(sender) != nullptr;
+}
+
+void TFGraphiques::Open(const QString &fileName, QObject *sender)
+{
+    if (!busyState().CanChangeWorkspace())
+        return;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    enum { Document, Operators, Table, Picture, Video, Unknown } kind = Unknown;
+    if (extension == QLatin1String("jdf"))
+        kind = Document;
+    else if (extension == QLatin1String("jop"))
+        kind = Operators;
+    else if (extension == QLatin1String("jtb") || extension == QLatin1String("txt") || extension == QLatin1String("xls"))
+        kind = Table;
+    else if (QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                         QStringLiteral("ico"), QStringLiteral("wmf"), QStringLiteral("emf")}
+                 .contains(extension))
+        kind = Picture;
+    else if (extension == QLatin1String("avi"))
+        kind = Video;
+    else {
+        const QString header = fileHeader(fileName);
+        if (!header.isEmpty() && IsDocumentHeader(header))
+            kind = Document;
+        else if (!header.isEmpty() && IsOperatorsHeader(header))
+            kind = Operators;
+    }
+    const bool fromMenu = IsMenuSender(sender);
+
+    switch (kind) {
+    case Unknown:
+    case Video: // videos are played by the 3D window, which this program does not have yet
+        ShowNotADocumentMessage(fileName);
+        return;
+    case Document:
+        setAnimationWindow(this, false);
+        OpenDocument(fileName);
+        return;
+    case Operators: {
+        QFile file;
+        if (!OpenRegularFile(file, fileName)) {
+            cannotOpen(fileName);
+            return;
+        }
+        setAnimationWindow(this, false);
+        // The stored operators are the main window's, whichever window asked.
+        const bool loaded = operatorMemoryHost().LoadOperatorsFile(file, fileName, true);
+        file.close();
+        if (loaded) {
+            if (TRecentFileList *l = recentFiles(rkOperators))
+                l->Add(fileName);
+            enableRecentButtons();
+            if (TFGraphiques *main = FGraphiques())
+                main->PListeDesFonctions();
+        }
+        return;
+    }
+    case Table: {
+        // The name goes between double quotes: one holding a quote cannot be written there.
+        if (fileName.contains(QLatin1Char('"'))) {
+            cannotOpen(fileName);
+            return;
+        }
+        if (!fromMenu) {
+            if (ICalculatorCommands2D *c = calculatorCommands2D())
+                c->OpenTableInCalculator(fileName);
+            return;
+        }
+        const TOperatorTable &t = operatorTable();
+        if (!t.validRow(t.RowPointHist) || !t.validRow(t.RowOpenFileTab))
+            return;
+        const QString text = t.OpStringNames[std::size_t(t.RowPointHist)] + QLatin1Char('(')
+                             + t.OpStringNames[std::size_t(t.RowOpenFileTab)] + QStringLiteral("(\"") + fileName
+                             + QStringLiteral("\");x)");
+        InsertIntoEntryEdit(RichEditFonction, TEntryLook(), text, text);
+        RichEditFonction_OnKeyPress(13);
+        return;
+    }
+    case Picture: {
+        QImage picture;
+        bool failed = false;
+        Chargerlimage(fileName, picture, failed);
+        if (failed)
+            return;
+        const auto centre = [this] {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const QSize s = screen ? screen->geometry().size() : QSize(1024, 768);
+            const QRect frame = frameGeometry();
+            move((s.width() - frame.width()) / 2, (s.height() - frame.height()) / 2);
+        };
+        show();
+        raise();
+        activateWindow();
+        if (!fromMenu)
+            centre();
+        UnCheckTBToolBarInsererItems();
+        if (picture.width() > 0 && picture.height() > 0) {
+            if (!ArmToolByCode(9))
+                InsertToolCode = 9;
+            PendingPicture = std::make_unique<QImage>(picture);
+            if (!fromMenu) {
+                // Inserted at once, its top-left corner at the graph's.
+                centre();
+                FGraphiques_OnMouseDown(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
+                FGraphiques_OnMouseUp(this, Qt::LeftButton, Qt::NoModifier, 0, 0);
+            }
+        } else {
+            ArmToolByCode(0);
+        }
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- menus as they open
+
+void TFGraphiques::TBSubMenuItemFilePopup()
+{
+    const ConfOptions &o = options();
+    const std::pair<TRecentFileListItem *, bool> lists[] = {{TBMRUListItemMain, o.BRECENTDOCFILELISTVISIBLE},
+                                                            {TBMRUListItemOpr, o.BRECENTOPRFILELISTVISIBLE},
+                                                            {TBMRUListItemImages, o.BRECENTPICFILELISTVISIBLE}};
+    for (const auto &[list, visible] : lists)
+        if (list) {
+            list->SetVisible(visible);
+            list->SetTextOnly(!o.BMENUICONES);
+        }
+    const QString name = documentState().DocumentFileName;
+    const bool canNew = documentWindows().Modified() || !name.isEmpty();
+    TBItemNewDocument->setEnabled(canNew);
+    TBItemNewDocument->setData(canNew ? 48 : 47);
+    TBItemCloseDocument->setEnabled(!name.isEmpty());
+    const QString shortName = QFileInfo(name).fileName().section(QLatin1Char('.'), 0, 0);
+    TBItemCloseDocument->setText(name.isEmpty() ? QStringLiteral("Fe&rmer")
+                                                : QStringLiteral("Fe&rmer ") + shortName);
+}
+
+void TFGraphiques::TBSubMenuItemShowPopup()
+{
+    const ConfOptions &o = options();
+    const struct {
+        QAction *item;
+        int kind;
+        bool shown;
+    } items[] = {{TBItemMRUListMainVisible, rkDocuments, o.BRECENTDOCFILELISTVISIBLE},
+                 {TBItemMRUListOprVisible, rkOperators, o.BRECENTOPRFILELISTVISIBLE},
+                 {TBItemMRUListImagesVisible, rkPictures, o.BRECENTPICFILELISTVISIBLE}};
+    for (const auto &i : items) {
+        const TRecentFileList *l = recentFiles(i.kind);
+        i.item->setEnabled(l && !l->IsEmpty());
+        i.item->setChecked(i.shown);
+    }
+    if (TBItemGraphHint) {
+        const HintOptions &h = hintOptions();
+        TBItemGraphHint->setEnabled(h.BHINT);
+        TBItemGraphHint->setChecked(h.BHINT && h.BHINTGRAPH2D);
+    }
+}
+
+void TFGraphiques::TBItemMRUListVisibleClick(QAction *sender)
+{
+    ConfOptions &o = options();
+    bool *option = nullptr;
+    int kind = 0;
+    if (sender == TBItemMRUListMainVisible) {
+        option = &o.BRECENTDOCFILELISTVISIBLE;
+        kind = rkDocuments;
+    } else if (sender == TBItemMRUListOprVisible) {
+        option = &o.BRECENTOPRFILELISTVISIBLE;
+        kind = rkOperators;
+    } else if (sender == TBItemMRUListImagesVisible) {
+        option = &o.BRECENTPICFILELISTVISIBLE;
+        kind = rkPictures;
+    } else {
+        return;
+    }
+    // The item has toggled its own mark.
+    const bool visible = sender->isChecked();
+    *option = visible;
+    const auto apply = [kind, visible](TFGraphiques *w) {
+        QAction *items[] = {w->TBItemMRUListMainVisible, w->TBItemMRUListOprVisible, w->TBItemMRUListImagesVisible};
+        TRecentFileListItem *lists[] = {w->TBMRUListItemMain, w->TBMRUListItemOpr, w->TBMRUListItemImages};
+        if (items[kind])
+            items[kind]->setChecked(visible);
+        if (lists[kind])
+            lists[kind]->SetVisible(visible);
+    };
+    apply(this);
+    if (TFGraphiques *other = IsClone() ? FGraphiques() : FGraphiquesClone())
+        apply(other);
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->SetRecentFilesShown(kind, visible);
+}
+
+void TFGraphiques::TBSubmenuItemMRU2Popup()
+{
+    for (TRecentFileListItem *l : {TBMRUListItemMain2, TBMRUListItemOpr2, TBMRUListItemImages2})
+        if (l) {
+            l->SetVisible(true);
+            l->SetTextOnly(false);
+        }
+}
+
+void TFGraphiques::TBSubmenuItemMRUPopup()
+{
+    if (TBMRUListItem1) {
+        TBMRUListItem1->SetVisible(true);
+        TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
+    }
+}
+
+// The open dialog's filter, as description and patterns in pairs.
+QStringList TFGraphiques::OpenDialogNameFilters()
+{
+    static const char *const filter =
+        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
+        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
+        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
+        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
+        "Métafichiers améliorés (*.emf)|*.emf|"
+        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
+        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        if (patterns == QStringList{QStringLiteral("*.*")})
+            patterns = {QStringLiteral("*")};
+        // The dialog takes the patterns from the last brackets and hides them.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+} // namespace jorvane

@@ -1,0 +1,138 @@
+#include "graph2d/plot/objecttables2d.h"
+
+#include "controls/colorpalettemenu.h"
+#include "controls/colorscontainer.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/fillzoneobject.h"
+#include "drawing/selectobject.h"
+#include "drawing/textobject.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/compiled/cfcompositehost.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+TDrawingObjectCounts TObjectTables2D::Counts() const
+{
+    TDrawingObjectCounts c;
+    c.Shapes = int(Tables.BitMapObjects.size());
+    for (const auto &o : Tables.BitMapObjects)
+        c.HasGraphBackground = c.HasGraphBackground || o->BitMapObjectType == botGraphBackground;
+    c.Texts = int(Tables.TextObjects.size());
+    c.Arrows = int(Tables.ArrowObjects.size());
+    c.Groups = int(Tables.GroupObjects.size());
+    return c;
+}
+
+bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
+{
+    if (list == golText)
+        return index >= 0 && size_t(index) < Tables.TextObjects.size();
+    if (list == golArrow)
+        return index >= 0 && size_t(index) < Tables.ArrowObjects.size();
+    if (list == golGroup)
+        return index >= 0 && size_t(index) < Tables.GroupObjects.size();
+    if (list == golFillZone)
+        return index >= 0 && size_t(index) < Tables.FillZoneObjects.size();
+    return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
+}
+
+void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double yMin, double yMax)
+{
+    for (const auto &o : Tables.BitMapObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.TextObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.ArrowObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &o : Tables.GroupObjects)
+        o->SetWorldWindow(xMin, xMax, yMin, yMax);
+    if (Tables.SelectObject)
+        Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
+    for (const auto &zone : Tables.FillZoneObjects)
+        zone->SetDomain(xMin, xMax, yMin, yMax);
+    Tables.RebuildTabBaseGraphObject();
+}
+
+void TObjectTables2D::DrawGraphBackground(TImageCanvas &canvas, double s)
+{
+    for (const auto &o : Tables.BitMapObjects)
+        if (o->BitMapObjectType == botGraphBackground)
+            o->DrawToBitmap(canvas.Image(), s);
+}
+
+void TObjectTables2D::DrawObjectsByDepth(TImageCanvas &canvas, double s)
+{
+    // Increasing depth, table order among equal depths; the selection object last. The graph
+    // background is drawn under the plot, not here.
+    std::vector<TBaseGraphObject *> order;
+    order.reserve(Tables.TabBaseGraphObject.size());
+    for (TBaseGraphObject *o : Tables.TabBaseGraphObject)
+        if (o && o != Tables.SelectObject.get())
+            order.push_back(o);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TBaseGraphObject *a, const TBaseGraphObject *b) {
+                         return a->IZProf < b->IZProf;
+                     });
+    for (TBaseGraphObject *o : order) {
+        if (o->GraphObjectType == gotTextObject) {
+            static_cast<TTextObject *>(o)->DrawToBitmap(canvas.Image(), s);
+            continue;
+        }
+        if (o->GraphObjectType == gotArrowObject) {
+            auto *line = static_cast<TArrowObject *>(o);
+            line->DontDrawSelect = true;
+            line->DrawToBitmap(canvas.Image(), true, s);
+            line->DontDrawSelect = false;
+            continue;
+        }
+        if (o->GraphObjectType != gotBitMapObject && o->GraphObjectType != gotGroupObject)
+            continue;
+        auto *shape = static_cast<TBitMapObject *>(o);
+        if (shape->BitMapObjectType != botGraphBackground)
+            shape->DrawToBitmap(canvas.Image(), s);
+    }
+    if (Tables.SelectObject)
+        Tables.SelectObject->DrawToBitmap(canvas.Image(), s);
+}
+
+// ---------------------------------------------------------------- the window as the objects' host
+
+void TFGraphiques::installObjectTables()
+{
+    auto tables = std::make_unique<TObjectTables2D>();
+    objectTables_ = tables.get();
+    Core.SetObjects(std::move(tables));
+}
+
+QImage *TFGraphiques::ScreenImage() { return ImageGraphique ? &ImageGraphique->Picture : nullptr; }
+
+TGraphParam2D &TFGraphiques::GraphParam()
+{
+    return clone_ ? graphParams().GraphParamClone : graphParams().GraphParam;
+}
+
+TGraphBackgroundParam *TFGraphiques::GraphBackground()
+{
+    return clone_ ? &graphParams().GraphBackgroundClone : &graphParams().GraphBackground;
+}
+
+TGraphObjectTables &TFGraphiques::ObjectTables() { return objectTables_->Tables; }
+
+int TFGraphiques::MaxObjectLevel() const { return objectTables_->MaxObjectLevel(); }
+
+bool TFGraphiques::BitMapObjectGraphBackGround() const
+{
+    return objectTables_->Counts().HasGraphBackground;
+}
+
+void TFGraphiques::SetModified() { cfcompositeHost().SetDocumentModified(); }
+
+void TFGraphiques::AddColor(TColor color) { ColorsContainer().AddColor(color); }
+
+void TFGraphiques::UpdateAllToolBarColors() { jorvane::UpdateAllToolBarColors(); }
+
+} // namespace jorvane

@@ -1,0 +1,599 @@
+// The companion windows the 2D window opens: option tool windows, operator list, history, text
+// options, value export and viewer; the entry font tool bar and the menu icons.
+#include "graph2d/window/tfgraphiques.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+
+#include <new>
+
+#include "catalogue/erasewindow.h"
+#include "catalogue/operatorlist.h"
+#include "common/dialogs.h"
+#include "common/numberformat.h"
+#include "common/options.h"
+#include "controls/entryrichedit.h"
+#include "controls/fontcombos.h"
+#include "controls/toolbaritem.h"
+#include "common/fontstyles.h"
+#include "graph2d/window/companions2d.h"
+#include "platform/fontlist.h"
+#include "settings/textoptions.h"
+
+namespace jorvane {
+
+namespace {
+
+TOptionToolFactory &toolFactory()
+{
+    static TOptionToolFactory f;
+    return f;
+}
+TTabExportFactory &exportFactory()
+{
+    static TTabExportFactory f;
+    return f;
+}
+TTabViewerFactory &viewerFactory()
+{
+    static TTabViewerFactory f;
+    return f;
+}
+ICalculatorCommands2D *&commandsLink()
+{
+    static ICalculatorCommands2D *link = nullptr;
+    return link;
+}
+
+void outOfMemory()
+{
+    ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+}
+
+QMenu *menuBarMenu(QMainWindow *w, const QString &caption)
+{
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->text() == caption)
+            return a->menu();
+    return nullptr;
+}
+
+const char *const ListItemNames[] = {"TBItemListeOperateurs", "TBItemListeOperateursMenu1",
+                                     "TBItemListeOperateursMenu2"};
+
+// The list items of every window: through the calculator when it installed its hook, else
+// those of the 2D windows.
+void setListItemsChecked(bool checked)
+{
+    if (const auto &hook = operatorListHosts().SetListItemsChecked) {
+        hook(checked);
+        return;
+    }
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w)
+            for (const char *name : ListItemNames)
+                if (auto *item = w->findChild<QAction *>(QLatin1String(name)))
+                    item->setChecked(checked);
+}
+
+// Draws the font names as the font tool bar shows them: the picture of the font's kind, then
+// the name.
+class FontNameDelegate final : public QStyledItemDelegate {
+public:
+    FontNameDelegate(TFGraphiques *window, QObject *parent) : QStyledItemDelegate(parent), window_(window) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        window_->ComboBoxFontNamesDrawItem(*painter, option.rect, index.row());
+    }
+
+private:
+    TFGraphiques *window_;
+};
+
+// Only digits, Enter and Backspace reach the size box.
+class FontSizeKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            const QString text = k->text();
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Backspace)
+                return false;
+            if (!text.isEmpty() && !FontSizeKeyAllowed(text.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void SetOptionToolFactory(TOptionToolFactory factory) { toolFactory() = std::move(factory); }
+const TOptionToolFactory &optionToolFactory() { return toolFactory(); }
+void SetTabExportFactory(TTabExportFactory factory) { exportFactory() = std::move(factory); }
+const TTabExportFactory &tabExportFactory() { return exportFactory(); }
+void SetTabViewerFactory(TTabViewerFactory factory) { viewerFactory() = std::move(factory); }
+const TTabViewerFactory &tabViewerFactory() { return viewerFactory(); }
+TFunctionTableWriters &functionTableWriters()
+{
+    static TFunctionTableWriters writers;
+    return writers;
+}
+void SetCalculatorCommands2D(ICalculatorCommands2D *commands) { commandsLink() = commands; }
+ICalculatorCommands2D *calculatorCommands2D() { return commandsLink(); }
+
+// ---------------------------------------------------------------- building
+
+void TFGraphiques::buildToolWindowItems()
+{
+    auto item = [this](const QString &name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        return a;
+    };
+    // The option tool windows: a menu item and an "Outil" item each, both ticked while shown.
+    const bool tools = bool(optionToolFactory());
+    TBItemAxesGraph = item(QStringLiteral("TBItemAxesGraph"), QStringLiteral("&Domaine du graphique"));
+    TBSubmenuItemToolsAxesGraph_2 = item(QStringLiteral("TBSubmenuItemToolsAxesGraph_2"), QStringLiteral("Outil"));
+    TBItemLabelsGraph = item(QStringLiteral("TBItemLabelsGraph"), QStringLiteral("&Graduations et étiquettes du graphique"));
+    TBItemToolsLabelsGraph_2 = item(QStringLiteral("TBItemToolsLabelsGraph_2"), QStringLiteral("Outil"));
+    TBItemColorsGraph = item(QStringLiteral("TBItemColorsGraph"), QStringLiteral("&Couleurs et épaisseurs du graphique"));
+    TBItemToolsColorsGraph_2 = item(QStringLiteral("TBItemToolsColorsGraph_2"), QStringLiteral("Outil"));
+    const std::array<std::pair<QAction *, void (TFGraphiques::*)(QAction *)>, 6> toolItems{{
+        {TBItemAxesGraph, &TFGraphiques::TBSubmenuItemToolsAxesGraphClick},
+        {TBSubmenuItemToolsAxesGraph_2, &TFGraphiques::TBSubmenuItemToolsAxesGraphClick},
+        {TBItemLabelsGraph, &TFGraphiques::TBItemToolsLabelsGraphClick},
+        {TBItemToolsLabelsGraph_2, &TFGraphiques::TBItemToolsLabelsGraphClick},
+        {TBItemColorsGraph, &TFGraphiques::TBItemToolsColorsGraphClick},
+        {TBItemToolsColorsGraph_2, &TFGraphiques::TBItemToolsColorsGraphClick},
+    }};
+    for (const auto &toolItem : toolItems) {
+        QAction *const a = toolItem.first;
+        const auto h = toolItem.second;
+        a->setCheckable(true);
+        a->setEnabled(tools);
+        // The handlers read the tick as it was before the click.
+        connect(a, &QAction::triggered, this, [this, a, h](bool checked) {
+            a->setChecked(!checked);
+            (this->*h)(a);
+        });
+    }
+    for (QAction *a : {TBItemAxesGraph, TBItemLabelsGraph, TBItemColorsGraph})
+        TBSubMenuItemOutils->addAction(a);
+    TBItemToolsLabelsGraph->addAction(TBItemToolsLabelsGraph_2);
+    TBItemToolsColorsGraph->addAction(TBItemToolsColorsGraph_2);
+    TBSubMenuItemOutils->addSeparator();
+
+    // The operator list.
+    TBItemListeOperateurs = item(QStringLiteral("TBItemListeOperateurs"), QStringLiteral("Liste des opérateurs"));
+    TBItemListeOperateursMenu1 = item(QStringLiteral("TBItemListeOperateursMenu1"), QStringLiteral("Liste des opérateurs"));
+    TBItemListeOperateursMenu2 =
+        item(QStringLiteral("TBItemListeOperateursMenu2"), QStringLiteral("&Liste de tous les opérateurs..."));
+    const bool listShown = FormListeOperateurs() && FormListeOperateurs()->TBToolWindowListeOperateurs
+                           && FormListeOperateurs()->TBToolWindowListeOperateurs->isVisible();
+    for (QAction *a : {TBItemListeOperateurs, TBItemListeOperateursMenu1, TBItemListeOperateursMenu2}) {
+        a->setCheckable(true);
+        a->setChecked(listShown);
+        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+            a->setChecked(!checked);
+            ToggleListeDesOperateursClick(a);
+        });
+    }
+    if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+        bar->addAction(TBItemListeOperateurs);
+    QMenu *windows = menuBarMenu(this, QStringLiteral("&Fenêtres"));
+    if (windows)
+        windows->addAction(TBItemListeOperateursMenu1);
+    OperatorsMenu->addAction(TBItemListeOperateursMenu2);
+
+    // History, erasing stored operators, text options.
+    OcmdFHistorique = item(QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
+    Historique1 = item(QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
+    for (QAction *a : {OcmdFHistorique, Historique1}) {
+        a->setEnabled(calculatorCommands2D() != nullptr);
+        connect(a, &QAction::triggered, this, [this] { OcmdFHistoriqueClick(); });
+    }
+    if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+        bar->addAction(OcmdFHistorique);
+    if (windows)
+        windows->addAction(Historique1);
+    TBItemEraseSomeOperators =
+        item(QStringLiteral("TBItemEraseSomeOperators"), QStringLiteral("Effacer cert&ains des opérateurs mémorisés..."));
+    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [this] { TBItemEraseSomeOperatorsClick(); });
+    OperatorsMenu->addAction(TBItemEraseSomeOperators);
+    TBItemTextOptions = item(QStringLiteral("TBItemTextOptions"), QStringLiteral("Options du &texte..."));
+    TBItemTextOptions->setEnabled(calculatorCommands2D() != nullptr);
+    connect(TBItemTextOptions, &QAction::triggered, this, [this] { ActionOptionsDuTexteExecute(); });
+    TBSubMenuItemOutils->addAction(TBItemTextOptions);
+    TBItemAfficheIcones = item(QStringLiteral("TBItemAfficheIcones"), QStringLiteral("Icônes des &menus"));
+    TBItemAfficheIcones->setCheckable(true);
+    TBItemAfficheIcones->setChecked(options().BMENUICONES);
+    connect(TBItemAfficheIcones, &QAction::triggered, this, [this] { TBItemAfficheIconesClick(); });
+    TBSubMenuItemOutils->addAction(TBItemAfficheIcones);
+
+    // The entry font.
+    TBToolbarFont = addToolBar(QStringLiteral("Police"));
+    TBToolbarFont->setObjectName(QStringLiteral("TBToolbarFont"));
+    ComboBoxFontNames = new QComboBox(TBToolbarFont);
+    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
+    ComboBoxFontNames->setMinimumContentsLength(16);
+    ComboBoxFontNames->setItemDelegate(new FontNameDelegate(this, ComboBoxFontNames));
+    ComboBoxFontSizes = new QComboBox(TBToolbarFont);
+    ComboBoxFontSizes->setObjectName(QStringLiteral("ComboBoxFontSizes"));
+    ComboBoxFontSizes->setEditable(true);
+    ComboBoxFontSizes->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxFontSizes->setMinimumContentsLength(3);
+    ComboBoxFontSizes->lineEdit()->installEventFilter(new FontSizeKeyFilter(ComboBoxFontSizes));
+    TBToolbarFont->addWidget(ComboBoxFontNames);
+    TBToolbarFont->addWidget(ComboBoxFontSizes);
+    TBItemGras = TBToolbarFont->addAction(QStringLiteral("G"));
+    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
+    TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
+    TBItemItalique = TBToolbarFont->addAction(QStringLiteral("I"));
+    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
+    for (QAction *a : {TBItemGras, TBItemItalique}) {
+        a->setCheckable(true);
+        QFont f = a->font();
+        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
+        a->setFont(f);
+        // The handler toggles the tick itself.
+        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+            a->setChecked(!checked);
+            TBItemGrasClick(a);
+        });
+    }
+    {
+        const TextOptions &t = textOptions();
+        ICalculatorCommands2D *c = calculatorCommands2D();
+        FillFontNameCombo(ComboBoxFontNames, t.POLNAME_ALL, c ? c->FontKindImages() : QList<QPixmap>());
+    }
+    UpdateFontToolBar();
+    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this] { ComboBoxFontNamesChange(); });
+    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
+    connect(ComboBoxFontSizes, &QComboBox::textActivated, this,
+            [this](const QString &text) { ComboBoxFontSizesChange(text); });
+
+    // The values of the drawn functions.
+    TBItemSaveTab = item(QStringLiteral("TBItemSaveTab"), QStringLiteral("dans un fichier &texte"));
+    TBItemSaveTab->setEnabled(bool(tabExportFactory()));
+    connect(TBItemSaveTab, &QAction::triggered, this, [this] { TBItemSaveFunctionsTextTabClick(); });
+    TBItemViewTab = item(QStringLiteral("TBItemViewTab"), QStringLiteral("&Données numériques des fonctions..."));
+    TBItemViewTabToolBar = item(QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Données numériques des fonctions"));
+    for (QAction *a : {TBItemViewTab, TBItemViewTabToolBar}) {
+        a->setEnabled(bool(tabViewerFactory()));
+        connect(a, &QAction::triggered, this, [this] { TBItemViewTabClick(); });
+    }
+    if (TBSubMenuItemFile) {
+        QMenu *values = TBSubMenuItemFile->addMenu(QStringLiteral("Valeurs des fonctions tracées"));
+        values->setObjectName(QStringLiteral("TBSubmenuItemFunctionValues"));
+        values->addAction(TBItemSaveTab);
+        values->addAction(TBItemViewTab);
+    }
+    if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
+        bar->addAction(TBItemViewTabToolBar);
+}
+
+// ---------------------------------------------------------------- option tool windows
+
+namespace {
+
+// Shows or hides the tool window of a kind; the two items of that window follow.
+void toggleOptionTool(TFGraphiques &w, TOptionToolKind kind, QAction *sender, QAction *menuItem,
+                      QAction *toolItem, bool checkBeforeCreation)
+{
+    std::shared_ptr<IOptionToolWindow2D> &tool = w.OptionToolWindows[size_t(kind)];
+    if (sender && sender->isChecked()) {
+        menuItem->setChecked(false);
+        toolItem->setChecked(false);
+        if (tool)
+            tool->HideToolWindow();
+        return;
+    }
+    if (checkBeforeCreation) {
+        menuItem->setChecked(true);
+        toolItem->setChecked(true);
+    }
+    if (!tool) {
+        const TOptionToolFactory &make = optionToolFactory();
+        if (!make) {
+            menuItem->setChecked(false);
+            toolItem->setChecked(false);
+            return;
+        }
+        try {
+            tool = std::shared_ptr<IOptionToolWindow2D>(make(w, kind));
+        } catch (const std::bad_alloc &) {
+            tool.reset();
+        }
+        if (!tool) {
+            menuItem->setChecked(false);
+            toolItem->setChecked(false);
+            outOfMemory();
+            return;
+        }
+    }
+    tool->ShowToolWindow();
+    menuItem->setChecked(true);
+    toolItem->setChecked(true);
+}
+
+} // namespace
+
+void TFGraphiques::TBSubmenuItemToolsAxesGraphClick(QAction *sender)
+{
+    toggleOptionTool(*this, otkAxes, sender, TBItemAxesGraph, TBSubmenuItemToolsAxesGraph_2, false);
+}
+
+void TFGraphiques::TBItemToolsLabelsGraphClick(QAction *sender)
+{
+    toggleOptionTool(*this, otkLabels, sender, TBItemLabelsGraph, TBItemToolsLabelsGraph_2, true);
+}
+
+void TFGraphiques::TBItemToolsColorsGraphClick(QAction *sender)
+{
+    toggleOptionTool(*this, otkColors, sender, TBItemColorsGraph, TBItemToolsColorsGraph_2, true);
+}
+
+void TFGraphiques::RefreshColorsToolWindow()
+{
+    if (const auto &tool = OptionToolWindows[otkColors])
+        tool->AllRefresh();
+}
+
+void TFGraphiques::RefreshLabelsToolWindow()
+{
+    if (const auto &tool = OptionToolWindows[otkLabels]; tool && tool->ToolWindowVisible())
+        tool->UpdateAllComponent();
+}
+
+// ---------------------------------------------------------------- operator list
+
+void TFGraphiques::ToggleListeDesOperateursClick(QAction *item)
+{
+    const int here = clone_ ? pwClone2D : pwGraph2D;
+    const TOperatorListHosts &hosts = operatorListHosts();
+    // A graph host keeps its picture while the list docks or leaves (no redraw on each resize).
+    auto suspend = [&hosts](int window) {
+        if (IsGraphHost(window) && hosts.SetSuppressResizeRedraw)
+            hosts.SetSuppressResizeRedraw(window, true);
+    };
+    // Whether this window, given back its width without the list, still holds it on screen.
+    auto fits = [here](TFormListeOperateurs *f, bool strict) {
+        const int need = f->HostWidths[size_t(here)] + f->ToolWidth;
+        const int cap = TFormListeOperateurs::HostWidthCap();
+        return strict ? need < cap : need <= cap;
+    };
+    TFormListeOperateurs *f = FormListeOperateurs();
+    if (item && item->isChecked() && f) {
+        if (f->CurrentHost() == here) {
+            BSuspendResizeRedraw = true;
+            f->SetToolWindowVisible(false);
+            setListItemsChecked(false);
+            return;
+        }
+        suspend(f->CurrentHost());
+        f->SetToolWindowVisible(false);
+        f->RecordHostWidths();
+        f->DockInto(here);
+        if (fits(f, false))
+            BSuspendResizeRedraw = true;
+        f->SetToolWindowVisible(true);
+        return;
+    }
+    if (f) {
+        if (f->CurrentHost() == here) {
+            BSuspendResizeRedraw = true;
+        } else {
+            f->RecordHostWidths();
+            f->DockInto(here);
+            if (fits(f, true))
+                BSuspendResizeRedraw = true;
+        }
+        f->SetToolWindowVisible(true);
+    } else {
+        BSuspendResizeRedraw = true;
+        try {
+            FormListeOperateurs() = new TFormListeOperateurs();
+        } catch (const std::bad_alloc &) {
+            delete FormListeOperateurs();
+            FormListeOperateurs() = nullptr;
+            outOfMemory();
+            return;
+        }
+        f = FormListeOperateurs();
+        f->RecordHostWidths();
+        f->DockInto(here);
+        if (fits(f, false))
+            BSuspendResizeRedraw = true;
+        f->SetToolWindowVisible(true);
+        f->OpenedOnce = true;
+    }
+    setListItemsChecked(true);
+}
+
+// ---------------------------------------------------------------- calculator commands
+
+void TFGraphiques::OcmdFHistoriqueClick()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->ShowHistory();
+}
+
+void TFGraphiques::TBItemEraseSomeOperatorsClick()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->EraseSomeOperators();
+    else if (TFEffacerFonctions2 *w = FEffacerFonctions2())
+        w->ShowModal();
+}
+
+void TFGraphiques::ActionOptionsDuTexteExecute()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->RunTextOptions(*this);
+}
+
+void TFGraphiques::TBItemAfficheIconesClick()
+{
+    const bool icons = TBItemAfficheIcones->isChecked();
+    options().BMENUICONES = icons;
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->ChangeMenusDisplayMode(!icons);
+}
+
+// ---------------------------------------------------------------- entry font
+
+namespace {
+
+// The shared entry font applied: both shared font objects, every expression editor.
+void applyEntryFont(QObject *sender)
+{
+    TextOptions &t = textOptions();
+    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->ApplyEditFonts();
+    const int charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        if (!w)
+            continue;
+        if (w->RichEditFonction)
+            w->RichEditFonction->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
+        // The box being typed in keeps its text.
+        if (sender != w->ComboBoxFontSizes)
+            w->UpdateFontToolBar();
+    }
+}
+
+} // namespace
+
+void TFGraphiques::UpdateFontToolBar()
+{
+    if (!TBToolbarFont)
+        return;
+    const TextOptions &t = textOptions();
+    {
+        const QSignalBlocker block(ComboBoxFontNames);
+        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(ShownFontFamily(t.POLNAME_ALL)));
+    }
+    FillFontSizeCombo(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
+    TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
+    TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+}
+
+void TFGraphiques::ComboBoxFontNamesChange()
+{
+    textOptions().POLNAME_ALL = ComboBoxFontNames->currentText();
+    applyEntryFont(ComboBoxFontNames);
+}
+
+void TFGraphiques::ComboBoxFontSizesChange(const QString &text)
+{
+    TextOptions &t = textOptions();
+    if (!ReadFontSizeText(text, t.POLSIZE_ALL)) {
+        // Not a whole number: the previous size stays and is shown again.
+        ComboBoxFontSizes->setEditText(FormatInteger(t.POLSIZE_ALL));
+        return;
+    }
+    applyEntryFont(ComboBoxFontSizes);
+}
+
+void TFGraphiques::TBItemGrasClick(QAction *sender)
+{
+    const int bit = sender == TBItemItalique ? fsItalic : fsBold;
+    sender->setChecked(!sender->isChecked());
+    TextOptions &t = textOptions();
+    t.POLSTYLE_ALL = sender->isChecked() ? (t.POLSTYLE_ALL | bit) : (t.POLSTYLE_ALL & ~bit);
+    applyEntryFont(sender);
+}
+
+void TFGraphiques::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
+{
+    if (index < 0 || index >= ComboBoxFontNames->count())
+        return;
+    painter.fillRect(rect, ComboBoxFontNames->view() ? ComboBoxFontNames->view()->palette().base()
+                                                     : ComboBoxFontNames->palette().base());
+    painter.setPen(ComboBoxFontNames->palette().color(QPalette::Text));
+    painter.setFont(ComboBoxFontNames->font());
+    const QFontMetrics fm(painter.font());
+    painter.drawText(rect.left() + 17, rect.top() + 1 + fm.ascent(), ComboBoxFontNames->itemText(index));
+    const QIcon icon = ComboBoxFontNames->itemIcon(index);
+    if (!icon.isNull())
+        painter.drawPixmap(QRect(rect.left() + 1, rect.top() + 2, 14, 12), icon.pixmap(14, 12));
+}
+
+// ---------------------------------------------------------------- function values
+
+void TFGraphiques::TBItemSaveFunctionsTextTabClick()
+{
+    const TTabExportFactory &make = tabExportFactory();
+    if (!make)
+        return;
+    std::unique_ptr<ITabExportDialog2D> dialog;
+    try {
+        dialog = make(*this);
+    } catch (const std::bad_alloc &) {
+        dialog.reset();
+    }
+    if (!dialog) {
+        outOfMemory();
+        return;
+    }
+    dialog->Execute();
+}
+
+void TFGraphiques::TBItemSaveFunctionBinaryTabClick(QAction *sender)
+{
+    const int i = sender ? ItemTag(sender) - 1 : -1;
+    if (i < 0 || i >= Core.Functions.FunctionCount())
+        return;
+    if (const auto &write = functionTableWriters().TableFile)
+        write(*this, i);
+}
+
+void TFGraphiques::TBItemSaveFunctionExcelTabClick(QAction *sender)
+{
+    const int i = sender ? ItemTag(sender) - 1 : -1;
+    if (i < 0 || i >= Core.Functions.FunctionCount())
+        return;
+    if (const auto &write = functionTableWriters().Excel)
+        write(*this, i);
+}
+
+void TFGraphiques::TBItemViewTabClick()
+{
+    if (ViewTab) {
+        if (ViewTab->Minimised())
+            ViewTab->Restore();
+        ViewTab->ShowViewer();
+        return;
+    }
+    const TTabViewerFactory &make = tabViewerFactory();
+    if (!make)
+        return;
+    try {
+        ViewTab = std::shared_ptr<ITabViewer2D>(make(*this));
+    } catch (const std::bad_alloc &) {
+        ViewTab.reset();
+    }
+    if (!ViewTab) {
+        outOfMemory();
+        return;
+    }
+    ViewTab->ShowViewer();
+}
+
+} // namespace jorvane

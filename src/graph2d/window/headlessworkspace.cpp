@@ -1,0 +1,88 @@
+#include "graph2d/window/headlessworkspace.h"
+
+#include "documents/calculatorstate.h"
+#include "documents/graphparam.h"
+#include "drawing/plaindrawinghost.h"
+#include "graph2d/documents/documentshare2d.h"
+#include "settings/documentoptions.h"
+
+namespace jorvane {
+
+namespace {
+
+// A share that was only checked: nothing to put in place.
+class NothingToApply final : public IPendingSection {
+public:
+    void Apply() override {}
+};
+
+} // namespace
+
+void THeadlessDocumentWorkspace::WriteCalculatorState(BinaryWriter &f)
+{
+    jorvane::WriteCalculatorState(f);
+}
+
+PendingSectionPtr THeadlessDocumentWorkspace::ReadCalculatorState(BinaryReader &f,
+                                                                  const QString &version)
+{
+    return ReadCalculatorStateSection(f, version);
+}
+
+TWindowPresence THeadlessDocumentWorkspace::WindowPresence(TDocumentWindow window) const
+{
+    return window == TDocumentWindow::Graph2D ? TWindowPresence{true, false} : TWindowPresence{};
+}
+
+void THeadlessDocumentWorkspace::WriteWindowShare(TDocumentWindow window, BinaryWriter &f,
+                                                  const QString &fileName)
+{
+    if (window != TDocumentWindow::Graph2D)
+        throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
+    TGraphParam2D record;
+    SetGraphParam2DDefaults(record, QStringLiteral("Arial"));
+    WriteGraphParam2D(f, record);
+    TGraphObjectTables objects;
+    WriteObjectShare(f, fileName, objects);
+    WriteFunctionShare(f, fileName, TGraphFunctionList(), {}, TGraphLayout2D());
+}
+
+PendingSectionPtr THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow window,
+                                                              BinaryReader &f,
+                                                              const QString &fileName,
+                                                              const QString &version)
+{
+    if (window != TDocumentWindow::Graph2D)
+        return nullptr;
+    TPlainDrawingHost host(64, 64);
+    if (version == QLatin1String("documentJorvane1.0"))
+        ReadGraphParamV10(f, host.Record);
+    else
+        ReadGraphParam2D(f, host.Record);
+    ReadObjectShare(f, fileName, host, TObjectWorldWindow{-10, 10, -10, 10});
+    TFunctionShare2D share;
+    ReadFunctionShare(f, fileName, version, nullptr, share);
+    return std::make_unique<NothingToApply>();
+}
+
+TDocumentTextOptions THeadlessDocumentWorkspace::TextOptions() const
+{
+    return DocumentTextOptions();
+}
+
+TDocumentHintOptions THeadlessDocumentWorkspace::HintOptions() const
+{
+    return DocumentHintOptions();
+}
+
+void THeadlessDocumentWorkspace::RestoreTextOptions(const TDocumentTextOptions &text)
+{
+    RestoreDocumentTextOptions(text);
+}
+
+void THeadlessDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions &hint)
+{
+    RestoreDocumentHintOptions(hint);
+}
+
+} // namespace jorvane

@@ -1,0 +1,579 @@
+#include "graph2d/window/statusbars2d.h"
+#include "graph2d/window/companions2d.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+#include "common/numberformat.h"
+#include "controls/entryrichedit.h"
+#include "graph2d/window/eventhook2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "platform/qtcolor.h"
+#include "settings/textoptions.h"
+
+namespace jorvane {
+
+const TStatusRowRule GraphStatusRow{4, {{10, 10, 10, 10}}, {{2, 0, 1, 3}}, {{3, 1, 0, 2}}, true};
+const TStatusRowRule EditorStatusRow{3, {{20, 5, 20, 0}}, {{0, 1, 2, 0}}, {{1, 0, 2, 0}}, false};
+
+std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int n, int fixed,
+                                       const std::array<int, 4> &need,
+                                       const std::array<int, 4> &current, int panelWidth)
+{
+    const int k = rule.Count;
+    std::array<int, 4> w{};
+    auto total = [&] {
+        int s = fixed;
+        for (int i = 0; i < k; ++i)
+            s += w[size_t(i)];
+        return s;
+    };
+    // Width left to bar j when the others keep theirs: a - sum of the others.
+    auto rest = [&](int a, int j) { return a - (total() - fixed - w[size_t(j)]); };
+    if (n < 0) {
+        for (int i = 0; i < k; ++i)
+            w[size_t(i)] = rule.Min[size_t(i)];
+        const auto &o = rule.GrowOrder;
+        for (int c = fixed; c <= panelWidth; ++c) {
+            const int a = c - fixed;
+            w[size_t(o[0])] = std::min(rest(a, o[0]), need[size_t(o[0])]);
+            for (int step = 1; step < k; ++step) {
+                const bool last = step == k - 1;
+                if (!(c > total() || (last && rule.LastTakesRestAtEnd && c == panelWidth)))
+                    break;
+                const int j = o[size_t(step)];
+                w[size_t(j)] = last ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
+            }
+        }
+    } else {
+        w = current;
+        const int a = n - fixed;
+        bool narrower = false;
+        for (int i = 0; i < k; ++i)
+            narrower = narrower || w[size_t(i)] < need[size_t(i)];
+        if (panelWidth < n && total() < n && narrower) {
+            const auto &o = rule.GrowOrder;
+            for (int step = 0; step < k; ++step) {
+                if (step > 0 && !(total() < n))
+                    break;
+                const int j = o[size_t(step)];
+                w[size_t(j)] = step == k - 1 ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
+            }
+        } else if (n < panelWidth && n < total()) {
+            const auto &o = rule.ShrinkOrder;
+            for (int step = 0; step < k; ++step) {
+                if (step > 0 && !(n < total()))
+                    break;
+                const int j = o[size_t(step)];
+                w[size_t(j)] = std::max(rest(a, j), rule.Min[size_t(j)]);
+            }
+        }
+    }
+    for (int i = 0; i < k; ++i)
+        w[size_t(i)] = std::max(w[size_t(i)], rule.Min[size_t(i)]);
+    return w;
+}
+
+namespace {
+
+constexpr int IconWidth = 16, IconHeight = 14;
+constexpr int StatusTextMargin = 6;
+
+// A magnifier with a lens of the colour; a plus for a zoom, an equals sign at 100 %.
+QPixmap magnifier(const QColor &lens, bool plus)
+{
+    QPixmap p(IconWidth, IconHeight);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::NoPen);
+    g.setBrush(lens);
+    g.drawEllipse(QRect(1, 0, 10, 10));
+    g.setPen(QPen(QColor(60, 60, 60), 2));
+    g.drawLine(9, 9, 14, 13);
+    g.setPen(QPen(Qt::white, 1));
+    g.drawLine(3, 5, 8, 5);
+    if (plus)
+        g.drawLine(5, 2, 5, 7);
+    else
+        g.drawLine(3, 3, 8, 3);
+    return p;
+}
+
+QPixmap arrow(bool vertical)
+{
+    QPixmap p(IconWidth, IconHeight);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(QColor(0, 100, 0), 1));
+    if (vertical) {
+        g.drawLine(7, 1, 7, 12);
+        g.drawLine(4, 4, 7, 1);
+        g.drawLine(10, 4, 7, 1);
+        g.drawLine(4, 9, 7, 12);
+        g.drawLine(10, 9, 7, 12);
+    } else {
+        g.drawLine(1, 7, 14, 7);
+        g.drawLine(4, 4, 1, 7);
+        g.drawLine(4, 10, 1, 7);
+        g.drawLine(11, 4, 14, 7);
+        g.drawLine(11, 10, 14, 7);
+    }
+    return p;
+}
+
+QPixmap framed(const QColor &color, const QString &mark)
+{
+    QPixmap p(IconWidth, IconHeight);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(color);
+    g.drawRect(1, 1, 13, 11);
+    QFont f = g.font();
+    f.setPixelSize(9);
+    g.setFont(f);
+    g.drawText(QRect(1, 1, 14, 12), Qt::AlignCenter, mark);
+    return p;
+}
+
+// A row's new width and its width before go to adjust (-1, -1 at its first size).
+void onRowResized(QWidget *row, std::function<void(int, int)> adjust)
+{
+    new TEventHook(row, [adjust = std::move(adjust)](QEvent *e) {
+        if (e->type() == QEvent::Resize) {
+            auto *r = static_cast<QResizeEvent *>(e);
+            if (r->oldSize().width() < 0)
+                adjust(-1, -1);
+            else
+                adjust(r->size().width(), r->oldSize().width());
+        }
+        return false;
+    });
+}
+
+// A splitter of a row: dragging it gives the bar on its left a new width (at least its
+// minimum), then place() lays the row out again.
+QWidget *splitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
+                  std::function<void()> place)
+{
+    auto *s = new QWidget(parent);
+    s->setObjectName(name);
+    s->setFixedWidth(3);
+    s->setCursor(Qt::SplitHCursor);
+    auto start = std::make_shared<std::pair<int, int>>(-1, 0); // mouse x on the screen, bar width
+    new TEventHook(s, [bar, minimum, place = std::move(place), start](QEvent *e) {
+        // The hook sees every event of the splitter: a mouse event only once its type says so.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() == Qt::LeftButton)
+                *start = {int(m->globalPosition().x()), bar->width()};
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (start->first >= 0) {
+                const auto *m = static_cast<QMouseEvent *>(e);
+                bar->resize(std::max(minimum, start->second + int(m->globalPosition().x()) - start->first),
+                            bar->height());
+                place();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            start->first = -1;
+            return true;
+        default:
+            return false;
+        }
+    });
+    return s;
+}
+
+// The two values, or four, of a bar: "%.4g" with two blanks between them.
+QString joined(std::initializer_list<double> values)
+{
+    QStringList parts;
+    for (double v : values)
+        parts << FormatPattern(v, u"%.4g", 0, 0);
+    return parts.join(QStringLiteral("  "));
+}
+
+// Bar 1's text in its two words: before the first blank, and after the blanks that follow.
+std::pair<QString, QString> twoWords(const QString &text)
+{
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {text, QString()};
+    qsizetype next = space;
+    while (next < text.size() && text[next] == u' ')
+        ++next;
+    return {text.left(space), text.mid(next)};
+}
+
+// The domain frame with what the fixing item does to it: a pin driven in (the shown domain
+// becomes the 100 % one) or an arrow back (the previous 100 % domain returns).
+QPixmap fixing(bool restore)
+{
+    QPixmap p = framed(QColor(0, 0, 200), QString());
+    QPainter g(&p);
+    if (restore) {
+        g.setPen(QPen(QColor(0, 120, 0), 1));
+        g.drawLine(4, 6, 11, 6);
+        g.drawLine(4, 6, 7, 3);
+        g.drawLine(4, 6, 7, 9);
+    } else {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(210, 40, 40));
+        g.drawEllipse(QRect(5, 3, 5, 5));
+        g.setPen(QPen(QColor(70, 70, 70), 1));
+        g.drawLine(7, 8, 7, 11);
+    }
+    return p;
+}
+
+// A small grid.
+QPixmap grid()
+{
+    QPixmap p(IconWidth, IconHeight);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(QColor(90, 90, 90), 1));
+    for (int k = 1; k <= 13; k += 4) {
+        g.drawLine(k, 1, k, 13);
+        g.drawLine(1, k, 13, k);
+    }
+    return p;
+}
+
+} // namespace
+
+const QList<QPixmap> &GraphStatusIcons()
+{
+    static const QList<QPixmap> icons{magnifier(QColor(220, 0, 0), true),
+                                      magnifier(QColor(0, 160, 0), false),
+                                      framed(QColor(90, 90, 90), QStringLiteral("e")),
+                                      framed(QColor(0, 0, 200), QString()),
+                                      arrow(false), arrow(true),
+                                      fixing(false), fixing(true), grid()};
+    return icons;
+}
+
+// ---------------------------------------------------------------- the window's rows
+
+QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
+{
+    PanelStatusGraphique = new QWidget(parent);
+    PanelStatusGraphique->setObjectName(QStringLiteral("PanelStatusGraphique"));
+    auto *outer = new QHBoxLayout(PanelStatusGraphique);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    PanelSubStatusGraphique = new QWidget(PanelStatusGraphique);
+    PanelSubStatusGraphique->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
+    PanelSubStatusGraphique->setFixedHeight(22);
+    PanelSubStatusGraphique->setMinimumWidth(10);
+    outer->addWidget(PanelSubStatusGraphique, 1);
+    auto *close = new QToolButton(PanelStatusGraphique);
+    close->setObjectName(QStringLiteral("SpeedButton1"));
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] {
+        PanelStatusGraphique->hide();
+        TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
+    });
+    outer->addWidget(close);
+
+    const char *hints[4] = {"Echelle suivant X, échelle suivant Y",
+                            "Incréments des abscisses et ordonnées",
+                            "Min et max des abscisses et ordonnées du graphique",
+                            "Min et max des abscisses et ordonnées du zoom"};
+    const int designed[4] = {110, 90, 200, 200};
+    for (int i = 0; i < 4; ++i) {
+        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarGraphique%1").arg(i),
+                                        QString::fromUtf8(hints[i]), PanelSubStatusGraphique);
+        bar->setFixedHeight(20);
+        bar->resize(designed[i], 20);
+        bar->OnDrawPanel = [this, i](QPainter &p, const QRect &r) {
+            const QList<QPixmap> &icons = GraphStatusIcons();
+            const TGraphState2D &g = Core.Graph;
+            const QString text = StatusBarGraphique[size_t(i)]->PanelText;
+            const QFontMetrics fm(p.font());
+            const int top = r.bottom() - IconHeight - 1;
+            const QRect textRect(r.left() + IconWidth + 5, r.top(), r.width(), r.height());
+            QColor colour = Qt::black;
+            if (i == 1) {
+                const auto [first, second] = twoWords(text);
+                if (g.DX != g.RefDX || g.DY != g.RefDY)
+                    colour = QColorOf(clGray);
+                p.setPen(colour);
+                p.drawPixmap(r.left() + 1, top, icons[4]);
+                p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, first);
+                const int x2 = r.left() + IconWidth + 5 + fm.horizontalAdvance(first);
+                p.drawPixmap(x2, top, icons[5]);
+                p.drawText(QRect(x2 + IconWidth, r.top(), r.width(), r.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, second);
+                return;
+            }
+            int icon = i == 0 ? 2 : i == 2 ? 3 : (Core.DomainChanged ? 0 : 1);
+            if (i == 3 && (g.XMin != g.RefXMin || g.XMax != g.RefXMax || g.YMin != g.RefYMin ||
+                           g.YMax != g.RefYMax))
+                colour = QColorOf(clGray);
+            p.drawPixmap(r.left() + 1, top, icons[icon]);
+            p.setPen(colour);
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
+        StatusBarGraphique[size_t(i)] = bar;
+    }
+    for (int i = 0; i < 3; ++i)
+        SplitterSBG[size_t(i)] = splitter(QStringLiteral("SplitterSBG%1").arg(i), PanelSubStatusGraphique,
+                                          StatusBarGraphique[size_t(i)], GraphStatusRow.Min[size_t(i)], [this] {
+                                              placeGraphStatusRow({StatusBarGraphique[0]->width(),
+                                                                   StatusBarGraphique[1]->width(),
+                                                                   StatusBarGraphique[2]->width(),
+                                                                   StatusBarGraphique[3]->width()});
+                                          });
+
+    TBToolbarSBG0 = new QToolBar(PanelSubStatusGraphique);
+    TBToolbarSBG0->setObjectName(QStringLiteral("TBToolbarSBG0"));
+    TBToolbarSBG0->setIconSize(QSize(IconWidth, IconHeight));
+    TBToolbarSBG0->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto *domainButton = new QToolButton(TBToolbarSBG0);
+    domainButton->setText(QStringLiteral("domaine du graphique"));
+    domainButton->setToolTip(QStringLiteral("domaine du graphique"));
+    domainButton->setIcon(GraphStatusIcons()[3]);
+    // The domain edits, filled with the values in force, ready for typing.
+    connect(domainButton, &QToolButton::clicked, this, [this] {
+        RefreshDomainEdits();
+        if (QWidget *edits = DomainEdits[0]->parentWidget())
+            edits->show();
+        DomainEdits[0]->setFocus();
+        DomainEdits[0]->selectAll();
+    });
+    TBToolbarSBG0->addWidget(domainButton);
+    TBToolbarSBG0->addAction(TBItemFixerDomaine);
+    TBToolbarSBG0->adjustSize();
+
+    TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
+    TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
+    TBToolbarSBG1->setIconSize(QSize(IconWidth, IconHeight));
+    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto *zoomButton = new QToolButton(TBToolbarSBG1);
+    zoomButton->setText(QStringLiteral("Zoom"));
+    zoomButton->setToolTip(QStringLiteral("Zoom"));
+    zoomButton->setIcon(GraphStatusIcons()[0]);
+    zoomButton->setMenu(TBSubmenuItemZoom);
+    zoomButton->setPopupMode(QToolButton::InstantPopup);
+    TBToolbarSBG1->addWidget(zoomButton);
+    TBItemGrilleStatusBarreGraphique = TBToolbarSBG1->addAction(QStringLiteral("Tracer la grille"));
+    TBItemGrilleStatusBarreGraphique->setObjectName(QStringLiteral("TBItemGrilleStatusBarreGraphique"));
+    TBItemGrilleStatusBarreGraphique->setIcon(GraphStatusIcons()[8]);
+    TBItemGrilleStatusBarreGraphique->setCheckable(true);
+    TBItemGrilleStatusBarreGraphique->setChecked(Core.Graph.BGrid);
+    connect(TBItemGrilleStatusBarreGraphique, &QAction::triggered, this,
+            [this] { TBItemGrilleStatusBarreGraphiqueClick(); });
+    TBToolbarSBG1->adjustSize();
+
+    // InitStatusBars: the needs start at the designed widths.
+    for (int i = 0; i < 4; ++i)
+        StatusNeedWidth[size_t(i)] = StatusBarGraphique[size_t(i)]->width();
+    onRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
+    return PanelStatusGraphique;
+}
+
+QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
+{
+    PanelSubStatusRichEdit = new QWidget(parent);
+    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
+    PanelSubStatusRichEdit->setFixedHeight(20);
+    PanelSubStatusRichEdit->setMinimumWidth(10);
+    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
+    const int designed[3] = {80, 90, 200};
+    for (int i = 0; i < 3; ++i) {
+        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i),
+                                        QString::fromUtf8(hints[i]), PanelSubStatusRichEdit);
+        bar->resize(designed[i], 18);
+        StatusBarRichEditFonction[size_t(i)] = bar;
+        StatusNeedWidth[size_t(4 + i)] = designed[i];
+    }
+    for (int i = 0; i < 2; ++i) {
+        // Bars 0 and 1 draw their text alone and ask for its width.
+        StatusBarRichEditFonction[size_t(i)]->OnNeededWidth = [this, i](int needed) {
+            if (needed == StatusNeedWidth[size_t(4 + i)])
+                return;
+            StatusNeedWidth[size_t(4 + i)] = needed;
+            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
+        };
+    }
+    // Bar 2: the picture and colour of the entry's state.
+    StatusBarRichEditFonction[2]->OnDrawPanel = [this](QPainter &p, const QRect &r) {
+        static constexpr int pictures[8] = {2, 1, 1, 1, 0, 3, 4, 1};
+        const TextOptions &t = textOptions();
+        const TColor colours[8] = {t.COLTXT_ANAERR, t.COLTXT_ANAOPVAL, t.COLTXT_RAPPEL,
+                                   t.COLTXT_SUPERPO, t.COLTXT_FRAPPE, t.COLTXT_PAJOUT,
+                                   TColor(0x1DDD26), t.COLTXT_ANAOPVAL};
+        const int state = std::clamp(AnalysisState, 0, 7);
+        QFont f = p.font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setUnderline(state == 3 && (t.POLSTYLE_SUPERPO & fsUnderline));
+        f.setStrikeOut(false);
+        p.setFont(f);
+        static const QList<QPixmap> figures = EntryStateFigures();
+        const QPixmap &icon = figures[pictures[state]];
+        p.drawPixmap(r.left() + 1, r.bottom() - icon.height() + 1, icon);
+        p.setPen(QColorOf(colours[state]));
+        const QString text = StatusBarRichEditFonction[2]->PanelText;
+        p.drawText(QRect(r.left() + icon.width() + 2, r.top(), r.width(), r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (text.size() > 1) {
+            const int needed = r.left() + icon.width() + QFontMetrics(f).horizontalAdvance(text) +
+                               StatusTextMargin + 2;
+            if (needed != StatusNeedWidth[6]) {
+                StatusNeedWidth[6] = needed;
+                QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
+            }
+        }
+    };
+    for (int i = 0; i < 2; ++i)
+        SplitterRE[size_t(i)] = splitter(QStringLiteral("SplitterRE%1").arg(i), PanelSubStatusRichEdit,
+                                         StatusBarRichEditFonction[size_t(i)], EditorStatusRow.Min[size_t(i)], [this] {
+                                             placeEntryStatusRow({StatusBarRichEditFonction[0]->width(),
+                                                                  StatusBarRichEditFonction[1]->width(),
+                                                                  StatusBarRichEditFonction[2]->width()});
+                                         });
+    // The view of all entries comes with its window.
+    PanelOpenRichEditView = new QToolButton(PanelSubStatusRichEdit);
+    PanelOpenRichEditView->setObjectName(QStringLiteral("PanelOpenRichEditView"));
+    PanelOpenRichEditView->setText(QStringLiteral("…"));
+    PanelOpenRichEditView->setFixedSize(22, 18);
+    PanelOpenRichEditView->setEnabled(false);
+    onRowResized(PanelSubStatusRichEdit, [this](int n, int before) { AdjustStatusBarsRichEdit(n, before); });
+    return PanelSubStatusRichEdit;
+}
+
+void TFGraphiques::UpdateStatusBarGraphiques()
+{
+    const TGraphState2D &g = Core.Graph;
+    const QString texts[4] = {
+        FormatPattern(g.XScale, u"%5.2e", 0, 0) + QStringLiteral("  ") + FormatPattern(g.YScale, u"%5.2e", 0, 0),
+        joined({g.DX, g.DY}), joined({g.RefXMin, g.RefXMax, g.RefYMin, g.RefYMax}),
+        joined({g.XMin, g.XMax, g.YMin, g.YMax})};
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        TEntryStatusBar *bar = StatusBarGraphique[size_t(i)];
+        bar->SetPanelText(texts[i]);
+        const QFontMetrics fm(bar->font());
+        // The bar's frame is one pixel: the panel starts at 1.
+        int needed = 1 + IconWidth + StatusTextMargin + 5;
+        if (i == 1) {
+            const auto [first, second] = twoWords(texts[i]);
+            needed += IconWidth + fm.horizontalAdvance(first) + fm.horizontalAdvance(second);
+        } else {
+            needed += fm.horizontalAdvance(texts[i]);
+        }
+        changed = changed || needed != StatusNeedWidth[size_t(i)];
+        StatusNeedWidth[size_t(i)] = needed;
+    }
+    if (changed)
+        AdjustStatusBarsGraphique(-1);
+}
+
+void TFGraphiques::AdjustStatusBarsGraphique(int newWidth, int previousWidth)
+{
+    if (!PanelSubStatusGraphique)
+        return;
+    const int fixed = TBToolbarSBG0->width() + TBToolbarSBG1->width() + SplitterSBG[0]->width() +
+                      SplitterSBG[1]->width() + SplitterSBG[2]->width();
+    std::array<int, 4> need{}, current{};
+    for (size_t i = 0; i < 4; ++i) {
+        need[i] = StatusNeedWidth[i];
+        current[i] = StatusBarGraphique[i]->width();
+    }
+    const int panelWidth = previousWidth < 0 || newWidth < 0 ? PanelSubStatusGraphique->width() : previousWidth;
+    const std::array<int, 4> w = DistributeStatusRow(GraphStatusRow, newWidth, fixed, need, current, panelWidth);
+    placeGraphStatusRow(w);
+}
+
+void TFGraphiques::placeGraphStatusRow(const std::array<int, 4> &w)
+{
+    const int h = PanelSubStatusGraphique->height();
+    int x = 0;
+    auto put = [&](QWidget *widget, int width) {
+        widget->setGeometry(x, (h - widget->height()) / 2, width, widget->height());
+        x += width;
+    };
+    put(StatusBarGraphique[0], w[0]);
+    put(SplitterSBG[0], SplitterSBG[0]->width());
+    put(StatusBarGraphique[1], w[1]);
+    put(SplitterSBG[1], SplitterSBG[1]->width());
+    put(StatusBarGraphique[2], w[2]);
+    put(SplitterSBG[2], SplitterSBG[2]->width());
+    put(TBToolbarSBG0, TBToolbarSBG0->width());
+    put(StatusBarGraphique[3], w[3]);
+    TBToolbarSBG1->move(PanelSubStatusGraphique->width() - TBToolbarSBG1->width(),
+                        (h - TBToolbarSBG1->height()) / 2);
+}
+
+void TFGraphiques::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
+{
+    if (!PanelSubStatusRichEdit)
+        return;
+    const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width() + PanelOpenRichEditView->width();
+    std::array<int, 4> need{}, current{};
+    for (size_t i = 0; i < 3; ++i) {
+        need[i] = StatusNeedWidth[4 + i];
+        current[i] = StatusBarRichEditFonction[i]->width();
+    }
+    const int panelWidth = previousWidth < 0 || newWidth < 0 ? PanelSubStatusRichEdit->width() : previousWidth;
+    const std::array<int, 4> w = DistributeStatusRow(EditorStatusRow, newWidth, fixed, need, current, panelWidth);
+    placeEntryStatusRow({w[0], w[1], w[2]});
+}
+
+void TFGraphiques::placeEntryStatusRow(const std::array<int, 3> &w)
+{
+    const int h = PanelSubStatusRichEdit->height();
+    int x = 0;
+    auto put = [&](QWidget *widget, int width) {
+        widget->setGeometry(x, 0, width, h);
+        x += width;
+    };
+    put(StatusBarRichEditFonction[0], w[0]);
+    put(SplitterRE[0], SplitterRE[0]->width());
+    put(StatusBarRichEditFonction[1], w[1]);
+    put(SplitterRE[1], SplitterRE[1]->width());
+    put(StatusBarRichEditFonction[2], w[2]);
+    PanelOpenRichEditView->move(PanelSubStatusRichEdit->width() - PanelOpenRichEditView->width(), 0);
+}
+
+void TFGraphiques::TBItemGrilleStatusBarreGraphiqueClick()
+{
+    TGraphState2D &g = Core.Graph;
+    g.SetBGrid(!g.BGrid);
+    Core.RedrawFromCaches();
+    OnPaint();
+    TBItemGrilleStatusBarreGraphique->setChecked(g.BGrid);
+    TBSubmenuItemGrilleToolsGraphique_2->setChecked(g.BGrid);
+}
+
+void TFGraphiques::RefreshToolWindows()
+{
+    RefreshDomainEdits();
+    RefreshColorsToolWindow();
+    UpdateStatusBarGraphiques();
+    // The tool windows' edits show the increments and the domain in force.
+    for (const auto &tool : OptionToolWindows)
+        if (tool)
+            tool->RefreshEdit();
+}
+
+} // namespace jorvane

@@ -1,0 +1,36 @@
+#pragma once
+// The status rows of a 2D graph window without their widgets: how the width of a row is shared
+// among its bars, and the pictures of the graph row.
+#include <QList>
+#include <QPixmap>
+#include <array>
+
+namespace jorvane {
+
+// A row of up to four bars: their minimum widths, the order in which they receive width and
+// the order in which they give it up.
+struct TStatusRowRule {
+    int Count;
+    std::array<int, 4> Min;
+    std::array<int, 4> GrowOrder;
+    std::array<int, 4> ShrinkOrder;
+    // In a full layout the last bar of the grow order also takes the rest at the last column.
+    bool LastTakesRestAtEnd;
+};
+// The graph row (scales, steps, reference domain, shown domain) and the editor row (entry
+// number, caret, state).
+extern const TStatusRowRule GraphStatusRow, EditorStatusRow;
+
+// The widths of the bars. newWidth: the row's new width, or -1 for a full layout at the row's
+// width panelWidth; fixed: the widths of everything in the row but the bars; need: the widths
+// the texts ask for; current: the bars' widths now. No width comes back below its minimum.
+std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int newWidth, int fixed,
+                                       const std::array<int, 4> &need,
+                                       const std::array<int, 4> &current, int panelWidth);
+
+// Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
+// 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous
+// one, 8 the grid. The row's tool bars show pictures only, so that the bars keep the width.
+const QList<QPixmap> &GraphStatusIcons();
+
+} // namespace jorvane

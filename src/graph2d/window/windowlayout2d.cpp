@@ -1,0 +1,465 @@
+// The 2D graph window as a top-level window: its two panes, resizes, maximise and restore, full
+// screen, show and close, the two info panels over the picture, and the caption.
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/options.h"
+#include "controls/entryrichedit.h"
+#include "controls/textfit.h"
+#include "graph2d/window/eventhook2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/compiled/cfcompositehost.h"
+#include "values/evalstate.h"
+
+namespace jorvane {
+
+namespace {
+
+// A resize is over when no other comes within this time.
+constexpr int SizeMoveSettleMs = 200;
+
+// A pin: open (not pinned) or driven in.
+QPixmap pin(bool pinned)
+{
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(70, 70, 70), 1));
+    g.setBrush(QColor(210, 40, 40));
+    if (pinned) {
+        g.drawEllipse(QRectF(3.5, 1.5, 7, 7));
+        g.drawLine(QPointF(7, 8.5), QPointF(7, 13));
+    } else {
+        g.drawEllipse(QRectF(1.5, 3.5, 7, 7));
+        g.drawLine(QPointF(8.5, 7), QPointF(13, 7));
+    }
+    return p;
+}
+
+QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(16, 16);
+    return b;
+}
+
+QWidget *grip(QWidget *parent, const QString &name)
+{
+    auto *g = new QWidget(parent);
+    g->setObjectName(name);
+    g->setFixedSize(12, 16);
+    g->setCursor(Qt::SizeAllCursor);
+    g->setAutoFillBackground(true);
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::Window, QColor(160, 160, 200));
+    g->setPalette(pal);
+    return g;
+}
+
+// The width of the widest readout a coordinates label shows: "x=" or "y=" with twelve
+// characters at most (CoordinateText), "i=" or "j=" with a pixel of the largest picture.
+int widestReadout(const QFontMetrics &fm, bool pixels)
+{
+    const QStringList axes = pixels ? QStringList{QStringLiteral("i"), QStringLiteral("j")}
+                                    : QStringList{QStringLiteral("x"), QStringLiteral("y")};
+    const QStringList bodies = pixels ? QStringList{QStringLiteral("=-00000"), QStringLiteral("=00000")}
+                                      : QStringList{QStringLiteral("=-0.0000000"), QStringLiteral("=+0.0000000"),
+                                                    QStringLiteral("=-0.00E-000"), QStringLiteral("=+0.00E+000")};
+    int widest = 0;
+    for (const QString &axis : axes)
+        for (const QString &body : bodies)
+            widest = std::max(widest, fm.horizontalAdvance(WidestDigitsText(fm, axis + body)));
+    return widest;
+}
+
+// A panel placed inside the picture: against its edges when it lies partly outside.
+void keepInside(QWidget *panel, QSize image)
+{
+    int left = std::max(panel->x(), 0);
+    int top = panel->y() < 0 ? 0 : panel->y();
+    if (left + panel->width() > image.width())
+        left = image.width() - panel->width();
+    if (top + panel->height() > image.height())
+        top = image.height() - panel->height();
+    panel->move(left, top);
+}
+
+} // namespace
+
+void TFGraphiques::buildInfoPanels(QMenu *view)
+{
+    Coordonnesdupointeur1 = view->addAction(QStringLiteral("C&oordonnées du curseur"));
+    Coordonnesdupointeur1->setObjectName(QStringLiteral("Coordonnesdupointeur1"));
+    Coordonnesdupointeur1->setCheckable(true);
+    connect(Coordonnesdupointeur1, &QAction::triggered, this, [this] {
+        // The item checks itself when clicked: the command decides from the state before.
+        Coordonnesdupointeur1->setChecked(!PanelCoordonnees->isHidden());
+        PanelCoordonneesQuitClick();
+    });
+    TBItemPanelFunctionNews =
+        view->addAction(QStringLiteral("&Informations dernière fonction tracée (si hors domaine ou indéfinie)"));
+    TBItemPanelFunctionNews->setObjectName(QStringLiteral("TBItemPanelFunctionNews"));
+    TBItemPanelFunctionNews->setCheckable(true);
+    TBItemPanelFunctionNews->setChecked(Core.BPanelFunctionNewsShown);
+    connect(TBItemPanelFunctionNews, &QAction::triggered, this, [this] {
+        TBItemPanelFunctionNews->setChecked(Core.BPanelFunctionNewsShown);
+        PanelFunctionNewsQuitClick();
+    });
+    TBItemPleinEcran = view->addAction(QStringLiteral("Plei&n écran"));
+    TBItemPleinEcran->setObjectName(QStringLiteral("TBItemPleinEcran"));
+    connect(TBItemPleinEcran, &QAction::triggered, this, [this] { TBItemPleinEcranClick(); });
+    TBVisibilityToggleItemStatusBarGraphique = view->addAction(QStringLiteral("Barre d'état du gr&aphique"));
+    TBVisibilityToggleItemStatusBarGraphique->setObjectName(QStringLiteral("TBVisibilityToggleItemStatusBarGraphique"));
+    TBVisibilityToggleItemStatusBarRichEdit = view->addAction(QStringLiteral("Barre d'état des &entrées"));
+    TBVisibilityToggleItemStatusBarRichEdit->setObjectName(QStringLiteral("TBVisibilityToggleItemStatusBarRichEdit"));
+    const std::pair<QAction *, QWidget *> toggles[] = {
+        {TBVisibilityToggleItemStatusBarGraphique, PanelStatusGraphique},
+        {TBVisibilityToggleItemStatusBarRichEdit, PanelSubStatusRichEdit}};
+    for (const auto &[item, panel] : toggles) {
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::toggled, panel, &QWidget::setVisible);
+    }
+
+    PanelCoordonnees = new QWidget(ImageGraphique);
+    PanelCoordonnees->setObjectName(QStringLiteral("PanelCoordonnees"));
+    PanelCoordonnees->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(PanelCoordonnees);
+    row->setContentsMargins(2, 2, 2, 2);
+    QWidget *coordGrip = grip(PanelCoordonnees, QStringLiteral("ShapePanelCoordonnees"));
+    row->addWidget(coordGrip);
+    auto *labels = new QGridLayout;
+    Editx = new QLabel(PanelCoordonnees);
+    Edity = new QLabel(PanelCoordonnees);
+    Editi = new QLabel(PanelCoordonnees);
+    editj = new QLabel(PanelCoordonnees);
+    QLabel *const all[] = {Editx, Edity, Editi, editj};
+    const char *names[] = {"Editx", "Edity", "Editi", "editj"};
+    for (int i = 0; i < 4; ++i) {
+        QLabel *l = all[i];
+        l->setObjectName(QString::fromLatin1(names[i]));
+        // Wide enough for every value it may show: a cut readout could drop a digit or a sign.
+        l->setMinimumWidth(widestReadout(l->fontMetrics(), i >= 2) + 2 * l->margin() + 2);
+        labels->addWidget(l, i / 2, i % 2);
+    }
+    row->addLayout(labels);
+    QToolButton *coordQuit = smallButton(PanelCoordonnees, QStringLiteral("PanelCoordonneesQuit"),
+                                         QStringLiteral("×"), QStringLiteral("Fermer"));
+    row->addWidget(coordQuit, 0, Qt::AlignTop);
+    connect(coordQuit, &QToolButton::clicked, this, [this] { PanelCoordonneesQuitClick(); });
+    PanelCoordonnees->adjustSize();
+    PanelCoordonnees->hide();
+
+    // The news panel gets its grip, pin and close button above its labels.
+    auto *newsLayout = static_cast<QVBoxLayout *>(PanelFunctionNews->layout());
+    auto *head = new QHBoxLayout;
+    QWidget *newsGrip = grip(PanelFunctionNews, QStringLiteral("ShapePanelFunctionNews"));
+    head->addWidget(newsGrip);
+    head->addStretch(1);
+    SpeedButtonPunaise = smallButton(PanelFunctionNews, QStringLiteral("SpeedButtonPunaise"), QString(),
+                                     QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
+    SpeedButtonPunaise->setIcon(pin(Core.BPanelFunctionNewsPinned));
+    connect(SpeedButtonPunaise, &QToolButton::clicked, this, [this] { SpeedButtonPunaiseClick(); });
+    head->addWidget(SpeedButtonPunaise);
+    QToolButton *newsQuit = smallButton(PanelFunctionNews, QStringLiteral("PanelFunctionNewsQuit"),
+                                        QStringLiteral("×"), QStringLiteral("Fermer"));
+    connect(newsQuit, &QToolButton::clicked, this, [this] { PanelFunctionNewsQuitClick(); });
+    head->addWidget(newsQuit);
+    newsLayout->insertLayout(0, head);
+
+    QWidget *grips[2] = {coordGrip, newsGrip};
+    for (int k = 0; k < 2; ++k)
+        new TEventHook(grips[k], [this, k, g = grips[k]](QEvent *e) {
+            if (e->type() != QEvent::MouseButtonPress)
+                return false;
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton)
+                return false;
+            PanelDrag[size_t(k)].GripOrigin = g->mapToGlobal(QPoint(0, 0));
+            InfoPanelMouseDown(k, int(m->position().x()), int(m->position().y()));
+            // The panel hides while it is dragged: the picture follows the mouse for it.
+            ImageGraphique->grabMouse();
+            return true;
+        });
+    new TEventHook(ImageGraphique, [this](QEvent *e) {
+        const int k = PanelDrag[0].Dragging ? 0 : PanelDrag[1].Dragging ? 1 : -1;
+        if (k < 0 || (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease))
+            return false;
+        auto *m = static_cast<QMouseEvent *>(e);
+        const QPoint inGrip = m->globalPosition().toPoint() - PanelDrag[size_t(k)].GripOrigin;
+        if (e->type() == QEvent::MouseMove) {
+            InfoPanelMouseMove(k, inGrip.x(), inGrip.y());
+        } else {
+            ImageGraphique->releaseMouse();
+            InfoPanelMouseUp(k);
+        }
+        return true;
+    });
+
+    SizeMoveTimer = new QTimer(this);
+    SizeMoveTimer->setSingleShot(true);
+    SizeMoveTimer->setInterval(SizeMoveSettleMs);
+    connect(SizeMoveTimer, &QTimer::timeout, this, [this] { SizeMoveEnded(); });
+}
+
+// ---------------------------------------------------------------- info panels
+
+void TFGraphiques::PanelCoordonneesQuitClick()
+{
+    if (!Coordonnesdupointeur1->isChecked()) {
+        keepInside(PanelCoordonnees, ImageGraphique->size());
+        PanelCoordonnees->show();
+        PanelCoordonnees->raise();
+    } else {
+        PanelCoordonnees->hide();
+    }
+    Coordonnesdupointeur1->setChecked(!PanelCoordonnees->isHidden());
+}
+
+void TFGraphiques::PanelFunctionNewsQuitClick()
+{
+    if (TBItemPanelFunctionNews->isChecked()) {
+        Core.BPanelFunctionNewsShown = false;
+        PanelFunctionNews->hide();
+    } else {
+        affichePanelFunctionNews();
+        keepInside(PanelFunctionNews, ImageGraphique->size());
+        Core.BPanelFunctionNewsShown = true;
+    }
+    TBItemPanelFunctionNews->setChecked(Core.BPanelFunctionNewsShown);
+}
+
+void TFGraphiques::SpeedButtonPunaiseClick()
+{
+    Core.BPanelFunctionNewsPinned = !Core.BPanelFunctionNewsPinned;
+    SpeedButtonPunaise->setIcon(pin(Core.BPanelFunctionNewsPinned));
+}
+
+void TFGraphiques::InfoPanelMouseDown(int k, int x, int y)
+{
+    TPanelDragState &d = PanelDrag[size_t(k)];
+    if (d.Dragging)
+        return;
+    QWidget *panel = k == 0 ? PanelCoordonnees : PanelFunctionNews;
+    d.FocusRect = QRect();
+    d.Dragging = true;
+    d.StartLeft = panel->x();
+    d.StartTop = panel->y();
+    d.NewLeft = d.StartLeft;
+    d.NewTop = d.StartTop;
+    d.MouseX = x;
+    d.MouseY = y;
+    panel->hide();
+}
+
+void TFGraphiques::InfoPanelMouseMove(int k, int x, int y)
+{
+    TPanelDragState &d = PanelDrag[size_t(k)];
+    if (!d.Dragging)
+        return;
+    const QWidget *panel = k == 0 ? PanelCoordonnees : PanelFunctionNews;
+    const int iw = ImageGraphique->width(), ih = ImageGraphique->height();
+    const int pw = panel->width(), ph = panel->height();
+    const int l = std::max(x + d.StartLeft - d.MouseX, 0);
+    d.NewLeft = l + pw > iw ? iw - pw : l;
+    const int t = d.StartTop + y - d.MouseY;
+    if (t < 0)
+        d.NewTop = ih < ph ? ih - ph : 0;
+    else
+        d.NewTop = t + ph > ih ? ih - ph : t;
+    // The outline of the panel at its new place.
+    d.FocusRect = QRect(d.NewLeft, d.NewTop, pw, ph);
+    ImageGraphique->FocusRect = d.FocusRect;
+    ImageGraphique->update();
+}
+
+void TFGraphiques::InfoPanelMouseUp(int k)
+{
+    TPanelDragState &d = PanelDrag[size_t(k)];
+    if (!d.Dragging)
+        return;
+    d.Dragging = false;
+    d.FocusRect = QRect();
+    ImageGraphique->FocusRect = QRect();
+    ImageGraphique->update();
+    QWidget *panel = k == 0 ? PanelCoordonnees : PanelFunctionNews;
+    panel->move(d.NewLeft, d.NewTop);
+    panel->show();
+}
+
+// ---------------------------------------------------------------- show, close, caption
+
+void TFGraphiques::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TFGraphiques::FormShow()
+{
+    Core.Closing = false;
+    RichEditFonction->setFocus();
+    if (PendingDocumentSizes) {
+        // Once the window is laid out, the sizes of the document read while it was hidden.
+        QTimer::singleShot(0, this, [this] {
+            if (const std::optional<TGraphLayout2D> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
+                RestoreDocumentSizes(*l);
+                Redraw();
+            }
+        });
+    }
+    if (BFirstShow) {
+        // Once the first layout has given the picture its size.
+        QTimer::singleShot(0, this, [this] {
+            const QSize image = ImageGraphique->size();
+            PanelCoordonnees->adjustSize();
+            PanelCoordonnees->move(image.width() - PanelCoordonnees->width(),
+                                   image.height() - PanelCoordonnees->height());
+            PanelFunctionNews->move(0, 0);
+            BFirstShow = false;
+        });
+    }
+}
+
+bool TFGraphiques::FormCloseQuery()
+{
+    Core.Closing = true;
+    if (options().BSAVEGRAPHPARAM)
+        UpdateGraphParam();
+    return true;
+}
+
+QString TFGraphiques::GetCaptionText() const
+{
+    ICalculatorLink2D *calculator = calculatorLink2D();
+    const QString prefix = calculator ? calculator->DocumentCaptionPrefix() : QString();
+    return prefix + (IsClone() ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D")) +
+           QStringLiteral(" (") + QString::number(ImageGraphique->width()) + QChar(0x00D7) +
+           QString::number(ImageGraphique->height()) + QStringLiteral(" pixels") + QChar(0x00B2) +
+           QStringLiteral(")") +
+           (evalState().BNumberModeReal ? QStringLiteral(" [réel]") : QStringLiteral(" [complexe]"));
+}
+
+void TFGraphiques::RefreshCaption()
+{
+    setWindowTitle(GetCaptionText());
+}
+
+// ---------------------------------------------------------------- sizes and states
+
+void TFGraphiques::graphResized()
+{
+    // A stored layout being restored: the picture follows once it is done.
+    if (LayoutRestoring)
+        return;
+    // Hidden (being built, or driven headless): the picture follows at once.
+    if (!isVisible() || !BCreated) {
+        PanelGraphique_OnResize();
+        RefreshCaption();
+        return;
+    }
+    // A size or move begins: the picture is stretched until it ends.
+    if (!BSuspendResizeRedraw) {
+        BSuspendResizeRedraw = true;
+        ImageGraphique->Stretch = true;
+        // The sizes of the first show are no change of the work.
+        if (!BFirstShow && !SizeMoveStartImage.isValid() &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            SizeMoveStartImage = QSize(Core.ImageWidth, Core.ImageHeight);
+    }
+    ImageGraphique->update();
+    RefreshCaption();
+    SizeMoveTimer->start();
+}
+
+void TFGraphiques::SizeMoveEnded()
+{
+    SizeMoveTimer->stop();
+    const QSize now = ImageGraphique->size();
+    const bool userResize = SizeMoveStartImage.isValid();
+    SizeMoveStartImage = QSize();
+    if (windowState() & Qt::WindowMinimized)
+        return; // stretched until it comes back
+    if (now != QSize(Core.ImageWidth, Core.ImageHeight)) {
+        PrintLayout.RemoveLayout();
+        Core.ImageWidth = now.width();
+        Core.ImageHeight = now.height();
+        Core.ObjectsRedrawing = true;
+        bmpDrawing();
+        Core.ObjectsRedrawing = false;
+        if (userResize)
+            cfcompositeHost().SetDocumentModified();
+    }
+    ImageGraphique->Stretch = false;
+    OnPaint();
+    BSuspendResizeRedraw = false;
+    PanelFunctionNewsRepositionning();
+    keepInside(PanelCoordonnees, now);
+    RefreshCaption();
+}
+
+void TFGraphiques::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !SizeMoveTimer)
+        return;
+    const Qt::WindowStates now = windowState();
+    const Qt::WindowStates before = StateBeforeChange;
+    StateBeforeChange = now;
+    if (now & Qt::WindowMinimized) {
+        BSuspendResizeRedraw = true;
+        ImageGraphique->Stretch = true;
+        return;
+    }
+    if (now & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        TBItemPleinEcran->setText(QStringLiteral("Taille &normale"));
+        PleinEcranImage = 16;
+        if (!(before & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const QRect normal = normalGeometry();
+            RestoreLayout = {normal.height(), normal.width(), PanelHaut->height(), PanelHaut->width()};
+        }
+    } else {
+        TBItemPleinEcran->setText(QStringLiteral("Plei&n écran"));
+        PleinEcranImage = 15;
+    }
+    // The panes follow through their layout (the editor keeps its height); the picture is
+    // drawn again once, when the sizes have settled.
+    SizeMoveStartImage = QSize();
+    BSuspendResizeRedraw = true;
+    ImageGraphique->Stretch = true;
+    SizeMoveTimer->start();
+}
+
+void TFGraphiques::TBItemPleinEcranClick()
+{
+    if (TBItemPleinEcran->text() == QStringLiteral("Plei&n écran")) {
+        showMaximized();
+        TBItemPleinEcran->setText(QStringLiteral("Taille &normale"));
+        PleinEcranImage = 16;
+    } else {
+        showNormal();
+        TBItemPleinEcran->setText(QStringLiteral("Plei&n écran"));
+        PleinEcranImage = 15;
+    }
+}
+
+} // namespace jorvane

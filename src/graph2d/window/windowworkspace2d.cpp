@@ -1,0 +1,119 @@
+#include "graph2d/window/windowworkspace2d.h"
+
+#include "common/binaryfields.h"
+#include "documents/documentcommands.h"
+#include "graph2d/plot/plotstate.h"
+#include "graph2d/window/tfgraphiques.h"
+
+#include <QAction>
+
+namespace jorvane {
+
+namespace {
+
+TFGraphiques *windowOf(TDocumentWindow window)
+{
+    switch (window) {
+    case TDocumentWindow::Graph2D: return FGraphiques();
+    case TDocumentWindow::Graph2DClone: return FGraphiquesClone();
+    default: return nullptr; // the 3D windows come later
+    }
+}
+
+// A share checked whole, read again into its window when the document is applied.
+class PendingWindowShare final : public IPendingSection {
+public:
+    PendingWindowShare(TDocumentWindow window, QByteArray bytes, QString fileName, QString version)
+        : window_(window), bytes_(std::move(bytes)), fileName_(std::move(fileName)),
+          version_(std::move(version))
+    {
+    }
+    void Apply() override
+    {
+        TFGraphiques *w = windowOf(window_);
+        if (!w)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+        BinaryReader f(bytes_);
+        const bool record = version_ == QLatin1String("documentJorvane1.0")
+                                ? w->LoadGraphParamV10FromFile(f, fileName_)
+                                : w->LoadGraphParamFromFile(f, fileName_);
+        if (!record || !w->LoadObjectsFromFile(f, fileName_)
+            || !w->LoadFunctionsFromFile(f, fileName_, version_))
+            throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+    }
+
+private:
+    TDocumentWindow window_;
+    QByteArray bytes_;
+    QString fileName_, version_;
+};
+
+} // namespace
+
+TWindowPresence TGraph2DDocumentWorkspace::WindowPresence(TDocumentWindow window) const
+{
+    TFGraphiques *w = windowOf(window);
+    return w ? TWindowPresence{true, w->isVisible()} : TWindowPresence{};
+}
+
+void TGraph2DDocumentWorkspace::WriteWindowShare(TDocumentWindow window, BinaryWriter &f,
+                                                 const QString &fileName)
+{
+    TFGraphiques *w = windowOf(window);
+    if (!w) {
+        THeadlessDocumentWorkspace::WriteWindowShare(window, f, fileName);
+        return;
+    }
+    w->WriteGraphParamToFile(f, fileName);
+    w->WriteObjectsToFile(f, fileName);
+    w->WriteFunctionsToFile(f, fileName);
+}
+
+PendingSectionPtr TGraph2DDocumentWorkspace::ReadWindowShare(TDocumentWindow window,
+                                                             BinaryReader &f,
+                                                             const QString &fileName,
+                                                             const QString &version)
+{
+    if (!windowOf(window))
+        return nullptr;
+    // The share is read once into no window to check it and find its end; its bytes are read
+    // again into the window when the document is applied.
+    const QByteArray *document = DocumentBytesBeingRead();
+    const qint64 start = f.pos();
+    THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow::Graph2D, f, fileName, version);
+    if (!document || start < 0 || f.pos() > document->size())
+        return nullptr;
+    return std::make_unique<PendingWindowShare>(window, document->mid(start, f.pos() - start),
+                                                fileName, version);
+}
+
+TFixedDomainItem TGraph2DDocumentWorkspace::FixedDomainItem(TDocumentWindow window) const
+{
+    TFGraphiques *w = windowOf(window);
+    if (!w || !w->TBItemFixerDomaine)
+        return {};
+    return TFixedDomainItem{w->TBItemFixerDomaine->isEnabled(), 0};
+}
+
+void TGraph2DDocumentWorkspace::FinishWindows(
+    const TWindowPresences &presence, const std::array<TFixedDomainItem, DocumentWindowCount> &items,
+    bool)
+{
+    for (TDocumentWindow window : {TDocumentWindow::Graph2D, TDocumentWindow::Graph2DClone}) {
+        TFGraphiques *w = windowOf(window);
+        if (!w)
+            continue;
+        if (presence[std::size_t(window)].Visible)
+            w->show();
+        // The first picture comes from the samples the document held: nothing is evaluated.
+        RedrawAfterDocumentLoad() = true;
+        w->Core.Plot.UseCachedSamples = true;
+        w->Redraw();
+        RedrawAfterDocumentLoad() = false;
+        w->Core.Plot.UseCachedSamples = false;
+        if (w->TBItemFixerDomaine)
+            w->TBItemFixerDomaine->setEnabled(items[std::size_t(window)].Enabled);
+    }
+}
+
+} // namespace jorvane

@@ -1,0 +1,138 @@
+#include "graph3d/surfaces/paramheightfield.h"
+
+#include "common/rounding.h"
+
+#include <cmath>
+
+namespace jorvane {
+
+void TGLVarSamplingScale::notify()
+{
+    if (owner_)
+        owner_->StructureChanged();
+}
+
+void TGLVarSamplingScale::SetMin(const TComplexData &v)
+{
+    min_ = v;
+    notify();
+}
+
+void TGLVarSamplingScale::SetMax(const TComplexData &v)
+{
+    max_ = v;
+    notify();
+}
+
+void TGLVarSamplingScale::SetOrigin(const TComplexData &v)
+{
+    origin_ = v;
+    notify();
+}
+
+void TGLVarSamplingScale::SetStep(const TComplexData &v)
+{
+    step_ = std::hypot(v.Real, v.Imaginary) > 0.0 ? v : TComplexData(1.0, 1.0);
+    notify();
+}
+
+void TGLVarSamplingScale::Assign(const TGLVarSamplingScale &source)
+{
+    min_ = source.min_;
+    max_ = source.max_;
+    origin_ = source.origin_;
+    step_ = source.step_;
+    notify();
+}
+
+std::int64_t TGLVarSamplingScale::StepCount() const
+{
+    // The modulus of the quotient is the quotient of the moduli.
+    const double ratio = std::hypot(max_.Real - min_.Real, max_.Imaginary - min_.Imaginary)
+                         / std::hypot(step_.Real, step_.Imaginary);
+    const std::int64_t count = RoundToInt64(float(ratio + 0.5));
+    return count >= 0 ? count : -1;
+}
+
+TGLVarSamplingScale::TWalk TGLVarSamplingScale::Walk() const
+{
+    TWalk w;
+    w.RealAxis = max_.Real != min_.Real;
+    const double span = w.Along(max_) - w.Along(min_);
+    w.Sign = span > 0.0 ? 1.0 : (span < 0.0 ? -1.0 : 1.0);
+    // Only the component walked along is turned the way of travel; the other moves the point
+    // sideways at each step.
+    w.Step = w.RealAxis ? TComplexData(std::fabs(step_.Real) * w.Sign, step_.Imaginary)
+                        : TComplexData(step_.Real, std::fabs(step_.Imaginary) * w.Sign);
+    w.End = float(w.Sign * (w.Along(max_) + 0.5 * w.Along(w.Step)));
+    w.Steps = StepCount();
+    return w;
+}
+
+void TGLParamHeightField::SetOnParamGetHeight(TParamGetHeightEvent v)
+{
+    onParamGetHeight_ = std::move(v);
+    StructureChanged();
+}
+
+void TGLParamHeightField::SetOnParamGetHeight2(TParamGetHeight2Event v)
+{
+    onParamGetHeight2_ = std::move(v);
+    StructureChanged();
+}
+
+void TGLParamHeightField::Assign(const TGLExtHeightField &source)
+{
+    TGLExtHeightField::Assign(source);
+    if (source.Kind() != skParametric)
+        return;
+    const auto &s = static_cast<const TGLParamHeightField &>(source);
+    onParamGetHeight_ = s.onParamGetHeight_;
+    onParamGetHeight2_ = s.onParamGetHeight2_;
+    uScale_.Assign(s.uScale_);
+    vScale_.Assign(s.vScale_);
+}
+
+void TGLParamHeightField::BuildMesh(TSurfaceMesh &m)
+{
+    m.Surface = SurfaceState(true);
+    m.Wire = WireStyle(true);
+    m.PointStyle = PointsStyle();
+    m.Errors = ErrorsStyle();
+    const TGLVarSamplingScale::TWalk wu = uScale_.Walk(), wv = vScale_.Walk();
+    if (wu.Steps < 0 || wv.Steps < 0 || !SurfaceGridFits(wu.Steps, wv.Steps))
+        return;
+    m.Nodes.reserve(std::size_t((wu.Steps + 1) * (wv.Steps + 1)));
+    StartEvent();
+    // A row holds at most the storage the step's modulus sized: walking one component of that
+    // step could otherwise go on past it, or for ever when that component is 0.
+    TComplexData t1 = uScale_.Min();
+    for (std::int64_t i = 0; i <= wu.Steps && wu.Sign * wu.Along(t1) <= double(wu.End); ++i) {
+        m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
+        TComplexData t2 = vScale_.Min();
+        for (std::int64_t j = 0; j <= wv.Steps && wv.Sign * wv.Along(t2) <= double(wv.End); ++j) {
+            TMeshNode &n = m.Nodes.emplace_back();
+            n.Tex = {float(t1.Real), float(t2.Real)};
+            float x = 0.0f, y = 0.0f, z = 0.0f;
+            if (onParamGetHeight_) {
+                onParamGetHeight_(t1, t2, int(i), int(j), x, y, z, n.Color, n.Tex);
+            } else if (onParamGetHeight2_) {
+                onParamGetHeight2_(*this, t1, t2, int(i), int(j), x, y, z, n.Color, n.Tex);
+            } else {
+                x = float(t1.Real);
+                y = float(t2.Real);
+                n.Color = {0.0f, 0.0f, 1.0f, 1.0f};
+            }
+            n.Position = {x, y, z};
+            t2 = TComplexData(t2.Real + wv.Step.Real, t2.Imaginary + wv.Step.Imaginary);
+        }
+        t1 = TComplexData(t1.Real + wu.Step.Real, t1.Imaginary + wu.Step.Imaginary);
+    }
+    m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
+    EndEvent();
+    if (HasHeightFieldOption(Options(), ehfoSurface))
+        PointGridNormals(m);
+    FinishMesh(m, false);
+}
+
+} // namespace jorvane

@@ -1,0 +1,376 @@
+#pragma once
+// The fill chooser "Dégradés, textures, image et motifs": the component TMyTextureDialog that
+// holds a whole fill and runs the form, and the form TMyTextureBox with its four pages (a
+// gradient of two to four colours, a texture of the shared library, a picture, one of the 47
+// two-colour patterns). The graph windows reach it through its IFillChooser hook
+// (InstallFillChooser).
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/colors.h"
+#include "common/drawingtypes.h"
+#include "controls/clickedimage.h"
+#include "controls/modalform.h"
+#include "drawing/texturetable.h"
+#include "language/engine/commondecl.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+
+namespace jorvane {
+
+class TBitMapObject;
+class TColorMenuButton;
+class TColorPaletteMenu;
+class IPanelOwner;
+class TPlainDrawingHost;
+
+// ---------------------------------------------------------------- the thumbnails
+
+// A thumbnail of the chooser: an image button in a lowered bevel of 2 pixels with its picture
+// centred, showing its normal picture, or its framed picture once selected. A press and a
+// release both report a click (the selection is the same twice).
+class TFillThumb : public TNewClickedImage {
+    Q_OBJECT
+public:
+    using TState = TPicState;
+    static constexpr TPicState stDefault = jorvane::stDefault;
+    static constexpr TPicState stClicked1 = jorvane::stClicked1;
+    static constexpr int Bevel = 2;
+    explicit TFillThumb(QWidget *parent = nullptr);
+    void SetPictures(const QImage &normal, const QImage &framed);
+    const QImage &Normal() const { return DefaultPicture(); }
+    const QImage &Framed() const { return framed_; }
+
+signals:
+    void Clicked(TFillThumb *thumb);
+    void DoubleClicked(TFillThumb *thumb);
+
+private:
+    QImage framed_;
+};
+
+// The selected look of a thumbnail picture: a black frame and a white one inside it.
+QImage FramedThumbPicture(const QImage &picture);
+
+// A picture stretched over the whole widget (the preview, the picture of the "Image" page).
+class TStretchedImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStretchedImage(QWidget *parent = nullptr);
+    void SetPicture(const QImage &picture);
+    const QImage &Picture() const { return picture_; }
+
+signals:
+    void DoubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QImage picture_;
+};
+
+// The small sign beside the texture's name: a stock texture or one of the user's.
+QImage TextureStatusIcon(bool stock);
+
+// ---------------------------------------------------------------- files the pages use
+
+// What the picture dialogs remember for the run besides the library's last picture file
+// (LastPictureFileName of the texture library), and the user folder the tests may move.
+struct TFillPictureFiles {
+    QString PicturesDirectory;
+    QString DefaultPictureExt = QStringLiteral("jpg");
+    // Where the pictures added by the user are copied; empty: the library's user folder.
+    QString UserFolder;
+    QString UserTexturesFolder() const;
+    void reset() { *this = TFillPictureFiles(); }
+};
+TFillPictureFiles &fillPictureFiles();
+
+// Asks the user for picture files (several when multiple); empty: cancelled. Tests answer
+// through SetFillPictureFileChooser.
+using FillPictureFileChooser = std::function<QStringList(QWidget *parent, const QString &title,
+                                                         const QString &folder, const QString &filter,
+                                                         const QString &selectedFilter, bool multiple)>;
+void SetFillPictureFileChooser(FillPictureFileChooser chooser);
+
+// Where an outside file named fileName goes in folder without replacing anything: the name
+// itself when free, otherwise "base_2.ext", "base_3.ext"... (as the texture manager names its
+// copies); existing is set to the
+// file of that name when it already holds the same bytes as source (nothing to copy then).
+QString FreeFileNameIn(const QString &folder, const QString &fileName, const QString &source,
+                       QString *existing);
+// A texture name made safe as a file name: its last path part without separators or "..",
+// with a picture extension (".bmp" added when it has none we can write).
+QString SafeTextureFileName(const QString &name);
+
+// ---------------------------------------------------------------- the form
+
+class TMyTextureBox : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TMyTextureBox(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
+    ~TMyTextureBox() override;
+
+    // ---- The fill (the writers below keep the controls in step)
+    bool BBkgColor = false;
+    TBkgStyle BkgStyle = bksGradient;
+    TGradientStyle GradientStyle = gsCenterToBorder;
+    TGradientColorType GradientColorType = gctBiColor;
+    TColor StartColor = clFuchsia, EndColor = clLime, Sup1Color = clAqua, Sup2Color = clBlue;
+    bool BBkgGradPropagateForm = false;
+    bool BBkgBrushBitMapLocked = false;
+    QImage ImageBitMap;
+    int32_t TextureIndice = 0;
+    QString TextureName;
+    QImage TextureBitMap;
+    TMyBrushStyle BkgBrushStyle = mbsClear;
+    // Every fill starts with a silver pattern on white: black on black showed nothing.
+    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
+    int32_t BkgBrushStyleWidth = 1;
+    TArrayTTexture TabTextures;
+    bool TabTexturesHasChanged = false;
+    bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
+    bool BBkgPropagateEnabled = true;
+    QStringList *MRUImagesList = nullptr; // recent pictures, most recent first
+
+    void SetGradientsVisible(bool on);
+    void SetTexturesVisible(bool on);
+    void SetMotifsVisible(bool on);
+    void SetImageVisible(bool on);
+    void SetBBkgPropagateEnabled(bool on);
+    void SetBkgStyle(TBkgStyle style);
+    void SetGradientStyle(TGradientStyle style);
+    void SetGradientColorType(TGradientColorType type);
+    void SetStartColor(TColor c);
+    void SetEndColor(TColor c);
+    void SetSup1Color(TColor c);
+    void SetSup2Color(TColor c);
+    void SetImageBitMap(const QImage &picture);
+    void SetTextureBitMap(const QImage &picture);
+    void SetBBkgGradPropagateForm(bool on);
+    void SetBBkgBrushBitMapLocked(bool on);
+    void SetBkgBrushColor(TColor c);
+    void SetBkgBrushStyleColor(TColor c);
+    void SetBkgBrushStyleWidth(int32_t width);
+    void SetTabTextures(const TArrayTTexture &textures);
+
+    // ---- Form state
+    bool Shown = false;
+    IPanelOwner *OwnerGraph = nullptr; // may be null: the chooser then has no graph items
+    TColor UserEndColor = clLime;
+    int GradientFamily = 5;
+    std::array<TBitMapObject *, 4> VariantObjects{};
+    std::array<int, 4> ToolbarTops{{12, 32, 52, 72}};
+    QString CurrentColorItem; // name of the colour or thickness sub-menu prepared last
+
+    // ---- Operations (public: the tests drive them as the user would)
+    static int GradientFamilyOf(TGradientStyle style);
+    // The style of variant k (0..3) of family f.
+    static TGradientStyle VariantStyle(int family, int k);
+    void InitVariantesState();
+    void RefreshVariants();
+    void UpdatePreview();
+    void ButtonOkClick();
+    void ButtonCancelClick();
+    void RadioButtonVariantesClick(int family);
+    void RadioButtonBiUniColorClick();
+    void JvxSliderClairFonceChanged();
+    void MyImageClick(int variant);
+    void PageControl1Change();
+    void ColorMenuPopup(TColorMenuButton *item);
+    void PrepareColorMenu(TColorMenuButton *item, TColor color);
+    void ColorItemClick(TColor color);
+    void OtherColorClick();
+    // The index of the selected variant (0..3), -1 when none is.
+    int SelectedVariant() const;
+    QWidget *ActivePage() const;
+
+    // Textures page.
+    void EnsureCurrentTexture();
+    void BuildTextureThumbs();
+    void AddTextureThumb();
+    void MyTexturesImagesClick(TFillThumb *sender);
+    void TextureLabel(int k);
+    void ScrollToTexture(int i);
+    void ButtonAutreTextureClick();
+    void ButtonTexturesManagerClick();
+    // Loads chosen files into the list; the new pictures; failed when nothing was chosen or a
+    // file raised an error.
+    std::vector<QImage> LoadTextureFiles(const QStringList &files, bool &failed);
+    bool IsTextureListed(const QString &fileName, int width, int height) const;
+    int SelectedTexture() const;
+    // Image page.
+    void TBSubmenuItemImageSelectPopup();
+    void CreateBitMapObject(QAction *item);
+    void MRUListClick(const QString &fileName);
+    bool LoadPictureForFill(const QString &fileName, QImage &picture);
+    void ShowPicture();
+    void PictureLabel();
+    // Motifs page.
+    void BuildPatternThumbs();
+    void DrawPatternThumbs();
+    void MyMotifsImagesClick(TFillThumb *sender);
+    void PrepareThicknessMenu(int width);
+    void ThicknessItemClick(int width);
+    int SelectedPattern() const; // the selected cell, -1 when none
+    // The pattern of a cell of the grid and the cell of a pattern.
+    static TMyBrushStyle PatternOfCell(int cell);
+    static int CellOfPattern(TMyBrushStyle style);
+    // The keys of the textures and patterns pages; true when the key was swallowed.
+    bool EditReceiverKeyDown(int key);
+
+    // ---- Controls (object names as their member names)
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheetGradients = nullptr, *TabSheetTextures = nullptr, *TabSheetBitMap = nullptr,
+            *TabSheetMotifs = nullptr;
+    QPushButton *ButtonOk = nullptr, *ButtonCancel = nullptr;
+    QLabel *LabelApercu = nullptr;
+    QWidget *PanelApercu = nullptr;
+    TStretchedImage *ImageApercu = nullptr;
+    QLineEdit *EditReceiver = nullptr;
+    QGroupBox *GroupBoxGradColors = nullptr;
+    QRadioButton *RadioButtonUniColor = nullptr, *RadioButtonBiColor = nullptr,
+                 *RadioButtonTriColor = nullptr, *RadioButtonQuadriColor = nullptr;
+    TColorMenuButton *TBSubmenuItemStartColor = nullptr, *TBSubmenuItemEndColor = nullptr,
+                     *TBSubmenuItemSup1Color = nullptr, *TBSubmenuItemSup2Color = nullptr;
+    QWidget *PanelClairFonce = nullptr;
+    QSlider *JvxSliderClairFonce = nullptr;
+    QGroupBox *GroupBoxTypesDegrades = nullptr, *GroupBoxVariantes = nullptr;
+    std::array<QRadioButton *, 6> FamilyButtons{};
+    std::array<QWidget *, 4> PanelVariantes{};
+    std::array<TFillThumb *, 4> MyClickedImageVariantes{};
+    QCheckBox *CheckBoxPropagateForm = nullptr;
+    // Textures.
+    QScrollArea *ScrollBoxTextures = nullptr;
+    QWidget *TexturesGrid = nullptr;
+    QLabel *LabelTextureFileName = nullptr;
+    QLabel *ImageTextureStatus = nullptr;
+    QPushButton *ButtonAutreTexture = nullptr, *ButtonTexturesManager = nullptr;
+    std::vector<TFillThumb *> TextureThumbs;
+    int TextureThumbCount = 0;
+    // Image.
+    QPushButton *ButtonOpenImage = nullptr;
+    QWidget *PanelImage = nullptr;
+    TStretchedImage *ImageShowBitMap = nullptr;
+    QCheckBox *CheckBoxBkgBrushBitMapLocked = nullptr;
+    QLabel *LabelImageBitMap = nullptr;
+    QMenu *TBSubmenuItemImageSelect = nullptr;
+    QMenu *TBSubmenuItemReouvrir = nullptr;
+    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
+            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
+            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
+    // Motifs.
+    QWidget *PanelMotif = nullptr;
+    QLabel *LabelMotifs = nullptr;
+    TColorMenuButton *TBSubmenuItemMotifColor = nullptr, *TBSubmenuItemBkgColor = nullptr;
+    QToolButton *TBSubmenuItemBkgStyleWidth = nullptr;
+    QMenu *ThicknessMenu = nullptr;
+    std::vector<TFillThumb *> PatternThumbs;
+    std::vector<TMyBrushStyle> PatternStyles;
+
+    // The colour of the patterns panel (the "no fill" pattern shows it).
+    TColor PanelMotifColor() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void buildGradientsPage();
+    void buildTexturesPage();
+    void buildImagePage();
+    void buildMotifsPage();
+    void ArrangeColorToolbars();
+    void UpdateVariantObjects();
+    void ApplyUniColor();
+    void SetPagesShown();
+    void SetTexturesCaption();
+    void SelectInitialTexture();
+    void RebuildTextureThumbs();
+    void RunTexturesManager();
+    QStringList ChoosePictureFiles(bool multiple, const QString &folder);
+    void TakePicture(const QImage &picture);
+    void ShowCannotLoad(const QString &path);
+    TColorMenuButton *ColorButtonNamed(const QString &name) const;
+    void AddTextureThumbAt(int t, const QPoint &at);
+
+    std::unique_ptr<TPlainDrawingHost> variantHost_;
+    std::array<std::unique_ptr<TBitMapObject>, 4> variantObjects_;
+    TColorPaletteMenu *palette_ = nullptr;
+    bool pictureDialogOpen_ = false;
+    bool created_ = false;
+};
+
+// ---------------------------------------------------------------- the component
+
+class TMyTextureDialog {
+public:
+    explicit TMyTextureDialog(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
+
+    bool BBkgColor = false;
+    TBkgStyle BkgStyle = bksClear;
+    TGradientStyle GradientStyle = gsVerticalTop;
+    TGradientColorType GradientColorType = gctBiColor;
+    TColor StartColor = clWhite, EndColor = clWhite, Sup1Color = clWhite, Sup2Color = clWhite;
+    bool BBkgGradPropagateForm = false;
+    bool BBkgBrushBitMapLocked = false;
+    int32_t TextureIndice = 0;
+    QString TextureName;
+    TMyBrushStyle BkgBrushStyle = mbsClear;
+    // Every fill starts with a silver pattern on white: black on black showed nothing.
+    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
+    int32_t BkgBrushStyleWidth = 1;
+    bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
+    bool BBkgPropagateEnabled = true;
+    QStringList *MRUImagesList = nullptr;
+
+    // Pictures are kept only when they have a size; an empty one clears.
+    void SetImageBitMap(const QImage &picture);
+    void SetTextureBitMap(const QImage &picture);
+    const QImage &ImageBitMap() const { return imageBitMap_; }
+    const QImage &TextureBitMap() const { return textureBitMap_; }
+    void SetTabTextures(const TArrayTTexture &textures) { tabTextures_ = textures; }
+    const TArrayTTexture &TabTextures() const { return tabTextures_; }
+    bool TabTexturesHasChanged() const { return tabTexturesHasChanged_; }
+
+    // Runs the form; true when the user confirmed (the fill then holds the choice).
+    bool execute();
+
+private:
+    QWidget *owner_ = nullptr;
+    IPanelOwner *ownerGraph_ = nullptr;
+    QImage imageBitMap_, textureBitMap_;
+    TArrayTTexture tabTextures_;
+    bool tabTexturesHasChanged_ = false;
+};
+
+// Makes the chooser the graph windows' fill chooser ("Dégradés, ..." becomes usable); graph
+// gives the window whose pictures it offers (null: none). Called once at start-up; tests call
+// it too.
+void InstallFillChooser(std::function<IPanelOwner *()> graph);
+
+} // namespace jorvane

@@ -1,0 +1,98 @@
+// The hook through which the graph windows and the editor panels run the fill chooser, and the
+// fill of a shape or picture object as the chooser edits it.
+#include "graphwidgets/fills/texturedialog.h"
+
+#include "controls/recentfilelist.h"
+#include "controls/texturelibrary.h"
+#include "drawing/bitmapobject.h"
+
+namespace jorvane {
+
+namespace {
+
+FillChooserFactory &fillChooserFactoryRef()
+{
+    static FillChooserFactory factory;
+    return factory;
+}
+
+} // namespace
+
+TFillChoice FillChoiceOf(const TBitMapObject &o)
+{
+    TFillChoice choice;
+    choice.BBkgColor = o.BBkgColor;
+    choice.BkgStyle = o.BkgStyle;
+    choice.GradStyle = o.BkgGradStyle;
+    choice.GradColorType = o.BkgGradColorType;
+    choice.GradStartColor = o.BkgGradStartColor;
+    choice.GradEndColor = o.BkgGradEndColor;
+    choice.GradSup1Color = o.BkgGradSup1Color;
+    choice.GradSup2Color = o.BkgGradSup2Color;
+    choice.GradPropagateForm = o.BBkgGradPropagateForm;
+    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
+    choice.TextureIndex = o.TextureIndice;
+    choice.TextureName = o.TextureName;
+    choice.Image = o.BkgBrushBitMap;
+    choice.Texture = o.TextureBitMap;
+    choice.BrushStyle = o.BkgBrushStyle;
+    choice.BrushColor = o.BkgBrushColor;
+    choice.PatternColor = o.BkgBrushStyleColor;
+    choice.PatternWidth = o.BkgBrushStyleWidth;
+    return choice;
+}
+
+void TakeFillChoice(TBitMapObject &o, const TFillChoice &choice)
+{
+    o.SetBBkgColor(choice.BBkgColor);
+    o.SetBkgStyle(choice.BkgStyle);
+    o.SetBkgGradStyle(choice.GradStyle);
+    o.SetBkgGradColorType(choice.GradColorType);
+    o.SetBkgGradStartColor(choice.GradStartColor);
+    o.SetBkgGradEndColor(choice.GradEndColor);
+    o.SetBkgGradSup1Color(choice.GradSup1Color);
+    o.SetBkgGradSup2Color(choice.GradSup2Color);
+    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
+    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
+    o.TextureIndice = choice.TextureIndex;
+    o.TextureName = choice.TextureName;
+    o.SetBkgBrushBitMap(choice.Image);
+    o.SetTextureBitMap(choice.Texture);
+    o.SetBkgBrushStyle(choice.BrushStyle);
+    o.SetBkgBrushColor(choice.BrushColor);
+    o.SetBkgBrushStyleColor(choice.PatternColor);
+    o.SetBkgBrushStyleWidth(choice.PatternWidth);
+}
+
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent)
+{
+    if (recent)
+        choice.RecentImages = recent->Items();
+    const bool confirmed = chooser.Execute(choice);
+    if (recent) {
+        const QStringList before = recent->Items();
+        for (const QString &file : before)
+            if (!choice.RecentImages.contains(file))
+                recent->Remove(file);
+        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
+            recent->Add(*it);
+    }
+    return confirmed;
+}
+
+void SetFillChooserFactory(FillChooserFactory factory)
+{
+    fillChooserFactoryRef() = std::move(factory);
+}
+
+const FillChooserFactory &fillChooserFactory()
+{
+    return fillChooserFactoryRef();
+}
+
+TArrayTTexture &FillChooserTextures()
+{
+    return TextureLibrary();
+}
+
+} // namespace jorvane

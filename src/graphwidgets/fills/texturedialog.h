@@ -1,0 +1,75 @@
+#pragma once
+// The fill chooser as the graph windows and the editor panels drive it: the window copies a
+// fill (the graph background's, an object's) into a TFillChoice, the chooser lets the user edit
+// it and says whether the user confirmed. Until the chooser exists no factory is installed and
+// the windows' "Dégradés, ..." items stay disabled; tests install a fake.
+#include <QImage>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "common/colors.h"
+#include "common/drawingtypes.h"
+#include "drawing/texturetable.h"
+#include "language/engine/commondecl.h"
+
+namespace jorvane {
+
+class TBitMapObject;
+class TRecentFileList;
+
+// What the chooser edits: the fill of a shape that serves as the graph background.
+struct TFillChoice {
+    bool BBkgColor = false; // the background is filled at all
+    TBkgStyle BkgStyle = bksClear;
+    // Pages offered: textures, image, patterns, gradients.
+    bool TexturesPage = true, ImagePage = true, PatternsPage = true, GradientsPage = true;
+    TGradientStyle GradStyle = gsVerticalTop;
+    TGradientColorType GradColorType = gctBiColor;
+    TColor GradStartColor = clWhite, GradEndColor = clWhite;
+    TColor GradSup1Color = clWhite, GradSup2Color = clWhite;
+    bool GradPropagateForm = false;
+    // Whether the gradient may follow the form (a fill zone has none to follow).
+    bool PropagateEnabled = true;
+    bool BrushBitMapLocked = false;
+    int32_t TextureIndex = -1;
+    QString TextureName;
+    QImage Image;   // the picture of bksBitMap
+    QImage Texture; // the picture of bksTexture
+    TMyBrushStyle BrushStyle = mbsSolid;
+    TColor BrushColor = clWhite;
+    TColor PatternColor = clSilver;
+    int32_t PatternWidth = 1;
+    // The texture library the chooser shows; TexturesChanged when the user changed it.
+    TArrayTTexture Textures;
+    bool TexturesChanged = false;
+    QStringList RecentImages;
+};
+
+// The fill of a shape or picture object (or the graph background) as the chooser edits it,
+// and the chooser's result written back through the object's setters.
+TFillChoice FillChoiceOf(const TBitMapObject &o);
+void TakeFillChoice(TBitMapObject &o, const TFillChoice &choice);
+
+class IFillChooser {
+public:
+    virtual ~IFillChooser() = default;
+    // Shows the chooser on choice; true when the user confirmed (choice then holds the result).
+    virtual bool Execute(TFillChoice &choice) = 0;
+};
+
+// Makes a chooser; null result: it could not be made.
+using FillChooserFactory = std::function<std::unique_ptr<IFillChooser>()>;
+void SetFillChooserFactory(FillChooserFactory factory);
+const FillChooserFactory &fillChooserFactory();
+
+// Runs the chooser on choice with the program's recent pictures (recent, when the list
+// exists), which it may add to or drop from whether or not the user confirms; true when
+// confirmed.
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent);
+
+// The texture library the fill chooser works on, kept for the run.
+TArrayTTexture &FillChooserTextures();
+
+} // namespace jorvane

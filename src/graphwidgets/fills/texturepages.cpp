@@ -1,0 +1,1047 @@
+// The fill chooser's pages "Textures", "Image" and "Motifs": the grid of texture thumbnails
+// with its keys and the textures added from files or the manager, the picture taken from a
+// file, the clipboard, a recent file or a graph window, and the grid of the 47 patterns.
+#include "graphwidgets/fills/texturebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "common/dialogs.h"
+#include "common/fileaccess.h"
+#include "common/patternbitmaps.h"
+#include "common/pictures.h"
+#include "controls/colorpalettemenu.h"
+#include "controls/texturelibrary.h"
+#include "controls/texturesmanager.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/drawinghost.h"
+#include "drawing/objecttables.h"
+#include "graphwidgets/panels/panelowner.h"
+#include "platform/qtcolor.h"
+#include "platform/systemhelpers.h"
+
+namespace jorvane {
+
+namespace {
+
+constexpr int TextureCell = 65;
+constexpr int TextureColumns = 5;
+constexpr int PatternCount = 47;
+constexpr int PatternRows = 6;
+constexpr int PatternCellW = 309 / 8;                    // 38
+constexpr int PatternCellH = 213 / (PatternCount / 8 + 1); // 35
+
+const QString pictureFilter = QStringLiteral(
+    "Fichiers bitmap (*.bmp);;Fichiers image JPEG (*.jpg);;Fichiers image JPEG (*.jpeg);;Fichiers GIF (*.gif);;"
+    "Icônes (*.ico);;Métafichiers (*.wmf);;Métafichiers améliorés (*.emf);;"
+    "Tous les fichiers image supportés (*.bmp *.jpg *.jpeg *.gif *.ico *.wmf *.emf)");
+
+QString filterForExtension(const QString &ext)
+{
+    const QStringList parts = pictureFilter.split(QStringLiteral(";;"));
+    static const char *const order[] = {"bmp", "jpg", "jpeg", "gif", "ico", "wmf", "emf"};
+    for (int i = 0; i < 7; ++i)
+        if (ext == QLatin1String(order[i]))
+            return parts.value(i);
+    return parts.value(0);
+}
+
+FillPictureFileChooser &fileChooser()
+{
+    static FillPictureFileChooser chooser;
+    return chooser;
+}
+
+// The thumbnail picture of a cell: the content drawn in the cell less twice the bevel.
+QImage scaledThumb(const QImage &source, int w, int h)
+{
+    QImage thumb(w, h, QImage::Format_RGB32);
+    thumb.fill(Qt::white);
+    if (!source.isNull()) {
+        QPainter p(&thumb);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(thumb.rect(), source);
+    }
+    return thumb;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa, fb;
+    if (!OpenRegularFile(fa, a) || !OpenRegularFile(fb, b) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 block = 1 << 16;
+    while (!fa.atEnd()) {
+        if (fa.read(block) != fb.read(block))
+            return false;
+    }
+    return true;
+}
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+// The largest picture file copied into the user folder.
+constexpr qint64 MaxPictureFileBytes = qint64(1) << 28;
+
+bool copyPictureFile(const QString &source, const QString &target)
+{
+    QByteArray bytes;
+    return ReadRegularFile(source, MaxPictureFileBytes, bytes) && SaveBytesToFile(target, bytes);
+}
+
+} // namespace
+
+QImage TextureStatusIcon(bool stock)
+{
+    // 14 x 13 on a transparent ground: a closed box for the program's textures, a bust for
+    // the user's.
+    QImage icon(14, 13, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    if (stock) {
+        p.setBrush(QColor(200, 160, 90));
+        p.drawRect(QRectF(1.5, 4.5, 11, 7));
+        p.drawLine(QPointF(1.5, 4.5), QPointF(4.5, 1.5));
+        p.drawLine(QPointF(4.5, 1.5), QPointF(12.5, 1.5));
+        p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 4.5));
+    } else {
+        p.setBrush(QColor(70, 130, 210));
+        p.drawEllipse(QRectF(4.5, 0.5, 5, 5));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 11, 6), 3, 3);
+    }
+    return icon;
+}
+
+// ---------------------------------------------------------------- files
+
+TFillPictureFiles &fillPictureFiles()
+{
+    static TFillPictureFiles files;
+    return files;
+}
+
+QString TFillPictureFiles::UserTexturesFolder() const
+{
+    return QDir::cleanPath(UserFolder.isEmpty() ? jorvane::UserTexturesFolder() : UserFolder);
+}
+
+void SetFillPictureFileChooser(FillPictureFileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+QString FreeFileNameIn(const QString &folder, const QString &fileName, const QString &source, QString *existing)
+{
+    if (existing)
+        existing->clear();
+    const QDir dir(folder);
+    const QFileInfo name(fileName);
+    const QString base = name.completeBaseName();
+    const QString suffix = name.suffix().isEmpty() ? QString() : QStringLiteral(".") + name.suffix();
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = n == 1 ? name.fileName() : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix);
+        const QString path = dir.filePath(candidate);
+        if (!QFileInfo::exists(path))
+            return path;
+        // The same picture copied before: use it rather than making a second copy.
+        if (existing && !source.isEmpty() && isRegularFile(path) && sameBytes(path, source)) {
+            *existing = path;
+            return path;
+        }
+    }
+    return QString();
+}
+
+QString SafeTextureFileName(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    s = s.section(QLatin1Char('/'), -1);
+    s.remove(QStringLiteral(".."));
+    s = s.trimmed();
+    while (s.startsWith(QLatin1Char('.')))
+        s.remove(0, 1);
+    if (s.isEmpty())
+        s = QStringLiteral("texture");
+    const QString ext = QFileInfo(s).suffix().toLower();
+    static const QStringList writable = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"), QStringLiteral("png"), QStringLiteral("ico")};
+    if (!writable.contains(ext))
+        s += QStringLiteral(".bmp");
+    return s;
+}
+
+// ---------------------------------------------------------------- building the pages
+
+void TMyTextureBox::buildTexturesPage()
+{
+    QWidget *p = TabSheetTextures;
+    ScrollBoxTextures = new QScrollArea(p);
+    ScrollBoxTextures->setObjectName(QStringLiteral("ScrollBoxTextures"));
+    ScrollBoxTextures->setGeometry(6, 10, 309, 231);
+    ScrollBoxTextures->setFocusPolicy(Qt::StrongFocus);
+    ScrollBoxTextures->setWidgetResizable(false);
+    TexturesGrid = new QWidget;
+    TexturesGrid->setObjectName(QStringLiteral("TexturesGrid"));
+    TexturesGrid->resize(TextureColumns * TextureCell, 0);
+    ScrollBoxTextures->setWidget(TexturesGrid);
+    ScrollBoxTextures->installEventFilter(this);
+    ScrollBoxTextures->viewport()->installEventFilter(this);
+    TexturesGrid->installEventFilter(this);
+
+    LabelTextureFileName = new QLabel(p);
+    LabelTextureFileName->setObjectName(QStringLiteral("LabelTextureFileName"));
+    LabelTextureFileName->setGeometry(6, 242, 291, 18);
+    LabelTextureFileName->setAlignment(Qt::AlignCenter);
+    LabelTextureFileName->setFrameShape(QFrame::Panel);
+    LabelTextureFileName->setFrameShadow(QFrame::Sunken);
+    ImageTextureStatus = new QLabel(p);
+    ImageTextureStatus->setObjectName(QStringLiteral("ImageTextureStatus"));
+    ImageTextureStatus->setGeometry(298, 242, 17, 18);
+
+    ButtonAutreTexture = new QPushButton(QStringLiteral("Autre(s) texture(s) ..."), p);
+    ButtonAutreTexture->setObjectName(QStringLiteral("ButtonAutreTexture"));
+    ButtonAutreTexture->setGeometry(6, 266, 157, 21);
+    ButtonAutreTexture->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
+    connect(ButtonAutreTexture, &QPushButton::clicked, this, [this] { ButtonAutreTextureClick(); });
+    ButtonTexturesManager = new QPushButton(QStringLiteral("Gérer les textures ..."), p);
+    ButtonTexturesManager->setObjectName(QStringLiteral("ButtonTexturesManager"));
+    ButtonTexturesManager->setGeometry(166, 266, 149, 21);
+    ButtonTexturesManager->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
+    connect(ButtonTexturesManager, &QPushButton::clicked, this, [this] { ButtonTexturesManagerClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
+                                                        ButtonTexturesManager})
+        w->setProperty("designTop", w->y());
+}
+
+void TMyTextureBox::buildImagePage()
+{
+    QWidget *p = TabSheetBitMap;
+    ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
+    ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
+    ButtonOpenImage->setGeometry(6, 8, 127, 23);
+    ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
+    PanelImage = new QWidget(p);
+    PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    PanelImage->setGeometry(6, 38, 309, 203);
+    ImageShowBitMap = new TStretchedImage(PanelImage);
+    ImageShowBitMap->setObjectName(QStringLiteral("ImageShowBitMap"));
+    connect(ImageShowBitMap, &TStretchedImage::DoubleClicked, this, [this] {
+        if (!ImageShowBitMap->Picture().isNull())
+            ButtonOkClick();
+    });
+    CheckBoxBkgBrushBitMapLocked = new QCheckBox(QStringLiteral("Respecter les proportions de l'image"), p);
+    CheckBoxBkgBrushBitMapLocked->setObjectName(QStringLiteral("CheckBoxBkgBrushBitMapLocked"));
+    CheckBoxBkgBrushBitMapLocked->setToolTip(
+        QStringLiteral("Respecter les proportions initiales de l'image plutôt que la distordre pour correspondre "
+                       "aux dimensions de l'objet"));
+    CheckBoxBkgBrushBitMapLocked->move(6, 268);
+    CheckBoxBkgBrushBitMapLocked->adjustSize();
+    CheckBoxBkgBrushBitMapLocked->hide();
+    connect(CheckBoxBkgBrushBitMapLocked, &QCheckBox::clicked, this,
+            [this] { BBkgBrushBitMapLocked = CheckBoxBkgBrushBitMapLocked->isChecked(); });
+    LabelImageBitMap = new QLabel(p);
+    LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
+    LabelImageBitMap->setGeometry(6, 242, 309, 18);
+    LabelImageBitMap->setAlignment(Qt::AlignCenter);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelImageBitMap, CheckBoxBkgBrushBitMapLocked})
+        w->setProperty("designTop", w->y());
+
+    TBSubmenuItemImageSelect = new QMenu(QStringLiteral("Select"), this);
+    TBSubmenuItemImageSelect->setObjectName(QStringLiteral("TBSubmenuItemImageSelect"));
+    auto item = [this](const char *name, const QString &caption) {
+        QAction *a = TBSubmenuItemImageSelect->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, a] { CreateBitMapObject(a); });
+        return a;
+    };
+    TBItemBitMapObjectFile = item("TBItemBitMapObjectFile", QStringLiteral("à partir d'un fichier..."));
+    TBSubmenuItemReouvrir = TBSubmenuItemImageSelect->addMenu(QStringLiteral("réouvrir"));
+    TBSubmenuItemReouvrir->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
+    TBSubmenuItemReouvrir->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
+    TBSubmenuItemReouvrir->setEnabled(false);
+    TBItemBitMapObjectColler = item("TBItemBitMapObjectColler", QStringLiteral("à partir du presse-papiers"));
+    TBItemBitMapObjectThisGraph = item("TBItemBitMapObjectThisGraph", QStringLiteral("ce graphique 2D"));
+    TBItemBitMapObjectTheOtherGraph = item("TBItemBitMapObjectTheOtherGraph", QStringLiteral("l'autre graphique 2D"));
+    TBItemBitMapObjectTheGraphXD1 = item("TBItemBitMapObjectTheGraphXD1", QStringLiteral("le graphique 3D n°1"));
+    TBItemBitMapObjectTheGraphXD2 = item("TBItemBitMapObjectTheGraphXD2", QStringLiteral("le graphique 3D n°2"));
+    connect(TBSubmenuItemImageSelect, &QMenu::aboutToShow, this, [this] { TBSubmenuItemImageSelectPopup(); });
+    connect(ButtonOpenImage, &QPushButton::clicked, this, [this] {
+        TBSubmenuItemImageSelect->popup(ButtonOpenImage->mapToGlobal(QPoint(0, ButtonOpenImage->height())));
+    });
+}
+
+void TMyTextureBox::buildMotifsPage()
+{
+    QWidget *p = TabSheetMotifs;
+    PanelMotif = new QWidget(p);
+    PanelMotif->setObjectName(QStringLiteral("PanelMotif"));
+    PanelMotif->setGeometry(6, 10, 309, 211);
+    PanelMotif->setAutoFillBackground(true);
+    PanelMotif->installEventFilter(this);
+    LabelMotifs = new QLabel(p);
+    LabelMotifs->setObjectName(QStringLiteral("LabelMotifs"));
+    LabelMotifs->setGeometry(6, 222, 307, 18);
+    LabelMotifs->setAlignment(Qt::AlignCenter);
+    auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int left, int top) {
+        auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setGeometry(left, top, 118, 20);
+        palette_->Attach(b);
+        b->OnPopup = [this, b] { ColorMenuPopup(b); };
+        return b;
+    };
+    TBSubmenuItemMotifColor = colourItem("TBSubmenuItemMotifColor", QStringLiteral("Couleur de motif"),
+                                         QStringLiteral("Choix de la couleur du motif"), 6, 246);
+    TBSubmenuItemBkgColor = colourItem("TBSubmenuItemBkgColor", QStringLiteral("Couleur de fond"),
+                                       QStringLiteral("Choix de la couleur de fond du motif"), 6, 268);
+    TBSubmenuItemBkgStyleWidth = new QToolButton(p);
+    TBSubmenuItemBkgStyleWidth->setObjectName(QStringLiteral("TBSubmenuItemBkgStyleWidth"));
+    TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
+    TBSubmenuItemBkgStyleWidth->setToolTip(
+        QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
+    TBSubmenuItemBkgStyleWidth->setGeometry(126, 246, 190, 20);
+    TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
+    TBSubmenuItemBkgStyleWidth->setAutoRaise(true);
+    ThicknessMenu = new QMenu(this);
+    ThicknessMenu->setObjectName(QStringLiteral("ThicknessMenu"));
+    for (int w = 1; w <= 9; ++w) {
+        QAction *a = ThicknessMenu->addAction(QString::number(w));
+        a->setCheckable(true);
+        if (OwnerGraph && w - 1 < OwnerGraph->PanelThicknessImages().size())
+            a->setIcon(QIcon(QPixmap::fromImage(OwnerGraph->PanelThicknessImages().at(w - 1))));
+        connect(a, &QAction::triggered, this, [this, w] { ThicknessItemClick(w); });
+    }
+    TBSubmenuItemBkgStyleWidth->setMenu(ThicknessMenu);
+    connect(ThicknessMenu, &QMenu::aboutToShow, this, [this] { PrepareThicknessMenu(BkgBrushStyleWidth); });
+}
+
+TColor TMyTextureBox::PanelMotifColor() const
+{
+    const QColor c = PanelMotif->palette().color(PanelMotif->backgroundRole());
+    return RGBColor(c.red(), c.green(), c.blue());
+}
+
+// ---------------------------------------------------------------- textures
+
+bool TMyTextureBox::IsTextureListed(const QString &fileName, int width, int height) const
+{
+    const QString name = QFileInfo(fileName).fileName();
+    for (const TTexture &t : TabTextures)
+        if (t.Name == name
+            && ((t.Bitmap.width() == width && t.Bitmap.height() == height) || (width == 0 && height == 0)))
+            return true;
+    return false;
+}
+
+void TMyTextureBox::EnsureCurrentTexture()
+{
+    if (!TextureBitMap.isNull() && BkgStyle == bksTexture) {
+        bool listed = false;
+        for (const TTexture &t : TabTextures)
+            if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size())
+                listed = true;
+        if (!listed) {
+            TTexture t;
+            t.Index = int32_t(TabTextures.size());
+            t.Used = true;
+            t.Name = TextureName;
+            t.IsUser = true;
+            t.Bitmap = TextureBitMap;
+            TabTextures.push_back(t);
+        }
+    }
+    const QString folder = fillPictureFiles().UserTexturesFolder();
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        return;
+    for (TTexture &t : TabTextures) {
+        if (!t.FileName.isEmpty() || t.Bitmap.isNull())
+            continue;
+        // The name comes from a document: only its base name goes into the folder, under a
+        // name no other file has.
+        const QString path = FreeFileNameIn(folder, SafeTextureFileName(t.Name), QString(), nullptr);
+        if (path.isEmpty() || !SavePictureFile(t.Bitmap, path))
+            continue;
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        const QString oldName = t.Name;
+        t.FileName = path;
+        t.Name = QFileInfo(path).fileName();
+        t.Stock = false;
+        t.IsUser = true;
+        // The chosen texture follows its record under the new name.
+        if (BkgStyle == bksTexture && TextureName == oldName && t.Bitmap.size() == TextureBitMap.size())
+            TextureName = t.Name;
+    }
+}
+
+void TMyTextureBox::AddTextureThumbAt(int t, const QPoint &at)
+{
+    auto *thumb = new TFillThumb(TexturesGrid);
+    thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
+    thumb->setGeometry(at.x(), at.y(), TextureCell, TextureCell);
+    const int side = TextureCell - 2 * TFillThumb::Bevel;
+    const QImage pic = scaledThumb(TabTextures[size_t(t)].Bitmap, side, side);
+    thumb->SetPictures(pic, FramedThumbPicture(pic));
+    const TTexture &tex = TabTextures[size_t(t)];
+    thumb->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
+    connect(thumb, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyTexturesImagesClick(s); });
+    connect(thumb, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
+        MyTexturesImagesClick(s);
+        ButtonOkClick();
+    });
+    thumb->show();
+    TextureThumbs.push_back(thumb);
+    TextureThumbCount = int(TextureThumbs.size());
+    const int rows = (TextureThumbCount - 1) / TextureColumns + 1;
+    TexturesGrid->resize(TextureColumns * TextureCell, rows * TextureCell);
+}
+
+void TMyTextureBox::BuildTextureThumbs()
+{
+    TexturesGrid->hide();
+    for (int t = 0; t < int(TabTextures.size()); ++t)
+        AddTextureThumbAt(t, QPoint((t % TextureColumns) * TextureCell, (t / TextureColumns) * TextureCell));
+    TexturesGrid->show();
+}
+
+void TMyTextureBox::AddTextureThumb()
+{
+    const int t = TextureThumbCount;
+    if (t >= int(TabTextures.size()))
+        return;
+    AddTextureThumbAt(t, QPoint((t % TextureColumns) * TextureCell, (t / TextureColumns) * TextureCell));
+}
+
+int TMyTextureBox::SelectedTexture() const
+{
+    for (size_t i = 0; i < TextureThumbs.size(); ++i)
+        if (TextureThumbs[i]->State() == TFillThumb::stClicked1)
+            return int(i);
+    return -1;
+}
+
+void TMyTextureBox::MyTexturesImagesClick(TFillThumb *sender)
+{
+    for (size_t i = 0; i < TextureThumbs.size(); ++i) {
+        TFillThumb *t = TextureThumbs[i];
+        if (t == sender && i < TabTextures.size()) {
+            t->SetState(TFillThumb::stClicked1);
+            TextureIndice = TabTextures[i].Index;
+            TextureName = TabTextures[i].Name;
+            SetTextureBitMap(TabTextures[i].Bitmap);
+            TextureLabel(int(i));
+        } else if (t->State() != TFillThumb::stDefault) {
+            t->SetState(TFillThumb::stDefault);
+        }
+    }
+    UpdatePreview();
+    if (!ScrollBoxTextures->hasFocus())
+        ScrollBoxTextures->setFocus();
+}
+
+void TMyTextureBox::TextureLabel(int k)
+{
+    if (TabTextures.empty())
+        return;
+    auto lastWithIndex = [this](int index) {
+        size_t found = 0;
+        for (size_t i = 0; i < TabTextures.size(); ++i)
+            if (TabTextures[i].Index == index)
+                found = i;
+        return found;
+    };
+    const TTexture &t = TabTextures[lastWithIndex(k)];
+    LabelTextureFileName->setText(
+        QStringLiteral("%1 (%2x%3)").arg(t.Name).arg(t.Bitmap.width()).arg(t.Bitmap.height()));
+    const TTexture &current = TabTextures[lastWithIndex(TextureIndice)];
+    ImageTextureStatus->setPixmap(QPixmap::fromImage(TextureStatusIcon(current.Stock)));
+}
+
+void TMyTextureBox::ScrollToTexture(int i)
+{
+    ScrollBoxTextures->verticalScrollBar()->setValue(((i + 1) / TextureColumns) * TextureCell);
+}
+
+void TMyTextureBox::SelectInitialTexture()
+{
+    if (!TexturesVisible || BkgStyle != bksTexture || TextureIndice < 0 || TextureBitMap.isNull())
+        return;
+    PageControl1->setCurrentWidget(TabSheetTextures);
+    for (size_t i = 0; i < TextureThumbs.size() && i < TabTextures.size(); ++i) {
+        const TTexture &t = TabTextures[i];
+        if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
+            TextureThumbs[i]->SetState(TFillThumb::stClicked1);
+            TextureLabel(int(i));
+            ScrollToTexture(int(i));
+            TextureIndice = int(i);
+            ScrollBoxTextures->setFocus();
+        }
+    }
+}
+
+std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bool &failed)
+{
+    std::vector<QImage> added;
+    failed = false;
+    if (files.isEmpty()) {
+        failed = true;
+        return added;
+    }
+    const QString userFolder = fillPictureFiles().UserTexturesFolder();
+    QDir().mkpath(userFolder);
+    const QString stock = QDir::cleanPath(StockTexturesFolder());
+    for (const QString &file : files) {
+        if (IsTextureListed(file, 0, 0))
+            continue;
+        QImage picture;
+        if (!isRegularFile(file) || !LoadPictureFile(file, picture) || picture.isNull()) {
+            ShowCannotLoad(file);
+            continue;
+        }
+        if (!IsTextureListed(file, picture.width(), picture.height()) && int(TabTextures.size()) >= MaxTextures) {
+            dialogs().MessageDlgDSA(20, QStringLiteral("Nombre maximum (%1) de textures autorisé atteint!").arg(MaxTextures),
+                                    QStringLiteral("Chargement de textures..."), TMsgDlgType::mtError, mbOK);
+            ButtonAutreTexture->setEnabled(false);
+            break;
+        }
+        QString path = file;
+        const bool isStock = !stock.isEmpty() && QDir::cleanPath(QFileInfo(file).absolutePath()) == stock;
+        if (!isStock && QFileInfo(userFolder).isDir()
+            && QDir::cleanPath(QFileInfo(file).absolutePath()) != QDir::cleanPath(userFolder)) {
+            // Never over a file of the user folder: the same picture is reused, another one
+            // of that name gets a free name.
+            QString existing;
+            const QString target = FreeFileNameIn(userFolder, QFileInfo(file).fileName(), file, &existing);
+            if (!existing.isEmpty())
+                path = existing;
+            else if (!target.isEmpty() && copyPictureFile(file, target))
+                path = target;
+        }
+        TTexture t;
+        t.FileName = path;
+        t.Name = QFileInfo(path).fileName();
+        t.Stock = isStock;
+        t.IsUser = !isStock;
+        t.Bitmap = picture;
+        t.Index = int32_t(TabTextures.size());
+        TabTextures.push_back(t);
+        TabTexturesHasChanged = true;
+        added.push_back(picture);
+    }
+    return added;
+}
+
+QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &folder)
+{
+    if (pictureDialogOpen_)
+        return {};
+    pictureDialogOpen_ = true;
+    struct Close {
+        bool &open;
+        ~Close() { open = false; }
+    } close{pictureDialogOpen_};
+    const QString title = QStringLiteral("Ouverture d'une image...");
+    const QString selected = filterForExtension(fillPictureFiles().DefaultPictureExt);
+    if (fileChooser())
+        return fileChooser()(this, title, folder, pictureFilter, selected, multiple);
+    QFileDialog dialog(this, title, DialogStartFolder(folder), pictureFilter);
+    dialog.selectNameFilter(selected);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+void TMyTextureBox::ButtonAutreTextureClick()
+{
+    TFillPictureFiles &names = fillPictureFiles();
+    const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
+                                                           : QFileInfo(LastPictureFileName()).absolutePath();
+    const QStringList files = ChoosePictureFiles(true, folder);
+    if (files.isEmpty())
+        return;
+    ScrollBoxTextures->hide();
+    bool failed = false;
+    std::vector<QImage> added;
+    try {
+        added = LoadTextureFiles(files, failed);
+    } catch (...) {
+        failed = true;
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+    if (!failed) {
+        LastPictureFileName() = files.last();
+        const QString ext = QFileInfo(files.last()).suffix().toLower();
+        if (!ext.isEmpty())
+            names.DefaultPictureExt = ext;
+    }
+    if (!added.empty()) {
+        while (TextureThumbCount < int(TabTextures.size()))
+            AddTextureThumb();
+        ScrollBoxTextures->show();
+        MyTexturesImagesClick(TextureThumbs.back());
+        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    ScrollBoxTextures->show();
+    SetTexturesCaption();
+}
+
+void TMyTextureBox::RebuildTextureThumbs()
+{
+    for (TFillThumb *t : TextureThumbs)
+        delete t;
+    TextureThumbs.clear();
+    TextureThumbCount = 0;
+    TexturesGrid->resize(TextureColumns * TextureCell, 0);
+    if (!TabTextures.empty())
+        BuildTextureThumbs();
+}
+
+void TMyTextureBox::ButtonTexturesManagerClick()
+{
+    // Whatever fails in the manager, the chooser stays usable.
+    try {
+        RunTexturesManager();
+    } catch (...) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+}
+
+void TMyTextureBox::RunTexturesManager()
+{
+    TFTexturesManagerDialog manager(this);
+    for (TTexture &t : TabTextures)
+        t.Used = false;
+    if (OwnerGraph)
+        for (IPanelOwner *w : {OwnerGraph, OwnerGraph->PanelOtherGraph()})
+            if (w)
+                for (const auto &o : w->PanelDrawingHost()->ObjectTables().BitMapObjects)
+                    if (o)
+                        MarkTextureUsed(o->TextureBitMap, o->BkgStyle == bksTexture, o->TextureIndice,
+                                        o->TextureName, TabTextures);
+    manager.SetTextures(TabTextures);
+    if (!manager.execute())
+        return;
+    TabTextures = manager.Textures();
+    TabTexturesHasChanged = true;
+    if (TexturesVisible) {
+        RebuildTextureThumbs();
+        bool selected = false;
+        if (BkgStyle == bksTexture && TextureIndice >= 0 && !TextureBitMap.isNull()) {
+            PageControl1->setCurrentWidget(TabSheetTextures);
+            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
+                const TTexture &t = TabTextures[i];
+                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
+                    MyTexturesImagesClick(TextureThumbs[i]);
+                    ScrollToTexture(int(i));
+                    selected = true;
+                }
+            }
+        }
+        if (!TextureThumbs.empty() && !selected) {
+            MyTexturesImagesClick(TextureThumbs.back());
+            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+    }
+    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
+    SetTexturesCaption();
+}
+
+// ---------------------------------------------------------------- picture
+
+void TMyTextureBox::ShowCannotLoad(const QString &path)
+{
+    dialogs().ShowMessage(CannotLoadPictureText(path), CannotLoadPictureCaption());
+}
+
+void TMyTextureBox::TBSubmenuItemImageSelectPopup()
+{
+    TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 2D"));
+    TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 2D"));
+    TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 3D n°1"));
+    TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 3D n°2"));
+    TBItemBitMapObjectThisGraph->setEnabled(OwnerGraph != nullptr);
+    TBItemBitMapObjectTheOtherGraph->setEnabled(OwnerGraph && OwnerGraph->PanelOtherGraph());
+    // The 3D windows lie above this layer: their pictures are not offered here.
+    TBItemBitMapObjectTheGraphXD1->setEnabled(false);
+    TBItemBitMapObjectTheGraphXD2->setEnabled(false);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    TBItemBitMapObjectColler->setEnabled(data && data->hasImage());
+    TBSubmenuItemReouvrir->clear();
+    const bool recent = MRUImagesList && !MRUImagesList->isEmpty();
+    TBSubmenuItemReouvrir->setEnabled(recent);
+    TBSubmenuItemReouvrir->menuAction()->setEnabled(recent);
+    if (recent)
+        for (const QString &file : *MRUImagesList) {
+            QAction *a = TBSubmenuItemReouvrir->addAction(file);
+            connect(a, &QAction::triggered, this, [this, file] { MRUListClick(file); });
+        }
+}
+
+void TMyTextureBox::TakePicture(const QImage &picture)
+{
+    CheckBoxBkgBrushBitMapLocked->show();
+    SetImageBitMap(picture);
+    PictureLabel();
+    ShowPicture();
+}
+
+bool TMyTextureBox::LoadPictureForFill(const QString &fileName, QImage &picture)
+{
+    picture = QImage();
+    if (!QFileInfo::exists(fileName))
+        return false;
+    if (!isRegularFile(fileName) || !LoadPictureFile(fileName, picture) || picture.isNull()) {
+        picture = QImage();
+        ShowCannotLoad(fileName);
+        return false;
+    }
+    return true;
+}
+
+void TMyTextureBox::CreateBitMapObject(QAction *item)
+{
+    QImage picture;
+    if (item == TBItemBitMapObjectThisGraph) {
+        if (OwnerGraph)
+            picture = *OwnerGraph->PanelDrawingHost()->GraphBitmap();
+    } else if (item == TBItemBitMapObjectTheOtherGraph) {
+        if (IPanelOwner *other = OwnerGraph ? OwnerGraph->PanelOtherGraph() : nullptr)
+            picture = *other->PanelDrawingHost()->GraphBitmap();
+    } else if (item == TBItemBitMapObjectFile) {
+        TFillPictureFiles &names = fillPictureFiles();
+        const QString folder = LastPictureFileName().isEmpty() && QFileInfo(names.PicturesDirectory).isDir()
+                                   ? names.PicturesDirectory
+                                   : QString();
+        const QStringList files = ChoosePictureFiles(false, folder);
+        const QString file = files.value(0);
+        bool loaded = false;
+        if (!file.isEmpty())
+            loaded = LoadPictureForFill(file, picture);
+        if (file.isEmpty() || loaded) {
+            LastPictureFileName() = file; // a cancelled dialog leaves no last file
+            const QString ext = QFileInfo(file).suffix().toLower();
+            if (!ext.isEmpty())
+                names.DefaultPictureExt = ext;
+        }
+        if (loaded && MRUImagesList && (picture.width() > 0 || picture.height() > 0)) {
+            MRUImagesList->removeAll(file);
+            MRUImagesList->prepend(file);
+        }
+    } else if (item == TBItemBitMapObjectColler) {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (data && data->hasImage())
+            picture = QApplication::clipboard()->image();
+    }
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return;
+    TakePicture(picture);
+}
+
+void TMyTextureBox::MRUListClick(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        dialogs().ShowMessage(QStringLiteral("Le fichier %1 n'existe pas!\r\rOuverture abandonnée...").arg(fileName),
+                              QStringLiteral("Le fichier spécifié n'existe pas!"));
+        if (MRUImagesList)
+            MRUImagesList->removeAll(fileName);
+        return;
+    }
+    QImage picture;
+    if (!LoadPictureForFill(fileName, picture) || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    TakePicture(picture);
+}
+
+void TMyTextureBox::PictureLabel()
+{
+    LabelImageBitMap->setText(ImageBitMap.isNull()
+                                  ? QString()
+                                  : QStringLiteral(" (%1x%2)").arg(ImageBitMap.width()).arg(ImageBitMap.height()));
+}
+
+void TMyTextureBox::ShowPicture()
+{
+    if (!ImageBitMap.isNull()) {
+        const int roomW = PanelImage->width() - 2, roomH = PanelImage->height() - 2;
+        const double r = double(roomW) / roomH, q = double(ImageBitMap.width()) / ImageBitMap.height();
+        double w = roomW, h = roomH;
+        if (r > q)
+            w = roomH * q;
+        else if (r < q)
+            h = roomW / q;
+        const int iw = int(std::lround(w)), ih = int(std::lround(h));
+        ImageShowBitMap->setGeometry((PanelImage->width() - iw) / 2, (PanelImage->height() - ih) / 2, iw, ih);
+    }
+    ImageShowBitMap->SetPicture(ImageBitMap);
+    UpdatePreview();
+}
+
+// ---------------------------------------------------------------- patterns
+
+TMyBrushStyle TMyTextureBox::PatternOfCell(int cell)
+{
+    if (cell <= 0 || cell >= PatternCount)
+        return mbsClear;
+    if (cell <= 10)
+        return TMyBrushStyle(cell + 15);
+    if (cell == 11)
+        return mbsSolid;
+    if (cell <= 17)
+        return TMyBrushStyle(cell - 10);
+    if (cell <= 38)
+        return TMyBrushStyle(cell + 8);
+    return TMyBrushStyle(cell - 31);
+}
+
+int TMyTextureBox::CellOfPattern(TMyBrushStyle style)
+{
+    for (int c = 0; c < PatternCount; ++c)
+        if (PatternOfCell(c) == style)
+            return c;
+    return 0;
+}
+
+void TMyTextureBox::BuildPatternThumbs()
+{
+    PatternThumbs.clear();
+    PatternStyles.clear();
+    for (int c = 0; c < PatternCount; ++c) {
+        auto *t = new TFillThumb(PanelMotif);
+        t->setObjectName(QStringLiteral("PatternThumb%1").arg(c));
+        t->setGeometry((c / PatternRows) * PatternCellW, (c % PatternRows) * PatternCellH, PatternCellW, PatternCellH);
+        const TMyBrushStyle style = PatternOfCell(c);
+        t->setToolTip(QString::fromUtf8(BrushStyleNames[size_t(style)]));
+        connect(t, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyMotifsImagesClick(s); });
+        connect(t, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
+            MyMotifsImagesClick(s);
+            ButtonOkClick();
+        });
+        t->show();
+        PatternThumbs.push_back(t);
+        PatternStyles.push_back(style);
+    }
+}
+
+void TMyTextureBox::DrawPatternThumbs()
+{
+    const int w = PatternCellW - 2 * TFillThumb::Bevel, h = PatternCellH - 2 * TFillThumb::Bevel;
+    const QColor panel = QColorOf(PanelMotifColor());
+    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
+        QImage bmp(w, h, QImage::Format_RGB32);
+        const TMyBrushStyle style = PatternStyles[c];
+        const QImage pattern = style == mbsClear ? QImage()
+                                                 : MakePatternBitmap(BrushStyleToIndex(style), BkgBrushStyleColor,
+                                                                     BkgBrushColor, 1, BkgBrushStyleWidth);
+        if (pattern.isNull()) {
+            bmp.fill(style == mbsClear ? panel : QColorOf(BkgBrushColor));
+        } else {
+            QPainter p(&bmp);
+            p.fillRect(bmp.rect(), QBrush(pattern));
+        }
+        PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
+    }
+    UpdatePreview();
+}
+
+int TMyTextureBox::SelectedPattern() const
+{
+    for (size_t c = 0; c < PatternThumbs.size(); ++c)
+        if (PatternThumbs[c]->State() == TFillThumb::stClicked1)
+            return int(c);
+    return -1;
+}
+
+void TMyTextureBox::MyMotifsImagesClick(TFillThumb *sender)
+{
+    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
+        TFillThumb *t = PatternThumbs[c];
+        if (t == sender) {
+            t->SetState(TFillThumb::stClicked1);
+            BkgBrushStyle = PatternStyles[c];
+            LabelMotifs->setText(QString::fromUtf8(BrushStyleNames[size_t(BkgBrushStyle)]));
+        } else if (t->State() != TFillThumb::stDefault) {
+            t->SetState(TFillThumb::stDefault);
+        }
+    }
+    UpdatePreview();
+    EditReceiver->setFocus();
+}
+
+void TMyTextureBox::PrepareThicknessMenu(int width)
+{
+    const QList<QAction *> items = ThicknessMenu->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(width == i + 1);
+    CurrentColorItem = TBSubmenuItemBkgStyleWidth->objectName();
+}
+
+void TMyTextureBox::ThicknessItemClick(int width)
+{
+    if (width != BkgBrushStyleWidth) {
+        BkgBrushStyleWidth = width;
+        DrawPatternThumbs();
+    }
+    PrepareThicknessMenu(BkgBrushStyleWidth);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TMyTextureBox::EditReceiverKeyDown(int key)
+{
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    QWidget *page = ActivePage();
+    if (page == TabSheetTextures) {
+        const int n = int(TextureThumbs.size());
+        if (!arrow || n == 0)
+            return true;
+        int index = 0;
+        for (int i = 0; i < n && i < int(TabTextures.size()); ++i)
+            if (TabTextures[size_t(i)].Index == TextureIndice)
+                index = i;
+        int row = index / TextureColumns, col = index % TextureColumns;
+        const int oldRow = row;
+        const int rows = (n - 1) / TextureColumns + 1;
+        auto lastRowOfColumn = [&](int c) { return rows - 1 - (c + (rows - 1) * TextureColumns > n - 1 ? 1 : 0); };
+        if (key == Qt::Key_Left) {
+            if (--col < 0)
+                col = TextureColumns - 1, --row;
+        } else if (key == Qt::Key_Right) {
+            if (++col > TextureColumns - 1)
+                col = 0, ++row;
+        } else if (key == Qt::Key_Up) {
+            if (--row < 0) {
+                --col;
+                if (col < 0)
+                    col = TextureColumns - 1;
+                row = lastRowOfColumn(col);
+            }
+        } else {
+            if (++row > lastRowOfColumn(col)) {
+                if (++col > TextureColumns - 1)
+                    col = 0;
+                row = 0;
+            }
+        }
+        int next = row * TextureColumns + col;
+        if (next < 0)
+            next = n - 1;
+        else if (next > n - 1)
+            next = 0;
+        MyTexturesImagesClick(TextureThumbs[size_t(next)]);
+        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+        bar->setValue(bar->value() + (next / TextureColumns - oldRow) * TextureCell);
+        return true;
+    }
+    if (page == TabSheetMotifs) {
+        if (!arrow)
+            return false;
+        int cell = 0;
+        for (int c = 0; c < int(PatternStyles.size()); ++c)
+            if (PatternStyles[size_t(c)] == BkgBrushStyle)
+                cell = c;
+        const int columns = (PatternCount - 1) / PatternRows + 1;
+        int col = cell / PatternRows, row = cell % PatternRows;
+        auto lastColumnOfRow = [&](int r) {
+            return columns - 1 - (r + (columns - 1) * PatternRows > PatternCount - 1 ? 1 : 0);
+        };
+        if (key == Qt::Key_Up) {
+            if (--row < 0)
+                row = PatternRows - 1, --col;
+        } else if (key == Qt::Key_Down) {
+            if (++row > PatternRows - 1)
+                row = 0, ++col;
+        } else if (key == Qt::Key_Left) {
+            if (--col < 0) {
+                --row;
+                if (row < 0)
+                    row = PatternRows - 1;
+                col = lastColumnOfRow(row);
+            }
+        } else {
+            if (++col > lastColumnOfRow(row)) {
+                if (++row > PatternRows - 1)
+                    row = 0;
+                col = 0;
+            }
+        }
+        int next = col * PatternRows + row;
+        if (next < 0)
+            next = PatternCount - 1;
+        else if (next > PatternCount - 1)
+            next = 0;
+        if (next < int(PatternThumbs.size()))
+            MyMotifsImagesClick(PatternThumbs[size_t(next)]);
+        return true;
+    }
+    return true;
+}
+
+bool TMyTextureBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == EditReceiver || watched == ScrollBoxTextures)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The dialog's own keys (Escape, Enter, Tab) keep closing it and moving the focus.
+        switch (key->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return false;
+        default: return EditReceiverKeyDown(key->key());
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == PanelMotif) {
+            MyMotifsImagesClick(nullptr);
+            return true;
+        }
+        if (watched == TexturesGrid || (ScrollBoxTextures && watched == ScrollBoxTextures->viewport())) {
+            MyTexturesImagesClick(nullptr);
+            return false;
+        }
+    }
+    if (event->type() == QEvent::Wheel && ScrollBoxTextures
+        && (watched == ScrollBoxTextures->viewport() || watched == TexturesGrid)) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (ActivePage() == TabSheetTextures && !TextureThumbs.empty()) {
+            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+            const int steps = int(std::lround(-wheel->angleDelta().y() / 120.0));
+            bar->setValue(std::clamp(bar->value() + steps * TextureCell, 0, bar->maximum()));
+        }
+        return true;
+    }
+    return TModalForm::eventFilter(watched, event);
+}
+
+} // namespace jorvane

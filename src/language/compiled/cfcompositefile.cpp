@@ -1,0 +1,892 @@
+// The file form of a compiled function: its definition (tokens, stores, nested functions,
+// dependance lists, parametric domains) and its drawing attributes (2D style, 3D style, surface
+// image), as documents and operator files keep them.
+//
+// Records are written and read field by field at fixed offsets; padding is written as zero.
+// Readers check every count and enumeration against its range and read into a scratch copy
+// first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
+#include "language/compiled/cfcomposite.h"
+
+#include "common/binaryfields.h"
+#include "common/bitmapblock.h"
+#include "common/cp1252.h"
+#include "common/options.h"
+#include "values/complexfields.h"
+
+#include <QLatin1StringView>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+namespace jorvane {
+
+namespace {
+
+// ---- Limits of what a file may hold.
+
+constexpr int TokenRecordSize = 28;
+constexpr int Style2DRecordSize = 60;
+constexpr int Style3DRecordSize = 456;
+// The 3D record of version 2.0 lacks the six point and error-bar fields at its head.
+constexpr int Style3DPointsHeadSize = 24;
+constexpr int Style3DRecordSize20 = Style3DRecordSize - Style3DPointsHeadSize;
+constexpr int TextureNameFieldSize = 200;
+// Nested functions inside nested functions: far deeper than any entry line gives, and shallow
+// enough that a crafted file cannot exhaust the stack.
+constexpr int MaxNestedFileDepth = 64;
+// `table` takes any number of arguments, noted 999999 in its argument counts; the file keeps
+// only the low 16 bits of the counts.
+constexpr std::int32_t AnyArgumentCountInFile = AnyArgumentCount & 0xFFFF;
+
+constexpr std::uint8_t MaxPenMode = 2;
+constexpr std::uint8_t MaxPointShape = 10;
+constexpr std::int32_t MinPointSize = 1;
+constexpr std::int32_t MaxPointSize = 13;
+constexpr std::uint8_t MaxErrorBarStyle = 2;
+constexpr std::uint8_t MaxShowMode = 15;      // four flags
+constexpr std::uint8_t MaxShowModeOrdinal = 3; // version 2.0: one mode, 0 .. 3
+
+// Header texts whose definitions end with the three parametric domains.
+constexpr std::array<const char *, 10> DomainVersions = {
+    "documentJorvane2.1.1",  "operatorsJorvane2.1.1", "documentJorvane2.1",
+    "operatorsJorvane2.1",   "documentJorvane2.0.2",  "operatorsJorvane2.0.2",
+    "documentJorvane2.0.1",  "operatorsJorvane2.0.1", "documentJorvane2.0",
+    "operatorsJorvane2.0"};
+
+enum class TAttributeLayout { None, Setters10, Style2D, Style2D3D20, Style2D3D };
+
+bool IsOneOf(const QString &text, std::initializer_list<const char *> texts)
+{
+    for (const char *t : texts)
+        if (text == QLatin1StringView(t)) return true;
+    return false;
+}
+
+bool HasParamDomains(const QString &version)
+{
+    return std::any_of(DomainVersions.begin(), DomainVersions.end(),
+                       [&](const char *t) { return version == QLatin1StringView(t); });
+}
+
+TAttributeLayout AttributeLayout(const QString &version)
+{
+    if (IsOneOf(version, {"documentJorvane2.1.1", "documentJorvane2.1", "documentJorvane2.0.2",
+                          "documentJorvane2.0.1"}))
+        return TAttributeLayout::Style2D3D;
+    if (version == QLatin1StringView("documentJorvane2.0")) return TAttributeLayout::Style2D3D20;
+    if (IsOneOf(version, {"documentJorvane1.1.1", "documentJorvane1.1"}))
+        return TAttributeLayout::Style2D;
+    if (version == QLatin1StringView("documentJorvane1.0")) return TAttributeLayout::Setters10;
+    return TAttributeLayout::None;
+}
+
+[[noreturn]] void RefuseFile(BinaryFieldError::Kind kind)
+{
+    throw BinaryFieldError(kind);
+}
+
+// A value read (an enumeration, a flag, a setting) must be one the program knows.
+void Require(bool condition)
+{
+    if (!condition) RefuseFile(BinaryFieldError::Kind::BadValue);
+}
+
+// A count, a length or a nesting depth read must be one the file can hold.
+void RequireSize(bool condition)
+{
+    if (!condition) RefuseFile(BinaryFieldError::Kind::BadSize);
+}
+
+// A count of items that each take at least bytesEach bytes must fit in what is left.
+void CheckCount(const BinaryReader &f, std::int32_t count, qint64 bytesEach)
+{
+    const qint64 left = f.bytesLeft();
+    RequireSize(count >= 0 && (left < 0 || qint64(count) * bytesEach <= left));
+}
+
+// ---- Record fields. One walk over a record's fields serves both directions, so the writer
+// and the reader cannot drift apart.
+
+class RecordWriter {
+public:
+    explicit RecordWriter(BinaryWriter &f) : f_(f) {}
+    void i32(std::int32_t &v) { WriteInt32(f_, v); }
+    void f32(float &v) { WriteInt32(f_, std::bit_cast<std::int32_t>(v)); }
+    void u8(std::uint8_t &v)
+    {
+        const char c = char(v);
+        f_.writeBytes(&c, 1);
+    }
+    void b8(bool &v) { WriteBool8(f_, v); }
+    void u16(std::int32_t &v)
+    {
+        const char bytes[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
+        f_.writeBytes(bytes, 2);
+    }
+    void s16(std::int32_t &v) { u16(v); }
+    void complex(TComplexData &v) { WriteComplexValue(f_, v); }
+    void raw(QByteArray &bytes, int size)
+    {
+        const qint64 n = std::min<qint64>(bytes.size(), size);
+        f_.writeBytes(bytes.constData(), n);
+        f_.writeZeros(size - n);
+    }
+    void pad(int n) { f_.writeZeros(n); }
+
+private:
+    BinaryWriter &f_;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(BinaryReader &f) : f_(f) {}
+    void i32(std::int32_t &v) { ReadInt32(f_, v); }
+    void f32(float &v)
+    {
+        std::int32_t bits = 0;
+        ReadInt32(f_, bits);
+        v = std::bit_cast<float>(bits);
+    }
+    void u8(std::uint8_t &v)
+    {
+        char c = 0;
+        f_.readBytes(&c, 1);
+        v = std::uint8_t(c);
+    }
+    void b8(bool &v) { ReadBool8(f_, v); }
+    // Zero-extended.
+    void u16(std::int32_t &v) { v = word(); }
+    // Sign-extended: levels and maximum counts hold -1.
+    void s16(std::int32_t &v) { v = std::int16_t(word()); }
+    void complex(TComplexData &v) { ReadComplexValue(f_, v); }
+    void raw(QByteArray &bytes, int size)
+    {
+        bytes.resize(size);
+        f_.readBytes(bytes.data(), size);
+    }
+    void pad(int n) { f_.skip(n); }
+
+private:
+    std::uint16_t word()
+    {
+        char b[2] = {0, 0};
+        f_.readBytes(b, 2);
+        return std::uint16_t(std::uint8_t(b[0]) | (std::uint16_t(std::uint8_t(b[1])) << 8));
+    }
+    BinaryReader &f_;
+};
+
+// Reads a whole fixed-size record first, so that the file moves by exactly its size.
+QByteArray ReadRecordBytes(BinaryReader &f, int size)
+{
+    QByteArray bytes(size, '\0');
+    f.readBytes(bytes.data(), size);
+    return bytes;
+}
+
+// ---- Token record.
+
+struct TTokenRecord {
+    std::int32_t Reference = 0; // 1 and 2: the variable markers
+    std::uint8_t Kind = ot_None;
+    std::int32_t Level = 0, MaxArgs = 0, MinArgs = 0, ExprArgs = 0, TabArgs = 0;
+    std::uint8_t Flag = 0;
+    std::int32_t Reserved = 0;
+    std::uint8_t Result = or_None;
+    std::int32_t FormalIndex = -1;
+};
+
+template <typename A> void WalkTokenRecord(A &a, TTokenRecord &r)
+{
+    a.i32(r.Reference);
+    a.u8(r.Kind);
+    a.pad(1);
+    a.s16(r.Level);
+    a.s16(r.MaxArgs);
+    a.u16(r.MinArgs);
+    a.u16(r.ExprArgs);
+    a.u16(r.TabArgs);
+    a.u8(r.Flag);
+    a.pad(1);
+    a.u16(r.Reserved);
+    a.u8(r.Result);
+    a.pad(3);
+    a.i32(r.FormalIndex);
+}
+
+TTokenRecord ReadTokenRecord(BinaryReader &f)
+{
+    const QByteArray bytes = ReadRecordBytes(f, TokenRecordSize);
+    BinaryReader in(bytes);
+    RecordReader a(in);
+    TTokenRecord r;
+    WalkTokenRecord(a, r);
+    Require(r.Kind < ObjetTypeCount && r.Result <= or_Graph && r.Flag <= 1);
+    // Files keep the argument counts of `table` cut to 16 bits; the evaluator knows `table`
+    // only by its full count.
+    if (r.MinArgs == AnyArgumentCountInFile) r.MinArgs = AnyArgumentCount;
+    if (r.MaxArgs == AnyArgumentCountInFile) r.MaxArgs = AnyArgumentCount;
+    return r;
+}
+
+// ---- References by name.
+
+TTokenPointer CnkReference()
+{
+    const TOperatorTable &t = operatorTable();
+    if (!t.validRow(t.RowCnk) || size_t(t.RowCnk) >= t.OpFunctions.size()) return {};
+    return TTokenPointer::FromOpFunction(t.OpFunctions[size_t(t.RowCnk)]);
+}
+
+// The name a token's reference is saved under: its operator-table row, or the calculator's
+// x and y cells (x so that a definition stored from the calculator keeps its operand).
+QString ReferenceName(TTokenPointer p)
+{
+    const TOpFunction function = p.ToOpFunction();
+    if (!function.isNil()) {
+        const TOperatorTable &t = operatorTable();
+        const size_t rows = std::min(size_t(t.rowCount()), t.OpFunctions.size());
+        for (size_t r = 0; r < rows; ++r)
+            if (t.OpFunctions[r] == function) return t.OpStringNames[qsizetype(r)];
+    }
+    if (p == YMarker || p == CalculatorYCell) return QStringLiteral("y");
+    if (p == CalculatorXCell) return QStringLiteral("x");
+    return {};
+}
+
+// Older files save the calculator's x cell under an empty name; the calculator's variable
+// tokens are the only ones of their kind that refer to it.
+TTokenPointer ReferenceForToken(const QString &name, TObjetType kind)
+{
+    if (name.isEmpty() && kind == ot_ConstanteRef) return CalculatorXCell;
+    return CFcomposite::LookupReference(name);
+}
+
+std::int32_t FileReference(TTokenPointer p)
+{
+    if (p == XMarker) return 1;
+    if (p == YMarker) return 2;
+    return 0;
+}
+
+// ---- Definition.
+
+void WriteNameList(BinaryWriter &f, const TStringArray &names)
+{
+    WriteInt32(f, std::int32_t(names.size()));
+    for (const QString &name : names) WriteZString(f, name);
+}
+
+void ReadNameList(BinaryReader &f, TStringArray &names, std::int32_t &count)
+{
+    std::int32_t k = 0;
+    ReadInt32(f, k);
+    CheckCount(f, k, 1);
+    names.clear();
+    for (std::int32_t i = 0; i < k; ++i) {
+        // Every saved name has at least its 0 byte.
+        if (f.atEnd()) throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+        QString name;
+        ReadZString(f, name);
+        names << name;
+    }
+    count = k;
+}
+
+void WriteDomain(BinaryWriter &f, const TComplexData &low, const TComplexData &high,
+                 std::int32_t steps)
+{
+    WriteComplexValue(f, low);
+    WriteComplexValue(f, high);
+    WriteInt32(f, steps);
+}
+
+void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int32_t &steps)
+{
+    ReadComplexValue(f, low);
+    ReadComplexValue(f, high);
+    ReadInt32(f, steps);
+    // Any count is kept as stored: files hold counts above what the dialogs offer, and the
+    // sampling that sizes a grid from them checks the total itself.
+    RequireSize(steps >= 0);
+}
+
+void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
+{
+    WriteInt32(f, g.TokenCount);
+    WriteInt32(f, g.NestedCount);
+    WriteInt32(f, g.ConstantCount);
+    WriteInt32(f, g.TableCount);
+    RecordWriter a(f);
+    for (size_t i = 0; i < size_t(g.TokenCount); ++i) {
+        const TTokenPointer p = g.TokenPointers[i];
+        const TObjetType kind = g.TokenKinds[i];
+        TTokenRecord r;
+        r.Reference = FileReference(p);
+        r.Kind = kind;
+        r.Level = g.TokenLevels[i];
+        r.MaxArgs = g.TokenMaxArgs[i];
+        r.MinArgs = g.TokenMinArgs[i];
+        r.ExprArgs = g.TokenExprArgs[i];
+        r.TabArgs = g.TokenTabArgs[i];
+        r.Flag = g.TokenFlags[i] ? 1 : 0;
+        r.Reserved = g.TokenReserved[i];
+        r.Result = g.TokenResults[i];
+        r.FormalIndex = g.TokenFormalIndices[i];
+        WalkTokenRecord(a, r);
+        WriteZString(f, ReferenceName(p));
+        WriteZString(f, g.TokenTexts[qsizetype(i)]);
+        switch (kind) {
+        case ot_Constante: {
+            const TComplexData *v = p.AsValue();
+            WriteComplexValue(f, v ? *v : ComplexZero);
+            break;
+        }
+        case ot_FormalVariable: WriteComplexValue(f, ComplexZero); break;
+        case ot_Tableau:
+            if (const TDynVarArray *table = p.AsTable())
+                table->SaveToFile(f);
+            else
+                TDynVarArray().SaveToFile(f);
+            break;
+        case ot_CFcomposite: {
+            CFcomposite *nested = p.Kind == TTokenPointer::tpNested
+                                      ? g.NestedFunction(p.Index)
+                                      : nullptr;
+            // The reader makes a nested function for every such token, so one is always
+            // written; a function can only be nested that deep if it was built so.
+            if (nested && depth < MaxNestedFileDepth) {
+                SaveDefinition(*nested, f, depth + 1);
+            } else {
+                CFcomposite empty(nullptr);
+                SaveDefinition(empty, f, depth + 1);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    WriteNameList(f, g.UsedBy);
+    WriteNameList(f, g.Uses);
+    WriteInt32(f, g.ConstantStore.Count());
+    WriteInt32(f, std::int32_t(g.GetNature()));
+    WriteInt32(f, g.HistPointCount);
+    WriteBool8(f, g.NeedsRecompute);
+    WriteZString(f, g.EntryText);
+    WriteDomain(f, g.TMin, g.TMax, g.NTStep);
+    WriteDomain(f, g.UMin, g.UMax, g.NUStep);
+    WriteDomain(f, g.VMin, g.VMax, g.NVStep);
+}
+
+// Reads a definition into G, a function that holds nothing yet.
+void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth)
+{
+    RequireSize(depth <= MaxNestedFileDepth);
+    std::int32_t n = 0, unused = 0;
+    ReadInt32(f, n);
+    for (int k = 0; k < 3; ++k) ReadInt32(f, unused);
+    CheckCount(f, n, TokenRecordSize);
+    const TTokenPointer cnk = CnkReference();
+    for (std::int32_t i = 0; i < n; ++i) {
+        const TTokenRecord r = ReadTokenRecord(f);
+        const TObjetType kind = TObjetType(r.Kind);
+        QString name, text;
+        ReadZString(f, name);
+        ReadZString(f, text);
+        TTokenPointer ref = r.Reference == 1   ? XMarker
+                            : r.Reference == 2 ? YMarker
+                                               : ReferenceForToken(name, kind);
+        if (!cnk.IsNil() && ref == cnk) {
+            // binomial was renamed cnk; older texts still call it by its former name.
+            const QString current = operatorTable().OpStringNames[operatorTable().RowCnk];
+            if (name == QLatin1StringView("binomial"))
+                text.replace(QLatin1StringView("binomial"), current);
+            name = current;
+        }
+        g.SavedRefNames << name;
+        switch (kind) {
+        case ot_Constante:
+        case ot_FormalVariable: {
+            TComplexData value;
+            ReadComplexValue(f, value);
+            if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
+            break;
+        }
+        case ot_Tableau: {
+            ref = g.AddTable(TDynVarArray());
+            TDynVarArray *child = ref.TablePtr;
+            bool ok = false;
+            int nodes = 0;
+            child->LoadFromFile(f, ok, nodes);
+            if (!ok) *child = TDynVarArray();
+            break;
+        }
+        case ot_CFcomposite: {
+            const int slot = g.CreateNestedFunction();
+            // The limit message has been shown.
+            if (slot == 0) RefuseFile(BinaryFieldError::Kind::BadSize);
+            CFcomposite &nested = *g.Nested[size_t(slot)];
+            nested.Loading = true;
+            ReadDefinition(nested, f, withDomains, depth + 1);
+            nested.Loading = false;
+            ref = TTokenPointer::NestedSlot(slot);
+            break;
+        }
+        default: break;
+        }
+        g.InsertTokenFull(i, ref, kind, r.Level, r.MaxArgs, text, r.MinArgs, r.ExprArgs,
+                          r.TabArgs, r.Flag != 0, r.Reserved, TObjetRes(r.Result), r.FormalIndex);
+    }
+    ReadNameList(f, g.UsedBy, g.UsedByCount);
+    ReadNameList(f, g.Uses, g.UsesCount);
+    std::int32_t value = 0;
+    ReadInt32(f, value);
+    RequireSize(value >= 0);
+    g.MaxConstants = value;
+    ReadInt32(f, value);
+    const std::uint8_t nature = std::uint8_t(value & 0xFF);
+    Require(nature <= fnDiscret3D);
+    g.Nature = TFCompositeNature(nature);
+    ReadInt32(f, g.HistPointCount);
+    ReadBool8(f, g.NeedsRecompute);
+    ReadZString(f, g.EntryText);
+    if (withDomains) {
+        ReadDomain(f, g.TMin, g.TMax, g.NTStep);
+        ReadDomain(f, g.UMin, g.UMax, g.NUStep);
+        ReadDomain(f, g.VMin, g.VMax, g.NVStep);
+    }
+    g.DefaultShapes = true;
+    g.Changed();
+}
+
+// Moves the definition read into Staged over the one of G.
+void TakeDefinition(CFcomposite &g, CFcomposite &staged, bool withDomains)
+{
+    using std::swap;
+    swap(g.TokenPointers, staged.TokenPointers);
+    swap(g.TokenKinds, staged.TokenKinds);
+    swap(g.TokenLevels, staged.TokenLevels);
+    swap(g.TokenMaxArgs, staged.TokenMaxArgs);
+    swap(g.TokenTexts, staged.TokenTexts);
+    swap(g.TokenMinArgs, staged.TokenMinArgs);
+    swap(g.TokenExprArgs, staged.TokenExprArgs);
+    swap(g.TokenTabArgs, staged.TokenTabArgs);
+    swap(g.TokenFlags, staged.TokenFlags);
+    swap(g.TokenReserved, staged.TokenReserved);
+    swap(g.TokenResults, staged.TokenResults);
+    swap(g.TokenFormalIndices, staged.TokenFormalIndices);
+    swap(g.TokenCount, staged.TokenCount);
+    // The stores move their children without copying: the tokens' references stay valid.
+    swap(g.ConstantStore, staged.ConstantStore);
+    swap(g.ConstantCount, staged.ConstantCount);
+    swap(g.TableStore, staged.TableStore);
+    swap(g.TableCount, staged.TableCount);
+    swap(g.Nested, staged.Nested);
+    swap(g.NestedCount, staged.NestedCount);
+    swap(g.UsedBy, staged.UsedBy);
+    swap(g.UsedByCount, staged.UsedByCount);
+    swap(g.Uses, staged.Uses);
+    swap(g.UsesCount, staged.UsesCount);
+    swap(g.SavedRefNames, staged.SavedRefNames);
+    g.MaxConstants = staged.MaxConstants;
+    g.Nature = staged.Nature;
+    g.HistPointCount = staged.HistPointCount;
+    g.NeedsRecompute = staged.NeedsRecompute;
+    g.EntryText = staged.EntryText;
+    if (withDomains) {
+        g.TMin = staged.TMin;
+        g.TMax = staged.TMax;
+        g.NTStep = staged.NTStep;
+        g.UMin = staged.UMin;
+        g.UMax = staged.UMax;
+        g.NUStep = staged.NUStep;
+        g.VMin = staged.VMin;
+        g.VMax = staged.VMax;
+        g.NVStep = staged.NVStep;
+    }
+}
+
+void Resolve(CFcomposite &g, int depth)
+{
+    const int n = std::min(g.TokenCount, int(g.SavedRefNames.size()));
+    for (int i = 0; i < n; ++i) {
+        const size_t u = size_t(i);
+        const TObjetType kind = g.TokenKinds[u];
+        const TTokenPointer p = g.TokenPointers[u];
+        if (kind == ot_FormalVariable || kind == ot_Constante || kind == ot_Tableau) continue;
+        if (kind == ot_CFcomposite) {
+            CFcomposite *nested =
+                p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+            if (nested && depth < MaxNestedFileDepth) Resolve(*nested, depth + 1);
+            continue;
+        }
+        if (p.IsMarker()) continue;
+        g.TokenPointers[u] = ReferenceForToken(g.SavedRefNames[i], kind);
+    }
+    g.SavedRefNames.clear();
+}
+
+// ---- Attributes.
+
+struct TStyle2DRecord {
+    TFunctionStyle2D Style;
+    std::int32_t HistPointCount = 0;
+    bool NeedsRecompute = false;
+    bool ShowErrors = false, ShowErrorStat = false, ShowErrorSystUp = false,
+         ShowErrorSystDown = false;
+};
+
+template <typename A> void WalkStyle2DRecord(A &a, TStyle2DRecord &r)
+{
+    TFunctionStyle2D &s = r.Style;
+    a.i32(s.Color);
+    a.i32(s.Width);
+    a.u8(s.PenMode);
+    a.u8(s.LineStyle);
+    a.u8(s.DashCap);
+    a.pad(1);
+    a.i32(s.PointColor);
+    a.u8(s.PointShape);
+    a.pad(3);
+    a.i32(s.PointSize);
+    a.i32(s.ErrorStatColor);
+    a.u8(s.ErrorStatStyle);
+    a.pad(3);
+    a.i32(s.ErrorSystUpColor);
+    a.u8(s.ErrorSystUpStyle);
+    a.pad(3);
+    a.i32(s.ErrorSystDownColor);
+    a.u8(s.ErrorSystDownStyle);
+    a.pad(3);
+    a.i32(r.HistPointCount);
+    a.b8(r.NeedsRecompute);
+    a.b8(r.ShowErrors);
+    a.b8(r.ShowErrorStat);
+    a.b8(r.ShowErrorSystUp);
+    a.b8(r.ShowErrorSystDown);
+    a.pad(3);
+}
+
+// withLineStyle: version 1.0 records leave the line style and dash cap unused.
+void CheckStyle2D(const TFunctionStyle2D &s, bool withLineStyle)
+{
+    Require(s.PenMode <= MaxPenMode && s.PointShape <= MaxPointShape
+            && s.PointSize >= MinPointSize && s.PointSize <= MaxPointSize
+            && s.ErrorStatStyle <= MaxErrorBarStyle && s.ErrorSystUpStyle <= MaxErrorBarStyle
+            && s.ErrorSystDownStyle <= MaxErrorBarStyle);
+    if (withLineStyle) Require(s.LineStyle <= gpsClear && s.DashCap <= gdCapTriangle);
+}
+
+struct TStyle3DRecord : TSurfaceStyle3D, TSurfacePlacement, TSurfaceTexture {
+    TComplexData XMin, XMax;
+    std::int32_t NXStep = 0;
+    TComplexData YMin, YMax;
+    std::int32_t NYStep = 0;
+    std::int32_t ImageMarker = 0;
+    bool TextureBitMapShine = false, TextureAdapteSize = false;
+    std::uint8_t BkgBrushStyle = 0;
+    std::int32_t BkgBrushStyleColor = 0, BkgBrushStyleWidth = 0, BkgBrushColor = 0;
+    std::uint8_t TextureModeFComposite3D = tmfNone;
+    QByteArray NameBytes; // the Windows-1252 characters of TextureName
+    std::int32_t NameCount = 0;
+    bool TextureChanged = false;
+};
+
+TStyle3DRecord CaptureStyle3D(const CFcomposite &g)
+{
+    TStyle3DRecord r;
+    static_cast<TSurfaceStyle3D &>(r) = g;
+    static_cast<TSurfacePlacement &>(r) = g;
+    static_cast<TSurfaceTexture &>(r) = g;
+    r.XMin = g.XMin;
+    r.XMax = g.XMax;
+    r.NXStep = g.NXStep;
+    r.YMin = g.YMin;
+    r.YMax = g.YMax;
+    r.NYStep = g.NYStep;
+    r.TextureBitMapShine = g.TextureBitMapShine;
+    r.TextureAdapteSize = g.TextureAdapteSize;
+    r.BkgBrushStyle = g.BkgBrushStyle;
+    r.BkgBrushStyleColor = g.BkgBrushStyleColor;
+    r.BkgBrushStyleWidth = g.BkgBrushStyleWidth;
+    r.BkgBrushColor = g.BkgBrushColor;
+    r.TextureModeFComposite3D = g.TextureModeFComposite3D;
+    r.TextureChanged = g.TextureChanged;
+    return r;
+}
+
+// withPointsHead: the record of versions 2.0.1 and later, which begins with the six point and
+// error-bar fields.
+template <typename A> void WalkStyle3DRecord(A &a, TStyle3DRecord &r, bool withPointsHead)
+{
+    if (withPointsHead) {
+        a.i32(r.PointsColor3D);
+        a.f32(r.PointsSize3D);
+        a.i32(r.ErrorsColor3D);
+        a.f32(r.ErrorsWidth3D);
+        a.i32(r.PointsFinesseX);
+        a.i32(r.PointsFinesseY);
+    }
+    a.i32(r.WireFrameColor);
+    a.f32(r.WireFrameWidth);
+    a.i32(r.Color1);
+    a.i32(r.Color2);
+    a.i32(r.Color3);
+    a.i32(r.Color4);
+    a.u8(r.ShowMode);
+    a.pad(3);
+    a.i32(r.WireFrameFinesseX);
+    a.i32(r.WireFrameFinesseY);
+    a.b8(r.TextureBTransparent);
+    a.pad(3);
+    a.f32(r.TextureTransparence);
+    a.pad(4);
+    a.complex(r.XMin);
+    a.complex(r.XMax);
+    a.i32(r.NXStep);
+    a.pad(4);
+    a.complex(r.YMin);
+    a.complex(r.YMax);
+    a.i32(r.NYStep);
+    for (float *v : {&r.ZMin, &r.ZMax, &r.XScale, &r.YScale, &r.ZScale, &r.XOrigine, &r.YOrigine,
+                     &r.ZOrigine, &r.PhiAngle, &r.TetaAngle, &r.PsiAngle})
+        a.f32(*v);
+    a.i32(r.ImageMarker);
+    a.f32(r.BitMapXScale);
+    a.f32(r.BitMapYScale);
+    a.b8(r.TextureSizeLocked);
+    a.pad(3);
+    a.f32(r.TextureXScale);
+    a.f32(r.TextureYScale);
+    a.b8(r.BitMapSizeLocked);
+    a.b8(r.TextureBitMapShine);
+    a.b8(r.TextureAdapteSize);
+    a.pad(1);
+    a.u8(r.BkgBrushStyle);
+    a.pad(3);
+    a.i32(r.BkgBrushStyleColor);
+    a.i32(r.BkgBrushStyleWidth);
+    a.i32(r.BkgBrushColor);
+    a.u8(r.TextureModeFComposite3D);
+    a.u8(r.TextureMappingModeFComposite3D);
+    a.u8(r.GradientStyle);
+    a.pad(1);
+    a.i32(r.TextureIndice);
+    a.raw(r.NameBytes, TextureNameFieldSize);
+    a.i32(r.NameCount);
+    a.b8(r.TextureChanged);
+    a.u8(r.BitMapAlignment);
+    a.pad(6);
+}
+
+void CheckStyle3D(const TStyle3DRecord &r)
+{
+    RequireSize(r.NXStep >= 0 && r.NYStep >= 0 && r.NameCount >= 0
+                && r.NameCount <= TextureNameFieldSize);
+    Require(r.ShowMode <= MaxShowMode && r.BkgBrushStyle < MyBrushStyleCount
+            && r.TextureModeFComposite3D <= tmfGrad
+            && r.TextureMappingModeFComposite3D <= mtmmCubeMapCamera
+            && r.GradientStyle <= tgsfGradCenterRect && r.BitMapAlignment <= tbafBottomRight);
+}
+
+bool ShowsImage(std::uint8_t textureMode)
+{
+    return textureMode != tmfGrad && textureMode != tmfColor;
+}
+
+} // namespace
+
+// ---- CFcomposite
+
+TTokenPointer CFcomposite::LookupReference(const QString &name)
+{
+    if (name.isEmpty()) return {};
+    if (name == QLatin1StringView("y")) return CalculatorYCell;
+    if (name == QLatin1StringView("x")) return CalculatorXCell;
+    if (name == QLatin1StringView("binomial")) return CnkReference();
+    const TOperatorTable &t = operatorTable();
+    const size_t rows = std::min(size_t(t.rowCount()), t.OpFunctions.size());
+    for (size_t r = 0; r < rows; ++r)
+        if (t.OpStringNames[qsizetype(r)] == name)
+            return TTokenPointer::FromOpFunction(t.OpFunctions[r]);
+    return {};
+}
+
+void CFcomposite::SaveToFile(BinaryWriter &f)
+{
+    SaveDefinition(*this, f, 0);
+}
+
+void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
+{
+    struct LoadingScope {
+        CFcomposite &g;
+        explicit LoadingScope(CFcomposite &function) : g(function) { g.Loading = true; }
+        ~LoadingScope() { g.Loading = false; }
+    } scope(*this);
+    const bool withDomains = HasParamDomains(version);
+    CFcomposite staged(nullptr);
+    staged.Loading = true;
+    ReadDefinition(staged, f, withDomains, 0);
+    TakeDefinition(*this, staged, withDomains);
+    DefaultShapes = true;
+    Changed();
+}
+
+void CFcomposite::ResolveReferences()
+{
+    Resolve(*this, 0);
+}
+
+void CFcomposite::WriteAttributes(BinaryWriter &f, const QString &fileName)
+{
+    TStyle2DRecord style;
+    style.Style = *this;
+    // The written pen needs a symbol size the reader accepts; a function that never had a
+    // window's defaults has none yet.
+    style.Style.PointSize = std::clamp(PointSize, MinPointSize, MaxPointSize);
+    style.HistPointCount = HistPointCount;
+    style.NeedsRecompute = NeedsRecompute;
+    style.ShowErrors = UpdateShowErrors();
+    style.ShowErrorStat = GetShowErrorStat();
+    style.ShowErrorSystUp = GetShowErrorSystUp();
+    style.ShowErrorSystDown = GetShowErrorSystDown();
+    RecordWriter a(f);
+    WalkStyle2DRecord(a, style);
+    WriteZString(f, EntryText);
+
+    // The picture is encoded before the record that announces it is written.
+    const TBitmapCodec codec = options().BCOMPRESSBITMAPS ? TBitmapCodec::Jpeg : TBitmapCodec::Bmp;
+    QByteArray picture;
+    const bool withImage = !TextureBitMap.isNull() && TextureBitMap.width() >= 1
+                           && TextureBitMap.height() >= 1 && ShowsImage(TextureModeFComposite3D)
+                           && EncodeBlockPicture(TextureBitMap, codec, picture);
+    TStyle3DRecord surface = CaptureStyle3D(*this);
+    surface.ImageMarker = withImage ? 1 : 0;
+    surface.NameBytes = StringToCp1252(QStringView(TextureName).left(TextureNameFieldSize));
+    surface.NameCount = std::int32_t(std::min<qsizetype>(surface.NameBytes.size(), TextureNameFieldSize));
+    WalkStyle3DRecord(a, surface, true);
+    if (!withImage) return;
+    WriteInt32(f, std::int32_t(codec));
+    if (!AppendEncodedBitmapToFile(f, fileName, codec, picture))
+        throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
+}
+
+void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const QString &version)
+{
+    const TAttributeLayout layout = AttributeLayout(version);
+    if (layout == TAttributeLayout::None) return;
+    struct LoadingScope {
+        CFcomposite &g;
+        explicit LoadingScope(CFcomposite &function) : g(function) { g.Loading = true; }
+        ~LoadingScope() { g.Loading = false; }
+    } scope(*this);
+
+    // Everything is read and checked before anything changes.
+    TStyle2DRecord style;
+    {
+        const QByteArray bytes = ReadRecordBytes(f, Style2DRecordSize);
+        BinaryReader in(bytes);
+        RecordReader a(in);
+        WalkStyle2DRecord(a, style);
+    }
+    CheckStyle2D(style.Style, layout != TAttributeLayout::Setters10);
+    QString entryText;
+    ReadZString(f, entryText);
+
+    const bool with3D =
+        layout == TAttributeLayout::Style2D3D || layout == TAttributeLayout::Style2D3D20;
+    TStyle3DRecord surface = CaptureStyle3D(*this);
+    QImage image = TextureBitMap;
+    bool imageRead = false;
+    if (with3D) {
+        const bool head = layout == TAttributeLayout::Style2D3D;
+        const QByteArray bytes =
+            ReadRecordBytes(f, head ? Style3DRecordSize : Style3DRecordSize20);
+        BinaryReader in(bytes);
+        RecordReader a(in);
+        WalkStyle3DRecord(a, surface, head);
+        if (!head) {
+            // Version 2.0 kept one show mode, as its ordinal.
+            Require(surface.ShowMode <= MaxShowModeOrdinal);
+            surface.ShowMode = std::uint8_t(1u << surface.ShowMode);
+        }
+        CheckStyle3D(surface);
+        if (surface.ImageMarker != 0 && ShowsImage(surface.TextureModeFComposite3D)) {
+            std::int32_t codec = 0;
+            ReadInt32(f, codec);
+            const bool ok = codec == std::int32_t(TBitmapCodec::Jpeg)
+                                ? ReadJpegBitmapFromFile(f, fileName, image)
+                                : ReadBitmapFromFile(f, fileName, image);
+            if (!ok) throw BinaryFieldError(BinaryFieldError::Kind::ReadFailed);
+            imageRead = true;
+        }
+    }
+
+    if (layout == TAttributeLayout::Setters10) {
+        const TFunctionStyle2D &s = style.Style;
+        SetColor(s.Color);
+        SetErrorStatColor(s.ErrorStatColor);
+        SetErrorStatStyle(s.ErrorStatStyle);
+        SetErrorSystDownColor(s.ErrorSystDownColor);
+        SetErrorSystDownStyle(s.ErrorSystDownStyle);
+        SetErrorSystUpColor(s.ErrorSystUpColor);
+        SetErrorSystUpStyle(s.ErrorSystUpStyle);
+        SetWidth(s.Width);
+        SetPointColor(s.PointColor);
+        SetPointSize(s.PointSize);
+        SetPointShape(s.PointShape);
+        SetPenMode(s.PenMode);
+        HistPointCount = style.HistPointCount;
+        SetToRecompute(style.NeedsRecompute);
+        SetShowErrors(style.ShowErrors);
+        SetShowErrorStat(style.ShowErrorStat);
+        SetShowErrorSystUp(style.ShowErrorSystUp);
+        SetShowErrorSystDown(style.ShowErrorSystDown);
+    } else {
+        static_cast<TFunctionStyle2D &>(*this) = style.Style;
+        HistPointCount = style.HistPointCount;
+        NeedsRecompute = style.NeedsRecompute;
+        ShowErrors = style.ShowErrors;
+        ShowErrorStat = style.ShowErrorStat;
+        ShowErrorSystUp = style.ShowErrorSystUp;
+        ShowErrorSystDown = style.ShowErrorSystDown;
+    }
+    EntryText = entryText;
+    if (!with3D) return;
+
+    // The two tilt angles go through their setters, which bring them into range.
+    const float teta = surface.TetaAngle;
+    const float psi = surface.PsiAngle;
+    surface.TetaAngle = TetaAngle;
+    surface.PsiAngle = PsiAngle;
+    static_cast<TSurfaceStyle3D &>(*this) = surface;
+    static_cast<TSurfacePlacement &>(*this) = surface;
+    static_cast<TSurfaceTexture &>(*this) = surface;
+    TextureName = Cp1252ToString(surface.NameBytes.constData(), surface.NameCount);
+    XMin = surface.XMin;
+    XMax = surface.XMax;
+    NXStep = surface.NXStep;
+    YMin = surface.YMin;
+    YMax = surface.YMax;
+    NYStep = surface.NYStep;
+    TextureBitMapShine = surface.TextureBitMapShine;
+    TextureAdapteSize = surface.TextureAdapteSize;
+    BkgBrushStyle = surface.BkgBrushStyle;
+    BkgBrushStyleColor = surface.BkgBrushStyleColor;
+    BkgBrushStyleWidth = surface.BkgBrushStyleWidth;
+    BkgBrushColor = surface.BkgBrushColor;
+    TextureModeFComposite3D = surface.TextureModeFComposite3D;
+    TextureChanged = surface.TextureChanged;
+    SetTetaAngle(teta);
+    SetPsiAngle(psi);
+    if (imageRead) {
+        TextureChanged = true;
+        TextureBitMap = image;
+    }
+    RecomputeFactors();
+}
+
+} // namespace jorvane

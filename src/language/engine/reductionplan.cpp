@@ -1,0 +1,200 @@
+#include "language/engine/reductionplan.h"
+
+#include "common/hugepages.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+namespace {
+
+bool appliedInPhaseA(TObjetType kind)
+{
+    return kind == ot_OpUnaire || kind == ot_ConstanteComposite || kind == ot_OpUnaireComposite;
+}
+
+// The working list of the simulation, linked both ways over the token positions: a token that
+// is consumed leaves the list in constant time, and a token that takes a result keeps its place.
+// Every original token keeps its relative order, so the tokens of one level are met from the
+// left by going through them in increasing position. A token's links and slot lie together,
+// made in one pass.
+struct SimList {
+    struct Node {
+        int Prev, Next, Slot;
+    };
+    std::vector<Node> Nodes;
+    std::vector<bool> Alive, Operator; // Operator: still the original operator token
+    int Head = -1;
+    int Size = 0;
+
+    explicit SimList(int n)
+        : Alive(std::size_t(n), true), Operator(std::size_t(n), true), Head(n > 0 ? 0 : -1),
+          Size(n)
+    {
+        Nodes.reserve(std::size_t(n));
+        AdviseHugePages(Nodes);
+        for (int i = 0; i < n; ++i)
+            Nodes.push_back({i - 1, i + 1 < n ? i + 1 : -1, i});
+    }
+    Node &operator[](int node) { return Nodes[std::size_t(node)]; }
+    int slot(int node) const { return node >= 0 ? Nodes[std::size_t(node)].Slot : -1; }
+    void erase(int node)
+    {
+        Node &u = Nodes[std::size_t(node)];
+        if (u.Prev >= 0)
+            Nodes[std::size_t(u.Prev)].Next = u.Next;
+        else
+            Head = u.Next;
+        if (u.Next >= 0)
+            Nodes[std::size_t(u.Next)].Prev = u.Prev;
+        Alive[std::size_t(node)] = false;
+        --Size;
+    }
+    // Erases up to `count` tokens after `node`.
+    void eraseAfter(int node, int count)
+    {
+        for (int k = 0; k < count && Nodes[std::size_t(node)].Next >= 0; ++k)
+            erase(Nodes[std::size_t(node)].Next);
+    }
+};
+
+// The simulation over n tokens, token i given by tokenAt(i).
+template <class TokenAt>
+TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
+{
+    TReductionPlan plan;
+    plan.TokenCount = n;
+    SimList list(n);
+    // The operator tokens by level, highest first, each level from the left. A line whose
+    // operators already come in that order (1+1+...+1) needs no sort.
+    std::vector<int> order;
+    bool ordered = true;
+    int lastLevel = 0;
+    for (int i = 0; i < n; ++i) {
+        const TPlanToken t = tokenAt(i);
+        if (t.Level >= 0 && (appliedInPhaseA(t.Kind) || t.Kind == ot_OpBinaire)) {
+            if (!order.empty() && lastLevel < t.Level)
+                ordered = false;
+            lastLevel = t.Level;
+            order.push_back(i);
+        }
+    }
+    const auto levelOf = [&tokenAt](int i) { return tokenAt(i).Level; };
+    if (!ordered)
+        std::stable_sort(order.begin(), order.end(),
+                         [&levelOf](int a, int b) { return levelOf(a) > levelOf(b); });
+    // At most one step per operator, most of them with two operands.
+    plan.Steps.reserve(order.size());
+    plan.Windows.reserve(2 * order.size());
+    AdviseHugePages(plan.Steps);
+    AdviseHugePages(plan.Windows);
+    // The node takes the result of the step just recorded.
+    const auto place = [&](int node) {
+        list.Operator[std::size_t(node)] = false;
+        list[node].Slot = plan.TokenCount + int(plan.Steps.size()) - 1;
+    };
+    const auto pending = [&](int i) {
+        return list.Alive[std::size_t(i)] && list.Operator[std::size_t(i)];
+    };
+
+    for (std::size_t from = 0; from < order.size() && list.Size > 0;) {
+        const int level = levelOf(order[from]);
+        std::size_t to = from;
+        while (to < order.size() && levelOf(order[to]) == level)
+            ++to;
+        // Phase A: functions, stored constants and stored operators, from the left.
+        for (std::size_t o = from; o < to; ++o) {
+            const int i = order[o];
+            const TPlanToken t = tokenAt(i);
+            if (!appliedInPhaseA(t.Kind) || !pending(i))
+                continue;
+            TPlanStep step;
+            step.Token = i;
+            step.WindowBegin = int(plan.Windows.size());
+            if (t.MaxArgs < 0) {
+                // The postfix "!" works on the token before it, whose place the result takes.
+                const int before = list[i].Prev;
+                step.WindowCount = 1;
+                plan.Windows.push_back(list.slot(before));
+                plan.Steps.push_back(step);
+                if (before >= 0) {
+                    place(before);
+                    list.erase(i);
+                } else {
+                    place(i);
+                }
+                continue;
+            }
+            const int m = WindowSize(t.MaxArgs);
+            step.WindowCount = m;
+            int next = list[i].Next;
+            for (int j = 1; j <= m; ++j) {
+                plan.Windows.push_back(list.slot(next));
+                if (next >= 0)
+                    next = list[next].Next;
+            }
+            plan.Steps.push_back(step);
+            place(i);
+            list.eraseAfter(i, m);
+        }
+        // Phase B: binary operators of this level, from the left, while three tokens are left;
+        // one standing last has no right operand and stays.
+        for (std::size_t o = from; o < to && list.Size >= 3; ++o) {
+            const int i = order[o];
+            if (tokenAt(i).Kind != ot_OpBinaire || !pending(i) || list[i].Next < 0)
+                continue;
+            const int left = list[i].Prev;
+            const int right = list[i].Next;
+            TPlanStep step;
+            step.Token = i;
+            step.Binary = true;
+            step.WindowBegin = int(plan.Windows.size());
+            step.WindowCount = 2;
+            plan.Windows.push_back(list.slot(left));
+            plan.Windows.push_back(list.slot(right));
+            plan.Steps.push_back(step);
+            if (left >= 0) {
+                place(left);
+                list.erase(i);
+                list.erase(right);
+            } else {
+                // No left operand: the result stands where the operator was.
+                place(i);
+                list.erase(right);
+            }
+        }
+        from = to;
+    }
+    plan.FinalSlot = list.Head >= 0 ? list.slot(list.Head) : -1;
+    std::vector<bool> read(std::size_t(n), false);
+    for (int w : plan.Windows)
+        if (w >= 0 && w < plan.TokenCount)
+            read[std::size_t(w)] = true;
+    if (plan.FinalSlot >= 0 && plan.FinalSlot < plan.TokenCount)
+        read[std::size_t(plan.FinalSlot)] = true;
+    plan.ReadTokens.reserve(std::size_t(std::count(read.begin(), read.end(), true)));
+    for (int i = 0; i < plan.TokenCount; ++i)
+        if (read[std::size_t(i)])
+            plan.ReadTokens.push_back(i);
+    return plan;
+}
+
+} // namespace
+
+TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens)
+{
+    return buildPlan(int(tokens.size()), [&tokens](int i) { return tokens[std::size_t(i)]; });
+}
+
+TReductionPlan BuildReductionPlan(int count, std::span<const TObjetType> kinds,
+                                  std::span<const int> levels, std::span<const int> maxArgs)
+{
+    const auto at = [](auto column, int i, auto none) {
+        return std::size_t(i) < column.size() ? column[std::size_t(i)] : none;
+    };
+    return buildPlan(std::max(count, 0), [&](int i) {
+        return TPlanToken{at(kinds, i, ot_None), at(levels, i, 0), at(maxArgs, i, 0)};
+    });
+}
+
+} // namespace jorvane

@@ -1,0 +1,74 @@
+#include "language/hosts/graphhost.h"
+
+#include "language/hosts/analysishost.h"
+
+namespace jorvane {
+
+namespace {
+
+IGraphHost *&hostSlot()
+{
+    static IGraphHost *host = nullptr;
+    return host;
+}
+
+IGraphWindow *&targetSlot()
+{
+    static IGraphWindow *target = nullptr;
+    return target;
+}
+
+} // namespace
+
+int TGraphFunctionList::IsThisIndiceADrawnFunction(int entryIndex) const
+{
+    for (auto it = EntryFunctionPairs.rbegin(); it != EntryFunctionPairs.rend(); ++it)
+        if (it->first == entryIndex)
+            return it->second;
+    return -1;
+}
+
+IGraphHost *graphHost()
+{
+    return hostSlot();
+}
+
+void setGraphHost(IGraphHost *host)
+{
+    hostSlot() = host;
+}
+
+IGraphWindow *graphWindow(int windowNumber)
+{
+    IGraphHost *host = hostSlot();
+    return host ? host->GraphWindow(windowNumber) : nullptr;
+}
+
+IGraphWindow *drawingTarget()
+{
+    return targetSlot();
+}
+
+TDrawingTargetScope::TDrawingTargetScope(IGraphWindow *window) : previous_(targetSlot())
+{
+    targetSlot() = window;
+}
+
+TDrawingTargetScope::~TDrawingTargetScope()
+{
+    targetSlot() = previous_;
+}
+
+TGraphEntryList GraphEntryList(int windowNumber)
+{
+    TEntryLists &l = entryLists();
+    switch (windowNumber) {
+    case gwMain2D: return {&l.Graph2DEntryTexts, &l.Graph2DEntryIndex};
+    case gwClone2D: return {&l.Graph2DCloneEntryTexts, &l.Graph2DCloneEntryIndex};
+    case gwMain3D: return {&l.Graph3DEntryTexts, &l.Graph3DEntryIndex};
+    case gwClone3D: return {&l.Graph3DCloneEntryTexts, &l.Graph3DCloneEntryIndex};
+    default: return {};
+    }
+}
+
+} // namespace jorvane
