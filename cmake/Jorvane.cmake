@@ -17,6 +17,42 @@ endif()
 
 set(JORVANE_PCH <QString> <QByteArray> <QList> <vector> <string> <cmath> <cstdint> <memory>)
 
+# Each folder's sources compiled in batches of CMAKE_UNITY_BUILD_BATCH_SIZE (8) files: the Qt
+# and project headers are parsed once a batch instead of once a file, which halves a full build.
+# A file's own helpers therefore need names of their own within the folder. Off: one object a
+# file, each with the folder's precompiled header.
+option(JORVANE_UNITY "Compile the sources of a folder in batches" ON)
+
+# Without debug information the compiler makes the same code (GCC's -g never changes it) in
+# about two thirds of the time, and the programs link several times faster. CI builds so.
+option(JORVANE_DEBUG_INFO "Debug information in the objects" ON)
+if(NOT JORVANE_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
+# lld (installed by scripts/install-deps) links many times faster than the default linker; the
+# default serves when it is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld JORVANE_HAS_LLD)
+if(JORVANE_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Batches or a precompiled header for a target of a folder (a batch parses the headers once
+# already: a precompiled header would cost more to make than it saves).
+function(jorvane_batches target)
+  if(JORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # GCC takes the included sources for headers and warns of every class of theirs that uses
+    # the file's anonymous namespace, which in a source file is right.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # Keeps the jv_* libraries that exist (folders without code yet have none) and every other item.
 function(jorvane_existing out)
   set(result)
@@ -41,7 +77,7 @@ function(jorvane_library folder)
   target_include_directories(jv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(jv_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS})
   target_link_libraries(jv_${folder} PUBLIC ${links})
-  target_precompile_headers(jv_${folder} PRIVATE ${JORVANE_PCH})
+  jorvane_batches(jv_${folder} ${JORVANE_PCH})
 endfunction()
 
 # jorvane_test(<folder> [LINKS libs...] [DISPLAY])  ->  build/bin/test_<folder> from tests/<folder>/**/*.cpp
@@ -58,7 +94,7 @@ function(jorvane_test folder)
   target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${folder} PRIVATE ${links} jorvane_testmain)
   target_compile_definitions(test_${folder} PRIVATE JORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  target_precompile_headers(test_${folder} PRIVATE <gtest/gtest.h> ${JORVANE_PCH})
+  jorvane_batches(test_${folder} <gtest/gtest.h> ${JORVANE_PCH})
   add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
   set_property(TEST ${folder} PROPERTY ENVIRONMENT ${JORVANE_TEST_ENVIRONMENT})
   if(ARG_DISPLAY)

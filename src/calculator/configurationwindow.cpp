@@ -52,7 +52,7 @@ namespace jorvane {
 
 namespace {
 
-TFConfiguration *&instance()
+TFConfiguration *&configurationInstance()
 {
     static TFConfiguration *form = nullptr;
     return form;
@@ -64,7 +64,7 @@ const QString &outOfMemoryText()
     return text;
 }
 
-QString quoted(const QString &text)
+QString quotedText(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -178,7 +178,7 @@ void InstallPrefixNameCheck()
 
 TFConfiguration *FConfiguration()
 {
-    return instance();
+    return configurationInstance();
 }
 
 TFConfiguration::TFConfiguration(QWidget *owner) : TModalForm(owner)
@@ -225,13 +225,13 @@ TFConfiguration::TFConfiguration(QWidget *owner) : TModalForm(owner)
     connect(TBItemExit, &QAction::triggered, this, &TFConfiguration::cmdExitClick);
 
     FormCreate();
-    instance() = this;
+    configurationInstance() = this;
 }
 
 TFConfiguration::~TFConfiguration()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    if (configurationInstance() == this)
+        configurationInstance() = nullptr;
 }
 
 void TFConfiguration::FormCreate()
@@ -310,7 +310,7 @@ void TFConfiguration::showStartDocument()
 void TFConfiguration::showPlacementHeading()
 {
     JvGroupHeaderComplexNumberBeforeImaginary->setTitle(
-        QStringLiteral("Position du nombre ") + quoted(evalState().ComplexNumberString) + QStringLiteral(" en sortie"));
+        QStringLiteral("Position du nombre ") + quotedText(evalState().ComplexNumberString) + QStringLiteral(" en sortie"));
 }
 
 // ---------------------------------------------------------------- closing
@@ -347,7 +347,7 @@ bool TFConfiguration::checkPrefix(QLineEdit *edit)
             this->*k.Valid = true;
         } else {
             dialogs().ShowMessage(text + QStringLiteral(" : préfixe non valide!") + QStringLiteral("\r\r") +
-                                      QStringLiteral("Message de l'interpréteur: ") + quoted(why),
+                                      QStringLiteral("Message de l'interpréteur: ") + quotedText(why),
                                   ApplicationTitle());
             edit->setText(options().*k.Option);
             this->*k.Valid = false;

@@ -51,7 +51,7 @@ namespace jorvane {
 
 namespace {
 
-QString outOfMemoryText() { return QStringLiteral("Mémoire disponible insuffisante !"); }
+QString historyMemoryText() { return QStringLiteral("Mémoire disponible insuffisante !"); }
 
 QFont fontOf(const THistoryFont &h)
 {
@@ -634,7 +634,7 @@ void TFHistorique::TBItemSaveUnderClick()
             name += QStringLiteral(".txt"); // the dialog's default extension
         EnregistrerHistorique(name);
     } catch (const std::exception &) {
-        ShowMessageReset(outOfMemoryText());
+        ShowMessageReset(historyMemoryText());
     }
 }
 
@@ -657,7 +657,7 @@ void TFHistorique::TBItemPrintClick()
         if (!printed)
             ShowMessageReset(QStringLiteral("Impression impossible"));
     } catch (const std::exception &) {
-        ShowMessageReset(outOfMemoryText());
+        ShowMessageReset(historyMemoryText());
     }
 }
 

@@ -65,7 +65,7 @@ namespace jorvane {
 
 namespace {
 
-TForm1 *instance = nullptr;
+TForm1 *mainFormInstance = nullptr;
 
 constexpr std::array<int, 3> StatusBarMinWidths{{20, 5, 20}};
 constexpr int MinimumEntryAreaHeight = 105;
@@ -150,7 +150,7 @@ QString CalculatorCaption(const QString &prefix, bool numberModeReal)
 TForm1::TForm1(TFormData *data) : data_(data)
 {
     setObjectName(QStringLiteral("Form1"));
-    instance = this;
+    mainFormInstance = this;
     calculatorPanels().reset(); // a new calculator starts with x = 0 and y = 0
     auto *panelMain = new QWidget(this);
     panelMain->setObjectName(QStringLiteral("PanelMain"));
@@ -247,8 +247,8 @@ TForm1::~TForm1()
         setCalculatorStateHost(nullptr);
     if (&documentWindows() == &DocumentWindows_)
         setDocumentWindows(nullptr);
-    if (instance == this)
-        instance = nullptr;
+    if (mainFormInstance == this)
+        mainFormInstance = nullptr;
     // The base class then closes the window and destroys its widgets, which signal as they go
     // (focus leaving the font size box, tool windows hidden): nothing they send may reach this
     // window, whose own part is gone by then.
@@ -258,7 +258,7 @@ TForm1::~TForm1()
 
 TForm1 *Form1()
 {
-    return instance;
+    return mainFormInstance;
 }
 
 void TForm1::applyFontSizeText(const QString &text)

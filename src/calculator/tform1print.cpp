@@ -18,7 +18,7 @@ namespace jorvane {
 
 namespace {
 
-QString outOfMemoryText() { return QStringLiteral("Mémoire disponible insuffisante !"); }
+QString printMemoryText() { return QStringLiteral("Mémoire disponible insuffisante !"); }
 
 // The printer's limits become the process-wide ones (also those the rich-text print keeps
 // off the paper's edge).
@@ -42,7 +42,7 @@ TMarginSet storedMargins()
 }
 
 // The existing graph windows (the 3D ones come later).
-QList<TFGraphiques *> graphWindows()
+QList<TFGraphiques *> printedGraphWindows()
 {
     QList<TFGraphiques *> windows;
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
@@ -86,7 +86,7 @@ void TForm1::PageSetupDialogAccept()
     readPrinterLimits();
     const TMarginSet chosen = PageSetupDialog ? PageSetupDialog->Margins() : storedMargins();
     if (chosen != storedMargins())
-        for (TFGraphiques *w : graphWindows())
+        for (TFGraphiques *w : printedGraphWindows())
             w->PrintLayout.RemoveLayout();
     TPrintMargins &m = PageMargins();
     m.Left = chosen.Left;
@@ -97,7 +97,7 @@ void TForm1::PageSetupDialogAccept()
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
     const QVariantList now = {page.height(), page.width(), printer.logicalDpiX(),
                               printer.logicalDpiY()};
-    for (TFGraphiques *w : graphWindows()) {
+    for (TFGraphiques *w : printedGraphWindows()) {
         if (w->property(pageCheckProperty).toList() != now)
             w->PrintLayout.RemoveLayout();
         w->setProperty(pageCheckProperty, now);
@@ -113,7 +113,7 @@ void TForm1::TBItemConfigurePageClick()
         if (ExecSystemDialog(*PageSetupDialog) == QDialog::Accepted)
             PageSetupDialogAccept();
     } catch (const std::exception &) {
-        ShowMessageReset(outOfMemoryText());
+        ShowMessageReset(printMemoryText());
         delete PageSetupDialog;
         PageSetupDialog = nullptr;
     }
@@ -126,7 +126,7 @@ void TForm1::TBItemConfigurePrintClick()
         dialog.setWindowTitle(QStringLiteral("Configurer l'impression"));
         ExecSystemDialog(dialog);
     } catch (const std::exception &) {
-        ShowMessageReset(outOfMemoryText());
+        ShowMessageReset(printMemoryText());
     }
 }
 
@@ -141,7 +141,7 @@ void TForm1::TBItemPrintEntriesClick()
         if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgExpressionAccept())
             ShowMessageReset(QStringLiteral("Impression impossible"));
     } catch (const std::exception &) {
-        ShowMessageReset(outOfMemoryText());
+        ShowMessageReset(printMemoryText());
     }
 }
 
@@ -152,7 +152,7 @@ bool TForm1::PrintDlgExpressionBeforeExecute()
         try {
             view = new TFRichEditViewNew(evCalculator, this);
         } catch (const std::exception &) {
-            ShowMessageReset(outOfMemoryText());
+            ShowMessageReset(printMemoryText());
             view = nullptr;
             return false;
         }

@@ -14,7 +14,7 @@ namespace jorvane {
 
 namespace {
 
-TFormData *instance = nullptr;
+TFormData *dataFormInstance = nullptr;
 
 QPixmap fontMark(bool scalable)
 {
@@ -69,13 +69,13 @@ TFormData::TFormData()
     }
     ImageExitTrelvoDlg = exit;
     ImageBigJorvaneIco = EntryStateFigures().at(1).scaled(38, 26);
-    instance = this;
+    dataFormInstance = this;
 }
 
 TFormData::~TFormData()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (dataFormInstance == this)
+        dataFormInstance = nullptr;
 }
 
 void TFormData::AddPendingHistory(const QString &line)
@@ -132,7 +132,7 @@ bool TFormData::SaveTextures() const
 
 TFormData *FormData()
 {
-    return instance;
+    return dataFormInstance;
 }
 
 } // namespace jorvane

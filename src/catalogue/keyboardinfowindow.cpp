@@ -21,9 +21,9 @@ namespace jorvane {
 
 namespace {
 
-int RightOf(const QRect &r) { return r.x() + r.width(); }
-int BottomOf(const QRect &r) { return r.y() + r.height(); }
-QRect EdgeRect(int left, int top, int right, int bottom)
+int RightEdgeOf(const QRect &r) { return r.x() + r.width(); }
+int BottomEdgeOf(const QRect &r) { return r.y() + r.height(); }
+QRect EdgesRect(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
@@ -397,8 +397,8 @@ QRect TOperatorKeyboardInfoWindow::CalcHintRect()
     for (qsizetype i = 0; i < Lines_.size(); ++i) {
         const QRect r = i == HintSelect_ ? CalcSelectTextRect(Lines_.at(i))
                                          : CalcHintTextRect(Lines_.at(i));
-        LineRects_[i] = EdgeRect(w + r.left(), r.top(), w + RightOf(r), BottomOf(r));
-        right = std::max(right, RightOf(r));
+        LineRects_[i] = EdgesRect(w + r.left(), r.top(), w + RightEdgeOf(r), BottomEdgeOf(r));
+        right = std::max(right, RightEdgeOf(r));
         height += r.height() + 6;
     }
     // Room for the bracket on both sides: the closing one is drawn at the right edge, beyond
@@ -413,8 +413,8 @@ QRect TOperatorKeyboardInfoWindow::LineDrawRect(int i) const
     for (int k = 0; k <= i && k < LineRects_.size(); ++k) {
         const QRect &r = LineRects_.at(k);
         const int dy = k == 0 ? 2 : previousBottom + 6;
-        l = EdgeRect(r.left() + 3, r.top() + dy, RightOf(r) + 3, BottomOf(r) + dy);
-        previousBottom = BottomOf(l);
+        l = EdgesRect(r.left() + 3, r.top() + dy, RightEdgeOf(r) + 3, BottomEdgeOf(r) + dy);
+        previousBottom = BottomEdgeOf(l);
     }
     return l;
 }
@@ -435,9 +435,9 @@ void TOperatorKeyboardInfoWindow::paintEvent(QPaintEvent *)
         painter.setFont(HintFontBorder_);
         painter.setPen(HintFontBorderColor_);
         if (i == 0)
-            painter.drawText(EdgeRect(l.left() - w, l.top(), l.left() - 1, BottomOf(l)),
+            painter.drawText(EdgesRect(l.left() - w, l.top(), l.left() - 1, BottomEdgeOf(l)),
                              Qt::AlignLeft | Qt::AlignTop, QString(HintLeftPar));
-        const QRect end = EdgeRect(ContentSize().width() - 5 - w, l.top(), ContentSize().width() - 5, BottomOf(l));
+        const QRect end = EdgesRect(ContentSize().width() - 5 - w, l.top(), ContentSize().width() - 5, BottomEdgeOf(l));
         if (i < n - 1)
             painter.drawText(end, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(";"));
         else
@@ -445,7 +445,7 @@ void TOperatorKeyboardInfoWindow::paintEvent(QPaintEvent *)
                              QString(HintRightPar));
         if (i > 0) {
             painter.setPen(QPen(QColorOf(clSilver), 1));
-            painter.drawLine(text.left() + 3 + w, l.top() - 3, RightOf(text) + 3 - w - 1,
+            painter.drawLine(text.left() + 3 + w, l.top() - 3, RightEdgeOf(text) + 3 - w - 1,
                              l.top() - 3);
         }
     }

@@ -28,7 +28,6 @@ namespace jorvane {
 namespace {
 
 // The item data that tells a stored entry (7, 8 or 9) from a built-in one (0).
-constexpr int StoredClassRole = Qt::UserRole + 1;
 
 // The pictures of a category's root, its built-in entries and its stored entries; the
 // selected picture is always 13 further.

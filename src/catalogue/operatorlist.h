@@ -49,6 +49,9 @@ struct TOperatorListHosts {
 TOperatorListHosts &operatorListHosts();
 inline bool IsGraphHost(int window) { return window >= pwGraph2D && window <= pwClone3D; }
 
+// The data role of a tree entry that holds the class of a stored operator (7, 8, 9 or 0).
+inline constexpr int StoredClassRole = Qt::UserRole + 1;
+
 // The tool window: its close box asks its owner first.
 class TTBToolWindow : public QDockWidget {
     Q_OBJECT

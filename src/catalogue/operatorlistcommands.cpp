@@ -58,7 +58,6 @@ namespace jorvane {
 
 namespace {
 
-constexpr int StoredClassRole = Qt::UserRole + 1; // as the tree's entries carry it
 
 void setBold(QAction *a, bool on)
 {

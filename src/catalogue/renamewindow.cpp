@@ -35,7 +35,7 @@ constexpr int ImageWidth = 16;
 constexpr int NameColumnExtra = 63;
 constexpr int EqualsColumnWidth = 24;
 constexpr int ListHeight = 110;
-constexpr int DesignWidth = 460;
+constexpr int RenameDesignWidth = 460;
 
 // The rows' pictures: function, constant, table; the same three again for a selected row.
 std::array<QIcon, 6> makeStateImages()
@@ -199,7 +199,7 @@ TFRenommerOp::TFRenommerOp(QWidget *owner)
     TBItemDecrire->setEnabled(false);
 
     // The height is the panel's; only the width changes.
-    resize(DesignWidth, sizeHint().height());
+    resize(RenameDesignWidth, sizeHint().height());
     setFixedHeight(height());
     setMinimumWidth(ImageWidth + NameColumnExtra + EqualsColumnWidth + 60);
     RenamedFlag = false;

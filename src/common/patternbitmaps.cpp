@@ -166,7 +166,7 @@ QImage filledBitmap(int w, int h, TColor color)
     return image;
 }
 
-void line(TImageCanvas &canvas, int x0, int y0, int x1, int y1)
+void drawSegment(TImageCanvas &canvas, int x0, int y0, int x1, int y1)
 {
     canvas.MoveTo(x0, y0);
     canvas.LineTo(x1, y1);
@@ -204,34 +204,34 @@ QImage drawnCell(int style, TColor pattern, TColor back, int64_t U)
     const int half = F / 2, S = u % 2 ? 0 : -1;
     auto horizontal = [&] {
         if (U == 1)
-            return line(canvas, 0, half, F, half);
+            return drawSegment(canvas, 0, half, F, half);
         canvas.Pen.Width = 1;
         for (int k = kLo; k <= kHi; ++k)
-            line(canvas, 0, half + k, F, half + k);
+            drawSegment(canvas, 0, half + k, F, half + k);
     };
     auto vertical = [&] {
         if (U == 1)
-            return line(canvas, half, 0, half, F);
+            return drawSegment(canvas, half, 0, half, F);
         canvas.Pen.Width = 1;
         for (int k = kLo; k <= kHi; ++k)
-            line(canvas, half + k, 0, half + k, F);
+            drawSegment(canvas, half + k, 0, half + k, F);
     };
     auto forward = [&] {
         if (U == 1)
-            return line(canvas, 0, 0, F, F);
+            return drawSegment(canvas, 0, 0, F, F);
         canvas.Pen.Width = 1;
         for (int k = kLo; k <= kHi; ++k) {
-            line(canvas, 0, half + k, half + S - k + 1, F);
-            line(canvas, half + k + 1, 0, F, half + S - k);
+            drawSegment(canvas, 0, half + k, half + S - k + 1, F);
+            drawSegment(canvas, half + k + 1, 0, F, half + S - k);
         }
     };
     auto backward = [&] {
         if (U == 1)
-            return line(canvas, F - 1, 0, -1, F);
+            return drawSegment(canvas, F - 1, 0, -1, F);
         canvas.Pen.Width = 1;
         for (int k = kLo; k <= kHi; ++k) {
-            line(canvas, 0, half + k, half + k + 1, -1);
-            line(canvas, half + k + 1, F - 1, F, half + k);
+            drawSegment(canvas, 0, half + k, half + k + 1, -1);
+            drawSegment(canvas, half + k + 1, F - 1, F, half + k);
         }
     };
     const int q = F / 4;

@@ -395,7 +395,7 @@ void needBytes(const QByteArray &bytes, int size)
         throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
 }
 
-QByteArray readBlock(BinaryReader &f, int size)
+QByteArray readParamBlock(BinaryReader &f, int size)
 {
     QByteArray bytes(size, '\0');
     f.readBytes(bytes.data(), size);
@@ -767,7 +767,7 @@ void WriteGraphParam2D(BinaryWriter &f, const TGraphParam2D &r)
 
 void ReadGraphParam2D(BinaryReader &f, TGraphParam2D &r)
 {
-    GraphParam2DFromBytes(readBlock(f, GraphParam2DSize), r);
+    GraphParam2DFromBytes(readParamBlock(f, GraphParam2DSize), r);
 }
 
 void WriteGraphParam3D(BinaryWriter &f, const TGraphParam3D &r)
@@ -777,7 +777,7 @@ void WriteGraphParam3D(BinaryWriter &f, const TGraphParam3D &r)
 
 void ReadGraphParam3D(BinaryReader &f, TGraphParam3D &r)
 {
-    GraphParam3DFromBytes(readBlock(f, GraphParam3DSize), r);
+    GraphParam3DFromBytes(readParamBlock(f, GraphParam3DSize), r);
 }
 
 void WriteGraphParam3DExt(BinaryWriter &f, const TGraphParam3DExt &r)
@@ -787,7 +787,7 @@ void WriteGraphParam3DExt(BinaryWriter &f, const TGraphParam3DExt &r)
 
 void ReadGraphParam3DExt(BinaryReader &f, TGraphParam3DExt &r)
 {
-    GraphParam3DExtFromBytes(readBlock(f, GraphParam3DExtSize), r);
+    GraphParam3DExtFromBytes(readParamBlock(f, GraphParam3DExtSize), r);
 }
 
 // ---- Defaults

@@ -12,7 +12,7 @@ namespace jorvane {
 
 namespace {
 
-void needBytes(const QByteArray &bytes, int size)
+void needConvertBytes(const QByteArray &bytes, int size)
 {
     if (bytes.size() < size)
         throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
@@ -113,7 +113,7 @@ int GraphParamV10Offset(int at)
 
 void ConvertGraphParamV10(const QByteArray &source, TGraphParam2D &dest)
 {
-    needBytes(source, GraphParamV10Size);
+    needConvertBytes(source, GraphParamV10Size);
     V10Reader reader(source);
     VisitGraphParam2D(dest, reader);
 
@@ -134,7 +134,7 @@ void ConvertGraphParamV10(const QByteArray &source, TGraphParam2D &dest)
 
 void ConvertGraphParam3DV20(const QByteArray &source, TGraphParam3D &dest)
 {
-    needBytes(source, GraphParam3DV20Size);
+    needConvertBytes(source, GraphParam3DV20Size);
     V20Reader reader(source);
     VisitGraphParam3D(dest, reader);
 

@@ -12,7 +12,7 @@ namespace jorvane {
 
 namespace {
 
-bool isBlank(QChar c)
+bool isSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
@@ -22,7 +22,7 @@ bool isBlank(QChar c)
 bool parseWholeInt(QStringView text, int &value)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isSpaceOrTab(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
@@ -52,7 +52,7 @@ bool parseWholeInt(QStringView text, int &value)
 bool parseLeadingCount(QStringView text, int &value)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isSpaceOrTab(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))

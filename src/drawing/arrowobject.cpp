@@ -4,6 +4,7 @@
 #include "common/options.h"
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/pixeladd.h"
 #include "documents/graphparam.h"
 #include "drawing/drawinghost.h"
@@ -15,8 +16,6 @@
 namespace jorvane {
 
 namespace {
-
-constexpr double HalfPi = std::numbers::pi / 2;
 
 int headIndex(int32_t size)
 {

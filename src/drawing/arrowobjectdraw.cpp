@@ -3,6 +3,8 @@
 // put on the clipboard.
 #include "drawing/arrowobject.h"
 
+#include "drawing/objecthelpers.h"
+
 #include "common/canvasprimitives.h"
 #include "common/gpdrawing.h"
 #include "common/imagecanvas.h"
@@ -20,8 +22,6 @@ namespace jorvane {
 
 namespace {
 
-constexpr double HalfPi = std::numbers::pi / 2;
-
 double triScale(int32_t size)
 {
     return ArrowTriangleScale[size_t(std::clamp(size, 1, 9) - 1)];
@@ -32,12 +32,12 @@ double circleRadius(int32_t size)
     return 2.0 * ArrowCircleScale[size_t(std::clamp(size, 1, 9) - 1)];
 }
 
-bool isTriangle(uint8_t mode)
+bool isTriangleHead(uint8_t mode)
 {
     return mode == ahmOpenTriangle || mode == ahmFilledTriangle;
 }
 
-bool isCircle(uint8_t mode)
+bool isCircleHead(uint8_t mode)
 {
     return mode == ahmOpenCircle || mode == ahmFilledCircle;
 }
@@ -135,9 +135,9 @@ void TArrowObject::DrawAntialiased(QImage *bitmap, bool smooth, double factor)
         canvas.Brush.Style = bsClear;
     }
     auto cutOf = [&](uint8_t mode, int32_t size) {
-        if (isTriangle(mode))
+        if (isTriangleHead(mode))
             return 7 * triScale(size) * factor;
-        if (isCircle(mode))
+        if (isCircleHead(mode))
             return circleRadius(size) * factor;
         return 0.0;
     };
@@ -179,7 +179,7 @@ void TArrowObject::DrawAntialiased(QImage *bitmap, bool smooth, double factor)
                 SetGPDashStyle(penStyle);
                 canvas.Pen.Width = scaledWidth(width, factor);
             }
-            if (isCircle(mode)) {
+            if (isCircleHead(mode)) {
                 GPDrawCircle(canvas, centre, circleRadius(size) * factor,
                              mode == ahmFilledCircle, smooth);
                 return;
@@ -229,19 +229,19 @@ void TArrowObject::DrawGdi(QImage *bitmap, double factor)
     shapes.reset();
     TLineInsideTest startTest = InsideStartHead, endTest = InsideEndHead;
     if (FLineWidth >= 1 && (FStartArrowMode != 0 || FEndArrowMode != 0)) {
-        if (isTriangle(FStartArrowMode)) {
+        if (isTriangleHead(FStartArrowMode)) {
             shapes.LineStartHead =
                 scaledPoints({{0, 0}, {7, -3}, {7, 3}}, triScale(FStartArrowSize) * factor);
-        } else if (isCircle(FStartArrowMode)) {
+        } else if (isCircleHead(FStartArrowMode)) {
             shapes.LineStartDisc = {circleRadius(FStartArrowSize) * factor, 0.0};
             startTest = InsideStartDisc;
         }
-        if (isTriangle(FEndArrowMode)) {
+        if (isTriangleHead(FEndArrowMode)) {
             shapes.LineEndHead =
                 scaledPoints({{0, 0}, {-7, 3}, {-7, -3}}, triScale(FEndArrowSize) * factor);
             for (TPoint &q : shapes.LineEndHead)
                 q.X += n - 1;
-        } else if (isCircle(FEndArrowMode)) {
+        } else if (isCircleHead(FEndArrowMode)) {
             shapes.LineEndDisc = {circleRadius(FEndArrowSize) * factor, double(n - 1)};
             endTest = InsideEndDisc;
         }
@@ -265,7 +265,7 @@ void TArrowObject::DrawGdi(QImage *bitmap, double factor)
         constexpr int far = 1 << 20;
         if (std::abs(int64_t(at.X)) > far || std::abs(int64_t(at.Y)) > far)
             return;
-        if (isTriangle(mode)) {
+        if (isTriangleHead(mode)) {
             angle = angleValue;
             const TDynArrayTPoint q =
                 scaledPoints({{-3, -7}, {0, 0}, {3, -7}}, triScale(size) * factor);
@@ -276,7 +276,7 @@ void TArrowObject::DrawGdi(QImage *bitmap, double factor)
                 points = {q[1], q[2], q[0]};
                 anchor = at;
             }
-        } else if (isCircle(mode)) {
+        } else if (isCircleHead(mode)) {
             DrawRotatedCircle(canvas, at.X, at.Y, circleRadius(size) * factor, angle, colour,
                               scaledWidth(width, factor), GPenStyleToPenStyle(penStyle),
                               mode == ahmFilledCircle, r, b, l, t);
@@ -387,7 +387,7 @@ void TArrowObject::RenderToBitmap(QImage &picture)
     // whatever the last drawing left in the head arrays).
     TDynArrayTPoint placed;
     auto place = [&](uint8_t mode, int32_t size, TPoint end, double angle) {
-        if (!isTriangle(mode))
+        if (!isTriangleHead(mode))
             return;
         const double ca = std::cos(angle), sa = std::sin(angle);
         for (TPoint p : scaledPoints({{-3, -7}, {0, 0}, {3, -7}}, triScale(size)))
@@ -420,7 +420,7 @@ void TArrowObject::RenderToBitmap(QImage &picture)
         const bool left = xs[i] <= xs[other];
         const bool top = ys[i] <= ys[other];
         const int h = isOpen(modes[i]) ? widths[i] / 2 : 0;
-        if (isCircle(modes[i])) {
+        if (isCircleHead(modes[i])) {
             const int r = RoundToInt32(circleRadius(sizes[i])) + h;
             ew += r;
             eh += r;
@@ -428,7 +428,7 @@ void TArrowObject::RenderToBitmap(QImage &picture)
                 ml = std::max(ml, r);
             if (top)
                 mt = std::max(mt, r);
-        } else if (isTriangle(modes[i]) && !triangleMet) {
+        } else if (isTriangleHead(modes[i]) && !triangleMet) {
             triangleMet = true;
             auto beyond = [](int64_t a, int64_t b) { return int(std::clamp<int64_t>(a - b, 0, 1 << 20)); };
             const int kl = beyond(std::min(x1, x2), heads.Left);
@@ -439,7 +439,7 @@ void TArrowObject::RenderToBitmap(QImage &picture)
             eh += kt + kb + h;
             ml = std::max(ml, kl + h);
             mt = std::max(mt, kt + h);
-        } else if (isTriangle(modes[i])) {
+        } else if (isTriangleHead(modes[i])) {
             ew += h;
             eh += h;
             ml = std::max(ml, h);

@@ -5,6 +5,7 @@
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapes.h"
 
 #include <algorithm>
@@ -15,14 +16,7 @@ namespace jorvane {
 
 namespace {
 
-constexpr double TwoPi = 2 * std::numbers::pi;
-
 // An enumeration read from a record: values out of range give the fallback.
-template <typename E> E enumOf(uint8_t v, int count, E fallback)
-{
-    return v < count ? E(v) : fallback;
-}
-
 bool between(TBitMapObjectType k, TBitMapObjectType a, TBitMapObjectType b)
 {
     return k >= a && k <= b;

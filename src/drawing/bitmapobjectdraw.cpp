@@ -5,6 +5,7 @@
 #include "drawing/drawinghost.h"
 #include "drawing/fillgeometry.h"
 #include "drawing/fillpictures.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapes.h"
 
 #include "common/gpdrawing.h"
@@ -27,11 +28,6 @@ bool isPictureKind(TBitMapObjectType kind)
 bool isArcKind(TBitMapObjectType kind)
 {
     return kind == botArc || kind == botCamembert;
-}
-
-int penWidth(double width)
-{
-    return int(std::clamp(RoundHalfEven(width), 0.0, 1e4));
 }
 
 // A fill that could not get its working pictures: said on the window's own picture only,

@@ -3,6 +3,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/bitmapobjectrecord.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 
 #include "common/dialogs.h"
 #include "common/rounding.h"
@@ -26,8 +27,6 @@ const QString HeaderV11 = QStringLiteral("BitMapObjectJorvane1.1");
 const QString HeaderV1 = QStringLiteral("BitMapObjectJorvane1.0");
 
 int signOf(double v) { return (v > 0) - (v < 0); }
-
-bool usable(double scale) { return std::isfinite(scale) && scale != 0; }
 
 } // namespace
 

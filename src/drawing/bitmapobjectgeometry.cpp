@@ -4,6 +4,7 @@
 
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/pixeladd.h"
 #include "drawing/shapes.h"
 
@@ -16,16 +17,6 @@ namespace jorvane {
 namespace {
 
 // A length in pixels over a scale; 0 while the object has no scale yet.
-double perScale(double pixels, double scale) { return scale != 0 ? pixels / scale : 0.0; }
-
-// Pixels from one edge to the other, both counted; a frame far off the graph (edges held at
-// the integer limits) gives the largest size rather than an overflow.
-int32_t pixelSpan(int32_t a, int32_t b)
-{
-    const int64_t span = std::abs(int64_t(b) - a) + 1;
-    return int32_t(std::min<int64_t>(span, INT32_MAX));
-}
-
 } // namespace
 
 void TBitMapObject::updateScales()

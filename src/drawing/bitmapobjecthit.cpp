@@ -4,6 +4,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/bitmapobjectedit.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapes.h"
 
 #include "common/dialogs.h"
@@ -76,8 +77,6 @@ TFrameMove handleMove(int handle, TDPoint d, double teta)
     default: return {(Vx.X + dx) / 2, (Vx.X - dx) / 2, -Vx.Y / 2, -Vx.Y / 2, Vx};
     }
 }
-
-double perScale(double pixels, double scale) { return scale != 0 ? pixels / scale : 0.0; }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/bitmapobjectedit.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapes.h"
 
 #include "common/planegeometry.h"
@@ -17,16 +18,15 @@ namespace jorvane {
 
 namespace {
 
-constexpr double TwoPi = 2 * std::numbers::pi;
 constexpr int MaxFreePoints = 100;
 
-bool isFreeKind(TBitMapObjectType k)
+bool isFreeShape(TBitMapObjectType k)
 {
     return k == botFreePolyLine || k == botFreeSPolyLine || k == botFreePolygon ||
            k == botFreeSPolygon;
 }
 
-bool isArcKind(TBitMapObjectType k) { return k == botArc || k == botCamembert; }
+bool isArcShape(TBitMapObjectType k) { return k == botArc || k == botCamembert; }
 
 // The width and height of a frame less one pixel, negative on a mirrored axis.
 struct TSignedSize {
@@ -250,7 +250,7 @@ void TBitMapObject::SetParamSupStartDragging(bool value)
 
 void TBitMapObject::startParamHandles()
 {
-    if (isArcKind(BitMapObjectType)) {
+    if (isArcShape(BitMapObjectType)) {
         // The ellipse fitted to the frame now carries the arc until the drag ends.
         TShapeRequest rq;
         rq.Box = FHandleRect;
@@ -291,7 +291,7 @@ void TBitMapObject::dragParam(bool second, bool inObjectAxes, double DX, double 
     SetFBkgHasChanged(true);
     FHasChanged = true;
     const TDPoint d = inObjectAxes ? TDPoint{DX, DY} : ScreenToObject(DX, DY, Teta);
-    if (!isArcKind(BitMapObjectType)) {
+    if (!isArcShape(BitMapObjectType)) {
         const TSignedSize s = signedSize(FRealPixelRect);
         double c = 0;
         if (second) {
@@ -382,7 +382,7 @@ void TBitMapObject::startPointDrag(bool &flag, bool value)
 void TBitMapObject::DragParamArrayPointTo(bool inObjectAxes, double DX, double DY)
 {
     const int i = FDragPointIndex;
-    if (!isFreeKind(BitMapObjectType) || i < 0 || size_t(i) > ParamArray.size())
+    if (!isFreeShape(BitMapObjectType) || i < 0 || size_t(i) > ParamArray.size())
         return;
     // 1. A point being added: the drag-start copies learn it where it was put.
     if (size_t(i) == ParamArray.size())
@@ -502,7 +502,7 @@ void TBitMapObject::SetStartCreatingFreePolygon(bool value)
         FParamSupArrayPixels = rq.ParamSupArrayPoints;
         FOldParamSupArray = ParamSupArray;
         FParamSupArrayDelta.assign(ParamSupArray.size(), TDPoint{});
-        if (isFreeKind(BitMapObjectType))
+        if (isFreeShape(BitMapObjectType))
             RefreshFreeShapeFrame();
         if (FOwner)
             FOwner->Redraw();
@@ -512,7 +512,7 @@ void TBitMapObject::SetStartCreatingFreePolygon(bool value)
 
 void TBitMapObject::AddFreePolygonPoint()
 {
-    if (!isFreeKind(BitMapObjectType))
+    if (!isFreeShape(BitMapObjectType))
         return;
     if (ParamArray.empty())
         ParamArray.push_back({0, 0});

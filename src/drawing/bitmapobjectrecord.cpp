@@ -12,7 +12,7 @@ enum : int {
     atWorldTop = 8, atWorldLeft = 16, atWorldBottom = 24, atWorldRight = 32, atTeta = 40,
     atParam = 48, atParamSup = 56, atParamArray = 64, atParamArrayCount = 1664,
     atParamSupArray = 1672, atParamSupArrayCount = 4904, atWidth = 4908, atHeight = 4912,
-    atWidthSource = 4916, atHeightSource = 4920, atBHandled = 4924, atBDrawnSomething = 4925,
+    atWidthSource = 4916, atHeightSource = 4920, atHandled = 4924, atBDrawnSomething = 4925,
     atBBorder = 4926, atBorderColor = 4928, atBorderWidth = 4932, atBBkgColor = 4936,
     atBkgStyle = 4937, atBkgBrushColor = 4940, atBkgBrushStyle = 4944,
     atBkgBrushStyleColor = 4948, atBkgBrushStyleWidth = 4952, atBBkgBrushBitMapLocked = 4956,
@@ -67,7 +67,7 @@ QByteArray ShapeRecordToBytes(const TClipBitMapObjectVS1p1 &r, const TShapeRecor
     b.PutInt32(atHeight, r.Height);
     b.PutInt32(atWidthSource, r.WidthSource);
     b.PutInt32(atHeightSource, r.HeightSource);
-    b.PutBool(atBHandled, r.BHandled);
+    b.PutBool(atHandled, r.BHandled);
     b.PutBool(atBDrawnSomething, r.BDrawnSomething);
     b.PutBool(atBBorder, r.BBorder);
     b.PutInt32(atBorderColor, r.BorderColor);
@@ -134,7 +134,7 @@ void ShapeRecordFromBytes(const TObjectRecord &b, const TShapeRecordLayout &l,
     r.Height = b.GetInt32(atHeight);
     r.WidthSource = b.GetInt32(atWidthSource);
     r.HeightSource = b.GetInt32(atHeightSource);
-    r.BHandled = b.GetBool(atBHandled);
+    r.BHandled = b.GetBool(atHandled);
     r.BDrawnSomething = b.GetBool(atBDrawnSomething);
     r.BBorder = b.GetBool(atBBorder);
     r.BorderColor = b.GetInt32(atBorderColor);

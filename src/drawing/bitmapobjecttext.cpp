@@ -4,6 +4,7 @@
 // turned top-left corner, the painter turned by the font's escapement.
 #include "drawing/bitmapobject.h"
 #include "drawing/fillgeometry.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapeframe.h"
 #include "drawing/textink.h"
 
@@ -26,11 +27,6 @@ namespace {
 // Text taller than this many pixels is drawn at this height: its measure writes it whole on a
 // scratch picture, which would otherwise grow without limit with the zoom.
 constexpr int MaxTextPixels = 1000;
-
-TDPoint frameCentre(const TDRect &r)
-{
-    return {(r.Left + r.Right - 1) / 2, (r.Top + r.Bottom - 1) / 2};
-}
 
 // The text block about c, its sides rounded.
 TRect blockRect(const TBitMapObject &o, TDPoint c)

@@ -9,10 +9,10 @@ namespace jorvane {
 namespace {
 
 // The header written, then the others read (all with the same record).
-const QString HeaderV2 = QStringLiteral("FillZoneObjectJorvane2.0");
-const QString HeaderV111 = QStringLiteral("FillZoneObjectJorvane1.1.1");
-const QString HeaderV11 = QStringLiteral("FillZoneObjectJorvane1.1");
-const QString HeaderV1 = QStringLiteral("FillZoneObjectJorvane1.0");
+const QString FillZoneHeaderV2 = QStringLiteral("FillZoneObjectJorvane2.0");
+const QString FillZoneHeaderV111 = QStringLiteral("FillZoneObjectJorvane1.1.1");
+const QString FillZoneHeaderV11 = QStringLiteral("FillZoneObjectJorvane1.1");
+const QString FillZoneHeaderV1 = QStringLiteral("FillZoneObjectJorvane1.0");
 
 // Field offsets.
 enum : int {
@@ -123,7 +123,7 @@ void TFillZoneObject::SaveToFile(BinaryWriter &f, const QString &fileName) const
     QByteArray brush, texture;
     r.HasBkgBrushBitMap = r.HasBkgBrushBitMap && EncodeFlaggedPicture(BkgBrushBitMap, codec, brush);
     r.HasTextureBitMap = r.HasTextureBitMap && EncodeFlaggedPicture(TextureBitMap, codec, texture);
-    WriteZString(f, HeaderV2);
+    WriteZString(f, FillZoneHeaderV2);
     const QByteArray record = EncodeFillZoneRecord(r);
     f.writeBytes(record.constData(), record.size());
     if (r.HasBkgBrushBitMap)
@@ -136,7 +136,7 @@ void TFillZoneObject::LoadFromFile(BinaryReader &f, const QString &fileName, boo
 {
     QString header;
     ReadZString(f, header);
-    if (header != HeaderV2 && header != HeaderV111 && header != HeaderV11 && header != HeaderV1) {
+    if (header != FillZoneHeaderV2 && header != FillZoneHeaderV111 && header != FillZoneHeaderV11 && header != FillZoneHeaderV1) {
         unknownHeader = true;
         return;
     }

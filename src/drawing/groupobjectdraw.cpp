@@ -3,6 +3,7 @@
 // picture for the clipboard, and the textures its members use.
 #include "drawing/groupobject.h"
 #include "drawing/groupobjectmembers.h"
+#include "drawing/objecthelpers.h"
 
 #include "drawing/arrowobject.h"
 #include "drawing/drawinghost.h"
@@ -21,11 +22,6 @@
 namespace jorvane {
 
 namespace {
-
-TDPoint frameCentre(const TDRect &r)
-{
-    return {(r.Left + r.Right - 1) / 2, (r.Top + r.Bottom - 1) / 2};
-}
 
 // One member drawn on the picture at the scale, after it took the window.
 void drawMember(TBaseGraphObject &o, QImage *bitmap, double scale, const TGroupObject &g)

@@ -6,6 +6,7 @@
 #include "drawing/arrowobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/groupobjectrecord.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/objectrecord.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
@@ -23,17 +24,12 @@ namespace jorvane {
 
 namespace {
 
-const QString CurrentFormat = QStringLiteral("CF_MYGROUPOBJECTVS1P1");
-const QString OlderFormat = QStringLiteral("CF_MYGROUPOBJECTVS1P0");
-const QString HeaderV2 = QStringLiteral("GroupObjectJorvane2.0");
-const QString HeaderV111 = QStringLiteral("GroupObjectJorvane1.1.1");
-const QString HeaderV11 = QStringLiteral("GroupObjectJorvane1.1");
+const QString GroupCurrentFormat = QStringLiteral("CF_MYGROUPOBJECTVS1P1");
+const QString GroupOlderFormat = QStringLiteral("CF_MYGROUPOBJECTVS1P0");
+const QString GroupHeaderV2 = QStringLiteral("GroupObjectJorvane2.0");
+const QString GroupHeaderV111 = QStringLiteral("GroupObjectJorvane1.1.1");
+const QString GroupHeaderV11 = QStringLiteral("GroupObjectJorvane1.1");
 const QString HeaderShapeV1 = QStringLiteral("BitMapObjectJorvane1.0");
-
-[[noreturn]] void damaged(BinaryFieldError::Kind kind = BinaryFieldError::Kind::BadValue)
-{
-    throw BinaryFieldError(kind);
-}
 
 // Every member takes at least its Int32 depth and, in a stream, the Int64 size of its block;
 // in a document, the 0 byte ending its header.
@@ -51,7 +47,7 @@ void checkCounts(const TClipGroupObjectVS1p1 &r, const BinaryReader &f, qint64 m
         damaged(BinaryFieldError::Kind::BadSize);
 }
 
-double signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+double signOfValue(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 } // namespace
 
@@ -211,7 +207,7 @@ void TGroupObject::placeReadGroup(double k, bool fit)
     const int bw = FGraphBitmap->width(), bh = FGraphBitmap->height();
     TDRect &g = FGroupWorldRect;
     TDRect &w = FWorldRect;
-    const double sx = signOf(g.Right - g.Left), sy = signOf(g.Top - g.Bottom);
+    const double sx = signOfValue(g.Right - g.Left), sy = signOfValue(g.Top - g.Bottom);
     auto px = [&](double x) { return (x - FXMin) * sX; };
     auto py = [&](double y) { return (FYMax - y) * sY; };
     const double Lp = px(g.Left), Rp = px(g.Right), Tp = py(g.Top), Bp = py(g.Bottom);
@@ -294,7 +290,7 @@ bool TGroupObject::CopyToClipboard()
         QByteArray data;
         BinaryWriter w(&data);
         WriteSizedBlock(w, stream);
-        if (PutObjectOnClipboard(CurrentFormat, data, picture))
+        if (PutObjectOnClipboard(GroupCurrentFormat, data, picture))
             return true;
     } catch (const BinaryFieldError &) {
     } catch (const std::bad_alloc &) {
@@ -305,21 +301,21 @@ bool TGroupObject::CopyToClipboard()
 
 void TGroupObject::PasteFromClipboard(bool &failed)
 {
-    if (ObjectBlockOnClipboard(CurrentFormat))
+    if (ObjectBlockOnClipboard(GroupCurrentFormat))
         PasteFromClipboardVS1P1(failed);
-    else if (ObjectBlockOnClipboard(OlderFormat))
+    else if (ObjectBlockOnClipboard(GroupOlderFormat))
         PasteFromClipboardVS1P0(failed);
 }
 
 void TGroupObject::PasteFromClipboardVS1P1(bool &failed)
 {
-    const std::optional<QByteArray> data = ObjectBlockOnClipboard(CurrentFormat);
+    const std::optional<QByteArray> data = ObjectBlockOnClipboard(GroupCurrentFormat);
     pasteData(data.value_or(QByteArray()), false, failed);
 }
 
 void TGroupObject::PasteFromClipboardVS1P0(bool &failed)
 {
-    const std::optional<QByteArray> data = ObjectBlockOnClipboard(OlderFormat);
+    const std::optional<QByteArray> data = ObjectBlockOnClipboard(GroupOlderFormat);
     pasteData(data.value_or(QByteArray()), true, failed);
 }
 
@@ -419,7 +415,7 @@ void TGroupObject::SaveToFile(BinaryWriter &f, const QString &fileName)
 {
     TClipGroupObjectVS1p1 r;
     GetGroupClipRecord(r);
-    WriteZString(f, HeaderV2);
+    WriteZString(f, GroupHeaderV2);
     const QByteArray record = EncodeGroupRecord(r, TGroupRecordForm::Document);
     f.writeBytes(record.constData(), record.size());
     for (const auto &m : FGroups) {
@@ -444,7 +440,7 @@ void TGroupObject::LoadFromFile(BinaryReader &f, const QString &fileName, bool &
 {
     QString header;
     ReadZString(f, header);
-    if (header == HeaderV2 || header == HeaderV111 || header == HeaderV11 ||
+    if (header == GroupHeaderV2 || header == GroupHeaderV111 || header == GroupHeaderV11 ||
         header == HeaderShapeV1)
         readFileForm(f, fileName, 0);
     else
@@ -484,7 +480,7 @@ void TGroupObject::readFileForm(BinaryReader &f, const QString &fileName, int ne
             ReadInt32(f, depth);
             QString header;
             ReadZString(f, header);
-            memberFailed(header != HeaderV2 && header != HeaderV111 && header != HeaderV11 &&
+            memberFailed(header != GroupHeaderV2 && header != GroupHeaderV111 && header != GroupHeaderV11 &&
                          header != HeaderShapeV1);
             m->readFileForm(f, fileName, nesting + 1);
             window(*m);

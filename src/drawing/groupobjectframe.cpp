@@ -3,6 +3,7 @@
 // final and fits the frame again.
 #include "drawing/groupobject.h"
 #include "drawing/groupobjectmembers.h"
+#include "drawing/objecthelpers.h"
 
 #include "drawing/arrowobject.h"
 #include "drawing/drawinghost.h"
@@ -22,13 +23,6 @@ namespace jorvane {
 
 namespace {
 
-double perScale(double pixels, double scale) { return scale != 0 ? pixels / scale : 0.0; }
-
-TDPoint frameCentre(const TDRect &r)
-{
-    return {(r.Left + r.Right - 1) / 2, (r.Top + r.Bottom - 1) / 2};
-}
-
 TRect wholePixels(const TDRect &r)
 {
     return {RoundToInt32(r.Left), RoundToInt32(r.Top), RoundToInt32(r.Right),
@@ -38,12 +32,6 @@ TRect wholePixels(const TDRect &r)
 TDRect moved(const TDRect &r, TDPoint d)
 {
     return MakeDRect(r.Left + d.X, r.Top + d.Y, r.Right + d.X, r.Bottom + d.Y);
-}
-
-int32_t pixelSpan(int32_t a, int32_t b)
-{
-    const int64_t span = std::abs(int64_t(b) - a) + 1;
-    return int32_t(std::min<int64_t>(span, INT32_MAX));
 }
 
 // The size of a frame for a resize: |Right - Left| - 1, negative for a mirrored frame.

@@ -2,12 +2,13 @@
 
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/drawinghost.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
-#include "drawing/textobject.h"
-#include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
+#include "drawing/textobject.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,11 +16,6 @@
 namespace jorvane {
 
 namespace {
-
-[[noreturn]] void damaged(BinaryFieldError::Kind kind = BinaryFieldError::Kind::BadValue)
-{
-    throw BinaryFieldError(kind);
-}
 
 void saveShape(TBaseGraphObject &object, BinaryWriter &f, const QString &fileName)
 {

@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/options.h"
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 
 #include <bit>
 #include <cmath>
@@ -11,11 +12,6 @@
 namespace jorvane {
 
 namespace {
-
-[[noreturn]] void damaged(BinaryFieldError::Kind kind = BinaryFieldError::Kind::BadValue)
-{
-    throw BinaryFieldError(kind);
-}
 
 uint32_t get32(const char *b)
 {

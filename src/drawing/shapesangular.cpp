@@ -1,6 +1,8 @@
 // Rectangles with round corners or notches, frames, plates, quadrilaterals and regular polygons.
 #include "drawing/shapes.h"
 
+#include "drawing/objecthelpers.h"
+
 #include "common/gpdrawing.h"
 #include "common/planegeometry.h"
 
@@ -11,8 +13,6 @@
 namespace jorvane {
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // The ratio P of abs(W) held to half the smaller side m; with checkM, a frame without a
 // positive smaller side gives 0.

@@ -1,5 +1,6 @@
 // Triangles, ellipses, rings, arcs and pies.
 #include "drawing/shapes.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapesampling.h"
 
 #include "common/planegeometry.h"
@@ -11,8 +12,6 @@
 namespace jorvane {
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 enum class TriangleForm { Rect, Base, Horizontal };
 

@@ -1,6 +1,7 @@
 // Pseudo-3D solids: box, ellipsoid, cone and cylinder, disk. Each is a filled silhouette,
 // inner edges or curves (dotted behind the body, solid in front) and the stroked silhouette.
 #include "drawing/shapes.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapesampling.h"
 
 #include "common/gpdrawing.h"
@@ -78,7 +79,6 @@ void DrawDottedPolyline(TImageCanvas *canvas, const TDynArrayTPoint &points)
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Sqrt3By2 = 0.866025403784439;
 
 double clampRange(double p, double lo, double hi)

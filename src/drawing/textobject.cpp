@@ -4,6 +4,7 @@
 
 #include "drawing/bitmapobject.h" // IsTransparentCopyMode, TranslucidePartner, ReduceObjectAngle
 #include "drawing/drawinghost.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapeframe.h"
 
 #include "common/options.h"
@@ -21,11 +22,6 @@ namespace jorvane {
 namespace {
 
 // An enumeration read from a record: values out of range give the fallback.
-template <typename E> E enumOf(uint8_t v, int count, E fallback)
-{
-    return v < count ? E(v) : fallback;
-}
-
 // A translucency strength brought into 0..1; NaN gives 0.
 float unitStrength(double value)
 {

@@ -5,6 +5,7 @@
 #include "drawing/textobject.h"
 #include "drawing/drawinghost.h"
 #include "drawing/fillgeometry.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/shapeframe.h"
 
 #include "common/gpdrawing.h"
@@ -26,14 +27,7 @@ namespace jorvane {
 
 namespace {
 
-constexpr double TwoPi = 2 * std::numbers::pi;
-
 // The integer nearest to a pen width, held within what a canvas can draw.
-int penWidth(double width)
-{
-    return int(std::clamp(RoundHalfEven(width), 0.0, 1e4));
-}
-
 // What a line shows: a first line made of the break itself draws nothing.
 QString shownLine(const QString &line)
 {

@@ -1,6 +1,7 @@
 // The clipboard, stream and document forms of a text label: its record, the object block with
 // the fill pictures, the readers' common end and the placement of a pasted copy.
 #include "drawing/textobject.h"
+#include "drawing/objecthelpers.h"
 #include "drawing/textobjectrecord.h"
 
 #include "drawing/drawinghost.h"
@@ -16,16 +17,14 @@ namespace jorvane {
 
 namespace {
 
-const QString CurrentFormat = QStringLiteral("CF_MYTEXTOBJECTVS1P1");
-const QString OlderFormat = QStringLiteral("CF_MYTEXTOBJECTVS1P0");
+const QString TextCurrentFormat = QStringLiteral("CF_MYTEXTOBJECTVS1P1");
+const QString TextOlderFormat = QStringLiteral("CF_MYTEXTOBJECTVS1P0");
 
 // The document header written, then the others read.
-const QString HeaderV2 = QStringLiteral("TextObjectJorvane2.0");
-const QString HeaderV111 = QStringLiteral("TextObjectJorvane1.1.1");
-const QString HeaderV11 = QStringLiteral("TextObjectJorvane1.1");
-const QString HeaderV1 = QStringLiteral("TextObjectJorvane1.0");
-
-bool usable(double scale) { return std::isfinite(scale) && scale != 0; }
+const QString TextHeaderV2 = QStringLiteral("TextObjectJorvane2.0");
+const QString TextHeaderV111 = QStringLiteral("TextObjectJorvane1.1.1");
+const QString TextHeaderV11 = QStringLiteral("TextObjectJorvane1.1");
+const QString TextHeaderV1 = QStringLiteral("TextObjectJorvane1.0");
 
 } // namespace
 
@@ -235,7 +234,7 @@ bool TTextObject::CopyToClipboard()
         const qsizetype zero = plain.indexOf(QChar(0));
         if (zero >= 0)
             plain.truncate(zero);
-        if (PutObjectOnClipboard(CurrentFormat, data, picture, plain))
+        if (PutObjectOnClipboard(TextCurrentFormat, data, picture, plain))
             return true;
     } catch (const BinaryFieldError &) {
     } catch (const std::bad_alloc &) {
@@ -248,9 +247,9 @@ bool TTextObject::CopyToClipboard()
 void TTextObject::PasteFromClipboard(bool &failed)
 {
     bool older = false;
-    std::optional<QByteArray> data = ObjectBlockOnClipboard(CurrentFormat);
+    std::optional<QByteArray> data = ObjectBlockOnClipboard(TextCurrentFormat);
     if (!data) {
-        data = ObjectBlockOnClipboard(OlderFormat);
+        data = ObjectBlockOnClipboard(TextOlderFormat);
         older = true;
     }
     if (!data)
@@ -305,7 +304,7 @@ void TTextObject::SaveToFile(BinaryWriter &f, const QString &fileName) const
     QByteArray brush, texture;
     r.HasBkgBrushBitMap = r.HasBkgBrushBitMap && EncodeFlaggedPicture(BkgBrushBitMap, codec, brush);
     r.HasTextureBitMap = r.HasTextureBitMap && EncodeFlaggedPicture(TextureBitMap, codec, texture);
-    WriteZString(f, HeaderV2);
+    WriteZString(f, TextHeaderV2);
     const QByteArray record = EncodeTextRecord(r, TTextRecordForm::Document);
     f.writeBytes(record.constData(), record.size());
     WriteZString(f, Text);
@@ -320,9 +319,9 @@ void TTextObject::LoadFromFile(BinaryReader &f, const QString &fileName, bool &u
     QString header;
     ReadZString(f, header);
     TTextRecordForm form;
-    if (header == HeaderV2 || header == HeaderV111 || header == HeaderV11) {
+    if (header == TextHeaderV2 || header == TextHeaderV111 || header == TextHeaderV11) {
         form = TTextRecordForm::Document;
-    } else if (header == HeaderV1) {
+    } else if (header == TextHeaderV1) {
         form = TTextRecordForm::DocumentOld;
     } else {
         unknownHeader = true;

@@ -28,12 +28,12 @@ enum : int {
     dGradEnd = 56, dSup1 = 60, dSup2 = 64, dGradStyle = 68, dGradColorType = 69, dPropagate = 70
 };
 
-constexpr TTextRecordLayout ClipLayout{1552, -1, 0, 17, 200, 220, 291, 300, 509, 1520};
+constexpr TTextRecordLayout TextClipLayout{1552, -1, 0, 17, 200, 220, 291, 300, 509, 1520};
 constexpr TTextRecordLayout ClipOldLayout{1544, -1, 0, 17, 200, 220, -1, 292, 501, 1512};
-constexpr TTextRecordLayout DocLayout{456, 0, 8, 25, 100, 128, 199, 208, -1, 424};
+constexpr TTextRecordLayout TextDocLayout{456, 0, 8, 25, 100, 128, 199, 208, -1, 424};
 constexpr TTextRecordLayout DocOldLayout{448, 0, 8, 25, 100, 128, -1, 200, -1, 416};
 
-constexpr int NameCapacity = 200;
+constexpr int TextNameCapacity = 200;
 // Widest border or pattern line, and largest font size, a label may ask for: beyond, the
 // record is damaged.
 constexpr int32_t MaxWidth = 1000;
@@ -43,9 +43,9 @@ constexpr int TextCapacity = 1000;
 const TTextRecordLayout &layoutOf(TTextRecordForm form)
 {
     switch (form) {
-    case TTextRecordForm::Clip: return ClipLayout;
+    case TTextRecordForm::Clip: return TextClipLayout;
     case TTextRecordForm::ClipOld: return ClipOldLayout;
-    case TTextRecordForm::Document: return DocLayout;
+    case TTextRecordForm::Document: return TextDocLayout;
     default: return DocOldLayout;
     }
 }
@@ -97,7 +97,7 @@ QByteArray EncodeTextRecord(const TClipTextObjectVS1p1 &r, TTextRecordForm form)
         b.PutByte(l.Translucide + 7, r.BorderDashCap);
     }
     b.PutInt32(l.TextureIndice, r.TextureIndice);
-    b.PutText(l.TextureIndice + 4, NameCapacity, l.TextureIndice + 204, r.TextureName);
+    b.PutText(l.TextureIndice + 4, TextNameCapacity, l.TextureIndice + 204, r.TextureName);
     b.PutBool(l.TextureIndice + 208, r.BBorder);
     if (l.Text >= 0)
         b.PutText(l.Text, TextCapacity, l.Text + 1003, r.Text);
@@ -152,7 +152,7 @@ void textRecordFromBytes(const TObjectRecord &b, TTextRecordForm form, TClipText
         r.BorderDashCap = b.GetEnum(l.Translucide + 7, gdCapTriangle + 1);
     }
     r.TextureIndice = b.GetInt32(l.TextureIndice);
-    r.TextureName = b.GetText(l.TextureIndice + 4, NameCapacity, l.TextureIndice + 204);
+    r.TextureName = b.GetText(l.TextureIndice + 4, TextNameCapacity, l.TextureIndice + 204);
     r.BBorder = b.GetBool(l.TextureIndice + 208);
     if (l.Text >= 0)
         r.Text = b.GetText(l.Text, TextCapacity, l.Text + 1003);

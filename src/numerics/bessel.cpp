@@ -12,7 +12,6 @@ using namespace special;
 
 namespace {
 constexpr int kMaxIt = 10000;
-constexpr double kFpMin = 1e-30;
 constexpr double kXMin = 2.0;
 } // namespace
 

@@ -328,7 +328,7 @@ EigenStatus Eigenvalues(const TComplexMatrix &a, TComplexVector &values)
 
 namespace {
 
-double modulus(const cplx &z) { return std::abs(z); }
+double magnitude(const cplx &z) { return std::abs(z); }
 
 // One null vector of A − λI: elimination with complete pivoting, pivots at or below `tol`
 // count as zero; the unknown of the chosen free column is fixed to 1 and the pivot rows are
@@ -351,8 +351,8 @@ std::vector<cplx> nullVector(const TComplexMatrix &a, cplx lambda, double tol, i
         int d = k, c = k;
         for (int i = k; i < n; ++i)
             for (int j = k; j < n; ++j)
-                if (modulus(B(i, j)) > best) {
-                    best = modulus(B(i, j));
+                if (magnitude(B(i, j)) > best) {
+                    best = magnitude(B(i, j));
                     d = i;
                     c = j;
                 }
@@ -414,8 +414,8 @@ EigenStatus Eigenvectors(const TComplexMatrix &a, const TComplexVector &values, 
     for (int i = 0; i < n; ++i) {
         double row = 0.0;
         for (int j = 0; j < n; ++j) {
-            row += modulus(toStd(a.at(i, j)));
-            maxA = std::max(maxA, modulus(toStd(a.at(i, j))));
+            row += magnitude(toStd(a.at(i, j)));
+            maxA = std::max(maxA, magnitude(toStd(a.at(i, j))));
         }
         normA = std::max(normA, row);
     }
@@ -423,23 +423,23 @@ EigenStatus Eigenvectors(const TComplexMatrix &a, const TComplexVector &values, 
     TComplexMatrix result(n, n);
     for (int k = 0; k < n; ++k) {
         const cplx lambda = toStd(values[size_t(k)]);
-        const double scale = std::max(maxA, modulus(lambda));
+        const double scale = std::max(maxA, magnitude(lambda));
         const double tol = 1e-9 * scale;
         // Equal values ask for independent vectors of one eigenspace.
         int repeat = 0;
         for (int m = 0; m < k; ++m)
-            if (modulus(toStd(values[size_t(m)]) - lambda) <= tol)
+            if (magnitude(toStd(values[size_t(m)]) - lambda) <= tol)
                 ++repeat;
         std::vector<cplx> v = nullVector(a, lambda, tol, repeat);
 
         double largest = 0.0;
         int largestAt = 0;
         for (int i = 0; i < n; ++i)
-            if (modulus(v[size_t(i)]) > largest) {
-                largest = modulus(v[size_t(i)]);
+            if (magnitude(v[size_t(i)]) > largest) {
+                largest = magnitude(v[size_t(i)]);
                 largestAt = i;
             }
-        const cplx divisor = modulus(v[size_t(k)]) >= 1e-8 * largest ? v[size_t(k)] : v[size_t(largestAt)];
+        const cplx divisor = magnitude(v[size_t(k)]) >= 1e-8 * largest ? v[size_t(k)] : v[size_t(largestAt)];
         for (cplx &c : v)
             c /= divisor;
 
@@ -448,10 +448,10 @@ EigenStatus Eigenvectors(const TComplexMatrix &a, const TComplexVector &values, 
             cplx sum = -lambda * v[size_t(i)];
             for (int j = 0; j < n; ++j)
                 sum += toStd(a.at(i, j)) * v[size_t(j)];
-            residual = std::max(residual, modulus(sum));
-            vmax = std::max(vmax, modulus(v[size_t(i)]));
+            residual = std::max(residual, magnitude(sum));
+            vmax = std::max(vmax, magnitude(v[size_t(i)]));
         }
-        if (!(residual <= 1e-7 * (normA + modulus(lambda)) * vmax) || !std::isfinite(vmax)) {
+        if (!(residual <= 1e-7 * (normA + magnitude(lambda)) * vmax) || !std::isfinite(vmax)) {
             if (failedIndex)
                 *failedIndex = k;
             return EigenStatus::NotAnEigenvalue;

@@ -10,7 +10,7 @@ namespace jorvane {
 using namespace special;
 
 namespace {
-constexpr int kMaxIt = 100;
+constexpr int kMaxTerms = 100;
 constexpr double kBig = 1e30;
 constexpr double kHalfPi = 1.5707963267948966;
 
@@ -57,7 +57,7 @@ double EN(int64_t n, double eps, double x)
         double c = kBig;
         double d = 1.0 / b;
         double h = d;
-        for (int i = 1; i <= kMaxIt; ++i) {
+        for (int i = 1; i <= kMaxTerms; ++i) {
             const double a = -i * (nd - 1.0 + i);
             b += 2.0;
             d = 1.0 / (a * d + b);
@@ -72,7 +72,7 @@ double EN(int64_t n, double eps, double x)
     }
     double ans = n != 1 ? 1.0 / (nd - 1.0) : -std::log(x) - kEuler;
     double fact = 1.0;
-    for (int i = 1; i <= kMaxIt; ++i) {
+    for (int i = 1; i <= kMaxTerms; ++i) {
         fact = -fact * x / i;
         double del;
         if (i != n - 1) {
@@ -103,7 +103,7 @@ double EI(double eps, double x)
         return x;
     if (x <= -std::log(eps)) {
         double sum = 0.0, fact = 1.0;
-        for (int k = 1; k <= kMaxIt; ++k) {
+        for (int k = 1; k <= kMaxTerms; ++k) {
             fact *= x / k;
             const double term = fact / k;
             sum += term;
@@ -114,7 +114,7 @@ double EI(double eps, double x)
         return 0.0;
     }
     double sum = 0.0, term = 1.0;
-    for (int k = 1; k <= kMaxIt; ++k) {
+    for (int k = 1; k <= kMaxTerms; ++k) {
         const double prev = term;
         term *= k / x;
         if (term < eps)
@@ -148,7 +148,7 @@ void CISI(double eps, double x, double &ci, double &si)
         Cx d = 1.0 / b;
         Cx h = d;
         bool converged = false;
-        for (int k = 2; k <= kMaxIt; ++k) {
+        for (int k = 2; k <= kMaxTerms; ++k) {
             const double a = -double(k - 1) * double(k - 1);
             b += 2.0;
             d = 1.0 / (a * d + b);
@@ -176,7 +176,7 @@ void CISI(double eps, double x, double &ci, double &si)
             JointSeries js;
             double fact = 1.0;
             bool converged = false;
-            for (int k = 1; k <= kMaxIt && !converged; ++k) {
+            for (int k = 1; k <= kMaxTerms && !converged; ++k) {
                 fact *= t / k;
                 const double term = fact / k;
                 converged = js.add(term, term, eps);
@@ -211,7 +211,7 @@ void FRESNEL(double eps, double x, double &s, double &c)
         double term = ax;
         double n = 3.0;
         bool converged = false;
-        for (int k = 1; k <= kMaxIt && !converged; ++k) {
+        for (int k = 1; k <= kMaxTerms && !converged; ++k) {
             term *= fact / k;
             converged = js.add(term / n, term, eps);
             n += 2.0;
@@ -230,7 +230,7 @@ void FRESNEL(double eps, double x, double &s, double &c)
         Cx h = d;
         double n = -1.0;
         bool converged = false;
-        for (int k = 2; k <= kMaxIt; ++k) {
+        for (int k = 2; k <= kMaxTerms; ++k) {
             n += 2.0;
             const double a = -n * (n + 1.0);
             b += 4.0;

@@ -12,7 +12,6 @@ using namespace special;
 namespace {
 
 constexpr int kItMax = 100;
-constexpr double kFpMin = 1e-30;
 
 double realLnGamma(double a) { return ComplexLnGamma(TComplexData(a)).Real; }
 

@@ -14,10 +14,10 @@ namespace {
 constexpr int kMaxSteps = 10000;
 constexpr double kTiny = 1e-30;
 
-QString nonConvergence() { return QStringLiteral("RUNGE_Odeint: |non convergence"); }
+QString odeNonConvergence() { return QStringLiteral("RUNGE_Odeint: |non convergence"); }
 
 // |v| with the sign of direction; a direction of 0 gives 0.
-double withSignOf(double v, double direction)
+double withDirectionOf(double v, double direction)
 {
     if (direction > 0.0)
         return std::fabs(v);
@@ -28,7 +28,7 @@ double withSignOf(double v, double direction)
 
 Cx towards(double re, double im, const Cx &direction)
 {
-    return {withSignOf(re, direction.real()), withSignOf(im, direction.imag())};
+    return {withDirectionOf(re, direction.real()), withDirectionOf(im, direction.imag())};
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void RungeKuttaOdeint(TComplexData *y, const TComplexData *dydx, int n, TComplex
         errmax *= scale.Scale;
         // A NaN error (the user's function gave no number) would never settle.
         if (std::isnan(errmax)) {
-            fail(nonConvergence());
+            fail(odeNonConvergence());
             return;
         }
         if (errmax <= 1.0 || force) {
@@ -126,7 +126,7 @@ void RungeKuttaOdeint(TComplexData *y, const TComplexData *dydx, int n, TComplex
             h = towards(1e-15, 1e-15, direction);
         scale.Scale *= 0.1;
         if (std::sqrt(scale.ScaleMax) > scale.Scale) {
-            fail(nonConvergence());
+            fail(odeNonConvergence());
             return;
         }
     }
@@ -136,7 +136,7 @@ bool RUNGE_Odeint(TComplexData *ystart, int n, const TComplexData &s1d, const TC
                   const TComplexData &h1d, const OdeDerivative &derivs)
 {
     if (n < 1 || n > MaxOdeComponents) {
-        fail(nonConvergence());
+        fail(odeNonConvergence());
         return false;
     }
     const Cx s1 = toCx(s1d), s2 = toCx(s2d), h1 = toCx(h1d);
@@ -161,7 +161,7 @@ bool RUNGE_Odeint(TComplexData *ystart, int n, const TComplexData &s1d, const TC
         TComplexData hnext;
         RungeKuttaOdeint(y, dydx, n, s, h, yscal, s1d, s2d, scale, hnext, derivs);
         if (!evalState().ErrorText.isEmpty()) {
-            fail(nonConvergence());
+            fail(odeNonConvergence());
             return false;
         }
         const Cx sn = toCx(s);
@@ -172,7 +172,7 @@ bool RUNGE_Odeint(TComplexData *ystart, int n, const TComplexData &s1d, const TC
         }
         h = hnext;
     }
-    fail(nonConvergence());
+    fail(odeNonConvergence());
     return false;
 }
 

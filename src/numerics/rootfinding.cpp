@@ -15,7 +15,7 @@ double reShifted(const TExprArgCallback &F, const TComplexData &Y, double x)
     return callAt(F, Cx(x, 0.0)).real() - Y.Real;
 }
 
-void setError(const char *text)
+void setRootError(const char *text)
 {
     evalState().ErrorText = QString::fromUtf8(text);
 }
@@ -26,7 +26,7 @@ void ZBRAC(const TExprArgCallback &F, const TComplexData &Y, TComplexData &X1, T
            TComplexData &Root, bool &Found)
 {
     if (X1 == X2) {
-        setError("Z1=Z2: argument(s) non valide(s) dans ZBRAC");
+        setRootError("Z1=Z2: argument(s) non valide(s) dans ZBRAC");
         return;
     }
     TComplexData a = X1, b = X2;
@@ -110,7 +110,7 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
     if (fFailed())
         return;
     if ((fa > 0 && fb > 0) || (fa < 0 && fb < 0)) {
-        setError("racine non encadrée, racine non trouvée");
+        setRootError("racine non encadrée, racine non trouvée");
         return;
     }
     // The tolerance is relative, 1.2e-14·|b|, over a tiny absolute floor that a root at 0 can
@@ -189,7 +189,7 @@ void SolveBracketed(const TExprArgCallback &F, const TComplexData &Y, const TCom
         st.ErrorText.clear();
         return;
     }
-    setError("non convergence");
+    setRootError("non convergence");
 }
 
 void SolveNewton(const TExprArgCallback &F, const TComplexData &Y, const TComplexData &X0,
@@ -232,7 +232,7 @@ void SolveNewton(const TExprArgCallback &F, const TComplexData &Y, const TComple
     }
     Root = fromCx(x);
     if (k == 100)
-        setError("non convergence");
+        setRootError("non convergence");
 }
 
 } // namespace jorvane

@@ -7,15 +7,17 @@
 
 #include <QString>
 
+#include "numerics/exprargcallback.h"
 #include "values/complexdata.h"
 #include "values/evalstate.h"
 
 namespace jorvane::special {
 
-using Cx = std::complex<double>;
-
-inline Cx toCx(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-inline TComplexData fromCx(const Cx &z) { return {z.real(), z.imag()}; }
+// The numerics library's own bridge: the same functions, not a second copy, so that the
+// routines that use this namespace see one toCx and one fromCx.
+using jorvane::Cx;
+using jorvane::fromCx;
+using jorvane::toCx;
 
 // The routines report through the stopping error text, which the operator reads after the call.
 inline void fail(const QString &text) { evalState().ErrorText = text; }
@@ -31,6 +33,9 @@ inline double factorialDouble(int64_t n)
         f *= static_cast<double>(i);
     return f;
 }
+
+// Where the continued fractions (modified Lentz) start from and what they put in place of 0.
+inline constexpr double kFpMin = 1e-30;
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kEuler = 0.5772156649015328606;

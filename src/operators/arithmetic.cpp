@@ -1,6 +1,7 @@
 #include "operators/arithmetic.h"
 
 #include "common/rounding.h"
+#include "operators/handlerhelpers.h"
 #include "values/complexarith.h"
 #include "values/complexfunctions.h"
 
@@ -36,18 +37,6 @@ const QString &InfinityText()
 {
     static const QString text = QStringLiteral("±infini");
     return text;
-}
-
-// x counts as an integer when nothing is left after truncation (NaN and values beyond the
-// 64-bit range truncate to INT64_MIN and so do not count).
-bool IsWhole(double x)
-{
-    return x - double(TruncToInt64(x)) == 0.0;
-}
-
-bool IsZero(const TComplexData &z)
-{
-    return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "operators/arithmetic.h"
+#include "operators/handlerhelpers.h"
 #include "values/complexarith.h"
 #include "values/complexfunctions.h"
 
@@ -24,7 +25,6 @@ constexpr LD RadToDeg = 57.295779513082320877L;
 // log10(e) to the full extended precision: a constant short by 8e-16 would make log(1000)
 // 2.9999999999999942, and int(log(1000)) 2.
 constexpr LD Log10E = 0.434294481903251827651128918916605082L;
-constexpr double HalfPi = 1.5707963267948966;
 
 const QString &ArgumentInvalid()
 {
@@ -38,21 +38,11 @@ const QString &ArgumentTooLarge()
     return text;
 }
 
-QString Detail(const char *detail, const QString &general)
-{
-    return DetailedMessage(QString::fromUtf8(detail), general);
-}
-
 // "detail, argument non valide", or the bare text without a detail. Built only on a refusal, so
 // that a successful call allocates nothing.
 QString Invalid(const char *detail)
 {
     return detail ? Detail(detail, ArgumentInvalid()) : ArgumentInvalid();
-}
-
-bool IsZero(const TComplexData &z)
-{
-    return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
 // Real results are computed in extended precision and rounded once when stored.

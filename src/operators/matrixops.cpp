@@ -59,7 +59,7 @@ std::unique_ptr<TDynVarArray> ComplexVectorToTable(const TComplexVector &v)
 
 namespace {
 
-void fail(const QString &text) { evalState().ErrorText = text; }
+void stopWith(const QString &text) { evalState().ErrorText = text; }
 
 // These operators write their name, ": " and the message, without the "|".
 QString named(const TOperatorCall &call, const QString &text)
@@ -98,7 +98,7 @@ bool squareMatrixOperand(const TOperatorCall &call, const TDynVarArray *t, TComp
     if (check == SquareCheck::Ok)
         return true;
     const QString text = check == SquareCheck::NotTwoDimensions ? SquareTwoDimText() : SquareText();
-    fail(withName ? named(call, text) : text);
+    stopWith(withName ? named(call, text) : text);
     return false;
 }
 
@@ -116,14 +116,14 @@ bool eigenvaluesOf(const TComplexMatrix &m, TComplexVector &values)
     case EigenStatus::Ok:
         return true;
     case EigenStatus::NotRealOrHermitian:
-        fail(RealOrHermitianText());
+        stopWith(RealOrHermitianText());
         return false;
     case EigenStatus::NoConvergence:
         // What was found still makes the table; the evaluator discards it on the text.
-        fail(QRIterationsText());
+        stopWith(QRIterationsText());
         return true;
     case EigenStatus::NotSquare:
-        fail(SquareText());
+        stopWith(SquareText());
         return false;
     default:
         machineError();
@@ -138,13 +138,13 @@ bool eigenvectorsOf(const TComplexMatrix &m, const TComplexVector &values, TComp
     case EigenStatus::Ok:
         return true;
     case EigenStatus::NotAnEigenvalue:
-        fail(NotAnEigenvalueText());
+        stopWith(NotAnEigenvalueText());
         return false;
     case EigenStatus::MachineError:
         machineError();
         return false;
     default:
-        fail(SquareText());
+        stopWith(SquareText());
         return false;
     }
 }
@@ -161,16 +161,16 @@ void OpMatProduct(TOperatorCall &call)
     const QString name = QString::fromUtf8(call.Name());
     TComplexMatrix ma, mb;
     if (!TableToComplexMatrix(*a, ma)) {
-        fail(name + QStringLiteral(": ") + DimensionsText());
+        stopWith(name + QStringLiteral(": ") + DimensionsText());
         return;
     }
     if (!TableToComplexMatrix(*b, mb)) {
-        fail(name + QStringLiteral(" ") + DimensionsText());
+        stopWith(name + QStringLiteral(" ") + DimensionsText());
         return;
     }
     // A vector on the left has rows of length 0 and fails here.
     if (ma.Cols != mb.Rows) {
-        fail(name + QStringLiteral(": ") + DimensionsText());
+        stopWith(name + QStringLiteral(": ") + DimensionsText());
         return;
     }
     if (mb.Cols == 0) {
@@ -219,7 +219,7 @@ void OpInvMat(TOperatorCall &call)
         call.ResultTable = ComplexMatrixToTable(inverse);
         break;
     case MatrixStatus::Singular:
-        fail(SingularMatrixText());
+        stopWith(SingularMatrixText());
         break;
     default:
         machineError();
@@ -232,12 +232,12 @@ void OpTransMat(TOperatorCall &call)
     startTableHandler(call);
     const TDynVarArray *t = call.TableArg(0);
     if (!t || t->Depth() != 2) {
-        fail(RectangularTwoDimText());
+        stopWith(RectangularTwoDimText());
         return;
     }
     TComplexMatrix m;
     if (!TableToComplexMatrix(*t, m)) {
-        fail(RectangularText());
+        stopWith(RectangularText());
         return;
     }
     call.ResultTable = ComplexMatrixToTable(MatrixTranspose(m));
@@ -248,7 +248,7 @@ void OpAdjMat(TOperatorCall &call)
     startTableHandler(call);
     const TDynVarArray *t = call.TableArg(0);
     if (!t || t->Count() == 0) {
-        fail(AtLeastOneDimText());
+        stopWith(AtLeastOneDimText());
         return;
     }
     // Rows shorter than the first have no element to transpose: refused as trans_mat does. A
@@ -256,7 +256,7 @@ void OpAdjMat(TOperatorCall &call)
     // transpose of the values of their second level.
     TComplexMatrix m;
     if (!TableToComplexMatrix(*t, m)) {
-        fail(RectangularText());
+        stopWith(RectangularText());
         return;
     }
     call.ResultTable = ComplexMatrixToTable(MatrixAdjoint(m));
@@ -283,7 +283,7 @@ void OpResLinMat(TOperatorCall &call)
         call.ResultTable = ComplexVectorToTable(x);
         break;
     case MatrixStatus::Singular:
-        fail(SingularSystemText());
+        stopWith(SingularSystemText());
         break;
     default:
         machineError();
@@ -310,11 +310,11 @@ void OpVectPropresMat(TOperatorCall &call)
         return;
     const TDynVarArray *lambda = call.TableArg(1);
     if (!lambda || lambda->Depth() != 1) {
-        fail(OneDimensionText());
+        stopWith(OneDimensionText());
         return;
     }
     if (lambda->Count() != m.Rows) {
-        fail(OneDimensionCountText().replace(QStringLiteral("%d"), FormatInteger(m.Rows)));
+        stopWith(OneDimensionCountText().replace(QStringLiteral("%d"), FormatInteger(m.Rows)));
         return;
     }
     TComplexMatrix vectors;
@@ -338,7 +338,7 @@ void OpValVectPropresMat(TOperatorCall &call)
             return;
         // Without convergence the values are incomplete: the table is built (and discarded by
         // the evaluator) with the text of the iteration, not that of the vectors.
-        fail(QRIterationsText());
+        stopWith(QRIterationsText());
         vectors = TComplexMatrix(m.Rows, m.Rows);
     }
     const int n = m.Rows;

@@ -11,6 +11,7 @@
 #include "numerics/orthopoly.h"
 #include "numerics/precision.h"
 #include "operators/arithmetic.h"
+#include "operators/handlerhelpers.h"
 #include "values/complexarith.h"
 
 #include <cmath>
@@ -21,7 +22,6 @@ namespace jorvane {
 
 namespace {
 
-constexpr double HalfPi = 1.5707963267948966;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double InvSqrt2Pi = 0.398942280401433;
 
@@ -33,11 +33,6 @@ QString ArgsInvalidPlural() { return QStringLiteral("arguments non valides"); }
 QString Singularity() { return QStringLiteral("singularité"); }
 QString SigmaInvalid() { return QStringLiteral("sigma nul ou négatif"); }
 
-QString Detail(const char *detail, const QString &general)
-{
-    return DetailedMessage(QString::fromUtf8(detail), general);
-}
-
 // An integer argument: the real part truncated toward zero (out of range or NaN: INT64_MIN,
 // which every domain check below refuses).
 std::int64_t IntArg(const TOperatorCall &call, int i)
@@ -48,17 +43,6 @@ std::int64_t IntArg(const TOperatorCall &call, int i)
 double RealArg(const TOperatorCall &call, int i)
 {
     return call.Arg(i).Real;
-}
-
-// x is an integer when nothing is left after truncation.
-bool IsWhole(double x)
-{
-    return x - double(TruncToInt64(x)) == 0.0;
-}
-
-bool IsZero(const TComplexData &z)
-{
-    return z.Real == 0.0 && z.Imaginary == 0.0;
 }
 
 // The argument as the mode sees it: its real part alone in real mode.

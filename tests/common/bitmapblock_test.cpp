@@ -14,7 +14,7 @@ using namespace jorvane;
 
 namespace {
 
-QImage pattern(int w, int h, int seed = 0)
+QImage seededPattern(int w, int h, int seed = 0)
 {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -23,7 +23,7 @@ QImage pattern(int w, int h, int seed = 0)
     return image;
 }
 
-bool samePixels(const QImage &a, const QImage &b)
+bool sameRgb(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return false;
@@ -63,7 +63,7 @@ const QString Name = QStringLiteral("dessin.jdf");
 
 TEST_F(BitmapBlockTest, FileBlockHoldsItsAbsoluteOffsetSizeAndABmpImage)
 {
-    const QImage bitmap = pattern(11, 5);
+    const QImage bitmap = seededPattern(11, 5);
     QByteArray file;
     BinaryWriter w(&file);
     w.writeBytes("HEAD!", 5); // what the file holds before the block
@@ -78,7 +78,7 @@ TEST_F(BitmapBlockTest, FileBlockHoldsItsAbsoluteOffsetSizeAndABmpImage)
     r.skip(5);
     QImage back;
     ASSERT_TRUE(ReadBitmapFromFile(r, Name, back));
-    EXPECT_TRUE(samePixels(back, bitmap));
+    EXPECT_TRUE(sameRgb(back, bitmap));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(messages.MessageCount, 0);
 }
@@ -103,7 +103,7 @@ TEST_F(BitmapBlockTest, JpegBlockRoundTripsWithinTolerance)
 
 TEST_F(BitmapBlockTest, TwoBlocksInARowReadOneAfterTheOther)
 {
-    const QImage first = pattern(6, 3, 1), second = pattern(4, 9, 2);
+    const QImage first = seededPattern(6, 3, 1), second = seededPattern(4, 9, 2);
     QTemporaryDir dir;
     const QString path = dir.filePath("two.bin");
     qint64 firstEnd = 0;
@@ -125,7 +125,7 @@ TEST_F(BitmapBlockTest, TwoBlocksInARowReadOneAfterTheOther)
     ReadInt32(r, v);
     QImage a, b;
     ASSERT_TRUE(ReadBitmapFromFile(r, path, a));
-    EXPECT_TRUE(samePixels(a, first));
+    EXPECT_TRUE(sameRgb(a, first));
     EXPECT_EQ(r.pos(), firstEnd); // at the second block's offset field
     ASSERT_TRUE(ReadJpegBitmapFromFile(r, path, b));
     EXPECT_EQ(b.size(), second.size());
@@ -141,16 +141,16 @@ TEST_F(BitmapBlockTest, EmptyStoredPictureKeepsTheBitmap)
     putLE(file, 0, 4);
     putLE(file, 5, 4);
     BinaryReader r(file);
-    QImage bitmap = pattern(3, 3);
+    QImage bitmap = seededPattern(3, 3);
     ASSERT_TRUE(ReadBitmapFromFile(r, Name, bitmap));
-    EXPECT_TRUE(samePixels(bitmap, pattern(3, 3)));
+    EXPECT_TRUE(sameRgb(bitmap, seededPattern(3, 3)));
     EXPECT_EQ(r.pos(), 8);
 }
 
 TEST_F(BitmapBlockTest, OffsetOrSizeThatDoesNotMatchFailsTheRead)
 {
     QByteArray bmp;
-    ASSERT_TRUE(EncodeBmp(pattern(5, 5), bmp));
+    ASSERT_TRUE(EncodeBmp(seededPattern(5, 5), bmp));
     const int n = int(bmp.size());
     const struct {
         const char *what;
@@ -173,10 +173,10 @@ TEST_F(BitmapBlockTest, OffsetOrSizeThatDoesNotMatchFailsTheRead)
         putLE(file, c.size, 4);
         file.append(c.keep == 6 ? QByteArray("garbag") : bmp.left(c.keep));
         BinaryReader r(file);
-        QImage bitmap = pattern(2, 2);
+        QImage bitmap = seededPattern(2, 2);
         messages.MessageCount = 0;
         EXPECT_FALSE(ReadBitmapFromFile(r, Name, bitmap)) << c.what;
-        EXPECT_TRUE(samePixels(bitmap, pattern(2, 2))) << c.what;
+        EXPECT_TRUE(sameRgb(bitmap, seededPattern(2, 2))) << c.what;
         EXPECT_EQ(messages.MessageCount, 1) << c.what;
         EXPECT_EQ(messages.LastText,
                   QStringLiteral("Impossible de charger le bitmap à partir du fichier dessin.jdf."));
@@ -211,15 +211,15 @@ TEST_F(BitmapBlockTest, AFailedWriteIsReported)
     QBuffer readOnly(&storage);
     ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
     BinaryWriter w(&readOnly);
-    EXPECT_FALSE(AppendBitmapToFile(w, Name, pattern(3, 3)));
+    EXPECT_FALSE(AppendBitmapToFile(w, Name, seededPattern(3, 3)));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de sauvegarder le bitmap dans le fichier dessin.jdf."));
-    EXPECT_FALSE(WriteBitmapToStream(w, pattern(3, 3)));
+    EXPECT_FALSE(WriteBitmapToStream(w, seededPattern(3, 3)));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de sauvegarder le bitmap dans le flux de mémoire !"));
 }
 
 TEST_F(BitmapBlockTest, StreamBlocksUse64BitFields)
 {
-    const QImage first = pattern(7, 4, 3), second = pattern(2, 5, 4);
+    const QImage first = seededPattern(7, 4, 3), second = seededPattern(2, 5, 4);
     QByteArray stream;
     BinaryWriter w(&stream);
     w.writeBytes("record", 6);
@@ -239,15 +239,15 @@ TEST_F(BitmapBlockTest, StreamBlocksUse64BitFields)
     ASSERT_TRUE(ReadBitmapFromStream(r, a));
     EXPECT_EQ(r.pos(), secondStart);
     ASSERT_TRUE(ReadBitmapFromStream(r, b));
-    EXPECT_TRUE(samePixels(a, first));
-    EXPECT_TRUE(samePixels(b, second));
+    EXPECT_TRUE(sameRgb(a, first));
+    EXPECT_TRUE(sameRgb(b, second));
     EXPECT_TRUE(r.atEnd());
 }
 
 TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
 {
     QByteArray bmp;
-    ASSERT_TRUE(EncodeBmp(pattern(3, 3), bmp));
+    ASSERT_TRUE(EncodeBmp(seededPattern(3, 3), bmp));
     const struct {
         int64_t offset, size;
     } cases[] = {
@@ -263,9 +263,9 @@ TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
         putLE(stream, c.size, 8);
         stream.append(bmp);
         BinaryReader r(stream);
-        QImage bitmap = pattern(2, 2);
+        QImage bitmap = seededPattern(2, 2);
         EXPECT_FALSE(ReadBitmapFromStream(r, bitmap)) << c.offset << " " << c.size;
-        EXPECT_TRUE(samePixels(bitmap, pattern(2, 2)));
+        EXPECT_TRUE(sameRgb(bitmap, seededPattern(2, 2)));
         EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du flux de mémoire !"));
     }
 }
@@ -275,7 +275,7 @@ TEST_F(BitmapBlockTest, StreamBlockWithWrongFieldsFails)
 TEST_F(BitmapBlockTest, APictureLargerThanItsBlockIsRefused)
 {
     QByteArray bmp;
-    ASSERT_TRUE(EncodeBmp(pattern(4, 4), bmp));
+    ASSERT_TRUE(EncodeBmp(seededPattern(4, 4), bmp));
     bmp.replace(18, 8, QByteArray("\x00\x20\x00\x00\x00\x20\x00\x00", 8)); // width, height
     bmp.append(QByteArray(6000, '\x40'));
     QByteArray stream, file;
@@ -286,19 +286,19 @@ TEST_F(BitmapBlockTest, APictureLargerThanItsBlockIsRefused)
     putLE(file, bmp.size(), 4);
     file.append(bmp);
 
-    QImage bitmap = pattern(2, 2);
+    QImage bitmap = seededPattern(2, 2);
     BinaryReader fromStream(stream);
     EXPECT_FALSE(ReadBitmapFromStream(fromStream, bitmap));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du flux de mémoire !"));
     BinaryReader fromFile(file);
     EXPECT_FALSE(ReadBitmapFromFile(fromFile, Name, bitmap));
     EXPECT_EQ(messages.LastText, QStringLiteral("Impossible de charger le bitmap à partir du fichier dessin.jdf."));
-    EXPECT_TRUE(samePixels(bitmap, pattern(2, 2)));
+    EXPECT_TRUE(sameRgb(bitmap, seededPattern(2, 2)));
 }
 
 TEST_F(BitmapBlockTest, OffsetsCountFromTheStartWhoeverWroteWhatComesBefore)
 {
-    const QImage picture = pattern(5, 4, 3);
+    const QImage picture = seededPattern(5, 4, 3);
     // Writers made on byte arrays that already hold 13 bytes.
     QByteArray file(13, 'h');
     BinaryWriter fileWriter(&file);
@@ -339,8 +339,8 @@ TEST_F(BitmapBlockTest, OffsetsCountFromTheStartWhoeverWroteWhatComesBefore)
     QImage fromFile, fromStream;
     ASSERT_TRUE(ReadBitmapFromFile(body, Name, fromFile));
     ASSERT_TRUE(ReadBitmapFromStream(body, fromStream));
-    EXPECT_TRUE(samePixels(fromFile, picture));
-    EXPECT_TRUE(samePixels(fromStream, picture));
+    EXPECT_TRUE(sameRgb(fromFile, picture));
+    EXPECT_TRUE(sameRgb(fromStream, picture));
     EXPECT_TRUE(body.atEnd());
     EXPECT_EQ(messages.MessageCount, 0);
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "../platform/qtapp.h"
+#include "../support/sentmouse.h"
 #include "controls/colorhoneycomb.h"
 #include "controls/mycolordialog.h"
 
@@ -22,12 +23,6 @@ namespace {
 TColor Hex(uint32_t rgb)
 {
     return RGBColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
-}
-
-void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // A drag that starts on w, between points of w's parent: w may move meanwhile (a cursor

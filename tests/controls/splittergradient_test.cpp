@@ -6,18 +6,13 @@
 #include <QVBoxLayout>
 
 #include "../platform/qtapp.h"
+#include "../support/sentmouse.h"
 #include "controls/gradientshape.h"
 #include "controls/mysplitter.h"
 
 using namespace jorvane;
 
 namespace {
-
-void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 // A panel with a control, under it a splitter aligned to the bottom control, and that control.
 struct SplitterFixture : ::testing::Test {

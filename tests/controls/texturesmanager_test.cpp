@@ -32,7 +32,7 @@ QColor colourOf(int n)
 }
 
 // A picture whose width and colour tell which one it is.
-void writePicture(const QString &path, int n)
+void writeNumberedPicture(const QString &path, int n)
 {
     QImage image(n + 1, 3, QImage::Format_RGB32);
     image.fill(colourOf(n));
@@ -56,7 +56,7 @@ TTexture texture(const QString &path, int n, bool used = false)
     return t;
 }
 
-QStringList namesOf(const std::vector<TMemItem> &entries)
+QStringList namesIn(const std::vector<TMemItem> &entries)
 {
     QStringList names;
     for (const TMemItem &e : entries)
@@ -64,7 +64,7 @@ QStringList namesOf(const std::vector<TMemItem> &entries)
     return names;
 }
 
-QStringList namesOf(const TArrayTTexture &textures)
+QStringList namesIn(const TArrayTTexture &textures)
 {
     QStringList names;
     for (const TTexture &t : textures)
@@ -132,7 +132,7 @@ struct ManagerFixture : ::testing::Test {
         for (int i = 0; i < count; ++i) {
             const QString path = stock + QStringLiteral("/e%1.bmp").arg(i);
             if (!QFileInfo::exists(path))
-                writePicture(path, i);
+                writeNumberedPicture(path, i);
             list.push_back(texture(path, i));
         }
         return list;
@@ -156,7 +156,7 @@ QStringList eNames(std::initializer_list<int> order)
 
 TEST_F(ManagerFixture, OkWithoutEditsChangesNothing)
 {
-    writePicture(user + "/stray.bmp", 1);
+    writeNumberedPicture(user + "/stray.bmp", 1);
     const TArrayTTexture list = stockList(3);
     SetTextures(list);
     TFTexturesManagerDialog dialog(nullptr);
@@ -168,15 +168,15 @@ TEST_F(ManagerFixture, OkWithoutEditsChangesNothing)
     });
     EXPECT_FALSE(result);
     EXPECT_FALSE(dialog.Changed);
-    EXPECT_EQ(namesOf(dialog.Textures()), eNames({0, 1, 2}));
+    EXPECT_EQ(namesIn(dialog.Textures()), eNames({0, 1, 2}));
     EXPECT_EQ(filesIn(user), QStringList{"stray.bmp"});
-    EXPECT_EQ(namesOf(TextureLibrary()), eNames({0, 1, 2}));
+    EXPECT_EQ(namesIn(TextureLibrary()), eNames({0, 1, 2}));
 }
 
 TEST_F(ManagerFixture, CancelAfterEditsCopiesAndDeletesNothing)
 {
-    writePicture(user + "/stray.bmp", 1);
-    writePicture(other + "/a.bmp", 2);
+    writeNumberedPicture(user + "/stray.bmp", 1);
+    writeNumberedPicture(other + "/a.bmp", 2);
     const TArrayTTexture list = stockList(3);
     TFTexturesManagerDialog dialog(nullptr);
     dialog.SetTextures(list);
@@ -186,12 +186,12 @@ TEST_F(ManagerFixture, CancelAfterEditsCopiesAndDeletesNothing)
         m.TBItemAdd->trigger();
         m.SelectEntries({0});
         m.TBItemSuppr->trigger();
-        EXPECT_EQ(namesOf(m.Entries()), (QStringList{"e1.bmp", "e2.bmp", "a.bmp"}));
+        EXPECT_EQ(namesIn(m.Entries()), (QStringList{"e1.bmp", "e2.bmp", "a.bmp"}));
         EXPECT_TRUE(m.Changed());
         QTest::mouseClick(m.ButtonCancel, Qt::LeftButton);
     });
     EXPECT_FALSE(result);
-    EXPECT_EQ(namesOf(dialog.Textures()), eNames({0, 1, 2}));
+    EXPECT_EQ(namesIn(dialog.Textures()), eNames({0, 1, 2}));
     EXPECT_EQ(filesIn(user), QStringList{"stray.bmp"});
     EXPECT_TRUE(QFileInfo::exists(other + "/a.bmp"));
 }
@@ -213,7 +213,7 @@ TEST_F(ManagerFixture, MovesLandBeforeOrAfterTheEntryUnderTheDrop)
         m->SelectEntries(c.dragged);
         m->CollectDraggedItems();
         m->MoveTextures(centreOf(*m, c.onto));
-        EXPECT_EQ(namesOf(m->Entries()), c.order) << c.onto;
+        EXPECT_EQ(namesIn(m->Entries()), c.order) << c.onto;
         // The moved entries stay selected.
         QStringList selected;
         for (int r : m->SelectedEntries())
@@ -236,21 +236,21 @@ TEST_F(ManagerFixture, DraggingWithTheMouseMovesEntries)
     // Press and release without moving: no drag.
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from);
-    EXPECT_EQ(namesOf(m->Entries()), eNames({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(namesIn(m->Entries()), eNames({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_FALSE(m->Changed());
 
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(vp, from + QPoint(1, 0));
     QTest::mouseMove(vp, to);
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_EQ(namesOf(m->Entries()), eNames({0, 1, 8, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(namesIn(m->Entries()), eNames({0, 1, 8, 2, 3, 4, 5, 6, 7, 9}));
     EXPECT_TRUE(m->Changed());
 }
 
 TEST_F(ManagerFixture, DroppedPicturesGoWhereTheyAreDropped)
 {
-    writePicture(other + "/p1.bmp", 21);
-    writePicture(other + "/p2.bmp", 22);
+    writeNumberedPicture(other + "/p1.bmp", 21);
+    writeNumberedPicture(other + "/p2.bmp", 22);
     {
         QFile f(other + "/bad.bmp");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -277,7 +277,7 @@ TEST_F(ManagerFixture, DroppedPicturesGoWhereTheyAreDropped)
         m->SelectShellNames({"p1.bmp", "p2.bmp", "bad.bmp"});
         m->CollectSelectedPaths();
         m->AddTextures(c.point(*m), false);
-        EXPECT_EQ(namesOf(m->Entries()), c.order);
+        EXPECT_EQ(namesIn(m->Entries()), c.order);
         EXPECT_EQ(m->SelectedEntries().size(), 2);
         EXPECT_EQ(m->LabelNTextures->text(), QStringLiteral(" textures: 6"));
     }
@@ -290,13 +290,13 @@ TEST_F(ManagerFixture, DroppedPicturesGoWhereTheyAreDropped)
     m->TBItemAdd->trigger();
     m->SelectShellNames({"p1.bmp", "p2.bmp"});
     m->TBItemAdd->trigger();
-    EXPECT_EQ(namesOf(m->Entries()),
+    EXPECT_EQ(namesIn(m->Entries()),
               (QStringList{"e0.bmp", "e1.bmp", "e2.bmp", "e3.bmp", "p1.bmp", "p2.bmp"}));
 }
 
 TEST_F(ManagerFixture, DraggingPicturesFromTheBrowserWithTheMouse)
 {
-    writePicture(other + "/p1.bmp", 21);
+    writeNumberedPicture(other + "/p1.bmp", 21);
     auto m = shownForm(stockList(4));
     m->SetShellFolder(other);
     TExtShellListView *shell = m->ExtShellListView1;
@@ -310,14 +310,14 @@ TEST_F(ManagerFixture, DraggingPicturesFromTheBrowserWithTheMouse)
     QTest::mouseMove(shell->viewport(), from + QPoint(0, 1));
     QTest::mouseMove(shell->viewport(), to);
     QTest::mouseRelease(shell->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_EQ(namesOf(m->Entries()), (QStringList{"e0.bmp", "p1.bmp", "e1.bmp", "e2.bmp", "e3.bmp"}));
+    EXPECT_EQ(namesIn(m->Entries()), (QStringList{"e0.bmp", "p1.bmp", "e1.bmp", "e2.bmp", "e3.bmp"}));
 }
 
 TEST_F(ManagerFixture, AddingStopsAt150)
 {
     QDir().mkpath(other + "/ten");
     for (int i = 0; i < 10; ++i)
-        writePicture(other + QStringLiteral("/ten/q%1.bmp").arg(i), i);
+        writeNumberedPicture(other + QStringLiteral("/ten/q%1.bmp").arg(i), i);
     TArrayTTexture list;
     for (int i = 0; i < 145; ++i)
         list.push_back(texture(stock + QStringLiteral("/e%1.bmp").arg(i), i % 7));
@@ -362,7 +362,7 @@ TEST_F(ManagerFixture, DeletingKeepsUsedTextures)
     m->SelectEntries({0, 1, 3});
     EXPECT_TRUE(m->TBItemSuppr->isEnabled());
     QTest::keyClick(m->ListView1, Qt::Key_Delete);
-    EXPECT_EQ(namesOf(m->Entries()), eNames({1, 2}));
+    EXPECT_EQ(namesIn(m->Entries()), eNames({1, 2}));
     EXPECT_EQ(silent.MessageCount, 1);
     EXPECT_EQ(silent.LastText, QStringLiteral("Impossible d'effacer la texture \"e1.bmp\"! Cette "
                                               "dernière est actuellement utilisée dans l'un des "
@@ -372,12 +372,12 @@ TEST_F(ManagerFixture, DeletingKeepsUsedTextures)
 
 TEST_F(ManagerFixture, OkCopiesIntoTheUserFolderAndPurgesIt)
 {
-    writePicture(other + "/a.bmp", 5);
-    writePicture(user + "/keep.bmp", 6);
-    writePicture(user + "/drop.bmp", 7);
-    writePicture(user + "/stray.jpg", 8);
-    writePicture(user + "/dup.bmp", 9);
-    writePicture(other + "/dup.bmp", 10);
+    writeNumberedPicture(other + "/a.bmp", 5);
+    writeNumberedPicture(user + "/keep.bmp", 6);
+    writeNumberedPicture(user + "/drop.bmp", 7);
+    writeNumberedPicture(user + "/stray.jpg", 8);
+    writeNumberedPicture(user + "/dup.bmp", 9);
+    writeNumberedPicture(other + "/dup.bmp", 10);
     {
         QFile f(user + "/readme.txt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -402,7 +402,7 @@ TEST_F(ManagerFixture, OkCopiesIntoTheUserFolderAndPurgesIt)
     });
     ASSERT_TRUE(result);
     const TArrayTTexture &t = dialog.Textures();
-    ASSERT_EQ(namesOf(t), (QStringList{"e0.bmp", "keep.bmp", "dup.bmp", "dup_2.bmp", "a.bmp"}));
+    ASSERT_EQ(namesIn(t), (QStringList{"e0.bmp", "keep.bmp", "dup.bmp", "dup_2.bmp", "a.bmp"}));
     EXPECT_EQ(t[0].FileName, stock + "/e0.bmp");
     EXPECT_TRUE(t[0].Stock);
     EXPECT_FALSE(t[0].IsUser);
@@ -422,15 +422,15 @@ TEST_F(ManagerFixture, OkCopiesIntoTheUserFolderAndPurgesIt)
               (QStringList{"a.bmp", "dup.bmp", "dup_2.bmp", "keep.bmp", "readme.txt"}));
     EXPECT_TRUE(QFileInfo::exists(stock + "/e1.bmp"));
     // The purged disk and the library agree at once.
-    EXPECT_EQ(namesOf(TextureLibrary()), namesOf(t));
+    EXPECT_EQ(namesIn(TextureLibrary()), namesIn(t));
 }
 
 TEST_F(ManagerFixture, ResetGivesTheStockSet)
 {
-    writePicture(stock + "/s10.bmp", 1);
-    writePicture(stock + "/s2.bmp", 2);
-    writePicture(user + "/mine.bmp", 3);
-    writePicture(other + "/x.bmp", 4);
+    writeNumberedPicture(stock + "/s10.bmp", 1);
+    writeNumberedPicture(stock + "/s2.bmp", 2);
+    writeNumberedPicture(user + "/mine.bmp", 3);
+    writeNumberedPicture(other + "/x.bmp", 4);
     TArrayTTexture list{texture(user + "/mine.bmp", 3), texture(other + "/x.bmp", 4)};
 
     {
@@ -457,7 +457,7 @@ TEST_F(ManagerFixture, ResetGivesTheStockSet)
     });
     ASSERT_TRUE(result);
     const TArrayTTexture &t = dialog.Textures();
-    EXPECT_EQ(namesOf(t), (QStringList{"s2.bmp", "s10.bmp"}));
+    EXPECT_EQ(namesIn(t), (QStringList{"s2.bmp", "s10.bmp"}));
     for (const TTexture &x : t) {
         EXPECT_TRUE(x.Stock);
         EXPECT_FALSE(x.Used);
@@ -545,7 +545,7 @@ TEST_F(ManagerFixture, ArrowKeysShowThePreviewWhenReleased)
 
 TEST_F(ManagerFixture, PopupAndInfoTipFollowTheSide)
 {
-    writePicture(other + "/p1.bmp", 3);
+    writeNumberedPicture(other + "/p1.bmp", 3);
     auto m = shownForm(stockList(3));
     m->SetShellFolder(other);
     // A click in the library: delete and select-all only.

@@ -62,12 +62,12 @@ protected:
     QTemporaryDir folder;
 };
 
-qint32 int32At(const QByteArray &b, qsizetype at)
+qint32 leInt32At(const QByteArray &b, qsizetype at)
 {
     return qint32(quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8
                   | quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24);
 }
-int int16At(const QByteArray &b, qsizetype at)
+int leInt16At(const QByteArray &b, qsizetype at)
 {
     return int(qint16(quint16(quint8(b[at]) | quint8(b[at + 1]) << 8)));
 }
@@ -96,7 +96,7 @@ TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreatio
     ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
     const QByteArray b = bytesOf(path("a.jop"));
     ASSERT_TRUE(b.startsWith(QByteArray("operatorsJorvane2.1.1") + '\0'));
-    EXPECT_EQ(int32At(b, 22), 3);
+    EXPECT_EQ(leInt32At(b, 22), 3);
 
     // The last body: row, slot, the compiled function, the 28-byte block, the name.
     QByteArray composite;
@@ -105,15 +105,15 @@ TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreatio
         definitionStore().FCompositeTable[1]->SaveToFile(w);
     }
     const qsizetype last = b.size() - (4 + 4 + composite.size() + 28 + 3);
-    EXPECT_EQ(int32At(b, last), rowOf("fq"));
-    EXPECT_EQ(int32At(b, last + 4), 0);
+    EXPECT_EQ(leInt32At(b, last), rowOf("fq"));
+    EXPECT_EQ(leInt32At(b, last + 4), 0);
     EXPECT_EQ(b.mid(last + 8, composite.size()), composite);
     const qsizetype block = last + 8 + composite.size();
-    EXPECT_EQ(int16At(b, block + 0), operatorTable().OpPriority[std::size_t(rowOf("fq"))]);
-    EXPECT_EQ(int16At(b, block + 4), 1); // maximum argument count
-    EXPECT_EQ(int16At(b, block + 6), 1); // minimum
+    EXPECT_EQ(leInt16At(b, block + 0), operatorTable().OpPriority[std::size_t(rowOf("fq"))]);
+    EXPECT_EQ(leInt16At(b, block + 4), 1); // maximum argument count
+    EXPECT_EQ(leInt16At(b, block + 6), 1); // minimum
     EXPECT_EQ(int(quint8(b[block + 14])), 1);      // result class: constant
-    EXPECT_EQ(int16At(b, block + 16), fqCode);
+    EXPECT_EQ(leInt16At(b, block + 16), fqCode);
     EXPECT_EQ(int(quint8(b[block + 24])), 7);      // a function
     EXPECT_EQ(b.mid(block + 28), QByteArray("fq") + '\0');
 

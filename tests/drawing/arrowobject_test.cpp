@@ -5,6 +5,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/binaryfields.h"
 #include "common/dialogs.h"
@@ -23,13 +24,6 @@
 using namespace jorvane;
 
 namespace {
-
-int distance(QRgb a, TColor b)
-{
-    const TColor c = PixelToColor(a);
-    return std::abs(RedOf(c) - RedOf(b)) + std::abs(GreenOf(c) - GreenOf(b)) +
-           std::abs(BlueOf(c) - BlueOf(b));
-}
 
 struct ArrowTest : ::testing::Test {
     TFakeDrawingHost host{201, 201}; // one pixel per world unit on 0..200; row = 200 - y
@@ -57,14 +51,6 @@ struct ArrowTest : ::testing::Test {
         return o;
     }
 };
-
-// ---- The test's own reading of the 128-byte record.
-template <typename V> V at(const QByteArray &b, int offset)
-{
-    V v;
-    std::memcpy(&v, b.constData() + offset, sizeof(V));
-    return v; // the machines we run on are little-endian, as the record is
-}
 
 TEST_F(ArrowTest, HeadShapesFollowTheSizeTables)
 {

@@ -5,6 +5,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/options.h"
 
@@ -17,8 +18,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 struct ObjectTest : ::testing::Test {
     TFakeDrawingHost host; // 101 x 101: one pixel per world unit on the window 0..100

@@ -7,6 +7,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/binaryfields.h"
 #include "common/dialogs.h"
@@ -28,8 +29,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // ---- A little-endian byte parser and writer of the test's own.
 uint32_t le32(const QByteArray &b, int at)

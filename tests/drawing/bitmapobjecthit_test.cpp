@@ -3,6 +3,7 @@
 #include "drawing/bitmapobject.h"
 
 #include "edithost.h"
+#include "recordbytes.h"
 
 #include "common/dialogs.h"
 #include "common/planegeometry.h"
@@ -15,8 +16,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 struct HitTest : ::testing::Test {
     TEditHost host; // 101 x 101 pixels, one per unit

@@ -3,6 +3,7 @@
 #include "drawing/bitmapobject.h"
 
 #include "edithost.h"
+#include "recordbytes.h"
 
 #include "drawing/shapes.h"
 
@@ -14,8 +15,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 struct ParamDrag : ::testing::Test {
     TEditHost host{201, 201};

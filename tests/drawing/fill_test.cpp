@@ -1,6 +1,8 @@
 // The colour ramp of the gradients, the boxes a fill covers, and the gradient bands checked
 // by their pixels.
 #include "drawing/fillgeometry.h"
+
+#include "recordbytes.h"
 #include "drawing/gradientfill.h"
 #include "drawing/gradientramp.h"
 
@@ -14,8 +16,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 void expectRect(const TDRect &rc, double l, double t, double rr, double bd, double tol = 1e-9)
 {

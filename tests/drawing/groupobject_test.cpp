@@ -9,6 +9,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/options.h"
 
@@ -21,8 +22,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 struct GroupTest : ::testing::Test {
     TFakeDrawingHost host{201, 201}; // one pixel per world unit on 0..200; row = 200 - y

@@ -11,6 +11,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/binaryfields.h"
 #include "common/options.h"
@@ -26,13 +27,6 @@
 using namespace jorvane;
 
 namespace {
-
-template <typename V> V at(const QByteArray &b, qsizetype offset)
-{
-    V v;
-    std::memcpy(&v, b.constData() + offset, sizeof(V));
-    return v; // little-endian machines, as the forms
-}
 
 template <typename V> void put(QByteArray &b, qsizetype offset, V v)
 {

@@ -2,6 +2,8 @@
 // the offsets the forms fix.
 #include "drawing/groupobjectrecord.h"
 
+#include "recordbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,13 +14,6 @@
 using namespace jorvane;
 
 namespace {
-
-template <typename V> V at(const QByteArray &b, int offset)
-{
-    V v;
-    std::memcpy(&v, b.constData() + offset, sizeof(V));
-    return v; // little-endian machines, as the record
-}
 
 template <typename V> void put(QByteArray &b, int offset, V v)
 {

@@ -5,6 +5,7 @@
 #include "drawing/fillgeometry.h"
 
 #include "fakedrawinghost.h"
+#include "recordbytes.h"
 
 #include "common/gpdrawing.h"
 #include "common/options.h"
@@ -36,13 +37,6 @@ public:
     int LastId = -1;
     QString LastText;
 };
-
-int distance(QRgb a, TColor b)
-{
-    const TColor c = PixelToColor(a);
-    return std::abs(RedOf(c) - RedOf(b)) + std::abs(GreenOf(c) - GreenOf(b)) +
-           std::abs(BlueOf(c) - BlueOf(b));
-}
 
 struct DrawTest : ::testing::Test {
     TMessageHost host{201, 201}; // one pixel per world unit on the window 0..200

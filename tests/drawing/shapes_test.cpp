@@ -2,6 +2,8 @@
 // pieces that the command-line cases cannot reach (flags, arrays, Bezier helpers).
 #include "drawing/shapes.h"
 
+#include "recordbytes.h"
+
 #include "common/gpdrawing.h"
 #include "common/options.h"
 #include "common/planegeometry.h"
@@ -15,8 +17,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 void expectNear(TDPoint p, double x, double y)
 {

@@ -3,6 +3,7 @@
 #include "drawing/bitmapobject.h"
 
 #include "fakedrawinghost.h"
+#include "recordbytes.h"
 
 #include "common/options.h"
 #include "documents/graphparam.h"
@@ -17,23 +18,9 @@ using namespace jorvane;
 
 namespace {
 
-template <typename V> V at(const QByteArray &bytes, int offset)
-{
-    V v{};
-    std::memcpy(&v, bytes.constData() + offset, sizeof v);
-    return v;
-}
-
 QString textAt(const QByteArray &bytes, int offset)
 {
     return QString::fromLatin1(bytes.constData() + offset);
-}
-
-int distance(QRgb a, TColor b)
-{
-    const TColor c = PixelToColor(a);
-    return std::abs(RedOf(c) - RedOf(b)) + std::abs(GreenOf(c) - GreenOf(b)) +
-           std::abs(BlueOf(c) - BlueOf(b));
 }
 
 // The box of the pixels that are not white (inclusive).

@@ -5,6 +5,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include "common/options.h"
 #include "common/planegeometry.h"
@@ -19,8 +20,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 TObjectFont redSans(int size)
 {

@@ -9,6 +9,7 @@
 
 #include "fakedrawinghost.h"
 #include "guiapp.h"
+#include "recordbytes.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@
 using namespace jorvane;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // A label on a 101 x 101 graph whose world window (0..100 both ways) gives one pixel per unit,
 // its anchor at pixel (ax, ay).

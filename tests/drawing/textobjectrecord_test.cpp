@@ -2,6 +2,8 @@
 // the offsets the forms fix.
 #include "drawing/textobjectrecord.h"
 
+#include "recordbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,14 +12,7 @@ using namespace jorvane;
 
 namespace {
 
-template <typename V> V at(const QByteArray &b, int offset)
-{
-    V v;
-    std::memcpy(&v, b.constData() + offset, sizeof(V));
-    return v; // little-endian machines, as the record
-}
-
-TClipTextObjectVS1p1 sample()
+TClipTextObjectVS1p1 textSample()
 {
     TClipTextObjectVS1p1 r;
     r.IZProf = 21;
@@ -75,7 +70,7 @@ TEST(TextRecord, LayoutsReadByAByteParser)
                           {TTextRecordForm::Document, 456, 208, 212, 412, 416, 424, 448},
                           {TTextRecordForm::DocumentOld, 448, 200, 204, 404, 408, 416, 440}};
     for (const Tail &t : tails) {
-        const QByteArray b = EncodeTextRecord(sample(), t.form);
+        const QByteArray b = EncodeTextRecord(textSample(), t.form);
         ASSERT_EQ(b.size(), t.size);
         EXPECT_EQ(TextRecordSize(t.form), t.size);
         const bool doc = t.form == TTextRecordForm::Document || t.form == TTextRecordForm::DocumentOld;
@@ -133,13 +128,13 @@ TEST(TextRecord, LayoutsReadByAByteParser)
         EXPECT_EQ(EncodeTextRecord(back, t.form), b);
         EXPECT_EQ(back.FontName, QStringLiteral("Times New Roman"));
         EXPECT_EQ(back.BorderStyle, TextRecordHasStyleFields(t.form) ? gpsDash : gpsDot);
-        EXPECT_EQ(back.Text, doc ? QString() : sample().Text);
+        EXPECT_EQ(back.Text, doc ? QString() : textSample().Text);
     }
 }
 
 TEST(TextRecord, DamagedRecordsAreRefused)
 {
-    const QByteArray good = EncodeTextRecord(sample(), TTextRecordForm::Clip);
+    const QByteArray good = EncodeTextRecord(textSample(), TTextRecordForm::Clip);
     TClipTextObjectVS1p1 rec;
     EXPECT_FALSE(DecodeTextRecord(good.left(1551), TTextRecordForm::Clip, rec));
     struct Bad { int offset; int32_t value; };

@@ -16,10 +16,11 @@
 #include "graph2d/menus/contextmenus2d.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "graph2d/window/tfgraphiques.h"
-#include "language/hosts/analysishost.h"
+#include "language/compiled/cfcompositehost.h"
 #include "language/entry/entryanalysis.h"
-#include "language/engine/languagesetup.h"
 #include "language/entry/memorise.h"
+#include "language/engine/languagesetup.h"
+#include "language/hosts/analysishost.h"
 #include "language/optable/operatorstore.h"
 #include "operators/plottingstate.h"
 #include "settings/textoptions.h"
@@ -125,3 +126,17 @@ inline bool ColourNear(const QImage &img, int x, int y, jorvane::TColor c, int r
             return true;
     return false;
 }
+
+// A picture in 32-bit RGB, to compare pixels whatever the format it was made in.
+inline QImage rgb(const QImage &img) { return img.convertToFormat(QImage::Format_RGB32); }
+
+// World coordinates of a pixel of the 401 x 301 picture of [-10, 10] x [-5, 5] several tests
+// use: 20 pixels a unit across, 30 up.
+inline double worldX(int X) { return -10 + X / 20.0; }
+inline double worldY(int Y) { return 5 - Y / 30.0; }
+
+// Counts the times the document is marked as modified.
+struct ModifiedCounter final : jorvane::ICFcompositeHost {
+    int count = 0;
+    void SetDocumentModified() override { ++count; }
+};

@@ -8,6 +8,9 @@
 
 namespace jorvane {
 
+// A QString from UTF-8 text written in the source.
+inline QString u8(const char *s) { return QString::fromUtf8(s); }
+
 class StoredOperatorsTest : public EvaluationTest {
 protected:
     void SetUp() override

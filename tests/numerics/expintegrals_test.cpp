@@ -12,7 +12,7 @@ using jorvane::testing::simpson;
 
 namespace {
 
-constexpr double kEps = 1e-13;
+constexpr double kExpIntEps = 1e-13;
 
 class ExpIntegrals : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ TEST_F(ExpIntegrals, ExponentialIntegralsAgainstQuadrature)
         for (double x : {0.2, 0.9, 1.0, 1.5, 4.0, 12.0}) {
             const double ref = n == 1 ? simpson([&](double u) { return u <= 0.0 ? 0.0 : std::exp(-x / u) / u; }, 0.0, 1.0)
                                       : refEn(n, x);
-            EXPECT_NEAR(EN(n, kEps, x), ref, 1e-10 * ref + 1e-14) << n << " " << x;
+            EXPECT_NEAR(EN(n, kExpIntEps, x), ref, 1e-10 * ref + 1e-14) << n << " " << x;
         }
     }
     // Ei(x) = γ + ln x + ∫0^x (e^t - 1)/t dt, on both sides of the switch at -ln ε.
@@ -61,12 +61,12 @@ TEST_F(ExpIntegrals, ExponentialIntegralsAgainstQuadrature)
         const double eps = 6e-8;
         EXPECT_NEAR(EI(eps, x), ref, (x < 16.0 ? 1e-7 : 5e-7) * std::fabs(ref)) << x;
     }
-    EXPECT_NEAR(EN(0, kEps, 2.0), std::exp(-2.0) / 2.0, 1e-15);
-    EXPECT_EQ(EN(3, kEps, 0.0), 0.5);
+    EXPECT_NEAR(EN(0, kExpIntEps, 2.0), std::exp(-2.0) / 2.0, 1e-15);
+    EXPECT_EQ(EN(3, kExpIntEps, 0.0), 0.5);
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
-    EXPECT_EQ(EN(1, kEps, 0.0), 0.0);
+    EXPECT_EQ(EN(1, kExpIntEps, 0.0), 0.0);
     EXPECT_EQ(evalState().ErrorText, "argument(s) non valide(s) dans EN");
-    EXPECT_EQ(EI(kEps, -1.0), 0.0);
+    EXPECT_EQ(EI(kExpIntEps, -1.0), 0.0);
     EXPECT_EQ(evalState().ErrorText, "x<=0: argument non valide dans EI");
 }
 
@@ -77,11 +77,11 @@ TEST_F(ExpIntegrals, SineCosineFresnelDawsonAgainstQuadrature)
         const double ci = kEulerGamma + std::log(x)
                           + simpson([](double t) { return t == 0.0 ? 0.0 : (std::cos(t) - 1.0) / t; }, 0.0, x, 100000);
         double c = 0, s = 0;
-        CISI(kEps, x, c, s);
+        CISI(kExpIntEps, x, c, s);
         EXPECT_NEAR(s, si, 1e-10) << x;
         EXPECT_NEAR(c, ci, 1e-10) << x;
         double cm = 0, sm = 0;
-        CISI(kEps, -x, cm, sm);
+        CISI(kExpIntEps, -x, cm, sm);
         EXPECT_EQ(sm, -s);
         EXPECT_EQ(cm, c);
     }
@@ -89,11 +89,11 @@ TEST_F(ExpIntegrals, SineCosineFresnelDawsonAgainstQuadrature)
         const double cref = simpson([](double t) { return std::cos(M_PI * t * t / 2.0); }, 0.0, x, 100000);
         const double sref = simpson([](double t) { return std::sin(M_PI * t * t / 2.0); }, 0.0, x, 100000);
         double s = 0, c = 0;
-        FRESNEL(kEps, x, s, c);
+        FRESNEL(kExpIntEps, x, s, c);
         EXPECT_NEAR(c, cref, 1e-10) << x;
         EXPECT_NEAR(s, sref, 1e-10) << x;
         double sm = 0, cmn = 0;
-        FRESNEL(kEps, -x, sm, cmn);
+        FRESNEL(kExpIntEps, -x, sm, cmn);
         EXPECT_EQ(cmn, -c);
         EXPECT_EQ(sm, -s);
     }
@@ -109,16 +109,16 @@ TEST_F(ExpIntegrals, SineCosineFresnelDawsonAgainstQuadrature)
     EXPECT_EQ(DawsonF(INFINITY), 0.0);
     // Infinite arguments give the limits.
     double cinf = 1, sinf = 0;
-    CISI(kEps, -INFINITY, cinf, sinf);
+    CISI(kExpIntEps, -INFINITY, cinf, sinf);
     EXPECT_EQ(cinf, 0.0);
     EXPECT_EQ(sinf, -M_PI / 2);
-    FRESNEL(kEps, INFINITY, sinf, cinf);
+    FRESNEL(kExpIntEps, INFINITY, sinf, cinf);
     EXPECT_EQ(cinf, 0.5);
     EXPECT_EQ(sinf, 0.5);
-    EXPECT_EQ(EN(2, kEps, INFINITY), 0.0);
-    EXPECT_EQ(EI(kEps, INFINITY), INFINITY);
+    EXPECT_EQ(EN(2, kExpIntEps, INFINITY), 0.0);
+    EXPECT_EQ(EI(kExpIntEps, INFINITY), INFINITY);
     double s0 = 1, c0 = 1;
-    FRESNEL(kEps, 0.0, s0, c0);
+    FRESNEL(kExpIntEps, 0.0, s0, c0);
     EXPECT_EQ(s0, 0.0);
     EXPECT_EQ(c0, 0.0);
     EXPECT_TRUE(evalState().ErrorText.isEmpty());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 
+#include "numerics/exprargcallback.h"
 #include "numerics/gammafunctions.h"
 #include "values/evalstate.h"
 
@@ -10,8 +11,6 @@ using namespace jorvane;
 
 namespace {
 
-std::complex<double> cx(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-TComplexData td(std::complex<double> z) { return {z.real(), z.imag()}; }
 constexpr double kTight = 1e-14;
 
 class GammaFamily : public ::testing::Test {
@@ -40,17 +39,17 @@ TEST_F(GammaFamily, ComplexGammaSatisfiesModulusAndDuplicationIdentities)
 {
     // |Γ(iy)|² = π / (y sinh πy): Γ(i) goes through the reflection formula.
     for (double y : {0.5, 1.0, 2.0}) {
-        const double mod = std::abs(cx(ComplexGamma({0.0, y})));
+        const double mod = std::abs(toCx(ComplexGamma({0.0, y})));
         EXPECT_NEAR(mod * mod, M_PI / (y * std::sinh(M_PI * y)), 1e-9) << y;
     }
     // Γ(z)Γ(z + 1/2) = 2^(1-2z) √π Γ(2z), on both sides of the imaginary axis.
     for (std::complex<double> z : {std::complex<double>(0.3, 0.7), {-1.2, 0.4}, {2.5, -1.5}}) {
-        const auto lhs = cx(ComplexGamma(td(z))) * cx(ComplexGamma(td(z + 0.5)));
-        const auto rhs = std::pow(2.0, 1.0 - 2.0 * z) * std::sqrt(M_PI) * cx(ComplexGamma(td(2.0 * z)));
+        const auto lhs = toCx(ComplexGamma(fromCx(z))) * toCx(ComplexGamma(fromCx(z + 0.5)));
+        const auto rhs = std::pow(2.0, 1.0 - 2.0 * z) * std::sqrt(M_PI) * toCx(ComplexGamma(fromCx(2.0 * z)));
         EXPECT_LT(std::abs(lhs - rhs), 1e-9 * std::abs(rhs)) << z;
     }
-    EXPECT_LT(std::abs(cx(ComplexBeta({2.0, 0.0}, {3.0, 0.0})) - 1.0 / 12.0), 1e-11);
-    EXPECT_LT(std::abs(cx(ComplexBeta({0.5, 0.0}, {0.5, 0.0})) - M_PI), 1e-9);
+    EXPECT_LT(std::abs(toCx(ComplexBeta({2.0, 0.0}, {3.0, 0.0})) - 1.0 / 12.0), 1e-11);
+    EXPECT_LT(std::abs(toCx(ComplexBeta({0.5, 0.0}, {0.5, 0.0})) - M_PI), 1e-9);
     // Where the gammas themselves overflow, B is still a small finite number.
     const double b200 = std::exp(2 * std::lgamma(200.0) - std::lgamma(400.0));
     EXPECT_NEAR(ComplexBeta({200.0, 0.0}, {200.0, 0.0}).Real, b200, 1e-8 * b200);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 
+#include "numerics/exprargcallback.h"
 #include "numerics/hypergeometric.h"
 #include "numerics/odeint.h"
 #include "values/evalstate.h"
@@ -11,9 +12,6 @@ using namespace jorvane;
 
 namespace {
 
-using C = std::complex<double>;
-C cx(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-TComplexData td(C z) { return {z.real(), z.imag()}; }
 constexpr double kHyp = 1e-6; // design value of the hypergeometric precision
 
 class Hypergeometric : public ::testing::Test {
@@ -48,8 +46,8 @@ TEST_F(Hypergeometric, DifferentialEquations)
                 0.25, 1e-12);
     // y' + 2x y = 0 along a complex segment: y = exp(-(x² - x0²)).
     const ComplexCallback twoX = [](const TComplexData &x) { return TComplexData(2 * x.Real, 2 * x.Imaginary); };
-    const C target(1.0, 0.8);
-    const C y = cx(EquaDiff1Solve(twoX, constant(0), ComplexZero, td(target), ComplexOne));
+    const Cx target(1.0, 0.8);
+    const Cx y = toCx(EquaDiff1Solve(twoX, constant(0), ComplexZero, fromCx(target), ComplexOne));
     EXPECT_LT(std::abs(y - std::exp(-target * target)), 1e-6);
     // y'' + y = 0 with y(0) = 0, y'(0) = 1: sin x.
     EXPECT_NEAR(EquaDiff2Solve(constant(0), constant(1), constant(0), ComplexZero, TComplexData(M_PI), ComplexZero,
@@ -80,16 +78,16 @@ TEST_F(Hypergeometric, FailingUserFunctionStopsTheIntegration)
 TEST_F(Hypergeometric, GaussAndKummerFunctions)
 {
     // 2F1(1, 1; 2; z) = -ln(1 - z)/z, by the series and by integration from each start point.
-    for (C z : {C(0.5, 0.0), C(-1.0, 0.0), C(0.9, 0.0), C(2.0, 1.0), C(2.0, -1.0), C(-3.0, 2.0), C(0.2, 0.1)}) {
-        const C expected = -std::log(1.0 - z) / z;
-        const C got = cx(Hypergeometric2F1(ComplexOne, ComplexOne, TComplexData(2.0), td(z), kHyp));
+    for (Cx z : {Cx(0.5, 0.0), Cx(-1.0, 0.0), Cx(0.9, 0.0), Cx(2.0, 1.0), Cx(2.0, -1.0), Cx(-3.0, 2.0), Cx(0.2, 0.1)}) {
+        const Cx expected = -std::log(1.0 - z) / z;
+        const Cx got = toCx(Hypergeometric2F1(ComplexOne, ComplexOne, TComplexData(2.0), fromCx(z), kHyp));
         EXPECT_LT(std::abs(got - expected), 1e-5 * std::abs(expected)) << z;
     }
     EXPECT_NEAR(Hypergeometric2F1(ComplexOne, ComplexOne, TComplexData(2.0), TComplexData(0.5), kHyp).Real,
                 1.3862943611, 1e-10);
     // 1F1(1; 1; z) = e^z; 1F1(1/2; 3/2; -x²) = √π erf(x)/(2x).
-    for (C z : {C(3.0, 0.0), C(-2.0, 0.5), C(0.8, 0.0), C(0.1, 0.3), C(1.5, -2.0)}) {
-        const C got = cx(Hypergeometric1F1(ComplexOne, ComplexOne, td(z), kHyp));
+    for (Cx z : {Cx(3.0, 0.0), Cx(-2.0, 0.5), Cx(0.8, 0.0), Cx(0.1, 0.3), Cx(1.5, -2.0)}) {
+        const Cx got = toCx(Hypergeometric1F1(ComplexOne, ComplexOne, fromCx(z), kHyp));
         EXPECT_LT(std::abs(got - std::exp(z)), 1e-5 * std::abs(std::exp(z))) << z;
     }
     // The global error of the integration is a few times its local tolerance.

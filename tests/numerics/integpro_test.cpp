@@ -9,7 +9,7 @@ namespace {
 
 using IntegProTest = NumericsTest;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TComplexData integpro(const TExprArgCallback &f, Cx a, Cx b, double eps = 1e-9)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 
+#include "numerics/exprargcallback.h"
 #include "numerics/orthopoly.h"
 #include "values/evalstate.h"
 
@@ -10,17 +11,13 @@ using namespace jorvane;
 
 namespace {
 
-using C = std::complex<double>;
-C cx(const TComplexData &z) { return {z.Real, z.Imaginary}; }
-TComplexData td(C z) { return {z.real(), z.imag()}; }
-
 class OrthoPoly : public ::testing::Test {
 protected:
     void SetUp() override { evalState().reset(); }
     void TearDown() override { evalState().reset(); }
 };
 
-const C kPoints[] = {C(0.5, 0.0), C(-1.3, 0.0), C(0.0, 1.0), C(0.7, -0.4), C(2.5, 1.5)};
+const Cx kPoints[] = {Cx(0.5, 0.0), Cx(-1.3, 0.0), Cx(0.0, 1.0), Cx(0.7, -0.4), Cx(2.5, 1.5)};
 
 } // namespace
 
@@ -49,19 +46,19 @@ TEST_F(OrthoPoly, AssociatedLegendreClosedForms)
 
 TEST_F(OrthoPoly, LaguerreHermiteChebyshevClosedForms)
 {
-    for (C z : kPoints) {
+    for (Cx z : kPoints) {
         const double tol = 1e-12 * (1.0 + std::pow(std::abs(z), 5));
-        EXPECT_LT(std::abs(cx(LaguerreL(0, td(z))) - 1.0), tol);
-        EXPECT_LT(std::abs(cx(LaguerreL(1, td(z))) - (1.0 - z)), tol);
-        EXPECT_LT(std::abs(cx(LaguerreL(3, td(z))) - (-z * z * z + 9.0 * z * z - 18.0 * z + 6.0) / 6.0), tol) << z;
+        EXPECT_LT(std::abs(toCx(LaguerreL(0, fromCx(z))) - 1.0), tol);
+        EXPECT_LT(std::abs(toCx(LaguerreL(1, fromCx(z))) - (1.0 - z)), tol);
+        EXPECT_LT(std::abs(toCx(LaguerreL(3, fromCx(z))) - (-z * z * z + 9.0 * z * z - 18.0 * z + 6.0) / 6.0), tol) << z;
         // (n+m)!·L_n^(m): L_2^(1)(z) = (z² - 6z + 6)/2, times 3!.
-        EXPECT_LT(std::abs(cx(LaguerreScaled(2, 1, td(z))) - 3.0 * (z * z - 6.0 * z + 6.0)), tol) << z;
-        EXPECT_LT(std::abs(cx(HermiteH(1, td(z))) - 2.0 * z), tol);
-        EXPECT_LT(std::abs(cx(HermiteH(2, td(z))) - (4.0 * z * z - 2.0)), tol);
-        EXPECT_LT(std::abs(cx(HermiteH(3, td(z))) - (8.0 * z * z * z - 12.0 * z)), tol) << z;
-        EXPECT_LT(std::abs(cx(HermiteH(4, td(z))) - (16.0 * std::pow(z, 4) - 48.0 * z * z + 12.0)), tol) << z;
+        EXPECT_LT(std::abs(toCx(LaguerreScaled(2, 1, fromCx(z))) - 3.0 * (z * z - 6.0 * z + 6.0)), tol) << z;
+        EXPECT_LT(std::abs(toCx(HermiteH(1, fromCx(z))) - 2.0 * z), tol);
+        EXPECT_LT(std::abs(toCx(HermiteH(2, fromCx(z))) - (4.0 * z * z - 2.0)), tol);
+        EXPECT_LT(std::abs(toCx(HermiteH(3, fromCx(z))) - (8.0 * z * z * z - 12.0 * z)), tol) << z;
+        EXPECT_LT(std::abs(toCx(HermiteH(4, fromCx(z))) - (16.0 * std::pow(z, 4) - 48.0 * z * z + 12.0)), tol) << z;
         // The recurrence H_{n+1} = 2z H_n - 2n H_{n-1}, far from the explicit coefficients' start.
-        const C h19 = cx(HermiteH(19, td(z))), h20 = cx(HermiteH(20, td(z))), h21 = cx(HermiteH(21, td(z)));
+        const Cx h19 = toCx(HermiteH(19, fromCx(z))), h20 = toCx(HermiteH(20, fromCx(z))), h21 = toCx(HermiteH(21, fromCx(z)));
         EXPECT_LT(std::abs(h21 - (2.0 * z * h20 - 40.0 * h19)), 1e-12 * std::abs(h21) + 1e-3) << z;
     }
     EXPECT_EQ(LaguerreScaled(2, 1, ComplexZero).Real, 18.0);
@@ -81,24 +78,24 @@ TEST_F(OrthoPoly, ChebyshevAnswersForEveryRealArgument)
     }
     EXPECT_NEAR(ChebyshevT(2, TComplexData(0.5)).Real, -0.5, 1e-15);
     EXPECT_EQ(ChebyshevT(2, TComplexData(2.0)).Real, 7.0);
-    EXPECT_LT(std::abs(cx(ChebyshevT(2, ComplexI)) - C(-3.0, 0.0)), 1e-15);
-    EXPECT_LT(std::abs(cx(HermiteH(2, ComplexI)) - C(-6.0, 0.0)), 1e-15);
+    EXPECT_LT(std::abs(toCx(ChebyshevT(2, ComplexI)) - Cx(-3.0, 0.0)), 1e-15);
+    EXPECT_LT(std::abs(toCx(HermiteH(2, ComplexI)) - Cx(-6.0, 0.0)), 1e-15);
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
 
 TEST_F(OrthoPoly, SphericalHarmonicsClosedForms)
 {
     const double th = 0.7, ph = 1.1;
-    const C e1 = std::polar(1.0, ph);
+    const Cx e1 = std::polar(1.0, ph);
     EXPECT_NEAR(ZHARMSPHER(0, 0, th, ph).Real, 1.0 / std::sqrt(4 * M_PI), 1e-10);
-    EXPECT_LT(std::abs(cx(ZHARMSPHER(1, 0, th, ph)) - std::sqrt(3 / (4 * M_PI)) * std::cos(th)), 1e-9);
-    EXPECT_LT(std::abs(cx(ZHARMSPHER(1, 1, th, ph)) + std::sqrt(3 / (8 * M_PI)) * std::sin(th) * e1), 1e-9);
-    EXPECT_LT(std::abs(cx(ZHARMSPHER(1, -1, th, ph)) - std::sqrt(3 / (8 * M_PI)) * std::sin(th) / e1), 1e-9);
-    EXPECT_LT(std::abs(cx(ZHARMSPHER(2, 2, th, ph))
+    EXPECT_LT(std::abs(toCx(ZHARMSPHER(1, 0, th, ph)) - std::sqrt(3 / (4 * M_PI)) * std::cos(th)), 1e-9);
+    EXPECT_LT(std::abs(toCx(ZHARMSPHER(1, 1, th, ph)) + std::sqrt(3 / (8 * M_PI)) * std::sin(th) * e1), 1e-9);
+    EXPECT_LT(std::abs(toCx(ZHARMSPHER(1, -1, th, ph)) - std::sqrt(3 / (8 * M_PI)) * std::sin(th) / e1), 1e-9);
+    EXPECT_LT(std::abs(toCx(ZHARMSPHER(2, 2, th, ph))
                        - 0.25 * std::sqrt(15 / (2 * M_PI)) * std::pow(std::sin(th), 2) * e1 * e1),
               1e-9);
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
-    EXPECT_EQ(cx(ZHARMSPHER(1, 2, th, ph)), C(0.0, 0.0));
+    EXPECT_EQ(toCx(ZHARMSPHER(1, 2, th, ph)), Cx(0.0, 0.0));
     EXPECT_EQ(evalState().ErrorText, "argument(s) non valide(s) dans ZHARMSPHER");
 }
 

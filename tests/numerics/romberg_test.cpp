@@ -12,7 +12,7 @@ namespace {
 
 using RombergTest = NumericsTest;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double Infinity = 1e100; // what the integral operators pass for an infinite bound
 
 const QString boundMessage = QStringLiteral(
@@ -192,7 +192,7 @@ TEST_F(RombergTest, StopEndsEachIntegrationWithItsStopText)
 
 // Records the progress window's life; can press Stop when the gauge first moves, as a user
 // would while the window pumps events.
-struct RecordingProgressHost : IProgressHost {
+struct RombergProgressHost : IProgressHost {
     QStringList opened;
     int closedAll = 0;
     int updates = 0;
@@ -214,7 +214,7 @@ struct RecordingProgressHost : IProgressHost {
 
 TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
 {
-    RecordingProgressHost progress;
+    RombergProgressHost progress;
     setProgressHost(&progress);
     // 1/x on [1, inf) diverges: the error stops shrinking and the window invites to stop.
     auto inv = fn([](Cx x) { return 1.0 / x; });
@@ -227,7 +227,7 @@ TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
 
     // Stop pressed in that window.
     evalState().reset();
-    progress = RecordingProgressHost();
+    progress = RombergProgressHost();
     progress.stopOnUpdate = true;
     EXPECT_EQ(ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9), ComplexZero);
     EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace jorvane::testing {
+namespace jorvane::testing::elementary_test {
 namespace {
 
 class ElementaryTest : public OperatorsTest {
@@ -323,9 +323,9 @@ TEST_F(ElementaryTest, AllFortyRegistered)
 }
 
 } // namespace
-} // namespace jorvane::testing
+} // namespace jorvane::testing::elementary_test
 
-namespace jorvane::testing {
+namespace jorvane::testing::elementary_test {
 namespace {
 
 // The evaluator may hand the argument of a one-argument operator in the slot that receives the
@@ -358,4 +358,4 @@ TEST_F(ElementaryTest, ArgumentMayShareTheResultSlot)
 }
 
 } // namespace
-} // namespace jorvane::testing
+} // namespace jorvane::testing::elementary_test

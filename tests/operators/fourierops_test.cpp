@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TExprArgCallback Fn(std::function<cplx(double)> f)
+TExprArgCallback RealFn(std::function<cplx(double)> f)
 {
     return [f](const TComplexData &x, TComplexData &r) {
         const cplx v = f(x.Real);
@@ -38,7 +38,7 @@ TExprArgCallback Fn(std::function<cplx(double)> f)
     };
 }
 
-cplx Gauss(double t) { return std::exp(-Pi * t * t); }
+cplx GaussBell(double t) { return std::exp(-Pi * t * t); }
 
 struct ExprCall {
     TOperatorHandlerId id;
@@ -100,7 +100,7 @@ TEST_F(FourierOpsTest, SampledTransformOfAFunctionIsTheRiemannSumOverTheRealBoun
     for (const Case &c : cases) {
         clearTexts();
         std::vector<double> seen;
-        const TExprArgCallback f = Fn([&seen](double t) {
+        const TExprArgCallback f = RealFn([&seen](double t) {
             seen.push_back(t);
             return Wave(t);
         });
@@ -116,7 +116,7 @@ TEST_F(FourierOpsTest, SampledTransformOfAFunctionIsTheRiemannSumOverTheRealBoun
         EXPECT_TRUE(noText());
     }
     // The constant 1 on [−1, 1] with 4 points: only ν = 0 holds 4·(2/3).
-    const auto one = Sampled(Fn([](double) { return cplx(1.0, 0.0); }), -1, 1, 2);
+    const auto one = Sampled(RealFn([](double) { return cplx(1.0, 0.0); }), -1, 1, 2);
     ASSERT_EQ(one->Count(), 5);
     EXPECT_NEAR(one->GetChild(0)->GetChild(0)->Value.Real, -0.75, 1e-15);
     EXPECT_NEAR(one->GetChild(2)->GetChild(1)->Value.Real, 8.0 / 3.0, 1e-14);
@@ -125,7 +125,7 @@ TEST_F(FourierOpsTest, SampledTransformOfAFunctionIsTheRiemannSumOverTheRealBoun
 
 TEST_F(FourierOpsTest, SampledTransformFailures)
 {
-    const TExprArgCallback gauss = Fn(Gauss);
+    const TExprArgCallback gauss = RealFn(GaussBell);
     EXPECT_EQ(Sampled(gauss, 1, 1, 3)->Count(), 0);
     EXPECT_EQ(errorText(), QStringLiteral("FFourierFFT: tmin et tmax doivent être différents"));
     clearTexts();
@@ -231,7 +231,7 @@ TEST_F(FourierOpsTest, TableTransformChecks)
 
 TEST_F(FourierOpsTest, FourierIntegralOfGaussians)
 {
-    const TExprArgCallback gauss = Fn(Gauss);
+    const TExprArgCallback gauss = RealFn(GaussBell);
     struct Case {
         TExprArgCallback f;
         double a, b, l, nu;
@@ -246,7 +246,7 @@ TEST_F(FourierOpsTest, FourierIntegralOfGaussians)
         {gauss, -3, 3, 6, 0.5, 1, std::exp(-Pi / 4), 1e-4},
         {gauss, 3, -3, 10, -1.5, -1, std::exp(-2.25 * Pi), 1e-7},
         // Shifted by 1 on a range that is not symmetric: the phase e^{−2πiν}.
-        {Fn([](double t) { return Gauss(t - 1.0); }), -2, 4, 10, 0.3, -1,
+        {RealFn([](double t) { return GaussBell(t - 1.0); }), -2, 4, 10, 0.3, -1,
          std::exp(-0.09 * Pi) * std::polar(1.0, -0.6 * Pi), 2e-6},
         // Bounds of a fraction of a unit are used as they are; the tails carry most of it.
         {gauss, -0.4, 0.4, 6, 0.0, -1, 1.0, 1e-3},
@@ -262,7 +262,7 @@ TEST_F(FourierOpsTest, FourierIntegralOfGaussians)
 
 TEST_F(FourierOpsTest, FourierIntegralRefusals)
 {
-    const TExprArgCallback gauss = Fn(Gauss);
+    const TExprArgCallback gauss = RealFn(GaussBell);
     // 64 intervals on a range of 6: the Nyquist frequency is 64/12 = 5.33.
     for (double nu : {5.4, -5.4, std::nan("")}) {
         clearTexts();
@@ -294,8 +294,8 @@ cplx GaussTransform(double nu, double width) { return std::exp(-Pi * nu * nu / w
 
 TEST_F(FourierOpsTest, OneTransformPerCurvePerDrawingPass)
 {
-    const TExprArgCallback narrow = Fn(Gauss);
-    const TExprArgCallback wide = Fn([](double t) { return std::exp(-2.0 * Pi * t * t); });
+    const TExprArgCallback narrow = RealFn(GaussBell);
+    const TExprArgCallback wide = RealFn([](double t) { return std::exp(-2.0 * Pi * t * t); });
     const int first = 0, second = 0;
     const int columns = 41;
     for (int pass = 1; pass <= 2; ++pass) {
@@ -313,8 +313,8 @@ TEST_F(FourierOpsTest, OneTransformPerCurvePerDrawingPass)
 
 TEST_F(FourierOpsTest, TwoWindowsDrawingInTurnKeepTheirOwnTransforms)
 {
-    const TExprArgCallback narrow = Fn(Gauss);
-    const TExprArgCallback wide = Fn([](double t) { return std::exp(-2.0 * Pi * t * t); });
+    const TExprArgCallback narrow = RealFn(GaussBell);
+    const TExprArgCallback wide = RealFn([](double t) { return std::exp(-2.0 * Pi * t * t); });
     const int first = 0, second = 0;
     for (const bool identified : {true, false}) {
         dftIntCache().reset();
@@ -337,7 +337,7 @@ TEST_F(FourierOpsTest, AnIntegrandThatChangesWithThePlottedVariableIsRecomputed)
 {
     // ffourier(e^{−π·x·t²}; …; 0) plotted against x: one expression, a new function per column.
     double width = 1.0;
-    const TExprArgCallback f = Fn([&width](double t) { return std::exp(-Pi * width * t * t); });
+    const TExprArgCallback f = RealFn([&width](double t) { return std::exp(-Pi * width * t * t); });
     const int id = 0;
     for (width = 1.0; width <= 2.0; width += 0.25) {
         RewindDFTIntCache();

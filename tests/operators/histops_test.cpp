@@ -24,16 +24,16 @@ QString Refused(TOperatorHandlerId id)
     return QString::fromUtf8(OperatorHandlerName(id)) + QStringLiteral(": argument non valide");
 }
 
-struct Case {
+struct HistCase {
     TOperatorHandlerId id;
     std::vector<TComplexData> args;
     double expected; // NaN: refused
     double tolerance = 0;
 };
 
-void RunCases(const TDynVarArray &t, const std::vector<Case> &cases)
+void RunCases(const TDynVarArray &t, const std::vector<HistCase> &cases)
 {
-    for (const Case &c : cases) {
+    for (const HistCase &c : cases) {
         evalState().clearErrors();
         const TComplexData r = RunTable(c.id, &t, c.args)->call.Result;
         const std::string where

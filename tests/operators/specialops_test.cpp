@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvane::testing {
+namespace jorvane::testing::specialops_test {
 namespace {
 
 class SpecialOpsTest : public OperatorsTest {
@@ -620,9 +620,9 @@ TEST_F(SpecialOpsTest, HugeAndUndefinedArgumentsReturn)
 }
 
 } // namespace
-} // namespace jorvane::testing
+} // namespace jorvane::testing::specialops_test
 
-namespace jorvane::testing {
+namespace jorvane::testing::specialops_test {
 namespace {
 
 // A grid of arguments against an independent implementation: the mathematical special
@@ -688,4 +688,4 @@ TEST_F(SpecialOpsTest, GridAgainstTheStandardLibrary)
 }
 
 } // namespace
-} // namespace jorvane::testing
+} // namespace jorvane::testing::specialops_test

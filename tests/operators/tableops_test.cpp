@@ -16,7 +16,7 @@
 #include <new>
 #include <vector>
 
-namespace jorvane::testing {
+namespace jorvane::testing::tableops_test {
 namespace {
 
 struct AnsweringDialogs final : IDialogs {
@@ -544,4 +544,4 @@ TEST_F(TableOpsTest, DefaultHostReadsAndWritesNamedTableFiles)
 }
 
 } // namespace
-} // namespace jorvane::testing
+} // namespace jorvane::testing::tableops_test

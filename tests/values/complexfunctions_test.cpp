@@ -14,14 +14,14 @@ using std::numbers::pi;
 
 namespace {
 
-using C = std::complex<double>;
+using Cplx = std::complex<double>;
 
-C ToStd(TComplexData z)
+Cplx ToStd(TComplexData z)
 {
     return {z.Real, z.Imaginary};
 }
 
-::testing::AssertionResult Near(TComplexData got, C want, double rel = 1e-13)
+::testing::AssertionResult Near(TComplexData got, Cplx want, double rel = 1e-13)
 {
     const double tol = rel * std::max(1.0, std::abs(want));
     if (std::abs(ToStd(got) - want) <= tol)
@@ -104,27 +104,27 @@ TEST_F(ComplexFunctionsTest, ForwardFunctionsAgreeWithTheStandardLibrary)
     using F = TComplexData (*)(TComplexData);
     struct {
         F ours;
-        C (*theirs)(const C &);
+        Cplx (*theirs)(const Cplx &);
     } fns[] = {
-        {ComplexExp, [](const C &z) { return std::exp(z); }},
-        {ComplexLn, [](const C &z) { return std::log(z); }},
-        {ComplexSqrt, [](const C &z) { return std::sqrt(z); }},
-        {ComplexSin, [](const C &z) { return std::sin(z); }},
-        {ComplexCos, [](const C &z) { return std::cos(z); }},
-        {ComplexTan, [](const C &z) { return std::tan(z); }},
-        {ComplexSinh, [](const C &z) { return std::sinh(z); }},
-        {ComplexCosh, [](const C &z) { return std::cosh(z); }},
-        {ComplexTanh, [](const C &z) { return std::tanh(z); }},
-        {ComplexSec, [](const C &z) { return 1.0 / std::cos(z); }},
-        {ComplexCosec, [](const C &z) { return 1.0 / std::sin(z); }},
-        {ComplexCotan, [](const C &z) { return 1.0 / std::tan(z); }},
-        {ComplexSech, [](const C &z) { return 1.0 / std::cosh(z); }},
-        {ComplexCosech, [](const C &z) { return 1.0 / std::sinh(z); }},
-        {ComplexCotanh, [](const C &z) { return 1.0 / std::tanh(z); }},
+        {ComplexExp, [](const Cplx &z) { return std::exp(z); }},
+        {ComplexLn, [](const Cplx &z) { return std::log(z); }},
+        {ComplexSqrt, [](const Cplx &z) { return std::sqrt(z); }},
+        {ComplexSin, [](const Cplx &z) { return std::sin(z); }},
+        {ComplexCos, [](const Cplx &z) { return std::cos(z); }},
+        {ComplexTan, [](const Cplx &z) { return std::tan(z); }},
+        {ComplexSinh, [](const Cplx &z) { return std::sinh(z); }},
+        {ComplexCosh, [](const Cplx &z) { return std::cosh(z); }},
+        {ComplexTanh, [](const Cplx &z) { return std::tanh(z); }},
+        {ComplexSec, [](const Cplx &z) { return 1.0 / std::cos(z); }},
+        {ComplexCosec, [](const Cplx &z) { return 1.0 / std::sin(z); }},
+        {ComplexCotan, [](const Cplx &z) { return 1.0 / std::tan(z); }},
+        {ComplexSech, [](const Cplx &z) { return 1.0 / std::cosh(z); }},
+        {ComplexCosech, [](const Cplx &z) { return 1.0 / std::sinh(z); }},
+        {ComplexCotanh, [](const Cplx &z) { return 1.0 / std::tanh(z); }},
     };
-    const C points[] = {{0.3, 0.2}, {-1.7, 0.4}, {2.5, -1.1}, {-0.6, -2.2}, {3, 0}, {0, -1.5}};
+    const Cplx points[] = {{0.3, 0.2}, {-1.7, 0.4}, {2.5, -1.1}, {-0.6, -2.2}, {3, 0}, {0, -1.5}};
     for (const auto &f : fns)
-        for (const C &z : points)
+        for (const Cplx &z : points)
             EXPECT_TRUE(Near(f.ours({z.real(), z.imag()}), f.theirs(z), 1e-12)) << z;
     EXPECT_FALSE(machineError());
 }
@@ -160,20 +160,20 @@ TEST_F(ComplexFunctionsTest, InverseFunctionsTakeThePrincipalBranchInThePlane)
     using F = TComplexData (*)(TComplexData);
     struct {
         F ours;
-        C (*theirs)(const C &);
+        Cplx (*theirs)(const Cplx &);
     } fns[] = {
-        {ComplexArcCos, [](const C &z) { return std::acos(z); }},
-        {ComplexArcSin, [](const C &z) { return std::asin(z); }},
-        {ComplexArcTan, [](const C &z) { return std::atan(z); }},
-        {ComplexArcCosh, [](const C &z) { return std::acosh(z); }},
-        {ComplexArcSinh, [](const C &z) { return std::asinh(z); }},
-        {ComplexArcTanh, [](const C &z) { return std::atanh(z); }},
+        {ComplexArcCos, [](const Cplx &z) { return std::acos(z); }},
+        {ComplexArcSin, [](const Cplx &z) { return std::asin(z); }},
+        {ComplexArcTan, [](const Cplx &z) { return std::atan(z); }},
+        {ComplexArcCosh, [](const Cplx &z) { return std::acosh(z); }},
+        {ComplexArcSinh, [](const Cplx &z) { return std::asinh(z); }},
+        {ComplexArcTanh, [](const Cplx &z) { return std::atanh(z); }},
     };
     // Every quadrant: the logarithm formulas left the principal branch in half of them.
-    const C points[] = {{0.2, -0.4}, {-0.2, -0.4}, {0.2, 0.4}, {-0.2, 0.4},
+    const Cplx points[] = {{0.2, -0.4}, {-0.2, -0.4}, {0.2, 0.4}, {-0.2, 0.4},
                         {3, -2},     {-3, -2},     {3, 2},     {-3, 2}};
     for (const auto &f : fns)
-        for (const C &z : points)
+        for (const Cplx &z : points)
             EXPECT_TRUE(Near(f.ours({z.real(), z.imag()}), f.theirs(z), 1e-14)) << z;
     // 40-digit references: acos(0.2-0.4i), and asec(1+2i) = acos(1/(1+2i)).
     EXPECT_TRUE(Near(ComplexArcCos({0.2, -0.4}), {1.384478272687081084477487, 0.3965682301123290004794798}));

@@ -58,7 +58,7 @@ const QString OrderName = QStringLiteral("subitemFunctionOrdre");
 
 // The image's top-right pixel is its transparent colour: every icon of these lists leaves
 // that corner to the background it was filled with.
-QIcon iconOf(const QImage &image)
+QIcon menuIconOf(const QImage &image)
 {
     if (image.isNull())
         return {};
@@ -70,7 +70,7 @@ void showImage(QAction *item, const QList<QImage> &list, int index)
     if (!item)
         return;
     SetItemImageIndex(item, index);
-    item->setIcon(index >= 0 && index < list.size() ? iconOf(list[index]) : QIcon());
+    item->setIcon(index >= 0 && index < list.size() ? menuIconOf(list[index]) : QIcon());
 }
 
 QImage whiteIcon(int side = IconSide)
@@ -646,7 +646,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         QMenu *order = LinkSubitems(item, OrderName, QString(), TBSubmenuItemObjectOrdre,
                                     [this, item](QMenu *) { TBSubMenuItemFunctionContainerOnPopup(item); });
         SetItemTag(order->menuAction(), k);
-        order->menuAction()->setIcon(iconOf(FunctionOrderIcon));
+        order->menuAction()->setIcon(menuIconOf(FunctionOrderIcon));
     }
 }
 

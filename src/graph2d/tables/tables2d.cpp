@@ -58,7 +58,7 @@ QString modifyParametersWarning()
 }
 
 // The value cell of a stored constant's definition (its first token), or nullptr.
-TComplexData *constantCell(CFcomposite *definition)
+TComplexData *tableConstantCell(CFcomposite *definition)
 {
     if (!definition || definition->TokenCount < 1 || definition->TokenPointers.empty())
         return nullptr;
@@ -258,7 +258,7 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
     for (const TTokenPointer &p : used) {
         CFcomposite *definition = f.ReferredFunction(p);
         const int row = OperatorRowOfHandler(definition);
-        TComplexData *cell = constantCell(definition);
+        TComplexData *cell = tableConstantCell(definition);
         if (!t.validRow(row) || !cell)
             return;
         constantNames << t.OpStringNames[std::size_t(row)];

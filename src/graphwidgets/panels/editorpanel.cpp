@@ -338,7 +338,7 @@ QIcon iconOf(const QImage &image)
 }
 
 // The small cross of the title bar (10 x 10, transparent around it).
-QImage crossPicture()
+QImage moveCrossPicture()
 {
     QImage img(10, 10, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -603,7 +603,7 @@ void TEditorPanel::BuildFrame(int width, int height)
 
     MovingImage = new QLabel(BackPanel);
     MovingImage->setObjectName(QStringLiteral("MovingImage"));
-    MovingImage->setPixmap(QPixmap::fromImage(crossPicture()));
+    MovingImage->setPixmap(QPixmap::fromImage(moveCrossPicture()));
     MovingImage->setGeometry(MovingShape->x() + (MovingShape->width() - 10) / 2,
                              MovingShape->y() + (MovingShape->height() - 10) / 2, 10, 10);
     MovingImage->setCursor(Qt::SizeAllCursor);

@@ -29,7 +29,7 @@ using namespace panelrules;
 
 namespace {
 
-int signOf(int v) { return v < 0 ? -1 : 1; }
+int directionOf(int v) { return v < 0 ? -1 : 1; }
 
 // A small picture in front of an edit: an arrow, a double arrow or an arc, 11 x 11.
 enum class Glyph { Right, Up, Width, Height, Angle, Translucency };
@@ -527,8 +527,8 @@ void TPopupBitMapObject::resizeAxis(bool width, int v, bool refreshOwnScale)
     const int cw = c->GetWidth(), ch = c->GetHeight();
     const int m = width ? cw : ch;
     const TRect r = c->FPixelRect;
-    const int sigma = signOf(width ? r.Right - r.Left : r.Bottom - r.Top);
-    const int tau = signOf(width ? r.Bottom - r.Top : r.Right - r.Left);
+    const int sigma = directionOf(width ? r.Right - r.Left : r.Bottom - r.Top);
+    const int tau = directionOf(width ? r.Bottom - r.Top : r.Right - r.Left);
     if (v == sigma * m)
         return;
     const double rho = width ? FRatioHW : FRatioWH;
@@ -599,10 +599,10 @@ void TPopupBitMapObject::scaleSizes(bool isX, double ratio, int &w, int &h)
     const int ws = c->WidthSource > 0 ? c->WidthSource : cw;
     const int hs = c->HeightSource > 0 ? c->HeightSource : ch;
     if (isX) {
-        w = int(std::lround(ws * ratio * signOf(r.Right - r.Left)));
+        w = int(std::lround(ws * ratio * directionOf(r.Right - r.Left)));
         h = FProportional ? int(std::lround(w * FRatioHW)) : ch;
     } else {
-        h = int(std::lround(hs * ratio * signOf(r.Bottom - r.Top)));
+        h = int(std::lround(hs * ratio * directionOf(r.Bottom - r.Top)));
         w = FProportional ? (FRatioHW != 0 ? int(std::lround(h / FRatioHW)) : cw) : cw;
     }
 }

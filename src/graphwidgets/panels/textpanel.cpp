@@ -49,7 +49,7 @@ TGPenStyle PenStyleOfItem(int i)
 
 namespace {
 
-constexpr int PanelWidth = 156;
+constexpr int TextPanelWidth = 156;
 constexpr int PanelHeightLive = 225;
 constexpr int PanelHeightApply = 248;
 
@@ -94,7 +94,7 @@ QPixmap drawnPicture(int kind, int w, int h)
 
 // The resize grip: diagonal ridges in the panel's colour, darkened by 35 % (each channel
 // lowered by 35 x 2.55, rounded, not below 0) and lightened by 80 %.
-QPixmap gripPicture(const QColor &back)
+QPixmap textGripPicture(const QColor &back)
 {
     QImage img(12, 12, QImage::Format_RGB32);
     img.fill(back);
@@ -150,11 +150,11 @@ TPopupTextObject::~TPopupTextObject()
 void TPopupTextObject::buildControls()
 {
     const int height = FApplyMode ? PanelHeightApply : PanelHeightLive;
-    BuildFrame(PanelWidth, height);
+    BuildFrame(TextPanelWidth, height);
     // The grip enlarges the panel; it never gets smaller than prepared.
-    setMinimumSize(PanelWidth, height);
+    setMinimumSize(TextPanelWidth, height);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    FBuiltSize = QSize(PanelWidth, height);
+    FBuiltSize = QSize(TextPanelWidth, height);
     BackPanel->installEventFilter(this);
     const int cw = BackPanel->width();
 
@@ -231,7 +231,7 @@ void TPopupTextObject::buildControls()
 
     MakeApplyToolBar(QStringLiteral("Appliquer les modifications de texte, de taille de texte, de position ou d'angle"));
 
-    ImageResizing = MakeResizeGrip(gripPicture(palette().color(QPalette::Window)));
+    ImageResizing = MakeResizeGrip(textGripPicture(palette().color(QPalette::Window)));
 }
 
 // ---------------------------------------------------------------- placement on resize

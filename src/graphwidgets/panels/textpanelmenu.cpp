@@ -34,13 +34,13 @@ const QString NameBordureDashCap = QStringLiteral("TBSubItemYesBordureDashCap");
 const QString NameBkg = QStringLiteral("TBSubmenuItemBkg");
 const QString NameYesBkg = QStringLiteral("TBSubmenuItemYesBkg");
 const QString NameBkgBrushStyle = QStringLiteral("TBSubmenuItemYesBkgBrushStyle");
-const QString NameBkgColor = QStringLiteral("TBSubmenuItemYesBkgColor");
+const QString NameYesBkgColor = QStringLiteral("TBSubmenuItemYesBkgColor");
 const QString NameBkgBkgColor = QStringLiteral("TBSubmenuItemYesBkgBkgColor");
 const QString NameBkgStyleWidth = QStringLiteral("TBSubmenuItemYesBkgStyleWidth");
 const QString NameNoBkg = QStringLiteral("TBSubmenuItemNoBkg");
 const QString NameCopyMode = QStringLiteral("TBSubmenuItemCopyMode");
 
-QString nameOf(const QObject *o)
+QString menuNameOf(const QObject *o)
 {
     return o ? o->objectName() : QString();
 }
@@ -61,7 +61,7 @@ QIcon letterIcon(const QString &letter, const QColor &colour)
 }
 
 // A submenu and its item in its parent enabled together.
-void setSubmenuEnabled(QMenu *submenu, bool enabled)
+void enableSubmenu(QMenu *submenu, bool enabled)
 {
     if (!submenu)
         return;
@@ -168,11 +168,11 @@ void TPopupTextObject::MakeTToolBarDrawing()
     subitemPenStyle = MakePenStyleSubmenu(TBSubMenuItemYesBordure, NameBordurePenStyle, QString(), penStyles);
     ensureIn(TBSubMenuItemYesBordure, subitemPenStyle);
     connect(subitemPenStyle, &QMenu::aboutToShow, this, [this] { TBSubmenuItemEPAISSCOLXXXPopup(subitemPenStyle); });
-    setSubmenuEnabled(subitemPenStyle, antiAliasing);
+    enableSubmenu(subitemPenStyle, antiAliasing);
     subitemdashcap = MakeDashCapSubmenu(TBSubMenuItemYesBordure, NameBordureDashCap, QString());
     ensureIn(TBSubMenuItemYesBordure, subitemdashcap);
     connect(subitemdashcap, &QMenu::aboutToShow, this, [this] { TBSubmenuItemEPAISSCOLXXXPopup(subitemdashcap); });
-    setSubmenuEnabled(subitemdashcap, antiAliasing);
+    enableSubmenu(subitemdashcap, antiAliasing);
     TBSubMenuItemNoBordure = TBSubMenuItemBordure->addAction(QStringLiteral("Pas de bordure"));
     TBSubMenuItemNoBordure->setObjectName(QStringLiteral("TBSubmenuItemNoBordure"));
     TBSubMenuItemNoBordure->setCheckable(true);
@@ -197,7 +197,7 @@ void TPopupTextObject::MakeTToolBarDrawing()
     ensureIn(TBSubMenuItemYesBkg, TBSubmenuItemYesBkgBrushStyle);
     splitClick(TBSubmenuItemYesBkgBrushStyle, this, bkgClick);
     TBSubMenuItemYesBkgColor =
-        LinkColorSubmenu(TBSubMenuItemYesBkg, NameBkgColor, QStringLiteral("Couleur de motif"),
+        LinkColorSubmenu(TBSubMenuItemYesBkg, NameYesBkgColor, QStringLiteral("Couleur de motif"),
                          QStringLiteral("Définir la couleur de fond du remplissage"), colPopup);
     ensureIn(TBSubMenuItemYesBkg, TBSubMenuItemYesBkgColor);
     splitClick(TBSubMenuItemYesBkgColor, this, bkgClick);
@@ -315,10 +315,10 @@ void TPopupTextObject::TBSubmenuItemDrawingPopup()
     TBSubmenuItemBRUSHSTYLEXXXPopup(TBSubmenuItemYesBkgBrushStyle);
     TBToolBarEpaisseursBeforePopup(TBSubMenuItemYesBkgStyleWidth, o.BkgStyleWidth);
     const bool special = o.BkgStyle == bksGradient || o.BkgStyle == bksBitMap || o.BkgStyle == bksTexture;
-    setSubmenuEnabled(TBSubMenuItemYesBkgColor, !special && o.MBkgStyle != mbsClear);
+    enableSubmenu(TBSubMenuItemYesBkgColor, !special && o.MBkgStyle != mbsClear);
     const bool pattern = !special && o.MBkgStyle != mbsClear && o.MBkgStyle != mbsSolid;
-    setSubmenuEnabled(TBSubMenuItemYesBkgBkgColor, pattern);
-    setSubmenuEnabled(TBSubMenuItemYesBkgStyleWidth, pattern);
+    enableSubmenu(TBSubMenuItemYesBkgBkgColor, pattern);
+    enableSubmenu(TBSubMenuItemYesBkgStyleWidth, pattern);
     markBorderSwitch();
     markFillSwitch();
 }
@@ -328,12 +328,12 @@ void TPopupTextObject::TBSubmenuItemCOLXXXPopup(QMenu *sender)
     if (!FTextObject)
         return;
     const TTextObject &o = *FTextObject;
-    const QString name = nameOf(sender);
+    const QString name = menuNameOf(sender);
     if (name == NameTextColor)
         TBToolBarColorsBeforePopup(TBSubMenuItemTextObjectColor, o.Font.Color);
     else if (name == NameBordureColor || name == NameYesBordure)
         TBToolBarColorsBeforePopup(subitemColor, o.BorderColor);
-    else if (name == NameBkgColor || name == NameBkg)
+    else if (name == NameYesBkgColor || name == NameBkg)
         TBToolBarColorsBeforePopup(TBSubMenuItemYesBkgColor, o.BkgStyleColor);
     else if (name == NameBkgBkgColor)
         TBToolBarColorsBeforePopup(TBSubMenuItemYesBkgBkgColor, o.BkgColor);
@@ -344,7 +344,7 @@ void TPopupTextObject::TBSubmenuItemEPAISSXXXPopup(QMenu *sender)
     if (!FTextObject)
         return;
     const TTextObject &o = *FTextObject;
-    const QString name = nameOf(sender);
+    const QString name = menuNameOf(sender);
     if (name == NameBordureThickness || name == NameYesBordure)
         TBToolBarEpaisseursBeforePopup(subitemThickness, o.BorderWidth);
     else if (name == NameBkgStyleWidth)
@@ -360,7 +360,7 @@ void TPopupTextObject::TBSubmenuItemEPAISSCOLXXXPopup(QMenu *sender)
     if (!FTextObject)
         return;
     MakeColThickFunc(FTextObject->BorderWidth, FTextObject->BorderColor);
-    setSubmenuEnabled(subitemdashcap, FTextObject->BorderStyle != gpsSolid);
+    enableSubmenu(subitemdashcap, FTextObject->BorderStyle != gpsSolid);
     TBSubmenuItemCOLXXXPopup(sender);
     TBSubmenuItemEPAISSXXXPopup(sender);
     markBorderSwitch();
@@ -368,14 +368,14 @@ void TPopupTextObject::TBSubmenuItemEPAISSCOLXXXPopup(QMenu *sender)
 
 void TPopupTextObject::TBSubmenuItemBRUSHSTYLEXXXPopup(QMenu *sender)
 {
-    const QString name = nameOf(sender);
+    const QString name = menuNameOf(sender);
     if (FTextObject && (name == NameBkgBrushStyle || name == NameYesBkg))
         TBToolBarBrushStyleBeforePopup(sender, fillPreview());
 }
 
 void TPopupTextObject::TBSubmenuItemCOPYMODEXXXPopup(QMenu *sender)
 {
-    if (FTextObject && nameOf(sender) == NameCopyMode)
+    if (FTextObject && menuNameOf(sender) == NameCopyMode)
         TBToolBarCopyModeBeforePopup(sender, int(FTextObject->CopyMode));
 }
 
@@ -389,7 +389,7 @@ bool TPopupTextObject::currentColour(TColor &colour) const
         colour = o.Font.Color;
     else if (name == NameBordureColor || name == NameYesBordure)
         colour = o.BorderColor;
-    else if (name == NameBkgColor || name == NameBkg)
+    else if (name == NameYesBkgColor || name == NameBkg)
         colour = o.BkgStyleColor;
     else if (name == NameBkgBkgColor)
         colour = o.BkgColor;
@@ -407,7 +407,7 @@ void TPopupTextObject::setCurrentColour(TColor colour)
         o.FontChanged();
     } else if (name == NameBordureColor || name == NameYesBordure) {
         o.SetBorderColor(colour);
-    } else if (name == NameBkgColor || name == NameBkg) {
+    } else if (name == NameYesBkgColor || name == NameBkg) {
         o.SetBkgStyleColor(colour);
     } else if (name == NameBkgBkgColor) {
         o.SetBkgColor(colour);
@@ -424,7 +424,7 @@ void TPopupTextObject::remarkCurrentColour(TColor colour)
     } else if (name == NameBordureColor || name == NameYesBordure) {
         TBToolBarColorsBeforePopup(subitemColor, colour);
         TBSubMenuItemYesNoBordureClick(TBSubMenuItemYesBordure);
-    } else if (name == NameBkgColor || name == NameBkg) {
+    } else if (name == NameYesBkgColor || name == NameBkg) {
         TBToolBarColorsBeforePopup(TBSubMenuItemYesBkgColor, colour);
         TBSubMenuItemYesNoBkgClick(TBSubMenuItemYesBkg);
     } else if (name == NameBkgBkgColor) {

@@ -188,7 +188,7 @@ QByteArray ReadRecordBytes(BinaryReader &f, int size)
 
 // ---- Token record.
 
-struct TTokenRecord {
+struct TTokenFileRecord {
     std::int32_t Reference = 0; // 1 and 2: the variable markers
     std::uint8_t Kind = ot_None;
     std::int32_t Level = 0, MaxArgs = 0, MinArgs = 0, ExprArgs = 0, TabArgs = 0;
@@ -198,7 +198,7 @@ struct TTokenRecord {
     std::int32_t FormalIndex = -1;
 };
 
-template <typename A> void WalkTokenRecord(A &a, TTokenRecord &r)
+template <typename A> void WalkTokenRecord(A &a, TTokenFileRecord &r)
 {
     a.i32(r.Reference);
     a.u8(r.Kind);
@@ -216,12 +216,12 @@ template <typename A> void WalkTokenRecord(A &a, TTokenRecord &r)
     a.i32(r.FormalIndex);
 }
 
-TTokenRecord ReadTokenRecord(BinaryReader &f)
+TTokenFileRecord ReadTokenRecord(BinaryReader &f)
 {
     const QByteArray bytes = ReadRecordBytes(f, TokenRecordSize);
     BinaryReader in(bytes);
     RecordReader a(in);
-    TTokenRecord r;
+    TTokenFileRecord r;
     WalkTokenRecord(a, r);
     Require(r.Kind < ObjetTypeCount && r.Result <= or_Graph && r.Flag <= 1);
     // Files keep the argument counts of `table` cut to 16 bits; the evaluator knows `table`
@@ -323,7 +323,7 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
     for (size_t i = 0; i < size_t(g.TokenCount); ++i) {
         const TTokenPointer p = g.TokenPointers[i];
         const TObjetType kind = g.TokenKinds[i];
-        TTokenRecord r;
+        TTokenFileRecord r;
         r.Reference = FileReference(p);
         r.Kind = kind;
         r.Level = g.TokenLevels[i];
@@ -395,7 +395,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
     for (std::int32_t i = 0; i < n; ++i) {
-        const TTokenRecord r = ReadTokenRecord(f);
+        const TTokenFileRecord r = ReadTokenRecord(f);
         const TObjetType kind = TObjetType(r.Kind);
         QString name, text;
         ReadZString(f, name);

@@ -7,6 +7,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entryanalysis.h"
+#include "language/entry/entrytablepasses.h"
 #include "language/engine/evaluator.h"
 #include "language/optable/helptables.h"
 #include "language/optable/oplookup.h"
@@ -27,12 +28,6 @@ ITableAssignmentWindows *&tableAssignmentWindows()
 }
 
 namespace {
-
-const QString &SyntaxErrorText()
-{
-    static const QString text = QStringLiteral("erreur de syntaxe");
-    return text;
-}
 
 QString TooManyIndicesText(int dims)
 {

@@ -26,12 +26,12 @@ namespace {
 
 constexpr int MaxFormalArguments = 500;
 
-QString syntaxError()
+QString headSyntaxError()
 {
     return QStringLiteral("erreur de syntaxe");
 }
 
-bool isQuote(QChar c)
+bool isHeadQuote(QChar c)
 {
     return c == QLatin1Char('"') || c.unicode() == 171 || c.unicode() == 187;
 }
@@ -113,7 +113,7 @@ void scanCharacters(EntryAnalysis &a)
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             continue;
-        if (isQuote(c))
+        if (isHeadQuote(c))
             a.InQuotes = !a.InQuotes;
         // The two characters from here, in lower case, against the unit written twice (compared
         // character by character: no string is made for every character of a long line).
@@ -140,7 +140,7 @@ void splitAtEqual(EntryAnalysis &a)
     if (a.EqualCount >= 1 && (a.EqualPos == 0 || a.EqualPos == n - 1 || a.EqualCount >= 2)) {
         a.Ok = false;
         a.CharMarks[std::size_t(a.EqualPos)] = false;
-        a.AnalysisError = syntaxError();
+        a.AnalysisError = headSyntaxError();
     }
     a.Head.clear();
     // Character by character, as typed; outside ASCII a character may lower to two.
@@ -197,7 +197,7 @@ void readFunctionHead(EntryAnalysis &a)
     };
     a.TempRows = 0;
     if (n == 0 || h.last() != QStringLiteral(")"))
-        fail({n - 1}, syntaxError());
+        fail({n - 1}, headSyntaxError());
 
     // The name, up to the first "(" while nothing is wrong; every ")" before it is an error.
     QString name;
@@ -205,7 +205,7 @@ void readFunctionHead(EntryAnalysis &a)
     for (int p = 0; p < n; ++p) {
         const QString &c = h.at(p);
         if (c == QStringLiteral(")")) {
-            fail({p}, syntaxError());
+            fail({p}, headSyntaxError());
         } else if (a.Ok) {
             if (c == QStringLiteral("(")) {
                 open = p;
@@ -238,7 +238,7 @@ void readFunctionHead(EntryAnalysis &a)
         const QString next = p + 1 < n ? h.at(p + 1) : QString();
         if (closed) {
             // Nothing follows the bracket that closes the list ("p(x))", "p(x)y)").
-            fail({p}, syntaxError());
+            fail({p}, headSyntaxError());
             break;
         }
         if (c == QStringLiteral(";") &&
@@ -252,7 +252,7 @@ void readFunctionHead(EntryAnalysis &a)
             if (next == QStringLiteral(")") || next == QStringLiteral(";"))
                 fail({p, p + 1}, QStringLiteral("argument formel manquant"));
             else if (next == QStringLiteral("("))
-                fail({p + 1}, syntaxError());
+                fail({p + 1}, headSyntaxError());
             continue;
         }
         if (c != QStringLiteral(";") && c != QStringLiteral(")")) {

@@ -19,30 +19,30 @@ namespace jorvane {
 namespace {
 
 // The operator table, found once: the passes ask for its rows at every token.
-const TOperatorTable &table()
+const TOperatorTable &passTable()
 {
     static const TOperatorTable &t = operatorTable();
     return t;
 }
 
-bool isRow(const CFcomposite &f, int i, int row)
+bool isRowToken(const CFcomposite &f, int i, int row)
 {
     return TokenIsRow(f, i, row);
 }
 
 bool isOpening(const CFcomposite &f, int i)
 {
-    return isRow(f, i, table().RowOpenParen) || isRow(f, i, table().RowOpenBracket);
+    return isRowToken(f, i, passTable().RowOpenParen) || isRowToken(f, i, passTable().RowOpenBracket);
 }
 
 bool isClosing(const CFcomposite &f, int i)
 {
-    return isRow(f, i, table().RowCloseParen) || isRow(f, i, table().RowCloseBracket);
+    return isRowToken(f, i, passTable().RowCloseParen) || isRowToken(f, i, passTable().RowCloseBracket);
 }
 
 bool isSemicolon(const CFcomposite &f, int i)
 {
-    return isRow(f, i, table().RowSemicolon);
+    return isRowToken(f, i, passTable().RowSemicolon);
 }
 
 // One of "(", ")", "[", "]" or ";".
@@ -53,7 +53,7 @@ bool isPunctuation(const CFcomposite &f, int i)
 
 bool isTable(const CFcomposite &f, int i)
 {
-    return isRow(f, i, table().RowTable);
+    return isRowToken(f, i, passTable().RowTable);
 }
 
 bool isOperand(TObjetType k) // kinds 1 to 5
@@ -66,16 +66,16 @@ TObjetType kind(const CFcomposite &f, int i)
     return f.TokenKinds[std::size_t(i)];
 }
 
-int rowPriority(int row)
+int passRowPriority(int row)
 {
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     return t.validRow(row) ? t.OpPriority[std::size_t(row)] : 0;
 }
 
 // A bracket token of the row (its handler, maximum arguments and priority).
 TTokenRecord bracketToken(int row, bool added)
 {
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const auto r = std::size_t(row);
     TTokenRecord b;
     b.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[r]);
@@ -134,7 +134,7 @@ private:
 void emptyBracketsAfterFunctions(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const int n = f.TokenCount;
     std::vector<TTokenInsertion> pairs;
     TCommandWalk walk;
@@ -174,7 +174,7 @@ void emptyBracketsAfterFunctions(EntryAnalysis &a)
 void bracketSingleOperand(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const int n = f.TokenCount;
     std::vector<TTokenInsertion> brackets;
     TCommandWalk walk;
@@ -188,13 +188,13 @@ void bracketSingleOperand(EntryAnalysis &a)
         const bool candidate =
             (k == ot_OpUnaire || k == ot_OpUnaireComposite || k == ot_Command) &&
             f.TokenMaxArgs[u] > 0 && !isSemicolon(f, i) && !isOpening(f, i) &&
-            !isRow(f, i, t.RowCloseParen) &&
+            !isRowToken(f, i, t.RowCloseParen) &&
             f.TokenMinArgs[u] + f.TokenExprArgs[u] + f.TokenTabArgs[u] > 0;
         const bool last = i == n - 1;
         bool marked = false;
         if (candidate) {
             marked = n == 1 || (n >= 2 && last);
-            if (!marked && i + 1 < n && !isRow(f, i + 1, t.RowOpenParen)) {
+            if (!marked && i + 1 < n && !isRowToken(f, i + 1, t.RowOpenParen)) {
                 const TObjetType next = kind(f, i + 1);
                 marked = isOperand(next) || next == ot_Command ||
                          (next == ot_OpUnaire && !isPunctuation(f, i + 1));
@@ -263,7 +263,7 @@ bool signError(EntryAnalysis &a, int i)
 bool foldSigns(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const int n = f.TokenCount;
     std::vector<TTokenInsertion> insertions;
     std::vector<bool> removed;
@@ -284,8 +284,8 @@ bool foldSigns(EntryAnalysis &a)
         return signError(a, at);
     };
     for (int i = 0; i < n; ++i) {
-        const bool minus = isRow(f, i, t.RowMinus);
-        if (!minus && !isRow(f, i, t.RowPlus))
+        const bool minus = isRowToken(f, i, t.RowMinus);
+        if (!minus && !isRowToken(f, i, t.RowPlus))
             continue;
         const bool last = i == n - 1;
         const bool unary = !last && (i == 0 || isOpening(f, i - 1) || isSemicolon(f, i - 1));
@@ -294,7 +294,7 @@ bool foldSigns(EntryAnalysis &a)
                 i > 0 && ((kind(f, i - 1) == ot_OpUnaire && !isClosing(f, i - 1)) ||
                           (kind(f, i - 1) == ot_OpUnaireComposite &&
                            f.TokenMaxArgs[std::size_t(i - 1)] > 0));
-            if (afterFunction || last || isRow(f, i + 1, t.RowCloseParen))
+            if (afterFunction || last || isRowToken(f, i + 1, t.RowCloseParen))
                 return fail(i + shift);
             continue;
         }
@@ -325,13 +325,13 @@ bool foldSigns(EntryAnalysis &a)
             // 0 goes before the sign, which is then binary: before ")" it is misplaced.
             insertions.push_back({i, constantToken(ComplexZero, QString())});
             ++shift;
-            if (isRow(f, i + 1, t.RowCloseParen))
+            if (isRowToken(f, i + 1, t.RowCloseParen))
                 return fail(i + shift);
             continue;
         }
         if (minus)
             value = TComplexData(-value.Real, -value.Imaginary);
-        if (i >= 2 && isRow(f, i - 1, t.RowOpenBracket) && kind(f, i - 2) == ot_Tableau)
+        if (i >= 2 && isRowToken(f, i - 1, t.RowOpenBracket) && kind(f, i - 2) == ot_Tableau)
             return fail(i + shift); // a table index is never negative
         a.FoldValue = value;
         insertions.push_back({i, constantToken(a.FoldValue, f.TokenTexts[i] + f.TokenTexts[i + 1])});
@@ -351,7 +351,7 @@ bool foldSigns(EntryAnalysis &a)
 void fillEmptyArguments(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const int n = f.TokenCount;
     if (n < 2)
         return;
@@ -367,7 +367,7 @@ void fillEmptyArguments(EntryAnalysis &a)
         // The token before the place's opening: a default is a constant or a table, never a
         // command, and takes no table.
         if (!before && i > 0 && kind(f, i - 1) == ot_Command &&
-            !isRow(f, i - 1, t.RowOpenFileTab) && f.TokenResults[std::size_t(i - 1)] != or_Graph)
+            !isRowToken(f, i - 1, t.RowOpenFileTab) && f.TokenResults[std::size_t(i - 1)] != or_Graph)
             continue;
         TTokenRecord r;
         r.Level = t.OperandPriority;
@@ -393,7 +393,7 @@ void fillEmptyArguments(EntryAnalysis &a)
         f.SpliceTokens(defaults);
 }
 
-bool allTrue(const TBoolArray &marks)
+bool allMarksTrue(const TBoolArray &marks)
 {
     for (bool m : marks)
         if (!m)
@@ -428,7 +428,7 @@ bool checkBracketsAndSyntax(EntryAnalysis &a)
         }
     }
     const auto wrong = [&a](int i) { a.TokenMarks[std::size_t(i)] = false; };
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     TCommandWalk walk;
     for (int i = 0; i < n; walk.Add(f, i), ++i) {
         const auto u = std::size_t(i);
@@ -449,15 +449,15 @@ bool checkBracketsAndSyntax(EntryAnalysis &a)
                 wrong(i);
             }
         } else if (k == ot_OpUnaire && f.TokenMaxArgs[u] < 0) {
-            if (first || !(isRow(f, i - 1, t.RowCloseParen) || isOperand(kind(f, i - 1))))
+            if (first || !(isRowToken(f, i - 1, t.RowCloseParen) || isOperand(kind(f, i - 1))))
                 wrong(i);
         }
     }
-    const bool tokensRight = allTrue(a.TokenMarks);
+    const bool tokensRight = allMarksTrue(a.TokenMarks);
     for (int i = 0; i < n; ++i)
         if (!a.BracketMarks[std::size_t(i)])
             a.TokenMarks[std::size_t(i)] = false;
-    a.TokensOk = allTrue(a.TokenMarks);
+    a.TokensOk = allMarksTrue(a.TokenMarks);
     if (!a.BracketsOk && tokensRight)
         return ReportAnalysisError(a, QStringLiteral("erreur de parenthèse(s)/crochet(s)"),
                                    a.BracketMarks, 5);
@@ -502,9 +502,9 @@ bool checkBracketDepth(EntryAnalysis &a)
     const int n = f.TokenCount;
     int depth = 0;
     for (int i = 0; i < n; ++i) {
-        if (isRow(f, i, table().RowCloseBracket)) {
+        if (isRowToken(f, i, passTable().RowCloseBracket)) {
             depth = std::max(depth - 1, 0);
-        } else if (isRow(f, i, table().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
+        } else if (isRowToken(f, i, passTable().RowOpenBracket) && ++depth >= MaxTableFileDepth) {
             a.TokenMarks.assign(std::size_t(n), true);
             a.TokenMarks[std::size_t(i)] = false;
             a.TokensOk = false;
@@ -524,7 +524,7 @@ void ComputeLevels(EntryAnalysis &a)
 {
     CFcomposite &f = *a.Compiled;
     const CFcomposite &cf = f;
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = passTable();
     const int n = f.TokenCount;
     a.BaseLevels.assign(std::size_t(n), 0);
     a.DepthLevels.assign(std::size_t(n), 0);
@@ -539,8 +539,8 @@ void ComputeLevels(EntryAnalysis &a)
     const TOpFunction openBracket = rowFunction(t.RowOpenBracket);
     const TOpFunction closeParen = rowFunction(t.RowCloseParen);
     const TOpFunction closeBracket = rowFunction(t.RowCloseBracket);
-    const int openStep = rowPriority(t.RowOpenParen);
-    const int closeStep = rowPriority(t.RowCloseParen);
+    const int openStep = passRowPriority(t.RowOpenParen);
+    const int closeStep = passRowPriority(t.RowCloseParen);
     // A long line repeats a few operators: the priority of the operator last met is reused.
     TOpFunction lastFunction;
     TObjetType lastKind = ot_None;

@@ -17,7 +17,7 @@ namespace jorvane {
 namespace {
 
 // The operator table, found once: the passes ask for its rows at every token.
-const TOperatorTable &table()
+const TOperatorTable &tablesTable()
 {
     static const TOperatorTable &t = operatorTable();
     return t;
@@ -128,7 +128,7 @@ std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, TMatching
 // The level of an operand placed right after the separator at `sep` ("[" or ";").
 int elementLevel(const CFcomposite &f, int sep)
 {
-    const int priority = table().OperandPriority;
+    const int priority = tablesTable().OperandPriority;
     // "[" has the priority 6 and ";" 4 over the depth of their group.
     return IsOpenBracketToken(f, sep) ? TokenLevel(f, sep) - 6 + 6 + priority
                                       : TokenLevel(f, sep) - 4 + priority;
@@ -413,32 +413,32 @@ int TokenLevel(const CFcomposite &f, int i)
 bool IsOpenParenToken(const CFcomposite &f, int i)
 {
     // "=" shares the handler of "(": the text tells them apart.
-    return TokenIsRow(f, i, table().RowOpenParen) && f.TokenTexts[i] == QLatin1String("(");
+    return TokenIsRow(f, i, tablesTable().RowOpenParen) && f.TokenTexts[i] == QLatin1String("(");
 }
 
 bool IsCloseParenToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, table().RowCloseParen);
+    return TokenIsRow(f, i, tablesTable().RowCloseParen);
 }
 
 bool IsOpenBracketToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, table().RowOpenBracket);
+    return TokenIsRow(f, i, tablesTable().RowOpenBracket);
 }
 
 bool IsCloseBracketToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, table().RowCloseBracket);
+    return TokenIsRow(f, i, tablesTable().RowCloseBracket);
 }
 
 bool IsSemicolonToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, table().RowSemicolon);
+    return TokenIsRow(f, i, tablesTable().RowSemicolon);
 }
 
 bool IsTableOperatorToken(const CFcomposite &f, int i)
 {
-    return TokenIsRow(f, i, table().RowTable);
+    return TokenIsRow(f, i, tablesTable().RowTable);
 }
 
 int MatchingClose(const CFcomposite &f, int open)
@@ -519,7 +519,7 @@ bool AnyTokenMarkFalse(const EntryAnalysis &a)
 
 TTokenRecord AddedSemicolonToken(int level)
 {
-    const TOperatorTable &t = table();
+    const TOperatorTable &t = tablesTable();
     TTokenRecord r;
     r.Pointer = TTokenPointer::FromOpFunction(t.OpFunctions[std::size_t(t.RowSemicolon)]);
     r.Kind = ot_OpUnaire;

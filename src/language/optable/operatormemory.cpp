@@ -33,7 +33,7 @@ void fail(const QString &message) { evalState().ErrorText = message; }
 
 // A document or an operator file being read replays its own lines: those must not erase,
 // rename or write anything.
-bool loading()
+bool fileLoading()
 {
     const BusyState &b = busyState();
     return b.DocumentLoading || b.OperatorFileLoading;
@@ -86,7 +86,7 @@ QString kindWord(const QString &found)
 }
 
 DefaultOperatorMemoryHost defaultHost;
-IOperatorMemoryHost *currentHost = &defaultHost;
+IOperatorMemoryHost *currentMemoryHost = &defaultHost;
 
 } // namespace
 
@@ -139,11 +139,11 @@ void DefaultOperatorMemoryHost::ShowCannotOpenOperatorsFile(const QString &text,
     dialogs().ShowMessage(text, caption);
 }
 
-IOperatorMemoryHost &operatorMemoryHost() { return *currentHost; }
+IOperatorMemoryHost &operatorMemoryHost() { return *currentMemoryHost; }
 
 void setOperatorMemoryHost(IOperatorMemoryHost *host)
 {
-    currentHost = host ? host : &defaultHost;
+    currentMemoryHost = host ? host : &defaultHost;
 }
 
 // ---------------------------------------------------------------- File names
@@ -175,7 +175,7 @@ QString OperatorFileToOpen(const QString &name)
 void OpEffacerOp(TOperatorCall &call)
 {
     call.Result = ComplexZero;
-    if (loading())
+    if (fileLoading())
         return;
     IOperatorMemoryHost &host = operatorMemoryHost();
     TStoredOperatorLists lists;
@@ -212,7 +212,7 @@ void OpEffacerOp(TOperatorCall &call)
 void OpRenommerOp(TOperatorCall &call)
 {
     call.Result = ComplexZero;
-    if (loading())
+    if (fileLoading())
         return;
     const QString oldKey =
         StrBeforeEitherChar(textArg(call, 0), QLatin1Char('('), QLatin1Char('['));
@@ -306,7 +306,7 @@ void OpWriteFileOp(TOperatorCall &call)
     call.Result = ComplexZero;
     QString &lastName = operatorTable().WriteFileOpName;
     const QString given = textArg(call, 0);
-    if (loading()) {
+    if (fileLoading()) {
         lastName = given;
         return;
     }

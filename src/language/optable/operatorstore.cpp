@@ -64,7 +64,7 @@ TOperatorRowText rowText(const QString &name, const QString &priority, const QSt
     return row;
 }
 
-QString definitionName(const QString &head) { return StrBeforeChar(head, QLatin1Char('(')); }
+QString headName(const QString &head) { return StrBeforeChar(head, QLatin1Char('(')); }
 
 } // namespace
 
@@ -176,7 +176,7 @@ void ReassocierOperateurs_TabCFComposite()
     QHash<QString, int> slotOfName;
     slotOfName.reserve(count);
     for (int i = 0; i < count; ++i)
-        slotOfName.insert(definitionName(store.DefinitionHeads[i]), i + 1);
+        slotOfName.insert(headName(store.DefinitionHeads[i]), i + 1);
     for (int row = t.BuiltInRowCount; row < t.rowCount(); ++row) {
         const auto found = slotOfName.constFind(t.OpStringNames[std::size_t(row)]);
         if (found != slotOfName.constEnd())
@@ -225,7 +225,7 @@ bool RebindStoredOperators(CFcomposite &function, const std::vector<QString> &sl
     const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
     QHash<QString, int> slotOfName;
     for (int i = 0; i < count; ++i)
-        slotOfName.insert(definitionName(store.DefinitionHeads[i]), i + 1);
+        slotOfName.insert(headName(store.DefinitionHeads[i]), i + 1);
     std::vector<std::pair<TTokenPointer *, int>> plan;
     if (!rebindPlan(function, slotNames, slotOfName, 0, plan))
         return false;

@@ -12,8 +12,8 @@ using namespace jorvane;
 
 namespace {
 
-const QString FileName = QStringLiteral("/tmp/essai.jdf");
-const QString Newest = QStringLiteral("documentJorvane2.1.1");
+const QString DocumentName = QStringLiteral("/tmp/essai.jdf");
+const QString NewestHeader = QStringLiteral("documentJorvane2.1.1");
 
 class DocumentWindow2D : public Graph2DWindowFixture {
 protected:
@@ -21,7 +21,7 @@ protected:
     {
         QByteArray bytes;
         BinaryWriter f(&bytes);
-        WriteWindowShare2D(*window, f, FileName);
+        WriteWindowShare2D(*window, f, DocumentName);
         return bytes;
     }
     void addArrow()
@@ -64,7 +64,7 @@ TEST_F(DocumentWindow2D, ShareIsAppliedOnlyWhenAsked)
 
     busyState().DocumentLoading = true;
     BinaryReader r(bytes);
-    PendingSectionPtr pending = ReadWindowShare2D(*window, r, FileName, Newest);
+    PendingSectionPtr pending = ReadWindowShare2D(*window, r, DocumentName, NewestHeader);
     ASSERT_TRUE(pending);
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(state(), before);
@@ -88,7 +88,7 @@ TEST_F(DocumentWindow2D, DamagedShareThrowsAndChangesNothing)
     for (qsizetype n : {qsizetype(0), qsizetype(100), qsizetype(15736), qsizetype(15740),
                         qsizetype(15800), bytes.size() / 2, bytes.size() - 40, bytes.size() - 1}) {
         BinaryReader r(bytes.left(n));
-        EXPECT_THROW(ReadWindowShare2D(*window, r, FileName, Newest), std::exception) << n;
+        EXPECT_THROW(ReadWindowShare2D(*window, r, DocumentName, NewestHeader), std::exception) << n;
         EXPECT_EQ(state(), before) << n;
     }
 }

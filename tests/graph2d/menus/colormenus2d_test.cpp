@@ -27,11 +27,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 // A fill chooser that answers for the user: what it was shown, and the choice it returns.
 struct FakeFillChooser final : IFillChooser {
     struct Log {

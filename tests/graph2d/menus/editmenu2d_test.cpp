@@ -42,11 +42,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 const QString GroupFormat = QStringLiteral("CF_MYGROUPOBJECTVS1P1");
 const QString TextFormat = QStringLiteral("CF_MYTEXTOBJECTVS1P1");
 
@@ -55,8 +50,6 @@ bool clipboardHolds(const QString &format)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(PrivateClipboardMimeType(format));
 }
-
-QImage rgb(const QImage &img) { return img.convertToFormat(QImage::Format_RGB32); }
 
 // 401 x 301 pixels of [-10, 10] x [-5, 5]: a pixel is 1/20 of a unit across and 1/30 up. No
 // grid and no axes: what is not an object is white.

@@ -565,6 +565,8 @@ TEST_F(FileMenu2DTest, DraggingTheGraphSplitterDownStopsAtTheEditorFloor)
 
 TEST_F(FileMenu2DTest, DraggingTheViewSplitterUpPastTheViewMinimumTakesTheRestFromTheGraph)
 {
+    // Closing the view below remembers its height for the next window: given back at the end.
+    const int remembered = EntryViewRememberedHeight(evGraph2D);
     window->resize(700, 900);
     window->show();
     QApplication::processEvents();
@@ -616,6 +618,7 @@ TEST_F(FileMenu2DTest, DraggingTheViewSplitterUpPastTheViewMinimumTakesTheRestFr
     EXPECT_EQ(window->PanelBasHeight(), bas2);
     window->SpeedButtonOpenRichEditViewClick();
     window->hide();
+    EntryViewRememberedHeight(evGraph2D) = remembered;
 }
 
 TEST_F(FileMenu2DTest, DraggingTheEditorSplitterSizesTheRightPanelAndKeepsTheEditorMinimum)

@@ -19,15 +19,6 @@
 
 namespace jorvane {
 
-namespace {
-
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
-} // namespace
-
 // On 401 x 301 pixels showing [-10, 10] x [-5, 5]: 20 pixels per unit in x, 30 in y; the
 // origin at pixel (200, 150).
 class GraphCommands2DTest : public Graph2DWindowFixture {

@@ -31,11 +31,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 // 401 x 301 pixels of [-10, 10] x [-5, 5]: 20 pixels a unit across, 30 up.
 class ObjectOrderTest : public Graph2DWindowFixture {
 protected:

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "graph2dfixture.h"
+
 #include "../../platform/qtapp.h"
 #include "controls/colorscontainer.h"
 #include "documents/graphparam.h"
@@ -12,11 +14,6 @@
 using namespace jorvane;
 
 namespace {
-
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
 
 struct FakeWindow final : IGraphStateWindow {
     int colorsRefreshed = 0, labelsRefreshed = 0, gridShown = 0;

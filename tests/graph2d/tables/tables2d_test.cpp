@@ -44,9 +44,9 @@ struct MultiConstantScript {
     bool Confirm = true;
 };
 
-class FakeMultiConstant : public IModifyMultiConstanteDialog {
+class ScriptedMultiConstant : public IModifyMultiConstanteDialog {
 public:
-    FakeMultiConstant(MultiConstantScript &s, TFGraphiques *w) : s_(s), w_(w) {}
+    ScriptedMultiConstant(MultiConstantScript &s, TFGraphiques *w) : s_(s), w_(w) {}
     bool execute() override
     {
         ++s_.Runs;
@@ -76,9 +76,9 @@ struct ViewerScript {
     bool Confirm = true;
 };
 
-class FakeViewer : public ITableViewerDialog {
+class ScriptedViewer : public ITableViewerDialog {
 public:
-    explicit FakeViewer(ViewerScript &s) : s_(s) {}
+    explicit ScriptedViewer(ViewerScript &s) : s_(s) {}
     bool execute() override
     {
         ++s_.Runs;
@@ -146,10 +146,10 @@ protected:
         counting.Previous = &storedOperatorWindows();
         setStoredOperatorWindows(&counting);
         SetMultiConstantDialogFactory([this](QWidget *) -> std::unique_ptr<IModifyMultiConstanteDialog> {
-            return std::make_unique<FakeMultiConstant>(multi, window);
+            return std::make_unique<ScriptedMultiConstant>(multi, window);
         });
         SetTableViewerDialogFactory([this](QWidget *) -> std::unique_ptr<ITableViewerDialog> {
-            return std::make_unique<FakeViewer>(viewer);
+            return std::make_unique<ScriptedViewer>(viewer);
         });
     }
     void TearDown() override

@@ -28,11 +28,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 class AxesGraphTest : public Graph2DWindowFixture {
 protected:
     void SetUp() override

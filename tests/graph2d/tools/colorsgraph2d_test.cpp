@@ -25,11 +25,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 // A fill chooser that answers for the user with the choice given.
 struct AnsweringFillChooser final : IFillChooser {
     std::function<void(TFillChoice &)> edit;

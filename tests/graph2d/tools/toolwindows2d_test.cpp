@@ -75,7 +75,7 @@ private:
     ViewerLog &log_;
 };
 
-struct FakeCalculator final : ICalculatorCommands2D {
+struct CountingCalculator final : ICalculatorCommands2D {
     QStringList calls;
     void ShowHistory() override { calls << QStringLiteral("history"); }
     void RunTextOptions(TFGraphiques &) override { calls << QStringLiteral("text"); }
@@ -141,7 +141,7 @@ protected:
     }
     ToolLog tools;
     ViewerLog viewer;
-    FakeCalculator calculator;
+    CountingCalculator calculator;
 };
 
 TEST_F(ToolWindowsTest, OptionToolWindowsFollowBothTheirItems)

@@ -29,11 +29,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 // 401 x 301 pixels of [-10, 10] x [-5, 5]: a pixel is 1/20 of a unit across and 1/30 up. No
 // grid and no axes: what is not an object is white.
 class Keyboard2DTest : public Graph2DWindowFixture {
@@ -159,8 +154,6 @@ QImage movedInk(const QImage &before, const std::vector<std::pair<QRect, QPoint>
                     expected.setPixel(x + step.x(), y + step.y(), before.pixel(x, y));
     return expected;
 }
-
-QImage rgb(const QImage &img) { return img.convertToFormat(QImage::Format_RGB32); }
 
 TEST_F(Keyboard2DTest, ArrowKeysMoveEverySelectedObjectOnePixel)
 {

@@ -23,9 +23,6 @@ using namespace jorvane;
 
 namespace {
 
-double worldX(int X) { return -10 + X / 20.0; }
-double worldY(int Y) { return 5 - Y / 30.0; }
-
 class Mouse2DTest : public Graph2DWindowFixture {
 protected:
     void SetUp() override

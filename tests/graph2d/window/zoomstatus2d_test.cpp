@@ -23,11 +23,6 @@ using namespace jorvane;
 
 namespace {
 
-struct ModifiedCounter final : ICFcompositeHost {
-    int count = 0;
-    void SetDocumentModified() override { ++count; }
-};
-
 struct PrefixLink final : ICalculatorLink2D {
     void SetGraph2DItemsChecked(bool) override {}
     void UpdateCaption() override {}

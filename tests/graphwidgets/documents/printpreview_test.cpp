@@ -116,7 +116,7 @@ TEST(PrintPageModel, EditTextsAndScaleSteps)
     } steps[] = {{100, true, 110}, {100, false, 99}, {10, false, 9.9}, {50, true, 51},
                  {5, true, 5.1},   {0.001, true, 0.002}, {0.001, false, 0.001}};
     for (const Case &c : steps)
-        EXPECT_NEAR(ScaleStep(c.from, c.up), c.to, 1e-9) << c.from << (c.up ? " up" : " down");
+        EXPECT_NEAR(jorvane::ScaleStep(c.from, c.up), c.to, 1e-9) << c.from << (c.up ? " up" : " down");
 }
 
 TEST(PrintBorderPicture, WidthScaledToTheSheet)

@@ -478,7 +478,7 @@ TEST_F(TextPanelTest, TheFillChooserWorksOnTheLabelsPatternFields)
 // A click inside the panel, on its text box, its size box or its "G" button, never closes it.
 // The clicks come through the panel's window, as the window system delivers them: the loop once
 // took the window for a place outside the panel.
-TEST_F(TextPanel2DTest, AClickInsideThePanelNeverClosesIt)
+TEST_F(TextPanelTest, AClickInsideThePanelNeverClosesIt)
 {
     options().DRAGGINGMODE = 0;
     TTextObject &label = addLabel(0, 0);

@@ -28,7 +28,7 @@ using namespace jorvane;
 
 namespace {
 
-struct FakeFillChooser final : IFillChooser {
+struct ZoneFillChooser final : IFillChooser {
     std::function<void(TFillChoice &)> edit;
     bool confirm = true;
     bool Execute(TFillChoice &choice) override
@@ -314,7 +314,7 @@ TEST_F(ZonePanelTest, AGradientFromTheFillDialogChecksOthersAndDisablesTheItems)
     int runs = 0;
     TFillChoice shown;
     SetFillChooserFactory([&] {
-        auto c = std::make_unique<FakeFillChooser>();
+        auto c = std::make_unique<ZoneFillChooser>();
         c->edit = [&](TFillChoice &choice) {
             ++runs;
             shown = choice;

@@ -12,7 +12,7 @@ using namespace jorvane;
 
 namespace {
 
-struct RecordingList final : IOperatorListHooks {
+struct HookRecordingList final : IOperatorListHooks {
     QStringList Calls;
     void InsertNewItem(int row, const QString &head) override
     {
@@ -50,7 +50,7 @@ protected:
         operatorListHooks() = nullptr;
         CalculatorLineTest::TearDown();
     }
-    RecordingList list;
+    HookRecordingList list;
 };
 
 QStringList symbols(const std::vector<int> &rows)

@@ -14,7 +14,6 @@ namespace jorvane {
 
 namespace {
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
 const char *const CannotExecute = "impossible d'exécuter la commande";
 
 // Records what the commands ask of the windows; answers as told.

@@ -5,7 +5,6 @@ namespace jorvane {
 namespace {
 const char *const ArgText = ": argument entier, réel ou complexe dépendant de la définition de ";
 
-QString u8(const char *s) { return QString::fromUtf8(s); }
 QString argField(const char *variable, const char *name)
 {
     return u8(variable) + u8(ArgText) + u8(name);
