@@ -1,8 +1,10 @@
 // links: jv_graph2d jv_controls jv_settings jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The whole redraw of a 2D graph (background, grid, axes, five curves anti-aliased, labels)
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
-// from the caches; curves one pixel wide (the default), and two.
+// from the caches; curves one pixel wide (the default), two and five. Clearing the caches also
+// drops the coverages kept of the thick curves, so that they are outlined and filled afresh.
 #include "common/options.h"
+#include "common/thickcurve.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
@@ -63,18 +65,21 @@ bool prepare(TGraph2DCore &core, int width = 1)
 void BM_RedrawClearedCaches(benchmark::State &state)
 {
     TGraph2DCore core;
-    if (!prepare(core)) {
+    if (!prepare(core, int(state.range(0)))) {
         state.SkipWithError("compilation failed");
         return;
     }
     for (auto _ : state) {
         core.Plot.Mem.clear();
+        for (const CFcompositePtr &f : core.Functions.Functions)
+            f->CurveStrokes.reset();
         core.bmpDrawing();
         benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
     }
     state.counters["evaluations"] = double(core.LastEvaluations);
 }
-BENCHMARK(BM_RedrawClearedCaches)->Unit(benchmark::kMillisecond);
+// The argument is the curves' width in pixels.
+BENCHMARK(BM_RedrawClearedCaches)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Redraws from the caches of a first full redraw, curves `width` pixels wide, smooth or not.
 void redrawFromCaches(benchmark::State &state, int width, bool antiAlias)
@@ -86,10 +91,23 @@ void redrawFromCaches(benchmark::State &state, int width, bool antiAlias)
     }
     options().AntiAliasingOn = antiAlias;
     core.bmpDrawing();
+    const auto strokes = [&core](bool built) {
+        int64_t n = 0;
+        for (const CFcompositePtr &f : core.Functions.Functions)
+            if (f->CurveStrokes)
+                n += built ? f->CurveStrokes->Built : f->CurveStrokes->Reused;
+        return n;
+    };
+    const int64_t builtBefore = strokes(true);
     for (auto _ : state) {
         core.RedrawFromCaches();
         benchmark::DoNotOptimize(core.Plot.GraphBitmap.constBits());
     }
+    // Thick curves outlined afresh and taken from their coverage, per redraw.
+    state.counters["strokes built"] =
+        benchmark::Counter(double(strokes(true) - builtBefore), benchmark::Counter::kAvgIterations);
+    state.counters["strokes reused"] =
+        benchmark::Counter(double(strokes(false)), benchmark::Counter::kAvgIterations);
     options().AntiAliasingOn = true;
 }
 
@@ -105,6 +123,12 @@ void BM_RedrawFromCachesWidth2(benchmark::State &state)
     redrawFromCaches(state, 2, true);
 }
 BENCHMARK(BM_RedrawFromCachesWidth2)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawFromCachesWidth5(benchmark::State &state)
+{
+    redrawFromCaches(state, 5, true);
+}
+BENCHMARK(BM_RedrawFromCachesWidth5)->Unit(benchmark::kMillisecond);
 
 // The same from the caches without anti-aliasing: what the smooth curves cost.
 void BM_RedrawFromCachesAliased(benchmark::State &state)

@@ -5,7 +5,8 @@
 // A fill zone filling most of a 1000 x 700 graph picture (axes and a curve drawn over white)
 // as the window's zone pass does it: the region found afresh, the brush made, the region
 // painted. The picture is put back before each fill; that copy is timed apart so that it can
-// be taken off.
+// be taken off. Then the window's pass of two zones over a picture redrawn unchanged: put back
+// from the last fill, against filled every time.
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
@@ -15,6 +16,7 @@
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 #include "drawing/fillzoneobject.h"
+#include "drawing/fillzonepass.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -139,26 +141,34 @@ struct ZoneScene {
     TPlainDrawingHost host{1000, 700};
     QImage blank;
     std::unique_ptr<TFillZoneObject> zone;
-    ZoneScene()
+    // half: the picture cut by its diagonal, the zone below it (half the picture, its box the
+    // whole picture); else axes and a curve, the zone between them (about two thirds).
+    explicit ZoneScene(bool half = false)
     {
         {
             QPainter p(&host.Bitmap);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::black);
-            // Axes near the bottom left, a curve across the top.
-            p.drawLine(0, 600, 999, 600);
-            p.drawLine(60, 0, 60, 699);
-            QPainterPath curve;
-            curve.moveTo(0, 120);
-            for (int x = 1; x < 1000; ++x)
-                curve.lineTo(x, 120 - 60 * std::sin(x / 80.0));
-            p.drawPath(curve);
+            if (half) {
+                p.drawLine(0, 0, 999, 699);
+            } else {
+                // Axes near the bottom left, a curve across the top.
+                p.drawLine(0, 600, 999, 600);
+                p.drawLine(60, 0, 60, 699);
+                QPainterPath curve;
+                curve.moveTo(0, 120);
+                for (int x = 1; x < 1000; ++x)
+                    curve.lineTo(x, 120 - 60 * std::sin(x / 80.0));
+                p.drawPath(curve);
+            }
         }
         blank = host.Bitmap.copy();
         zone = std::make_unique<TFillZoneObject>(&host, &host.Bitmap);
         zone->SetDomain(0, 999, 0, 699);
-        // Between the axes and the curve: about two thirds of the picture.
-        zone->SetStartPoint(500, 350);
+        if (half)
+            zone->SetStartPoint(300, 200); // pixel (300, 499): below the diagonal
+        else
+            zone->SetStartPoint(500, 350);
     }
     void fill()
     {
@@ -236,6 +246,61 @@ void BM_ZoneGradientRender(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ZoneGradientRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first drawing of a diagonal two-colour gradient over half the picture.
+void BM_ZoneGradientRenderHalf(benchmark::State &state)
+{
+    ZoneScene scene(true);
+    scene.zone->SetBkgStyle(bksGradient);
+    scene.zone->SetBkgGradStyle(gsDiagLTRBFromC);
+    scene.zone->SetBkgGradColorType(gctBiColor);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        scene.zone->FRenderDirty = true;
+        scene.fill();
+        pixels = 0;
+        for (const auto &row : scene.zone->FSpans)
+            for (const TFloodLine &s : row)
+                pixels += s.Right - s.Left + 1;
+    }
+    state.counters["filled"] = double(pixels) / (1000.0 * 700.0);
+}
+BENCHMARK(BM_ZoneGradientRenderHalf)->Unit(benchmark::kMillisecond);
+
+// The window's zone pass, a gradient over half the picture and a hatched zone above it, on a
+// picture redrawn the same before each pass (the picture put back as above). Argument 1:
+// nothing changed since the last pass, which gives back its picture; 0: the pass forgets it
+// and fills again. "zone fills" counts the passes that filled, per redraw.
+void BM_ZonePassRedraw(benchmark::State &state)
+{
+    ZoneScene scene(true);
+    scene.zone->SetBkgStyle(bksGradient);
+    scene.zone->SetBkgGradStyle(gsDiagLTRBFromC);
+    scene.zone->SetBkgGradColorType(gctBiColor);
+    auto above = std::make_unique<TFillZoneObject>(&scene.host, &scene.host.Bitmap);
+    above->SetDomain(0, 999, 0, 699);
+    above->SetStartPoint(700, 600); // pixel (700, 99): above the diagonal
+    above->SetBkgStyle(bksColor);
+    above->SetBrushStyle(mbsDiagCross);
+    scene.host.Tables.FillZoneObjects.push_back(std::move(scene.zone));
+    scene.host.Tables.FillZoneObjects.push_back(std::move(above));
+    TFillZonePass pass;
+    const bool unchanged = state.range(0) != 0;
+    scene.host.Tables.FillZoneRefill = true;
+    pass.Paint(scene.host.Tables.FillZoneObjects, scene.host.Bitmap);
+    const int64_t before = pass.Filled;
+    for (auto _ : state) {
+        scene.host.Bitmap = scene.blank.copy();
+        if (!unchanged)
+            pass.Forget();
+        pass.Paint(scene.host.Tables.FillZoneObjects, scene.host.Bitmap);
+        benchmark::DoNotOptimize(scene.host.Bitmap.constBits());
+    }
+    scene.host.Tables.FillZoneRefill = false;
+    state.counters["zone fills"] =
+        benchmark::Counter(double(pass.Filled - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ZonePassRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,7 @@
 #include "calculator/startingform.h"
+
+#include "graph3d/window/graph3dlink.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "documents/documentcommands.h"
 #include "graph2d/tools/multiconstant2d.h"
 #include "graph2d/tools/optiontools2d.h"
@@ -38,6 +41,7 @@
 #include "graphwidgets/fills/texturebox.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/tables/valuetables2d.h"
+#include "graph3d/video/videopreview.h"
 #include "calculator/textoptionswindow.h"
 #include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
@@ -311,6 +315,8 @@ void TFStartingForm::CreateOtherForms()
     BuildOperatorTablesAtStart();
     // The graph records have their defaults before the calculator reads the kept graph settings.
     graphParams().Initialize(GraphFontDefault(false));
+    // The 2D windows and the calculator open the 3D window through its link.
+    SetGraph3DLink(&Graph3DWindowLink());
     Calculator = new TForm1(FormData);
     Calculator->InitTextures();
     Calculator->ProcessorClock = double(ProcessorClockMHz);
@@ -347,6 +353,7 @@ void TFStartingForm::CreateOtherForms()
     step(QString(), false);
     if (o.BCREATE3DGRAPHATSTART) {
         LabelInfo->setText(StartingCaptions().at(6));
+        CreateFGraphiques3D();
         step(QString());
     }
     if (firstOrAnimated) {
@@ -476,6 +483,8 @@ void TFStartingForm::CreateGraph2DWindow()
     SetCalculatorLink2D(&link);
     static CalculatorCommands2D commands;
     SetCalculatorCommands2D(&commands);
+    // Videos opened from the 2D windows play in the preview of the 3D graphs.
+    SetVideoPlayer2D(PlayVideoFile);
     // Saving the graph settings asks whether a window shows its background fill.
     setGraph2DWindowProbe([](bool clone) {
         TGraph2DWindowInfo info;

@@ -213,6 +213,8 @@ public:
     void cmdFHistoriqueClick();
     // Shows, restores or closes the 2D graph window.
     void cmdFGraphiques_Click();
+    // "Graphique 3&D...": the 3D window shown or closed.
+    void cmdFGraphiques3D_Click();
     // The precision parameters window, in front or centred and shown.
     void TBItemAlgoParametersClick();
     // Where the history goes beside the calculator (frame), kept on the screen and 30 pixels

@@ -299,8 +299,10 @@ void TForm1::buildMenus()
     Fentregraphique1 = menuItem(windows, QStringLiteral("cmdFGraphiques"), QStringLiteral("Gr&aphique 2D..."), true);
     Fentregraphique1->setCheckable(true);
     connect(Fentregraphique1, &QAction::triggered, this, &TForm1::cmdFGraphiques_Click);
-    Fentregraphique3D1 = menuItem(windows, QStringLiteral("Fentregraphique3D1"), QStringLiteral("Graphique 3&D..."), false);
+    Fentregraphique3D1 = menuItem(windows, QStringLiteral("Fentregraphique3D1"), QStringLiteral("Graphique 3&D..."),
+                                  graph3DLink() != nullptr);
     Fentregraphique3D1->setCheckable(true);
+    connect(Fentregraphique3D1, &QAction::triggered, this, &TForm1::cmdFGraphiques3D_Click);
     ActionFHistorique = menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("&Historique..."), true);
     ActionFHistorique->setCheckable(true);
     connect(ActionFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);
@@ -466,6 +468,11 @@ void TForm1::cmdFGraphiques_Click()
     Fentregraphique1->setChecked(w && w->isVisible());
     if (OcmdFGraphiques)
         OcmdFGraphiques->setChecked(w && w->isVisible());
+}
+
+void TForm1::cmdFGraphiques3D_Click()
+{
+    Fentregraphique3D1->setChecked(ToggleGraph3DWindow());
 }
 
 QPoint TForm1::HistoryPlace(QRect calculator, QSize history, QSize screen)

@@ -4,6 +4,8 @@
 // messages and cursors; the window layer installs a host that does it on screen.
 #include <QString>
 
+class QImage;
+
 namespace jorvane {
 
 // Cursor numbers as the windows use them; positive numbers are a window's own cursors.
@@ -67,6 +69,14 @@ public:
     // A silenced dialog is not shown and returns the answer given when it was silenced.
     virtual int MessageDlgDSA(int dialogId, const QString &text, const QString &caption,
                               TMsgDlgType type, int buttons) = 0;
+    // The same with a picture of the caller's in place of the icon; a host that shows no
+    // pictures shows the message alone.
+    virtual int MessageDlgDSAPicture(int dialogId, const QString &text, const QString &caption,
+                                     const QImage &picture, int buttons)
+    {
+        (void)picture;
+        return MessageDlgDSA(dialogId, text, caption, TMsgDlgType::mtCustom, buttons);
+    }
     // The program entered (busy true) or left the busy state: hourglass on or off on every
     // window that takes part, and the system cursor at once.
     virtual void BusyChanged(bool busy) = 0;

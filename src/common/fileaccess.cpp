@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,23 @@ namespace {
 
 // Bytes handed to the disk per write call.
 constexpr qint64 WriteChunk = qint64(1) << 20;
+
+// Writes count bytes at position of the open file fd; false when any of them could not be
+// written. *written: how many were.
+bool writeAllAt(int fd, qint64 position, const char *data, qint64 count, qint64 &written)
+{
+    written = 0;
+    while (written < count) {
+        const ssize_t n = ::pwrite(fd, data + written, size_t(qMin(WriteChunk, count - written)),
+                                   off_t(position + written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
 
 bool failed(QString *error, const QString &path)
 {
@@ -34,28 +53,82 @@ QString CannotWriteFileText(const QString &fileName)
 
 bool SaveBytesToFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (path.isEmpty())
+    TLongSave file(path);
+    if (!file.Open() || !file.Append(bytes))
         return failed(error, path);
-    QSaveFile file(path);
+    return file.Commit(error);
+}
+
+TLongSave::TLongSave(const QString &path) : path_(path) {}
+
+TLongSave::~TLongSave()
+{
+    Cancel();
+}
+
+bool TLongSave::Open()
+{
+    Cancel();
+    if (path_.isEmpty())
+        return false;
+    auto file = std::make_unique<QSaveFile>(path_);
     // Unbuffered: a buffered last block would only reach the disk inside commit(), which
     // does not report its failure and would put a cut file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(error, path);
-    bool ok = true;
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const qint64 part = qMin(WriteChunk, bytes.size() - done);
-        ok = file.write(bytes.constData() + done, part) == part;
-        done += part;
-    }
-    // The temporary file must hold every byte before it may replace the target.
-    ok = ok && file.flush() && file.error() == QFileDevice::NoError && file.size() == bytes.size();
-    if (!ok) {
-        file.cancelWriting();
-        return failed(error, path);
-    }
-    if (!file.commit())
-        return failed(error, path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    file_ = std::move(file);
+    size_ = 0;
     return true;
+}
+
+// The pieces go to the temporary file's descriptor and every write is checked here: after
+// one failed write QSaveFile refuses every later one and the commit, and a recording that met
+// a full disk must still be closed with the frames it holds.
+bool TLongSave::Append(const char *data, qint64 count)
+{
+    if (!file_ || count < 0)
+        return false;
+    qint64 written = 0;
+    const bool ok = writeAllAt(file_->handle(), size_, data, count, written);
+    size_ += written;
+    return ok;
+}
+
+bool TLongSave::WriteAt(qint64 position, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    return file_ && position >= 0 && position + bytes.size() <= size_
+           && writeAllAt(file_->handle(), position, bytes.constData(), bytes.size(), written);
+}
+
+bool TLongSave::Truncate(qint64 size)
+{
+    if (!file_ || size < 0 || size > size_ || ::ftruncate(file_->handle(), off_t(size)) != 0)
+        return false;
+    size_ = size;
+    return true;
+}
+
+bool TLongSave::Commit(QString *error)
+{
+    if (!file_)
+        return failed(error, path_);
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+    // The temporary file must hold every byte before it may replace the target.
+    if (!file->flush() || file->error() != QFileDevice::NoError || file->size() != size_) {
+        file->cancelWriting();
+        return failed(error, path_);
+    }
+    if (!file->commit())
+        return failed(error, path_);
+    return true;
+}
+
+void TLongSave::Cancel()
+{
+    if (file_)
+        file_->cancelWriting(); // the temporary file is removed when it is closed
+    file_.reset();
 }
 
 bool SaveFile(const QString &path, const FileProducer &produce, QString *error)

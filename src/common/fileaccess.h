@@ -14,9 +14,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QFile;
 class QIODevice;
+class QSaveFile;
 
 namespace jorvane {
 
@@ -33,6 +35,41 @@ bool SaveBytesToFile(const QString &path, const QByteArray &bytes, QString *erro
 // cannot; then nothing is written. An exception from produce passes through, nothing written.
 using FileProducer = std::function<bool(QIODevice &device)>;
 bool SaveFile(const QString &path, const FileProducer &produce, QString *error = nullptr);
+
+// A save that is written piece by piece over a long time (a video recording), through the same
+// temporary file in the target's folder as the saves above, kept open between the pieces.
+// Commit puts it in place of the target once every byte is known to be on disk; Cancel, or
+// the end of the object without Commit, leaves the target with its old bytes (or absent).
+class TLongSave {
+public:
+    explicit TLongSave(const QString &path);
+    ~TLongSave();
+    TLongSave(const TLongSave &) = delete;
+    TLongSave &operator=(const TLongSave &) = delete;
+
+    // False when the target's folder cannot take the temporary file (missing, read-only).
+    bool Open();
+    bool IsOpen() const { return file_ != nullptr; }
+    // The bytes written so far: where the next Append goes.
+    qint64 Size() const { return size_; }
+    // Adds bytes at the end. False when the disk refused some of them: the tail may then
+    // hold part of them, which Truncate takes away.
+    bool Append(const char *data, qint64 count);
+    bool Append(const QByteArray &bytes) { return Append(bytes.constData(), bytes.size()); }
+    // Writes over bytes already written (a size or a count known only at the end).
+    bool WriteAt(qint64 position, const QByteArray &bytes);
+    // Drops every byte from size on.
+    bool Truncate(qint64 size);
+    // Puts the file in place of the target; false (the target as it was) when any byte could
+    // not be made sure of. The save is closed either way.
+    bool Commit(QString *error = nullptr);
+    void Cancel();
+
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+    qint64 size_ = 0;
+};
 
 // Opens path for reading when it names a regular file (a link to one is followed); false for
 // anything else, and for a file that cannot be opened. The open never waits on a pipe that

@@ -2,6 +2,7 @@
 
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "common/thickcurve.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -431,6 +432,22 @@ void GPDrawPolyline(TImageCanvas &canvas, const TDynArrayTDPoint &points, bool r
     if (!beginPainter(p, canvas, gpSettings().GPSmoothing))
         return;
     strokeFigure(p, canvas, f, roundJoins);
+}
+
+void GPDrawCurve(TImageCanvas &canvas, const TDynArrayTDPoint &points, TThickCurveCache *cache)
+{
+    if (gpSettings().GPDashStyle == gpsClear || points.empty() || !canvas.Image())
+        return;
+    const Figure f = FigureBuilder(canvas.Width(), canvas.Height()).build(points);
+    const TGPSettings &s = gpSettings();
+    if (s.GPSmoothing && s.GPDashStyle == gpsSolid && canvas.Pen.Width >= 2 && !f.closed
+        && DrawThickCurve(*canvas.Image(), f.points, canvas.Pen.Width,
+                          ColorToPixel(canvas.Pen.Color), cache))
+        return;
+    QPainter p;
+    if (!beginPainter(p, canvas, s.GPSmoothing))
+        return;
+    strokeFigure(p, canvas, f, true);
 }
 
 void GPFillPolygonTextured(TImageCanvas &canvas, const TDynArrayTDPoint &points, bool roundJoins)

@@ -66,6 +66,11 @@ void GPDrawTriangle(TImageCanvas &canvas, int X, int Y, const TPoint points[3], 
 void GPDrawDiagonalCross(TImageCanvas &canvas, int X, int Y, int R);
 // The polyline clipped at the picture (segments cut 14 pixels beyond its edges).
 void GPDrawPolyline(TImageCanvas &canvas, const TDynArrayTDPoint &points, bool roundJoins);
+class TThickCurveCache;
+// A plotted curve: GPDrawPolyline with round joins. A smooth solid one wider than a pixel is
+// drawn with the same pixels by the thick-curve layer, which keeps its coverage in `cache`
+// (may be null) for the next drawing of the same points.
+void GPDrawCurve(TImageCanvas &canvas, const TDynArrayTDPoint &points, TThickCurveCache *cache);
 // A closed figure (last point equal to the first) filled with the brush picture as a texture,
 // then outlined like GPDrawPolyline; an open one only outlined.
 void GPFillPolygonTextured(TImageCanvas &canvas, const TDynArrayTDPoint &points, bool roundJoins);

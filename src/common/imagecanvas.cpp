@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -463,6 +464,106 @@ void TImageCanvas::Polygon(const TPoint *points, int count)
             mask.markPen(points[0].X, points[0].Y);
     }
     mask.apply(*this);
+}
+
+void PaintPolygonsInOrder(QImage &image, const std::vector<TDynArrayTPoint> &polygons,
+                          const std::vector<TColor> &colours,
+                          const std::vector<TDynArrayTDPoint> &holes)
+{
+    const size_t n = std::min(polygons.size(), colours.size());
+    if (image.isNull() || image.format() != QImage::Format_RGB32 || n == 0)
+        return;
+    // Each pixel gets the number (from 1) of the last polygon that paints it; 0: none. The
+    // numbers fit a byte for up to 254 polygons (the gradients' hundred bands).
+    const bool bytes = n < 255;
+    QImage layer(image.size(), bytes ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    uchar *bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    const int W = layer.width(), H = layer.height();
+    std::memset(bits, 0, size_t(stride) * size_t(H));
+    std::vector<QPolygonF> polys(n);
+    std::vector<QBrush> brushes(n);
+    std::vector<std::pair<int, int>> rows(n); // the rows each polygon may reach
+    for (size_t k = 0; k < n; ++k) {
+        const int number = int(k + 1);
+        brushes[k] = bytes ? QBrush(QColor(number, number, number))
+                           : QBrush(QColor::fromRgb(0xFF000000u | uint32_t(number)));
+        const TDynArrayTPoint &pts = polygons[k];
+        if (pts.empty()) {
+            rows[k] = {1, 0};
+            continue;
+        }
+        QPolygonF &poly = polys[k];
+        int top = pts[0].Y, bottom = pts[0].Y;
+        for (const TPoint &pt : pts) {
+            poly << QPointF(pt.X, pt.Y);
+            top = std::min(top, pt.Y);
+            bottom = std::max(bottom, pt.Y);
+        }
+        rows[k] = {std::max(0, top - 1), std::min(H - 1, bottom + 1)};
+        if (k < holes.size() && holes[k].size() > 2) {
+            // The hole as a second outline: the odd-even rule leaves it out, and the
+            // polygon's own edges decide its pixels as they would alone.
+            const QPointF start = poly.first();
+            if (poly.last() != start)
+                poly << start;
+            for (const TDPoint &h : holes[k])
+                poly << QPointF(h.X, h.Y);
+            poly << QPointF(holes[k].front().X, holes[k].front().Y) << start;
+        }
+    }
+    // Each polygon filled in slabs of a few rows, so that each fill hands the painter few
+    // spans (with many it parts them among threads, whose hand-offs cost more than these
+    // fills), then outlined.
+    constexpr int SlabRows = 32;
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setPen(Qt::NoPen);
+    p.translate(CentreOffset, CentreOffset);
+    for (size_t k = 0; k < n; ++k) {
+        if (rows[k].first > rows[k].second)
+            continue;
+        p.setBrush(brushes[k]);
+        for (int top = rows[k].first; top <= rows[k].second; top += SlabRows) {
+            // The slab's rows in the painter's coordinates, whole pixels on the picture.
+            p.setClipRect(QRectF(-CentreOffset, top - CentreOffset, W, SlabRows));
+            p.drawPolygon(polys[k], Qt::OddEvenFill);
+        }
+        // The outline goes over the fill, as Polygon marks it after filling.
+        const uint32_t number = uint32_t(k + 1);
+        const auto plot = [&](int x, int y, int64_t) {
+            if (bytes)
+                bits[stride * y + x] = uchar(number);
+            else
+                reinterpret_cast<uint32_t *>(bits + stride * y)[x] = 0xFF000000u | number;
+        };
+        const TDynArrayTPoint &pts = polygons[k];
+        const int count = int(pts.size());
+        for (int i = 0; i < count; ++i)
+            WalkLine(pts[size_t(i)].X, pts[size_t(i)].Y, pts[size_t((i + 1) % count)].X,
+                     pts[size_t((i + 1) % count)].Y, false, W, H, plot);
+        if (count == 1 && pts[0].X >= 0 && pts[0].Y >= 0 && pts[0].X < W && pts[0].Y < H)
+            plot(pts[0].X, pts[0].Y, 0);
+    }
+    p.end();
+    std::vector<uint32_t> colour(n + 1, 0);
+    for (size_t k = 0; k < n; ++k)
+        colour[k + 1] = 0xFF000000u | (ColorToPixel(colours[k]) & 0xFFFFFF);
+    for (int y = 0; y < H; ++y) {
+        uint32_t *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        if (bytes) {
+            const uchar *number = layer.constScanLine(y);
+            for (int x = 0; x < W; ++x)
+                if (number[x])
+                    row[x] = colour[number[x]];
+        } else {
+            const uint32_t *number = reinterpret_cast<const uint32_t *>(layer.constScanLine(y));
+            for (int x = 0; x < W; ++x)
+                if (const uint32_t k = number[x] & 0xFFFFFFu)
+                    row[x] = colour[k];
+        }
+    }
 }
 
 void TImageCanvas::Polyline(const TPoint *points, int count)

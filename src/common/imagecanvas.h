@@ -17,6 +17,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 namespace jorvane {
 
 struct TCanvasPen {
@@ -62,6 +64,17 @@ public:
 private:
     QImage *m_image = nullptr;
 };
+
+// Polygons painted in order, each filled by the odd-even rule and outlined one pixel wide in
+// its own colour over the ones before: the pixels that Polygon gives them one after the other
+// with a solid one-pixel pen and a solid brush of that colour in copy mode, found in one
+// layer of polygon numbers and then coloured. The picture must be of format RGB32.
+// holes[k], when given and not empty, lies inside polygon k + 1 with a margin of a pixel and
+// more: polygon k is not filled there (the next one paints it all), so that nested polygons
+// cost little more than the picture.
+void PaintPolygonsInOrder(QImage &image, const std::vector<TDynArrayTPoint> &polygons,
+                          const std::vector<TColor> &colours,
+                          const std::vector<TDynArrayTDPoint> &holes = {});
 
 // The pen and brush of a canvas, put back when the scope ends.
 class TCanvasStateSaver {

@@ -68,6 +68,7 @@ constexpr J_COLOR_SPACE Rgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_B
 
 struct JpegDecodeJob {
     const QByteArray *data = nullptr;
+    QSize expected;
     JpegErrorManager err{};
     jpeg_decompress_struct cinfo{};
     jpeg_progress_mgr progress{};
@@ -90,7 +91,9 @@ bool runJpegDecode(JpegDecodeJob *job)
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(job->data->constData()),
                  static_cast<unsigned long>(job->data->size()));
     jpeg_read_header(cinfo, TRUE);
-    if (!sizeAllowed(cinfo->image_width, cinfo->image_height)) {
+    if (!sizeAllowed(cinfo->image_width, cinfo->image_height)
+        || (job->expected.isValid()
+            && QSize(int(cinfo->image_width), int(cinfo->image_height)) != job->expected)) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -407,12 +410,13 @@ bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray
     return ok;
 }
 
-bool DecodeJpeg(const QByteArray &data, QImage &picture)
+bool DecodeJpeg(const QByteArray &data, QImage &picture, QSize expected)
 {
     if (data.isEmpty())
         return false;
     JpegDecodeJob job;
     job.data = &data;
+    job.expected = expected;
     if (!runJpegDecode(&job))
         return false;
     picture = job.image;

@@ -22,7 +22,9 @@ QImage ToOpaqueBitmap(const QImage &picture);
 // grayScale, in grey levels only.
 bool EncodeJpeg(const QImage &picture, int quality, bool progressive, QByteArray &out,
                 bool grayScale = false);
-bool DecodeJpeg(const QByteArray &data, QImage &picture);
+// With a valid expected size, a picture of another size is refused before it is decoded (the
+// frames of a video, whose size the video gives).
+bool DecodeJpeg(const QByteArray &data, QImage &picture, QSize expected = QSize());
 
 // A one-frame GIF with a 256-entry palette: the 20 static colours of the classic system
 // palette at both ends and 236 colours of the picture in between (exact when the picture has

@@ -83,6 +83,15 @@ QString ForcePictureExtension(const QString &name, const QString &ext)
     return withoutExtension(name) + u'.' + ext;
 }
 
+bool ConfirmForcedName(const QString &chosen, const QString &forced)
+{
+    // The dialog asked about the name typed; a forced name may be another existing file.
+    return forced == chosen || !QFileInfo::exists(forced)
+           || ShowQuestionMessage(QStringLiteral("Le fichier %1 existe déjà.\rVoulez-vous le remplacer ?").arg(forced),
+                                  QStringLiteral("Confirmer l'enregistrement"), mbYes | mbNo, mbNo, mbNo)
+                  == mrYes;
+}
+
 QString TypeChangedPictureName(const QString &name, const QString &ext)
 {
     const QString current = FileNameExtension(name);
@@ -193,12 +202,7 @@ TPictureWrite WritePictureOfType(QWidget *owner, const QImage &picture, QString 
     if (ext.isEmpty() || picture.isNull())
         return TPictureWrite::Failed;
     fileName = ForcePictureExtension(chosen, ext);
-    // The dialog asked about the name typed; a forced name may be another existing file.
-    if (fileName != chosen && QFileInfo::exists(fileName)
-        && ShowQuestionMessage(QStringLiteral("Le fichier %1 existe déjà.\rVoulez-vous le remplacer ?")
-                                   .arg(fileName),
-                               QStringLiteral("Confirmer l'enregistrement"), mbYes | mbNo, mbNo, mbNo)
-               != mrYes)
+    if (!ConfirmForcedName(chosen, fileName))
         return TPictureWrite::Cancelled;
 
     QByteArray bytes;

@@ -33,6 +33,10 @@ int PictureTypeOfExtension(const QString &ext);
 QString FileNameExtension(const QString &name);
 // The name with ".ext" forced: appended when it has no extension, put in place of any other.
 QString ForcePictureExtension(const QString &name, const QString &ext);
+// The save dialog asked about the name typed (chosen); when forcing an extension made it
+// another file that exists (forced), "Le fichier %s existe déjà. Voulez-vous le remplacer ?".
+// True when the forced name may be written.
+bool ConfirmForcedName(const QString &chosen, const QString &forced);
 // The name when the user picks the type of extension ext: a name without extension gets it,
 // one whose extension differs from it (case ignored) takes it, any other stays.
 QString TypeChangedPictureName(const QString &name, const QString &ext);

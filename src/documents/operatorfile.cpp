@@ -23,6 +23,7 @@
 #include <array>
 #include <new>
 #include <numeric>
+#include <optional>
 
 namespace jorvane {
 
@@ -603,6 +604,19 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     std::vector<TOperatorBody> bodies;
     std::vector<int> order;
     TDefinitionStore &store = definitionStore();
+    // The stored definitions by name (the last of a name, as FindStoredDefinition finds it),
+    // so that each record finds its clash at once.
+    QHash<QString, int> storedByName;
+    const auto indexStored = [&] {
+        storedByName.clear();
+        const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
+        for (int i = 0; i < count; ++i)
+            storedByName.insert(StrBeforeChar(store.DefinitionHeads[i], QLatin1Char('(')), i);
+    };
+    const auto storedIndex = [&](const QString &name) {
+        return storedByName.value(StrBeforeChar(name, QLatin1Char('(')), -1);
+    };
+    indexStored();
     try {
         std::int32_t count = 0;
         ReadInt32(f, count);
@@ -622,7 +636,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
                 && codeFor(tableClass, a.RowClass, a.Code) == a.Code
                 && !codeInUserPart(a.Code, a.RowClass))
                 refuse();
-            if (FindStoredDefinition(name) >= 0 || newNames.contains(name))
+            if (storedIndex(name) >= 0 || newNames.contains(name))
                 continue;
             newNames.insert(name);
             (a.RowClass == 7 ? newFunctions : newConstants) += 1;
@@ -650,10 +664,12 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     struct Loaded { int Index; int Record; };
     std::vector<Loaded> loaded;
     bool ask = askOnClash;
+    // The rows replaced are written into the operator table's texts together at the end.
+    std::optional<TOperatorRowBatch> rowBatch(std::in_place);
     for (int k : order) {
         const TOperatorRecord &r = records[std::size_t(k)];
         const QString name = NameOfHead(r.Head);
-        const int clash = FindStoredDefinition(name);
+        const int clash = storedIndex(name);
         int answer = mrYes;
         if (clash >= 0 && ask) {
             busy.release();
@@ -677,6 +693,8 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
             store.DefinitionHeads.set(clash, r.Head);
             store.DefinitionTexts.set(clash, r.Text);
             store.DefinitionFlags[std::size_t(clash)] = r.Flag;
+            if (StrBeforeChar(r.Head, QLatin1Char('(')) != StrBeforeChar(name, QLatin1Char('(')))
+                indexStored(); // the head no longer answers to the name
         } else {
             index = store.DefinitionCount;
             const auto u = std::size_t(index);
@@ -694,6 +712,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
             store.DefinitionListOrder[u] =
                 std::int32_t(std::clamp<qint64>(r.ListOrder + listShift, 0, INT32_MAX));
             store.DefinitionCount = index + 1;
+            storedByName.insert(StrBeforeChar(r.Head, QLatin1Char('(')), index);
         }
         const int row = StoreOperatorBody(bodies[std::size_t(k)], index);
         // The list hears of each one as it comes, so that a category it fills holds only
@@ -706,6 +725,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         }
         loaded.push_back({index, k});
     }
+    rowBatch.reset();
 
     if (!loaded.empty()) {
         IStoredOperatorWindows &windows = storedOperatorWindows();

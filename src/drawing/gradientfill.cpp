@@ -186,7 +186,17 @@ int PaintGradientBands(QImage &fill, const TGradientFill &g, const TFillFrame &f
     canvas.Brush.Style = bsSolid;
     const TDPoint centreIn{centre.X + box.Shift.X, centre.Y + box.Shift.Y};
     const TDRect &R = frame.Rect;
-    TDynArrayTDPoint unused;
+    TDynArrayTDPoint outline;
+    // The bands that are rectangles are gathered and painted in one layer (each over the ones
+    // before, as drawn one by one); bands in the shape's outline are drawn as they come.
+    std::vector<TDynArrayTPoint> bands;
+    std::vector<TDRect> bandRects;
+    std::vector<TColor> bandColours;
+    if (!followShape) {
+        bands.reserve(size_t(n) + 1);
+        bandRects.reserve(size_t(n) + 1);
+        bandColours.reserve(size_t(n) + 1);
+    }
     for (int i = 0; i <= n; ++i) {
         const double kx = RoundHalfEven(i * stepX), ky = RoundHalfEven(i * stepY);
         TDRect band;
@@ -232,9 +242,26 @@ int PaintGradientBands(QImage &fill, const TGradientFill &g, const TFillFrame &f
         const TDRect visible = clipTo(band, box.E);
         if (!(visible.Right > visible.Left && visible.Bottom > visible.Top))
             continue; // this band shows nothing of the frame
-        RotatedRectOutline(nullptr, &canvas, shifted(visible, box.Shift), bandAngle, unused,
+        RotatedRectOutline(nullptr, nullptr, shifted(visible, box.Shift), bandAngle, outline,
                            centreIn);
+        bands.push_back(RoundedPoints(outline));
+        bandRects.push_back(shifted(visible, box.Shift));
+        bandColours.push_back(c);
     }
+    // Each band shrinks inside the one before: a band need not be painted well inside the
+    // next one (three pixels in from its edges), which paints all of that.
+    std::vector<TDynArrayTDPoint> holes(bands.size());
+    constexpr double Margin = 3;
+    for (size_t k = 0; k + 1 < bands.size(); ++k) {
+        const TDRect &r = bandRects[k + 1];
+        if (r.Right - r.Left <= 2 * Margin || r.Bottom - r.Top <= 2 * Margin)
+            continue;
+        RotatedRectOutline(nullptr, nullptr,
+                           MakeDRect(r.Left + Margin, r.Top + Margin, r.Right - Margin,
+                                     r.Bottom - Margin),
+                           bandAngle, holes[k], centreIn);
+    }
+    PaintPolygonsInOrder(fill, bands, bandColours, holes);
     return n;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/busycursor.h"
 
+#include <QPixmap>
+
 #include <QApplication>
 
 #include "platform/cursors.h"
@@ -132,9 +134,22 @@ void QtDialogs::ShowMessage(const QString &text, const QString &caption)
 int QtDialogs::MessageDlgDSA(int dialogId, const QString &text, const QString &caption,
                              TMsgDlgType type, int buttons)
 {
+    return showDSA(dialogId, text, caption, QImage(), buttons, type);
+}
+
+int QtDialogs::MessageDlgDSAPicture(int dialogId, const QString &text, const QString &caption,
+                                    const QImage &picture, int buttons)
+{
+    return showDSA(dialogId, text, caption, picture, buttons, TMsgDlgType::mtCustom);
+}
+
+int QtDialogs::showDSA(int dialogId, const QString &text, const QString &caption,
+                       const QImage &picture, int buttons, TMsgDlgType type)
+{
     const bool wasSet = overrideSet_;
     setOverride(false);
-    const int result = ShowDontShowAgainMessage(dialogId, text, caption, type, buttons);
+    const int result = ShowDontShowAgainMessage(dialogId, text, caption, type, buttons,
+                                                picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
     if (wasSet && !busyState().NotBusy())
         setOverride(true);
     return result;

@@ -35,12 +35,16 @@ public:
     void ShowMessage(const QString &text, const QString &caption) override;
     int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
                       int buttons) override;
+    int MessageDlgDSAPicture(int dialogId, const QString &text, const QString &caption,
+                             const QImage &picture, int buttons) override;
     void BusyChanged(bool busy) override;
 
     // Shows the wait cursor at once (the message filter calls it when it swallows input).
     void ShowWaitCursor();
 
 private:
+    int showDSA(int dialogId, const QString &text, const QString &caption, const QImage &picture,
+                int buttons, TMsgDlgType type);
     struct Entry {
         QPointer<QWidget> Window;
         bool AlsoCross;

@@ -188,12 +188,20 @@ void ShowPlainMessage(const QString &text, const QString &caption)
 int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
                              int buttons)
 {
+    return ShowDontShowAgainMessage(id, text, caption, type, buttons, QPixmap());
+}
+
+int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
+                             int buttons, const QPixmap &picture)
+{
     int stored = mrNone;
     if (IsDontShowAgainSilenced(id, &stored))
         return stored;
 
     const QMessageBox::StandardButtons std = standardButtons(buttons);
     QMessageBox box(iconOf(type), caption, text, std);
+    if (!picture.isNull())
+        box.setIconPixmap(picture);
     frenchButtons(box);
     QCheckBox *check = nullptr;
     if (registry().contains(id)) {

@@ -39,6 +39,9 @@ void ShowPlainMessage(const QString &text, const QString &caption);
 // A silenceable message. When the dialog is silenced nothing is shown and the stored answer
 // is returned. Otherwise the box is shown; ticking the check box silences it and keeps the
 // answer actually given. An unregistered id shows the box without the check box.
+// A picture given takes the place of the icon.
+int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
+                             int buttons, const QPixmap &picture);
 int ShowDontShowAgainMessage(int id, const QString &text, const QString &caption, TMsgDlgType type,
                              int buttons);
 

@@ -2,8 +2,6 @@
 
 #include "common/cp1252.h"
 #include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/rounding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,115 +244,6 @@ QString FourCCToStr(uint32_t code)
     for (int i = 0; i < 4; ++i)
         s += QChar(Cp1252ToChar(uint8_t(code >> (8 * i))));
     return s;
-}
-
-namespace {
-
-uint32_t u32At(const QByteArray &b, qsizetype pos)
-{
-    const auto *p = reinterpret_cast<const uchar *>(b.constData() + pos);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool tagAt(const QByteArray &b, qsizetype pos, const char (&tag)[5])
-{
-    return std::equal(tag, tag + 4, b.constData() + pos);
-}
-
-int toInt(uint32_t v)
-{
-    return v > uint32_t(INT_MAX) ? INT_MAX : int(v);
-}
-
-// Calls f(id position, body position, size) for each chunk of [begin, end); false when a
-// chunk claims more bytes than are left.
-template <class F>
-bool forEachChunk(const QByteArray &b, qsizetype begin, qsizetype end, F &&f)
-{
-    qsizetype pos = begin;
-    while (end - pos >= 8) {
-        const qsizetype body = pos + 8;
-        const uint32_t size = u32At(b, pos + 4);
-        if (size > uint64_t(end - body))
-            return false;
-        if (!f(pos, body, qsizetype(size)))
-            return true;
-        pos = body + qsizetype(size) + (size & 1);
-    }
-    return true;
-}
-
-} // namespace
-
-bool ParseAviHeader(const QByteArray &bytes, TAviFileInfo &info)
-{
-    info = {};
-    if (bytes.size() < 12 || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "AVI "))
-        return false;
-    const qsizetype riffEnd = qsizetype(std::min<uint64_t>(uint64_t(bytes.size()),
-                                                           8 + uint64_t(u32At(bytes, 4))));
-    qsizetype hdrl = -1, hdrlEnd = -1;
-    if (!forEachChunk(bytes, 12, riffEnd, [&](qsizetype id, qsizetype body, qsizetype size) {
-            if (tagAt(bytes, id, "LIST") && size >= 4 && tagAt(bytes, body, "hdrl")) {
-                hdrl = body + 4;
-                hdrlEnd = body + size;
-                return false;
-            }
-            return true;
-        })
-        || hdrl < 0)
-        return false;
-    bool haveMain = false, haveVideo = false, damaged = false;
-    uint32_t microSecPerFrame = 0, width = 0, height = 0, rate = 0, scale = 0;
-    const bool sound = forEachChunk(bytes, hdrl, hdrlEnd, [&](qsizetype id, qsizetype body,
-                                                              qsizetype size) {
-        if (tagAt(bytes, id, "avih") && size >= 40 && !haveMain) {
-            haveMain = true;
-            microSecPerFrame = u32At(bytes, body);
-            width = u32At(bytes, body + 32);
-            height = u32At(bytes, body + 36);
-        } else if (tagAt(bytes, id, "LIST") && size >= 4 && tagAt(bytes, body, "strl")
-                   && !haveVideo) {
-            if (!forEachChunk(bytes, body + 4, body + size,
-                              [&](qsizetype sid, qsizetype sbody, qsizetype ssize) {
-                                  if (tagAt(bytes, sid, "strh") && ssize >= 28
-                                      && tagAt(bytes, sbody, "vids")) {
-                                      haveVideo = true;
-                                      scale = u32At(bytes, sbody + 20);
-                                      rate = u32At(bytes, sbody + 24);
-                                  }
-                                  return !haveVideo;
-                              }))
-                damaged = true;
-            return !damaged;
-        }
-        return true;
-    });
-    if (!sound || damaged || !haveMain)
-        return false;
-    if (!haveVideo) { // no video stream header: the main header's frame period
-        rate = 1000000;
-        scale = microSecPerFrame;
-    }
-    info.FramesPerSecond = scale == 0 ? 0 : toInt(uint32_t(RoundHalfEven(double(rate) / scale)));
-    info.Width = toInt(width);
-    info.Height = toInt(height);
-    info.Scale = toInt(scale);
-    return true;
-}
-
-void ReadAviFileInfo(const QString &fileName, int &framesPerSecond, int &width, int &height,
-                     int &scale)
-{
-    TAviFileInfo info;
-    QFile file;
-    // The headers lie at the start of the file: a megabyte holds them.
-    if (OpenRegularFile(file, fileName))
-        ParseAviHeader(file.read(1 << 20), info);
-    framesPerSecond = info.FramesPerSecond;
-    width = info.Width;
-    height = info.Height;
-    scale = info.Scale;
 }
 
 } // namespace jorvane

@@ -105,7 +105,8 @@ struct TAviFileInfo {
 // stream's rate over its scale, rounded; 0 when the scale is 0), size and time scale. False,
 // with all zero, when the bytes hold no sound AVI header.
 bool ParseAviHeader(const QByteArray &bytes, TAviFileInfo &info);
-// The same from a file; all zero, silently, for a missing or unreadable file.
+// The same from a file; all zero, silently, for a missing or unreadable file. (Both are
+// written in platform/avireader.cpp, with the rest of the reading of AVI files.)
 void ReadAviFileInfo(const QString &fileName, int &framesPerSecond, int &width, int &height,
                      int &scale);
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests that run the program's start-up share: the start run to its end, and
-// afterwards what a start leaves behind removed (the 2D window, the opened work and its
-// operators, the document and file hosts), so that no later test finds it or depends on it.
+// afterwards what a start leaves behind removed (the 2D window, the 3D window's link, the
+// opened work and its operators, the document and file hosts), so that no later test finds it
+// or depends on it.
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ protected:
         setDocumentWorkspace(nullptr);
         setOperatorMemoryHost(nullptr);
         setTableHost(nullptr);
+        // The start-up gives the 2D windows and the calculator the 3D window's link.
+        SetGraph3DLink(nullptr);
         WindowFixture::TearDown();
     }
     void run(jorvane::TFStartingForm &form) { ASSERT_TRUE(RunStartingForm(form)); }

@@ -22,6 +22,7 @@
 #include "language/optable/operatorrename.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/settingsstore.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "numerics/precision.h"
 #include "settings/parameterswindow.h"
 #include "settings/registrystore.h"
@@ -60,6 +61,8 @@ TEST_F(StartingForm, PlainStartShowsTheCalculatorAndEndsBusy)
     EXPECT_FALSE(form.Calculator->TourRunning());
     EXPECT_EQ(form.ProgressBar->maximum(), 7);
     EXPECT_EQ(form.ProgressBar->value(), 6); // one step short without the 3D window
+    EXPECT_EQ(FGraphiques3D(), nullptr);
+    EXPECT_TRUE(form.Calculator->Fentregraphique3D1->isEnabled());
     EXPECT_EQ(form.LabelVersion->text(), QStringLiteral("version 2.1"));
     EXPECT_EQ(form.LabelVsDate->text(), QStringLiteral("(30/10/2007)"));
     EXPECT_EQ(form.Calculator->windowTitle(), QStringLiteral("Document - Jorvane2.1 [complexe]"));

@@ -14,6 +14,8 @@
 #include "controls/screenanimations.h"
 #include "calculator/tdocmodified.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/graph3dlink.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "settings/parameterswindow.h"
 #include "values/evalstate.h"
 
@@ -270,6 +272,30 @@ TEST_F(CalculatorMenus, Graph2DItemShowsClosesAndRestores)
     EXPECT_TRUE(graph->isMaximized());
     EXPECT_TRUE(item->isChecked());
     delete graph;
+}
+
+TEST_F(CalculatorMenus, Graph3DItemMakesShowsAndClosesThe3DWindow)
+{
+    // With the 3D window's link installed (as the start-up does) the item is there to use.
+    SetGraph3DLink(&Graph3DWindowLink());
+    TForm1 calculator(data.get());
+    QAction *item = calculator.Fentregraphique3D1;
+    ASSERT_TRUE(item->isEnabled());
+    ASSERT_EQ(FGraphiques3D(), nullptr);
+    item->trigger();
+    TFGraphiques3D *graph = FGraphiques3D();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(graph->frameGeometry().right(), desk.right());
+    EXPECT_EQ(graph->frameGeometry().top(), desk.top());
+    item->trigger();
+    EXPECT_FALSE(graph->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(FGraphiques3D(), graph); // closing hides it; it is kept
+    delete graph;
+    SetGraph3DLink(nullptr);
 }
 
 TEST_F(CalculatorMenus, HistoryIsMadeWithTheWaitingRecordsAndKeepsTheModifiedMark)

@@ -131,6 +131,8 @@ protected:
         setModalFormRunner(nullptr);
         SetTextureFolders({}, {}, {});
         TextureLibrary().clear();
+        // The start-up gives the 2D windows and the calculator the 3D window's link.
+        SetGraph3DLink(nullptr);
         WindowFixture::TearDown();
     }
 };

@@ -94,6 +94,8 @@ protected:
         setDocumentWorkspace(nullptr);
         setOperatorMemoryHost(nullptr);
         setTableHost(nullptr);
+        // The start-up gives the 2D windows and the calculator the 3D window's link.
+        SetGraph3DLink(nullptr);
         WindowFixture::TearDown();
     }
     TForm1 *start(const QStringList &arguments = {})

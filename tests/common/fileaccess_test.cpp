@@ -121,6 +121,61 @@ TEST(SaveHelper, PicturesOnAFullDiskKeepTheOldFile)
     }
 }
 
+// A long save (a recording): pieces appended, earlier bytes written over, a cut tail taken
+// away; the target changes only at the commit.
+TEST(SaveHelper, ALongSaveReplacesTheTargetOnlyWhenCommitted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("film.avi"));
+    ASSERT_TRUE(SaveBytesToFile(path, "old"));
+    {
+        TLongSave save(path);
+        ASSERT_TRUE(save.Open());
+        ASSERT_TRUE(save.Append(counting(3000)));
+        ASSERT_TRUE(save.Append("tail", 4));
+        ASSERT_TRUE(save.WriteAt(10, "HEAD"));
+        EXPECT_FALSE(save.WriteAt(3002, "beyond")); // only over bytes already written
+        ASSERT_TRUE(save.Truncate(3002));
+        EXPECT_EQ(save.Size(), 3002);
+        EXPECT_EQ(bytesOf(path), QByteArray("old"));
+        ASSERT_TRUE(save.Commit());
+        EXPECT_FALSE(save.IsOpen());
+    }
+    QByteArray want = counting(3000) + "ta";
+    want.replace(10, 4, "HEAD");
+    EXPECT_EQ(bytesOf(path), want);
+    // Cancelled, or dropped without a commit: the target as it was, no temporary file left.
+    for (const bool cancel : {true, false}) {
+        TLongSave save(path);
+        ASSERT_TRUE(save.Open());
+        ASSERT_TRUE(save.Append(counting(100)));
+        if (cancel)
+            save.Cancel();
+    }
+    EXPECT_EQ(bytesOf(path), want);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("film.avi")});
+    TLongSave nowhere(dir.filePath(QStringLiteral("no/such/folder/b.bin")));
+    EXPECT_FALSE(nowhere.Open());
+    EXPECT_FALSE(nowhere.Append("x", 1));
+    EXPECT_FALSE(nowhere.Commit());
+    // The disk fills up in the middle of a piece, or just as one begins: the refused piece is
+    // cut away and what came before is committed.
+    for (const long long limit : {1000LL, 800LL}) {
+        EXPECT_EQ(RunInChild([&] {
+                      TLongSave save(path);
+                      return save.Open() && save.Append(counting(800)) && !save.Append(counting(500))
+                             && save.Size() == limit && save.Truncate(800) && save.WriteAt(0, "AB")
+                             && save.Commit();
+                  }, limit),
+                  1)
+            << limit;
+        QByteArray want = counting(800);
+        want.replace(0, 2, "AB");
+        EXPECT_EQ(bytesOf(path), want) << limit;
+        ASSERT_TRUE(SaveBytesToFile(path, "old"));
+    }
+}
+
 TEST(RegularFiles, PipesAndDevicesAreRefusedAtOnce)
 {
     QTemporaryDir dir;

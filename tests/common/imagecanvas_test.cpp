@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -234,6 +235,76 @@ TEST(ImageCanvas, StyledPensBrushPicturesAndPixels)
     none.LineTo(5, 5);
     none.Rectangle(0, 0, 4, 4);
     EXPECT_EQ(none.Pixel(0, 0), -1);
+}
+
+// Many polygons painted in one layer against the same polygons drawn one after the other:
+// nested rotated bands with holes well inside the next band (as gradients give them), then
+// random quadrilaterals overlapping anywhere, some thin, some partly off the picture.
+TEST(ImageCanvas, PolygonsInOrderPaintWhatPolygonPaintsOneByOne)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> coordinate(-40, 340);
+    const auto colourOf = [](size_t k) { return RGBColor(int(k * 37 % 256), int(k * 91 % 256), 200); };
+    for (int trial = 0; trial < 12; ++trial) {
+        std::vector<TDynArrayTPoint> polygons;
+        std::vector<TDynArrayTDPoint> holes;
+        std::vector<TColor> colours;
+        const bool nested = trial % 2 == 0;
+        const int count = nested ? 60 + trial * 20 : 40;
+        const double angle = 0.3 + trial * 0.41, c = std::cos(angle), s = std::sin(angle);
+        const auto turned = [&](double u, double v) {
+            return TDPoint{150 + c * u - s * v, 110 + s * u + c * v};
+        };
+        for (int k = 0; k < count; ++k) {
+            TDynArrayTPoint pts;
+            if (nested) {
+                const double half = 160.0 * (count - k) / count, length = 260;
+                for (const TDPoint &q : {turned(-length, -half), turned(length, -half),
+                                         turned(length, half), turned(-length, half),
+                                         turned(-length, -half)})
+                    pts.push_back({int(std::lround(q.X)), int(std::lround(q.Y))});
+                // Three pixels inside the next band.
+                const double next = 160.0 * (count - k - 1) / count - 3;
+                TDynArrayTDPoint hole;
+                if (k + 1 < count && next > 0)
+                    hole = {turned(-length + 3, -next), turned(length - 3, -next),
+                            turned(length - 3, next), turned(-length + 3, next)};
+                holes.push_back(hole);
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    pts.push_back({coordinate(random), coordinate(random)});
+                pts.push_back(pts.front());
+            }
+            polygons.push_back(pts);
+            colours.push_back(colourOf(size_t(k)));
+        }
+        QImage one = whitePicture(300, 220), layered = whitePicture(300, 220);
+        TImageCanvas canvas(&one);
+        canvas.Pen.Width = 1;
+        canvas.Pen.Style = psSolid;
+        canvas.Brush.Style = bsSolid;
+        for (size_t k = 0; k < polygons.size(); ++k) {
+            canvas.Pen.Color = canvas.Brush.Color = colours[k];
+            canvas.Polygon(polygons[k].data(), int(polygons[k].size()));
+        }
+        PaintPolygonsInOrder(layered, polygons, colours, holes);
+        EXPECT_TRUE(one == layered) << "trial " << trial;
+    }
+    // More polygons than a byte can number.
+    std::vector<TDynArrayTPoint> many;
+    std::vector<TColor> colours;
+    for (int k = 0; k < 300; ++k) {
+        many.push_back({{k, 0}, {k + 20, 100}, {k - 5, 200}, {k, 0}});
+        colours.push_back(colourOf(size_t(k)));
+    }
+    QImage one = whitePicture(340, 220), layered = whitePicture(340, 220);
+    TImageCanvas canvas(&one);
+    for (size_t k = 0; k < many.size(); ++k) {
+        canvas.Pen.Color = canvas.Brush.Color = colours[k];
+        canvas.Polygon(many[k].data(), int(many[k].size()));
+    }
+    PaintPolygonsInOrder(layered, many, colours);
+    EXPECT_TRUE(one == layered);
 }
 
 // An ellipse's outline and fill are one set of pixels: the outline is its rim, the fill what the

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 
 using namespace jorvane;
 
@@ -196,6 +198,32 @@ TEST_F(OperatorFileTest, AFunctionReplacingAConstantGetsACodeOfTheBasicBlock)
     EXPECT_LE(codeOf("ka"), MaxStoredFunctionCode);
     EXPECT_GT(codeOf("ka"), 0);
     EXPECT_EQ(enter(QStringLiteral("ka(2)")), QStringLiteral("6"));
+}
+
+// Every definition of the file clashes: the rows are rewritten together at the end of the
+// load, and the table's texts then say what its columns hold.
+TEST_F(OperatorFileTest, AFileThatClashesEverywhereLeavesTheTextsAndColumnsAgreeing)
+{
+    define("fq(x)=x+1");
+    define("kb=7");
+    define("gq(x;y)=x*y");
+    define("kc=2");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    define("fq(x)=x+10");
+    define("kb=70");
+    define("gq(x;y)=x-y");
+    define("kc=20");
+    ASSERT_TRUE(load(path("a.jop"), false));
+    EXPECT_EQ(enter(QStringLiteral("fq(1)+kb+gq(2;3)+kc")), QStringLiteral("17"));
+    TOperatorTable &t = operatorTable();
+    const auto columns = [&t] {
+        return std::make_tuple(t.OpStringNames, t.OpPos, t.OpPriority, t.OpKind, t.OpMinArgs,
+                               t.OpMaxArgs, t.OpExprArgs, t.OpTabArgs, t.OpReserved, t.OpResult);
+    };
+    const auto loaded = columns();
+    ParseOperatorTables();
+    EXPECT_TRUE(columns() == loaded);
+    EXPECT_EQ(OperatorClassOfRow(rowOf("kb")), 8);
 }
 
 TEST_F(OperatorFileTest, OtherHeadersAreRefusedBeforeAnythingChanges)

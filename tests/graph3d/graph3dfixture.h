@@ -9,20 +9,21 @@
 #include "operators/plottingstate.h"
 #include "values/evalstate.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace jorvane {
 
-// One application object: the font list needs one.
-inline QGuiApplication &graph3dTestApplication()
+// One application object for the whole program: the font list needs one, and the video
+// dialogs tested in the same program need it to be a widgets one.
+inline QApplication &graph3dTestApplication()
 {
     static int argc = 1;
     static char name[] = "test_graph3d";
     static char *argv[] = {name, nullptr};
     // Never destroyed: tearing Qt down among the other statics at exit crashes.
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    static QApplication *app = new QApplication(argc, argv);
     return *app;
 }
 

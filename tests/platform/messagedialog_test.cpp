@@ -85,6 +85,23 @@ TEST_F(MessageTest, SilencedDialogKeepsTheAnswerActuallyGiven)
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(MessageTest, ASilenceableMessageShowsThePictureGiven)
+{
+    QPixmap seen;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        seen = box.iconPixmap();
+        box.button(QMessageBox::Ok)->click();
+        return int(QMessageBox::Ok);
+    });
+    QImage picture(20, 10, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    QtDialogs host;
+    EXPECT_EQ(host.MessageDlgDSAPicture(1, QStringLiteral("t"), QStringLiteral("c"), picture, mbOK), mrOk);
+    ASSERT_FALSE(seen.isNull());
+    EXPECT_EQ(seen.size(), QSize(20, 10));
+    EXPECT_EQ(seen.toImage().pixel(5, 5), QColor(Qt::red).rgb());
+}
+
 TEST_F(MessageTest, UntickedAnswerIsNotKept)
 {
     answerWith(QMessageBox::Yes, false);

@@ -7,7 +7,12 @@
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
+//   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
+//                   [--png FILE]
+//   jorvane-analyse --avi-info FILE
 //
+// After each line the events posted meanwhile are delivered and the deferred deletions done,
+// as the program's event loop does between two lines typed.
 // --tokens: every evaluation reduces the token list, never the function's program (to compare
 // the two ways).
 // --window graph2d: each line is typed into the function entry of the main 2D graph window
@@ -24,8 +29,20 @@
 // factor), "flags" (axes, grid, graduation marks, value labels, frame), "objects" (the entries
 // of the depth table as --objects prints them, then the fill zones with their seed pixel as
 // frame) and "modified" (whether the line marked the work modified).
+// --window graph3d: each line is typed into the function entry of the main 3D graph window
+// and confirmed with Enter. The window keeps the platform it is given (a display under
+// xvfb-run draws with OpenGL; QT_QPA_PLATFORM=offscreen has no OpenGL: the render fails and
+// says so), and every message box is printed on standard error. --set calls the setter of a
+// value of the window's parameter record first (GradAxeYVisible=0, GraphBackColor=0xFF, ...),
+// then the picture is drawn again; --quick ends with a quick redraw. The JSON gives the entry
+// text, the analysis state, the status text, the number of functions, their "kinds"
+// ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
+// highest ZMax of the functions, null without any) and whether the scene was "rendered".
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
+// --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
+// "width", "height", "scale" (of its headers), "frames" (of its index) and "codec" ("DIB " or
+// "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
 // --open FILE: the document is opened before the first line; --save FILE: the work is saved as
 // a document after the last line. A document that cannot be opened or saved: its message on
 // standard error, exit code 1.
@@ -42,9 +59,13 @@
 #include "graph2d/window/headlessworkspace.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/graph3dvaluenames.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/headlesscalculatorstate.h"
+#include "platform/avireader.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"
 #include "language/compiled/cfcompositehost.h"
@@ -55,6 +76,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,7 +106,10 @@ int usage()
     std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]\n"
                "                       [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
-               "                       [--objects] [--open FILE] [--save FILE]\n",
+               "                       [--objects] [--open FILE] [--save FILE]\n"
+               "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
+               "                       [--quick] [--png FILE]\n"
+               "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
 }
@@ -106,6 +131,17 @@ int documentFailed(const SilentDialogs &dialogs)
     const QByteArray text = message.replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8();
     std::fprintf(stderr, "%s\n", text.constData());
     return 1;
+}
+
+// What the program's event loop does between two lines typed: the events posted meanwhile are
+// delivered and the objects whose deletion was deferred are deleted. Without it a long script
+// piles them up, and each new one costs more.
+void processPendingEvents()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void printJson(const QJsonObject &out)
@@ -322,6 +358,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         addGraphState(out, *window);
         out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
         printJson(out);
+        processPendingEvents();
     }
     int rc = 0;
     if (!mouse.isEmpty()) {
@@ -347,6 +384,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
             out[QStringLiteral("i")] = window->Editi->text();
             out[QStringLiteral("j")] = window->editj->text();
             printJson(out);
+            processPendingEvents();
         }
     }
     if (objects) {
@@ -378,10 +416,147 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
     return rc;
 }
 
+
+// Message boxes of the 3D run, printed on standard error; questions answered with their first
+// button, as the silent dialogs do.
+class StderrDialogs final : public SilentDialogs {
+public:
+    void ShowMessage(const QString &text, const QString &caption) override
+    {
+        print(text);
+        SilentDialogs::ShowMessage(text, caption);
+    }
+    int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
+                      int buttons) override
+    {
+        print(text);
+        return SilentDialogs::MessageDlgDSA(dialogId, text, caption, type, buttons);
+    }
+
+private:
+    static void print(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QByteArray bytes = text.toUtf8();
+        std::fprintf(stderr, "%s\n", bytes.constData());
+        std::fflush(stderr);
+    }
+};
+
+// A picture written as PNG; false (and the reason on standard error) when it cannot be.
+bool writePng(const QImage &picture, const QString &fileName)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (picture.save(&buffer, "PNG") && SaveBytesToFile(fileName, bytes, &error))
+        return true;
+    const QByteArray message = (error.isEmpty() ? QStringLiteral("image PNG impossible à écrire") : error).toUtf8();
+    std::fprintf(stderr, "%s\n", message.constData());
+    return false;
+}
+
+QJsonObject graph3DLine(TFGraphiques3D &window)
+{
+    QJsonObject out;
+    out[QStringLiteral("entry")] = window.RichEditFonction->Text();
+    out[QStringLiteral("state")] = window.AnalysisState;
+    out[QStringLiteral("status")] = window.StatusText();
+    out[QStringLiteral("functions")] = window.NbFComposite();
+    QJsonArray kinds, modes;
+    double zMin = 0, zMax = 0;
+    for (int k = 0; k < window.NbFComposite(); ++k) {
+        CFcomposite &f = *window.Functions.Functions[std::size_t(k)];
+        const TFCompositeNature nature = f.GetNature();
+        kinds.append(nature == fnParam3D     ? QStringLiteral("parametric")
+                     : nature == fnDiscret3D ? QStringLiteral("data")
+                                             : QStringLiteral("explicit"));
+        modes.append(int(f.ShowMode));
+        zMin = k == 0 ? f.ZMin : std::min(zMin, double(f.ZMin));
+        zMax = k == 0 ? f.ZMax : std::max(zMax, double(f.ZMax));
+    }
+    out[QStringLiteral("kinds")] = kinds;
+    out[QStringLiteral("showmodes")] = modes;
+    out[QStringLiteral("zrange")] = window.NbFComposite() > 0 ? QJsonValue(QJsonArray{zMin, zMax}) : QJsonValue();
+    out[QStringLiteral("rendered")] = window.SceneRendered;
+    return out;
+}
+
+// The main 3D graph window on the platform given.
+int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
+               bool quick)
+{
+    // Without a display, nothing but the offscreen platform can start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    StderrDialogs dialogs;
+    setDialogs(&dialogs);
+    graphParams().Initialize(GraphFontDefault(false));
+    TFGraphiques3D *window = CreateFGraphiques3D();
+    if (!window)
+        return 1;
+    window->SetImageSize(w, h);
+    for (const QString &set : sets) {
+        const qsizetype equals = set.indexOf(QLatin1Char('='));
+        if (equals <= 0 || !SetGraph3DParameter(window->Params, set.left(equals), set.mid(equals + 1))) {
+            const QByteArray text = set.toUtf8();
+            std::fprintf(stderr, "paramètre inconnu ou valeur non valide : %s\n", text.constData());
+            delete window;
+            return 2;
+        }
+    }
+    window->bmpDrawing();
+    window->OnPaint();
+    ModifiedCounter modified;
+    SetCFcompositeHost(&modified);
+    std::string line;
+    QString text;
+    while (readLine(line, text)) {
+        window->RichEditFonction->SetAllText(text, window->RichEditFonction->TypingFormat());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(window->RichEditFonction, &enter);
+        printJson(graph3DLine(*window));
+    }
+    if (quick) {
+        window->QuickBmpDrawing();
+        window->OnPaint();
+    }
+    const int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    delete window;
+    SetCFcompositeHost(nullptr);
+    setDialogs(nullptr);
+    return rc;
+}
+
 } // namespace
+
+// The information of an AVI video as one JSON line.
+int aviInfo(const QString &file)
+{
+    TAviReader reader;
+    if (!reader.Open(file)) {
+        std::fprintf(stderr, "%s: not an AVI video this program plays\n", file.toLocal8Bit().constData());
+        return 1;
+    }
+    const TAviVideo &video = reader.Video();
+    QJsonObject out;
+    out[QStringLiteral("fps")] = video.Info.FramesPerSecond;
+    out[QStringLiteral("width")] = video.Info.Width;
+    out[QStringLiteral("height")] = video.Info.Height;
+    out[QStringLiteral("scale")] = video.Info.Scale;
+    out[QStringLiteral("frames")] = reader.FrameCount();
+    out[QStringLiteral("codec")] = AviCodecName(video);
+    printJson(out);
+    return 0;
+}
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--avi-info")
+        return argc == 3 ? aviInfo(QString::fromLocal8Bit(argv[2])) : usage();
     SetUpLanguage();
     InstallDocumentHosts(); // operator and table files named on the line are read and written
     SilentDialogs dialogs; // every question answered with its first button: Yes
@@ -390,16 +565,25 @@ int main(int argc, char **argv)
     THeadlessCalculatorState calculatorState(calculator);
     THeadlessDocumentWorkspace workspace;
     setDocumentWorkspace(&workspace);
-    bool graph2d = false, calculatorOnly = false;
+    bool graph2d = false, graph3d = false, calculatorOnly = false, quick = false;
     int width = 640, height = 480;
     QString png, mouse, open, save;
+    QStringList sets;
     bool objects = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
-            if (std::string(argv[++i]) != "graph2d")
+            const std::string which = argv[++i];
+            if (which == "graph2d")
+                graph2d = true;
+            else if (which == "graph3d")
+                graph3d = true;
+            else
                 return usage();
-            graph2d = true;
+        } else if (arg == "--set" && i + 1 < argc) {
+            sets << QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--quick") {
+            quick = true;
         } else if (arg == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], width, height))
                 return usage();
@@ -441,7 +625,15 @@ int main(int argc, char **argv)
             return usage();
         }
     }
-    if (graph2d && calculatorOnly)
+    if ((graph2d || graph3d) && calculatorOnly)
+        return usage();
+    if (graph3d) {
+        // The 3D window takes no mouse file, object listing or document yet.
+        if (graph2d || !mouse.isEmpty() || objects || !open.isEmpty() || !save.isEmpty())
+            return usage();
+        return runGraph3D(argc, argv, width, height, png, sets, quick);
+    }
+    if (!sets.isEmpty() || quick)
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();
@@ -476,6 +668,7 @@ int main(int argc, char **argv)
         out[QStringLiteral("history")] =
             calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
         printJson(out);
+        processPendingEvents();
     }
     qint64 size = 0;
     if (!save.isEmpty() && !SaveDocument(save, size, false, false))

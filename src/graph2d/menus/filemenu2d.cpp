@@ -224,6 +224,26 @@ void TFGraphiques::buildFileMenus()
     buildSplitters();
 }
 
+namespace {
+
+TVideoPlayer2D &videoPlayerLink()
+{
+    static TVideoPlayer2D player;
+    return player;
+}
+
+} // namespace
+
+void SetVideoPlayer2D(TVideoPlayer2D player)
+{
+    videoPlayerLink() = std::move(player);
+}
+
+const TVideoPlayer2D &videoPlayer2D()
+{
+    return videoPlayerLink();
+}
+
 // ---------------------------------------------------------------- saving and the open dialog
 
 void TFGraphiques::TBItemSaveClick()
@@ -306,10 +326,15 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
     }
     const bool fromMenu = IsMenuSender(sender);
 
+    if (kind == Video && !videoPlayer2D())
+        kind = Unknown; // no player in this program
+
     switch (kind) {
     case Unknown:
-    case Video: // videos are played by the 3D window, which this program does not have yet
         ShowNotADocumentMessage(fileName);
+        return;
+    case Video:
+        videoPlayer2D()(this, fileName);
         return;
     case Document:
         setAnimationWindow(this, false);

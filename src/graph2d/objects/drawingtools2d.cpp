@@ -349,13 +349,14 @@ QPointF TFGraphiques::PixelToWorld(int X, int Y) const
 
 void TFGraphiques::RedrawObjects(bool refill, bool repaint)
 {
+    // The redraw paints the picture on the screen when it ends: painting it again would copy
+    // it (and the objects being dragged) twice.
+    (void)repaint;
     ObjectTables().FillZoneRefill = refill;
     Core.Plot.UseCachedSamples = true;
     bmpDrawing();
     Core.Plot.UseCachedSamples = false;
     ObjectTables().FillZoneRefill = false;
-    if (repaint)
-        OnPaint();
 }
 
 } // namespace jorvane

@@ -1,6 +1,7 @@
 #pragma once
 // The object tables of a 2D graph window behind the redraw's interface: the shapes and
 // pictures drawn by depth on the window's graph picture, the graph background first.
+#include "drawing/fillzonepass.h"
 #include "drawing/objecttables.h"
 #include "graph2d/plot/graphobjects2d.h"
 
@@ -9,6 +10,8 @@ namespace jorvane {
 class TObjectTables2D final : public IGraphObjects2D {
 public:
     TGraphObjectTables Tables;
+    // The zones of the screen picture, painted again only when something changed.
+    TFillZonePass ZonePass;
 
     TDrawingObjectCounts Counts() const override;
     int FillZoneCount() const override;

@@ -39,7 +39,7 @@
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
 #include "graph2d/window/functioneditor2d.h"
-#include "language/hosts/calculatorwindows.h"
+#include "language/hosts/windowlayers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/optable/operatorstore.h"
@@ -70,83 +70,6 @@ Globals &G()
     static Globals g;
     return g;
 }
-
-// The graph windows by number: the 2D windows here, the others from the host found before.
-class Graph2DHost final : public IGraphHost {
-public:
-    IGraphHost *Previous = nullptr;
-    IGraphWindow *GraphWindow(int n) override
-    {
-        if (n == gwMain2D)
-            return G().Main.data();
-        if (n == gwClone2D)
-            return G().Clone.data();
-        return Previous ? Previous->GraphWindow(n) : nullptr;
-    }
-};
-
-// The reports of the analysis: the 2D contexts to the window whose entry is analysed, the
-// calculator's to the calculator.
-class Graph2DAnalysisWindows final : public IAnalysisWindows {
-public:
-    IEntryEditor *EntryControl(int context) override
-    {
-        if (context != acGraph2D) {
-            IAnalysisWindows *c = calculator();
-            return c ? c->EntryControl(context) : nullptr;
-        }
-        TFGraphiques *w = current();
-        if (!w)
-            return nullptr;
-        entry_ = std::make_unique<TRichEditorEntry>(*w->RichEditFonction, TEntryLook());
-        return entry_.get();
-    }
-    IEntryEditor *ResultBox(int context) override
-    {
-        IAnalysisWindows *c = calculator();
-        return c ? c->ResultBox(context) : nullptr;
-    }
-    void SetAnalysisState(int context, int state) override
-    {
-        if (context == acGraph2D) {
-            if (TFGraphiques *w = current())
-                w->SetAnalysisState(state);
-        } else if (IAnalysisWindows *c = calculator()) {
-            c->SetAnalysisState(context, state);
-        }
-    }
-    void LabelErreurHasNewText(int context, const QString &text) override
-    {
-        if (context == acGraph2D) {
-            if (TFGraphiques *w = current())
-                w->LabelErreurHasNewText(text);
-        } else if (IAnalysisWindows *c = calculator()) {
-            c->LabelErreurHasNewText(context, text);
-        }
-    }
-    IFunctionOwner *FunctionOwner(int context) override
-    {
-        return context == acGraph2D ? current() : nullptr;
-    }
-
-private:
-    static TFGraphiques *current()
-    {
-        return analysisWindow() == 2 ? G().Clone.data() : G().Main.data();
-    }
-    IAnalysisWindows *calculator()
-    {
-        ICalculatorHost *h = calculatorHost();
-        if (h != host_) {
-            host_ = h;
-            calc_ = h ? std::make_unique<TCalculatorAnalysisWindows>(*h) : nullptr;
-        }
-        return calc_.get();
-    }
-    std::unique_ptr<TRichEditorEntry> entry_;
-    ICalculatorHost *host_ = nullptr;
-    std::unique_ptr<TCalculatorAnalysisWindows> calc_;
-};
 
 // What the stored-operator operations ask of the 2D windows; the other windows through the
 // host found before.
@@ -193,14 +116,17 @@ public:
 
 void installHosts()
 {
-    static Graph2DHost host;
-    static Graph2DAnalysisWindows windows;
+    static TLayerGraphHost host(gwMain2D, gwClone2D, [](bool clone) -> IGraphWindow * {
+        return clone ? G().Clone.data() : G().Main.data();
+    });
+    // The 2D window whose entry is analysed.
+    static TLayerAnalysisWindows windows(acGraph2D, [] {
+        TFGraphiques *w = analysisWindow() == 2 ? G().Clone.data() : G().Main.data();
+        return w ? TLayerEntryWindow{w->RichEditFonction, w, w} : TLayerEntryWindow{};
+    });
     static Graph2DStoredOperatorWindows stored;
-    if (graphHost() != &host) {
-        host.Previous = graphHost();
-        setGraphHost(&host);
-    }
-    setAnalysisWindows(&windows);
+    host.Install();
+    windows.Install();
     if (&storedOperatorWindows() != &stored) {
         stored.Previous = &storedOperatorWindows();
         setStoredOperatorWindows(&stored);
@@ -298,6 +224,7 @@ IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
 void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
 ICalculatorLink2D *calculatorLink2D() { return G().Calculator; }
 void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
+IGraph3DLink *graph3DLink() { return G().Graph3D; }
 void SetPadScreenSize(QSize size) { SetPadScreen(size.isValid() ? QRect(QPoint(0, 0), size) : QRect()); }
 
 // ---------------------------------------------------------------- creation
@@ -910,14 +837,14 @@ void TFGraphiques::cmdClone_Click()
     Clnedelafentregraphique1->setChecked(visible);
 }
 
-void TFGraphiques::cmdFGraphiques3D_Click()
+bool ToggleGraph3DWindow()
 {
     IGraph3DLink *w = G().Graph3D;
     if (!w)
-        return;
+        return false;
     if (!w->Exists() && !w->Create()) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return;
+        return false;
     }
     if (w->Visible()) {
         if (!w->Minimised())
@@ -927,8 +854,16 @@ void TFGraphiques::cmdFGraphiques3D_Click()
     } else {
         w->ShowAtTopRight();
     }
-    TBItemGraphique3D->setChecked(w->Visible());
-    OcmdFGraphiques3D->setChecked(w->Visible());
+    return w->Visible();
+}
+
+void TFGraphiques::cmdFGraphiques3D_Click()
+{
+    if (!G().Graph3D)
+        return;
+    const bool visible = ToggleGraph3DWindow();
+    TBItemGraphique3D->setChecked(visible);
+    OcmdFGraphiques3D->setChecked(visible);
 }
 
 void TFGraphiques::cmdModeSuperpo_OnClick()

@@ -249,8 +249,8 @@ public:
     void UpdateRegions();
     // Pixel of the graph image to world point.
     QPointF PixelToWorld(int X, int Y) const;
-    // The graph redrawn from the cached samples (fill zones filled again when refill), then
-    // the image repainted when repaint.
+    // The graph redrawn from the cached samples (fill zones filled again when refill). The
+    // redraw shows the picture once, whether the caller asks for it (repaint) or not.
     void RedrawObjects(bool refill = false, bool repaint = true);
 
     // ---- Mouse on the graph image (mouse2d.cpp, objectmouse2d.cpp)
@@ -1210,7 +1210,7 @@ public:
     // The open dialog; the chosen file goes to Open with the item as its sender.
     void TBItemOpenClick(QObject *sender);
     // Opens a file by its extension, any other by its header: documents, operator files (read
-    // by the main window), tables, pictures; a video waits for the 3D window. Sender: the menu
+    // by the main window), tables, pictures, videos (played in "Visualisation vidéo"). Sender: the menu
     // or tool-bar item it came from. With any other sender (the command line, the start-up
     // file: nullptr) a table goes to the calculator and a picture is inserted at once at the
     // top-left corner of the graph.
@@ -1406,6 +1406,10 @@ IOperatorPads &operatorPads();
 void SetCalculatorLink2D(ICalculatorLink2D *link);
 ICalculatorLink2D *calculatorLink2D();
 void SetGraph3DLink(IGraph3DLink *link);
+IGraph3DLink *graph3DLink();
+// The 3D window's command of the 2D and calculator windows: made when missing, then shown at
+// the top right, closed when shown, or restored when minimised. Whether it is shown after.
+bool ToggleGraph3DWindow();
 // The screen the pads are kept on (tests set it; the primary screen otherwise).
 void SetPadScreenSize(QSize size);
 

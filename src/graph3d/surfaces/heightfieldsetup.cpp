@@ -172,15 +172,14 @@ void SetupDataHeightField(TGLDataHeightField *surface, CFcomposite *f, int tag, 
     if (suitable || !proceed)
         return;
     // The question waits for the user: no hourglass meanwhile, and the busy level comes back.
-    const bool busy = busyState().BusyLevel > 0;
-    if (busy)
-        SetBusyCursor(crDefault, crHourGlass);
-    const int answer = dialogs().MessageDlgDSA(
-        28, unsuitableTableText(),
-        QStringLiteral("Tableau de caractéristiques inadaptées à l'opérateur Point_Hist3D!"),
-        TMsgDlgType::mtConfirmation, mbYes | mbNo);
-    if (busy)
-        SetBusyCursor(crHourGlass, crDefault);
+    int answer = mrNo;
+    {
+        BusyPause pause;
+        answer = dialogs().MessageDlgDSA(
+            28, unsuitableTableText(),
+            QStringLiteral("Tableau de caractéristiques inadaptées à l'opérateur Point_Hist3D!"),
+            TMsgDlgType::mtConfirmation, mbYes | mbNo);
+    }
     proceed = answer == mrYes;
 }
 

@@ -6,6 +6,7 @@
 #include "common/surfacegrid.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -75,8 +76,8 @@ struct TSurfaceMesh {
     TMeshStrokeStyle Wire, PointStyle, Errors;
 
     int RowCount() const { return RowStarts.empty() ? 0 : int(RowStarts.size()) - 1; }
-    int RowLength(int row) const { return int(RowStarts[size_t(row) + 1] - RowStarts[size_t(row)]); }
-    const TMeshNode &Node(int row, int j) const { return Nodes[RowStarts[size_t(row)] + size_t(j)]; }
+    int RowLength(int row) const { return int(RowStarts[std::size_t(row) + 1] - RowStarts[std::size_t(row)]); }
+    const TMeshNode &Node(int row, int j) const { return Nodes[RowStarts[std::size_t(row)] + std::size_t(j)]; }
     int CellCount() const { return int(Cells.size() / 4); }
     int StripCount() const { return int(WireEnds.size()); }
     void Clear();

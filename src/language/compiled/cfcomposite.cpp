@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/hugepages.h"
+#include "common/thickcurve.h"
 
 #include <algorithm>
 

@@ -33,6 +33,7 @@ namespace jorvane {
 class BinaryReader;
 class BinaryWriter;
 class CFcomposite;
+class TThickCurveCache;
 
 // What a token refers to. Small and trivially copyable: the evaluator copies whole columns.
 //  - tpHandler: the built-in handler of an operator or command row (Index: TOperatorHandlerId);
@@ -236,6 +237,8 @@ public:
     float InvTextureXScale = 1.0f, InvTextureYScale = 1.0f;
     double PointSymbolExtent = 0.0;
     std::int32_t DotErrorCap = 3;
+    // The coverages of the last thick curves drawn (made on first use).
+    std::unique_ptr<TThickCurveCache> CurveStrokes;
 
     // ---- Parametric domains.
     bool NeedsRecompute = true;
@@ -517,6 +520,8 @@ public:
     void SurfaceStartCached();
     void SurfaceEnd();
     void SurfaceEndCached();
+    // The wait window a pass opened, closed (a pass an exception cut short leaves it open).
+    void SurfaceCloseWaitWindows();
     // z = f(x, y) at scene coordinates (X, Y): Z in scene units.
     void ComputeSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
                               TTexPoint &TexPoint);
@@ -550,7 +555,6 @@ private:
     bool SurfaceEvaluate(const TComplexData &x, const TComplexData &y,
                          std::unique_ptr<TDynVarArray> &table, TComplexData &result);
     void SurfaceNodeStarts();
-    void SurfaceCloseWaitWindows();
     void SurfaceOwnerFlags(bool starting, bool sampling) const;
     void PaintNode(float x, float y, float z, TVector4f &Colour, TTexPoint &TexPoint) const;
     void TakeWindowDefaults();

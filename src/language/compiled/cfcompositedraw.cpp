@@ -5,6 +5,7 @@
 #include "common/gpdrawing.h"
 #include "common/planegeometry.h"
 #include "common/rounding.h"
+#include "common/thickcurve.h"
 
 #include <algorithm>
 
@@ -58,7 +59,9 @@ void CFcomposite::DrawCurve(TImageCanvas &bitmap, const TDynArrayTDPoint &points
     }
     SetGPDashStyle(TGPenStyle(LineStyle));
     SetGPDashCap(DashCap);
-    GPDrawPolyline(bitmap, points, true);
+    if (!CurveStrokes)
+        CurveStrokes = std::make_unique<TThickCurveCache>();
+    GPDrawCurve(bitmap, points, CurveStrokes.get());
 }
 
 void CFcomposite::DrawSegment(TImageCanvas &bitmap, int X1, int X2, int Y1, int Y2,

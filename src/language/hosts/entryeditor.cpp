@@ -42,4 +42,18 @@ void setAnalysisWindows(IAnalysisWindows *windows)
     windowsHost = windows;
 }
 
+IAnalysisWindows *installedAnalysisWindows()
+{
+    return windowsHost;
+}
+
+bool AnalysisWindowsInstalled(const IAnalysisWindows *windows)
+{
+    int links = 0;
+    for (const IAnalysisWindows *w = windowsHost; w && links < 64; w = w->NextAnalysisWindows(), ++links)
+        if (w == windows)
+            return true;
+    return false;
+}
+
 } // namespace jorvane

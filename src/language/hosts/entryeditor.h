@@ -78,6 +78,9 @@ public:
     virtual void TBItemEffacerEntreeCoursClick(int /*windowNumber*/) {}
     // The graph window that owns the function compiled from its entry (contexts 1 and 3).
     virtual IFunctionOwner *FunctionOwner(int /*context*/) { return nullptr; }
+    // The windows this one hands the other contexts to (window layers chain their reports);
+    // nullptr at the end of the chain.
+    virtual IAnalysisWindows *NextAnalysisWindows() const { return nullptr; }
 };
 // The values of the calculator's x and y edits. The calculator keeps them current; the tokens of
 // its entries refer to these cells, so an evaluation reads the values as they stand.
@@ -91,5 +94,10 @@ CalculatorPanels &calculatorPanels();
 // nullptr while no window layer is attached.
 IAnalysisWindows *analysisWindows();
 void setAnalysisWindows(IAnalysisWindows *windows);
+// The windows a window layer installed (nullptr when none: analysisWindows() then serves the
+// calculator's contexts itself).
+IAnalysisWindows *installedAnalysisWindows();
+// Whether the windows are the installed ones or in the chain they hand contexts to.
+bool AnalysisWindowsInstalled(const IAnalysisWindows *windows);
 
 } // namespace jorvane

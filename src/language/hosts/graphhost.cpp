@@ -38,6 +38,16 @@ void setGraphHost(IGraphHost *host)
     hostSlot() = host;
 }
 
+bool GraphHostInstalled(const IGraphHost *host)
+{
+    // A chain is a handful of window layers; the bound keeps a faulty one from looping.
+    int links = 0;
+    for (const IGraphHost *h = hostSlot(); h && links < 64; h = h->NextGraphHost(), ++links)
+        if (h == host)
+            return true;
+    return false;
+}
+
 IGraphWindow *graphWindow(int windowNumber)
 {
     IGraphHost *host = hostSlot();

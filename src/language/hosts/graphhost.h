@@ -90,11 +90,17 @@ public:
     // The window of that number (gwMain2D, gwClone2D, gwMain3D, gwClone3D); nullptr when it
     // does not exist.
     virtual IGraphWindow *GraphWindow(int windowNumber) = 0;
+    // The host this one hands the other window numbers to (window layers chain their hosts);
+    // nullptr at the end of the chain.
+    virtual IGraphHost *NextGraphHost() const { return nullptr; }
 };
 
 // nullptr while no graph window layer is attached.
 IGraphHost *graphHost();
 void setGraphHost(IGraphHost *host);
+// Whether the host is the installed one or one the installed chain hands numbers to (a window
+// layer installs itself once, or its chain would loop).
+bool GraphHostInstalled(const IGraphHost *host);
 // The window of that number, or nullptr without host or window.
 IGraphWindow *graphWindow(int windowNumber);
 

@@ -71,6 +71,11 @@ QString headName(const QString &head) { return StrBeforeChar(head, QLatin1Char('
 int FirstUserRow(const QString &name)
 {
     const TOperatorTable &t = operatorTable();
+    // The index of first user rows, when it covers the table as it is.
+    if (t.UserRowsFrom == t.BuiltInRowCount && t.UserRowsIndexed == t.rowCount()) {
+        const auto found = t.FirstUserRowByName.constFind(name);
+        return found == t.FirstUserRowByName.constEnd() ? -1 : found.value();
+    }
     for (int row = t.BuiltInRowCount; row < t.rowCount(); ++row)
         if (t.OpStringNames[std::size_t(row)] == name)
             return row;

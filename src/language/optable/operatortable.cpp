@@ -153,6 +153,16 @@ void indexRowsFrom(TOperatorTable &t, int from)
             if (name == QLatin1String(ni.name))
                 t.*(ni.row) = row;
     }
+    // The first user row of each name: added to for new rows, made again from the start.
+    if (from == 0 || t.UserRowsFrom != t.BuiltInRowCount || t.UserRowsIndexed != from) {
+        t.FirstUserRowByName.clear();
+        t.UserRowsFrom = t.BuiltInRowCount;
+        t.UserRowsIndexed = t.BuiltInRowCount;
+    }
+    for (int row = std::max(t.UserRowsIndexed, t.BuiltInRowCount); row < t.rowCount(); ++row)
+        if (!t.FirstUserRowByName.contains(t.OpStringNames[row]))
+            t.FirstUserRowByName.insert(t.OpStringNames[row], row);
+    t.UserRowsIndexed = std::max(t.UserRowsIndexed, t.rowCount());
 }
 
 bool inBlock5(const TOperatorTable &t, int code)
@@ -411,6 +421,7 @@ void BuildOperatorTable()
 
 void ParseOperatorTables()
 {
+    FlushOperatorRowTexts();
     TOperatorTable &t = operatorTable();
     t.OpStringNames = splitColumn(t.OpColumnTexts.Names);
     t.OpNamesVersion = NextOperatorTableStamp();
@@ -690,6 +701,38 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction funct
     TOperatorTable &t = operatorTable();
     if (!t.validRow(row))
         return false;
+    const int code = text.Code == -1 ? t.OpPos[std::size_t(row)] : text.Code;
+    if (t.RowBatchDepth > 0 && text.Name == t.OpStringNames[row]
+        && int(t.OpPos.size()) == t.rowCount()) {
+        std::array<QString, 10> entries;
+        bool plain = true;
+        std::size_t k = 0;
+        for (auto &[column, entry] : rowEntries(t.OpColumnTexts, text, code)) {
+            (void)column;
+            plain = plain && !entry.contains(QLatin1Char('|'));
+            entries[k++] = entry;
+        }
+        if (plain) {
+            // The columns take what parsing the entries will give; the texts wait.
+            const auto r = std::size_t(row);
+            if (code != t.OpPos[r]) {
+                t.Block5RowCount += int(inBlock5(t, code)) - int(inBlock5(t, t.OpPos[r]));
+                highestCodes().Names = 0; // counted again when next asked
+            }
+            t.OpPos[r] = code;
+            t.OpPriority[r] = text.Priority;
+            t.OpKind[r] = text.Kind;
+            t.OpMinArgs[r] = text.MinArgs;
+            t.OpMaxArgs[r] = text.MaxArgs;
+            t.OpExprArgs[r] = text.ExprArgs;
+            t.OpTabArgs[r] = text.TabArgs;
+            t.OpReserved[r] = text.Reserved;
+            t.OpResult[r] = resultOfLetter(text.Result.isEmpty() ? QStringLiteral("0") : text.Result);
+            t.OpFunctions[r] = function;
+            t.PendingRowTexts.emplace_back(row, std::move(entries));
+            return true;
+        }
+    }
     const auto put = [row](QString &column, const QString &entry) {
         QStringList entries = splitColumn(column);
         while (entries.size() <= row)
@@ -697,7 +740,7 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction funct
         entries[row] = entry;
         column = QLatin1Char('|') + entries.join(QLatin1Char('|')) + QLatin1Char('|');
     };
-    const int code = text.Code == -1 ? t.OpPos[std::size_t(row)] : text.Code;
+    FlushOperatorRowTexts();
     for (auto &[column, entry] : rowEntries(t.OpColumnTexts, text, code))
         put(*column, entry);
     t.OpFunctions[std::size_t(row)] = function;
@@ -707,6 +750,7 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction funct
 
 void RemoveLastOperatorRows(int count)
 {
+    FlushOperatorRowTexts();
     TOperatorTable &t = operatorTable();
     count = std::min(count, t.rowCount());
     if (count <= 0)
@@ -754,6 +798,15 @@ void RemoveLastOperatorRows(int count)
     const bool codesCounted = highestCodes().current(t);
     if (ordered)
         unorderLastRows(t, kept);
+    // The index of first user rows forgets the rows cut off.
+    if (t.UserRowsIndexed == t.rowCount() && t.UserRowsFrom == t.BuiltInRowCount) {
+        for (int row = std::max(kept, t.BuiltInRowCount); row < t.rowCount(); ++row) {
+            const auto found = t.FirstUserRowByName.constFind(t.OpStringNames[row]);
+            if (found != t.FirstUserRowByName.constEnd() && found.value() == row)
+                t.FirstUserRowByName.erase(found);
+        }
+        t.UserRowsIndexed = std::max(kept, t.BuiltInRowCount);
+    }
     t.OpStringNames.resize(kept);
     t.OpNamesVersion = NextOperatorTableStamp();
     if (ordered)
@@ -767,6 +820,7 @@ void RemoveLastOperatorRows(int count)
 
 void RemoveOperatorRows(std::vector<int> rows)
 {
+    FlushOperatorRowTexts();
     TOperatorTable &t = operatorTable();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -823,12 +877,41 @@ bool ReplaceOperatorRow(int row, const TOperatorRowText &text, bool keepCode,
     if (!t.validRow(row))
         return false;
     TOperatorRowText kept = text;
-    const QStringList names = splitColumn(t.OpColumnTexts.Names);
-    if (row < names.size())
-        kept.Name = names[row];
+    kept.Name = t.OpStringNames[row];
     if (keepCode)
         kept.Code = -1;
     return ReplaceOperatorRow(row, kept, function);
+}
+
+TOperatorRowBatch::TOperatorRowBatch() { ++operatorTable().RowBatchDepth; }
+
+TOperatorRowBatch::~TOperatorRowBatch()
+{
+    TOperatorTable &t = operatorTable();
+    if (--t.RowBatchDepth == 0 && !t.PendingRowTexts.empty())
+        ParseOperatorTables(); // the texts written, the columns as the texts say
+}
+
+void FlushOperatorRowTexts()
+{
+    TOperatorTable &t = operatorTable();
+    if (t.PendingRowTexts.empty())
+        return;
+    std::vector<std::pair<int, std::array<QString, 10>>> pending;
+    pending.swap(t.PendingRowTexts);
+    TOpColumnTexts &c = t.OpColumnTexts;
+    QString *columns[10] = {&c.Names, &c.Codes, &c.Priorities, &c.Kinds, &c.MinArgs,
+                            &c.MaxArgs, &c.ExprArgs, &c.TabArgs, &c.Reserved, &c.Results};
+    for (std::size_t k = 0; k < 10; ++k) {
+        QStringList entries = splitColumn(*columns[k]);
+        // In the order replaced: a row replaced twice keeps its last entries.
+        for (const auto &[row, texts] : pending) {
+            while (entries.size() <= row)
+                entries << QStringLiteral("0");
+            entries[row] = texts[k];
+        }
+        *columns[k] = QLatin1Char('|') + entries.join(QLatin1Char('|')) + QLatin1Char('|');
+    }
 }
 
 void InitOperatorTables()

@@ -134,6 +134,15 @@ struct TOperatorTable {
     std::unique_ptr<TMyComboList> OperatorCompletionList;
     int CompletionMaxNameLength = 0;
 
+    // The first user row of each name (FirstUserRow), for rows BuiltInRowCount ..
+    // UserRowsIndexed - 1; kept up to date as rows are added, made again when the table is.
+    QHash<QString, int> FirstUserRowByName;
+    int UserRowsIndexed = 0, UserRowsFrom = -1;
+    // Rows replaced during a row batch (TOperatorRowBatch) whose column texts are not yet
+    // written: the row and its ten entries.
+    int RowBatchDepth = 0;
+    std::vector<std::pair<int, std::array<QString, 10>>> PendingRowTexts;
+
     TOperatorTable();
     ~TOperatorTable();
     TOperatorTable(const TOperatorTable &) = delete;
@@ -240,8 +249,22 @@ int AppendOperatorRow(const TOperatorRowText &row, TOpFunction function);
 int AppendOperatorRows(const std::vector<TOperatorRowText> &rows, TOpFunction function);
 // Rewrites the columns of an existing row and its handler (a code of -1 keeps the row's code)
 // and parses the texts again; false when the row does not exist. The caller rebuilds
-// OpNamesByLength when the name changed.
+// OpNamesByLength when the name changed. During a row batch a row that keeps its name takes
+// its columns at once and its texts when the batch ends.
 bool ReplaceOperatorRow(int row, const TOperatorRowText &text, TOpFunction function);
+// A row batch: the rows replaced while it lasts (an operator file merged into the store) are
+// written into the column texts together when it ends, in one pass over the texts instead of
+// one per row. Batches nest.
+class TOperatorRowBatch {
+public:
+    TOperatorRowBatch();
+    ~TOperatorRowBatch();
+    TOperatorRowBatch(const TOperatorRowBatch &) = delete;
+    TOperatorRowBatch &operator=(const TOperatorRowBatch &) = delete;
+};
+// Writes the rows replaced in a batch into the column texts (whatever reads or rewrites the
+// texts does this first).
+void FlushOperatorRowTexts();
 // Removes the last `count` rows (the temporary rows of an analysis) and parses the texts again;
 // the caller rebuilds OpNamesByLength.
 void RemoveLastOperatorRows(int count);

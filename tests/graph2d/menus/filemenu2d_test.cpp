@@ -249,6 +249,26 @@ TEST_F(FileMenu2DTest, DocumentsOpenByExtensionInAnyCaseAndOthersByTheirHeader)
     EXPECT_EQ(dialogs.LastText, notADocument(longer));
 }
 
+TEST_F(FileMenu2DTest, VideosPlayInThePreviewWhenTheProgramHasIt)
+{
+    QStringList played;
+    QWidget *owner = nullptr;
+    SetVideoPlayer2D([&](QWidget *from, const QString &fileName) {
+        owner = from;
+        played << fileName;
+        return true;
+    });
+    // Whatever their bytes: the player tells a damaged file itself.
+    const QString film = write(QStringLiteral("Film.AVI"), "rien de connu");
+    dialogs.LastText.clear();
+    window->Open(film, window->TBItemOpen);
+    window->Open(film, nullptr);
+    SetVideoPlayer2D(nullptr);
+    EXPECT_EQ(played, (QStringList{film, film}));
+    EXPECT_EQ(owner, window);
+    EXPECT_TRUE(dialogs.LastText.isEmpty());
+}
+
 TEST_F(FileMenu2DTest, OperatorFilesOpenByExtensionOrHeaderAndJoinTheRecentList)
 {
     type(QStringLiteral("gq(x)=3*x"));

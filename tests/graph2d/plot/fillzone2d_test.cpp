@@ -90,4 +90,63 @@ TEST_F(FillZone2DTest, AZoneSeededBelowAnAntiAliasedParabolaFillsUpToIt)
     fillBelowParabola(true);
 }
 
+// The zones are filled again only when something under them or in them changed; otherwise
+// the redraw puts back the picture of the last fill, the very pixels a fill gives.
+TEST_F(FillZone2DTest, ZonesAreFilledAgainOnlyWhenSomethingChanged)
+{
+    options().AntiAliasingOn = true;
+    window->Core.Graph.BLabelYValues = false;
+    type(window, QStringLiteral("x^2"));
+    IDrawingHost &host = *window;
+    const TGraphState2D &g = window->Core.Graph;
+    auto &objects = dynamic_cast<TObjectTables2D &>(window->Core.Objects());
+    const TFillZonePass &pass = objects.ZonePass;
+    auto zone = std::make_unique<TFillZoneObject>(&host, host.GraphBitmap());
+    zone->SetDomain(g.XMin, g.XMax, g.YMin, g.YMax);
+    zone->SetStartPoint(0.5 * g.XMax, 0.1 * g.YMax);
+    zone->SetBkgStyle(bksGradient);
+    zone->SetBkgGradStyle(gsDiagLTRBFromC);
+    TFillZoneObject *z = zone.get();
+    host.ObjectTables().FillZoneObjects.push_back(std::move(zone));
+    const QImage &img = *host.GraphBitmap();
+
+    window->bmpDrawing();
+    const QImage first = img.copy();
+    const int64_t filled = pass.Filled;
+    EXPECT_GE(filled, 1);
+    window->RedrawObjects();
+    window->RedrawObjects(true);
+    EXPECT_EQ(pass.Filled, filled);
+    EXPECT_EQ(pass.Reused, 2);
+    EXPECT_TRUE(img == first);
+    // Filled afresh, the same pixels.
+    objects.ZonePass.Forget();
+    window->RedrawObjects();
+    EXPECT_EQ(pass.Filled, filled + 1);
+    EXPECT_TRUE(img == first);
+
+    // The zone's colours, the curves that bound it, the domain, the picture size.
+    const TPoint inside = z->GetSeedPixel();
+    z->SetBkgGradStartColor(RGBColor(0, 0, 0));
+    z->SetBkgGradEndColor(RGBColor(0, 0, 0));
+    window->RedrawObjects();
+    EXPECT_EQ(pass.Filled, filled + 2);
+    EXPECT_EQ(PixelColour(img, inside.X, inside.Y), clBlack);
+    // A wider curve is no new border (the zones are bounded by the one-pixel curves)...
+    window->FunctionList().Functions[0]->Width = 3;
+    window->RedrawObjects();
+    EXPECT_EQ(pass.Filled, filled + 2);
+    // ... another curve is.
+    type(window, QStringLiteral("x^2/3"));
+    EXPECT_EQ(pass.Filled, filled + 3);
+    window->Core.Graph.SetYMax(g.YMax * 2);
+    window->bmpDrawing();
+    EXPECT_EQ(pass.Filled, filled + 4);
+    window->SetImageSize(600, 400);
+    window->bmpDrawing();
+    EXPECT_EQ(pass.Filled, filled + 5);
+    window->RedrawObjects();
+    EXPECT_EQ(pass.Filled, filled + 5);
+}
+
 } // namespace

@@ -334,7 +334,7 @@ TEST(Graph2DDriver, LinesAfterAnOpenedDocumentAreTakenAsWithoutIt)
 TEST(Graph2DDriver, BadOptionsAndAnUnwritablePicture)
 {
     for (const QStringList &args :
-         {QStringList{QStringLiteral("--window"), QStringLiteral("graph3d")},
+         {QStringList{QStringLiteral("--window"), QStringLiteral("graph4d")},
           QStringList{QStringLiteral("--window"), QStringLiteral("graph2d"), QStringLiteral("--size"),
                       QStringLiteral("640")},
           QStringList{QStringLiteral("--window"), QStringLiteral("graph2d"), QStringLiteral("--size"),

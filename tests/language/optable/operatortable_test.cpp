@@ -4,12 +4,15 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"
 #include "language/optable/oplookup.h"
+#include "language/optable/operatorstore.h"
 #include "values/evalstate.h"
 
 #include <QFile>
 #include <QTextStream>
 
 #include <numbers>
+#include <random>
+#include <tuple>
 #include <set>
 
 namespace jorvane {
@@ -301,6 +304,104 @@ TEST_F(OperatorTableTest, RowOfADefinitionsHandler)
     const int row = AppendOperatorRow(f, TOpFunction::user(5));
     EXPECT_EQ(OperatorRowOfHandler(def), row);
     EXPECT_EQ(OperatorRowOfHandler(nullptr), -1);
+}
+
+
+// The index of first user rows against a search row by row, through rows added, cut off the
+// end, replaced and parsed again, with names met twice.
+TEST_F(OperatorTableTest, FirstUserRowFollowsEveryChangeOfTheRows)
+{
+    std::mt19937 random(9);
+    const auto name = [&] { return QStringLiteral("uq%1").arg(random() % 40); };
+    const auto byScan = [this](const QString &n) {
+        for (int row = t.BuiltInRowCount; row < t.rowCount(); ++row)
+            if (t.OpStringNames[row] == n)
+                return row;
+        return -1;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const unsigned what = random() % 10;
+        if (what < 5) {
+            TOperatorRowText row;
+            row.Name = name();
+            row.Code = NextUserCode(0);
+            AppendOperatorRow(row, TOpFunction::user(1));
+        } else if (what < 7 && t.rowCount() > t.BuiltInRowCount) {
+            RemoveLastOperatorRows(1 + int(random() % 3));
+        } else if (what < 9 && t.rowCount() > t.BuiltInRowCount) {
+            const int row = t.BuiltInRowCount + int(random() % unsigned(t.rowCount() - t.BuiltInRowCount));
+            TOperatorRowText text;
+            text.Name = random() % 2 ? t.OpStringNames[row] : name();
+            text.Code = -1;
+            ReplaceOperatorRow(row, text, TOpFunction::user(2));
+        } else {
+            ParseOperatorTables();
+        }
+        for (int k = 0; k < 40; ++k) {
+            const QString n = QStringLiteral("uq%1").arg(k);
+            ASSERT_EQ(FirstUserRow(n), byScan(n)) << n.toStdString() << " at step " << step;
+        }
+        ASSERT_EQ(FirstUserRow(QStringLiteral("sin")), -1);
+    }
+}
+
+// Rows replaced during a batch: their columns change at once, their texts at the end, and the
+// table is then what replacing them one by one gives.
+TEST_F(OperatorTableTest, RowsReplacedInABatchEndAsReplacedOneByOne)
+{
+    for (int i = 0; i < 6; ++i) {
+        TOperatorRowText row;
+        row.Name = QStringLiteral("bq%1").arg(i);
+        row.Code = NextUserCode(0);
+        AppendOperatorRow(row, TOpFunction::user(i + 1));
+    }
+    const int first = t.rowCount() - 6;
+    const auto replacement = [](int i, int round) {
+        TOperatorRowText text;
+        text.Name = QStringLiteral("bq%1").arg(i);
+        text.Code = round == 1 && i == 2 ? 5500 : -1; // one becomes a constant
+        text.Priority = 5 + round;
+        text.MinArgs = round;
+        text.MaxArgs = round + i;
+        text.Result = i % 2 ? QStringLiteral("t") : QStringLiteral("c");
+        return text;
+    };
+    const auto columns = [this] {
+        return std::make_tuple(t.OpStringNames, t.OpPos, t.OpPriority, t.OpKind, t.OpMinArgs,
+                               t.OpMaxArgs, t.OpExprArgs, t.OpTabArgs, t.OpReserved, t.OpResult,
+                               t.OpFunctions, t.Block5RowCount, NextUserCode(0), NextUserCode(5));
+    };
+    // One by one.
+    for (int round = 0; round < 2; ++round)
+        for (int i : {1, 2, 4, 2})
+            ReplaceOperatorRow(first + i, replacement(i, round), TOpFunction::user(10 + i));
+    const auto expected = columns();
+    const TOpColumnTexts expectedTexts = t.OpColumnTexts;
+    const int expectedRow = FirstUserRow(QStringLiteral("bq4"));
+    // Back to the start, then in a batch.
+    SetUp();
+    for (int i = 0; i < 6; ++i) {
+        TOperatorRowText row;
+        row.Name = QStringLiteral("bq%1").arg(i);
+        row.Code = NextUserCode(0);
+        AppendOperatorRow(row, TOpFunction::user(i + 1));
+    }
+    {
+        TOperatorRowBatch batch;
+        for (int round = 0; round < 2; ++round)
+            for (int i : {1, 2, 4, 2}) {
+                ReplaceOperatorRow(first + i, replacement(i, round), TOpFunction::user(10 + i));
+                EXPECT_EQ(t.OpMaxArgs[std::size_t(first + i)], round + i);
+                EXPECT_EQ(OperatorClassOfRow(first + i), i == 2 && round == 1 ? 8 : 7);
+            }
+    }
+    EXPECT_TRUE(t.PendingRowTexts.empty());
+    EXPECT_EQ(t.OpColumnTexts.Codes, expectedTexts.Codes);
+    EXPECT_EQ(t.OpColumnTexts.MaxArgs, expectedTexts.MaxArgs);
+    EXPECT_EQ(t.OpColumnTexts.Results, expectedTexts.Results);
+    EXPECT_EQ(t.OpColumnTexts.Priorities, expectedTexts.Priorities);
+    EXPECT_TRUE(columns() == expected);
+    EXPECT_EQ(FirstUserRow(QStringLiteral("bq4")), expectedRow);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// What the tests of the 3D window share: the window made and freed, a line typed into its
+// entry and confirmed with Enter, rectangles laid over its picture, and its picture read.
+#include "drawing/bitmapobject.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/entry/entryanalysis.h"
+#include "language/hosts/analysishost.h"
+#include "controls/entryrichedit.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+namespace jorvane {
+
+struct Window3D {
+    Window3D() { window = CreateFGraphiques3D(); }
+    ~Window3D()
+    {
+        delete window;
+        entryLists().reset();
+        analysisWindow() = 0;
+        noWaitWindow() = false;
+    }
+    TFGraphiques3D *operator->() const { return window; }
+    // The picture at w × h.
+    void size(int w, int h) { window->SetImageSize(w, h); }
+    void type(const QString &text) const
+    {
+        window->RichEditFonction->setFocus();
+        window->RichEditFonction->Clear();
+        QTest::keyClicks(window->RichEditFonction, text);
+        QTest::keyClick(window->RichEditFonction, Qt::Key_Return);
+    }
+    // A filled rectangle over the picture, in the plane's units (the picture spans -1 .. 1).
+    TBitMapObject *rectangle(double left, double top, double right, double bottom, TColor colour, int depth) const
+    {
+        auto o = std::make_unique<TBitMapObject>(window, &window->GraphBitmapImage, botRectangle);
+        const TGraph3DState &p = window->Params;
+        o->SetWorldWindow(p.XMin, p.XMax, p.YMin, p.YMax);
+        o->SetWorldRect(left, top, right, bottom);
+        o->SetBBkgColor(true);
+        o->SetBkgStyle(bksColor);
+        o->SetBkgBrushColor(colour);
+        o->SetBkgBrushStyleColor(colour);
+        o->IZProf = depth;
+        TBitMapObject *raw = o.get();
+        window->Objects.Tables.BitMapObjects.push_back(std::move(o));
+        window->UpdateTabBaseGraphObject();
+        return raw;
+    }
+    TColor pixel(int x, int y) const { return PixelToColor(window->GraphBitmapImage.pixel(x, y)); }
+    // Evaluations of the window's functions by their surface passes.
+    std::int64_t evaluations() const
+    {
+        std::int64_t n = 0;
+        for (const auto &f : window->Functions.Functions)
+            n += f->SurfaceEvaluations;
+        return n;
+    }
+    TFGraphiques3D *window = nullptr;
+};
+
+} // namespace jorvane
