@@ -245,6 +245,18 @@ QString ExemplesInserer(int kind, const QString &caption)
     return e.Found ? e.Text : QString();
 }
 
+TOperatorExample EntryMenuIllustration(const QString &pattern, bool graphic)
+{
+    if (pattern.isEmpty())
+        return {};
+    if (!graphic) {
+        // The examples window shows it, as for the calculator's own illustration items.
+        TBItemExempleClick(pkStandard, pattern + QLatin1Char('('), false);
+        return {};
+    }
+    return FindOperatorExample(pattern + QLatin1Char('('), 1);
+}
+
 void TBItemExempleClick(int kind, const QString &caption, bool graphic)
 {
     const TOperatorExample e = FindOperatorExample(caption, graphic ? 1 : 0);

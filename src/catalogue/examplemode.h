@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include "language/optable/operatorexamples.h"
+
 namespace jorvane {
 
 // The member's words: the examples window's title and the graph windows' caption phrase.
@@ -30,5 +32,9 @@ void ExemplesAffiche(int kind, const QString &caption);
 QString ExemplesInserer(int kind, const QString &caption);
 // "voir une illustration numérique" (graphic false) or "... graphique" of a button's menu.
 void TBItemExempleClick(int kind, const QString &caption, bool graphic);
+// The same items of a graph window's entry menu for the operator named by pattern: a numeric
+// example goes to the examples window; the first graphic example is returned for the window
+// to show (not Found when none, or for a numeric one).
+TOperatorExample EntryMenuIllustration(const QString &pattern, bool graphic);
 
 } // namespace jorvane

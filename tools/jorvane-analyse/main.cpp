@@ -37,7 +37,8 @@
 // then the picture is drawn again; --quick ends with a quick redraw. The JSON gives the entry
 // text, the analysis state, the status text, the number of functions, their "kinds"
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
-// highest ZMax of the functions, null without any) and whether the scene was "rendered".
+// highest ZMax of the functions, null without any), whether the scene was "rendered", the
+// number of "entries" of the window, the "current" entry index and the entry-function "pairs".
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
 // --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
@@ -480,6 +481,13 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
     out[QStringLiteral("showmodes")] = modes;
     out[QStringLiteral("zrange")] = window.NbFComposite() > 0 ? QJsonValue(QJsonArray{zMin, zMax}) : QJsonValue();
     out[QStringLiteral("rendered")] = window.SceneRendered;
+    // The window's entry list, its current index and the (entry, function) pairs.
+    out[QStringLiteral("entries")] = window.EntryTexts() ? int(window.EntryTexts()->size()) : 0;
+    out[QStringLiteral("current")] = window.CurrentEntry() ? *window.CurrentEntry() : 0;
+    QJsonArray pairs;
+    for (const auto &[entry, function] : window.Functions.EntryFunctionPairs)
+        pairs.append(QJsonArray{entry, function});
+    out[QStringLiteral("pairs")] = pairs;
     return out;
 }
 

@@ -27,6 +27,8 @@
 #include "controls/entryrichedit.h"
 #include "controls/operatorwordfinder.h"
 #include "graph2d/plot/containfunction.h"
+#include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/entries/entryviewpanel.h"
 #include "graph2d/window/functioneditor2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -42,13 +44,10 @@ namespace jorvane {
 
 namespace {
 
-// The operator pattern of the description item: its caption cut before "(", in lower case,
-// after "description de ".
+// The operator pattern of the description item.
 QString patternOf(const QAction *description)
 {
-    QString c = description->text().section(QLatin1Char('('), 0, 0).toLower();
-    const QString head = QStringLiteral("description de ");
-    return c.startsWith(head) ? c.mid(head.size()) : QString();
+    return DescribedOperatorPattern(description->text());
 }
 
 QString illustrationLabel(const TOperatorExample &e, const QString &name)
@@ -73,41 +72,27 @@ void SetOperatorDescriptionShower(std::function<void(const QString &pattern)> sh
 
 void TFGraphiques::buildEditorMenu()
 {
-    QMenu *m = new QMenu(this);
-    m->setObjectName(QStringLiteral("TBSubmenuItemRichEditFonction"));
-    TBSubmenuItemRichEditFonction = m;
-    auto item = [this, m](const char *name, const QString &caption) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setParent(this);
-        return a;
+    const auto insertMenu = [this](QMenu *m) {
+        QMenu *insert = m->addMenu(QStringLiteral("insérer un opérateur"));
+        insert->setObjectName(QStringLiteral("TBSubmenuItemInsererOp"));
+        insert->addAction(TBSubMenuItemUserOperators->menuAction());
+        insert->addAction(TBSubMenuItemStandOperators->menuAction());
     };
-    TEntryRichEdit *box = RichEditFonction;
-    connect(item("TBItemPopupCut", QStringLiteral("Co&uper")), &QAction::triggered, box, &QTextEdit::cut);
-    connect(item("TBItemPopupCopy", QStringLiteral("&Copier")), &QAction::triggered, box, &QTextEdit::copy);
-    connect(item("TBItemPopupPaste", QStringLiteral("Co&ller")), &QAction::triggered, box, &QTextEdit::paste);
-    connect(item("TBItemPopupSuppr", QStringLiteral("S&upprimer")), &QAction::triggered, box,
-            [box] { box->textCursor().removeSelectedText(); });
-    connect(item("TBItemPopupAllSelect", QStringLiteral("&Tout sélectionner")), &QAction::triggered, box,
-            &QTextEdit::selectAll);
-    m->addSeparator();
-    QMenu *insert = m->addMenu(QStringLiteral("insérer un opérateur"));
-    insert->setObjectName(QStringLiteral("TBSubmenuItemInsererOp"));
-    insert->addAction(TBSubMenuItemUserOperators->menuAction());
-    insert->addAction(TBSubMenuItemStandOperators->menuAction());
-    TBItemDescriptionDUnOperateurRichEditFonction =
-        item("TBItemDescriptionDUnOperateurRichEditFonction", QStringLiteral("description de..."));
-    TBItemExempleNumeriqueRichEditFonction =
-        item("TBItemExempleNumeriqueRichEditFonction", QStringLiteral("voir une illustration numérique"));
-    TBItemExempleGraphiqueRichEditFonction =
-        item("TBItemExempleGraphiqueRichEditFonction", QStringLiteral("voir une illustration graphique"));
-    m->addSeparator();
-    TBItemMemoriserPopup = item("TBItemMemoriserPopup", QStringLiteral("Mémoriser un opérateur"));
-    TBItemEffacer = item("TBItemEffacer", QString());
-    TBItemDecrire = item("TBItemDecrire", QString());
-    TBItemTabSave = item("TBItemTabSave", QString());
-    TBItemVisuTable = item("TBItemVisuTable", QString());
-    TBItemModifyCons = item("TBItemModifyCons", QString());
+    const auto memorise = [this](QMenu *m) {
+        TBItemMemoriserPopup = m->addAction(QStringLiteral("Mémoriser un opérateur"));
+        TBItemMemoriserPopup->setObjectName(QStringLiteral("TBItemMemoriserPopup"));
+        TBItemMemoriserPopup->setParent(this);
+    };
+    EntryMenu = BuildEntryMenu(this, RichEditFonction, insertMenu, memorise);
+    TBSubmenuItemRichEditFonction = EntryMenu.Menu;
+    TBItemDescriptionDUnOperateurRichEditFonction = EntryMenu.Description;
+    TBItemExempleNumeriqueRichEditFonction = EntryMenu.NumericExample;
+    TBItemExempleGraphiqueRichEditFonction = EntryMenu.GraphicExample;
+    TBItemEffacer = EntryMenu.Erase;
+    TBItemDecrire = EntryMenu.Describe;
+    TBItemTabSave = EntryMenu.TableSave;
+    TBItemVisuTable = EntryMenu.TableView;
+    TBItemModifyCons = EntryMenu.ModifyConstant;
     connect(TBItemDescriptionDUnOperateurRichEditFonction, &QAction::triggered, this,
             [this] { TBItemDescriptionDUnOperateur2Click(); });
     for (QAction *a : {TBItemExempleNumeriqueRichEditFonction, TBItemExempleGraphiqueRichEditFonction})
@@ -134,69 +119,32 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
     RecallKeys.Forget();
     UpdateCursorAndBlockPos(true);
     // 2.
-    for (QAction *a : {TBItemTabSave, TBItemVisuTable, TBItemModifyCons, TBItemEffacer, TBItemDecrire,
-                       TBItemMemoriserPopup})
-        a->setVisible(false);
+    TBItemMemoriserPopup->setVisible(false);
     PopupTableName.clear();
     PopupConstantName.clear();
     PopupOperatorName.clear();
     // 3.
     EditorPopupPoint = box->viewport()->mapToGlobal(at);
     const bool readOnly = box->isReadOnly();
-    const bool selection = box->textCursor().hasSelection();
-    auto find = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
-    find("TBItemPopupCut")->setEnabled(selection && !readOnly);
-    find("TBItemPopupCopy")->setEnabled(selection);
-    find("TBItemPopupPaste")->setEnabled(box->canPaste() && !readOnly);
-    find("TBItemPopupSuppr")->setEnabled(selection && !readOnly);
-    find("TBItemPopupAllSelect")->setEnabled(!box->Text().isEmpty());
-    // 4.
-    QAction *description = TBItemDescriptionDUnOperateurRichEditFonction;
-    description->setText(QStringLiteral("description de..."));
-    for (QAction *a : {description, TBItemExempleNumeriqueRichEditFonction, TBItemExempleGraphiqueRichEditFonction}) {
-        a->setVisible(true);
-        a->setEnabled(false);
-    }
-    // 5.
+    ShowEntryMenuEditState(EntryMenu, *box);
+    // 4. - 6.
     const QString name = TBSubMemuItemRichEditFonctionBeforepopup(at);
-    const int kind = name.isEmpty() ? -1 : OperatorClassOfRow(SearchOperatorIndex(name));
-    const bool stored = kind == 7 || kind == 8 || kind == 9;
-    // 6.
-    if (name.size() >= 2 && !stored) {
-        description->setText(QStringLiteral("description de ") + name.section(QLatin1Char('('), 0, 0));
-        description->setEnabled(true);
-        TBItemExempleNumeriqueRichEditFonction->setEnabled(true);
-        TBItemExempleGraphiqueRichEditFonction->setEnabled(true);
-    }
+    const TEntryMenuOffer offer = EntryMenuOffer(name);
+    ShowEntryMenuOffer(EntryMenu, offer);
     // 7.
     if (!readOnly)
         PListeDesFonctions();
     if (QMenu *insert = TBSubmenuItemRichEditFonction->findChild<QMenu *>(QStringLiteral("TBSubmenuItemInsererOp")))
         insert->setEnabled(!readOnly);
     // 8. The stored operator under the mouse.
-    if (stored) {
+    if (offer.Stored()) {
         PopupOperatorName = name;
-        TBItemEffacer->setText(QStringLiteral("effacer %1 de la mémoire").arg(name));
-        TBItemDecrire->setText(QStringLiteral("décrire/voir la description de %1").arg(name));
-        for (QAction *a : {TBItemEffacer, TBItemDecrire}) {
-            a->setVisible(true);
-            a->setEnabled(true);
-        }
-        if (kind == 9) {
+        if (offer.Kind == 9) {
             PopupTableName = name;
-            TBItemTabSave->setText(QStringLiteral("enregistrer le tableau ") + name + QStringLiteral(" dans un fichier"));
-            TBItemVisuTable->setText(QStringLiteral("visualiser/modifier le tableau ") + name);
-            for (QAction *a : {TBItemTabSave, TBItemVisuTable}) {
-                a->setVisible(true);
-                a->setEnabled(true);
-            }
             // The viewer is offered once it exists.
             TBItemVisuTable->setEnabled(bool(tableViewerDialogFactory()));
-        } else if (kind == 8) {
+        } else if (offer.Kind == 8) {
             PopupConstantName = name;
-            TBItemModifyCons->setText(QStringLiteral("modifier la valeur de la constante ") + name);
-            TBItemModifyCons->setVisible(true);
-            TBItemModifyCons->setEnabled(true);
         }
     }
     // 9. The memorise command, while the analysis offers one.
@@ -228,14 +176,7 @@ void TFGraphiques::TBItemExempleClick(QAction *sender)
 {
     const bool graphic = sender != TBItemExempleNumeriqueRichEditFonction;
     const QString pattern = patternOf(TBItemDescriptionDUnOperateurRichEditFonction);
-    if (pattern.isEmpty())
-        return;
-    if (!graphic) {
-        // The examples window shows it, as for the calculator's own illustration items.
-        jorvane::TBItemExempleClick(pkStandard, pattern + QLatin1Char('('), false);
-        return;
-    }
-    const TOperatorExample e = FindOperatorExample(pattern + QLatin1Char('('), 1);
+    const TOperatorExample e = EntryMenuIllustration(pattern, graphic);
     if (!e.Found)
         return;
     TFGraphiques *target = FGraphiquesClone();
@@ -315,33 +256,15 @@ void TFGraphiques::TBItemEffacerEntreesToutesClick()
 
 void TFGraphiques::TabTextIndiceDeleteTextIndex(int entryIndex)
 {
-    auto &pairs = Core.Functions.EntryFunctionPairs;
-    if (pairs.empty())
-        return;
-    // Each function drawn from the entry goes in turn; removing one renumbers the pairs at
-    // once, so that a second pair of the entry still names its own function.
-    int removed = 0;
-    for (;;) {
-        auto it = std::find_if(pairs.begin(), pairs.end(),
-                               [entryIndex](const std::pair<int, int> &p) { return p.first == entryIndex; });
-        if (it == pairs.end())
-            break;
-        const int c = it->second;
-        pairs.erase(it);
-        ++removed;
-        if (c < 0 || c >= Core.Functions.FunctionCount())
-            continue;
+    const int removed = Core.Functions.RemoveEntryFunctions(entryIndex, [this](int c) {
         RemoveDrawnFunction(Core, c);
         Core.KeepSampleCaches = true;
         Core.Plot.UseCachedSamples = true;
         bmpDrawing();
         OnPaint();
-    }
+    });
     if (removed > 1)
         ShowMessageReset(QStringLiteral("erreur interne TabTextIndiceDeleteTextIndex ") + FormatInteger(removed));
-    for (auto &p : pairs)
-        if (p.first > entryIndex)
-            --p.first;
 }
 
 bool TFGraphiques::ContainFunction(int x, int y, int n, int radius, int tolerance) const
@@ -353,27 +276,14 @@ bool TFGraphiques::ContainFunction(int x, int y, int n, int radius, int toleranc
 
 void TFGraphiques::PrintEntriesClick()
 {
-    if (!TBItemPrintEntries->isEnabled())
-        return;
-    QPrinter &printer = CurrentPrinter();
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgFonctionAccept(printer))
-        ShowMessageReset(QStringLiteral("Impression impossible"));
+    if (TBItemPrintEntries->isEnabled())
+        PrintGraphEntriesCommand(IsClone() ? evGraph2DClone : evGraph2D, this);
 }
 
 bool TFGraphiques::PrintDlgFonctionAccept(QPrinter &printer)
 {
     // Printed through the view of all entries (made when needed), without the highlight.
-    const TEntryViewOwner list = IsClone() ? evGraph2DClone : evGraph2D;
-    TFRichEditViewNew *&view = EntryViewRef(list);
-    if (!view)
-        view = new TFRichEditViewNew(list, this);
-    UpdateRichEditView(list, true, false);
-    const QTextDocument &doc = *view->RichEditView->document();
-    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
-    UpdateRichEditView(list, true, true);
-    return printed;
+    return PrintGraphEntries(printer, IsClone() ? evGraph2DClone : evGraph2D, this);
 }
 
 } // namespace jorvane

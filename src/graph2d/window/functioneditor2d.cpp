@@ -23,6 +23,7 @@
 #include "controls/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "controls/entryview.h"
+#include "graphwidgets/entries/entryrecall.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/entry/opnametext.h"
@@ -85,18 +86,7 @@ void RemoveDrawnFunction(TGraph2DCore &core, int r)
     if (r < 0 || r >= l.FunctionCount())
         return;
     l.Functions.erase(l.Functions.begin() + r);
-    auto &order = l.FunctionOrder;
-    order.erase(std::remove(order.begin(), order.end(), r), order.end());
-    for (int &v : order)
-        if (v > r)
-            --v;
-    auto &pairs = l.EntryFunctionPairs;
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [r](const std::pair<int, int> &p) { return p.second == r; }),
-                pairs.end());
-    for (auto &p : pairs)
-        if (p.second > r)
-            --p.second;
+    l.DropFunctionIndex(r);
     RemoveSampleCacheEntry(core.Plot, r);
 }
 
@@ -394,41 +384,14 @@ void TFGraphiques::UpdateEntrees(bool caretToStart)
     // An index a damaged document left out of range designates the new entry.
     if (i < 0 || i > n)
         i = n;
-    const TextOptions &t = textOptions();
-    const TEntryLook look = EntryLookFromTextOptions();
-    TEntryRichEdit *box = RichEditFonction;
-    if (i < n) {
-        box->Clear();
-        const int f = Core.Functions.IsThisIndiceADrawnFunction(i);
-        TRichCharFormat format;
-        if (f < 0 || f >= Core.Functions.FunctionCount()) {
-            SetAnalysisState(2);
-            LabelErreurHasNewText(QStringLiteral("analysé"));
-            box->SetBackColor(t.COLBKG_RAPPEL);
-            format = look.Format(t.COLTXT_RAPPEL);
-        } else {
-            SetAnalysisState(3);
-            LabelErreurHasNewText(QStringLiteral("fonction actuellement tracée"));
-            box->SetBackColor(t.COLBKG_SUPERPO);
-            format = look.Format(t.BCOLFUNCTION_SUPERPO ? Core.Functions.Functions[size_t(f)]->Color
-                                                         : t.COLTXT_SUPERPO);
-            format.Style |= t.POLSTYLE_SUPERPO;
-        }
-        box->SetAllText(texts[i], format);
-        box->SetTypingFormat(format);
-        haut->setEnabled(i >= 1);
-        bas->setEnabled(true);
-    } else {
-        box->SetBackColor(t.COLBKG_FRAPPE);
-        box->SetAllText(QString(), look.Format(t.COLTXT_FRAPPE));
-        bas->setEnabled(false);
-        haut->setEnabled(n > 0);
-        SetAnalysisState(4);
-        LabelErreurHasNewText(QStringLiteral("?"));
-    }
-    box->SetCaretPosition(caretToStart ? 0 : int(box->Text().size()));
-    box->setToolTip(box->Text());
-    QToolTip::hideText();
+    const int f = i < n ? Core.Functions.IsThisIndiceADrawnFunction(i) : -1;
+    const bool drawn = f >= 0 && f < Core.Functions.FunctionCount();
+    const TShownEntry shown = ShowGraphEntry(*RichEditFonction, texts, i, drawn,
+                                             drawn ? Core.Functions.Functions[size_t(f)]->Color : 0, caretToStart);
+    SetAnalysisState(shown.State);
+    LabelErreurHasNewText(shown.Status);
+    haut->setEnabled(shown.Previous);
+    bas->setEnabled(shown.Next);
 }
 
 void TFGraphiques::DisableEntryControls()

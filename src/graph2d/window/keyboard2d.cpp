@@ -16,61 +16,15 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
+#include "graphwidgets/objects/objectnudge.h"
 #include "platform/objectclipboard.h"
 #include "platform/systemhelpers.h"
 
 namespace jorvane {
 
-namespace {
-
-bool isArrowKey(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
-           key == Qt::Key_Down;
-}
-
-// The pixel step of an arrow key, vertical steps counted upwards as the objects count them.
-TPoint arrowStep(int key)
-{
-    switch (key) {
-    case Qt::Key_Left: return TPoint{-1, 0};
-    case Qt::Key_Right: return TPoint{1, 0};
-    case Qt::Key_Up: return TPoint{0, 1};
-    case Qt::Key_Down: return TPoint{0, -1};
-    default: return TPoint{0, 0};
-    }
-}
-
-} // namespace
-
 void TFGraphiques::MoveSelectedObjectByKey(TBaseGraphObject *object, int key)
 {
-    if (object == nullptr || !isArrowKey(key))
-        return;
-    const TPoint d = arrowStep(key);
-    switch (object->GraphObjectType) {
-    case gotTextObject: {
-        auto *o = static_cast<TTextObject *>(object);
-        o->SetPixelOffsets(d.X, d.Y);
-        o->ApplyPendingOffsets();
-        break;
-    }
-    case gotArrowObject: {
-        auto *o = static_cast<TArrowObject *>(object);
-        o->SetPixelOffsets(d.X, d.Y, d.X, d.Y);
-        o->ApplyPendingOffsets();
-        break;
-    }
-    case gotBitMapObject:
-    case gotGroupObject:
-    case gotSelectObject: {
-        // A group passes the move on to its members and fits its frame again.
-        auto *o = static_cast<TBitMapObject *>(object);
-        o->SetPixelOffsets(d.X, d.Y, d.X, d.Y);
-        o->ApplyRotation();
-        break;
-    }
-    }
+    NudgeObjectByKey(object, key);
 }
 
 void TFGraphiques::EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
@@ -81,34 +35,11 @@ void TFGraphiques::EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::Keyboar
         popupHooks().CaptureKeysEnabled && popupHooks().CaptureKeysEnabled())
         CaptureScreenKey(key);
 
-    TGraphObjectTables &t = ObjectTables();
-    TSelectObject *band = t.SelectObject.get();
-    const bool bandSelected = band != nullptr && band->IsSelect;
-    const bool any = AnySelected(t.TextObjects) || AnySelected(t.GroupObjects) ||
-                     AnySelected(t.BitMapObjects) || AnySelected(t.ArrowObjects) ||
-                     bandSelected;
     // Never while the mouse drags: the drag holds its own pending moves on the objects.
-    if (any && isArrowKey(key) && !MouseDragging) {
-        for (const auto &o : t.TextObjects)
-            if (o->IsSelect)
-                MoveSelectedObjectByKey(o.get(), key);
-        for (const auto &o : t.GroupObjects)
-            if (o->IsSelect)
-                MoveSelectedObjectByKey(o.get(), key);
-        for (const auto &o : t.BitMapObjects)
-            if (o->IsSelect)
-                MoveSelectedObjectByKey(o.get(), key);
-        bool lineMoved = false;
-        for (const auto &o : t.ArrowObjects)
-            if (o->IsSelect) {
-                MoveSelectedObjectByKey(o.get(), key);
-                lineMoved = true;
-            }
-        if (bandSelected)
-            MoveSelectedObjectByKey(band, key);
+    bool lineMoved = false;
+    if (IsArrowKey(key) && !MouseDragging && NudgeSelectedObjects(ObjectTables(), key, lineMoved))
         // Fill zones bounded by a moved line are filled again, as after a drag of the line.
         RedrawObjects(lineMoved);
-    }
     key = 0;
     if (EditKeyReceiver) {
         EditKeyReceiver->deselect();

@@ -22,6 +22,7 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
+#include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
@@ -542,6 +543,7 @@ public:
     // (-32000, -32000) after the colours menus opened: the dialogs take their default place.
     QPoint EditorPopupPoint{-32000, -32000};
     QMenu *TBSubmenuItemRichEditFonction = nullptr;
+    TEntryMenuItems EntryMenu; // its items
     QAction *TBItemDescriptionDUnOperateurRichEditFonction = nullptr;
     QAction *TBItemExempleNumeriqueRichEditFonction = nullptr;
     QAction *TBItemExempleGraphiqueRichEditFonction = nullptr;

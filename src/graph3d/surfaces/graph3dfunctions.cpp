@@ -294,18 +294,7 @@ void TGraph3DFunctions::DeleteFunction(int index)
     list_.Functions.pop_back();
     if (TabHeightField.size() == size_t(count))
         TabHeightField.pop_back();
-    std::vector<int> &order = list_.FunctionOrder;
-    order.erase(std::remove(order.begin(), order.end(), index), order.end());
-    for (int &k : order)
-        if (k > index)
-            --k;
-    auto &pairs = list_.EntryFunctionPairs;
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [index](const std::pair<int, int> &p) { return p.second == index; }),
-                pairs.end());
-    for (auto &p : pairs)
-        if (p.second > index)
-            --p.second;
+    list_.DropFunctionIndex(index);
 }
 
 // ---- Redraw

@@ -1,23 +1,35 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "common/dialogs.h"
+#include "controls/colorscontainer.h"
 #include "controls/entrykeys.h"
 #include "controls/entryrichedit.h"
+#include "controls/entryview.h"
+#include "graphwidgets/entries/entryviewpanel.h"
 #include "documents/graphparam.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/textobject.h"
+#include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
 #include "language/hosts/windowlayers.h"
 #include "language/hosts/entryeditor.h"
+#include "settings/textoptions.h"
+#include "documents/documentcommands.h"
 #include "values/evalstate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,11 +66,20 @@ void installHosts3D()
     static TLayerGraphHost host(gwMain3D, gwClone3D, [](bool clone) -> IGraphWindow * {
         return clone ? G3().Clone.data() : G3().Main.data();
     });
-    // The analysis of a 3D entry reports to the main window (the clone's entry comes later).
-    static TLayerAnalysisWindows windows(acGraph3D, [] {
-        TFGraphiques3D *w = G3().Main.data();
-        return w ? TLayerEntryWindow{w->RichEditFonction, w, w->FunctionOwner()} : TLayerEntryWindow{};
-    });
+    // The analysis of a 3D entry reports to the window whose entry it is.
+    static TLayerAnalysisWindows windows(
+        acGraph3D,
+        [] {
+            TFGraphiques3D *w = graph3DEntryWindow() == gwClone3D ? G3().Clone.data() : G3().Main.data();
+            return w ? TLayerEntryWindow{w->RichEditFonction, w, w->FunctionOwner()} : TLayerEntryWindow{};
+        },
+        [](int n) {
+            if (n != gwMain3D && n != gwClone3D)
+                return false;
+            if (TFGraphiques3D *w = n == gwClone3D ? G3().Clone.data() : G3().Main.data())
+                w->TBItemEffacerEntreeCoursClick();
+            return true;
+        });
     host.Install();
     windows.Install();
 }
@@ -80,6 +101,39 @@ TFGraphiques3D *CreateFGraphiques3D()
         }
     }
     return G3().Main.data();
+}
+
+TFGraphiques3D *CreateFGraphiques3DClone()
+{
+    if (!CreateFGraphiques3D())
+        return nullptr;
+    if (!G3().Clone) {
+        try {
+            new TFGraphiques3D(true);
+        } catch (...) {
+            delete G3().Clone.data();
+            ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+            return nullptr;
+        }
+    }
+    return G3().Clone.data();
+}
+
+QSize GrownFormSize(QSize form, int screenWidth, QSize available)
+{
+    const QSize grown = screenWidth <= 800 ? form
+                                           : QSize(int(std::lround(form.width() * 1024.0 / 800.0)),
+                                                   int(std::lround(form.height() * 1024.0 / 800.0)));
+    // A screen of 900 pixels would otherwise get a window larger than itself.
+    return grown.boundedTo(available);
+}
+
+QString MakeGraph3DCaption(const QString &documentPrefix, bool clone, QSize picture, bool real)
+{
+    return documentPrefix + (clone ? QStringLiteral("Clône graphique 3D") : QStringLiteral("Graphique 3D"))
+           + QStringLiteral(" (") + QString::number(picture.width()) + QStringLiteral("×")
+           + QString::number(picture.height()) + QStringLiteral(" pixels²)")
+           + (real ? QStringLiteral(" [réel]") : QStringLiteral(" [complexe]"));
 }
 
 // ---------------------------------------------------------------- creation
@@ -113,27 +167,27 @@ void TFGraphiques3D::buildControls()
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("MySplitterHautBas"));
     splitter->setChildrenCollapsible(false);
-    auto *haut = new QWidget(splitter);
-    haut->setObjectName(QStringLiteral("PanelHaut"));
-    auto *hautLayout = new QVBoxLayout(haut);
+    PanelHaut = new QWidget(splitter);
+    PanelHaut->setObjectName(QStringLiteral("PanelHaut"));
+    PanelHaut->setMinimumSize(80, 80);
+    auto *hautLayout = new QVBoxLayout(PanelHaut);
     hautLayout->setContentsMargins(2, 2, 2, 0);
-    ImageGraphique = new TGraphImage(haut);
+    ImageGraphique = new TGraphImage(PanelHaut);
     ImageGraphique->resize(640, 480);
     ImageGraphique->setMinimumSize(50, 50);
     hautLayout->addWidget(ImageGraphique, 1);
     // A new size of the picture: the view drawn again from what is cached.
-    ImageGraphique->OnResized = [this] {
-        if (created_ && !fixedImageSize_.isValid()) {
-            QuickBmpDrawing();
-            OnPaint();
-        }
-    };
+    ImageGraphique->OnResized = [this] { pictureResized(); };
 
-    auto *bas = new QWidget(splitter);
-    bas->setObjectName(QStringLiteral("PanelBas"));
-    auto *basLayout = new QVBoxLayout(bas);
+    PanelBas = new QWidget(splitter);
+    PanelBas->setObjectName(QStringLiteral("PanelBas"));
+    // The editor's panel keeps its floor however the window or the splitter goes, and the room
+    // of what it holds (the view of all entries when docked).
+    PanelBas->setMinimumHeight(PanelBasFloor);
+    PanelBas->installEventFilter(this);
+    auto *basLayout = new QVBoxLayout(PanelBas);
     basLayout->setContentsMargins(2, 2, 2, 2);
-    auto *entryPanel = new QWidget(bas);
+    auto *entryPanel = new QWidget(PanelBas);
     entryPanel->setObjectName(QStringLiteral("PanelRichEditFonction"));
     auto *entryLayout = new QHBoxLayout(entryPanel);
     entryLayout->setContentsMargins(0, 0, 0, 0);
@@ -144,22 +198,70 @@ void TFGraphiques3D::buildControls()
     RichEditFonction->installEventFilter(this);
     ButtonOk = new QPushButton(QStringLiteral("Ok"), entryPanel);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { RichEditFonction_OnKeyPress(13); });
+    ButtonOk->setToolTip(QStringLiteral("Analyser le texte saisi et tracer la fonction correspondante"));
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { cmdExe_Click(); });
+    auto button = [entryPanel](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QPushButton(caption, entryPanel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    haut = button("haut", QStringLiteral("▲"), QStringLiteral("Entrée valide précédente"));
+    bas = button("bas", QStringLiteral("▼"), QStringLiteral("Entrée valide suivante"));
+    effacerentrees = button("effacerentrees", QStringLiteral("×"), QStringLiteral("Effacer les entrées"));
+    cmdRichEditFonctionRaz = button("cmdRichEditFonctionRaz", QStringLiteral("⌫"),
+                                    QStringLiteral("Effacer le texte saisi  en cours"));
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QPushButton *b : {haut, bas}) {
+        b->setFixedSize(22, 16);
+        b->setEnabled(false);
+        column->addWidget(b);
+    }
+    effacerentrees->setEnabled(false);
     entryLayout->addWidget(LabelEntrezVotreFonction);
     entryLayout->addWidget(RichEditFonction, 1);
+    entryLayout->addLayout(column);
+    entryLayout->addWidget(effacerentrees);
+    entryLayout->addWidget(cmdRichEditFonctionRaz);
     entryLayout->addWidget(ButtonOk);
+    connect(haut, &QPushButton::clicked, this, [this] { hautClick(); });
+    connect(bas, &QPushButton::clicked, this, [this] { basClick(); });
+    connect(cmdRichEditFonctionRaz, &QPushButton::clicked, this, [this] { cmdRichEditFonctionRaz_Click(); });
+    buildEntryMenu();
     basLayout->addWidget(entryPanel);
     auto *statusRow = new QHBoxLayout;
     const char *names[3] = {"StatusBarRichEditFonction0", "StatusBarRichEditFonction1",
                             "StatusBarRichEditFonction2"};
     for (int i = 0; i < 3; ++i) {
         StatusBarRichEditFonction[std::size_t(i)] =
-            new TEntryStatusBar(QLatin1String(names[i]), QString(), bas);
+            new TEntryStatusBar(QLatin1String(names[i]), QString(), PanelBas);
         statusRow->addWidget(StatusBarRichEditFonction[std::size_t(i)], i == 2 ? 1 : 0);
     }
     basLayout->addLayout(statusRow);
+    StatusBarRichEditFonction[0]->setToolTip(QStringLiteral("n° entrée en cours"));
+    StatusBarRichEditFonction[1]->setToolTip(QStringLiteral("Position du curseur"));
+    StatusBarRichEditFonction[2]->setToolTip(QStringLiteral("Status de l'entrée en cours"));
+    // The view of all entries, docked above the entry.
+    BuildGraphEntryViewPanel(PanelBas, clone_ ? evGraph3DClone : evGraph3D);
+    SpeedButtonOpenRichEditView = button("SpeedButtonOpenRichEditView", QStringLiteral("…"),
+                                         QStringLiteral("afficher/ne pas afficher toutes les entrées"));
+    SpeedButtonOpenRichEditView->setFixedSize(22, 16);
+    SpeedButtonOpenRichEditView->setEnabled(false);
+    column->addWidget(SpeedButtonOpenRichEditView);
+    connect(SpeedButtonOpenRichEditView, &QPushButton::clicked, this,
+            [this] { ToggleEntryView(clone_ ? evGraph3DClone : evGraph3D, this); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
+    connect(splitter, &QSplitter::splitterMoved, this, [this, splitter](int pos, int) {
+        // The splitter reports where it ended: the panels keep their floors, the scale stays.
+        const int n = pos - PanelHaut->height();
+        if (n != 0)
+            MySplitterHautBasEndMoving(n);
+        splitter->setSizes({PanelHaut->height(), PanelBas->height()});
+    });
     setCentralWidget(splitter);
 
     auto action = [this](QWidget *owner, const QString &name, const QString &caption) {
@@ -172,14 +274,48 @@ void TFGraphiques3D::buildControls()
     bar->setObjectName(QStringLiteral("TBToolbarGraphique"));
     QMenu *graph = menuBar()->addMenu(QStringLiteral("&Graphique"));
     graph->setObjectName(QStringLiteral("TBSubMenuItemGraphPopup"));
+    // Erasing is offered while there is something to erase.
+    connect(graph, &QMenu::aboutToShow, this, [this] {
+        const bool any = NbFComposite() > 0 || GroupableObjectCount() > 0
+                         || !Objects.Tables.FillZoneObjects.empty();
+        cmdRaz->setEnabled(any);
+        cmdRazMenu->setEnabled(any);
+    });
     cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("Effacer le graphique"));
     cmdRazMenu = action(graph, QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
     TBItemEffacerEntreesToutes = action(graph, QStringLiteral("TBItemEffacerEntreesToutes"),
                                         QStringLiteral("effacer toutes les entrées"));
     connect(cmdRaz, &QAction::triggered, this, [this] { cmd_Raz(TRedraw3DSender::CmdRaz); });
     connect(cmdRazMenu, &QAction::triggered, this, [this] { cmd_Raz(TRedraw3DSender::CmdRazMenu); });
-    connect(TBItemEffacerEntreesToutes, &QAction::triggered, this,
-            [this] { cmd_Raz(TRedraw3DSender::EffacerEntreesToutes); });
+    connect(TBItemEffacerEntreesToutes, &QAction::triggered, this, [this] { TBItemEffacerEntreesToutesClick(); });
+    TBItemEffacerEntreeCours = action(graph, QStringLiteral("TBItemEffacerEntreeCours"),
+                                      QStringLiteral("effacer l'entrée courante"));
+    TBItemEffacerEntreeCours->setEnabled(false);
+    connect(TBItemEffacerEntreeCours, &QAction::triggered, this, [this] { TBItemEffacerEntreeCoursClick(); });
+    connect(effacerentrees, &QPushButton::clicked, this, [this, graph] {
+        graph->popup(effacerentrees->mapToGlobal(effacerentrees->rect().bottomLeft()));
+    });
+    TBItemOpenRichEditView = action(graph, QStringLiteral("TBItemOpenRichEditView"), QStringLiteral("&Toutes les entrées"));
+    TBItemOpenRichEditView->setEnabled(false);
+    connect(TBItemOpenRichEditView, &QAction::triggered, this,
+            [this] { ToggleEntryView(clone_ ? evGraph3DClone : evGraph3D, this); });
+    TBItemPrintEntries = action(graph, QStringLiteral("TBItemPrintEntries"), QStringLiteral("&Imprimer les entrées..."));
+    TBItemPrintEntries->setEnabled(false);
+    connect(TBItemPrintEntries, &QAction::triggered, this, [this] { PrintEntriesClick(); });
+    TBItemCmdExe = action(graph, QStringLiteral("TBItemCmdExe"), QStringLiteral("&Analyser le texte saisi"));
+    TBItemCmdRaz = action(graph, QStringLiteral("TBItemCmdRaz"), QStringLiteral("&Effacer le texte saisi"));
+    connect(TBItemCmdExe, &QAction::triggered, this, [this] { cmdExe_Click(); });
+    connect(TBItemCmdRaz, &QAction::triggered, this, [this] { cmdRichEditFonctionRaz_Click(); });
+    TBItemSuivant = action(bar, QStringLiteral("TBItemSuivant"), QStringLiteral("I&llustration suivante"));
+    TBItemSuivant->setVisible(false);
+    OcmdClone = action(bar, QStringLiteral("OcmdClone"), QStringLiteral("Clône gr&aphique 3D"));
+    OcmdClone->setToolTip(QStringLiteral("Ouvrir une seconde fenêtre graphique 3D"));
+    OcmdClone->setCheckable(true);
+    connect(OcmdClone, &QAction::triggered, this, [this] { cmdClone_Click(); });
+    Clnedelafentregraphique1 = action(graph, QStringLiteral("Clnedelafentregraphique1"),
+                                      QStringLiteral("Clône gr&aphique 3D..."));
+    Clnedelafentregraphique1->setCheckable(true);
+    connect(Clnedelafentregraphique1, &QAction::triggered, this, [this] { cmdClone_Click(); });
     OcmdModeSuperpo = action(bar, QStringLiteral("OcmdModeSuperpo"), QStringLiteral("Mode superposition"));
     OcmdModeSuperpo->setToolTip(QStringLiteral("Superposition de fonctions"));
     OcmdModeSuperpoMenu = action(graph, QStringLiteral("OcmdModeSuperpoMenu"), QStringLiteral("&Mode superposition"));
@@ -192,16 +328,21 @@ void TFGraphiques3D::buildControls()
     TBItemNotShowRepere = action(graph, QStringLiteral("TBItemNotShowRepere"), QStringLiteral("pas de repère"));
     for (QAction *a : {TBItemShowRepere, TBItemNotShowRepere})
         a->setCheckable(true);
-    connect(TBItemShowRepere, &QAction::triggered, this, [this] {
-        Params.SetBShowRepere(true);
-        bmpDrawing();
-        OnPaint();
-    });
-    connect(TBItemNotShowRepere, &QAction::triggered, this, [this] {
-        Params.SetBShowRepere(false);
-        bmpDrawing();
-        OnPaint();
-    });
+    // The frame on or off changes no surface: the picture is made again from the cached values.
+    auto showRepere = [this](bool on) {
+        const bool changed = Params.BShowRepere != on;
+        if (changed)
+            Params.SetBShowRepere(on);
+        ShowRepereItems(Params.BShowRepere);
+        if (changed) {
+            Surfaces.RedrawFromCache = true;
+            bmpDrawing();
+            OnPaint();
+            Surfaces.RedrawFromCache = false;
+        }
+    };
+    connect(TBItemShowRepere, &QAction::triggered, this, [showRepere] { showRepere(true); });
+    connect(TBItemNotShowRepere, &QAction::triggered, this, [showRepere] { showRepere(false); });
     // The tools that move or turn a function: shown only while the window has functions.
     QToolBar *insert = addToolBar(QStringLiteral("Insérer"));
     insert->setObjectName(QStringLiteral("TBToolBarInserer"));
@@ -225,34 +366,80 @@ void TFGraphiques3D::onCreate()
     GraphParamState &g = graphParams();
     TGraphParam3D &record = clone_ ? g.GraphParam3DClone : g.GraphParam3D;
     TGraphParam3DExt &companion = clone_ ? g.GraphParam3DExtClone : g.GraphParam3DExt;
+    NumberModeAtRedraw = evalState().BNumberModeReal;
+    Params.SetCanAddVideoFrame(false);
+    Params.ClearAviCompressOptions();
+    AviFramesPerSecond = 25;
+    AviFrameCount = 0;
+    AviManualFrames = false;
+    AviQuality = 75;
     Params.InitGraphParamSelfProperties(record, true);
     Objects.Tables.Clear();
     UpdateTabBaseGraphObject();
     Functions = TGraphFunctionList();
     Surfaces.RemoveAllHeightFields();
+    GraphSelected = false;
+    MouseToolMode = 0;
+    WindowStateBeforeMinimize = Qt::WindowNoState;
+    Params.ZoomFactor = 1.0;
+    ZoomScale = 0;
+    Closing = false;
+    FirstShow = true;
+    Surfaces.RedrawFromCache = false;
     Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), &companion);
+    Functions.AddFunctions = false;
+    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu})
+        a->setChecked(false);
     NumberModeAtRedraw = evalState().BNumberModeReal;
     RichEditFonction->Clear();
     // The designed size, scaled by 1024/800 on a screen wider than 800 pixels, within the
     // screen's free area: the picture takes what the entry panel leaves.
     {
-        QSize size(Graph3DDesignWidth, Graph3DDesignHeight);
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        if (screen && screen->geometry().width() > 800)
-            size = QSize(int(std::lround(size.width() * 1024.0 / 800.0)),
-                         int(std::lround(size.height() * 1024.0 / 800.0)));
-        resize(size.boundedTo(free.size()));
+        resize(GrownFormSize(QSize(Graph3DDesignWidth, Graph3DDesignHeight),
+                             screen ? screen->geometry().width() : 800, free.size()));
+        // The place too stays within the free area.
+        const QRect r(pos(), size());
+        if (!free.contains(r))
+            move(std::clamp(r.left(), free.left(), std::max(free.left(), free.right() + 1 - r.width())),
+                 std::clamp(r.top(), free.top(), std::max(free.top(), free.bottom() + 1 - r.height())));
     }
     GraphBitmapImage = QImage(1, 1, QImage::Format_RGB32);
     Create3DGrads();
     Create3DGradLabels();
     InitRepereParams();
-    AnalysisState = 4;
-    StatusBarRichEditFonction[0]->setText(QStringLiteral("?"));
-    ShowRepereItems(Params.BShowRepere);
     bmpDrawing();
     OnPaint();
+    PrintPictureLeft = 0;
+    PrintPictureTop = 0;
+    PrintScaleX = 1.0;
+    PrintScaleY = 1.0;
+    PrintWidthCm = PrintHeightCm = PrintLeftCm = PrintTopCm = -1.0;
+    if (clone_) {
+        OcmdClone->setVisible(false);
+        Clnedelafentregraphique1->setVisible(false);
+        if (TFGraphiques3D *main = G3().Main.data())
+            TableTextOptions = main->TableTextOptions;
+    } else {
+        TableTextOptions = TTableTextOptions3D();
+    }
+    AnalysisState = 4;
+    StatusBarRichEditFonction[0]->setText(QStringLiteral("?"));
+    // The window's colours join the shared palette of the colour pickers.
+    const TGraph3DState &p = Params;
+    for (TColor c : {p.Grids[0].Color, p.Grids[1].Color, p.Grids[2].Color, p.GraphBackColor, p.Axes[0].Color,
+                     p.Axes[1].Color, p.Axes[2].Color, p.LabelAxeXColor, p.LabelAxeYColor, p.LabelValXColor,
+                     p.LabelValYColor, p.LabelXColor, p.LabelYColor})
+        ColorsContainer().AddColor(c);
+    RecallKeys = TEntryRecallKeys();
+    LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+    CanAnalyseEntry = true;
+    EntryHintsEnabled = true;
+    ShowRepereItems(Params.BShowRepere);
+    UpdateCaption();
+    CreatedWidth = width();
+    CreatedHeight = height();
     created_ = true;
 }
 
@@ -281,34 +468,112 @@ void TFGraphiques3D::ShowRepereItems(bool on)
 
 bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == PanelBas && event->type() == QEvent::LayoutRequest && PanelBas->layout()) {
+        const int floor = std::max(PanelBasFloor, PanelBas->layout()->minimumSize().height());
+        if (PanelBas->minimumHeight() != floor)
+            PanelBas->setMinimumHeight(floor);
+    }
     if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (!busyState().NotBusy())
+            return false;
+        if (RichEditFonction_KeyDown(key->key()))
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
             RichEditFonction_OnKeyPress(13);
             return true;
         }
+    } else if (watched == RichEditFonction && event->type() == QEvent::KeyRelease) {
+        RichEditFonctionKeyUp(static_cast<QKeyEvent *>(event)->key());
+    } else if (watched == RichEditFonction && event->type() == QEvent::MouseButtonPress) {
+        RecallKeys.Forget();
+        UpdateCursorAndBlockPos(true);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool TFGraphiques3D::RichEditFonction_KeyDown(int key)
+{
+    if (!busyState().NotBusy())
+        return true;
+    EntryHintsEnabled = false;
+    TEntryRecallKeys::Actions actions;
+    actions.BackToTyping = [this] {
+        ApplyTypingLook(*RichEditFonction, EntryLookFromTextOptions(), textOptions().COLBKG_PAJOUT);
+        RichEditFonction->setToolTip(QString());
+        TBItemSuivant->setVisible(false);
+        LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+        UpdateCaption();
+        SetAnalysisState(4);
+        if (StatusText() != QStringLiteral("?"))
+            LabelErreurHasNewText(QStringLiteral("?"));
+    };
+    actions.Previous = [this] { hautClick(); };
+    actions.Next = [this] { basClick(); };
+    const bool consumed = RecallKeys.KeyDown(*RichEditFonction, key, haut->isEnabled(), bas->isEnabled(), actions);
+    UpdateCursorAndBlockPos(false);
+    return consumed;
+}
+
+void TFGraphiques3D::RichEditFonctionKeyUp(int)
+{
+    if (!busyState().NotBusy())
+        return;
+    UpdateCursorAndBlockPos(false);
+    EntryHintsEnabled = true;
+}
+
 void TFGraphiques3D::RichEditFonction_OnKeyPress(int key)
 {
-    if (!busyState().NotBusy() || !entryReady_)
+    if (!busyState().NotBusy() || !CanAnalyseEntry)
         return;
     if (key == 13) {
-        entryReady_ = false;
+        // Given back on every way out, an exception included.
+        struct Ready {
+            TFGraphiques3D &w;
+            ~Ready()
+            {
+                w.EntryHintsEnabled = true;
+                w.CanAnalyseEntry = true;
+            }
+        } ready{*this};
+        CanAnalyseEntry = false;
+        EntryHintsEnabled = false;
         RichEditFonction->SetCaretPosition(int(RichEditFonction->Text().size()));
         ButtonOk_Click();
-        entryReady_ = true;
     }
     UpdateCursorAndBlockPos(false);
 }
 
+void TFGraphiques3D::cmdExe_Click()
+{
+    if (CanAnalyseEntry)
+        RichEditFonction_OnKeyPress(13);
+}
+
+void TFGraphiques3D::cmdRichEditFonctionRaz_Click()
+{
+    RichEditFonction->Clear();
+    LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+    UpdateCaption();
+}
+
 void TFGraphiques3D::ButtonOk_Click()
 {
+    // A line of blanks is neither an entry nor the empty line that erases one.
+    const QString text = RichEditFonction->Text();
+    if (!text.isEmpty() && text.trimmed().isEmpty())
+        return;
     const int64_t before = RedrawsStarted;
-    entryAnalysis().AnalyseEntry(TEntrySource::Graph3D, RichEditFonction->Text());
+    {
+        struct WindowScope {
+            int previous = graph3DEntryWindow();
+            ~WindowScope() { graph3DEntryWindow() = previous; }
+        } scope;
+        graph3DEntryWindow() = clone_ ? gwClone3D : gwMain3D;
+        entryAnalysis().AnalyseEntry(TEntrySource::Graph3D, RichEditFonction->Text());
+    }
     RichEditFonction->setToolTip(RichEditFonction->Text());
     // An entry analysed without error that drew nothing (a definition, a command) may change
     // what the functions show: the picture is drawn again.
@@ -320,6 +585,8 @@ void TFGraphiques3D::ButtonOk_Click()
 }
 
 QString TFGraphiques3D::StatusText() const { return StatusBarRichEditFonction[2]->text(); }
+QString TFGraphiques3D::EntryNumberPanel() const { return StatusBarRichEditFonction[0]->text(); }
+QString TFGraphiques3D::CaretPanel() const { return StatusBarRichEditFonction[1]->text(); }
 
 void TFGraphiques3D::LabelErreurHasNewText(const QString &text)
 {

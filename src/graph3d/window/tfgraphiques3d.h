@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/entrykeys.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/entries/entrymenu.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/state/graph3dstate.h"
@@ -21,7 +23,9 @@
 #include "language/hosts/graphhost.h"
 
 class QAction;
+class QTimer;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace jorvane {
@@ -31,9 +35,34 @@ class TEntryStatusBar;
 class TGraphImage;
 class TSceneSurface;
 class TSelectObject;
+struct TOperatorExample;
 
 // What asked for a full redraw, where it matters: the three erase commands.
 enum class TRedraw3DSender : std::uint8_t { None, CmdRaz, CmdRazMenu, EffacerEntreesToutes };
+
+// The options of the text export of value tables.
+struct TTableTextOptions3D {
+    bool B1 = true, B2 = false, B3 = false, B4 = false, B5 = false, B6 = true;
+    int32_t I1 = 15, I2 = 21;
+    bool C1 = false, C2 = true, C3 = true, C4 = true, C5 = false, C6 = false, C7 = true, C8 = true,
+         C9 = true;
+    QString Text;
+    bool operator==(const TTableTextOptions3D &) const = default;
+};
+
+// A new window grows by 1024/800 on a screen wider than 800 pixels, but never past the
+// screen's available size: the size it gets.
+QSize GrownFormSize(QSize form, int screenWidth, QSize available);
+
+// The reference range [min, max] scaled about its centre by ratio (new size / old size), so
+// that the scale in units per pixel stays; then the shown range at that zoom factor.
+struct TRange3D {
+    double Min = 0, Max = 0;
+};
+TRange3D RescaleReferenceRange(TRange3D &reference, double ratio, double zoomFactor);
+
+// "Document - Graphique 3D (400×300 pixels²) [réel]".
+QString MakeGraph3DCaption(const QString &documentPrefix, bool clone, QSize picture, bool real);
 
 class TFGraphiques3D : public QMainWindow,
                        public IGraphWindow,
@@ -98,12 +127,93 @@ public:
             *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
     QAction *TBItemShowRepere = nullptr, *TBItemNotShowRepere = nullptr;
 
+    // ---- Window state set at creation (the clone copies the table options of the main one)
+    int AviFramesPerSecond = 0, AviFrameCount = 0, AviQuality = 0;
+    bool AviManualFrames = false, AviRecording = false;
+    float ZoomScale = 0; // the zoom factor is the parameters' ZoomFactor
+    double PrintWidthCm = 0, PrintHeightCm = 0, PrintLeftCm = 0, PrintTopCm = 0;
+    int PrintPictureLeft = 0, PrintPictureTop = 0;
+    double PrintScaleX = 0, PrintScaleY = 0;
+    TTableTextOptions3D TableTextOptions;
+    bool Closing = false, FirstShow = true, GraphSelected = false;
+    bool EntryHintsEnabled = true;
+    bool CanAnalyseEntry = true;
+    bool Resizing = false;
+    Qt::WindowStates WindowStateBeforeMinimize = Qt::WindowNoState;
+    int CreatedWidth = 0, CreatedHeight = 0;
+
     // ---- Entry
     // Enter (13) analyses the editor's text while the editor is ready.
     void RichEditFonction_OnKeyPress(int key);
+    // A key down in the entry: the typing look back on an editing key, Up and Down recall;
+    // true when the key is consumed.
+    bool RichEditFonction_KeyDown(int key);
+    void RichEditFonctionKeyUp(int key);
+    void cmdExe_Click();
+    void cmdRichEditFonctionRaz_Click();
     void ButtonOk_Click();
-    int AnalysisState = 4;
+    int AnalysisState = 4; // EntryStatus
     QString StatusText() const;
+    QString EntryNumberPanel() const;
+    QString CaretPanel() const;
+    TEntryRecallKeys RecallKeys;
+
+    // ---- Entries (entries3d.cpp)
+    QStringList *EntryTexts() const;
+    int *CurrentEntry() const;
+    void UpdateEntrees(bool caretToStart);
+    void hautClick();
+    void basClick();
+    void TBItemEffacerEntreeCoursClick();
+    void TBItemEffacerEntreesToutesClick();
+    // Takes away the functions drawn from the entry, renumbering after each.
+    void TabTextIndiceDeleteTextIndex(int entryIndex);
+    bool FunctionListChanged = false;
+    QPushButton *haut = nullptr, *bas = nullptr, *effacerentrees = nullptr, *cmdRichEditFonctionRaz = nullptr;
+    QAction *TBItemEffacerEntreeCours = nullptr, *TBItemCmdExe = nullptr, *TBItemCmdRaz = nullptr;
+    QPushButton *SpeedButtonOpenRichEditView = nullptr;
+    QAction *TBItemOpenRichEditView = nullptr;
+    // "&Imprimer les entrées..." while the window has entries.
+    QAction *TBItemPrintEntries = nullptr;
+    void PrintEntriesClick();
+
+    // ---- Context menu of the entry (entries3d.cpp): rebuilt for the name under each click.
+    void RichEditFonctionMouseDown(QPoint at, bool popUp = true);
+    QMenu *TBSubmenuItemRichEditFonction = nullptr;
+    QAction *TBItemDescriptionDUnOperateurRichEditFonction = nullptr,
+            *TBItemExempleNumeriqueRichEditFonction = nullptr, *TBItemExempleGraphiqueRichEditFonction = nullptr,
+            *TBItemEffacer = nullptr, *TBItemDecrire = nullptr, *TBItemTabSave = nullptr,
+            *TBItemVisuTable = nullptr, *TBItemModifyCons = nullptr;
+    QString EntryClickTableName, EntryClickConstantName, EntryClickOperatorName;
+    // "voir une illustration numérique" (false) or "... graphique" (true) of the operator of the
+    // description item: a graphic one goes to the clone when its standard operators' panel is
+    // on, else to the main window.
+    void TBItemExempleClick(bool graphic);
+    // The example shown and entered: its label, caption, domain and text.
+    void ShowIllustration(const TOperatorExample &example, const QString &name);
+    bool PadModeStandard = false;
+    QAction *TBItemSuivant = nullptr;
+
+    // ---- Life cycle
+    // Opens the clone, brings it back or closes it.
+    void cmdClone_Click();
+    QAction *OcmdClone = nullptr, *Clnedelafentregraphique1 = nullptr;
+    void UpdateCaption();
+    // The reference range scaled to a new picture size (ratios new / old) and the shown range
+    // set from it at the zoom factor.
+    void RescaleReference(double rx, double ry);
+    // The arrow keys move the selected objects one pixel; true when the key is consumed.
+    bool EditKeyReceiverKeyDown(int key);
+    void NudgeSelectedObject(int dx, int dy);
+    // Every drawing object unselected, the band freed, the graph no longer selected; the
+    // picture drawn again from the cache only when something was selected.
+    void UnSelectGraph();
+    // While a video is recorded the window keeps its size, so that every frame has it.
+    void SetAviRecording(bool on);
+    // The splitter under the picture moved by n pixels: the panels sized by their floors, the
+    // scale kept.
+    void MySplitterHautBasEndMoving(int n);
+    QWidget *PanelHaut = nullptr, *PanelBas = nullptr;
     // The erase commands: the picture drawn again without the entries' functions (and the
     // objects, for the first two).
     void cmd_Raz(TRedraw3DSender sender);
@@ -147,9 +257,9 @@ public:
     void ClearSampleCacheKey(const QString &) override {}
     void SetAnalysisState(int state) override { AnalysisState = state; }
     void LabelErreurHasNewText(const QString &text) override;
-    void EntryAppended() override {}
+    void EntryAppended() override;
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
-    void EntryCommandsAfterStore() override {}
+    void EntryCommandsAfterStore() override;
     void CommitDomainEdits() override {}
     void DropUnkeptObjects() override {}
     void Redraw() override;
@@ -176,9 +286,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
+    void buildEntryMenu();
+    TEntryMenuItems entryMenu_;
     void onCreate();
     void syncSurfaceNodes();
     // The target, the camera's style, scale, position, direction and up vector.
@@ -186,7 +302,13 @@ private:
     void drawOverlayObjects(QImage &target, double ratio, bool printing);
     void showRenderUnavailable();
     bool clone_;
-    bool entryReady_ = true;
+    // The picture's size when a size change started (the scale is kept across it).
+    QSize sizeAtResizeStart_;
+    void pictureResized();
+    void endOfResize();
+    QSize lastPictureSize_;
+    bool sizeTracking_ = false;
+    QTimer *resizeEnd_ = nullptr;
     bool created_ = false; // the creation ended: size changes redraw
     QSize fixedImageSize_;
 };
@@ -197,6 +319,8 @@ TFGraphiques3D *FGraphiques3DClone();
 // Makes the main window when it does not exist ("Mémoire disponible insuffisante !" and null
 // when it cannot be made).
 TFGraphiques3D *CreateFGraphiques3D();
+// The same for the clone (the main window made first).
+TFGraphiques3D *CreateFGraphiques3DClone();
 
 // The message of a render that found no usable OpenGL (dialog 15), and its picture.
 QString Render3DUnavailableText();

@@ -305,6 +305,12 @@ int &graph2DEntryWindow()
     return window;
 }
 
+int &graph3DEntryWindow()
+{
+    static int window = 5;
+    return window;
+}
+
 bool &noWaitWindow()
 {
     static bool flag = false;
@@ -379,11 +385,12 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     case TEntrySource::EditX:
     case TEntrySource::EditY: a.WindowNumber = 3; break;
     case TEntrySource::Examples: a.WindowNumber = 4; break;
-    case TEntrySource::Graph3D: a.WindowNumber = 5; break;
+    case TEntrySource::Graph3D: a.WindowNumber = graph3DEntryWindow() == 6 ? 6 : 5; break;
     case TEntrySource::None: return;
     }
     analysisWindow() = a.WindowNumber == 1 || a.WindowNumber == 2 ? a.WindowNumber
                        : a.WindowNumber == 5                     ? 4
+                       : a.WindowNumber == 6                     ? 5
                                                                  : 3;
     TAnalysisWatch watch;
     bool exceptionRaised = false;

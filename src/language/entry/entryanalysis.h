@@ -36,6 +36,10 @@ int &analysisWindow();
 // default), 2 its clone. The clone sets it around its call of the analysis.
 int &graph2DEntryWindow();
 
+// The 3D graph window a TEntrySource::Graph3D line comes from: 5 the main window (the
+// default), 6 its clone. The window sets it around its call of the analysis.
+int &graph3DEntryWindow();
+
 // While true the sum and product operators show no wait window (set before a graph redraw).
 bool &noWaitWindow();
 

@@ -2,6 +2,8 @@
 
 #include "language/hosts/analysishost.h"
 
+#include <algorithm>
+
 namespace jorvane {
 
 namespace {
@@ -26,6 +28,42 @@ int TGraphFunctionList::IsThisIndiceADrawnFunction(int entryIndex) const
         if (it->first == entryIndex)
             return it->second;
     return -1;
+}
+
+void TGraphFunctionList::DropFunctionIndex(int r)
+{
+    FunctionOrder.erase(std::remove(FunctionOrder.begin(), FunctionOrder.end(), r), FunctionOrder.end());
+    for (int &v : FunctionOrder)
+        if (v > r)
+            --v;
+    EntryFunctionPairs.erase(std::remove_if(EntryFunctionPairs.begin(), EntryFunctionPairs.end(),
+                                            [r](const std::pair<int, int> &p) { return p.second == r; }),
+                             EntryFunctionPairs.end());
+    for (auto &p : EntryFunctionPairs)
+        if (p.second > r)
+            --p.second;
+}
+
+int TGraphFunctionList::RemoveEntryFunctions(int entryIndex, const std::function<void(int)> &remove)
+{
+    if (EntryFunctionPairs.empty())
+        return 0;
+    int matched = 0;
+    for (;;) {
+        auto it = std::find_if(EntryFunctionPairs.begin(), EntryFunctionPairs.end(),
+                               [entryIndex](const std::pair<int, int> &p) { return p.first == entryIndex; });
+        if (it == EntryFunctionPairs.end())
+            break;
+        const int f = it->second;
+        EntryFunctionPairs.erase(it);
+        ++matched;
+        if (f >= 0 && f < FunctionCount())
+            remove(f);
+    }
+    for (auto &p : EntryFunctionPairs)
+        if (p.first > entryIndex)
+            --p.first;
+    return matched;
 }
 
 IGraphHost *graphHost()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct TGraphFunctionList {
     int FunctionCount() const { return int(Functions.size()); }
     // The function index of the last pair whose entry index is `entryIndex`; -1 when none.
     int IsThisIndiceADrawnFunction(int entryIndex) const;
+    // Function r has left Functions: it leaves the drawing order and the pairs, and every
+    // later function index moves down one place.
+    void DropFunctionIndex(int r);
+    // Erases what entry `entryIndex` drew, one function at a time: remove(f) takes function f
+    // out (with whatever the window keeps for it) and calls DropFunctionIndex, so that a second
+    // pair of the entry still names its own function. Then every later entry moves down one
+    // place. The number of the entry's pairs.
+    int RemoveEntryFunctions(int entryIndex, const std::function<void(int)> &remove);
 };
 
 // One graph window (2D or 3D, main or clone). Surface members do nothing in a 2D window.

@@ -24,8 +24,9 @@ void TLayerGraphHost::Install()
     setGraphHost(this);
 }
 
-TLayerAnalysisWindows::TLayerAnalysisWindows(int context, std::function<TLayerEntryWindow()> current)
-    : context_(context), current_(std::move(current))
+TLayerAnalysisWindows::TLayerAnalysisWindows(int context, std::function<TLayerEntryWindow()> current,
+                                             std::function<bool(int)> eraseCurrent)
+    : context_(context), current_(std::move(current)), eraseCurrent_(std::move(eraseCurrent))
 {
 }
 
@@ -90,6 +91,8 @@ void TLayerAnalysisWindows::LabelErreurHasNewText(int context, const QString &te
 
 void TLayerAnalysisWindows::TBItemEffacerEntreeCoursClick(int windowNumber)
 {
+    if (eraseCurrent_ && eraseCurrent_(windowNumber))
+        return;
     if (IAnalysisWindows *n = next())
         n->TBItemEffacerEntreeCoursClick(windowNumber);
 }

@@ -35,7 +35,10 @@ struct TLayerEntryWindow {
 class TLayerAnalysisWindows final : public IAnalysisWindows {
 public:
     // current(): the layer's window analysed now (all nullptr when there is none).
-    TLayerAnalysisWindows(int context, std::function<TLayerEntryWindow()> current);
+    // eraseCurrent(n): erases the current entry of the layer's window n and says true, false
+    // for a number that is not the layer's (none: the layer erases nothing itself).
+    TLayerAnalysisWindows(int context, std::function<TLayerEntryWindow()> current,
+                          std::function<bool(int windowNumber)> eraseCurrent = {});
     IAnalysisWindows *NextAnalysisWindows() const override { return previous_; }
     IEntryEditor *EntryControl(int context) override;
     IEntryEditor *ResultBox(int context) override;
@@ -50,6 +53,7 @@ private:
     IAnalysisWindows *next();
     int context_;
     std::function<TLayerEntryWindow()> current_;
+    std::function<bool(int)> eraseCurrent_;
     IAnalysisWindows *previous_ = nullptr;
     std::unique_ptr<TRichEditorEntry> entry_;
     ICalculatorHost *host_ = nullptr;

@@ -1,0 +1,278 @@
+// The life of a 3D window: the clone opened, brought back or closed, the caption, the show and
+// the close; the picture's size changes, which keep the scale in units per pixel; the splitter
+// under the picture; the arrow keys on the selected drawing objects.
+#include "graph3d/window/tfgraphiques3d.h"
+
+#include "controls/entryrichedit.h"
+#include "drawing/arrowobject.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/groupobject.h"
+#include "drawing/selectobject.h"
+#include "drawing/textobject.h"
+#include "documents/documentcommands.h"
+#include "graph2d/window/splitters2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/objects/objectnudge.h"
+#include "language/compiled/cfcompositehost.h"
+#include "common/options.h"
+#include "values/evalstate.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace jorvane {
+
+TRange3D RescaleReferenceRange(TRange3D &reference, double ratio, double zoomFactor)
+{
+    const double d = (reference.Max - reference.Min) * (1.0 - ratio) / 2.0;
+    reference.Min += d;
+    reference.Max -= d;
+    const double f = (1.0 - zoomFactor) / 2.0;
+    const double span = reference.Max - reference.Min;
+    return {reference.Min + span * f, reference.Max - span * f};
+}
+
+void TFGraphiques3D::RescaleReference(double rx, double ry)
+{
+    TGraph3DState &p = Params;
+    TRange3D x{p.XMinRef, p.XMaxRef}, y{p.YMinRef, p.YMaxRef};
+    const TRange3D shownX = RescaleReferenceRange(x, rx, p.ZoomFactor);
+    const TRange3D shownY = RescaleReferenceRange(y, ry, p.ZoomFactor);
+    p.XMinRef = x.Min;
+    p.XMaxRef = x.Max;
+    p.YMinRef = y.Min;
+    p.YMaxRef = y.Max;
+    p.SetXMin(shownX.Min);
+    p.SetXMax(shownX.Max);
+    p.SetYMin(shownY.Min);
+    p.SetYMax(shownY.Max);
+}
+
+// ---------------------------------------------------------------- the clone
+
+void TFGraphiques3D::cmdClone_Click()
+{
+    TFGraphiques3D *c = FGraphiques3DClone();
+    if (!c)
+        c = CreateFGraphiques3DClone();
+    if (!c)
+        return;
+    if (c->isVisible()) {
+        if (!c->isMinimized())
+            c->close();
+        else if (c->WindowStateBeforeMinimize & Qt::WindowMaximized)
+            c->showMaximized();
+        else
+            c->showNormal();
+    } else {
+        c->UpdateCaption();
+        for (QAction *a : {c->OcmdClone, c->Clnedelafentregraphique1}) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        c->Resizing = true;
+        c->show();
+        c->move(desktop.right() + 1 - c->frameGeometry().width(), desktop.top());
+        c->Resizing = false;
+    }
+    Clnedelafentregraphique1->setChecked(c->isVisible());
+    if (TFGraphiques3D *main = FGraphiques3D())
+        main->OcmdClone->setChecked(c->isVisible());
+}
+
+void TFGraphiques3D::UpdateCaption()
+{
+    setWindowTitle(MakeGraph3DCaption(GetDocumentCaptionPrefix(), clone_, PictureSize(),
+                                      evalState().BNumberModeReal));
+}
+
+void TFGraphiques3D::showEvent(QShowEvent *event)
+{
+    Closing = false;
+    RichEditFonction->setFocus();
+    if (FirstShow) {
+        FirstShow = false;
+        // Once the first layout has settled, a new size of the picture keeps the scale.
+        QTimer::singleShot(0, this, [this] {
+            lastPictureSize_ = PictureSize();
+            sizeTracking_ = true;
+        });
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TFGraphiques3D::closeEvent(QCloseEvent *event)
+{
+    Closing = true;
+    if (options().BSAVEGRAPHPARAM)
+        Params.UpdateGraphParam3D();
+    event->accept();
+    if (clone_)
+        if (TFGraphiques3D *main = FGraphiques3D()) {
+            main->OcmdClone->setChecked(false);
+            main->Clnedelafentregraphique1->setChecked(false);
+        }
+}
+
+void TFGraphiques3D::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *e = static_cast<QWindowStateChangeEvent *>(event);
+        if (isMinimized() && !(e->oldState() & Qt::WindowMinimized))
+            WindowStateBeforeMinimize = e->oldState();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// ---------------------------------------------------------------- size
+
+void TFGraphiques3D::pictureResized()
+{
+    const QSize now = PictureSize();
+    if (!created_ || fixedImageSize_.isValid()) {
+        lastPictureSize_ = now;
+        return;
+    }
+    // The page layout follows no longer.
+    PrintWidthCm = PrintHeightCm = PrintLeftCm = PrintTopCm = -1.0;
+    if (!sizeTracking_) {
+        // The layout of the first show: the picture is only drawn at its size.
+        lastPictureSize_ = now;
+        QuickBmpDrawing();
+        OnPaint();
+        UpdateCaption();
+        return;
+    }
+    if (!Resizing) {
+        // A move or size starts: the old picture is stretched until it ends.
+        Resizing = true;
+        sizeAtResizeStart_ = lastPictureSize_.isValid() ? lastPictureSize_ : now;
+        ImageGraphique->Stretch = true;
+    }
+    lastPictureSize_ = now;
+    if (!resizeEnd_) {
+        resizeEnd_ = new QTimer(this);
+        resizeEnd_->setSingleShot(true);
+        resizeEnd_->setInterval(120);
+        connect(resizeEnd_, &QTimer::timeout, this, [this] { endOfResize(); });
+    }
+    resizeEnd_->start();
+}
+
+void TFGraphiques3D::endOfResize()
+{
+    // Given back however the end goes.
+    struct Done {
+        TFGraphiques3D &w;
+        ~Done()
+        {
+            w.ImageGraphique->Stretch = false;
+            w.Resizing = false;
+        }
+    } done{*this};
+    const QSize now = PictureSize();
+    const QSize start = sizeAtResizeStart_;
+    if (now != start && start.width() > 0 && start.height() > 0) {
+        RescaleReference(double(now.width()) / start.width(), double(now.height()) / start.height());
+        QuickBmpDrawing();
+        cfcompositeHost().SetDocumentModified();
+    }
+    OnPaint();
+    UpdateCaption();
+}
+
+void TFGraphiques3D::MySplitterHautBasEndMoving(int n)
+{
+    if (n == 0)
+        return;
+    TSplitHeights in;
+    in.Haut = PanelHaut->height();
+    in.HautMin = PanelHaut->minimumHeight();
+    in.Bas = PanelBas->height();
+    const TSplitResult r = SplitHautBas(in, n);
+    const int total = in.Haut + in.Bas;
+    if (auto *splitter = qobject_cast<QSplitter *>(PanelHaut->parentWidget())) {
+        const QSignalBlocker block(splitter);
+        splitter->setSizes({r.Haut, std::max(0, total - r.Haut)});
+    }
+    PanelHaut->resize(PanelHaut->width(), r.Haut);
+    PanelBas->resize(PanelBas->width(), std::max(0, total - r.Haut));
+}
+
+// ---------------------------------------------------------------- keys
+
+void TFGraphiques3D::NudgeSelectedObject(int dx, int dy)
+{
+    const int key = dx < 0 ? Qt::Key_Left : dx > 0 ? Qt::Key_Right : dy > 0 ? Qt::Key_Up : Qt::Key_Down;
+    EditKeyReceiverKeyDown(key);
+}
+
+bool TFGraphiques3D::EditKeyReceiverKeyDown(int key)
+{
+    bool lineMoved = false;
+    if (IsArrowKey(key) && NudgeSelectedObjects(Objects.Tables, key, lineMoved)) {
+        QuickBmpDrawing();
+        OnPaint();
+    }
+    // The key never goes further.
+    return true;
+}
+
+void TFGraphiques3D::UnSelectGraph()
+{
+    TGraphObjectTables &t = Objects.Tables;
+    bool any = GraphSelected;
+    const auto clear = [&any](auto &list) {
+        for (auto &o : list)
+            if (o && o->IsSelect) {
+                o->IsSelect = false;
+                any = true;
+            }
+    };
+    clear(t.TextObjects);
+    clear(t.ArrowObjects);
+    clear(t.BitMapObjects);
+    clear(t.GroupObjects);
+    if (t.SelectObject) {
+        t.SelectObject.reset();
+        UpdateTabBaseGraphObject();
+        any = true;
+    }
+    if (any) {
+        GraphSelected = false;
+        QuickBmpDrawing();
+        OnPaint();
+    }
+}
+
+void TFGraphiques3D::SetAviRecording(bool on)
+{
+    AviRecording = on;
+    if (on) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TFGraphiques3D::keyPressEvent(QKeyEvent *event)
+{
+    if (IsArrowKey(event->key()) && !RichEditFonction->hasFocus()) {
+        EditKeyReceiverKeyDown(event->key());
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace jorvane

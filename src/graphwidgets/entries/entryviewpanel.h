@@ -1,0 +1,22 @@
+#pragma once
+// The view of all entries of a graph window docked above its entry panel: the frame that
+// holds the view's dock and the splitter under it.
+#include "controls/entryview.h"
+
+class QMainWindow;
+class QPrinter;
+class QWidget;
+
+namespace jorvane {
+
+// Puts the frame "PanelHautBasView" and the splitter "MySplitterView" (both hidden until the
+// view shows) at the top of panelBas, whose layout is a vertical box.
+void BuildGraphEntryViewPanel(QWidget *panelBas, TEntryViewOwner list);
+
+// Prints the entries of the list through its view (made for owner when it does not exist),
+// written without the recall highlight; false when the printer failed.
+bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner);
+// The print dialog, then the entries printed ("Impression impossible" when that failed).
+void PrintGraphEntriesCommand(TEntryViewOwner list, QMainWindow *owner);
+
+} // namespace jorvane

@@ -1,0 +1,596 @@
+// The 3D window as a user meets it, on the offscreen platform: its defaults and its growth on
+// a large screen, the clone command and the caption, the entry's status panels and the recall
+// keys, the erasing of entries with the functions they drew, the scale kept across size
+// changes, the splitter's floors and the arrow keys on selected objects.
+#include "graph3dfixture.h"
+#include "window3dfixture.h"
+#include "driver3dfixture.h"
+
+#include "controls/colorscontainer.h"
+#include "controls/entryview.h"
+#include "graphwidgets/entries/entryviewpanel.h"
+#include "documents/graphparam.h"
+#include "graph3d/scene/glrenderer.h"
+#include "graph2d/window/splitters2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/entry/entryanalysis.h"
+#include "language/hosts/analysishost.h"
+#include "language/optable/operatorexamples.h"
+#include "values/evalstate.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace jorvane {
+namespace {
+
+class Entries3DTest : public Graph3DTest {
+protected:
+    void SetUp() override
+    {
+        Graph3DTest::SetUp();
+        render3DState().reset();
+        entryLists().reset();
+        graph3DEntryWindow() = 5;
+    }
+    void TearDown() override
+    {
+        render3DState().reset();
+        graph3DEntryWindow() = 5;
+        Graph3DTest::TearDown();
+    }
+    static void key(TFGraphiques3D *w, Qt::Key k) { QTest::keyClick(w->RichEditFonction, k); }
+    static QString entry(TFGraphiques3D *w) { return w->RichEditFonction->Text(); }
+    static QRect frame(TBitMapObject *o)
+    {
+        TRect r;
+        o->ComputeWorldPixelRect(r);
+        return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+    }
+};
+
+TEST_F(Entries3DTest, ANewMainWindowHasEveryDefaultAndTheCloneCopiesThem)
+{
+    Window3D w;
+    EXPECT_EQ(w->AviFramesPerSecond, 25);
+    EXPECT_EQ(w->AviQuality, 75);
+    EXPECT_EQ(w->AviFrameCount, 0);
+    EXPECT_DOUBLE_EQ(w->Params.ZoomFactor, 1.0);
+    EXPECT_EQ(w->AnalysisState, 4);
+    EXPECT_EQ(w->EntryNumberPanel(), QStringLiteral("?"));
+    EXPECT_EQ(w->LabelEntrezVotreFonction->text(), QStringLiteral("entrez vos fonctions"));
+    EXPECT_DOUBLE_EQ(w->PrintWidthCm, -1.0);
+    EXPECT_DOUBLE_EQ(w->PrintTopCm, -1.0);
+    const TTableTextOptions3D &t = w->TableTextOptions;
+    const std::vector<bool> flags{t.B1, t.B2, t.B3, t.B4, t.B5, t.B6, t.C1, t.C2, t.C3,
+                                  t.C4, t.C5, t.C6, t.C7, t.C8, t.C9};
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, false, false, false, true, false, true, true, true,
+                                        false, false, true, true, true}));
+    EXPECT_EQ(t.I1, 15);
+    EXPECT_EQ(t.I2, 21);
+    EXPECT_TRUE(t.Text.isEmpty());
+    EXPECT_TRUE(w->CanAnalyseEntry);
+    // Its colours are offered by the colour pickers.
+    const TColor back = 0x123456;
+    ASSERT_FALSE(ColorsContainer().Colors.contains(back));
+    graphParams().GraphParam3DClone.GraphBackColor = back;
+
+    w->TableTextOptions.I1 = 40;
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->objectName(), QStringLiteral("FGraphiques3D_1"));
+    EXPECT_EQ(c->TableTextOptions.I1, 40);
+    EXPECT_EQ(c->AviFramesPerSecond, 25);
+    EXPECT_EQ(c->AviQuality, 75);
+    EXPECT_DOUBLE_EQ(c->PrintWidthCm, -1.0);
+    EXPECT_FALSE(c->OcmdClone->isVisible());
+    EXPECT_EQ(c->Params.GraphBackColor, back);
+    EXPECT_TRUE(ColorsContainer().Colors.contains(back));
+    graphParams().GraphParam3DClone.GraphBackColor = clWhite;
+}
+
+TEST_F(Entries3DTest, AWindowGrowsOnALargeScreenButNeverPastIt)
+{
+    EXPECT_EQ(GrownFormSize(QSize(600, 500), 1280, QSize(1280, 1000)), QSize(768, 640));
+    EXPECT_EQ(GrownFormSize(QSize(600, 500), 800, QSize(800, 570)), QSize(600, 500));
+    // Wider than 800 but smaller than the grown form: kept within the free area.
+    EXPECT_EQ(GrownFormSize(QSize(600, 500), 900, QSize(900, 560)), QSize(768, 560));
+    EXPECT_EQ(GrownFormSize(QSize(800, 600), 1024, QSize(1024, 740)), QSize(1024, 740));
+    Window3D w;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->width(), screen.width());
+    EXPECT_LE(w->height(), screen.height());
+}
+
+TEST_F(Entries3DTest, TheCloneCommandOpensClosesAndBringsBackTheClone)
+{
+    Window3D w;
+    w->show();
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_TRUE(w->OcmdClone->isChecked());
+    c->SetImageSize(400, 300);
+    w->SetImageSize(400, 300);
+    const bool real = evalState().BNumberModeReal;
+    evalState().BNumberModeReal = true;
+    w->UpdateCaption();
+    c->UpdateCaption();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Document - Graphique 3D (400×300 pixels²) [réel]");
+    EXPECT_EQ(c->windowTitle().toStdString(), "Document - Clône graphique 3D (400×300 pixels²) [réel]");
+    evalState().BNumberModeReal = false;
+    w->UpdateCaption();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Document - Graphique 3D (400×300 pixels²) [complexe]");
+    evalState().BNumberModeReal = real;
+    // Shown: the command closes it.
+    w->cmdClone_Click();
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_FALSE(w->OcmdClone->isChecked());
+    EXPECT_EQ(FGraphiques3DClone(), c); // closing only hides
+    // Minimised after maximised: back maximised.
+    w->cmdClone_Click();
+    c->showMaximized();
+    c->showMinimized();
+    ASSERT_TRUE(c->isMinimized());
+    w->cmdClone_Click();
+    EXPECT_FALSE(c->isMinimized());
+    EXPECT_TRUE(c->isMaximized());
+}
+
+TEST_F(Entries3DTest, EnterAnalysesAndShowsTheStatusPanels)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    EXPECT_EQ(w->StatusText(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(w->EntryNumberPanel(), QStringLiteral("Entrée   2"));
+    EXPECT_EQ(w->CaretPanel(), QStringLiteral("Li   1  Col   4"));
+    EXPECT_EQ(w->NbFComposite(), 1);
+    EXPECT_EQ(*w->EntryTexts(), QStringList{QStringLiteral("x*y")});
+    // An Enter that arrives while an analysis runs does nothing.
+    w->CanAnalyseEntry = false;
+    w->RichEditFonction->SetAllText(QStringLiteral("sin(x)"), w->RichEditFonction->TypingFormat());
+    w->RichEditFonction_OnKeyPress(13);
+    w->cmdExe_Click();
+    EXPECT_EQ(w->EntryTexts()->size(), 1);
+    w->CanAnalyseEntry = true;
+    // Blanks do nothing.
+    w.type(QStringLiteral("   "));
+    EXPECT_EQ(w->EntryTexts()->size(), 1);
+    EXPECT_EQ(w->NbFComposite(), 1);
+    EXPECT_TRUE(w->CanAnalyseEntry);
+}
+
+TEST_F(Entries3DTest, EntriesAreKeptWhole)
+{
+    Window3D w;
+    QString text = QStringLiteral("x*y");
+    while (text.size() < 700)
+        text += QStringLiteral("+0*x");
+    w->RichEditFonction->SetAllText(text, w->RichEditFonction->TypingFormat());
+    w->RichEditFonction_OnKeyPress(13);
+    ASSERT_EQ(w->EntryTexts()->size(), 1);
+    EXPECT_EQ(w->EntryTexts()->front(), text);
+}
+
+TEST_F(Entries3DTest, UpAndDownRecallTheEntries)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    ASSERT_EQ(w->EntryTexts()->size(), 2);
+    EXPECT_TRUE(w->haut->isEnabled());
+    EXPECT_FALSE(w->bas->isEnabled());
+    key(w.window, Qt::Key_Up);
+    EXPECT_EQ(entry(w.window), QStringLiteral("sin(x)*cos(y)"));
+    // The entry that draws the surface now.
+    EXPECT_EQ(w->StatusText(), QStringLiteral("fonction actuellement tracée"));
+    EXPECT_EQ(w->AnalysisState, 3);
+    key(w.window, Qt::Key_Up);
+    EXPECT_EQ(entry(w.window), QStringLiteral("x*y"));
+    EXPECT_EQ(w->StatusText(), QStringLiteral("analysé"));
+    EXPECT_EQ(w->EntryNumberPanel(), QStringLiteral("Entrée   1"));
+    EXPECT_FALSE(w->haut->isEnabled());
+    key(w.window, Qt::Key_Down);
+    key(w.window, Qt::Key_Down);
+    // Past the last: the new entry, empty.
+    EXPECT_EQ(entry(w.window), QString());
+    EXPECT_FALSE(w->bas->isEnabled());
+    EXPECT_EQ(w->StatusText(), QStringLiteral("?"));
+    EXPECT_EQ(w->AnalysisState, 4);
+    // An editing key sends a recalled entry back to typing.
+    key(w.window, Qt::Key_Up);
+    EXPECT_EQ(w->AnalysisState, 3);
+    QTest::keyClick(w->RichEditFonction, Qt::Key_A);
+    EXPECT_EQ(w->AnalysisState, 4);
+    EXPECT_EQ(w->StatusText(), QStringLiteral("?"));
+}
+
+TEST_F(Entries3DTest, UpOnTheSecondLineRecallsOnlyWhenPressedThereAgain)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    w->RichEditFonction->setFocus();
+    w->RichEditFonction->SetAllText(QStringLiteral("x+\ny"), w->RichEditFonction->TypingFormat());
+    w->RichEditFonction->SetCaretPosition(4);
+    ASSERT_EQ(w->RichEditFonction->CaretLine(), 1);
+    const QString typed = entry(w.window);
+    key(w.window, Qt::Key_Up);
+    // The first Up only moves the caret up.
+    EXPECT_EQ(entry(w.window), typed);
+    EXPECT_EQ(w->RichEditFonction->CaretLine(), 0);
+    key(w.window, Qt::Key_Up);
+    EXPECT_EQ(entry(w.window), QStringLiteral("x*y"));
+}
+
+TEST_F(Entries3DTest, AnEmptyEnterErasesTheRecalledEntryAndItsSurface)
+{
+    Window3D w;
+    w->cmdModeSuperpo_OnClick();
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("x+y"));
+    ASSERT_EQ(w->NbFComposite(), 2);
+    key(w.window, Qt::Key_Up);
+    ASSERT_EQ(entry(w.window), QStringLiteral("x+y"));
+    w->RichEditFonction->Clear();
+    w->RichEditFonction_OnKeyPress(13);
+    EXPECT_EQ(*w->EntryTexts(), QStringList{QStringLiteral("x*y")});
+    EXPECT_EQ(w->NbFComposite(), 1);
+    EXPECT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{0, 0}}));
+    // An empty Enter on the new entry erases nothing.
+    key(w.window, Qt::Key_Down);
+    w->RichEditFonction->Clear();
+    w->RichEditFonction_OnKeyPress(13);
+    EXPECT_EQ(w->EntryTexts()->size(), 1);
+    EXPECT_EQ(w->NbFComposite(), 1);
+}
+
+TEST_F(Entries3DTest, ErasingTheSecondOfThreeSurfacesRenumbersOrderAndPairs)
+{
+    Window3D w;
+    w->cmdModeSuperpo_OnClick();
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("x+y"));
+    w.type(QStringLiteral("x-y"));
+    ASSERT_EQ(w->NbFComposite(), 3);
+    ASSERT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
+    const CFcomposite *first = w->Functions.Functions[0].get(), *third = w->Functions.Functions[2].get();
+    *w->CurrentEntry() = 1;
+    w->TBItemEffacerEntreeCoursClick();
+    EXPECT_EQ(*w->EntryTexts(), (QStringList{QStringLiteral("x*y"), QStringLiteral("x-y")}));
+    EXPECT_EQ(w->NbFComposite(), 2);
+    EXPECT_EQ(w->Functions.Functions[0].get(), first);
+    EXPECT_EQ(w->Functions.Functions[1].get(), third);
+    EXPECT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
+    std::vector<int> order = w->Functions.FunctionOrder;
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    EXPECT_EQ(w->Surfaces.TabHeightField.size(), 2u);
+    // The entry shown is the one that moved into the erased place.
+    EXPECT_EQ(entry(w.window), QStringLiteral("x-y"));
+}
+
+TEST_F(Entries3DTest, AnEntryWithTwoPairsLosesBothOfItsOwnFunctions)
+{
+    Window3D w;
+    w->cmdModeSuperpo_OnClick();
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("x+y"));
+    w.type(QStringLiteral("x-y"));
+    // Entry 1 drew functions 0 and 2 (a damaged table); entry 2 drew function 1.
+    w->Functions.EntryFunctionPairs = {{1, 0}, {1, 2}, {2, 1}};
+    const CFcomposite *kept = w->Functions.Functions[1].get();
+    w->TabTextIndiceDeleteTextIndex(1);
+    ASSERT_EQ(w->NbFComposite(), 1);
+    EXPECT_EQ(w->Functions.Functions[0].get(), kept);
+    EXPECT_EQ(w->Functions.EntryFunctionPairs, (std::vector<std::pair<int, int>>{{1, 0}}));
+    // The two pairs of one entry are reported.
+    EXPECT_EQ(dialogs.LastText.toStdString(), "erreur code dans procedure TabTextIndiceDeleteTextIndex 2");
+}
+
+TEST_F(Entries3DTest, EraseAllEntriesKeepsTheObjectsInTheMainWindowOnly)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    w.rectangle(-0.5, 0.5, 0.5, -0.5, clRed, 0);
+    w->TBItemEffacerEntreesToutesClick();
+    EXPECT_TRUE(w->EntryTexts()->isEmpty());
+    EXPECT_EQ(*w->CurrentEntry(), 0);
+    EXPECT_EQ(w->NbFComposite(), 0);
+    EXPECT_TRUE(w->Functions.EntryFunctionPairs.empty());
+    EXPECT_EQ(w->Objects.Tables.BitMapObjects.size(), 1u);
+    EXPECT_FALSE(w->haut->isEnabled());
+    EXPECT_EQ(w->StatusText(), QStringLiteral("?"));
+
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    c->RichEditFonction->SetAllText(QStringLiteral("x*y"), c->RichEditFonction->TypingFormat());
+    c->RichEditFonction_OnKeyPress(13);
+    // The clone's entry goes to the clone's list only.
+    EXPECT_EQ(*c->EntryTexts(), QStringList{QStringLiteral("x*y")});
+    EXPECT_TRUE(w->EntryTexts()->isEmpty());
+    EXPECT_EQ(c->NbFComposite(), 1);
+    auto o = std::make_unique<TBitMapObject>(c, &c->GraphBitmapImage, botRectangle);
+    c->Objects.Tables.BitMapObjects.push_back(std::move(o));
+    c->TBItemEffacerEntreesToutesClick();
+    EXPECT_TRUE(c->Objects.Tables.BitMapObjects.empty());
+    EXPECT_EQ(c->NbFComposite(), 0);
+}
+
+TEST_F(Entries3DTest, TheReferenceRangeKeepsTheScaleAcrossASizeChange)
+{
+    TRange3D ref{-10, 10};
+    TRange3D shown = RescaleReferenceRange(ref, 800.0 / 400.0, 1.0);
+    EXPECT_DOUBLE_EQ(ref.Min, -20);
+    EXPECT_DOUBLE_EQ(ref.Max, 20);
+    EXPECT_DOUBLE_EQ(shown.Min, -20);
+    EXPECT_DOUBLE_EQ(shown.Max, 20);
+    ref = {-10, 10};
+    shown = RescaleReferenceRange(ref, 2.0, 0.5);
+    EXPECT_DOUBLE_EQ(shown.Min, -10);
+    EXPECT_DOUBLE_EQ(shown.Max, 10);
+    // Shrinking by half and growing back gives the range again.
+    ref = {-3, 5};
+    RescaleReferenceRange(ref, 0.5, 1.0);
+    RescaleReferenceRange(ref, 2.0, 1.0);
+    EXPECT_DOUBLE_EQ(ref.Min, -3);
+    EXPECT_DOUBLE_EQ(ref.Max, 5);
+
+    Window3D w;
+    w->Params.XMinRef = -10;
+    w->Params.XMaxRef = 10;
+    w->Params.YMinRef = -10;
+    w->Params.YMaxRef = 10;
+    w->Params.ZoomFactor = 0.5;
+    w->RescaleReference(2.0, 1.0);
+    EXPECT_DOUBLE_EQ(w->Params.XMin, -10);
+    EXPECT_DOUBLE_EQ(w->Params.XMax, 10);
+    EXPECT_DOUBLE_EQ(w->Params.XMinRef, -20);
+    EXPECT_DOUBLE_EQ(w->Params.YMin, -5);
+    EXPECT_DOUBLE_EQ(w->Params.YMax, 5);
+}
+
+TEST_F(Entries3DTest, ASizeChangeOfTheShownWindowKeepsTheScale)
+{
+    Window3D w;
+    w->resize(700, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    QTest::qWait(50);
+    const QSize before = w->PictureSize();
+    const double span = w->Params.XMaxRef - w->Params.XMinRef;
+    w->resize(w->width() + 200, w->height());
+    // The end of the size change is taken when the sizes stop coming.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Resizing, 5000);
+    const QSize after = w->PictureSize();
+    ASSERT_NE(after.width(), before.width());
+    EXPECT_NEAR(w->Params.XMaxRef - w->Params.XMinRef, span * after.width() / before.width(), 1e-9);
+    EXPECT_FALSE(w->ImageGraphique->Stretch);
+}
+
+TEST_F(Entries3DTest, TheSplitterKeepsTheEditorPanelFloor)
+{
+    // The rule, without the entries view: the editor's panel keeps 105 pixels.
+    TSplitHeights in;
+    in.Haut = 300;
+    in.HautMin = 80;
+    in.Bas = 200;
+    EXPECT_EQ(SplitHautBas(in, 150).Haut, 395);
+    EXPECT_EQ(SplitHautBas(in, -250).Haut, 80);
+
+    Window3D w;
+    w->resize(700, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    auto *splitter = qobject_cast<QSplitter *>(w->PanelHaut->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const int total = w->PanelHaut->height() + w->PanelBas->height();
+    EXPECT_GE(w->PanelBas->height(), 105);
+    splitter->setSizes({total - 200, 200});
+    QCoreApplication::processEvents();
+    const int haut = w->PanelHaut->height(), bas = w->PanelBas->height();
+    ASSERT_EQ(bas, 200);
+    w->MySplitterHautBasEndMoving(bas);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->PanelHaut->height(), haut + bas - 105);
+    EXPECT_EQ(w->PanelBas->height(), 105);
+}
+
+TEST_F(Entries3DTest, ArrowKeysMoveTheSelectedObjectsOnePixel)
+{
+    Window3D w;
+    w.size(201, 201); // 100 pixels a unit
+    TBitMapObject *a = w.rectangle(-0.5, 0.5, 0.0, 0.0, clRed, 0);
+    TBitMapObject *b = w.rectangle(0.1, 0.5, 0.6, 0.0, clBlue, 1);
+    TBitMapObject *c = w.rectangle(-0.5, -0.1, 0.0, -0.6, clGreen, 2);
+    w->bmpDrawing();
+    a->IsSelect = true;
+    b->IsSelect = true;
+    const QRect ra = frame(a), rb = frame(b), rc = frame(c);
+    EXPECT_TRUE(w->EditKeyReceiverKeyDown(Qt::Key_Right));
+    EXPECT_EQ(frame(a), ra.translated(1, 0));
+    EXPECT_EQ(frame(b), rb.translated(1, 0));
+    EXPECT_EQ(frame(c), rc);
+    // Up: one pixel up on the screen, dy +1 as the objects count it.
+    EXPECT_TRUE(w->EditKeyReceiverKeyDown(Qt::Key_Up));
+    EXPECT_EQ(frame(a), ra.translated(1, -1));
+    a->IsSelect = false;
+    b->IsSelect = false;
+    const int64_t redraws = w->RenderCount;
+    // Nothing selected: the key is consumed all the same.
+    EXPECT_TRUE(w->EditKeyReceiverKeyDown(Qt::Key_Left));
+    EXPECT_EQ(frame(a), ra.translated(1, -1));
+    EXPECT_EQ(w->RenderCount, redraws);
+}
+
+TEST_F(Entries3DTest, UnselectingClearsEveryObjectAndTheGraph)
+{
+    Window3D w;
+    w.size(201, 201);
+    TBitMapObject *a = w.rectangle(-0.5, 0.5, 0.0, 0.0, clRed, 0);
+    a->IsSelect = true;
+    w->GraphSelected = true;
+    w->UnSelectGraph();
+    EXPECT_FALSE(a->IsSelect);
+    EXPECT_FALSE(w->GraphSelected);
+}
+
+TEST_F(Entries3DTest, ARecordingWindowKeepsItsSize)
+{
+    Window3D w;
+    w->resize(640, 560);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    const QSize size = w->size();
+    w->SetAviRecording(true);
+    w->resize(size + QSize(100, 100));
+    EXPECT_EQ(w->size(), size);
+    w->SetAviRecording(false);
+    w->resize(size + QSize(100, 100));
+    EXPECT_EQ(w->size(), size + QSize(100, 100));
+}
+
+TEST_F(Entries3DTest, TheEntriesViewDocksAboveTheEntry)
+{
+    Window3D w;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    EXPECT_FALSE(w->SpeedButtonOpenRichEditView->isEnabled());
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    ASSERT_TRUE(w->SpeedButtonOpenRichEditView->isEnabled());
+    w->SpeedButtonOpenRichEditView->click();
+    TFRichEditViewNew *view = EntryViewRef(evGraph3D);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Docked());
+    EXPECT_TRUE(view->ToolWindowVisible());
+    const QString text = view->RichEditView->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("x*y")));
+    EXPECT_TRUE(text.contains(QStringLiteral("sin(x)*cos(y)")));
+    // The entry keeps its room under the view.
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->RichEditFonction->height(), 40);
+    EXPECT_TRUE(w->RichEditFonction->isVisible());
+    w->SpeedButtonOpenRichEditView->click();
+    EXPECT_FALSE(view->ToolWindowVisible());
+}
+
+TEST_F(Entries3DTest, TheEntriesPrintWhileThereAreSome)
+{
+    Window3D w;
+    EXPECT_FALSE(w->TBItemPrintEntries->isEnabled());
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    EXPECT_TRUE(w->TBItemPrintEntries->isEnabled());
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("entries.pdf")));
+    ASSERT_TRUE(PrintGraphEntries(printer, evGraph3D, w.window));
+    QFile pdf(dir.filePath(QStringLiteral("entries.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    w->TBItemEffacerEntreesToutesClick();
+    EXPECT_FALSE(w->TBItemPrintEntries->isEnabled());
+}
+
+TEST_F(Entries3DTest, TheFrameItemsRedrawWithoutEvaluating)
+{
+    Window3D w;
+    w.type(QStringLiteral("x*y"));
+    const std::int64_t evaluations = w.evaluations();
+    w->TBItemNotShowRepere->trigger();
+    EXPECT_FALSE(w->Params.BShowRepere);
+    EXPECT_TRUE(w->TBItemNotShowRepere->isChecked());
+    w->TBItemShowRepere->trigger();
+    EXPECT_TRUE(w->Params.BShowRepere);
+    EXPECT_EQ(w.evaluations(), evaluations);
+}
+
+TEST_F(Entries3DTest, TheEntryMenuFollowsTheNameUnderTheClick)
+{
+    Window3D w;
+    w->show();
+    w.type(QStringLiteral("tk=table[1;2;3]"));
+    ASSERT_EQ(w->StatusText(), QStringLiteral("mémorisé"));
+    const auto rightClickOn = [&w](const QString &text, int at) {
+        TEntryRichEdit *box = w->RichEditFonction;
+        box->SetAllText(text, box->TypingFormat());
+        QCoreApplication::processEvents();
+        QTextCursor c = box->textCursor();
+        c.setPosition(at);
+        const QRect r = box->cursorRect(c);
+        w->RichEditFonctionMouseDown(QPoint(r.left() + 2, r.center().y()), false);
+    };
+    const auto shown = [&w] {
+        QStringList out;
+        for (QAction *a : {w->TBItemEffacer, w->TBItemDecrire, w->TBItemTabSave, w->TBItemVisuTable,
+                           w->TBItemModifyCons})
+            if (a->isVisible())
+                out << a->text();
+        return out;
+    };
+    rightClickOn(QStringLiteral("tk[1]*x"), 1);
+    EXPECT_EQ(w->EntryClickTableName, QStringLiteral("tk"));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("effacer tk de la mémoire"),
+                                    QStringLiteral("décrire/voir la description de tk"),
+                                    QStringLiteral("enregistrer le tableau tk dans un fichier"),
+                                    QStringLiteral("visualiser/modifier le tableau tk")}));
+    EXPECT_FALSE(w->TBItemDescriptionDUnOperateurRichEditFonction->isEnabled());
+    rightClickOn(QStringLiteral("sin(x)*y"), 1);
+    EXPECT_EQ(w->TBItemDescriptionDUnOperateurRichEditFonction->text(), QStringLiteral("description de sin"));
+    EXPECT_TRUE(w->TBItemExempleGraphiqueRichEditFonction->isEnabled());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(w->EntryClickTableName.isEmpty());
+}
+
+TEST_F(Entries3DTest, AGraphicIllustrationGoesToTheCloneOnlyWithItsStandardPanel)
+{
+    // One graph example of sin, on its own domain.
+    LoadExamplesText(QStringLiteral("1\n\nsin(x)\nng\n0\n0\nyg\n1\n0\n-4 4 -3 3 1 1\nsin(x)*y\n\nend\n"));
+    Window3D w;
+    w->show();
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    // The menu's item names the operator (its hit test is checked above).
+    const auto illustrate = [](TFGraphiques3D *from) {
+        from->TBItemDescriptionDUnOperateurRichEditFonction->setText(QStringLiteral("description de sin"));
+        from->TBItemExempleClick(true);
+    };
+    illustrate(c);
+    EXPECT_EQ(w->NbFComposite(), 1);
+    EXPECT_EQ(c->NbFComposite(), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Graphique 3D (illustration des operateurs standard)"));
+    EXPECT_EQ(w->LabelEntrezVotreFonction->text(), QStringLiteral("illustration 1/1 de sin"));
+    EXPECT_DOUBLE_EQ(w->Params.XMin, -4);
+    EXPECT_DOUBLE_EQ(w->Params.YMax, 3);
+    c->PadModeStandard = true;
+    illustrate(w.window);
+    EXPECT_EQ(c->NbFComposite(), 1);
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Clône graphique 3D (illustration des operateurs standard)"));
+    operatorExamples().reset();
+}
+
+TEST_F(Entries3DTest, TheDriverPrintsTheEntriesTheCurrentIndexAndThePairs)
+{
+    const Driver3DRun r = RunDriver3D({}, "x*y\nsin(x)\n", QStringLiteral("offscreen"));
+    ASSERT_EQ(r.Lines.size(), 2);
+    const QJsonObject last = r.Lines.back();
+    EXPECT_EQ(last[QStringLiteral("entries")].toInt(), 2);
+    EXPECT_EQ(last[QStringLiteral("current")].toInt(), 2);
+    EXPECT_EQ(last[QStringLiteral("pairs")].toArray(), (QJsonArray{QJsonArray{1, 0}}));
+    EXPECT_EQ(last[QStringLiteral("functions")].toInt(), 1);
+}
+
+} // namespace
+} // namespace jorvane
