@@ -34,6 +34,21 @@ void checkColumns(const CFcomposite &f)
         std::abort();
 }
 
+// Operators that evaluate an expression argument (derivatives, integrals, sums, solving...)
+// evaluate it many times each: nested, their costs multiply, and three of them can keep an
+// entry busy for minutes by design. Such entries are compiled and checked, not evaluated.
+int expressionOperators(const CFcomposite &f)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < f.TokenExprArgs.size(); ++i)
+        if (f.TokenExprArgs[i] > 0)
+            ++n;
+    for (const CFcompositePtr &nested : f.Nested)
+        if (nested)
+            n += expressionOperators(*nested);
+    return n;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -68,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int kind = RangeGivesTable(f, 0, f.TokenCount - 1);
     if (kind < 0 || kind > 2 || (f.TokenCount > 0 && kind == 0))
         std::abort();
+
+    if (expressionOperators(f) > 2) {
+        evalState().reset();
+        return 0;
+    }
 
     TComplexData results[2];
     bool tables[2];

@@ -249,6 +249,11 @@ TForm1::~TForm1()
         setDocumentWindows(nullptr);
     if (mainFormInstance == this)
         mainFormInstance = nullptr;
+    // The base class then closes the window and destroys its widgets, which signal as they go
+    // (focus leaving the font size box, tool windows hidden): nothing they send may reach this
+    // window, whose own part is gone by then.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 TForm1 *Form1()

@@ -42,4 +42,15 @@ inline int64_t RoundToInt64(double x)
 // NaN gives INT32_MIN.
 int32_t RoundToInt32(double x);
 
+// A pixel coordinate computed in 64 bits (sums of coordinates, which may lie at the ends of the
+// 32-bit range), held at the ends of the 32-bit range as RoundToInt32 does.
+inline int32_t ClampToInt32(int64_t x)
+{
+    if (x < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    if (x > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(x);
+}
+
 } // namespace jorvane

@@ -372,8 +372,9 @@ void TBitMapObject::snapNearlySquareAngle()
     RotatedRectPolygon(nullptr, r, corners, Teta, centre);
     if (corners.size() < 2)
         return;
-    const bool vertical = corners[0].X == corners[1].X && std::abs(r.Bottom - r.Top) > 2;
-    const bool horizontal = corners[0].Y == corners[1].Y && std::abs(r.Right - r.Left) > 2;
+    // Sizes in 64 bits: the box may span the whole pixel range.
+    const bool vertical = corners[0].X == corners[1].X && std::abs(int64_t(r.Bottom) - r.Top) > 2;
+    const bool horizontal = corners[0].Y == corners[1].Y && std::abs(int64_t(r.Right) - r.Left) > 2;
     if (!vertical && !horizontal)
         return;
     const double k4 = std::round(FOldTeta / std::numbers::pi * 2);

@@ -112,7 +112,9 @@ void RotatedRectCorners(TImageCanvas *canvas, TRect r, TDynArrayTPoint &pts, dou
     const TShapeFrame f = normaliseRect(r);
     const TShapeTurn turn(c, angle);
     const TPoint p0 = turn.Pixel(f.x1, f.y1), p1 = turn.Pixel(f.x2, f.y1), p3 = turn.Pixel(f.x1, f.y2);
-    const TPoint p2{p1.X + p3.X - p0.X, p1.Y + p3.Y - p0.Y};
+    // The fourth corner completes the parallelogram; the corners may lie at the ends of the
+    // pixel range.
+    const TPoint p2{ClampToInt32(int64_t(p1.X) + p3.X - p0.X), ClampToInt32(int64_t(p1.Y) + p3.Y - p0.Y)};
     pts = {p0, p1, p2, p3, p0};
     drawIntPolygon(canvas, pts);
 }

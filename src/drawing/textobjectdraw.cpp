@@ -69,7 +69,7 @@ void TTextObject::drawLines(QImage &picture, const QFont &font, TDPoint shift, T
     painter.setRenderHint(QPainter::TextAntialiasing, options().AntiAliasingOn);
     const int ascent = QFontMetrics(font).ascent();
     const double degrees = -Teta * 180 / std::numbers::pi; // counter-clockwise on the screen
-    int y = FPixelY + FMarginY / 2;
+    int64_t y = int64_t(FPixelY) + FMarginY / 2;
     for (size_t i = 0; i < n; ++i) {
         const int x = lineLeft(i, FPixelX);
         const QString s = shownLine(lines[qsizetype(i)]);
@@ -78,7 +78,8 @@ void TTextObject::drawLines(QImage &picture, const QFont &font, TDPoint shift, T
             // turned base line, unclipped.
             TDynArrayTPoint corner;
             const int px = RoundToInt32(x + shift.X), py = RoundToInt32(y + shift.Y);
-            RotatedRectPolygon(nullptr, TRect{px, py, px + 20, py + 20}, corner, Teta, centre);
+            RotatedRectPolygon(nullptr, TRect{px, py, ClampToInt32(int64_t(px) + 20), ClampToInt32(int64_t(py) + 20)},
+                               corner, Teta, centre);
             painter.save();
             painter.translate(corner[0].X, corner[0].Y);
             painter.rotate(degrees);

@@ -170,13 +170,16 @@ void TTextObject::GetFrameRect(TDRect &r)
     GetFrameBox(r);
 }
 
+// Line positions are summed in 64 bits and held in the pixel range: a label's sizes come from
+// a file and its place may lie at the ends of the range.
 int TTextObject::lineLeft(size_t i, int left) const
 {
+    const int64_t free = int64_t(TWidth) - FLineWidths[i];
     if (TextAlignement == taRightJustify)
-        return left + TWidth - FLineWidths[i] + FMarginX;
+        return ClampToInt32(left + free + FMarginX);
     if (TextAlignement == taCenter)
-        return left + (TWidth - FLineWidths[i]) / 2 + FMarginX;
-    return left + FMarginX;
+        return ClampToInt32(left + free / 2 + FMarginX);
+    return ClampToInt32(int64_t(left) + FMarginX);
 }
 
 void TTextObject::GetLinePolygons(const TDRect &box, TDynArrayArrayTPoint &polys,
@@ -187,11 +190,12 @@ void TTextObject::GetLinePolygons(const TDRect &box, TDynArrayArrayTPoint &polys
     const int top = RoundToInt32(c.Y - THeight / 2.0);
     const size_t n = std::min({FLineWidths.size(), FLineInkWidths.size(), FLineInkHeights.size()});
     polys.assign(n, TDynArrayTPoint());
-    int y = top + FMarginY / 2;
+    int64_t y = int64_t(top) + FMarginY / 2;
     for (size_t i = 0; i < n; ++i) {
-        const int x = lineLeft(i, left);
-        RotatedRectPolygon(nullptr, TRect{x - 1, y - 1, x + FLineInkWidths[i], y + FLineInkHeights[i] + 1},
-                           polys[i], angle, c);
+        const int64_t x = lineLeft(i, left);
+        const TRect ink{ClampToInt32(x - 1), ClampToInt32(y - 1), ClampToInt32(x + FLineInkWidths[i]),
+                        ClampToInt32(y + FLineInkHeights[i] + 1)};
+        RotatedRectPolygon(nullptr, ink, polys[i], angle, c);
         y += FLineInkHeights[i];
     }
 }

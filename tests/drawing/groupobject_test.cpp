@@ -2,6 +2,7 @@
 // void rule, deep copies, resizing, turning and mirroring with the members following, drawing
 // by depth and the hit test of members and handles.
 #include "drawing/groupobject.h"
+#include "drawing/groupobjectmembers.h"
 
 #include "drawing/arrowobject.h"
 #include "drawing/textobject.h"
@@ -136,7 +137,7 @@ TEST_F(GroupTest, GroupingTakesTheSelectionInDepthOrderAndEndsLast)
     second->IsSelect = true;
     for (auto &o : tables.GroupObjects)
         for (TBaseGraphObject *m : o->FMemberTable)
-            static_cast<TBitMapObject *>(m)->IsSelect = false;
+            MemberSelectFlag(*m) = false; // the members are shapes and labels
     TGroupObject *outer = groupSelected();
     ASSERT_EQ(tables.GroupObjects.size(), 1u);
     EXPECT_EQ(tables.GroupObjects[0].get(), outer);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace jorvane;
@@ -81,6 +82,25 @@ TEST(ShapeFrame, RotatedRectCornersIsAnExactParallelogram)
         EXPECT_EQ(pts[2].Y - pts[1].Y, pts[3].Y - pts[0].Y);
         EXPECT_EQ(pts[4].X, pts[0].X);
     }
+}
+
+// A box at the end of the pixel range (a shape far outside the picture), turned about its
+// corner: the fourth corner, past the end, is held there, never wrapped round to the other side.
+TEST(ShapeFrame, RotatedRectCornersAtTheEndOfThePixelRangeStayThere)
+{
+    constexpr int big = std::numeric_limits<int>::max();
+    for (double angle : {0.3, -0.3, 2.0}) {
+        TDynArrayTPoint pts;
+        RotatedRectCorners(nullptr, TRect{big - 100, 0, big, 100}, pts, angle, {big - 100.0, 0});
+        ASSERT_EQ(pts.size(), 5u);
+        for (const TPoint &p : pts)
+            EXPECT_GT(p.X, big - 1000) << angle;
+    }
+    // Turned by 0.3 the fourth corner lies 24 pixels past the end.
+    TDynArrayTPoint pts;
+    RotatedRectCorners(nullptr, TRect{big - 100, 0, big, 100}, pts, 0.3, {big - 100.0, 0});
+    EXPECT_EQ(pts[2].X, big);
+    EXPECT_EQ(pts[2].Y, pts[1].Y + pts[3].Y - pts[0].Y);
 }
 
 TEST(ShapeFrame, SampleCountsAndThresholds)

@@ -503,6 +503,29 @@ TEST(TextObjectFill, FailedFillKeepsItsStyleAndRendersAgain)
     setDialogs(nullptr);
 }
 
+// A label far below the picture lies past the end of the pixel range: its lines are held at the
+// end, never wrapped round to the top (where it would be hit and selected).
+TEST(TextObjectHit, LabelFarOutsideKeepsItsLinesPastThePicture)
+{
+    LabelFixture fx(QStringLiteral("ab\r\ncd"));
+    fx.host.Record.TextStyle.FontSize = 30; // margins of several pixels
+    TTextObject big(&fx.host, &fx.host.Bitmap, QStringLiteral("ab\r\ncd"));
+    big.SetWorldWindow(0, 100, 0, 100);
+    ASSERT_GE(big.FMarginY, 2);
+    for (const double y : {-1e12, 1e12}) {
+        big.SetPosition(10, y);
+        TDRect box;
+        big.GetFrameBoxNorm(box);
+        TDynArrayArrayTPoint polys;
+        big.GetLinePolygons(box, polys, 0);
+        ASSERT_EQ(polys.size(), 2u);
+        for (const TDynArrayTPoint &poly : polys)
+            for (const TPoint &p : poly)
+                EXPECT_TRUE(y < 0 ? p.Y > 1000000 : p.Y < -1000000) << y << " " << p.Y;
+        EXPECT_FALSE(big.IsInRect(TRect{0, 0, 100, 100})) << y;
+    }
+}
+
 TEST(TextObjectHit, RubberBandHoldsTheWholeLabel)
 {
     LabelFixture fx(QStringLiteral("ab\r\ncdef"), 20, 20, 201, 201);

@@ -292,8 +292,13 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph)
 
 TFAxesGraph::~TFAxesGraph()
 {
-    if (TBToolWindowAxesGraph)
-        delete TBToolWindowAxesGraph.data();
+    // The dock's own teardown still sends events to this filter: by then it is no longer the
+    // tool window (a widget being destroyed is not a dock any more).
+    if (QDockWidget *dock = TBToolWindowAxesGraph.data()) {
+        TBToolWindowAxesGraph = nullptr;
+        dock->removeEventFilter(this);
+        delete dock;
+    }
 }
 
 void TFAxesGraph::ShowToolWindow()

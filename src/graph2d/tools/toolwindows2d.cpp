@@ -159,11 +159,13 @@ void TFGraphiques::buildToolWindowItems()
         {TBItemColorsGraph, &TFGraphiques::TBItemToolsColorsGraphClick},
         {TBItemToolsColorsGraph_2, &TFGraphiques::TBItemToolsColorsGraphClick},
     }};
-    for (const auto &[a, handler] : toolItems) {
+    for (const auto &toolItem : toolItems) {
+        QAction *const a = toolItem.first;
+        const auto h = toolItem.second;
         a->setCheckable(true);
         a->setEnabled(tools);
         // The handlers read the tick as it was before the click.
-        connect(a, &QAction::triggered, this, [this, a, h = handler](bool checked) {
+        connect(a, &QAction::triggered, this, [this, a, h](bool checked) {
             a->setChecked(!checked);
             (this->*h)(a);
         });

@@ -173,14 +173,17 @@ QWidget *splitter(const QString &name, QWidget *parent, QWidget *bar, int minimu
     s->setCursor(Qt::SplitHCursor);
     auto start = std::make_shared<std::pair<int, int>>(-1, 0); // mouse x on the screen, bar width
     new TEventHook(s, [bar, minimum, place = std::move(place), start](QEvent *e) {
-        auto *m = static_cast<QMouseEvent *>(e);
+        // The hook sees every event of the splitter: a mouse event only once its type says so.
         switch (e->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() == Qt::LeftButton)
                 *start = {int(m->globalPosition().x()), bar->width()};
             return true;
+        }
         case QEvent::MouseMove:
             if (start->first >= 0) {
+                const auto *m = static_cast<QMouseEvent *>(e);
                 bar->resize(std::max(minimum, start->second + int(m->globalPosition().x()) - start->first),
                             bar->height());
                 place();

@@ -248,6 +248,12 @@ TFGraphiques::~TFGraphiques()
     Core.Window = nullptr;
     if (!clone_ && G().Clone)
         delete G().Clone.data();
+    // While its widgets go, the window is no longer the one the program names (what they
+    // signal must not reach a window that is being destroyed).
+    if (G().Main == this)
+        G().Main = nullptr;
+    if (G().Clone == this)
+        G().Clone = nullptr;
 }
 
 void TFGraphiques::buildControls()

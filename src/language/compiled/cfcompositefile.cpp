@@ -336,7 +336,12 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
         r.Result = g.TokenResults[i];
         r.FormalIndex = g.TokenFormalIndices[i];
         WalkTokenRecord(a, r);
-        WriteZString(f, ReferenceName(p));
+        // A reference not resolved yet keeps the name it was read under: written empty, a
+        // reference to a value would come back as the calculator's x.
+        QString name = ReferenceName(p);
+        if (name.isEmpty() && p.IsNil() && qsizetype(i) < g.SavedRefNames.size())
+            name = g.SavedRefNames[qsizetype(i)];
+        WriteZString(f, name);
         WriteZString(f, g.TokenTexts[qsizetype(i)]);
         switch (kind) {
         case ot_Constante: {

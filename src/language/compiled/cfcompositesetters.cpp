@@ -5,6 +5,7 @@
 #include "common/numberutils.h"
 #include "values/complexcompare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,6 +26,14 @@ template <typename T> void CFcomposite::SetMember(T &member, T value)
     member = value;
 }
 
+// Both rules give a fixed point: a stored angle passed through its rule again stays the same
+// (a document read applies them to what was written, and must read the same angles back).
+// The largest single not above two turns: the single nearest to 2pi lies above it.
+float SingleAtMostTwoPi()
+{
+    return std::nextafter(float(TwoPi), 0.0f);
+}
+
 float NormalizePhiAngle(float v)
 {
     double a = v;
@@ -32,18 +41,21 @@ float NormalizePhiAngle(float v)
     while (a > TwoPi) a -= TwoPi;
     while (a < -TwoPi) a += TwoPi;
     if (a < 0.0) a += TwoPi;
-    return float(a);
+    // Rounded to a single, a value just under 2pi may land above it.
+    return std::min(float(a), SingleAtMostTwoPi());
 }
 
+// The polar angle folds by half turns into [0, pi]: a negative angle gets a half turn too (a
+// full turn would leave it above pi, and the next pass would fold it to another angle).
 float NormalizeTetaAngle(float v)
 {
     constexpr double pi = std::numbers::pi;
     double a = v;
     if (std::fabs(a) > LargeAngle) a = std::fmod(a, pi);
     while (a > pi * 1.000001) a -= pi;
-    while (a < -pi) a += pi;
-    if (a < 0.0) a += TwoPi;
+    while (a < 0.0) a += pi;
     float r = float(a);
+    // Also catches a single rounded above the fold limit.
     if (SameValueRel(r, float(pi)))
         r = float(pi);
     else if (SameValueRel(r, 0.0f))

@@ -85,7 +85,9 @@ std::vector<std::pair<int, int>> literalElements(const CFcomposite &f, TMatching
     std::vector<std::pair<int, int>> elements;
     std::vector<std::pair<int, int>> groups{{open, close}};
     while (!groups.empty()) {
-        const auto [o, c] = groups.back();
+        // Plain copies, not a structured binding: clang 14 refuses a lambda capturing one.
+        const int o = groups.back().first;
+        const int c = groups.back().second;
         groups.pop_back();
         const int lo = TokenLevel(f, o);
         const auto separator = [&](int k) { return IsSemicolonToken(f, k) && TokenLevel(f, k) == lo + 4; };

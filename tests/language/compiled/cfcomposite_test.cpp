@@ -757,8 +757,9 @@ TEST_F(CFcompositeTest, AnglesAreNormalisedInSinglePrecision)
     f.SetTetaAngle(4.0f);
     EXPECT_FLOAT_EQ(f.TetaAngle, 0.8584073f);
     EXPECT_NEAR(f.TetaAngle, 4.0 - pi, 1e-6);
+    // A negative polar angle folds by a half turn, as one above pi does.
     f.SetTetaAngle(-1.0f);
-    EXPECT_FLOAT_EQ(f.TetaAngle, float(2.0 * pi - 1.0));
+    EXPECT_FLOAT_EQ(f.TetaAngle, float(pi - 1.0));
     f.SetTetaAngle(float(pi) * 1.0000005f); // within the tolerance of pi: exactly pi
     EXPECT_EQ(f.TetaAngle, float(pi));
     f.SetTetaAngle(float(7.0 * pi) + 1e-6f);
@@ -778,7 +779,35 @@ TEST_F(CFcompositeTest, AnglesAreNormalisedInSinglePrecision)
     EXPECT_EQ(f.PhiAngle, before);
     f.SetTetaAngle(-3e20f);
     EXPECT_GE(f.TetaAngle, 0.0f);
-    EXPECT_LE(f.TetaAngle, float(2.0 * pi));
+    EXPECT_LE(f.TetaAngle, float(pi));
+}
+
+// A document read passes the stored angles through the setters again: a normalised angle must
+// come back unchanged, or each save and read turns the surface.
+TEST_F(CFcompositeTest, NormalisedAnglesAreFixedPoints)
+{
+    constexpr double pi = std::numbers::pi;
+    std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, -1e-8f, 1e-8f, -1.0f, 1.0f, 4.0f,
+                                 float(pi), -float(pi), float(2 * pi), -float(2 * pi),
+                                 std::nextafter(float(2 * pi), 0.0f), 1e30f, -1e30f, -1.04e34f,
+                                 6.2e26f, 3.4e38f, -3.4e38f};
+    // A sweep over every exponent, with and without sign.
+    for (int e = -40; e <= 40; ++e)
+        for (float m : {1.0f, 1.37f, 1.999f})
+            for (float sign : {1.0f, -1.0f})
+                angles.push_back(sign * std::ldexp(m, e));
+    for (float v : angles) {
+        CFcomposite f;
+        f.SetTetaAngle(v);
+        f.SetPhiAngle(v);
+        const float teta = f.TetaAngle, phi = f.PhiAngle;
+        EXPECT_TRUE(teta >= 0.0f && double(teta) <= pi * 1.000001) << v;
+        EXPECT_TRUE(phi >= 0.0f && double(phi) <= 2 * pi) << v;
+        f.SetTetaAngle(teta);
+        f.SetPhiAngle(phi);
+        EXPECT_EQ(f.TetaAngle, teta) << v;
+        EXPECT_EQ(f.PhiAngle, phi) << v;
+    }
 }
 
 TEST_F(CFcompositeTest, ErrorBarFlagsFollowTheDataColumns)

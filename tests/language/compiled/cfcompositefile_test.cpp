@@ -386,6 +386,42 @@ TEST_F(CFcompositeFileTest, ResolveBindsOperatorsDefinedLaterInTheFileThroughNes
     EXPECT_TRUE(CFcomposite::LookupReference(QStringLiteral("FF")).IsNil());
 }
 
+TEST_F(CFcompositeFileTest, ReferencesNotResolvedYetAreWrittenUnderTheNamesTheyWereReadUnder)
+{
+    // "gw(hk)" read before any row "gw" or "hk" exists, then saved again as it is.
+    Bytes b;
+    b.counts(2);
+    b.token(0, ot_OpUnaireComposite, 5, 1, 1);
+    b.str("gw");
+    b.str("gw");
+    b.token(0, ot_ConstanteRef, 6, 0, 0, 0, 0, 0, 0, or_Cons);
+    b.str("hk");
+    b.str("hk");
+    b.tail("gw(hk)");
+    CFcomposite g;
+    load(g, b.b, "documentJorvane1.1");
+    ASSERT_TRUE(g.TokenPointers[0].IsNil());
+    ASSERT_TRUE(g.TokenPointers[1].IsNil());
+    const QByteArray saved = save(g);
+
+    // Written empty, the value reference would read back as the calculator's x and the
+    // operator would be lost for good.
+    CFcomposite h;
+    load(h, saved);
+    EXPECT_EQ(h.SavedRefNames, QStringList({QStringLiteral("gw"), QStringLiteral("hk")}));
+    EXPECT_TRUE(h.TokenPointers[1].IsNil());
+    EXPECT_EQ(save(h), saved);
+
+    TOperatorRowText row;
+    row.Name = QStringLiteral("gw");
+    row.Code = NextUserCode(0);
+    row.MinArgs = row.MaxArgs = 1;
+    AppendOperatorRow(row, TOpFunction::user(4));
+    h.ResolveReferences();
+    EXPECT_EQ(h.TokenPointers[0], TTokenPointer::Of(TTokenPointer::tpUserSlot, 4));
+    EXPECT_NE(h.TokenPointers[1], CalculatorXCell);
+}
+
 TEST_F(CFcompositeFileTest, DamagedDefinitionsAreRefusedAndLeaveTheFunctionAsItWas)
 {
     auto f = compile("integ(x^2+1.5;1;2)*sin(x)");
