@@ -24,6 +24,7 @@
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
 #include "language/optable/operatorexamples.h"
+#include "language/optable/operatormemory.h"
 #include "operators/tablehost.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
@@ -763,6 +764,11 @@ TEST_F(Entries3DTest, TheStoredTableItemsOfTheEntryMenuViewAndSaveTheTableUnderT
     setTableHost(nullptr);
     ASSERT_EQ(host.Saves, 1);
     EXPECT_TRUE(host.Saved.Equals(&expected));
+
+    // The erase item asks whether the operator under the click goes.
+    dialogs.LastId = -1;
+    w->TBItemEffacer->trigger();
+    EXPECT_EQ(dialogs.LastId, EraseOperatorDialogId);
 }
 
 TEST_F(Entries3DTest, AGraphicIllustrationGoesToTheCloneOnlyWithItsStandardPanel)
