@@ -23,30 +23,6 @@
 
 namespace jorvane {
 
-namespace {
-
-// Hands the mouse moves over the expression box's text to the hover description.
-class TExpressionMouseFilter : public QObject {
-public:
-    TExpressionMouseFilter(TForm1 *form, QWidget *viewport) : QObject(viewport), form_(form) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseMove) {
-            const auto *m = static_cast<QMouseEvent *>(event);
-            form_->RichEditExpressionMouseMove(m->position().toPoint(),
-                                               m->globalPosition().toPoint());
-        }
-        return false;
-    }
-
-private:
-    TForm1 *form_;
-};
-
-} // namespace
-
 void TForm1::InitTypingAids()
 {
     TTypingAids &a = TypingAids;
@@ -61,9 +37,8 @@ void TForm1::InitTypingAids()
     a.Look = [this] { return EntryLook(); };
     if (data_)
         a.Pictures = data_->TBImageListListeOperateurs;
-    QWidget *viewport = RichEditExpression_->viewport();
-    viewport->setMouseTracking(true);
-    viewport->installEventFilter(new TExpressionMouseFilter(this, viewport));
+    ForwardEditorMouseMoves(RichEditExpression_,
+                            [this](QPoint at, QPoint global) { RichEditExpressionMouseMove(at, global); });
 }
 
 void TForm1::ExtendText(TEntryRichEdit *edit, const QString &text)

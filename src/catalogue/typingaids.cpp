@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -422,6 +423,38 @@ void ShowArgumentHint(TTypingAids &aids, TEntryRichEdit *edit, const QString &te
     if (*aids.ArgumentHintWindow == shown)
         *aids.ArgumentHintWindow = nullptr;
     delete shown.data();
+}
+
+namespace {
+
+class TEditorMouseMoves final : public QObject {
+public:
+    TEditorMouseMoves(QWidget *viewport, std::function<void(QPoint, QPoint)> onMove)
+        : QObject(viewport), onMove_(std::move(onMove))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            onMove_(m->position().toPoint(), m->globalPosition().toPoint());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QPoint, QPoint)> onMove_;
+};
+
+} // namespace
+
+void ForwardEditorMouseMoves(TEntryRichEdit *edit, std::function<void(QPoint at, QPoint global)> onMove)
+{
+    QWidget *viewport = edit->viewport();
+    viewport->setMouseTracking(true);
+    viewport->installEventFilter(new TEditorMouseMoves(viewport, std::move(onMove)));
 }
 
 void HoverOperatorDescription(TTypingAids &aids, TEntryRichEdit *edit, QPoint at, QPoint global)

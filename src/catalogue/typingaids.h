@@ -90,6 +90,9 @@ void CloseArgumentHint(TTypingAids &aids);
 void HoverOperatorDescription(TTypingAids &aids, TEntryRichEdit *edit, QPoint at, QPoint global);
 // The completion list is open and not closing.
 bool CompletionListOpen(const TTypingAids &aids);
+// Hands every mouse move over edit's text to onMove (viewport point, screen point) for the
+// hover description, for as long as the edit lives.
+void ForwardEditorMouseMoves(TEntryRichEdit *edit, std::function<void(QPoint at, QPoint global)> onMove);
 
 // ---- The keys of an entry edit, as every window hands them to its aids
 

@@ -73,4 +73,10 @@ const TMultiConstantDialogFactory &multiConstantDialogFactory();
 void SetTableViewerDialogFactory(TTableViewerDialogFactory factory);
 const TTableViewerDialogFactory &tableViewerDialogFactory();
 
+// The stored table name in the table viewer (owner: the viewer's parent); edits confirmed there
+// become the stored table's elements. Nothing happens when name is no stored table.
+void ViewStoredTable(QWidget *owner, const QString &name);
+// The stored table name written to the table file the user names.
+void SaveStoredTable(const QString &name);
+
 } // namespace jorvane

@@ -347,9 +347,12 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
 
 void TFGraphiques::VisualiserTableau(QAction *item)
 {
-    if (!item)
-        return;
-    const QString name = PlainMenuCaption(item->text());
+    if (item)
+        ViewStoredTable(this, PlainMenuCaption(item->text()));
+}
+
+void ViewStoredTable(QWidget *owner, const QString &name)
+{
     int slot = 0;
     CFcomposite *definition = storedTable(name, slot);
     const TTableViewerDialogFactory &make = tableViewerDialogFactory();
@@ -360,7 +363,7 @@ void TFGraphiques::VisualiserTableau(QAction *item)
         evalState().ErrorText.clear();
         return;
     }
-    std::unique_ptr<ITableViewerDialog> dialog = make(this);
+    std::unique_ptr<ITableViewerDialog> dialog = make(owner);
     if (!dialog) {
         evalState().ErrorText.clear();
         return;
@@ -410,10 +413,15 @@ void TFGraphiques::TBItemVisuTableClick()
 void TFGraphiques::EnregistrerTableau(QAction *item)
 {
     evalState().ErrorText.clear();
-    if (!item)
-        return;
+    if (item)
+        SaveStoredTable(PlainMenuCaption(item->text()));
+}
+
+void SaveStoredTable(const QString &name)
+{
+    evalState().ErrorText.clear();
     int slot = 0;
-    if (CFcomposite *definition = storedTable(PlainMenuCaption(item->text()), slot)) {
+    if (CFcomposite *definition = storedTable(name, slot)) {
         if (TTableResult table = evaluateTable(*definition)) {
             evalState().ErrorText.clear();
             const TDynVarArray *arguments[] = {table.get()};

@@ -446,12 +446,16 @@ void TFGraphiques::ActionOptionsDuTexteExecute()
         c->RunTextOptions(*this);
 }
 
-void TFGraphiques::TBItemAfficheIconesClick()
+void SetMenuIconsShown(bool icons)
 {
-    const bool icons = TBItemAfficheIcones->isChecked();
     options().BMENUICONES = icons;
     if (ICalculatorCommands2D *c = calculatorCommands2D())
         c->ChangeMenusDisplayMode(!icons);
+}
+
+void TFGraphiques::TBItemAfficheIconesClick()
+{
+    SetMenuIconsShown(TBItemAfficheIcones->isChecked());
 }
 
 // ---------------------------------------------------------------- entry font

@@ -113,6 +113,9 @@ public:
 };
 void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
 ICalculatorCommands2D *calculatorCommands2D();
+// The menus' icons on or off in every window, kept in the options (the item "Icônes des
+// &menus" of the graph windows).
+void SetMenuIconsShown(bool icons);
 
 // Plays a video file in "Visualisation vidéo" for a window (the owner of the player); false
 // when the player failed. Installed at start-up; while none is, videos are refused as files

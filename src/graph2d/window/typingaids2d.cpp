@@ -4,36 +4,12 @@
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "controls/entryrichedit.h"
 #include "controls/operatorpictures.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
-
-namespace {
-
-// Hands the mouse moves over the editor's text to the operator hint.
-class TEditorMouseFilter final : public QObject {
-public:
-    TEditorMouseFilter(TFGraphiques *window, QWidget *viewport) : QObject(viewport), window_(window) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseMove) {
-            const auto *m = static_cast<QMouseEvent *>(event);
-            window_->RichEditFonctionMouseMove(m->position().toPoint(), m->globalPosition().toPoint());
-        }
-        return false;
-    }
-
-private:
-    TFGraphiques *window_;
-};
-
-} // namespace
 
 void TFGraphiques::InitTypingAids()
 {
@@ -47,9 +23,7 @@ void TFGraphiques::InitTypingAids()
     a.TypingIdle = [this] { return MouseHintsAllowed; };
     a.Look = [] { return EntryLookFromTextOptions(); };
     a.Pictures = MakeOperatorListPictures();
-    QWidget *viewport = RichEditFonction->viewport();
-    viewport->setMouseTracking(true);
-    viewport->installEventFilter(new TEditorMouseFilter(this, viewport));
+    ForwardEditorMouseMoves(RichEditFonction, [this](QPoint at, QPoint global) { RichEditFonctionMouseMove(at, global); });
 }
 
 void TFGraphiques::ExtendText(TEntryRichEdit *editor, const QString &data)

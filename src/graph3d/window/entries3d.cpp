@@ -3,12 +3,15 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "common/dialogs.h"
+#include "catalogue/describedialog.h"
+#include "catalogue/descriptionwindow.h"
 #include "catalogue/examplemode.h"
 #include "catalogue/padwindows.h"
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/operatorwordfinder.h"
+#include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"
 #include "graphwidgets/entries/entryviewpanel.h"
@@ -16,6 +19,7 @@
 #include "language/compiled/cfcompositehost.h"
 #include "language/hosts/analysishost.h"
 #include "language/optable/operatorexamples.h"
+#include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
 
@@ -185,6 +189,23 @@ void TFGraphiques3D::buildEntryMenu()
     entryMenu_ = it;
     connect(TBItemExempleNumeriqueRichEditFonction, &QAction::triggered, this, [this] { TBItemExempleClick(false); });
     connect(TBItemExempleGraphiqueRichEditFonction, &QAction::triggered, this, [this] { TBItemExempleClick(true); });
+    connect(TBItemDescriptionDUnOperateurRichEditFonction, &QAction::triggered, this, [this] {
+        const QString pattern = DescribedOperatorPattern(TBItemDescriptionDUnOperateurRichEditFonction->text());
+        if (!pattern.isEmpty())
+            ShowOperatorDescription(pattern);
+    });
+    // The stored operator under the click: erased, described, its table saved or viewed as the
+    // 2D window does.
+    connect(TBItemEffacer, &QAction::triggered, this, [this] {
+        if (!EntryClickOperatorName.isEmpty())
+            EffacerOperateur(EntryClickOperatorName);
+    });
+    connect(TBItemDecrire, &QAction::triggered, this, [this] {
+        if (!EntryClickOperatorName.isEmpty())
+            DescribeStoredOperator(this, EntryClickOperatorName);
+    });
+    connect(TBItemTabSave, &QAction::triggered, this, [this] { SaveStoredTable(EntryClickTableName); });
+    connect(TBItemVisuTable, &QAction::triggered, this, [this] { ViewStoredTable(this, EntryClickTableName); });
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEditFonction, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { RichEditFonctionMouseDown(at); });
@@ -214,6 +235,11 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
     }
     if (popUp)
         TBSubmenuItemRichEditFonction->popup(box->viewport()->mapToGlobal(at));
+}
+
+void TFGraphiques3D::RichEditFonctionMouseMove(QPoint at, QPoint global)
+{
+    HoverOperatorDescription(TypingAids, RichEditFonction, at, global);
 }
 
 // ---------------------------------------------------------------- illustrations

@@ -125,12 +125,38 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
 
 void TFGraphiques3D::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        const auto *e = static_cast<QWindowStateChangeEvent *>(event);
-        if (isMinimized() && !(e->oldState() & Qt::WindowMinimized))
-            WindowStateBeforeMinimize = e->oldState();
-    }
     QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *e = static_cast<QWindowStateChangeEvent *>(event);
+    const Qt::WindowStates now = windowState();
+    if (now & Qt::WindowMinimized) {
+        if (e->oldState() & Qt::WindowMinimized)
+            return;
+        // Brought back later in this state; meanwhile the old picture is only stretched.
+        WindowStateBeforeMinimize = e->oldState();
+        if (!Resizing && sizeTracking_) {
+            Resizing = true;
+            sizeAtResizeStart_ = lastPictureSize_.isValid() ? lastPictureSize_ : PictureSize();
+            ImageGraphique->Stretch = true;
+        }
+        return;
+    }
+    const bool full = now & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    TBItemPleinEcran->setText(full ? QStringLiteral("Taille &normale") : QStringLiteral("Plei&n écran"));
+    PleinEcranImage = full ? 16 : 15;
+    // Back from the task bar, maximised or restored: the sizes settle through the layout (the
+    // floors of the panels are its minima) and the scale is kept once they have.
+    if (Resizing)
+        startResizeEndTimer();
+}
+
+void TFGraphiques3D::TBItemPleinEcranClick()
+{
+    if (TBItemPleinEcran->text() != QStringLiteral("Plei&n écran"))
+        showNormal();
+    else
+        showMaximized();
 }
 
 // ---------------------------------------------------------------- size
@@ -144,6 +170,8 @@ void TFGraphiques3D::pictureResized()
     }
     // The page layout follows no longer.
     PrintWidthCm = PrintHeightCm = PrintLeftCm = PrintTopCm = -1.0;
+    if (isMinimized())
+        return; // stretched until the window comes back
     if (!sizeTracking_) {
         // The layout of the first show: the picture is only drawn at its size.
         lastPictureSize_ = now;
@@ -159,6 +187,11 @@ void TFGraphiques3D::pictureResized()
         ImageGraphique->Stretch = true;
     }
     lastPictureSize_ = now;
+    startResizeEndTimer();
+}
+
+void TFGraphiques3D::startResizeEndTimer()
+{
     if (!resizeEnd_) {
         resizeEnd_ = new QTimer(this);
         resizeEnd_->setSingleShot(true);
@@ -170,6 +203,8 @@ void TFGraphiques3D::pictureResized()
 
 void TFGraphiques3D::endOfResize()
 {
+    if (isMinimized())
+        return; // ended when the window comes back
     // Given back however the end goes.
     struct Done {
         TFGraphiques3D &w;

@@ -11,6 +11,8 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/textobject.h"
+#include "common/options.h"
+#include "graph2d/window/companions2d.h"
 #include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
@@ -231,6 +233,12 @@ void TFGraphiques3D::buildControls()
     connect(bas, &QPushButton::clicked, this, [this] { basClick(); });
     connect(cmdRichEditFonctionRaz, &QPushButton::clicked, this, [this] { cmdRichEditFonctionRaz_Click(); });
     buildEntryMenu();
+    TypingAids.Owner = this;
+    TypingAids.CompletionList = &CompletionList;
+    TypingAids.ArgumentHintWindow = &ArgumentHintWindow;
+    TypingAids.HoverInfoWindow = &OperatorHintWindow;
+    TypingAids.TypingIdle = [this] { return EntryHintsEnabled; };
+    ForwardEditorMouseMoves(RichEditFonction, [this](QPoint at, QPoint global) { RichEditFonctionMouseMove(at, global); });
     basLayout->addWidget(entryPanel);
     auto *statusRow = new QHBoxLayout;
     const char *names[3] = {"StatusBarRichEditFonction0", "StatusBarRichEditFonction1",
@@ -351,6 +359,16 @@ void TFGraphiques3D::buildControls()
     TBItemMoveZObjectToolBar = action(insert, QStringLiteral("TBItemMoveZObjectToolBar"), QStringLiteral("Z"));
     TBItemRotateFuncObjectToolBar =
         action(insert, QStringLiteral("TBItemRotateFuncObjectToolBar"), QStringLiteral("rotation"));
+    QMenu *show = menuBar()->addMenu(QStringLiteral("&Afficher"));
+    show->setObjectName(QStringLiteral("TBSubMenuItemShow"));
+    TBItemPleinEcran = action(show, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"));
+    connect(TBItemPleinEcran, &QAction::triggered, this, [this] { TBItemPleinEcranClick(); });
+    TBItemAfficheIcones = action(show, QStringLiteral("TBItemAfficheIcones"), QStringLiteral("Icônes des &menus"));
+    TBItemAfficheIcones->setCheckable(true);
+    connect(TBItemAfficheIcones, &QAction::triggered, this,
+            [this] { SetMenuIconsShown(TBItemAfficheIcones->isChecked()); });
+    // A recording keeps the window's size.
+    connect(show, &QMenu::aboutToShow, this, [this] { TBItemPleinEcran->setEnabled(!AviRecording); });
     // The value tables of the functions.
     QMenu *tables = menuBar()->addMenu(QStringLiteral("&Tableaux"));
     TBSubmenuItemSaveTab = action(tables, QStringLiteral("TBSubmenuItemSaveTab"),
@@ -383,6 +401,12 @@ void TFGraphiques3D::onCreate()
     WindowStateBeforeMinimize = Qt::WindowNoState;
     Params.ZoomFactor = 1.0;
     ZoomScale = 0;
+    ImageGraphique->setCursor(Qt::CrossCursor);
+    // The menus' look follows the option, in every window when it is off.
+    TBItemAfficheIcones->setChecked(options().BMENUICONES);
+    if (!options().BMENUICONES)
+        if (ICalculatorCommands2D *c = calculatorCommands2D())
+            c->ChangeMenusDisplayMode(true);
     Closing = false;
     FirstShow = true;
     Surfaces.RedrawFromCache = false;

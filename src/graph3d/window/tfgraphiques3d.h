@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "catalogue/typingaids.h"
 #include "controls/entrykeys.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
@@ -126,6 +127,11 @@ public:
     QAction *TBSubmenuItemSaveTab = nullptr, *TBSubMenuItemSaveTabToolBar = nullptr,
             *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
     QAction *TBItemShowRepere = nullptr, *TBItemNotShowRepere = nullptr;
+    // "Plei&n écran" or, while maximised, "Taille &normale" (picture 15 or 16).
+    QAction *TBItemPleinEcran = nullptr;
+    int PleinEcranImage = 15;
+    void TBItemPleinEcranClick();
+    QAction *TBItemAfficheIcones = nullptr; // "Icônes des &menus"
 
     // ---- Window state set at creation (the clone copies the table options of the main one)
     int AviFramesPerSecond = 0, AviFrameCount = 0, AviQuality = 0;
@@ -157,6 +163,12 @@ public:
     QString EntryNumberPanel() const;
     QString CaretPanel() const;
     TEntryRecallKeys RecallKeys;
+    // The operator description under the mouse, while no key is down and no analysis runs.
+    class TOpPopupDownComboList *CompletionList = nullptr;
+    class TOperatorKeyboardInfoWindow *ArgumentHintWindow = nullptr;
+    class TOperatorInfoWindow *OperatorHintWindow = nullptr;
+    TTypingAids TypingAids;
+    void RichEditFonctionMouseMove(QPoint at, QPoint global);
 
     // ---- Entries (entries3d.cpp)
     QStringList *EntryTexts() const;
@@ -306,6 +318,7 @@ private:
     QSize sizeAtResizeStart_;
     void pictureResized();
     void endOfResize();
+    void startResizeEndTimer();
     QSize lastPictureSize_;
     bool sizeTracking_ = false;
     QTimer *resizeEnd_ = nullptr;

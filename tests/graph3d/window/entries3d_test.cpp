@@ -2,21 +2,31 @@
 // a large screen, the clone command and the caption, the entry's status panels and the recall
 // keys, the erasing of entries with the functions they drew, the scale kept across size
 // changes, the splitter's floors and the arrow keys on selected objects.
+#include "../../support/popupsteps.h"
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
+#include "catalogue/infowindow.h"
+#include "catalogue/keyboardinfowindow.h"
+#include "common/options.h"
 #include "controls/colorscontainer.h"
+#include "controls/infohover.h"
+#include "controls/oppopupdowncombolist.h"
 #include "controls/entryview.h"
 #include "graphwidgets/entries/entryviewpanel.h"
 #include "documents/graphparam.h"
 #include "graph3d/scene/glrenderer.h"
+#include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
 #include "language/optable/operatorexamples.h"
+#include "language/optable/operatormemory.h"
+#include "operators/tablehost.h"
+#include "settings/textoptions.h"
 #include "values/evalstate.h"
 
 #include <QAction>
@@ -25,6 +35,12 @@
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -377,6 +393,56 @@ TEST_F(Entries3DTest, ASizeChangeOfTheShownWindowKeepsTheScale)
     EXPECT_FALSE(w->ImageGraphique->Stretch);
 }
 
+TEST_F(Entries3DTest, MaximiseAndRestoreKeepTheScale)
+{
+    Window3D w;
+    w->resize(500, 420);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    QTest::qWait(50);
+    TGraph3DState &p = w->Params;
+    p.XMinRef = p.YMinRef = -10;
+    p.XMaxRef = p.YMaxRef = 10;
+    p.ZoomFactor = 0.5;
+    const QSize before = w->PictureSize();
+    EXPECT_EQ(w->TBItemPleinEcran->text(), QStringLiteral("Plei&n écran"));
+    w->TBItemPleinEcranClick();
+    // The end of the size change is taken when the sizes stop coming.
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMaximized() && w->PictureSize() != before && !w->Resizing, 5000);
+    EXPECT_EQ(w->TBItemPleinEcran->text(), QStringLiteral("Taille &normale"));
+    EXPECT_EQ(w->PleinEcranImage, 16);
+    const QSize big = w->PictureSize();
+    ASSERT_GT(big.width(), before.width());
+    ASSERT_GT(big.height(), before.height());
+    // The reference grows with the picture about the same centre; the zoom shows half of it.
+    const double rx = double(big.width()) / before.width(), ry = double(big.height()) / before.height();
+    EXPECT_NEAR(p.XMinRef, -10 * rx, 1e-9);
+    EXPECT_NEAR(p.XMaxRef, 10 * rx, 1e-9);
+    EXPECT_NEAR(p.YMaxRef, 10 * ry, 1e-9);
+    EXPECT_NEAR(p.XMax - p.XMin, 10 * rx, 1e-9);
+    EXPECT_NEAR(p.YMax - p.YMin, 10 * ry, 1e-9);
+    EXPECT_FALSE(w->ImageGraphique->Stretch);
+    // Minimised and brought back maximised: the same picture, the same range.
+    w->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(w->isMinimized(), 5000);
+    EXPECT_TRUE(w->WindowStateBeforeMinimize & Qt::WindowMaximized);
+    w->showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isMinimized() && !w->Resizing, 5000);
+    EXPECT_EQ(w->PictureSize(), big);
+    EXPECT_NEAR(p.XMaxRef, 10 * rx, 1e-9);
+    // Restored: the window's own size and range again.
+    w->TBItemPleinEcranClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isMaximized() && w->PictureSize() != big && !w->Resizing, 5000);
+    EXPECT_EQ(w->TBItemPleinEcran->text(), QStringLiteral("Plei&n écran"));
+    EXPECT_EQ(w->PictureSize(), before);
+    EXPECT_NEAR(p.XMinRef, -10, 1e-9);
+    EXPECT_NEAR(p.XMaxRef, 10, 1e-9);
+    EXPECT_NEAR(p.YMinRef, -10, 1e-9);
+    EXPECT_NEAR(p.XMin, -5, 1e-9);
+    EXPECT_NEAR(p.XMax, 5, 1e-9);
+    EXPECT_DOUBLE_EQ(p.ZoomFactor, 0.5);
+}
+
 TEST_F(Entries3DTest, TheSplitterKeepsTheEditorPanelFloor)
 {
     // The rule, without the entries view: the editor's panel keeps 105 pixels.
@@ -551,6 +617,158 @@ TEST_F(Entries3DTest, TheEntryMenuFollowsTheNameUnderTheClick)
     EXPECT_TRUE(w->TBItemExempleGraphiqueRichEditFonction->isEnabled());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(w->EntryClickTableName.isEmpty());
+}
+
+TEST_F(Entries3DTest, TheOperatorUnderTheMouseIsDescribedWhileNoKeyIsDown)
+{
+    HintOptions &o = hintOptions();
+    const bool hint = o.BOPHINT;
+    o.BOPHINT = true;
+    LastOperatorInfoPosition() = QPoint(-100, -100);
+    Window3D w;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    TEntryRichEdit *box = w->RichEditFonction;
+    box->SetAllText(QStringLiteral("2*sinh(x)*y"), EntryLookFromTextOptions().Format(textOptions().COLTXT_FRAPPE));
+    QCoreApplication::processEvents();
+    const auto pointOn = [box](int position) {
+        QTextCursor c = box->textCursor();
+        c.setPosition(position);
+        return box->cursorRect(c).topLeft() + QPoint(1, 2);
+    };
+    const auto moveMouse = [&w, box](QPoint at) {
+        QWidget *v = box->viewport();
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(v->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        // The description runs until it closes.
+        QTimer::singleShot(0, [p = QPointer<TFGraphiques3D>(w.window)] {
+            if (p)
+                ClosePopups(p->CompletionList, p->ArgumentHintWindow, p->OperatorHintWindow);
+        });
+        QApplication::sendEvent(v, &e);
+    };
+    moveMouse(pointOn(4)); // the "n" of sinh
+    ASSERT_EQ(w->TypingAids.HoverCount, 1);
+    EXPECT_EQ(w->TypingAids.LastHoverTitle, QStringLiteral("sinh(x)"));
+    EXPECT_EQ(w->TypingAids.LastHoverText, QStringLiteral("sinus hyperbolique"));
+    EXPECT_EQ(w->OperatorHintWindow, nullptr);
+    // From a key down in the entry to its key up: nothing.
+    LastOperatorInfoPosition() = QPoint(-100, -100);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(box, &down);
+    EXPECT_FALSE(w->EntryHintsEnabled);
+    moveMouse(pointOn(4));
+    EXPECT_EQ(w->TypingAids.HoverCount, 1);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(box, &up);
+    moveMouse(pointOn(4));
+    EXPECT_EQ(w->TypingAids.HoverCount, 2);
+    // Off a name, or with the option off: nothing.
+    LastOperatorInfoPosition() = QPoint(-100, -100);
+    moveMouse(pointOn(0));
+    o.BOPHINT = false;
+    moveMouse(pointOn(4));
+    EXPECT_EQ(w->TypingAids.HoverCount, 2);
+    o.BOPHINT = hint;
+}
+
+TEST_F(Entries3DTest, TheShowMenuHoldsFullScreenAndTheMenuIcons)
+{
+    ConfOptions &o = options();
+    const bool icons = o.BMENUICONES;
+    o.BMENUICONES = true;
+    {
+        Window3D w;
+        EXPECT_EQ(w->ImageGraphique->cursor().shape(), Qt::CrossCursor);
+        EXPECT_TRUE(w->TBItemAfficheIcones->isChecked());
+        QMenu *show = w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"));
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->title(), QStringLiteral("&Afficher"));
+        EXPECT_TRUE(show->actions().contains(w->TBItemPleinEcran));
+        // A recording window keeps its size: no full screen meanwhile.
+        w->SetAviRecording(true);
+        emit show->aboutToShow();
+        EXPECT_FALSE(w->TBItemPleinEcran->isEnabled());
+        w->SetAviRecording(false);
+        emit show->aboutToShow();
+        EXPECT_TRUE(w->TBItemPleinEcran->isEnabled());
+        // The item switches the option.
+        w->TBItemAfficheIcones->trigger();
+        EXPECT_FALSE(o.BMENUICONES);
+    }
+    {
+        Window3D w;
+        EXPECT_FALSE(w->TBItemAfficheIcones->isChecked());
+    }
+    o.BMENUICONES = icons;
+}
+
+// The table viewer of the 3D entry's menu, as a test sees it.
+struct Entries3DViewer : ITableViewerDialog {
+    QString *name;
+    TDynVarArray *shown;
+    Entries3DViewer(QString *n, TDynVarArray *s) : name(n), shown(s) {}
+    bool execute() override
+    {
+        *name = DynVarTabName;
+        *shown = DynVarTab;
+        return false;
+    }
+};
+
+struct Entries3DTableHost : DefaultTableHost {
+    int Saves = 0;
+    TDynVarArray Saved;
+    bool SaveTableFile(const TDynVarArray &table, const QString &) override
+    {
+        ++Saves;
+        Saved = table;
+        return true;
+    }
+};
+
+TEST_F(Entries3DTest, TheStoredTableItemsOfTheEntryMenuViewAndSaveTheTableUnderTheClick)
+{
+    Window3D w;
+    w->show();
+    w.type(QStringLiteral("tq=table[4;5;6]"));
+    ASSERT_EQ(w->StatusText(), QStringLiteral("mémorisé"));
+    TEntryRichEdit *box = w->RichEditFonction;
+    box->SetAllText(QStringLiteral("tq[1]*x"), box->TypingFormat());
+    QCoreApplication::processEvents();
+    QTextCursor c = box->textCursor();
+    c.setPosition(1);
+    const QRect r = box->cursorRect(c);
+    w->RichEditFonctionMouseDown(QPoint(r.left() + 2, r.center().y()), false);
+    ASSERT_EQ(w->EntryClickTableName, QStringLiteral("tq"));
+
+    TDynVarArray expected;
+    for (double v : {4.0, 5.0, 6.0})
+        expected.AppendChild(TDynVarArray(TComplexData(v, 0)));
+    QString name;
+    TDynVarArray shown;
+    QWidget *owner = nullptr;
+    SetTableViewerDialogFactory([&](QWidget *o) -> std::unique_ptr<ITableViewerDialog> {
+        owner = o;
+        return std::make_unique<Entries3DViewer>(&name, &shown);
+    });
+    w->TBItemVisuTable->trigger();
+    SetTableViewerDialogFactory(nullptr);
+    EXPECT_EQ(owner, w.window);
+    EXPECT_EQ(name, QStringLiteral("tq"));
+    EXPECT_TRUE(shown.Equals(&expected));
+
+    Entries3DTableHost host;
+    setTableHost(&host);
+    w->TBItemTabSave->trigger();
+    setTableHost(nullptr);
+    ASSERT_EQ(host.Saves, 1);
+    EXPECT_TRUE(host.Saved.Equals(&expected));
+
+    // The erase item asks whether the operator under the click goes.
+    dialogs.LastId = -1;
+    w->TBItemEffacer->trigger();
+    EXPECT_EQ(dialogs.LastId, EraseOperatorDialogId);
 }
 
 TEST_F(Entries3DTest, AGraphicIllustrationGoesToTheCloneOnlyWithItsStandardPanel)
