@@ -31,7 +31,9 @@ QTextCharFormat toQt(const TRichCharFormat &f)
     q.setFontFamilies({DrawnFontFamily(f.Name)});
     q.setProperty(StoredFamilyProperty, f.Name);
     q.setForeground(QColorOf(f.Color));
-    q.setFontPointSize(f.Size > 0 ? f.Size : 1);
+    // A size of 0 is a format that never had one (a fresh box's): the box's font serves.
+    if (f.Size > 0)
+        q.setFontPointSize(f.Size);
     q.setFontWeight((f.Style & 1) ? QFont::Bold : QFont::Normal);
     q.setFontItalic(f.Style & 2);
     q.setFontUnderline(f.Style & 4);
@@ -324,7 +326,14 @@ void TEntryRichEdit::SetTextColor(int position, int count, TColor color)
 
 TRichCharFormat TEntryRichEdit::TypingFormat() const
 {
-    return fromQt(currentCharFormat());
+    // A fresh box's typing format names no family and no size: they are the box's font's.
+    // Read as nothing, they came back as a 1-point font once set again.
+    QTextCharFormat q = currentCharFormat();
+    if (q.fontPointSize() <= 0 && font().pointSizeF() > 0)
+        q.setFontPointSize(font().pointSizeF());
+    if (!q.hasProperty(StoredFamilyProperty) && q.fontFamilies().toStringList().isEmpty())
+        q.setFontFamilies(QStringList{font().family()});
+    return fromQt(q);
 }
 
 void TEntryRichEdit::SetTypingFormat(const TRichCharFormat &format)
