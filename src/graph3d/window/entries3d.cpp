@@ -251,7 +251,7 @@ void TFGraphiques3D::TBItemExempleClick(bool graphic)
     if (!e.Found)
         return;
     TFGraphiques3D *target = FGraphiques3DClone();
-    if (!target || !target->PadModeStandard) {
+    if (!target || !target->PadModeStandard()) {
         target = CreateFGraphiques3D();
         if (!target)
             return;
