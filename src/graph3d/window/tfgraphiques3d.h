@@ -178,6 +178,13 @@ public:
     void basClick();
     void TBItemEffacerEntreeCoursClick();
     void TBItemEffacerEntreesToutesClick();
+    // Erases an entry with the functions it drew; the current entry keeps its text.
+    void EraseEntry(int entryIndex);
+    // One delete item per function, "n°" + number + " [ " + its text fitted to 200 pixels
+    // ("Supprimer F" + number ... in the graph's context menu), the whole text as hint when cut.
+    void MakeTToolBarSupprFunctions(QMenu *container, bool contextMenu = false);
+    // Deletes the function of the item's tag with the entry that drew it.
+    void TBItemSupprFunctionClick(QAction *sender);
     // Takes away the functions drawn from the entry, renumbering after each.
     void TabTextIndiceDeleteTextIndex(int entryIndex);
     bool FunctionListChanged = false;

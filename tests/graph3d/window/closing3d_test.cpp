@@ -24,13 +24,11 @@ struct CalculatorCalls final : ICalculatorLink2D {
     void UpdateCaption() override { ++CaptionUpdates; }
 };
 
-class Closing3DTest : public Graph3DTest {
+class Closing3DTest : public Window3DFixture {
 protected:
     void SetUp() override
     {
-        Graph3DTest::SetUp();
-        render3DState().reset();
-        entryLists().reset();
+        Window3DFixture::SetUp();
         pads = TFakeOperatorPads();
         SetOperatorPads(&pads);
         SetCalculatorLink2D(&calculator);
@@ -41,8 +39,7 @@ protected:
         SetGraph3DClosedNotifier({});
         SetCalculatorLink2D(nullptr);
         SetOperatorPads(nullptr);
-        render3DState().reset();
-        Graph3DTest::TearDown();
+        Window3DFixture::TearDown();
     }
     static QAction *item(TFGraphiques3D *w, const char *name)
     {
