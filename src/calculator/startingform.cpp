@@ -317,11 +317,6 @@ void TFStartingForm::CreateOtherForms()
     graphParams().Initialize(GraphFontDefault(false));
     // The 2D windows and the calculator open the 3D window through its link.
     SetGraph3DLink(&Graph3DWindowLink());
-    SetGraph3DClosedNotifier([] {
-        if (TForm1 *c = Form1())
-            if (QAction *a = c->findChild<QAction *>(QStringLiteral("Fentregraphique3D1")))
-                a->setChecked(false);
-    });
     Calculator = new TForm1(FormData);
     Calculator->InitTextures();
     Calculator->ProcessorClock = double(ProcessorClockMHz);
