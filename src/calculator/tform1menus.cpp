@@ -8,6 +8,7 @@
 #include <QLayout>
 
 #include <QAction>
+#include <QPointer>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
@@ -28,6 +29,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/recentfilelist.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/graph3dlink.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
 #include "language/entry/opnametext.h"
@@ -303,6 +305,11 @@ void TForm1::buildMenus()
                                   graph3DLink() != nullptr);
     Fentregraphique3D1->setCheckable(true);
     connect(Fentregraphique3D1, &QAction::triggered, this, &TForm1::cmdFGraphiques3D_Click);
+    // The main 3D window unchecks the item when it closes, whatever closed it.
+    SetGraph3DClosedNotifier([item = QPointer<QAction>(Fentregraphique3D1)] {
+        if (item)
+            item->setChecked(false);
+    });
     ActionFHistorique = menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("&Historique..."), true);
     ActionFHistorique->setCheckable(true);
     connect(ActionFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);

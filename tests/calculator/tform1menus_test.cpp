@@ -294,6 +294,12 @@ TEST_F(CalculatorMenus, Graph3DItemMakesShowsAndClosesThe3DWindow)
     EXPECT_FALSE(graph->isVisible());
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(FGraphiques3D(), graph); // closing hides it; it is kept
+    // Closed from its own item, the window unchecks the calculator's too.
+    item->trigger();
+    ASSERT_TRUE(item->isChecked());
+    graph->findChild<QAction *>(QStringLiteral("cmdExit"))->trigger();
+    EXPECT_FALSE(graph->isVisible());
+    EXPECT_FALSE(item->isChecked());
     delete graph;
     SetGraph3DLink(nullptr);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What the tests of the 3D window share: the window made and freed, a line typed into its
 // entry and confirmed with Enter, rectangles laid over its picture, and its picture read.
+#include "graph3dfixture.h"
+
 #include "drawing/bitmapobject.h"
+#include "graph3d/scene/glrenderer.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
@@ -61,6 +64,22 @@ struct Window3D {
         return n;
     }
     TFGraphiques3D *window = nullptr;
+};
+
+// Tests of the 3D window: no render state or entry left from an earlier test.
+class Window3DFixture : public Graph3DTest {
+protected:
+    void SetUp() override
+    {
+        Graph3DTest::SetUp();
+        render3DState().reset();
+        entryLists().reset();
+    }
+    void TearDown() override
+    {
+        render3DState().reset();
+        Graph3DTest::TearDown();
+    }
 };
 
 } // namespace jorvane

@@ -11,7 +11,9 @@
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/operatorwordfinder.h"
+#include "controls/toolbaritem.h"
 #include "graph2d/tables/tabledialogs2d.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"
 #include "graphwidgets/entries/entryviewpanel.h"
@@ -22,6 +24,8 @@
 #include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QLabel>
@@ -123,14 +127,24 @@ void TFGraphiques3D::TabTextIndiceDeleteTextIndex(int entryIndex)
 
 void TFGraphiques3D::TBItemEffacerEntreeCoursClick()
 {
-    QStringList &texts = *EntryTexts();
-    int &i = *CurrentEntry();
-    if (i < 0 || i >= texts.size())
+    const int i = *CurrentEntry();
+    if (i < 0 || i >= EntryTexts()->size())
         return; // only a stored entry can be erased
-    TabTextIndiceDeleteTextIndex(i);
-    texts.removeAt(i);
+    EraseEntry(i);
+}
+
+void TFGraphiques3D::EraseEntry(int entryIndex)
+{
+    TabTextIndiceDeleteTextIndex(entryIndex);
+    QStringList &texts = *EntryTexts();
+    int &current = *CurrentEntry();
+    if (entryIndex >= 0 && entryIndex < texts.size()) {
+        texts.removeAt(entryIndex);
+        if (entryIndex < current)
+            --current;
+    }
     UpdateEntrees(true);
-    TBItemEffacerEntreeCours->setEnabled(i < texts.size());
+    TBItemEffacerEntreeCours->setEnabled(current >= 0 && current < texts.size());
     if (texts.isEmpty()) {
         for (QPushButton *b : {effacerentrees, haut, bas, SpeedButtonOpenRichEditView})
             b->setEnabled(false);
@@ -141,7 +155,40 @@ void TFGraphiques3D::TBItemEffacerEntreeCoursClick()
     RichEditFonction->setToolTip(RichEditFonction->Text());
     QToolTip::hideText();
     UpdateCursorAndBlockPos(true);
+    RefreshColorsToolWindow();
     cfcompositeHost().SetDocumentModified();
+}
+
+void TFGraphiques3D::MakeTToolBarSupprFunctions(QMenu *container, bool contextMenu)
+{
+    if (!container)
+        return;
+    const int n = NbFComposite();
+    for (int k = 1; k <= n; ++k) {
+        const QString text = Functions.Functions[size_t(k - 1)]->GetExpressionText();
+        QString fitted;
+        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        TToolbarItem *item = AddToolbarItem(container, k, k - 1, 1);
+        const QString number = FormatInteger(k);
+        item->setText((contextMenu ? QStringLiteral("Supprimer F") : QStringLiteral("n°")) + number
+                      + QStringLiteral(" [ ") + fitted);
+        if (cut) {
+            item->setToolTip(QStringLiteral("n°") + number + QStringLiteral(" [ ") + text + QStringLiteral(" ]"));
+            container->setToolTipsVisible(true);
+        }
+        connect(item, &QAction::triggered, this, [this, item] { TBItemSupprFunctionClick(item); });
+    }
+}
+
+void TFGraphiques3D::TBItemSupprFunctionClick(QAction *sender)
+{
+    const int k = ItemTag(sender);
+    // The entry that drew the function: the last pair that names it.
+    const auto &pairs = Functions.EntryFunctionPairs;
+    const auto found = std::find_if(pairs.rbegin(), pairs.rend(),
+                                    [k](const std::pair<int, int> &p) { return p.second + 1 == k; });
+    if (found != pairs.rend())
+        EraseEntry(found->first);
 }
 
 void TFGraphiques3D::TBItemEffacerEntreesToutesClick()
@@ -251,7 +298,7 @@ void TFGraphiques3D::TBItemExempleClick(bool graphic)
     if (!e.Found)
         return;
     TFGraphiques3D *target = FGraphiques3DClone();
-    if (!target || !target->PadModeStandard) {
+    if (!target || !target->PadModeStandard()) {
         target = CreateFGraphiques3D();
         if (!target)
             return;

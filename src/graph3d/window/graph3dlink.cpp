@@ -39,7 +39,16 @@ public:
     }
 };
 
+std::function<void()> &closedNotifier()
+{
+    static std::function<void()> notifier;
+    return notifier;
+}
+
 } // namespace
+
+void SetGraph3DClosedNotifier(std::function<void()> notifier) { closedNotifier() = std::move(notifier); }
+const std::function<void()> &graph3DClosedNotifier() { return closedNotifier(); }
 
 IGraph3DLink &Graph3DWindowLink()
 {

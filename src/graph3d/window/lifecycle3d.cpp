@@ -2,6 +2,7 @@
 // the close; the picture's size changes, which keep the scale in units per pixel; the splitter
 // under the picture; the arrow keys on the selected drawing objects.
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/graph3dlink.h"
 
 #include "controls/entryrichedit.h"
 #include "drawing/arrowobject.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace jorvane {
 
@@ -115,12 +117,54 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
     Closing = true;
     if (options().BSAVEGRAPHPARAM)
         Params.UpdateGraphParam3D();
-    event->accept();
-    if (clone_)
-        if (TFGraphiques3D *main = FGraphiques3D()) {
-            main->OcmdClone->setChecked(false);
-            main->Clnedelafentregraphique1->setChecked(false);
+    // The palettes this window opened go with it: the mode is turned off, then the pad closed;
+    // the standard panel goes back to the calculator, whose caption says so again.
+    static_assert(OperatorModeCount == std::tuple_size_v<decltype(PadModes)>);
+    for (int mode : {omEtendues, omElliptiques, omConstantes, omTableaux})
+        if (PadModes[size_t(mode)]) {
+            cmdModeStandard_Click(mode);
+            operatorPads().Close(mode);
         }
+    if (PadModes[omStandard]) {
+        cmdModeStandard_Click(omStandard);
+        if (ICalculatorLink2D *calculator = calculatorLink2D())
+            calculator->UpdateCaption();
+    }
+    TFGraphiques3D *main = FGraphiques3D();
+    TFGraphiques3D *cloneWindow = FGraphiques3DClone();
+    if (clone_) {
+        if (main) {
+            for (QAction *a : {main->OcmdClone, main->Clnedelafentregraphique1})
+                a->setChecked(false);
+            main->OcmdClone->setData(0);
+        }
+    } else {
+        // The "Graphique 3D" items of the calculator and of the 2D windows no longer show it.
+        if (const auto &notify = graph3DClosedNotifier())
+            notify();
+        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+            if (w)
+                for (QAction *a : {w->TBItemGraphique3D, w->OcmdFGraphiques3D})
+                    a->setChecked(false);
+        if (cloneWindow && cloneWindow != this && cloneWindow->isVisible())
+            cloneWindow->close();
+    }
+    event->accept();
+}
+
+void TFGraphiques3D::cmdModeStandard_Click(int mode)
+{
+    if (mode < 0 || mode >= int(PadModes.size()))
+        return;
+    bool &on = PadModes[size_t(mode)];
+    on = !on;
+    // Until the palettes of the 3D window exist, only the pad's presence is kept.
+    if (on) {
+        IOperatorPads &pads = operatorPads();
+        if (!pads.Exists(mode))
+            pads.Create(mode);
+        pads.ShowAndRaise(mode);
+    }
 }
 
 void TFGraphiques3D::changeEvent(QEvent *event)

@@ -16,6 +16,7 @@
 #include "graph2d/window/splitters2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/cfcompositehost.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
 #include "language/hosts/windowlayers.h"
@@ -332,6 +333,10 @@ void TFGraphiques3D::buildControls()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this] { cmdModeSuperpo_OnClick(); });
     }
+    cmdExit = action(bar, QStringLiteral("cmdExit"), QStringLiteral("Fermer"));
+    ActionExit = action(graph, QStringLiteral("ActionExit"), QStringLiteral("&Fermer"));
+    for (QAction *a : {cmdExit, ActionExit})
+        connect(a, &QAction::triggered, this, [this] { cmdExit_Click(); });
     TBItemShowRepere = action(graph, QStringLiteral("TBItemShowRepere"), QStringLiteral("repère"));
     TBItemNotShowRepere = action(graph, QStringLiteral("TBItemNotShowRepere"), QStringLiteral("pas de repère"));
     for (QAction *a : {TBItemShowRepere, TBItemNotShowRepere})
@@ -412,8 +417,10 @@ void TFGraphiques3D::onCreate()
     Surfaces.RedrawFromCache = false;
     Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), &companion);
     Functions.AddFunctions = false;
-    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu})
+    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu}) {
         a->setChecked(false);
+        a->setData(0);
+    }
     NumberModeAtRedraw = evalState().BNumberModeReal;
     RichEditFonction->Clear();
     // The designed size, scaled by 1024/800 on a screen wider than 800 pixels, within the
@@ -640,9 +647,13 @@ void TFGraphiques3D::cmd_Raz(TRedraw3DSender sender)
 void TFGraphiques3D::cmdModeSuperpo_OnClick()
 {
     const bool on = !Functions.AddFunctions;
-    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu})
+    for (QAction *a : {OcmdModeSuperpo, OcmdModeSuperpoMenu}) {
         a->setChecked(on);
+        a->setData(on ? 1 : 0);
+    }
     Functions.AddFunctions = on;
+    // Documents keep the mode: a change is one to save.
+    cfcompositeHost().SetDocumentModified();
 }
 
 void TFGraphiques3D::Redraw()

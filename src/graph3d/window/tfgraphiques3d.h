@@ -178,6 +178,13 @@ public:
     void basClick();
     void TBItemEffacerEntreeCoursClick();
     void TBItemEffacerEntreesToutesClick();
+    // Erases an entry with the functions it drew; the current entry keeps its text.
+    void EraseEntry(int entryIndex);
+    // One delete item per function, "n°" + number + " [ " + its text fitted to 200 pixels
+    // ("Supprimer F" + number ... in the graph's context menu), the whole text as hint when cut.
+    void MakeTToolBarSupprFunctions(QMenu *container, bool contextMenu = false);
+    // Deletes the function of the item's tag with the entry that drew it.
+    void TBItemSupprFunctionClick(QAction *sender);
     // Takes away the functions drawn from the entry, renumbering after each.
     void TabTextIndiceDeleteTextIndex(int entryIndex);
     bool FunctionListChanged = false;
@@ -203,7 +210,11 @@ public:
     void TBItemExempleClick(bool graphic);
     // The example shown and entered: its label, caption, domain and text.
     void ShowIllustration(const TOperatorExample &example, const QString &name);
-    bool PadModeStandard = false;
+    // The operator pads this window shows (TOperatorMode): the standard panel and the palettes.
+    std::array<bool, 6> PadModes{};
+    bool PadModeStandard() const { return PadModes[0]; }
+    // Turns a pad of this window on (shown) or off; the pad itself is closed by its owner.
+    void cmdModeStandard_Click(int mode);
     QAction *TBItemSuivant = nullptr;
 
     // ---- Life cycle
@@ -229,7 +240,13 @@ public:
     // The erase commands: the picture drawn again without the entries' functions (and the
     // objects, for the first two).
     void cmd_Raz(TRedraw3DSender sender);
+    // New functions join the drawn ones (on) or replace them (off); the mode is saved with the
+    // document, so a change marks it modified.
     void cmdModeSuperpo_OnClick();
+    // Closes the window: it is hidden with its functions, objects and scene kept, its pads and
+    // its clone (for the main window) closed with it.
+    void cmdExit_Click() { close(); }
+    QAction *cmdExit = nullptr, *ActionExit = nullptr;
 
     // ---- Picture (redraw3d.cpp)
     void bmpDrawing(TRedraw3DSender sender = TRedraw3DSender::None);

@@ -792,7 +792,7 @@ TEST_F(Entries3DTest, AGraphicIllustrationGoesToTheCloneOnlyWithItsStandardPanel
     EXPECT_EQ(w->LabelEntrezVotreFonction->text(), QStringLiteral("illustration 1/1 de sin"));
     EXPECT_DOUBLE_EQ(w->Params.XMin, -4);
     EXPECT_DOUBLE_EQ(w->Params.YMax, 3);
-    c->PadModeStandard = true;
+    c->PadModes[0] = true;
     illustrate(w.window);
     EXPECT_EQ(c->NbFComposite(), 1);
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Clône graphique 3D (illustration des operateurs standard)"));

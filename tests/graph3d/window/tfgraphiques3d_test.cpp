@@ -25,19 +25,8 @@
 namespace jorvane {
 namespace {
 
-class Window3DTest : public Graph3DTest {
+class Window3DTest : public Window3DFixture {
 protected:
-    void SetUp() override
-    {
-        Graph3DTest::SetUp();
-        render3DState().reset();
-        entryLists().reset();
-    }
-    void TearDown() override
-    {
-        render3DState().reset();
-        Graph3DTest::TearDown();
-    }
     // Messages of the missing capability shown so far.
     int unavailableMessages() const { return dialogs.LastId == 15 ? dialogs.MessageCount : 0; }
 };
