@@ -5,6 +5,7 @@
 #include "window3dfixture.h"
 
 #include "controls/toolbaritem.h"
+#include "documents/graphparam.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 
@@ -69,6 +70,8 @@ TEST_F(ShowModes3DTest, EachModeTurnsOnAndOffRedrawingFromCacheAndMarkingTheDocu
         EXPECT_EQ(f.ShowMode, s.mode) << s.item;
         EXPECT_EQ(lastTicked, s.tickedAfter) << s.item;
         EXPECT_GT(modified.Count, before) << s.item;
+        // The mode becomes the window's default for new functions, in the record documents save.
+        EXPECT_EQ(std::uint8_t(GraphParam3DToBytes(w->Params.Record()).at(17148)), s.mode) << s.item;
     }
     EXPECT_EQ(f.SurfaceEvaluations, evaluated);
     // A ticked item whose mode is already off, an unknown item, no function: nothing changes.
