@@ -115,10 +115,7 @@ void TFGraphiques3D::TabTextIndiceDeleteTextIndex(int entryIndex)
         // The surfaces keep their cached nodes: only the removed one goes.
         Surfaces.DeleteFunction(f);
         FunctionListChanged = true;
-        Surfaces.RedrawFromCache = true;
-        bmpDrawing();
-        OnPaint();
-        Surfaces.RedrawFromCache = false;
+        RedrawFromCacheNow();
     });
     if (matched > 1)
         ShowMessageReset(QStringLiteral("erreur code dans procedure TabTextIndiceDeleteTextIndex ")

@@ -348,10 +348,7 @@ void TFGraphiques3D::buildControls()
             Params.SetBShowRepere(on);
         ShowRepereItems(Params.BShowRepere);
         if (changed) {
-            Surfaces.RedrawFromCache = true;
-            bmpDrawing();
-            OnPaint();
-            Surfaces.RedrawFromCache = false;
+            RedrawFromCacheNow();
         }
     };
     connect(TBItemShowRepere, &QAction::triggered, this, [showRepere] { showRepere(true); });

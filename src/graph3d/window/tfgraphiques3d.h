@@ -7,6 +7,7 @@
 // by the full redraw in surfacesettings3d.cpp.
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -185,6 +186,17 @@ public:
     void MakeTToolBarSupprFunctions(QMenu *container, bool contextMenu = false);
     // Deletes the function of the item's tag with the entry that drew it.
     void TBItemSupprFunctionClick(QAction *sender);
+    // The function submenu that popped up last: its tag is the function number (1-based).
+    QPointer<QAction> CurrentFunctionItem;
+    // True when the function of that index is a data surface whose first point carries more than
+    // three values, so that it has error values to draw.
+    bool GetFCompositeCanDraw3DErr(int index) const;
+    // Turns on or off the show mode the item names ("subitemsurface", "subitemwireframe",
+    // "subitempoints", "subitemerrors") for the current function, ticked meaning on before the
+    // click. A function is never left with nothing shown while another mode can still be drawn.
+    void TBSubmenuItemFunctionPenModeClick(QAction *item);
+    // Makes the picture again from the surfaces' cached nodes, with no evaluation.
+    void RedrawFromCacheNow();
     // Takes away the functions drawn from the entry, renumbering after each.
     void TabTextIndiceDeleteTextIndex(int entryIndex);
     bool FunctionListChanged = false;
