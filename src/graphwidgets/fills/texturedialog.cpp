@@ -21,20 +21,7 @@ FillChooserFactory &fillChooserFactoryRef()
 TFillChoice FillChoiceOf(const TBitMapObject &o)
 {
     TFillChoice choice;
-    choice.BBkgColor = o.BBkgColor;
-    choice.BkgStyle = o.BkgStyle;
-    choice.GradStyle = o.BkgGradStyle;
-    choice.GradColorType = o.BkgGradColorType;
-    choice.GradStartColor = o.BkgGradStartColor;
-    choice.GradEndColor = o.BkgGradEndColor;
-    choice.GradSup1Color = o.BkgGradSup1Color;
-    choice.GradSup2Color = o.BkgGradSup2Color;
-    choice.GradPropagateForm = o.BBkgGradPropagateForm;
-    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
-    choice.TextureIndex = o.TextureIndice;
-    choice.TextureName = o.TextureName;
-    choice.Image = o.BkgBrushBitMap;
-    choice.Texture = o.TextureBitMap;
+    ReadSharedFill(choice, o);
     choice.BrushStyle = o.BkgBrushStyle;
     choice.BrushColor = o.BkgBrushColor;
     choice.PatternColor = o.BkgBrushStyleColor;
@@ -44,20 +31,7 @@ TFillChoice FillChoiceOf(const TBitMapObject &o)
 
 void TakeFillChoice(TBitMapObject &o, const TFillChoice &choice)
 {
-    o.SetBBkgColor(choice.BBkgColor);
-    o.SetBkgStyle(choice.BkgStyle);
-    o.SetBkgGradStyle(choice.GradStyle);
-    o.SetBkgGradColorType(choice.GradColorType);
-    o.SetBkgGradStartColor(choice.GradStartColor);
-    o.SetBkgGradEndColor(choice.GradEndColor);
-    o.SetBkgGradSup1Color(choice.GradSup1Color);
-    o.SetBkgGradSup2Color(choice.GradSup2Color);
-    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
-    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
-    o.TextureIndice = choice.TextureIndex;
-    o.TextureName = choice.TextureName;
-    o.SetBkgBrushBitMap(choice.Image);
-    o.SetTextureBitMap(choice.Texture);
+    WriteSharedFill(o, choice);
     o.SetBkgBrushStyle(choice.BrushStyle);
     o.SetBkgBrushColor(choice.BrushColor);
     o.SetBkgBrushStyleColor(choice.PatternColor);

@@ -47,6 +47,46 @@ struct TFillChoice {
     QStringList RecentImages;
 };
 
+// The gradient, picture and texture fields that shape and text objects name alike, read into
+// a choice and written back through the object's setters (the brush fields differ by kind).
+template <class Object>
+void ReadSharedFill(TFillChoice &choice, const Object &o)
+{
+    choice.BBkgColor = o.BBkgColor;
+    choice.BkgStyle = o.BkgStyle;
+    choice.GradStyle = o.BkgGradStyle;
+    choice.GradColorType = o.BkgGradColorType;
+    choice.GradStartColor = o.BkgGradStartColor;
+    choice.GradEndColor = o.BkgGradEndColor;
+    choice.GradSup1Color = o.BkgGradSup1Color;
+    choice.GradSup2Color = o.BkgGradSup2Color;
+    choice.GradPropagateForm = o.BBkgGradPropagateForm;
+    choice.BrushBitMapLocked = o.BBkgBrushBitMapLocked;
+    choice.TextureIndex = o.TextureIndice;
+    choice.TextureName = o.TextureName;
+    choice.Image = o.BkgBrushBitMap;
+    choice.Texture = o.TextureBitMap;
+}
+
+template <class Object>
+void WriteSharedFill(Object &o, const TFillChoice &choice)
+{
+    o.SetBBkgColor(choice.BBkgColor);
+    o.SetBkgStyle(choice.BkgStyle);
+    o.SetBkgGradStyle(choice.GradStyle);
+    o.SetBkgGradColorType(choice.GradColorType);
+    o.SetBkgGradStartColor(choice.GradStartColor);
+    o.SetBkgGradEndColor(choice.GradEndColor);
+    o.SetBkgGradSup1Color(choice.GradSup1Color);
+    o.SetBkgGradSup2Color(choice.GradSup2Color);
+    o.SetBBkgGradPropagateForm(choice.GradPropagateForm);
+    o.SetBBkgBrushBitMapLocked(choice.BrushBitMapLocked);
+    o.TextureIndice = choice.TextureIndex;
+    o.TextureName = choice.TextureName;
+    o.SetBkgBrushBitMap(choice.Image);
+    o.SetTextureBitMap(choice.Texture);
+}
+
 // The fill of a shape or picture object (or the graph background) as the chooser edits it,
 // and the chooser's result written back through the object's setters.
 TFillChoice FillChoiceOf(const TBitMapObject &o);
