@@ -6,10 +6,10 @@
 // number, the caret and the entry's state. Each row shares its width among its bars by the
 // widths their texts need.
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/zoomstatus3d.h"
 
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
-#include "graph2d/window/statusbars2d.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -29,7 +29,6 @@
 
 namespace jorvane {
 
-// The graph row of the 3D window: its last bar in the grow order asks no more than it needs.
 const TStatusRowRule GraphStatusRow3D{3, {{10, 10, 10, 0}}, {{2, 1, 0, 0}}, {{2, 1, 0, 0}}, false, true};
 
 namespace {
@@ -114,14 +113,14 @@ QPixmap zoomStatusRecording()
 
 } // namespace
 
-// The pictures of the graph row: those of the 2D window's row (0 zoomed, 1 at 100 %, 8 the
-// reference range among them), then 9, 10 and 11.
+// The 2D window's pictures first (0 and 1 among them), then those of this window.
 const QList<QPixmap> &StatusBarIcons3D()
 {
     static const QList<QPixmap> icons = [] {
         QList<QPixmap> list = GraphStatusIcons();
         while (list.size() < 9)
             list.append(zoomStatusBlank());
+        list[8] = list[3]; // the reference range: the 2D window's framed domain
         list.append(zoomStatusEye());
         list.append(zoomStatusMovedSurface());
         list.append(zoomStatusRecording());
