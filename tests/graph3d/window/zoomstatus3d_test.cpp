@@ -3,12 +3,14 @@
 // row shares its width.
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
+#include "driver3dfixture.h"
 
 #include "controls/entryrichedit.h"
 #include "graph3d/window/zoomstatus3d.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonArray>
 #include <QMenu>
 #include <QToolButton>
 
@@ -239,6 +241,28 @@ TEST_F(ZoomStatus3DTest, RowsShareTheirWidthByWhatTheirTextsNeed)
     win->findChild<QToolButton *>(QStringLiteral("SpeedButtonExitPanelStatusGraphique"))->click();
     EXPECT_FALSE(win->PanelStatusGraphique->isVisible());
     win->close();
+}
+
+TEST_F(ZoomStatus3DTest, TheDriverZoomsFromItsMenuAndReportsTheGraphBars)
+{
+    const QStringList args{QStringLiteral("--set"),  QStringLiteral("XMin=-10"), QStringLiteral("--set"),
+                           QStringLiteral("XMax=10"), QStringLiteral("--set"),    QStringLiteral("YMin=-1"),
+                           QStringLiteral("--set"),  QStringLiteral("YMax=1"),   QStringLiteral("--size"),
+                           QStringLiteral("160x120")};
+    const Driver3DRun zoomed = RunDriver3D(args + QStringList{QStringLiteral("--zoom"), QStringLiteral("200 % (1/2x1/2)")},
+                                           "x*y\n", QStringLiteral("offscreen"));
+    ASSERT_EQ(zoomed.ExitCode, 0) << zoomed.Errors.constData();
+    ASSERT_EQ(zoomed.Lines.size(), 1);
+    const QJsonObject &line = zoomed.Lines[0];
+    EXPECT_EQ(line[QStringLiteral("view")].toArray(), (QJsonArray{-5, 5, -0.5, 0.5}));
+    EXPECT_EQ(line[QStringLiteral("camerascale")].toDouble(), 2.0);
+    EXPECT_EQ(line[QStringLiteral("graphstatus")].toArray().at(0).toString(), QStringLiteral("-10  10  -1  1"));
+    EXPECT_EQ(line[QStringLiteral("graphstatus")].toArray().at(1).toString(), QStringLiteral("-5  5  -0.5  0.5"));
+    // An item the submenu does not have: refused.
+    const Driver3DRun unknown =
+        RunDriver3D(args + QStringList{QStringLiteral("--zoom"), QStringLiteral("300 %")}, "x*y\n", QStringLiteral("offscreen"));
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_TRUE(unknown.Errors.contains("zoom inconnu"));
 }
 
 } // namespace
