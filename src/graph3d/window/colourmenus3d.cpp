@@ -623,7 +623,10 @@ void TFGraphiques3D::TToolBarSubEpaisseurItemClick(QAction *item)
     RedrawFromCacheNow();
     MakeTToolBarFunctions(TBSubmenuItemFunctions);
     MakeTToolBarAxesColThick();
-    RefreshColorsToolWindow();
+    // Both windows' colour tool windows show the widths, whichever window changed.
+    for (TFGraphiques3D *window : {FGraphiques3D(), FGraphiques3DClone()})
+        if (window)
+            window->RefreshColorsToolWindow();
 }
 
 void TFGraphiques3D::TToolBarSubPointsEpaisseurItemClick(QAction *item)
@@ -640,7 +643,10 @@ void TFGraphiques3D::TToolBarSubPointsEpaisseurItemClick(QAction *item)
     RedrawFromCacheNow();
     MakeTToolBarFunctions(TBSubmenuItemFunctions);
     MakeTToolBarAxesColThick();
-    RefreshColorsToolWindow();
+    // Both windows' colour tool windows show the widths, whichever window changed.
+    for (TFGraphiques3D *window : {FGraphiques3D(), FGraphiques3DClone()})
+        if (window)
+            window->RefreshColorsToolWindow();
 }
 
 void TFGraphiques3D::TToolBarSubGraduationsItemClick(QAction *item)

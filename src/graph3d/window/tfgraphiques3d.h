@@ -363,6 +363,8 @@ public:
     void AdjustStatusBarsRichEdit(int newWidth, int previousWidth = -1);
     void InitStatusBars();
     void SpeedButtonExitPanelStatusGraphiqueClick();
+    // "Barre d'état du gr&aphique" and "Barre d'état des &entrées" of the "&Afficher" menu.
+    QAction *TBVisibilityToggleItemStatusBarGraphique = nullptr, *TBVisibilityToggleItemStatusBarRichEdit = nullptr;
 
     // ---- Colour, width, point-size and graduation lists, axis and grid submenus
     // (colourmenus3d.cpp). One list of each kind serves every place that shows it: the place's

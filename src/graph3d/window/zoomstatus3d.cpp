@@ -234,6 +234,25 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
     OnStatusRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
     if (auto *column = qobject_cast<QVBoxLayout *>(PanelHaut->layout()))
         column->addWidget(PanelStatusGraphique);
+
+    // The rows shown or hidden from the "&Afficher" menu.
+    if (QMenu *show = findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"))) {
+        auto toggle = [this, show](const char *name, const QString &caption, QWidget *row) {
+            QAction *a = show->addAction(caption);
+            a->setObjectName(QLatin1String(name));
+            a->setCheckable(true);
+            a->setChecked(true);
+            connect(a, &QAction::toggled, row, &QWidget::setVisible);
+            return a;
+        };
+        TBVisibilityToggleItemStatusBarGraphique = toggle("TBVisibilityToggleItemStatusBarGraphique",
+                                                          QStringLiteral("Barre d'état du gr&aphique"),
+                                                          PanelStatusGraphique);
+        if (PanelSubStatusRichEdit)
+            TBVisibilityToggleItemStatusBarRichEdit = toggle("TBVisibilityToggleItemStatusBarRichEdit",
+                                                             QStringLiteral("Barre d'état des &entrées"),
+                                                             PanelSubStatusRichEdit);
+    }
 }
 
 void TFGraphiques3D::TickZoomItem()
@@ -366,6 +385,8 @@ void TFGraphiques3D::SpeedButtonExitPanelStatusGraphiqueClick()
 {
     if (PanelStatusGraphique)
         PanelStatusGraphique->hide();
+    if (TBVisibilityToggleItemStatusBarGraphique)
+        TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
 }
 
 void TFGraphiques3D::AdjustStatusBarsGraphique(int newWidth, int previousWidth)

@@ -188,6 +188,15 @@ TEST_F(ColourMenus3DTest, AxesGridsAndGraduationsChangeThroughTheirSetters)
     emit axis->aboutToShow();
     w->TBSubmenuItemThickness->actions()[2]->trigger();
     EXPECT_EQ(p.Axes[0].Thick, 3);
+    // Hidden Z graduations given a colour from the graph's menu: shown, and the work marked.
+    QAction marks;
+    marks.setObjectName(QStringLiteral("TBSubmenuItemReperesAxeZColor"));
+    p.SetGradAxeZVisible(false);
+    w->TBSubmenuItemCOLXXXPopup(&marks);
+    before = modified.Count;
+    swatchOf(w, p.GradAxes[2].Color)->trigger();
+    EXPECT_TRUE(p.GradAxes[2].Visible);
+    EXPECT_GT(modified.Count, before);
     // The grid XY's width is GridZThick; the grid YZ's is GridXThick.
     QMenu *xy = w->TBSubmenuItemGrilleToolsGraphique[2];
     EXPECT_EQ(xy->title(), QStringLiteral("Grille XY"));

@@ -240,6 +240,10 @@ TEST_F(ZoomStatus3DTest, RowsShareTheirWidthByWhatTheirTextsNeed)
     EXPECT_TRUE(win->PanelStatusGraphique->isVisible());
     win->findChild<QToolButton *>(QStringLiteral("SpeedButtonExitPanelStatusGraphique"))->click();
     EXPECT_FALSE(win->PanelStatusGraphique->isVisible());
+    // Shown again from the "&Afficher" menu.
+    EXPECT_FALSE(win->TBVisibilityToggleItemStatusBarGraphique->isChecked());
+    win->TBVisibilityToggleItemStatusBarGraphique->trigger();
+    EXPECT_TRUE(win->PanelStatusGraphique->isVisible());
     win->close();
 }
 
