@@ -44,6 +44,8 @@ struct GLMachine {
     // The single-sampled copy of the tile that is read back.
     std::unique_ptr<QOpenGLFramebufferObject> Resolve;
     std::vector<quint32> Pixels;
+    // The small plain framebuffer of the picking pass.
+    std::unique_ptr<QOpenGLFramebufferObject> PickFbo;
     int MaxRenderbuffer = 0;
     bool Failed = false;
     bool Rendering = false;
@@ -207,6 +209,50 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
     return true;
 }
 
+bool TSceneRenderer::Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount,
+                          std::vector<const TSceneNode *> &found)
+{
+    found.clear();
+    const QRect area = rect.intersected(QRect(0, 0, W, H));
+    if (area.isEmpty() || maxCount <= 0)
+        return true;
+    GLMachine &m = machine();
+    if (render3DState().ForceFailure || !makeContext(m) || !m.Context->makeCurrent(m.Surface.get()))
+        return false;
+    RenderingScope rendering(m);
+    const int w = area.width(), h = area.height();
+    if (!m.PickFbo || m.PickFbo->width() != w || m.PickFbo->height() != h) {
+        m.PickFbo.reset();
+        auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, QOpenGLFramebufferObject::Depth);
+        if (!fbo->isValid())
+            return false;
+        m.PickFbo = std::move(fbo);
+    }
+    if (!m.PickFbo->bind())
+        return false;
+    std::vector<const TSceneNode *> drawn;
+    TGLSceneDraw draw(*m.GL, m.Textures, scene, W, H, &drawn);
+    m.Textures.BeginFrame();
+    draw.DrawTile(area.x(), area.y(), w, h);
+    std::vector<quint32> pixels(std::size_t(w) * std::size_t(h));
+    m.GL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    m.GL->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m.PickFbo->release();
+    m.Textures.EndFrame(*m.GL);
+    // The colour's bytes are red, green, blue in memory order: the number, low byte first.
+    std::vector<bool> seen(drawn.size() + 1, false);
+    for (quint32 pixel : pixels) {
+        const auto *b = reinterpret_cast<const unsigned char *>(&pixel);
+        const std::size_t id = std::size_t(b[0]) | (std::size_t(b[1]) << 8) | (std::size_t(b[2]) << 16);
+        if (id >= 1 && id <= drawn.size())
+            seen[id] = true;
+    }
+    for (std::size_t id = 1; id < seen.size() && int(found.size()) < maxCount; ++id)
+        if (seen[id])
+            found.push_back(drawn[id - 1]);
+    return true;
+}
+
 bool TSceneRenderer::Rendering() { return machine().Rendering || render3DState().Preparing; }
 
 int TSceneRenderer::MaxRenderbufferSize() { return machine().MaxRenderbuffer; }
@@ -217,11 +263,13 @@ void TSceneRenderer::Release()
     if (m.Context && m.Surface && m.Context->makeCurrent(m.Surface.get())) {
         m.Fbo.reset();
         m.Resolve.reset();
+        m.PickFbo.reset();
         m.Textures.Clear(*m.GL);
         m.Context->doneCurrent();
     }
     m.Fbo.reset();
     m.Resolve.reset();
+    m.PickFbo.reset();
     m.Context.reset();
     m.Surface.reset();
     m.GL = nullptr;
