@@ -210,7 +210,7 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
 }
 
 bool TSceneRenderer::Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount,
-                          std::vector<const TSceneNode *> &found)
+                          bool throughAll, std::vector<const TSceneNode *> &found)
 {
     found.clear();
     const QRect area = rect.intersected(QRect(0, 0, W, H));
@@ -230,26 +230,38 @@ bool TSceneRenderer::Pick(const TScene3D &scene, int W, int H, const QRect &rect
     }
     if (!m.PickFbo->bind())
         return false;
-    std::vector<const TSceneNode *> drawn;
-    TGLSceneDraw draw(*m.GL, m.Textures, scene, W, H, &drawn);
-    m.Textures.BeginFrame();
-    draw.DrawTile(area.x(), area.y(), w, h);
+    // Each pass leaves out what the earlier ones found, so that elements hidden behind others
+    // are found too, up to the count asked for.
+    std::vector<bool> hidden;
     std::vector<quint32> pixels(std::size_t(w) * std::size_t(h));
-    m.GL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    m.GL->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m.Textures.BeginFrame();
+    for (;;) {
+        std::vector<const TSceneNode *> drawn;
+        TGLSceneDraw draw(*m.GL, m.Textures, scene, W, H, &drawn, &hidden);
+        draw.DrawTile(area.x(), area.y(), w, h);
+        m.GL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        m.GL->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        hidden.resize(drawn.size(), false);
+        // The colour's bytes are red, green, blue in memory order: the number, low byte first.
+        std::vector<bool> seen(drawn.size() + 1, false);
+        for (quint32 pixel : pixels) {
+            const auto *b = reinterpret_cast<const unsigned char *>(&pixel);
+            const std::size_t id = std::size_t(b[0]) | (std::size_t(b[1]) << 8) | (std::size_t(b[2]) << 16);
+            if (id >= 1 && id <= drawn.size())
+                seen[id] = true;
+        }
+        bool more = false;
+        for (std::size_t id = 1; id < seen.size() && int(found.size()) < maxCount; ++id)
+            if (seen[id] && !hidden[id - 1]) {
+                hidden[id - 1] = true;
+                found.push_back(drawn[id - 1]);
+                more = true;
+            }
+        if (!more || !throughAll || int(found.size()) >= maxCount)
+            break;
+    }
     m.PickFbo->release();
     m.Textures.EndFrame(*m.GL);
-    // The colour's bytes are red, green, blue in memory order: the number, low byte first.
-    std::vector<bool> seen(drawn.size() + 1, false);
-    for (quint32 pixel : pixels) {
-        const auto *b = reinterpret_cast<const unsigned char *>(&pixel);
-        const std::size_t id = std::size_t(b[0]) | (std::size_t(b[1]) << 8) | (std::size_t(b[2]) << 16);
-        if (id >= 1 && id <= drawn.size())
-            seen[id] = true;
-    }
-    for (std::size_t id = 1; id < seen.size() && int(found.size()) < maxCount; ++id)
-        if (seen[id])
-            found.push_back(drawn[id - 1]);
     return true;
 }
 

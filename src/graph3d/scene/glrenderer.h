@@ -42,9 +42,9 @@ public:
     // as it was.
     static bool Render(const TScene3D &scene, QImage &target);
     // The scene elements (lines, grids, texts, surfaces) seen in the rectangle of a W × H
-    // picture, at most maxCount of them, in scene order, each once. False when OpenGL cannot
-    // draw (nothing found).
-    static bool Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount,
+    // picture, at most maxCount of them, each once: the front ones first, in scene order,
+    // then (throughAll) those behind them. False when OpenGL cannot draw (nothing found).
+    static bool Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount, bool throughAll,
                      std::vector<const TSceneNode *> &found);
     // The rendering flag: a render runs, from the CPU's share (TRender3DState::Preparing)
     // through making the context current to the read-back.

@@ -76,9 +76,10 @@ void TGLTextureCache::Clear(QOpenGLFunctions_2_1 &gl)
 
 TGLSceneDraw::TGLSceneDraw(QOpenGLFunctions_2_1 &gl, TGLTextureCache &textures,
                            const TScene3D &scene, int pictureWidth, int pictureHeight,
-                           std::vector<const TSceneNode *> *picked)
+                           std::vector<const TSceneNode *> *picked,
+                           const std::vector<bool> *hidden)
     : gl_(gl), textures_(textures), scene_(scene), width_(pictureWidth), height_(pictureHeight),
-      picked_(picked)
+      picked_(picked), pickHidden_(hidden)
 {
     const TSceneEye e = SceneCameraEye(scene.Camera);
     eye_ = e.Eye;
@@ -169,15 +170,18 @@ void TGLSceneDraw::drawNode(const TSceneNode &node, const TSceneMatrix &parent)
     const TSceneMatrix world = SceneMultiply(parent, node.LocalMatrix());
     const TSceneMatrix modelView = SceneMultiply(view_, world);
     gl_.glLoadMatrixf(modelView.data());
+    bool skipped = false;
     if (picked_ && node.Kind() != TSceneNodeKind::Dummy) {
         picked_->push_back(&node);
         const std::size_t id = picked_->size();
         pickColour_ = {float(id & 0xFF) / 255.0f, float((id >> 8) & 0xFF) / 255.0f,
                        float((id >> 16) & 0xFF) / 255.0f, 1.0f};
+        // Found by an earlier pass: what lies behind it shows.
+        skipped = pickHidden_ && id <= pickHidden_->size() && (*pickHidden_)[id - 1];
     }
     if (node.ShowAxes && !picked_)
         drawAxes();
-    switch (node.Kind()) {
+    switch (skipped ? TSceneNodeKind::Dummy : node.Kind()) {
     case TSceneNodeKind::Lines: drawLines(static_cast<const TSceneLines &>(node)); break;
     case TSceneNodeKind::Grid: drawGrid(static_cast<const TSceneXYZGrid &>(node)); break;
     case TSceneNodeKind::FlatText: drawText(static_cast<const TSceneFlatText &>(node)); break;

@@ -42,9 +42,10 @@ class TGLSceneDraw {
 public:
     // With `picked`, the pass that finds what lies under pixels: every line, grid, text and
     // surface drawn in one flat colour, its number + 1 (red the low byte), the nodes listed in
-    // `picked` in that order.
+    // `picked` in that order; those that `hidden` marks (by number - 1) are left out.
     TGLSceneDraw(QOpenGLFunctions_2_1 &gl, TGLTextureCache &textures, const TScene3D &scene,
-                 int pictureWidth, int pictureHeight, std::vector<const TSceneNode *> *picked = nullptr);
+                 int pictureWidth, int pictureHeight, std::vector<const TSceneNode *> *picked = nullptr,
+                 const std::vector<bool> *hidden = nullptr);
     // Draws the part of the picture at (x, y) of size w × h (picture rows counted from the
     // top) into the bound framebuffer of that size.
     void DrawTile(int x, int y, int w, int h);
@@ -69,6 +70,7 @@ private:
     float distance_ = 1.0f;
     float widestSmoothLine_ = 1.0f;
     std::vector<const TSceneNode *> *picked_ = nullptr;
+    const std::vector<bool> *pickHidden_ = nullptr;
     TSceneColor pickColour_{};
 };
 

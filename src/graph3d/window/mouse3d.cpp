@@ -109,12 +109,13 @@ TSceneView TFGraphiques3D::CurrentSceneView() const
     return SceneViewOf(Scene, GraphBitmapImage.width(), GraphBitmapImage.height());
 }
 
-std::vector<const TSceneNode *> TFGraphiques3D::PickSceneElements(const QRect &rect, int maxCount)
+std::vector<const TSceneNode *> TFGraphiques3D::PickSceneElements(const QRect &rect, int maxCount, bool throughAll)
 {
     std::vector<const TSceneNode *> found;
     if (!render3DState().Render3DAvailable || TSceneRenderer::Rendering() || !SceneRendered)
         return found;
-    if (!TSceneRenderer::Pick(Scene, GraphBitmapImage.width(), GraphBitmapImage.height(), rect, maxCount, found))
+    if (!TSceneRenderer::Pick(Scene, GraphBitmapImage.width(), GraphBitmapImage.height(), rect, maxCount, throughAll,
+                              found))
         found.clear();
     return found;
 }
@@ -135,7 +136,8 @@ int TFGraphiques3D::FindIsOverWhichFunction(int X, int Y)
 {
     if (NbFComposite() <= 0)
         return -1;
-    for (const TSceneNode *node : PickSceneElements(QRect(X, Y, 1, 1), 64))
+    // The surface seen at the point, the front one.
+    for (const TSceneNode *node : PickSceneElements(QRect(X, Y, 1, 1), 64, false))
         if (const int f = FunctionOfNode(node); f >= 0)
             return f;
     return -1;

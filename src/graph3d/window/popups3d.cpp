@@ -52,7 +52,7 @@ void TFGraphiques3D::AnalysePoint(int X, int Y, TPopupHit3D &hit)
     hit.FunctionFlags.assign(std::size_t(std::max(NbFComposite(), 0)), 0);
     const bool textOnly = f[15] && !f[17] && !f[18] && !f[19];
     if (!textOnly && (Params.BShowRepere || NbFComposite() > 0)) {
-        for (const TSceneNode *node : PickSceneElements(QRect(X - 2, Y - 2, 5, 5), 64)) {
+        for (const TSceneNode *node : PickSceneElements(QRect(X - 2, Y - 2, 5, 5), 64, true)) {
             if (const int k = FunctionOfNode(node); k >= 0) {
                 f[4] = true;
                 hit.FunctionFlags[std::size_t(k)] = 1;

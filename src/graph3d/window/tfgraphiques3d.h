@@ -307,8 +307,9 @@ public:
     void UnCheckTBToolBarInsererItems(int tool);
     // The index of the function whose surface lies under the picture point, -1 for none.
     int FindIsOverWhichFunction(int X, int Y);
-    // The scene elements in the rectangle of the picture (none without OpenGL).
-    std::vector<const TSceneNode *> PickSceneElements(const QRect &rect, int maxCount);
+    // The scene elements in the rectangle of the picture, the hidden ones too with throughAll
+    // (none without OpenGL).
+    std::vector<const TSceneNode *> PickSceneElements(const QRect &rect, int maxCount, bool throughAll);
     // The index of the function of a surface node, -1 for another node.
     int FunctionOfNode(const TSceneNode *node) const;
     // The camera's view of the last picture.
