@@ -43,6 +43,8 @@ struct GLMachine {
     std::unique_ptr<QOpenGLFramebufferObject> Fbo;
     // The single-sampled copy of the tile that is read back.
     std::unique_ptr<QOpenGLFramebufferObject> Resolve;
+    // The samples asked for the tile's framebuffer (the driver may give others).
+    int FboSamples = 0;
     std::vector<quint32> Pixels;
     // The small plain framebuffer of the picking pass.
     std::unique_ptr<QOpenGLFramebufferObject> PickFbo;
@@ -108,14 +110,14 @@ bool makeContext(GLMachine &m)
 
 // The framebuffers of one tile (the multisampled one drawn into, the one it resolves into),
 // made again when the tile's size changes.
-QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h)
+QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h, int samples)
 {
-    if (m.Fbo && m.Resolve && m.Fbo->width() == w && m.Fbo->height() == h)
+    if (m.Fbo && m.Resolve && m.Fbo->width() == w && m.Fbo->height() == h && m.FboSamples == samples)
         return m.Fbo.get();
     m.Fbo.reset();
     m.Resolve.reset();
     QOpenGLFramebufferObjectFormat format;
-    format.setSamples(4);
+    format.setSamples(samples);
     format.setAttachment(QOpenGLFramebufferObject::Depth);
     auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
     auto resolve = std::make_unique<QOpenGLFramebufferObject>(w, h);
@@ -123,6 +125,7 @@ QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h)
         return nullptr;
     m.Fbo = std::move(fbo);
     m.Resolve = std::move(resolve);
+    m.FboSamples = samples;
     return m.Fbo.get();
 }
 
@@ -166,7 +169,7 @@ private:
 
 } // namespace
 
-bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
+bool TSceneRenderer::Render(const TScene3D &scene, QImage &target, bool draft)
 {
     if (target.isNull())
         return true;
@@ -187,7 +190,7 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
     for (int ty = 0; ty < H; ty += tile) {
         for (int tx = 0; tx < W; tx += tile) {
             const int tw = std::min(tile, W - tx), th = std::min(tile, H - ty);
-            QOpenGLFramebufferObject *fbo = framebuffer(m, tw, th);
+            QOpenGLFramebufferObject *fbo = framebuffer(m, tw, th, draft ? 0 : 4);
             if (!fbo || !fbo->bind()) {
                 m.Textures.EndFrame(*m.GL);
                 return false;

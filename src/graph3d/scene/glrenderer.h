@@ -40,7 +40,8 @@ public:
     // Renders the scene into the whole of `target` (its size, Format_RGB32). False when no
     // OpenGL context, current context or framebuffer could be had: the picture is then left
     // as it was.
-    static bool Render(const TScene3D &scene, QImage &target);
+    // A draft (the steps of a drag) is drawn without multisampling, several times faster.
+    static bool Render(const TScene3D &scene, QImage &target, bool draft = false);
     // The scene elements (lines, grids, texts, surfaces) seen in the rectangle of a W × H
     // picture, at most maxCount of them, each once: the front ones first, in scene order,
     // then (throughAll) those behind them. False when OpenGL cannot draw (nothing found).

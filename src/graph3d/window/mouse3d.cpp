@@ -260,7 +260,8 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
         }
     }
     bool sceneUnder = false;
-    if (!CreatingFreeShape && !mouseSurfaceTool(tool))
+    // While the view turns the rotation cursor shows whatever lies under the pointer.
+    if (!CreatingFreeShape && !mouseSurfaceTool(tool) && !(leftHeld && ViewRotating))
         ImageGraphiquePopups(X, Y, sceneUnder, false);
     if (!objectUnder && !sceneUnder && !CreatingFreeShape && ImageCursor != crMyCross && (tool == 0 || tool == 7)
         && !leftHeld)
@@ -360,7 +361,10 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
             MouseDownX = X;
             MouseDownY = Y;
             MouseButtonDown = false;
+            DraftPicture = true;
             QuickBmpDrawing();
+            DraftPicture = false;
+            DraftShown = true;
             OnPaint();
         }
     }
@@ -382,6 +386,12 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
 void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
 {
     ViewRotating = false;
+    // The drag drew drafts: the picture is made whole again.
+    if (DraftShown) {
+        DraftShown = false;
+        QuickBmpDrawing();
+        OnPaint();
+    }
     if (ObjectInserted) {
         ObjectInserted = false;
         // A free shape keeps its tool shown while its points are added.

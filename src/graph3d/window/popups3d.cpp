@@ -169,6 +169,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
         highlight(false);
         for (QAction *a : added) {
             menu->removeAction(a);
+            if (QMenu *sub = a->menu<QMenu *>())
+                sub->deleteLater();
             a->deleteLater();
         }
         for (QAction *a : menu->actions())

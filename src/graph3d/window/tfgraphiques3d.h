@@ -329,6 +329,8 @@ public:
     // "x=+12.2500": the value as "%.3g" or, without an exponent, "%.7f", signed, cut to 10
     // characters unless it holds an exponent (a cut one would read as another number).
     static QString CoordinateText3D(char axis, double value, double width);
+    // The steps of a drag draw a draft picture (no multisampling); the release draws it whole.
+    bool DraftPicture = false, DraftShown = false;
     TOverlayMouse3D Overlay;
     // What the last context menu found, while it is shown.
     TPopupHit3D PopupHit;
