@@ -69,10 +69,10 @@ void BM_RightClickAnalysis(benchmark::State &state)
         state.SkipWithError("no OpenGL: run under xvfb-run");
         return;
     }
-    TPopupHit3D hit;
+    TPointAnalysis3D hit;
     for (auto _ : state) {
         w->AnalysePoint(500, 350, hit);
-        benchmark::DoNotOptimize(hit.Flags);
+        benchmark::DoNotOptimize(hit.Hit.Flags);
     }
     state.counters["surfaces"] = double(hit.FunctionFlags.size());
 }

@@ -82,17 +82,17 @@ bool TFGraphiques3D::ArmMouseTool(int code)
         return false;
     MouseToolMode = code;
     if (code == 0)
-        UnCheckTBToolBarInsererItems(0);
+        BackToNormalMouseMode();
     else
         SetImageCursor(mouseToolCursor(code, false));
     return true;
 }
 
-void TFGraphiques3D::UnCheckTBToolBarInsererItems(int tool)
+void TFGraphiques3D::BackToNormalMouseMode()
 {
-    MouseToolMode = tool;
-    if (tool == 0)
-        SetImageCursor(crMyCross);
+    UnCheckTBToolBarInsererItems();
+    MouseToolMode = 0;
+    SetImageCursor(crMyCross);
 }
 
 void TFGraphiques3D::SetImageCursor(int number)
@@ -147,8 +147,8 @@ int TFGraphiques3D::FindIsOverWhichFunction(int X, int Y)
 
 void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int Y)
 {
-    MouseButtonDown = false;
-    if (PopupOpen)
+    Overlay.MouseButtonDown = false;
+    if (Overlay.PopupOpen)
         return;
     if (IgnoreNextMouseDown) {
         IgnoreNextMouseDown = false;
@@ -159,43 +159,43 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
         if (left && !mouseSceneTool(MouseToolMode)) {
             const int tool = MouseToolMode;
             SetImageCursor(mouseToolCursor(tool, true));
-            if (Overlay.InsertObject)
-                Overlay.InsertObject(X, Y);
-            ObjectInserted = true;
-            if (CreatingFreeShape) {
-                if (Overlay.AddFreeShapePoint)
-                    Overlay.AddFreeShapePoint(X, Y);
-                MouseButtonDown = true;
-            } else if (tool != 52 && tool != 9 && Overlay.ObjectMouseDown) {
-                ObjectHit = false;
-                Overlay.ObjectMouseDown(ObjectHit, X, Y);
+            if (OverlayHooks.InsertObject)
+                OverlayHooks.InsertObject(X, Y);
+            Overlay.ObjectInserted = true;
+            if (Overlay.CreatingFreeShape) {
+                if (OverlayHooks.AddFreeShapePoint)
+                    OverlayHooks.AddFreeShapePoint(X, Y, true);
+                Overlay.MouseButtonDown = true;
+            } else if (tool != 52 && tool != 9 && OverlayHooks.ObjectMouseDown) {
+                Overlay.ObjectHit = false;
+                OverlayHooks.ObjectMouseDown(Overlay.ObjectHit, X, Y);
             }
             return;
         }
         if (right)
-            UnCheckTBToolBarInsererItems(0);
-    } else if (left && CreatingFreeShape && Overlay.AnyObject && Overlay.AnyObject()) {
-        if (Overlay.AddFreeShapePoint)
-            Overlay.AddFreeShapePoint(X, Y);
-        MouseButtonDown = true;
+            BackToNormalMouseMode();
+    } else if (left && Overlay.CreatingFreeShape && OverlayHooks.AnyObject && OverlayHooks.AnyObject()) {
+        if (OverlayHooks.AddFreeShapePoint)
+            OverlayHooks.AddFreeShapePoint(X, Y, false);
+        Overlay.MouseButtonDown = true;
         return;
     }
     if (!busyState().NotBusy())
         return;
     // A click beside the selected objects unselects them.
-    if (Overlay.UnselectUnhit && Overlay.UnselectUnhit(X, Y)) {
+    if (OverlayHooks.UnselectUnhit && OverlayHooks.UnselectUnhit(X, Y)) {
         QuickBmpDrawing();
         OnPaint();
     }
-    ObjectHit = false;
-    if (left && !CreatingFreeShape && Overlay.AnyObject && Overlay.AnyObject() && Overlay.ObjectMouseDown) {
-        Overlay.ObjectMouseDown(ObjectHit, X, Y);
-        if (ObjectHit)
+    Overlay.ObjectHit = false;
+    if (left && !Overlay.CreatingFreeShape && OverlayHooks.AnyObject && OverlayHooks.AnyObject() && OverlayHooks.ObjectMouseDown) {
+        OverlayHooks.ObjectMouseDown(Overlay.ObjectHit, X, Y);
+        if (Overlay.ObjectHit)
             return;
     }
     const int tool = MouseToolMode;
-    if (left && !MouseButtonDown) {
-        MouseButtonDown = true;
+    if (left && !Overlay.MouseButtonDown) {
+        Overlay.MouseButtonDown = true;
         MouseDownX = X;
         MouseDownY = Y;
         if (mouseSurfaceTool(tool)) {
@@ -212,20 +212,20 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
         } else {
             SetImageCursor(crMyCross);
             if (tool == 0)
-                ViewRotating = true;
+                Overlay.ViewRotating = true;
         }
     }
     if (right) {
-        if (!CreatingFreeShape) {
+        if (!Overlay.CreatingFreeShape) {
             bool over = false;
             ImageGraphiquePopups(X, Y, over, true);
         } else {
-            CreatingFreeShape = false;
-            if (Overlay.EndFreeShape)
-                Overlay.EndFreeShape();
+            Overlay.CreatingFreeShape = false;
+            if (OverlayHooks.FinishFreeShape)
+                OverlayHooks.FinishFreeShape();
             if (!mouseSceneTool(MouseToolMode))
-                UnCheckTBToolBarInsererItems(0);
-            MouseButtonDown = ObjectHit = ObjectDragging = ObjectInserted = false;
+                BackToNormalMouseMode();
+            Overlay.MouseButtonDown = Overlay.ObjectHit = Overlay.ObjectDragging = Overlay.ObjectInserted = false;
         }
     }
 }
@@ -234,45 +234,45 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
 
 void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, int Y)
 {
-    if (!busyState().NotBusy() || PopupOpen)
+    if (!busyState().NotBusy() || Overlay.PopupOpen)
         return;
-    if (Overlay.RemoveVoidGroups)
-        Overlay.RemoveVoidGroups();
+    if (OverlayHooks.RemoveVoidGroups)
+        OverlayHooks.RemoveVoidGroups();
     const int tool = MouseToolMode;
     const bool leftHeld = buttons & Qt::LeftButton;
     bool objectUnder = false;
     if (tool != 0 && !mouseSceneTool(tool)) {
-        SetImageCursor(mouseToolCursor(tool, ObjectDragging));
-        if ((!MouseButtonDown || ObjectDragging) && Overlay.ObjectMouseMove)
-            Overlay.ObjectMouseMove(objectUnder, X, Y);
-        if (CreatingFreeShape)
+        SetImageCursor(mouseToolCursor(tool, Overlay.ObjectDragging));
+        if ((!Overlay.MouseButtonDown || Overlay.ObjectDragging) && OverlayHooks.ObjectMouseMove)
+            OverlayHooks.ObjectMouseMove(X, Y, objectUnder);
+        if (Overlay.CreatingFreeShape)
             return;
-        if (ObjectDragging) {
+        if (Overlay.ObjectDragging) {
             ShowPointerCoordinates(X, Y);
             return;
         }
     }
-    if ((!MouseButtonDown || ObjectDragging) && Overlay.ObjectMouseMove) {
-        Overlay.ObjectMouseMove(objectUnder, X, Y);
-        if (ObjectDragging) {
+    if ((!Overlay.MouseButtonDown || Overlay.ObjectDragging) && OverlayHooks.ObjectMouseMove) {
+        OverlayHooks.ObjectMouseMove(X, Y, objectUnder);
+        if (Overlay.ObjectDragging) {
             ShowPointerCoordinates(X, Y);
             return;
         }
     }
     bool sceneUnder = false;
     // While the view turns the rotation cursor shows whatever lies under the pointer.
-    if (!CreatingFreeShape && !mouseSurfaceTool(tool) && !(leftHeld && ViewRotating))
+    if (!Overlay.CreatingFreeShape && !mouseSurfaceTool(tool) && !(leftHeld && Overlay.ViewRotating))
         ImageGraphiquePopups(X, Y, sceneUnder, false);
-    if (!objectUnder && !sceneUnder && !CreatingFreeShape && ImageCursor != crMyCross && (tool == 0 || tool == 7)
+    if (!objectUnder && !sceneUnder && !Overlay.CreatingFreeShape && ImageCursor != crMyCross && (tool == 0 || tool == 7)
         && !leftHeld)
         SetImageCursor(crMyCross);
 
     // A step of the drag: only once both coordinates moved, so that a move along a row or a
     // column keeps its start and the next move applies the whole way.
     bool applied = false;
-    if (leftHeld && X != MouseDownX && Y != MouseDownY && !objectUnder && !CreatingFreeShape) {
+    if (leftHeld && X != MouseDownX && Y != MouseDownY && !objectUnder && !Overlay.CreatingFreeShape) {
         TGraph3DState &p = Params;
-        if (tool == 0 && ViewRotating) {
+        if (tool == 0 && Overlay.ViewRotating) {
             SetImageCursor(crRotGraph);
             const TSceneVector relative{p.CameraPositionX, p.CameraPositionY, p.CameraPositionZ};
             const TSceneVector moved =
@@ -360,7 +360,7 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
         if (applied) {
             MouseDownX = X;
             MouseDownY = Y;
-            MouseButtonDown = false;
+            Overlay.MouseButtonDown = false;
             DraftPicture = true;
             QuickBmpDrawing();
             DraftPicture = false;
@@ -374,7 +374,7 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
         else if (FunctionUnderMouse >= 0)
             SetImageCursor(mouseToolCursor(tool, true));
     }
-    if (!applied && MouseButtonDown && !mouseSceneTool(tool)) {
+    if (!applied && Overlay.MouseButtonDown && !mouseSceneTool(tool)) {
         OnPaint();
         SetImageCursor(crRotGraph);
     }
@@ -385,50 +385,51 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
 
 void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
 {
-    ViewRotating = false;
+    Overlay.ViewRotating = false;
     // The drag drew drafts: the picture is made whole again.
     if (DraftShown) {
         DraftShown = false;
         QuickBmpDrawing();
         OnPaint();
     }
-    if (ObjectInserted) {
-        ObjectInserted = false;
-        // A free shape keeps its tool shown while its points are added.
-        if (CreatingFreeShape)
+    if (Overlay.ObjectInserted) {
+        Overlay.ObjectInserted = false;
+        // The overlay ends its new object and sets the tool back (a free shape keeps its tool
+        // shown while its points are added).
+        if (OverlayHooks.EndInsertion)
+            OverlayHooks.EndInsertion(X, Y);
+        else if (Overlay.CreatingFreeShape)
             MouseToolMode = 0;
         else
-            UnCheckTBToolBarInsererItems(0);
-        if (Overlay.FinishInsertedObject)
-            Overlay.FinishInsertedObject();
-        if (!CreatingFreeShape) {
+            BackToNormalMouseMode();
+        if (!Overlay.CreatingFreeShape) {
             bool over = false;
-            const bool dragging = ObjectDragging;
-            ObjectDragging = false;
-            if (Overlay.ObjectMouseMove)
-                Overlay.ObjectMouseMove(over, X, Y);
-            ObjectDragging = dragging;
+            const bool dragging = Overlay.ObjectDragging;
+            Overlay.ObjectDragging = false;
+            if (OverlayHooks.ObjectMouseMove)
+                OverlayHooks.ObjectMouseMove(X, Y, over);
+            Overlay.ObjectDragging = dragging;
             if (!over)
                 SetImageCursor(crMyCross);
         }
     }
-    if (!CreatingFreeShape)
-        ObjectHit = false;
+    if (!Overlay.CreatingFreeShape)
+        Overlay.ObjectHit = false;
     if (busyState().NotBusy()) {
-        if (ObjectDragging && !CreatingFreeShape) {
-            if (Overlay.ObjectMouseUp)
-                Overlay.ObjectMouseUp(X, Y);
-        } else if (!CreatingFreeShape) {
-            MouseButtonDown = false;
+        if (Overlay.ObjectDragging && !Overlay.CreatingFreeShape) {
+            if (OverlayHooks.ObjectMouseUp)
+                OverlayHooks.ObjectMouseUp();
+        } else if (!Overlay.CreatingFreeShape) {
+            Overlay.MouseButtonDown = false;
             if (FunctionUnderMouse >= 0) {
                 if (!(AviRecording && !AviManualFrames) && PopupHooks.SelectFunction)
                     PopupHooks.SelectFunction(FunctionUnderMouse, false);
-                UnCheckTBToolBarInsererItems(0);
+                BackToNormalMouseMode();
                 FunctionUnderMouse = -1;
             } else if (mouseSceneTool(MouseToolMode)) {
                 // The surface and target tools act once; a surface tool pressed beside every
                 // surface did nothing.
-                UnCheckTBToolBarInsererItems(0);
+                BackToNormalMouseMode();
                 if (Scene.Target->ShowAxes) {
                     Scene.Target->ShowAxes = false;
                     QuickBmpDrawing();

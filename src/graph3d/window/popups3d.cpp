@@ -27,14 +27,15 @@ bool popupDescendsFrom(const TSceneNode *node, const TSceneNode *ancestor)
 // under way and no hit remembered.
 class PopupOpenScope {
 public:
-    explicit PopupOpenScope(TFGraphiques3D &w) : w_(w) { w_.PopupOpen = true; }
+    explicit PopupOpenScope(TFGraphiques3D &w) : w_(w) { w_.Overlay.PopupOpen = true; }
     ~PopupOpenScope()
     {
-        w_.PopupHit.Clear();
-        w_.PopupOpen = false;
-        w_.MouseButtonDown = false;
-        w_.ViewRotating = false;
-        w_.ObjectDragging = false;
+        w_.PopupHit = TPopupHit3D();
+        w_.PopupFunctionFlags.clear();
+        w_.Overlay.PopupOpen = false;
+        w_.Overlay.MouseButtonDown = false;
+        w_.Overlay.ViewRotating = false;
+        w_.Overlay.ObjectDragging = false;
     }
 
 private:
@@ -43,14 +44,15 @@ private:
 
 } // namespace
 
-void TFGraphiques3D::AnalysePoint(int X, int Y, TPopupHit3D &hit)
+void TFGraphiques3D::AnalysePoint(int X, int Y, TPointAnalysis3D &hit)
 {
-    hit.Clear();
-    std::array<bool, 20> &f = hit.Flags;
-    if (Overlay.ObjectsUnderPoint)
-        Overlay.ObjectsUnderPoint(X, Y, hit);
+    hit = TPointAnalysis3D();
+    std::array<bool, 20> &f = hit.Hit.Flags;
+    if (OverlayHooks.ObjectsUnderPoint)
+        OverlayHooks.ObjectsUnderPoint(X, Y, hit.Hit);
     hit.FunctionFlags.assign(std::size_t(std::max(NbFComposite(), 0)), 0);
-    const bool textOnly = f[15] && !f[17] && !f[18] && !f[19];
+    const bool textOnly = f[TPopupHit3D::FlagText] && !f[TPopupHit3D::FlagArrow] && !f[TPopupHit3D::FlagShape]
+                          && !f[TPopupHit3D::FlagGroup];
     if (!textOnly && (Params.BShowRepere || NbFComposite() > 0)) {
         for (const TSceneNode *node : PickSceneElements(QRect(X - 2, Y - 2, 5, 5), 64, true)) {
             if (const int k = FunctionOfNode(node); k >= 0) {
@@ -82,12 +84,12 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     over = false;
     if (TSceneRenderer::Rendering())
         return;
-    TPopupHit3D hit;
+    TPointAnalysis3D hit;
     AnalysePoint(X, Y, hit);
-    const std::array<bool, 20> &f = hit.Flags;
+    const std::array<bool, 20> &f = hit.Hit.Flags;
     for (int k = 1; k <= 14; ++k)
         over = over || f[std::size_t(k)];
-    over = over || f[16];
+    over = over || f[TPopupHit3D::FlagFillZone];
     if (!showMenu) {
         if (over)
             SetImageCursor(crHandPoint);
@@ -95,7 +97,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     }
 
     PopupOpenScope scope(*this);
-    PopupHit = hit;
+    PopupHit = hit.Hit;
+    PopupFunctionFlags = hit.FunctionFlags;
     const QPoint S = ImageGraphique ? ImageGraphique->mapToGlobal(QPoint(X, Y)) : QPoint(X, Y);
     PopupScreenPoint = S;
     auto highlight = [this, &hit](bool on) {
@@ -124,7 +127,7 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
             const QString name = a->objectName();
             bool visible = shown.contains(name);
             if (name == QLatin1String("TBItemFillZoneObjectModify") || name == QLatin1String("TBItemSupprFillZoneObject"))
-                visible = f[16];
+                visible = f[TPopupHit3D::FlagFillZone];
             else if (name == QLatin1String("TBSeparatorItemPopup2"))
                 visible = f[4];
             for (int a3 = 0; a3 < 3; ++a3) {
@@ -136,7 +139,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
             }
             a->setVisible(visible);
         }
-        PopupPoint = S;
+        Overlay.PopupPointX = S.x();
+        Overlay.PopupPointY = S.y();
         // The items of the functions under the point, made for this menu only.
         std::vector<QAction *> added;
         if (f[4]) {
@@ -193,9 +197,9 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
             return;
         }
     }
-    if (hit.AnyObject() && Overlay.OpenObjectPanel) {
+    if (hit.AnyObject() && OverlayHooks.OpenObjectPanel) {
         highlight(true);
-        Overlay.OpenObjectPanel(hit, S);
+        OverlayHooks.OpenObjectPanel(hit.Hit, S);
         highlight(false);
     }
 }

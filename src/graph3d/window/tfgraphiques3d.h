@@ -303,8 +303,8 @@ public:
     bool ImageGraphiqueMouseEvent(QEvent *event);
     // Arms a tool by its code (tests and the driver); false for a code no tool has.
     bool ArmMouseTool(int code);
-    // Back to a tool (0: the normal mode with the cross cursor).
-    void UnCheckTBToolBarInsererItems(int tool);
+    // Back to the normal mode with the cross cursor (the overlay's tool items unchecked too).
+    void BackToNormalMouseMode();
     // The index of the function whose surface lies under the picture point, -1 for none.
     int FindIsOverWhichFunction(int X, int Y);
     // The scene elements in the rectangle of the picture, the hidden ones too with throughAll
@@ -314,8 +314,11 @@ public:
     int FunctionOfNode(const TSceneNode *node) const;
     // The camera's view of the last picture.
     TSceneView CurrentSceneView() const;
-    bool MouseButtonDown = false, ViewRotating = false, ObjectHit = false, ObjectDragging = false,
-         ObjectInserted = false, CreatingFreeShape = false, IgnoreNextMouseDown = false;
+    // The press and drag state (MouseButtonDown, ViewRotating, ObjectDragging, PopupOpen, ...)
+    // is the overlay's (Overlay); the window keeps where the drag's last step was.
+    TOverlayMouse3D Overlay;
+    TPopupHit3D PopupHit;
+    bool IgnoreNextMouseDown = false;
     int MouseDownX = 0, MouseDownY = 0;
     // The function picked by a press of the tools 3 to 6 (-1: none).
     int FunctionUnderMouse = -1;
@@ -331,13 +334,12 @@ public:
     static QString CoordinateText3D(char axis, double value, double width);
     // The steps of a drag draw a draft picture (no multisampling); the release draws it whole.
     bool DraftPicture = false, DraftShown = false;
-    TOverlayMouse3D Overlay;
-    // What the last context menu found, while it is shown.
-    TPopupHit3D PopupHit;
-    bool PopupOpen = false;
-    QPoint PopupPoint, PopupScreenPoint{-32000, -32000};
+    TOverlayHooks3D OverlayHooks;
+    // The surfaces under the point of the context menu shown (1 per drawn function under it).
+    std::vector<int> PopupFunctionFlags;
+    QPoint PopupScreenPoint{-32000, -32000};
     // The analysis of a picture point: objects, then the scene's elements, then fill zones.
-    void AnalysePoint(int X, int Y, TPopupHit3D &hit);
+    void AnalysePoint(int X, int Y, TPointAnalysis3D &hit);
     // Hover (showMenu false): the hint and the hand cursor over an element; a click: the
     // menu or the panel of what lies under the point. Over: a scene element or fill zone.
     void ImageGraphiquePopups(int X, int Y, bool &over, bool showMenu);

@@ -84,7 +84,7 @@ TEST_F(GLMouse3DTest, TheMenuOverTwoSurfacesHasTheirItemsOnlyAndTheSameItemsTwic
     EXPECT_EQ(w->TBSubmenuItemPopup->actions().size(), actions);
     for (QAction *a : w->TBSubmenuItemPopup->actions())
         EXPECT_FALSE(a->text().startsWith(QLatin1String("Supprimer F")));
-    EXPECT_FALSE(w->PopupOpen);
+    EXPECT_FALSE(w->Overlay.PopupOpen);
 }
 
 TEST_F(GLMouse3DTest, AnAxisLineUnderTheClickShowsItsAxisItems)
@@ -107,14 +107,14 @@ TEST_F(GLMouse3DTest, ATextOverASurfaceOpensItsPanelNotTheMenu)
     w.size(321, 241);
     w.type(QStringLiteral("0"));
     const QPoint centre(160, 120);
-    w->Overlay.ObjectsUnderPoint = [centre](int X, int Y, TPopupHit3D &hit) {
+    w->OverlayHooks.ObjectsUnderPoint = [centre](int X, int Y, TPopupHit3D &hit) {
         if (std::abs(X - centre.x()) < 10 && std::abs(Y - centre.y()) < 10) {
-            hit.Flags[15] = true;
+            hit.Flags[TPopupHit3D::FlagText] = true;
             hit.TextIndex = 0;
         }
     };
     int panels = 0;
-    w->Overlay.OpenObjectPanel = [&panels](const TPopupHit3D &hit, QPoint) { panels += hit.Flags[15] ? 1 : 100; };
+    w->OverlayHooks.OpenObjectPanel = [&panels](const TPopupHit3D &hit, QPoint) { panels += hit.Flags[TPopupHit3D::FlagText] ? 1 : 100; };
     EXPECT_TRUE(rightClick(w, centre).isEmpty());
     EXPECT_EQ(panels, 1);
     // Beside the text, the same surface gives the menu.

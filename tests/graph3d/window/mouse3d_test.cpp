@@ -96,7 +96,7 @@ TEST_F(Mouse3DTest, AHorizontalDragTurnsNothingUntilTheRowChangesThenTheWholeWay
     const double r = std::hypot(w->Params.CameraPositionX, w->Params.CameraPositionY, w->Params.CameraPositionZ);
     EXPECT_NEAR(r, 10, 1e-4);
     release(w, 150, 110);
-    EXPECT_FALSE(w->ViewRotating);
+    EXPECT_FALSE(w->Overlay.ViewRotating);
     EXPECT_EQ(w->MouseToolMode, 0);
 }
 
@@ -158,23 +158,23 @@ TEST_F(Mouse3DTest, AMenuOrPanelThatThrowsLeavesThePictureFreeAndNoHitRemembered
     Window3D w;
     w.size(320, 240);
     // A text under the point: its panel opens instead of the scene menu, and fails.
-    w->Overlay.ObjectsUnderPoint = [](int, int, TPopupHit3D &hit) {
-        hit.Flags[15] = true;
+    w->OverlayHooks.ObjectsUnderPoint = [](int, int, TPopupHit3D &hit) {
+        hit.Flags[TPopupHit3D::FlagText] = true;
         hit.TextIndex = 0;
     };
     bool menu = false;
     w->PopupHooks.Exec = [&menu](QMenu *, QPoint) { menu = true; };
     bool openWhilePanel = false;
-    w->Overlay.OpenObjectPanel = [&](const TPopupHit3D &hit, QPoint) {
-        openWhilePanel = w->PopupOpen && hit.Flags[15] && w->PopupHit.TextIndex == 0;
+    w->OverlayHooks.OpenObjectPanel = [&](const TPopupHit3D &hit, QPoint) {
+        openWhilePanel = w->Overlay.PopupOpen && hit.Flags[TPopupHit3D::FlagText] && w->PopupHit.TextIndex == 0;
         throw std::runtime_error("panel");
     };
     EXPECT_THROW(w->FGraphiques_OnMouseDown(Qt::RightButton, 50, 60), std::runtime_error);
     EXPECT_TRUE(openWhilePanel);
     EXPECT_FALSE(menu);
-    EXPECT_FALSE(w->PopupOpen);
-    EXPECT_FALSE(w->MouseButtonDown);
-    EXPECT_FALSE(w->PopupHit.Flags[15]);
+    EXPECT_FALSE(w->Overlay.PopupOpen);
+    EXPECT_FALSE(w->Overlay.MouseButtonDown);
+    EXPECT_FALSE(w->PopupHit.Flags[TPopupHit3D::FlagText]);
     EXPECT_EQ(w->PopupHit.TextIndex, -1);
 }
 
