@@ -114,6 +114,8 @@ std::vector<const TSceneNode *> TFGraphiques3D::PickSceneElements(const QRect &r
     std::vector<const TSceneNode *> found;
     if (!render3DState().Render3DAvailable || TSceneRenderer::Rendering() || !SceneRendered)
         return found;
+    // A surface taken away since the last picture leaves the scene before it is drawn again.
+    syncSurfaceNodes();
     if (!TSceneRenderer::Pick(Scene, GraphBitmapImage.width(), GraphBitmapImage.height(), rect, maxCount, throughAll,
                               found))
         found.clear();
@@ -457,6 +459,13 @@ void TFGraphiques3D::ShowPointerCoordinates(int X, int Y)
     const TGraph3DState &p = Params;
     const float x = float(X * InvScaleX + p.XMin);
     const float y = float((PictureHeight - Y - 1) * InvScaleY + p.YMin);
+    // The x readout in the inverse of the background, as it lies over the picture.
+    const QColor inverse = QColor::fromRgb(~ColorToPixel(p.GraphBackColor) | 0xFF000000u);
+    if (Editx->palette().color(QPalette::WindowText) != inverse) {
+        QPalette palette = Editx->palette();
+        palette.setColor(QPalette::WindowText, inverse);
+        Editx->setPalette(palette);
+    }
     Editx->setText(CoordinateText3D('x', x, p.XMax - p.XMin));
     Edity->setText(CoordinateText3D('y', y, p.YMax - p.YMin));
     Editi->setText(QStringLiteral("i=") + FormatInteger(X));
