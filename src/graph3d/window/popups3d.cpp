@@ -27,19 +27,22 @@ bool popupDescendsFrom(const TSceneNode *node, const TSceneNode *ancestor)
 // under way and no hit remembered.
 class PopupOpenScope {
 public:
-    explicit PopupOpenScope(TFGraphiques3D &w) : w_(w) { w_.Overlay.PopupOpen = true; }
+    explicit PopupOpenScope(TFGraphiques3D &w) : w_(&w) { w.Overlay.PopupOpen = true; }
     ~PopupOpenScope()
     {
-        w_.PopupHit = TPopupHit3D();
-        w_.PopupFunctionFlags.clear();
-        w_.Overlay.PopupOpen = false;
-        w_.Overlay.MouseButtonDown = false;
-        w_.Overlay.ViewRotating = false;
-        w_.Overlay.ObjectDragging = false;
+        // The window may have gone while its menu was shown.
+        if (!w_)
+            return;
+        w_->PopupHit = TPopupHit3D();
+        w_->PopupFunctionFlags.clear();
+        w_->Overlay.PopupOpen = false;
+        w_->Overlay.MouseButtonDown = false;
+        w_->Overlay.ViewRotating = false;
+        w_->Overlay.ObjectDragging = false;
     }
 
 private:
-    TFGraphiques3D &w_;
+    QPointer<TFGraphiques3D> w_;
 };
 
 } // namespace
@@ -101,8 +104,9 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     PopupFunctionFlags = hit.FunctionFlags;
     const QPoint S = ImageGraphique ? ImageGraphique->mapToGlobal(QPoint(X, Y)) : QPoint(X, Y);
     PopupScreenPoint = S;
-    auto highlight = [this, &hit](bool on) {
-        if (PopupHooks.Highlight)
+    QPointer<TFGraphiques3D> alive(this);
+    auto highlight = [this, &hit, &alive](bool on) {
+        if (alive && PopupHooks.Highlight)
             PopupHooks.Highlight(hit, on);
     };
     auto exec = [this](QMenu *menu, QPoint at) {
@@ -166,7 +170,6 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
             if (a->isVisible() && !a->isSeparator())
                 LastPopupItems << (a->objectName().isEmpty() ? a->text() : a->objectName());
         highlight(true);
-        QPointer<TFGraphiques3D> alive(this);
         exec(menu, S);
         if (!alive)
             return;
