@@ -286,6 +286,31 @@ public:
     // ---- Surface settings applied by the full redraw (surfacesettings3d.cpp)
     void ApplySurfaceSettings();
 
+    // ---- Value tables and stored tables (tables3d.cpp, valuetables3d.cpp)
+    // "dans un fichier &texte...", "dans un fichier &binaire", "dans un fichier &Excel" under
+    // "Enregistrer les fonctions tracées sous forme &tabulées".
+    QAction *TBItemSaveTab = nullptr;
+    QMenu *TBSubmenuItemSaveTabMenu = nullptr, *TBSubmenuItemSaveBinaryTab = nullptr, *TBSubmenuItem8 = nullptr;
+    // The value window, made on first use and kept (a child window of this one).
+    class TFViewTab3D *ViewTab3D = nullptr;
+    void TBItemSaveFunctionsTextTabClick();
+    // The per-function items of the binary and Excel submenus (Tag: function number).
+    void TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender);
+    void TBItemSaveFunctionBinaryTabClick(QAction *sender);
+    void TBItemSaveFunctionExcelTabClick(QAction *sender);
+    void TBItemViewTabClick();
+    // The stored table named by the item's caption written to a table file, or viewed and
+    // edited.
+    void EnregistrerTableau(QAction *sender);
+    void VisualiserTableau(QAction *sender);
+    QAction *TBItemLoadTable = nullptr;
+    void TBItemLoadTableClick();
+    void TBItemSuivantClick();
+    // The value window hidden (the window's closing step calls it).
+    void CloseValueTableWindows();
+    // The value window rebuilt after a redraw while it is shown.
+    void RefreshValueTables();
+
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
     IFunctionOwner *FunctionOwner() override { return &Surfaces; }
@@ -335,6 +360,7 @@ protected:
 private:
     void buildControls();
     void buildEntryMenu();
+    void buildValueTableItems();
     TEntryMenuItems entryMenu_;
     void onCreate();
     void syncSurfaceNodes();

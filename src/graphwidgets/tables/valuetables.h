@@ -199,7 +199,8 @@ public:
     QString CopyText(QAction *item) const;
     void TBItemCopyClick(QAction *item);
     void TBItemCopyPopup();
-    void ListViewPopup(); // the right button on a list: captions and states of the items
+    // The right button on a list: captions and states of the items.
+    virtual void ListViewPopup();
     void TBItemSelectAllClick();
     void TBItemSaveAsBinaryFileClick();
     void TBItemSaveAsExcelFileClick();
