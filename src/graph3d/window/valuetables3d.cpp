@@ -250,6 +250,20 @@ void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSu
     out += lineEnd;
 }
 
+void AppendTabSaveBlocks3D(QString &out, const TTabSave3DOptions &o, const std::vector<TTabSurface3D> &surfaces,
+                           int maxLines, QStringView lineEnd)
+{
+    if (maxLines < 0) {
+        // About width + 1 characters per number, up to seven numbers a line.
+        qsizetype expected = 64;
+        for (const TTabSurface3D &s : surfaces)
+            expected += qsizetype(s.DataLineCount()) * 7 * (std::clamp(o.TabSaveTaille, 1, 64) + 2);
+        out.reserve(out.size() + expected);
+    }
+    for (const TTabSurface3D &s : surfaces)
+        AppendTabSaveBlock3D(out, o, s, maxLines, lineEnd);
+}
+
 // ---------------------------------------------------------------- table files and workbooks
 
 TExportSurface3D ExportSurfaceOf(TFGraphiques3D &window, int index)
@@ -400,18 +414,12 @@ void TFSaveTab3D::ApplyColumnRules()
 void TFSaveTab3D::AppendBlocks(QString &out, const std::vector<int> &checked, int maxLines, QStringView lineEnd)
 {
     // The caches are read again: the window may have redrawn since the dialog was made.
-    const std::vector<TTabSurface3D> now = window_ ? TabSurfacesOf(*window_) : std::vector<TTabSurface3D>();
-    if (maxLines < 0) {
-        // About width + 1 characters per number, up to seven numbers a line.
-        qsizetype expected = 0;
-        for (int i : checked)
-            if (size_t(i) < now.size())
-                expected += qsizetype(now[size_t(i)].DataLineCount()) * 7 * (std::clamp(o_.TabSaveTaille, 1, 64) + 2);
-        out.reserve(out.size() + expected + 64);
-    }
+    std::vector<TTabSurface3D> now = window_ ? TabSurfacesOf(*window_) : std::vector<TTabSurface3D>();
+    std::vector<TTabSurface3D> chosen;
     for (int i : checked)
         if (size_t(i) < now.size())
-            AppendTabSaveBlock3D(out, o_, now[size_t(i)], maxLines, lineEnd);
+            chosen.push_back(now[size_t(i)]);
+    AppendTabSaveBlocks3D(out, o_, chosen, maxLines, lineEnd);
 }
 
 void RunTabExport3D(TFGraphiques3D &window, bool fromViewer, int index)

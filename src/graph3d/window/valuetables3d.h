@@ -57,6 +57,11 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window);
 void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSurface3D &s, int maxLines,
                           QStringView lineEnd);
 
+// The blocks of the surfaces in their order; the whole text is reserved at once when every
+// line is written (maxLines −1).
+void AppendTabSaveBlocks3D(QString &out, const TTabSave3DOptions &o, const std::vector<TTabSurface3D> &surfaces,
+                           int maxLines, QStringView lineEnd);
+
 // The grid of function `index` of a window for the table-file and Excel writers.
 TExportSurface3D ExportSurfaceOf(TFGraphiques3D &window, int index);
 // Function `index` saved as a table file or an Excel workbook, asking the name; false when
