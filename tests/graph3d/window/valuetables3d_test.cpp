@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -378,6 +379,13 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
     EXPECT_FALSE(v->TBItemCopyT->isVisible());
     EXPECT_TRUE(v->TBItemCopyQ->isVisible());
     EXPECT_FALSE(v->TBItemCopyX->isVisible());
+
+    // A redraw while it is shown builds its pages again.
+    const QPointer<QTreeWidget> before = v->List(0);
+    w->Surfaces.RedrawFromCache = true;
+    w->bmpDrawing();
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(v->PageCount(), w->NbFComposite());
 
     // The window's closing step hides it; the item shows it again.
     w->CloseValueTableWindows();
