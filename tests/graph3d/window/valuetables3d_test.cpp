@@ -20,6 +20,7 @@
 #include "language/optable/operatorexamples.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
+#include "operators/tablehost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -485,6 +486,49 @@ TEST_F(ValueTables3DTest, AStoredTableEditedIntoThreeDimensionsRewritesItsRow)
     EXPECT_EQ(fields, (std::vector<int>{5, 1, 3, 3, 0, 0, 0}));
     EXPECT_EQ(t.OpResult[size_t(now)], result);
     EXPECT_EQ(t.OpPos[size_t(now)], code);
+}
+
+// A table host whose files are tables in memory.
+struct MemoryTableHost3D : DefaultTableHost {
+    int Loads = 0, Saves = 0;
+    TDynVarArray Saved;
+    bool LoadTableFile(const QString &, TDynVarArray &table, QString &fileName) override
+    {
+        ++Loads;
+        table = TDynVarArray();
+        table.AppendChild(TDynVarArray(TComplexData(4, 0)));
+        fileName = QStringLiteral("/dossier/vecteur.jtb");
+        return true;
+    }
+    bool SaveTableFile(const TDynVarArray &table, const QString &) override
+    {
+        ++Saves;
+        Saved = table;
+        return true;
+    }
+};
+
+TEST_F(ValueTables3DTest, StoredTablesAreSavedAndLoadedThroughTheTableFiles)
+{
+    Window3D w;
+    MemoryTableHost3D host;
+    setTableHost(&host);
+    w.type(QStringLiteral("tk=table[1;2;3]"));
+    QAction item(QStringLiteral("tk")), unknown(QStringLiteral("tz"));
+    w->EnregistrerTableau(&item);
+    ASSERT_EQ(host.Saves, 1);
+    ASSERT_EQ(host.Saved.Count(), 3);
+    EXPECT_EQ(host.Saved.GetChild(2)->Value, TComplexData(3, 0));
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+    w->EnregistrerTableau(&unknown);
+    EXPECT_EQ(host.Saves, 1);
+
+    // "Charger un &tableau...": the command typed after the entry's text and entered.
+    w->RichEditFonction->Clear();
+    w->TBItemLoadTable->trigger();
+    setTableHost(nullptr);
+    EXPECT_EQ(host.Loads, 1);
+    EXPECT_EQ(w->RichEditFonction->Text(), QStringLiteral("openfile_tab(\"/dossier/vecteur.jtb\")"));
 }
 
 TEST_F(ValueTables3DTest, TheNextIllustrationStepsOnlyThroughSeveral)
