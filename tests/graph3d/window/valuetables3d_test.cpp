@@ -381,6 +381,26 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
     EXPECT_TRUE(v->TBItemCopyQ->isVisible());
     EXPECT_FALSE(v->TBItemCopyX->isVisible());
 
+    // "&texte": the export of the page's function in the general layout; what changes there
+    // goes back to the window, but for the layout.
+    int seenIndex = -2;
+    bool seenLayout = true;
+    setModalFormRunner([&](TModalForm &form) {
+        auto &d = static_cast<TFSaveTab3D &>(form);
+        seenIndex = d.TabSaveIndex();
+        seenLayout = d.Options().BTabSaveJFormat;
+        d.FormShow();
+        d.RadioButtonFixe->click();
+        d.RadioButtonJFormat->click();
+        return int(mrCancel);
+    });
+    w->TableTextOptions.B1 = false;
+    v->TBItemSaveAsTextFile->trigger();
+    EXPECT_EQ(seenIndex, 1);
+    EXPECT_FALSE(seenLayout);
+    EXPECT_FALSE(w->TableTextOptions.B1);
+    EXPECT_TRUE(w->TableTextOptions.B5);
+
     // A redraw while it is shown builds its pages again.
     const QPointer<QTreeWidget> before = v->List(0);
     w->Surfaces.RedrawFromCache = true;
