@@ -22,6 +22,7 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
+#include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
@@ -164,7 +165,8 @@ class TFGraphiques : public QMainWindow,
                      public IDrawingHost,
                      public IPanelOwner,
                      public IPrintPreviewOwner,
-                     public IGraphCommandTarget {
+                     public IGraphCommandTarget,
+                     public IMultiConstantOwner {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -1012,7 +1014,12 @@ public:
     // default place). The function's text never changes.
     void ModifyFCompositeParam(int index, QPoint position);
     // The multi-constant dialog while it runs (it redraws the graph as the user edits).
-    class IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    // IMultiConstantOwner
+    TGraphFunctionList &ConstantOwnerFunctions() override;
+    bool ConstantOwnerDrawing() override;
+    void ConstantOwnerRedraw(int index) override;
+    void SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog) override;
     // The stored table named by the item's caption viewed and edited; edits go into its
     // definition. Also called by the calculator window.
     void VisualiserTableau(QAction *item);

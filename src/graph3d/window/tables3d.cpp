@@ -89,34 +89,34 @@ void TFGraphiques3D::TBItemSaveFunctionExcelTabClick(QAction *sender)
         WriteSurfaceTable(*this, f, true);
 }
 
+TFViewTab3D *TFGraphiques3D::ValueTableWindow() const { return qobject_cast<TFViewTab3D *>(ViewTab3D.data()); }
+
 void TFGraphiques3D::TBItemViewTabClick()
 {
-    if (ViewTab3D) {
-        if (ViewTab3D->isMinimized())
-            ViewTab3D->showNormal();
-        ViewTab3D->ShowViewer();
+    if (TFViewTab3D *v = ValueTableWindow()) {
+        if (v->isMinimized())
+            v->showNormal();
+        v->ShowViewer();
         return;
     }
+    TFViewTab3D *v = nullptr;
     try {
-        ViewTab3D = new TFViewTab3D(*this);
+        v = new TFViewTab3D(*this);
     } catch (const std::bad_alloc &) {
         ViewTab3D = nullptr;
         dialogs().ShowMessage(QStringLiteral("Mémoire disponible insuffisante !"), QString());
         return;
     }
-    ViewTab3D->ShowViewer();
-}
-
-void TFGraphiques3D::CloseValueTableWindows()
-{
-    if (ViewTab3D)
-        ViewTab3D->close();
+    // The window's closing step closes and releases it.
+    ViewTab3D = v;
+    v->ShowViewer();
 }
 
 void TFGraphiques3D::RefreshValueTables()
 {
-    if (ViewTab3D && ViewTab3D->isVisible())
-        ViewTab3D->DataRefresh();
+    TFViewTab3D *v = ValueTableWindow();
+    if (v && v->isVisible())
+        v->DataRefresh();
 }
 
 // ---------------------------------------------------------------- stored tables

@@ -380,6 +380,7 @@ void TFGraphiques3D::buildControls()
     TBItemViewTab = action(tables, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
     buildValueTableItems();
+    buildFunctionMenus(bar, graph);
 }
 
 void TFGraphiques3D::onCreate()

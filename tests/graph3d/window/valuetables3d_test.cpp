@@ -332,7 +332,7 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
     otherKind(w, fnParam3D);
     otherKind(w, fnDiscret3D);
     w->TBItemViewTab->trigger();
-    TFViewTab3D *v = w->ViewTab3D;
+    QPointer<TFViewTab3D> v = w->ValueTableWindow();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Données numériques des fonctions 3D tracées"));
     ASSERT_EQ(v->PageCount(), 3);
@@ -408,12 +408,17 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
     EXPECT_TRUE(before.isNull());
     EXPECT_EQ(v->PageCount(), w->NbFComposite());
 
-    // The window's closing step hides it; the item shows it again.
-    w->CloseValueTableWindows();
+    // Shown again by the item; released when the window closes, made anew afterwards.
+    v->close();
     EXPECT_FALSE(v->isVisible());
     w->TBItemViewTab->trigger();
-    EXPECT_EQ(w->ViewTab3D, v);
+    EXPECT_EQ(w->ValueTableWindow(), v.data());
     EXPECT_TRUE(v->isVisible());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v.isNull());
+    w->TBItemViewTab->trigger();
+    EXPECT_NE(w->ValueTableWindow(), nullptr);
 }
 
 TEST_F(ValueTables3DTest, TheBinaryItemsWriteTheFunctionOfTheirTag)
