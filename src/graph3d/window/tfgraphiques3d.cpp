@@ -379,6 +379,7 @@ void TFGraphiques3D::buildControls()
                                          QStringLiteral("Enregistrer les valeurs"));
     TBItemViewTab = action(tables, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
+    buildValueTableItems();
     buildFunctionMenus(bar, graph);
 }
 

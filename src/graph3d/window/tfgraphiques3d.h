@@ -290,6 +290,30 @@ public:
     // ---- Surface settings applied by the full redraw (surfacesettings3d.cpp)
     void ApplySurfaceSettings();
 
+    // ---- Value tables and stored tables (tables3d.cpp, valuetables3d.cpp)
+    // "dans un fichier &texte...", "dans un fichier &binaire", "dans un fichier &Excel" under
+    // "Enregistrer les fonctions tracées sous forme &tabulées".
+    QAction *TBItemSaveTab = nullptr;
+    QMenu *TBSubmenuItemSaveTabMenu = nullptr, *TBSubmenuItemSaveBinaryTab = nullptr, *TBSubmenuItem8 = nullptr;
+    // The value window (ViewTab3D), made on first use as a child window of this one; null
+    // while there is none.
+    class TFViewTab3D *ValueTableWindow() const;
+    void TBItemSaveFunctionsTextTabClick();
+    // The per-function items of the binary and Excel submenus (Tag: function number).
+    void TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender);
+    void TBItemSaveFunctionBinaryTabClick(QAction *sender);
+    void TBItemSaveFunctionExcelTabClick(QAction *sender);
+    void TBItemViewTabClick();
+    // The stored table named by the item's caption written to a table file, or viewed and
+    // edited.
+    void EnregistrerTableau(QAction *sender);
+    void VisualiserTableau(QAction *sender);
+    QAction *TBItemLoadTable = nullptr;
+    void TBItemLoadTableClick();
+    void TBItemSuivantClick();
+    // The value window rebuilt after a redraw while it is shown.
+    void RefreshValueTables();
+
     // ---- Function submenus and surface editing (functionmenu3d.cpp, surfaceediting3d.cpp)
     // "Fond, fonctions et axes" of the tools bar, its twin "&Fond, fonctions et axes..." in the
     // menu bar, and "Fonctions" in them: one submenu per function.
@@ -380,6 +404,7 @@ protected:
 private:
     void buildControls();
     void buildEntryMenu();
+    void buildValueTableItems();
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     TEntryMenuItems entryMenu_;
     void onCreate();
