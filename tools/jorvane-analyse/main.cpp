@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
-//                   [--png FILE] [--mouse FILE]
+//                   [--png FILE] [--mouse FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -44,6 +44,10 @@
 // each line's JSON giving the tool, the readout ("x", "y", "i", "j"), the picture's "cursor"
 // number and, when a right click showed the scene menu, its visible items ("menu"); then a
 // last line {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
+// --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
+// export does with the window's options (the export dialog's default functions: the last one in
+// the window's own layout, every one in the general layout); a file that cannot be written: its
+// message on standard error, exit code 1.
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
 // --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
@@ -67,6 +71,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -116,7 +121,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--png FILE]\n"
+               "                       [--quick] [--png FILE] [--savetab FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -432,6 +437,9 @@ class StderrDialogs final : public SilentDialogs {
 public:
     void ShowMessage(const QString &text, const QString &caption) override
     {
+        // The caption names the failure ("Enregistrement impossible!"), the text its file.
+        if (!caption.isEmpty())
+            print(caption);
         print(text);
         SilentDialogs::ShowMessage(text, caption);
     }
@@ -543,7 +551,7 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
 }
 
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &mouse)
+               bool quick, const QString &mouse, const QString &saveTab)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -588,7 +596,15 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         window->QuickBmpDrawing();
         window->OnPaint();
     }
-    const int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    if (!saveTab.isEmpty()) {
+        TFSaveTab3D form(*window);
+        form.SetOptions(TabSave3DOptionsOf(window->TableTextOptions));
+        form.SetTabSaveIndex(-1);
+        form.FormShow();
+        if (!form.SaveTab(saveTab))
+            rc = 1;
+    }
     delete window;
     SetCFcompositeHost(nullptr);
     setDialogs(nullptr);
@@ -631,7 +647,7 @@ int main(int argc, char **argv)
     setDocumentWorkspace(&workspace);
     bool graph2d = false, graph3d = false, calculatorOnly = false, quick = false;
     int width = 640, height = 480;
-    QString png, mouse, open, save;
+    QString png, mouse, open, save, saveTab;
     QStringList sets;
     bool objects = false;
     for (int i = 1; i < argc; ++i) {
@@ -654,6 +670,10 @@ int main(int argc, char **argv)
         } else if (arg == "--png" && i + 1 < argc) {
             png = QString::fromLocal8Bit(argv[++i]);
             if (png.isEmpty())
+                return usage();
+        } else if (arg == "--savetab" && i + 1 < argc) {
+            saveTab = QString::fromLocal8Bit(argv[++i]);
+            if (saveTab.isEmpty())
                 return usage();
         } else if (arg == "--mouse" && i + 1 < argc) {
             mouse = QString::fromLocal8Bit(argv[++i]);
@@ -695,9 +715,9 @@ int main(int argc, char **argv)
         // The 3D window takes no object listing or document yet.
         if (graph2d || objects || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, saveTab);
     }
-    if (!sets.isEmpty() || quick)
+    if (!sets.isEmpty() || quick || !saveTab.isEmpty())
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();

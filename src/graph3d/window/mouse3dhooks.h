@@ -60,7 +60,7 @@ struct TScenePopupHooks {
     std::function<void(int axis, QPoint screen)> AxisTitlePopup, AxisLabelsPopup;
     std::function<void(const TPointAnalysis3D &hit, bool on)> Highlight;
     std::function<void(int function, bool on)> SelectFunction;
-    // One submenu per drawn function; unset, the show modes only.
+    // One submenu per drawn function; unset, the window's function submenus.
     std::function<void(QMenu *menu)> MakeFunctionItems;
     // Runs the menu at the screen point until it closes (tests and the driver list it instead).
     std::function<void(QMenu *menu, QPoint screen)> Exec;

@@ -5,7 +5,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "common/dialogs.h"
-#include "controls/toolbaritem.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "language/compiled/cfcomposite.h"
 
@@ -103,7 +103,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     PopupHit = hit.Hit;
     PopupFunctionFlags = hit.FunctionFlags;
     const QPoint S = ImageGraphique ? ImageGraphique->mapToGlobal(QPoint(X, Y)) : QPoint(X, Y);
-    PopupScreenPoint = S;
+    // The "modifier..." commands of the function items open their dialogs there.
+    PopupDialogPosition = S;
     QPointer<TFGraphiques3D> alive(this);
     auto highlight = [this, &hit, &alive](bool on) {
         if (alive && PopupHooks.Highlight)
@@ -151,6 +152,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
             const int before = int(menu->actions().size());
             if (PopupHooks.MakeFunctionItems)
                 PopupHooks.MakeFunctionItems(menu);
+            else
+                MakeTToolBarFunctions(menu);
             const int middle = int(menu->actions().size());
             added.push_back(menu->addSeparator());
             MakeTToolBarSupprFunctions(menu, true);
@@ -275,35 +278,6 @@ void TFGraphiques3D::buildScenePopup()
         m->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemPopupAxe") + letter);
     }
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup2"));
-    if (!PopupHooks.MakeFunctionItems)
-        PopupHooks.MakeFunctionItems = [this](QMenu *m) { makeFunctionShowItems(m); };
-}
-
-void TFGraphiques3D::makeFunctionShowItems(QMenu *menu)
-{
-    // One submenu per function: its show modes, ticked when on.
-    const int n = NbFComposite();
-    const std::pair<const char *, const char *> modes[3] = {
-        {"subitemsurface", "surface"}, {"subitemwireframe", "maillage"}, {"subitempoints", "points"}};
-    for (int k = 1; k <= n; ++k) {
-        const CFcomposite &f = *Functions.Functions[std::size_t(k - 1)];
-        QMenu *sub = menu->addMenu(QStringLiteral("F") + QString::number(k) + QStringLiteral(" [ ")
-                                   + f.GetExpressionText());
-        for (int b = 0; b < 3; ++b) {
-            QAction *a = sub->addAction(QString::fromUtf8(modes[b].second));
-            a->setObjectName(QString::fromLatin1(modes[b].first));
-            a->setCheckable(true);
-            a->setChecked(f.ShowMode & (1 << b));
-            QAction *head = sub->menuAction();
-            SetItemTag(head, k);
-            connect(a, &QAction::triggered, this, [this, a, head] {
-                CurrentFunctionItem = head;
-                // The handler reads the tick as it was before the click.
-                a->setChecked(!a->isChecked());
-                TBSubmenuItemFunctionPenModeClick(a);
-            });
-        }
-    }
 }
 
 } // namespace jorvane

@@ -69,8 +69,8 @@ TEST_F(GLMouse3DTest, TheMenuOverTwoSurfacesHasTheirItemsOnlyAndTheSameItemsTwic
     const QPoint centre = pictureOf(w, {0, 0, 0});
     const QStringList items = rightClick(w, centre);
     ASSERT_FALSE(items.isEmpty());
-    EXPECT_TRUE(items.contains(QStringLiteral("F1 [ 0")));
-    EXPECT_TRUE(items.contains(QStringLiteral("F2 [ 1")));
+    EXPECT_TRUE(items.contains(QStringLiteral("F1 [ 0 ]")));
+    EXPECT_TRUE(items.contains(QStringLiteral("F2 [ 1 ]")));
     EXPECT_TRUE(items.contains(QStringLiteral("Supprimer F1 [ 0 ]")));
     EXPECT_TRUE(items.contains(QStringLiteral("Supprimer F2 [ 1 ]")));
     for (const QString &i : items)
@@ -118,7 +118,7 @@ TEST_F(GLMouse3DTest, ATextOverASurfaceOpensItsPanelNotTheMenu)
     EXPECT_TRUE(rightClick(w, centre).isEmpty());
     EXPECT_EQ(panels, 1);
     // Beside the text, the same surface gives the menu.
-    EXPECT_TRUE(rightClick(w, centre + QPoint(20, 0)).contains(QStringLiteral("F1 [ 0")));
+    EXPECT_TRUE(rightClick(w, centre + QPoint(20, 0)).contains(QStringLiteral("F1 [ 0 ]")));
     EXPECT_EQ(panels, 1);
 }
 
