@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
-//                   [--png FILE] [--savetab FILE]
+//                   [--png FILE] [--mouse FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -39,6 +39,11 @@
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
 // highest ZMax of the functions, null without any), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index and the entry-function "pairs".
+// --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
+// ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target),
+// each line's JSON giving the tool, the readout ("x", "y", "i", "j"), the picture's "cursor"
+// number and, when a right click showed the scene menu, its visible items ("menu"); then a
+// last line {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
 // the window's own layout, every one in the general layout); a file that cannot be written: its
@@ -86,12 +91,14 @@
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QJsonObject>
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -170,10 +177,9 @@ bool parseSize(const std::string &text, int &w, int &h)
 }
 
 // A mouse event on the graph image; `held`: the buttons down before it.
-void sendMouse(TFGraphiques &window, QEvent::Type type, int x, int y, Qt::MouseButton button,
+void sendMouse(QWidget *image, QEvent::Type type, int x, int y, Qt::MouseButton button,
                Qt::MouseButtons &held)
 {
-    QWidget *image = window.ImageGraphique;
     const QPointF local(x, y);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         held |= button;
@@ -184,7 +190,8 @@ void sendMouse(TFGraphiques &window, QEvent::Type type, int x, int y, Qt::MouseB
 }
 
 // One line of a mouse file; false when it is not a command.
-bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &held)
+bool runMouseLine(QWidget *image, const std::function<bool(int)> &armTool, const QString &line,
+                  Qt::MouseButtons &held)
 {
     const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (w.isEmpty())
@@ -198,7 +205,7 @@ bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &h
     if (w[0] == QLatin1String("tool") && w.size() == 2) {
         if (!number(1, x) || x < 0 || x > 255)
             return false;
-        return window.ArmToolByCode(x);
+        return armTool(x);
     }
     if (!number(1, x) || !number(2, y))
         return false;
@@ -207,13 +214,13 @@ bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &h
         return false;
     const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
     if (w[0] == QLatin1String("press"))
-        sendMouse(window, QEvent::MouseButtonPress, x, y, button, held);
+        sendMouse(image, QEvent::MouseButtonPress, x, y, button, held);
     else if (w[0] == QLatin1String("release"))
-        sendMouse(window, QEvent::MouseButtonRelease, x, y, button, held);
+        sendMouse(image, QEvent::MouseButtonRelease, x, y, button, held);
     else if (w[0] == QLatin1String("move") && !right)
-        sendMouse(window, QEvent::MouseMove, x, y, Qt::NoButton, held);
+        sendMouse(image, QEvent::MouseMove, x, y, Qt::NoButton, held);
     else if (w[0] == QLatin1String("dblclick") && !right)
-        sendMouse(window, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
+        sendMouse(image, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
     else
         return false;
     return true;
@@ -382,7 +389,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
                 continue;
             QJsonObject out;
             out[QStringLiteral("mouse")] = line;
-            if (!runMouseLine(*window, line, held))
+            if (!runMouseLine(window->ImageGraphique, [window](int code) { return window->ArmToolByCode(code); },
+                              line, held))
                 out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
             out[QStringLiteral("tool")] = int(window->InsertToolCode);
             out[QStringLiteral("x")] = window->Editx->text();
@@ -500,8 +508,50 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
 }
 
 // The main 3D graph window on the platform given.
+// The mouse file's lines on the 3D picture (see the head of this file); false when the file
+// cannot be read.
+bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
+        std::fprintf(stderr, "%s\n", "fichier de souris illisible");
+        return false;
+    }
+    // A menu is listed, not shown: the run goes on.
+    bool menuShown = false;
+    window.PopupHooks.Exec = [&menuShown](QMenu *, QPoint) { menuShown = true; };
+    Qt::MouseButtons held;
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        menuShown = false;
+        QJsonObject out;
+        out[QStringLiteral("mouse")] = line;
+        if (!runMouseLine(window.ImageGraphique, [&window](int code) { return window.ArmMouseTool(code); }, line,
+                          held))
+            out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
+        out[QStringLiteral("tool")] = window.MouseToolMode;
+        out[QStringLiteral("x")] = window.Editx->text();
+        out[QStringLiteral("y")] = window.Edity->text();
+        out[QStringLiteral("i")] = window.Editi->text();
+        out[QStringLiteral("j")] = window.editj->text();
+        out[QStringLiteral("cursor")] = window.ImageCursor;
+        if (menuShown)
+            out[QStringLiteral("menu")] = QJsonArray::fromStringList(window.LastPopupItems);
+        printJson(out);
+        processPendingEvents();
+    }
+    const TGraph3DState &p = window.Params;
+    QJsonObject last;
+    last[QStringLiteral("camera")] = QJsonArray{p.CameraAnglesTeta, p.CameraAnglesPhi, p.CameraAnglesPsi};
+    last[QStringLiteral("target")] = QJsonArray{p.TargetPositionX, p.TargetPositionY, p.TargetPositionZ};
+    printJson(last);
+    return true;
+}
+
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &saveTab)
+               bool quick, const QString &mouse, const QString &saveTab)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -535,6 +585,12 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
         printJson(graph3DLine(*window));
+    }
+    if (!mouse.isEmpty() && !runGraph3DMouse(*window, mouse)) {
+        delete window;
+        SetCFcompositeHost(nullptr);
+        setDialogs(nullptr);
+        return 1;
     }
     if (quick) {
         window->QuickBmpDrawing();
@@ -656,10 +712,10 @@ int main(int argc, char **argv)
     if ((graph2d || graph3d) && calculatorOnly)
         return usage();
     if (graph3d) {
-        // The 3D window takes no mouse file, object listing or document yet.
-        if (graph2d || !mouse.isEmpty() || objects || !open.isEmpty() || !save.isEmpty())
+        // The 3D window takes no object listing or document yet.
+        if (graph2d || objects || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, saveTab);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, saveTab);
     }
     if (!sets.isEmpty() || quick || !saveTab.isEmpty())
         return usage();
