@@ -30,6 +30,9 @@ enum TCursorNumber : int {
     crSizeNS = -7,
     crSizeNWSE = -8,
     crSizeWE = -9,
+    // The pointing hand (over an element of a 3D picture) and the four-way arrows.
+    crHandPoint = -21,
+    crSizeAll = -22,
 };
 
 // Buttons of the message dialogs (may be or-ed together).

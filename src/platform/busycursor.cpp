@@ -24,6 +24,8 @@ int CursorNumberOf(const QWidget &w)
     case Qt::SizeVerCursor: return crSizeNS;
     case Qt::SizeFDiagCursor: return crSizeNWSE;
     case Qt::SizeHorCursor: return crSizeWE;
+    case Qt::PointingHandCursor: return crHandPoint;
+    case Qt::SizeAllCursor: return crSizeAll;
     case Qt::BitmapCursor: {
         const QVariant number = w.property(ProgramCursorProperty);
         return number.isValid() ? number.toInt() : 1;
@@ -42,6 +44,8 @@ void SetCursorNumber(QWidget &w, int cursor)
     case crSizeNS: w.setCursor(Qt::SizeVerCursor); break;
     case crSizeNWSE: w.setCursor(Qt::SizeFDiagCursor); break;
     case crSizeWE: w.setCursor(Qt::SizeHorCursor); break;
+    case crHandPoint: w.setCursor(Qt::PointingHandCursor); break;
+    case crSizeAll: w.setCursor(Qt::SizeAllCursor); break;
     default:
         // The program's own cursors; any other number is a window's own, set by the window.
         if (IsProgramCursor(cursor)) {

@@ -46,12 +46,12 @@ TEST(ProgramCursors, AWidgetReportsTheNumberItWasGiven)
 {
     testApplication();
     QWidget w;
-    const int numbers[] = {crRot1,   crParam1MDown, crHandText, crRotGraph, crSizeNESW,
-                           crSizeNS, crSizeNWSE,    crSizeWE,   crCross,    crDefault};
+    const int numbers[] = {crRot1,   crParam1MDown, crHandText, crRotGraph, crSizeNESW,  crSizeNS,
+                           crSizeNWSE, crSizeWE,    crCross,    crDefault,  crHandPoint, crSizeAll};
     for (int number : numbers) {
         SetCursorNumber(w, number);
         EXPECT_EQ(CursorNumberOf(w), number);
     }
-    w.setCursor(Qt::PointingHandCursor); // a window's own cursor
+    w.setCursor(Qt::OpenHandCursor); // a window's own cursor
     EXPECT_EQ(CursorNumberOf(w), 1);
 }

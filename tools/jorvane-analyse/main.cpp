@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
-//                   [--zoom ITEM] [--png FILE]
+//                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -42,6 +42,15 @@
 // texts of the three bars under the picture ("graphstatus") and the shown range "view" (xmin,
 // xmax, ymin, ymax) with the "camerascale". --zoom clicks the item of the "Zoom" submenu of that
 // caption ("200 % (1/2x1/2)", ...) before the first line.
+// --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
+// ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target),
+// each line's JSON giving the tool, the readout ("x", "y", "i", "j"), the picture's "cursor"
+// number and, when a right click showed the scene menu, its visible items ("menu"); then a
+// last line {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
+// --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
+// export does with the window's options (the export dialog's default functions: the last one in
+// the window's own layout, every one in the general layout); a file that cannot be written: its
+// message on standard error, exit code 1.
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain.
 // --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
@@ -65,6 +74,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -86,12 +96,14 @@
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QJsonObject>
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -114,7 +126,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--zoom ITEM] [--png FILE]\n"
+               "                       [--quick] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -170,10 +182,9 @@ bool parseSize(const std::string &text, int &w, int &h)
 }
 
 // A mouse event on the graph image; `held`: the buttons down before it.
-void sendMouse(TFGraphiques &window, QEvent::Type type, int x, int y, Qt::MouseButton button,
+void sendMouse(QWidget *image, QEvent::Type type, int x, int y, Qt::MouseButton button,
                Qt::MouseButtons &held)
 {
-    QWidget *image = window.ImageGraphique;
     const QPointF local(x, y);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         held |= button;
@@ -184,7 +195,8 @@ void sendMouse(TFGraphiques &window, QEvent::Type type, int x, int y, Qt::MouseB
 }
 
 // One line of a mouse file; false when it is not a command.
-bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &held)
+bool runMouseLine(QWidget *image, const std::function<bool(int)> &armTool, const QString &line,
+                  Qt::MouseButtons &held)
 {
     const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (w.isEmpty())
@@ -198,7 +210,7 @@ bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &h
     if (w[0] == QLatin1String("tool") && w.size() == 2) {
         if (!number(1, x) || x < 0 || x > 255)
             return false;
-        return window.ArmToolByCode(x);
+        return armTool(x);
     }
     if (!number(1, x) || !number(2, y))
         return false;
@@ -207,13 +219,13 @@ bool runMouseLine(TFGraphiques &window, const QString &line, Qt::MouseButtons &h
         return false;
     const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
     if (w[0] == QLatin1String("press"))
-        sendMouse(window, QEvent::MouseButtonPress, x, y, button, held);
+        sendMouse(image, QEvent::MouseButtonPress, x, y, button, held);
     else if (w[0] == QLatin1String("release"))
-        sendMouse(window, QEvent::MouseButtonRelease, x, y, button, held);
+        sendMouse(image, QEvent::MouseButtonRelease, x, y, button, held);
     else if (w[0] == QLatin1String("move") && !right)
-        sendMouse(window, QEvent::MouseMove, x, y, Qt::NoButton, held);
+        sendMouse(image, QEvent::MouseMove, x, y, Qt::NoButton, held);
     else if (w[0] == QLatin1String("dblclick") && !right)
-        sendMouse(window, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
+        sendMouse(image, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
     else
         return false;
     return true;
@@ -382,7 +394,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
                 continue;
             QJsonObject out;
             out[QStringLiteral("mouse")] = line;
-            if (!runMouseLine(*window, line, held))
+            if (!runMouseLine(window->ImageGraphique, [window](int code) { return window->ArmToolByCode(code); },
+                              line, held))
                 out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
             out[QStringLiteral("tool")] = int(window->InsertToolCode);
             out[QStringLiteral("x")] = window->Editx->text();
@@ -429,6 +442,9 @@ class StderrDialogs final : public SilentDialogs {
 public:
     void ShowMessage(const QString &text, const QString &caption) override
     {
+        // The caption names the failure ("Enregistrement impossible!"), the text its file.
+        if (!caption.isEmpty())
+            print(caption);
         print(text);
         SilentDialogs::ShowMessage(text, caption);
     }
@@ -504,8 +520,50 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
 }
 
 // The main 3D graph window on the platform given.
+// The mouse file's lines on the 3D picture (see the head of this file); false when the file
+// cannot be read.
+bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
+        std::fprintf(stderr, "%s\n", "fichier de souris illisible");
+        return false;
+    }
+    // A menu is listed, not shown: the run goes on.
+    bool menuShown = false;
+    window.PopupHooks.Exec = [&menuShown](QMenu *, QPoint) { menuShown = true; };
+    Qt::MouseButtons held;
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        menuShown = false;
+        QJsonObject out;
+        out[QStringLiteral("mouse")] = line;
+        if (!runMouseLine(window.ImageGraphique, [&window](int code) { return window.ArmMouseTool(code); }, line,
+                          held))
+            out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
+        out[QStringLiteral("tool")] = window.MouseToolMode;
+        out[QStringLiteral("x")] = window.Editx->text();
+        out[QStringLiteral("y")] = window.Edity->text();
+        out[QStringLiteral("i")] = window.Editi->text();
+        out[QStringLiteral("j")] = window.editj->text();
+        out[QStringLiteral("cursor")] = window.ImageCursor;
+        if (menuShown)
+            out[QStringLiteral("menu")] = QJsonArray::fromStringList(window.LastPopupItems);
+        printJson(out);
+        processPendingEvents();
+    }
+    const TGraph3DState &p = window.Params;
+    QJsonObject last;
+    last[QStringLiteral("camera")] = QJsonArray{p.CameraAnglesTeta, p.CameraAnglesPhi, p.CameraAnglesPsi};
+    last[QStringLiteral("target")] = QJsonArray{p.TargetPositionX, p.TargetPositionY, p.TargetPositionZ};
+    printJson(last);
+    return true;
+}
+
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &zoom)
+               bool quick, const QString &mouse, const QString &saveTab, const QString &zoom)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -553,11 +611,25 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
         printJson(graph3DLine(*window));
     }
+    if (!mouse.isEmpty() && !runGraph3DMouse(*window, mouse)) {
+        delete window;
+        SetCFcompositeHost(nullptr);
+        setDialogs(nullptr);
+        return 1;
+    }
     if (quick) {
         window->QuickBmpDrawing();
         window->OnPaint();
     }
-    const int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    if (!saveTab.isEmpty()) {
+        TFSaveTab3D form(*window);
+        form.SetOptions(TabSave3DOptionsOf(window->TableTextOptions));
+        form.SetTabSaveIndex(-1);
+        form.FormShow();
+        if (!form.SaveTab(saveTab))
+            rc = 1;
+    }
     delete window;
     SetCFcompositeHost(nullptr);
     setDialogs(nullptr);
@@ -600,7 +672,7 @@ int main(int argc, char **argv)
     setDocumentWorkspace(&workspace);
     bool graph2d = false, graph3d = false, calculatorOnly = false, quick = false;
     int width = 640, height = 480;
-    QString png, mouse, open, save;
+    QString png, mouse, open, save, saveTab;
     QStringList sets;
     bool objects = false;
     QString zoom;
@@ -626,6 +698,10 @@ int main(int argc, char **argv)
         } else if (arg == "--png" && i + 1 < argc) {
             png = QString::fromLocal8Bit(argv[++i]);
             if (png.isEmpty())
+                return usage();
+        } else if (arg == "--savetab" && i + 1 < argc) {
+            saveTab = QString::fromLocal8Bit(argv[++i]);
+            if (saveTab.isEmpty())
                 return usage();
         } else if (arg == "--mouse" && i + 1 < argc) {
             mouse = QString::fromLocal8Bit(argv[++i]);
@@ -664,12 +740,12 @@ int main(int argc, char **argv)
     if ((graph2d || graph3d) && calculatorOnly)
         return usage();
     if (graph3d) {
-        // The 3D window takes no mouse file, object listing or document yet.
-        if (graph2d || !mouse.isEmpty() || objects || !open.isEmpty() || !save.isEmpty())
+        // The 3D window takes no object listing or document yet.
+        if (graph2d || objects || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, zoom);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, saveTab, zoom);
     }
-    if (!sets.isEmpty() || quick || !zoom.isEmpty())
+    if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty())
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();

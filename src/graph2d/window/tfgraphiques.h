@@ -25,6 +25,7 @@
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
+#include "graphwidgets/tables/tabsaveformat.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
@@ -339,11 +340,8 @@ public:
     bool BModeSuperpo = false;
     std::array<bool, OperatorModeCount> Modes{};
     // Options of the tabulated export of the functions (handed to the export dialog).
-    struct TabSaveOptions {
-        bool BTabSaveJFormat = true, BTabSaveName = false, BTabSaveNumber = false,
-             BTabSaveGeneral = false, BTabSaveFixe = false, BTabSaveScientifique = true;
-        int TabSavePrecision = 15, TabSaveTaille = 21;
-        bool BTabSaveDescription = false, BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
+    struct TabSaveOptions : TTabSaveFormat {
+        bool BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
              BtabSaveReFx = true, BtabSaveReFy = true;
         QString Text;
     } TabSave;

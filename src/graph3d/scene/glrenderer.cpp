@@ -43,7 +43,11 @@ struct GLMachine {
     std::unique_ptr<QOpenGLFramebufferObject> Fbo;
     // The single-sampled copy of the tile that is read back.
     std::unique_ptr<QOpenGLFramebufferObject> Resolve;
+    // The samples asked for the tile's framebuffer (the driver may give others).
+    int FboSamples = 0;
     std::vector<quint32> Pixels;
+    // The small plain framebuffer of the picking pass.
+    std::unique_ptr<QOpenGLFramebufferObject> PickFbo;
     int MaxRenderbuffer = 0;
     bool Failed = false;
     bool Rendering = false;
@@ -106,14 +110,14 @@ bool makeContext(GLMachine &m)
 
 // The framebuffers of one tile (the multisampled one drawn into, the one it resolves into),
 // made again when the tile's size changes.
-QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h)
+QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h, int samples)
 {
-    if (m.Fbo && m.Resolve && m.Fbo->width() == w && m.Fbo->height() == h)
+    if (m.Fbo && m.Resolve && m.Fbo->width() == w && m.Fbo->height() == h && m.FboSamples == samples)
         return m.Fbo.get();
     m.Fbo.reset();
     m.Resolve.reset();
     QOpenGLFramebufferObjectFormat format;
-    format.setSamples(4);
+    format.setSamples(samples);
     format.setAttachment(QOpenGLFramebufferObject::Depth);
     auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
     auto resolve = std::make_unique<QOpenGLFramebufferObject>(w, h);
@@ -121,6 +125,7 @@ QOpenGLFramebufferObject *framebuffer(GLMachine &m, int w, int h)
         return nullptr;
     m.Fbo = std::move(fbo);
     m.Resolve = std::move(resolve);
+    m.FboSamples = samples;
     return m.Fbo.get();
 }
 
@@ -164,7 +169,7 @@ private:
 
 } // namespace
 
-bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
+bool TSceneRenderer::Render(const TScene3D &scene, QImage &target, bool draft)
 {
     if (target.isNull())
         return true;
@@ -185,7 +190,7 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
     for (int ty = 0; ty < H; ty += tile) {
         for (int tx = 0; tx < W; tx += tile) {
             const int tw = std::min(tile, W - tx), th = std::min(tile, H - ty);
-            QOpenGLFramebufferObject *fbo = framebuffer(m, tw, th);
+            QOpenGLFramebufferObject *fbo = framebuffer(m, tw, th, draft ? 0 : 4);
             if (!fbo || !fbo->bind()) {
                 m.Textures.EndFrame(*m.GL);
                 return false;
@@ -207,6 +212,62 @@ bool TSceneRenderer::Render(const TScene3D &scene, QImage &target)
     return true;
 }
 
+bool TSceneRenderer::Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount,
+                          bool throughAll, std::vector<const TSceneNode *> &found)
+{
+    found.clear();
+    const QRect area = rect.intersected(QRect(0, 0, W, H));
+    if (area.isEmpty() || maxCount <= 0)
+        return true;
+    GLMachine &m = machine();
+    if (render3DState().ForceFailure || !makeContext(m) || !m.Context->makeCurrent(m.Surface.get()))
+        return false;
+    RenderingScope rendering(m);
+    const int w = area.width(), h = area.height();
+    if (!m.PickFbo || m.PickFbo->width() != w || m.PickFbo->height() != h) {
+        m.PickFbo.reset();
+        auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, QOpenGLFramebufferObject::Depth);
+        if (!fbo->isValid())
+            return false;
+        m.PickFbo = std::move(fbo);
+    }
+    if (!m.PickFbo->bind())
+        return false;
+    // Each pass leaves out what the earlier ones found, so that elements hidden behind others
+    // are found too, up to the count asked for.
+    std::vector<bool> hidden;
+    std::vector<quint32> pixels(std::size_t(w) * std::size_t(h));
+    m.Textures.BeginFrame();
+    for (;;) {
+        std::vector<const TSceneNode *> drawn;
+        TGLSceneDraw draw(*m.GL, m.Textures, scene, W, H, &drawn, &hidden);
+        draw.DrawTile(area.x(), area.y(), w, h);
+        m.GL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        m.GL->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        hidden.resize(drawn.size(), false);
+        // The colour's bytes are red, green, blue in memory order: the number, low byte first.
+        std::vector<bool> seen(drawn.size() + 1, false);
+        for (quint32 pixel : pixels) {
+            const auto *b = reinterpret_cast<const unsigned char *>(&pixel);
+            const std::size_t id = std::size_t(b[0]) | (std::size_t(b[1]) << 8) | (std::size_t(b[2]) << 16);
+            if (id >= 1 && id <= drawn.size())
+                seen[id] = true;
+        }
+        bool more = false;
+        for (std::size_t id = 1; id < seen.size() && int(found.size()) < maxCount; ++id)
+            if (seen[id] && !hidden[id - 1]) {
+                hidden[id - 1] = true;
+                found.push_back(drawn[id - 1]);
+                more = true;
+            }
+        if (!more || !throughAll || int(found.size()) >= maxCount)
+            break;
+    }
+    m.PickFbo->release();
+    m.Textures.EndFrame(*m.GL);
+    return true;
+}
+
 bool TSceneRenderer::Rendering() { return machine().Rendering || render3DState().Preparing; }
 
 int TSceneRenderer::MaxRenderbufferSize() { return machine().MaxRenderbuffer; }
@@ -217,11 +278,13 @@ void TSceneRenderer::Release()
     if (m.Context && m.Surface && m.Context->makeCurrent(m.Surface.get())) {
         m.Fbo.reset();
         m.Resolve.reset();
+        m.PickFbo.reset();
         m.Textures.Clear(*m.GL);
         m.Context->doneCurrent();
     }
     m.Fbo.reset();
     m.Resolve.reset();
+    m.PickFbo.reset();
     m.Context.reset();
     m.Surface.reset();
     m.GL = nullptr;

@@ -6,6 +6,9 @@
 // tiles. Everything the CPU can prepare (meshes, text rasters) is ready before the context is
 // made current; from then until the read-back the rendering flag is up.
 #include <QImage>
+#include <QRect>
+
+#include <vector>
 
 namespace jorvane {
 
@@ -37,7 +40,13 @@ public:
     // Renders the scene into the whole of `target` (its size, Format_RGB32). False when no
     // OpenGL context, current context or framebuffer could be had: the picture is then left
     // as it was.
-    static bool Render(const TScene3D &scene, QImage &target);
+    // A draft (the steps of a drag) is drawn without multisampling, several times faster.
+    static bool Render(const TScene3D &scene, QImage &target, bool draft = false);
+    // The scene elements (lines, grids, texts, surfaces) seen in the rectangle of a W × H
+    // picture, at most maxCount of them, each once: the front ones first, in scene order,
+    // then (throughAll) those behind them. False when OpenGL cannot draw (nothing found).
+    static bool Pick(const TScene3D &scene, int W, int H, const QRect &rect, int maxCount, bool throughAll,
+                     std::vector<const TSceneNode *> &found);
     // The rendering flag: a render runs, from the CPU's share (TRender3DState::Preparing)
     // through making the context current to the read-back.
     static bool Rendering();

@@ -1,6 +1,7 @@
 #include "graph3d/scene/glscenedraw.h"
 
 #include "graph3d/scene/scene3d.h"
+#include "graph3d/scene/sceneview.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/extheightfield.h"
 
@@ -19,30 +20,6 @@
 
 namespace jorvane {
 
-namespace {
-
-// Half the width of the view, per unit of distance, along the wider side of the picture at
-// scene scale 1 (perspective), and the half width in scene units (orthogonal projections,
-// whose scene scale is the camera scale over 11.5).
-constexpr float PerspectiveHalfWidth = 0.5f;
-constexpr float OrthogonalHalfWidth = 0.55f;
-
-TSceneMatrix lookAt(const TSceneVector &eye, const TSceneVector &forwardWanted, const TSceneVector &upWanted)
-{
-    TSceneVector f = forwardWanted;
-    if (!SceneNormalize(f))
-        f = {-1.0f, 0.0f, 0.0f};
-    TSceneVector s = SceneCross(f, upWanted);
-    if (!SceneNormalize(s)) {
-        s = SceneCross(f, std::fabs(f[2]) < 0.9f ? TSceneVector{0, 0, 1} : TSceneVector{0, 1, 0});
-        SceneNormalize(s);
-    }
-    const TSceneVector u = SceneCross(s, f);
-    return {s[0], u[0], -f[0], 0.0f, s[1], u[1], -f[1], 0.0f, s[2], u[2], -f[2], 0.0f,
-            -SceneDot(s, eye), -SceneDot(u, eye), SceneDot(f, eye), 1.0f};
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- textures
 
@@ -98,20 +75,16 @@ void TGLTextureCache::Clear(QOpenGLFunctions_2_1 &gl)
 // ---------------------------------------------------------------- the scene
 
 TGLSceneDraw::TGLSceneDraw(QOpenGLFunctions_2_1 &gl, TGLTextureCache &textures,
-                           const TScene3D &scene, int pictureWidth, int pictureHeight)
-    : gl_(gl), textures_(textures), scene_(scene), width_(pictureWidth), height_(pictureHeight)
+                           const TScene3D &scene, int pictureWidth, int pictureHeight,
+                           std::vector<const TSceneNode *> *picked,
+                           const std::vector<bool> *hidden)
+    : gl_(gl), textures_(textures), scene_(scene), width_(pictureWidth), height_(pictureHeight),
+      picked_(picked), pickHidden_(hidden)
 {
-    const TSceneCamera &c = scene.Camera;
-    eye_ = c.Position;
-    const TSceneVector target = c.TargetObject ? c.TargetObject->AbsolutePosition() : TSceneVector{};
-    TSceneVector forward = target - eye_;
-    distance_ = SceneLength(forward);
-    // A camera at its target keeps the direction it had.
-    if (!(distance_ > 1e-6f) || !std::isfinite(distance_)) {
-        forward = c.Direction;
-        distance_ = 1.0f;
-    }
-    view_ = lookAt(eye_, forward, c.Up);
+    const TSceneEye e = SceneCameraEye(scene.Camera);
+    eye_ = e.Eye;
+    distance_ = e.Distance;
+    view_ = SceneLookAt(eye_, e.Forward, scene.Camera.Up);
     GLfloat range[2] = {1.0f, 1.0f};
     gl_.glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, range);
     widestSmoothLine_ = range[1];
@@ -119,28 +92,13 @@ TGLSceneDraw::TGLSceneDraw(QOpenGLFunctions_2_1 &gl, TGLTextureCache &textures,
 
 void TGLSceneDraw::projection(int x, int y, int w, int h)
 {
-    const TSceneCamera &c = scene_.Camera;
-    float scale = c.SceneScale;
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-        scale = 1.0f;
-    const bool orthogonal = c.CameraStyle == csOrthogonal || c.CameraStyle == csOrtho2D;
-    const float nearPlane = orthogonal ? -(distance_ + 1000.0f) : std::max(0.01f, distance_ / 1000.0f);
-    const float farPlane = c.CameraStyle == csInfinitePerspective ? distance_ * 1.0e5f + 1.0e4f
-                                                                   : distance_ * 100.0f + 1000.0f;
-    const float half = orthogonal ? OrthogonalHalfWidth / scale : nearPlane * PerspectiveHalfWidth / scale;
-    const float wider = float(std::max(width_, height_));
-    const float hx = half * float(width_) / wider, hy = half * float(height_) / wider;
-    // The tile's share of the whole view; picture rows run downwards, OpenGL's upwards.
-    const float left = -hx + 2.0f * hx * float(x) / float(width_);
-    const float right = -hx + 2.0f * hx * float(x + w) / float(width_);
-    const float bottom = -hy + 2.0f * hy * float(height_ - (y + h)) / float(height_);
-    const float top = -hy + 2.0f * hy * float(height_ - y) / float(height_);
+    const TSceneFrustum f = SceneTileFrustum(scene_.Camera, distance_, width_, height_, x, y, w, h);
     gl_.glMatrixMode(GL_PROJECTION);
     gl_.glLoadIdentity();
-    if (orthogonal)
-        gl_.glOrtho(left, right, bottom, top, nearPlane, -nearPlane);
+    if (f.Orthogonal)
+        gl_.glOrtho(f.Left, f.Right, f.Bottom, f.Top, f.Near, f.Far);
     else
-        gl_.glFrustum(left, right, bottom, top, std::fabs(nearPlane), farPlane);
+        gl_.glFrustum(f.Left, f.Right, f.Bottom, f.Top, f.Near, f.Far);
     gl_.glMatrixMode(GL_MODELVIEW);
 }
 
@@ -189,7 +147,13 @@ void TGLSceneDraw::DrawTile(int x, int y, int w, int h)
     gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     gl_.glEnable(GL_DEPTH_TEST);
     gl_.glDepthFunc(GL_LEQUAL);
-    gl_.glEnable(GL_MULTISAMPLE);
+    if (picked_) {
+        // Every element in its own flat colour, exact to the bit.
+        gl_.glDisable(GL_MULTISAMPLE);
+        gl_.glDisable(GL_DITHER);
+    } else {
+        gl_.glEnable(GL_MULTISAMPLE);
+    }
     gl_.glEnable(GL_NORMALIZE);
     gl_.glShadeModel(GL_SMOOTH);
     gl_.glDisable(GL_CULL_FACE);
@@ -206,7 +170,18 @@ void TGLSceneDraw::drawNode(const TSceneNode &node, const TSceneMatrix &parent)
     const TSceneMatrix world = SceneMultiply(parent, node.LocalMatrix());
     const TSceneMatrix modelView = SceneMultiply(view_, world);
     gl_.glLoadMatrixf(modelView.data());
-    switch (node.Kind()) {
+    bool skipped = false;
+    if (picked_ && node.Kind() != TSceneNodeKind::Dummy) {
+        picked_->push_back(&node);
+        const std::size_t id = picked_->size();
+        pickColour_ = {float(id & 0xFF) / 255.0f, float((id >> 8) & 0xFF) / 255.0f,
+                       float((id >> 16) & 0xFF) / 255.0f, 1.0f};
+        // Found by an earlier pass: what lies behind it shows.
+        skipped = pickHidden_ && id <= pickHidden_->size() && (*pickHidden_)[id - 1];
+    }
+    if (node.ShowAxes && !picked_)
+        drawAxes();
+    switch (skipped ? TSceneNodeKind::Dummy : node.Kind()) {
     case TSceneNodeKind::Lines: drawLines(static_cast<const TSceneLines &>(node)); break;
     case TSceneNodeKind::Grid: drawGrid(static_cast<const TSceneXYZGrid &>(node)); break;
     case TSceneNodeKind::FlatText: drawText(static_cast<const TSceneFlatText &>(node)); break;
@@ -217,12 +192,34 @@ void TGLSceneDraw::drawNode(const TSceneNode &node, const TSceneMatrix &parent)
         drawNode(*node.Child(k), world);
 }
 
+void TGLSceneDraw::drawAxes()
+{
+    // One scene unit along each local axis: x red, y green, z blue.
+    static const GLfloat ends[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}};
+    static const GLfloat colours[6][4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0.6f, 0, 1},
+                                          {0, 0.6f, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    strokeState(1.0f, false, {1.0f, 1.0f, 1.0f, 1.0f});
+    gl_.glEnableClientState(GL_VERTEX_ARRAY);
+    gl_.glEnableClientState(GL_COLOR_ARRAY);
+    gl_.glVertexPointer(3, GL_FLOAT, 0, ends);
+    gl_.glColorPointer(4, GL_FLOAT, 0, colours);
+    gl_.glDrawArrays(GL_LINES, 0, 6);
+    gl_.glDisableClientState(GL_COLOR_ARRAY);
+    gl_.glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void TGLSceneDraw::strokeState(float width, bool smooth, const TSceneColor &color)
 {
     gl_.glDisable(GL_LIGHTING);
     gl_.glDisable(GL_TEXTURE_2D);
     gl_.glDisable(GL_ALPHA_TEST);
     gl_.glLineWidth(std::max(width, 0.1f));
+    if (picked_) {
+        gl_.glDisable(GL_LINE_SMOOTH);
+        gl_.glDisable(GL_BLEND);
+        gl_.glColor4fv(pickColour_.data());
+        return;
+    }
     if (smooth) {
         gl_.glEnable(GL_LINE_SMOOTH);
         gl_.glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
@@ -304,6 +301,15 @@ void TGLSceneDraw::drawText(const TSceneFlatText &text)
                      : text.Layout == TSceneFlatText::tlTop  ? -h
                                                              : 0.0f;
     const GLfloat corners[4][3] = {{x0, y0, 0.0f}, {x0 + w, y0, 0.0f}, {x0 + w, y0 + h, 0.0f}, {x0, y0 + h, 0.0f}};
+    if (picked_) {
+        // A text is picked anywhere in its box, between its letters too.
+        strokeState(1.0f, false, pickColour_);
+        gl_.glEnableClientState(GL_VERTEX_ARRAY);
+        gl_.glVertexPointer(3, GL_FLOAT, 0, corners);
+        gl_.glDrawArrays(GL_QUADS, 0, 4);
+        gl_.glDisableClientState(GL_VERTEX_ARRAY);
+        return;
+    }
     // The picture's first row is its top.
     const GLfloat points[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     gl_.glDisable(GL_LIGHTING);
@@ -375,6 +381,20 @@ void TGLSceneDraw::drawCells(const TSceneSurface &node)
     const TSceneMaterial &material = node.Material;
     const GLsizei stride = GLsizei(sizeof(TMeshNode));
     const TMeshNode *first = m.Nodes.data();
+    if (picked_) {
+        strokeState(1.0f, false, pickColour_);
+        gl_.glDisable(GL_CULL_FACE);
+        gl_.glPolygonMode(GL_FRONT_AND_BACK, s.TwoSided ? polygonMode(s.PolygonMode) : GL_FILL);
+        gl_.glEnableClientState(GL_VERTEX_ARRAY);
+        gl_.glVertexPointer(3, GL_FLOAT, stride, first->Position.data());
+        gl_.glEnable(GL_POLYGON_OFFSET_FILL);
+        gl_.glPolygonOffset(1.0f, 1.0f);
+        gl_.glDrawElements(GL_QUADS, GLsizei(m.Cells.size()), GL_UNSIGNED_INT, m.Cells.data());
+        gl_.glDisable(GL_POLYGON_OFFSET_FILL);
+        gl_.glDisableClientState(GL_VERTEX_ARRAY);
+        gl_.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        return;
+    }
     if (s.LightingOff)
         gl_.glDisable(GL_LIGHTING);
     else
@@ -479,7 +499,7 @@ void TGLSceneDraw::drawSurface(const TSceneSurface &node)
     if (!m.Points.empty()) {
         strokeState(1.0f, false, m.PointStyle.Color);
         gl_.glPointSize(std::max(m.PointStyle.Width, 0.1f));
-        if (m.PointStyle.AntiAliased)
+        if (m.PointStyle.AntiAliased && !picked_)
             gl_.glEnable(GL_POINT_SMOOTH);
         gl_.glEnableClientState(GL_VERTEX_ARRAY);
         gl_.glVertexPointer(3, GL_FLOAT, stride, m.Nodes.data()->Position.data());

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <unordered_map>
+#include <vector>
 
 class QOpenGLFunctions_2_1;
 
@@ -39,8 +40,12 @@ private:
 
 class TGLSceneDraw {
 public:
+    // With `picked`, the pass that finds what lies under pixels: every line, grid, text and
+    // surface drawn in one flat colour, its number + 1 (red the low byte), the nodes listed in
+    // `picked` in that order; those that `hidden` marks (by number - 1) are left out.
     TGLSceneDraw(QOpenGLFunctions_2_1 &gl, TGLTextureCache &textures, const TScene3D &scene,
-                 int pictureWidth, int pictureHeight);
+                 int pictureWidth, int pictureHeight, std::vector<const TSceneNode *> *picked = nullptr,
+                 const std::vector<bool> *hidden = nullptr);
     // Draws the part of the picture at (x, y) of size w × h (picture rows counted from the
     // top) into the bound framebuffer of that size.
     void DrawTile(int x, int y, int w, int h);
@@ -55,6 +60,7 @@ private:
     void drawSurface(const TSceneSurface &surface);
     void drawCells(const TSceneSurface &surface);
     void strokeState(float width, bool smooth, const TSceneColor &color);
+    void drawAxes();
     QOpenGLFunctions_2_1 &gl_;
     TGLTextureCache &textures_;
     const TScene3D &scene_;
@@ -63,6 +69,9 @@ private:
     TSceneVector eye_{};
     float distance_ = 1.0f;
     float widestSmoothLine_ = 1.0f;
+    std::vector<const TSceneNode *> *picked_ = nullptr;
+    const std::vector<bool> *pickHidden_ = nullptr;
+    TSceneColor pickColour_{};
 };
 
 } // namespace jorvane

@@ -30,6 +30,8 @@ public:
     QString Name;
     int Tag = 0;
     bool Visible = true;
+    // Three short lines along the node's own axes (the view's target while it is moved).
+    bool ShowAxes = false;
     TSceneVector Position{0.0f, 0.0f, 0.0f};
     TSceneVector Scale{1.0f, 1.0f, 1.0f};
     const TSceneVector &Direction() const { return direction_; }

@@ -247,6 +247,38 @@ void TFGraphiques3D::MakeTBToolBarPointsEpaisseurs()
     }
 }
 
+void TFGraphiques3D::LinkScenePopupLists(QMenu *popup)
+{
+    if (!popup || !TBSubmenuItemCol)
+        return;
+    const auto opening = [this](QMenu *item) { TBSubmenuItemCOLXXXPopup(item->menuAction()); };
+    const auto widening = [this](QMenu *item) { TBSubmenuItemEPAISSXXXPopup(item->menuAction()); };
+    for (QAction *a : popup->actions()) {
+        QMenu *m = a->menu();
+        const QString name = a->objectName();
+        if (!m || !m->isEmpty())
+            continue;
+        if (name == QLatin1String("TBSubmenuItemPopupBkgColor")) {
+            LinkSubitems(m, TBSubmenuItemCol, opening);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const QString letter = QLatin1String(ColourAxisLetters[k]);
+            if (name == QStringLiteral("TBSubmenuItemPopupAxe") + letter) {
+                LinkSubitems(m, name + QStringLiteral("Col"), QStringLiteral("couleur"), TBSubmenuItemCol, opening);
+                LinkSubitems(m, name + QStringLiteral("Thickness"), QStringLiteral("épaisseur"), TBSubmenuItemThickness,
+                             widening);
+            } else if (name == QStringLiteral("TBSubmenuItemReperesAxe") + letter) {
+                LinkSubitems(m, name + QStringLiteral("Color"), QStringLiteral("couleur"), TBSubmenuItemCol, opening);
+                LinkSubitems(m, name + QStringLiteral("Thickness"), QStringLiteral("épaisseur"), TBSubmenuItemThickness,
+                             widening);
+                LinkSubitems(m, name + QStringLiteral("Graduation"), QStringLiteral("graduations"), TBSubmenuItemGrad,
+                             [this](QMenu *item) { TBSubmenuItemGraduationXXXPopup(item->menuAction()); });
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- pictures
 
 void TFGraphiques3D::MakeColThickFunc()

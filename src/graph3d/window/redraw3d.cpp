@@ -251,7 +251,7 @@ void TFGraphiques3D::GL_RenderSceneToBitMap(QImage &bitmap)
     }
     for (int k = 0; k < Scene.Functions->Count(); ++k)
         static_cast<TSceneSurface *>(Scene.Functions->Child(k))->FollowField();
-    const bool drawn = TSceneRenderer::Render(Scene, bitmap);
+    const bool drawn = TSceneRenderer::Render(Scene, bitmap, DraftPicture && !printing);
     if (printing && ratio > 1.0f)
         GL_AdapteLinesPointsWidth(1.0f);
     if (!drawn) {
@@ -436,6 +436,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
         const bool any = NbFComposite() > 0;
         for (QAction *a : {TBSubmenuItemSaveTab, TBSubMenuItemSaveTabToolBar, TBItemViewTab, TBItemViewTabToolBar})
             a->setEnabled(any);
+        RefreshValueTables();
     }
     eval.clearErrors();
     guard.Completed = true;

@@ -80,6 +80,23 @@ bool sameVector(const TVector3f &a, const TVector3f &b)
 
 } // namespace
 
+void PlaceHeightField(TGLExtHeightField &field, const CFcomposite &f)
+{
+    const TVector3f position{f.XOrigine, f.YOrigine, f.ZOrigine};
+    for (int k = 0; k < 3; ++k)
+        if (!SameValueRel(field.Position[std::size_t(k)], position[std::size_t(k)]))
+            field.Position[std::size_t(k)] = position[std::size_t(k)];
+    const float teta = f.TetaAngle, phi = f.PhiAngle, psi = f.PsiAngle + HalfPiF;
+    const TVector3f direction{std::cos(phi) * std::sin(teta), std::sin(phi) * std::sin(teta), std::cos(teta)};
+    const TVector3f up{std::cos(psi) * std::cos(phi) * std::cos(teta) - std::sin(psi) * std::sin(phi),
+                       std::cos(psi) * std::sin(phi) * std::cos(teta) + std::sin(psi) * std::cos(phi),
+                       -std::cos(psi) * std::sin(teta)};
+    if (!sameVector(field.Direction, direction))
+        field.Direction = direction;
+    if (!sameVector(field.Up, up))
+        field.Up = up;
+}
+
 void TFGraphiques3D::ApplySurfaceSettings()
 {
     syncSurfaceNodes();
@@ -153,20 +170,7 @@ void TFGraphiques3D::ApplySurfaceSettings()
                 mode |= 2;
             f.SetShowMode(mode);
         }
-        // Placement and orientation.
-        const TVector3f position{f.XOrigine, f.YOrigine, f.ZOrigine};
-        for (int k = 0; k < 3; ++k)
-            if (!SameValueRel(field.Position[std::size_t(k)], position[std::size_t(k)]))
-                field.Position[std::size_t(k)] = position[std::size_t(k)];
-        const float teta = f.TetaAngle, phi = f.PhiAngle, psi = f.PsiAngle + HalfPiF;
-        const TVector3f direction{std::cos(phi) * std::sin(teta), std::sin(phi) * std::sin(teta), std::cos(teta)};
-        const TVector3f up{std::cos(psi) * std::cos(phi) * std::cos(teta) - std::sin(psi) * std::sin(phi),
-                           std::cos(psi) * std::sin(phi) * std::cos(teta) + std::sin(psi) * std::cos(phi),
-                           -std::cos(psi) * std::sin(teta)};
-        if (!sameVector(field.Direction, direction))
-            field.Direction = direction;
-        if (!sameVector(field.Up, up))
-            field.Up = up;
+        PlaceHeightField(field, f);
         if (highlighted || !node)
             continue;
         // Colouring: the nodes' colours, or a picture painted on the surface.

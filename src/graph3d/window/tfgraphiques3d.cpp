@@ -153,6 +153,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
         G3().Main = this;
     installHosts3D();
     buildControls();
+    buildMouseControls();
     onCreate();
 }
 
@@ -368,6 +369,7 @@ void TFGraphiques3D::buildControls()
                                          QStringLiteral("Enregistrer les valeurs"));
     TBItemViewTab = action(tables, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
+    buildValueTableItems();
     buildFunctionMenus(bar, graph);
     buildZoomStatus(graph);
     buildColourMenus(bar, graph);
@@ -494,6 +496,8 @@ bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
         if (PanelBas->minimumHeight() != floor)
             PanelBas->setMinimumHeight(floor);
     }
+    if (watched == ImageGraphique && ImageGraphiqueMouseEvent(event))
+        return true;
     if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!busyState().NotBusy())

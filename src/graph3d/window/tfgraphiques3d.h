@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "catalogue/typingaids.h"
 #include "controls/entrykeys.h"
@@ -21,6 +23,8 @@
 #include "graphwidgets/entries/entrymenu.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
+#include "graph3d/scene/sceneview.h"
+#include "graph3d/window/mouse3dhooks.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/graph3dfunctions.h"
 #include "graph3d/window/surfacedialogs3d.h"
@@ -40,6 +44,8 @@ class TEntryRichEdit;
 class TEntryStatusBar;
 class TGraphImage;
 class TSceneSurface;
+class TGLExtHeightField;
+class CFcomposite;
 class TSelectObject;
 struct TOperatorExample;
 
@@ -291,6 +297,30 @@ public:
     // ---- Surface settings applied by the full redraw (surfacesettings3d.cpp)
     void ApplySurfaceSettings();
 
+    // ---- Value tables and stored tables (tables3d.cpp, valuetables3d.cpp)
+    // "dans un fichier &texte...", "dans un fichier &binaire", "dans un fichier &Excel" under
+    // "Enregistrer les fonctions tracées sous forme &tabulées".
+    QAction *TBItemSaveTab = nullptr;
+    QMenu *TBSubmenuItemSaveTabMenu = nullptr, *TBSubmenuItemSaveBinaryTab = nullptr, *TBSubmenuItem8 = nullptr;
+    // The value window (ViewTab3D), made on first use as a child window of this one; null
+    // while there is none.
+    class TFViewTab3D *ValueTableWindow() const;
+    void TBItemSaveFunctionsTextTabClick();
+    // The per-function items of the binary and Excel submenus (Tag: function number).
+    void TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender);
+    void TBItemSaveFunctionBinaryTabClick(QAction *sender);
+    void TBItemSaveFunctionExcelTabClick(QAction *sender);
+    void TBItemViewTabClick();
+    // The stored table named by the item's caption written to a table file, or viewed and
+    // edited.
+    void EnregistrerTableau(QAction *sender);
+    void VisualiserTableau(QAction *sender);
+    QAction *TBItemLoadTable = nullptr;
+    void TBItemLoadTableClick();
+    void TBItemSuivantClick();
+    // The value window rebuilt after a redraw while it is shown.
+    void RefreshValueTables();
+
     // ---- Function submenus and surface editing (functionmenu3d.cpp, surfaceediting3d.cpp)
     // "Fond, fonctions et axes" of the tools bar, its twin "&Fond, fonctions et axes..." in the
     // menu bar, and "Fonctions" in them: one submenu per function.
@@ -350,8 +380,6 @@ public:
     std::array<QWidget *, 2> SplitterSBG{}, SplitterRE{};
     QToolBar *TBToolbarSBG1 = nullptr;
     std::array<int, 3> StatusGraphNeededWidths{}, StatusEntryNeededWidths{};
-    // The surface a surface tool (MouseToolMode 3 to 6) holds, null when none.
-    const class TGLExtHeightField *FunctionUnderMouse = nullptr;
     // The texts of the three graph bars, then they are drawn again.
     void UpdateStatusBarGraphiques();
     // The icon graph bar i shows (of StatusBarIcons3D()) and whether its text is grey.
@@ -414,9 +442,66 @@ public:
     // in force afterwards.
     void TBEditWireFrameFinesseModifyAcceptText(QString &text);
     void TBEditPointsFinesseModifyAcceptText(QString &text);
+    // The scene menu's background, axis and graduation submenus show the lists.
+    void LinkScenePopupLists(QMenu *popup);
     // The colour the target edits (black for none) and the change of that colour.
     TColor ColourOfTarget(const QAction *target) const;
     void ApplyColourToTarget(const QAction *target, TColor colour);
+
+    // ---- Mouse on the picture and its context menus (mouse3d.cpp, popups3d.cpp)
+    // MouseToolMode is the mouse tool: 0 the drag turns the view about its target, 3 to 5 move
+    // a function along X, Y, Z, 6 turns it, 7 moves the target; the others belong to the
+    // drawing objects (Overlay).
+    void FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int Y);
+    void FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, int Y);
+    void FGraphiques_OnMouseUp(Qt::MouseButton button, int X, int Y);
+    // A mouse event of the picture, handed to the handlers above (true when taken).
+    bool ImageGraphiqueMouseEvent(QEvent *event);
+    // Arms a tool by its code (tests and the driver); false for a code no tool has.
+    bool ArmMouseTool(int code);
+    // Back to the normal mode with the cross cursor (the overlay's tool items unchecked too).
+    void BackToNormalMouseMode();
+    // The index of the function whose surface lies under the picture point, -1 for none.
+    int FindIsOverWhichFunction(int X, int Y);
+    // The scene elements in the rectangle of the picture, the hidden ones too with throughAll
+    // (none without OpenGL).
+    std::vector<const TSceneNode *> PickSceneElements(const QRect &rect, int maxCount, bool throughAll);
+    // The index of the function of a surface node, -1 for another node.
+    int FunctionOfNode(const TSceneNode *node) const;
+    // The camera's view of the last picture.
+    TSceneView CurrentSceneView() const;
+    // The press and drag state (MouseButtonDown, ViewRotating, ObjectDragging, PopupOpen, ...)
+    // is the overlay's (Overlay); the window keeps where the drag's last step was.
+    TOverlayMouse3D Overlay;
+    TPopupHit3D PopupHit;
+    bool IgnoreNextMouseDown = false;
+    int MouseDownX = 0, MouseDownY = 0;
+    // The function picked by a press of the tools 3 to 6 (-1: none).
+    int FunctionUnderMouse = -1;
+    // The picture's cursor number (crMyCross, crRotGraph, crHandPoint, ...).
+    int ImageCursor = 10;
+    void SetImageCursor(int number);
+    // The coordinates readout of the pointer.
+    QWidget *PanelCoordonnees = nullptr;
+    QLabel *Editx = nullptr, *Edity = nullptr, *Editi = nullptr, *editj = nullptr;
+    void ShowPointerCoordinates(int X, int Y);
+    // "x=+12.2500": the value as "%.3g" or, without an exponent, "%.7f", signed, cut to 10
+    // characters unless it holds an exponent (a cut one would read as another number).
+    static QString CoordinateText3D(char axis, double value, double width);
+    // The steps of a drag draw a draft picture (no multisampling); the release draws it whole.
+    bool DraftPicture = false, DraftShown = false;
+    TOverlayHooks3D OverlayHooks;
+    // The surfaces under the point of the context menu shown (1 per drawn function under it).
+    std::vector<int> PopupFunctionFlags;
+    // The analysis of a picture point: objects, then the scene's elements, then fill zones.
+    void AnalysePoint(int X, int Y, TPointAnalysis3D &hit);
+    // Hover (showMenu false): the hint and the hand cursor over an element; a click: the
+    // menu or the panel of what lies under the point. Over: a scene element or fill zone.
+    void ImageGraphiquePopups(int X, int Y, bool &over, bool showMenu);
+    QMenu *TBSubmenuItemPopup = nullptr;
+    TScenePopupHooks PopupHooks;
+    // The items of the last scene menu that were shown (names, in order).
+    QStringList LastPopupItems;
 
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
@@ -466,7 +551,12 @@ protected:
 
 private:
     void buildControls();
+    void buildMouseControls();
+    void buildScenePopup();
+    // The readout's labels refreshed at once.
+    bool readoutImmediate_ = true;
     void buildEntryMenu();
+    void buildValueTableItems();
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     void buildColourMenus(QToolBar *tools, QMenu *graph);
     void buildZoomStatus(QMenu *graph);
@@ -492,6 +582,9 @@ private:
     bool created_ = false; // the creation ended: size changes redraw
     QSize fixedImageSize_;
 };
+
+// The surface takes its function's origin and its angles (teta, phi, psi).
+void PlaceHeightField(TGLExtHeightField &field, const CFcomposite &f);
 
 // The windows by identity (null until made).
 TFGraphiques3D *FGraphiques3D();

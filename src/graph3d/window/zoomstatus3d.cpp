@@ -10,6 +10,7 @@
 
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
+#include "controls/toolbaritem.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
@@ -333,13 +334,10 @@ void TFGraphiques3D::UpdateStatusBarGraphiques()
         StatusBarGraphique[1]->SetPanelText(zoomStatusJoined({p.XMin, p.XMax, p.YMin, p.YMax}, u"%.4g", two));
     }
     constexpr double degrees = 180.0 / std::numbers::pi;
-    if (MouseToolMode >= 3 && MouseToolMode <= 6 && FunctionUnderMouse) {
-        int index = -1;
-        for (std::size_t k = 0; k < Surfaces.TabHeightField.size(); ++k)
-            if (Surfaces.TabHeightField[k].get() == FunctionUnderMouse)
-                index = int(k);
+    if (MouseToolMode >= 3 && MouseToolMode <= 6 && FunctionUnderMouse >= 0) {
+        const int index = FunctionUnderMouse;
         // A surface no longer in the list leaves the bar as it was.
-        if (index >= 0 && index < NbFComposite()) {
+        if (index < NbFComposite()) {
             const CFcomposite &f = *Functions.Functions[std::size_t(index)];
             QString text;
             switch (MouseToolMode) {
@@ -373,7 +371,7 @@ int TFGraphiques3D::StatusGraphIcon(int bar) const
             return 11;
         return StatusBarGraphique[1]->PanelText != StatusBarGraphique[0]->PanelText ? 0 : 1;
     }
-    return MouseToolMode >= 3 && MouseToolMode <= 6 && FunctionUnderMouse ? 10 : 9;
+    return MouseToolMode >= 3 && MouseToolMode <= 6 && FunctionUnderMouse >= 0 ? 10 : 9;
 }
 
 bool TFGraphiques3D::StatusGraphGrey(int bar) const

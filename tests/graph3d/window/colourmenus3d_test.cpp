@@ -293,5 +293,52 @@ TEST_F(ColourMenus3DTest, FinenessEditsTakeRoundedPositiveIntegersAndShowWhatIsI
     EXPECT_EQ(w.evaluations(), evaluated);
 }
 
+TEST_F(ColourMenus3DTest, TheSceneMenuShowsTheListsForTheBackgroundAxesAndGraduations)
+{
+    Window3D w;
+    w.size(320, 240);
+    QMenu *shown = nullptr;
+    w->PopupHooks.Exec = [&shown](QMenu *menu, QPoint) { shown = menu; };
+    w->FGraphiques_OnMouseDown(Qt::RightButton, 50, 60);
+    ASSERT_NE(shown, nullptr);
+    auto sub = [](QMenu *menu, const QString &name) -> QMenu * {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == name && a->menu())
+                return a->menu();
+        return nullptr;
+    };
+    TGraph3DState &p = w->Params;
+    // The background.
+    QMenu *background = sub(shown, QStringLiteral("TBSubmenuItemPopupBkgColor"));
+    ASSERT_NE(background, nullptr);
+    emit background->aboutToShow();
+    EXPECT_TRUE(background->actions().contains(w->ColorPalette->OtherColorsItem()));
+    swatchOf(w, clYellow)->trigger();
+    EXPECT_EQ(p.GraphBackColor, clYellow);
+    EXPECT_EQ(w.pixel(2, 2), clYellow);
+    // The Y axis: colour and width.
+    QMenu *axis = sub(shown, QStringLiteral("TBSubmenuItemPopupAxeY"));
+    ASSERT_NE(axis, nullptr);
+    QMenu *colour = sub(axis, QStringLiteral("TBSubmenuItemPopupAxeYCol"));
+    ASSERT_NE(colour, nullptr);
+    emit colour->aboutToShow();
+    swatchOf(w, clGreen)->trigger();
+    EXPECT_EQ(p.Axes[1].Color, clGreen);
+    QMenu *width = sub(axis, QStringLiteral("TBSubmenuItemPopupAxeYThickness"));
+    emit width->aboutToShow();
+    EXPECT_EQ(tickedWidth(w->TBSubmenuItemThickness), p.Axes[1].Thick);
+    w->TBSubmenuItemThickness->actions()[1]->trigger();
+    EXPECT_EQ(p.Axes[1].Thick, 2);
+    // The graduations of Z: their pattern.
+    QMenu *marks = sub(shown, QStringLiteral("TBSubmenuItemReperesAxeZ"));
+    ASSERT_NE(marks, nullptr);
+    QMenu *pattern = sub(marks, QStringLiteral("TBSubmenuItemReperesAxeZGraduation"));
+    ASSERT_NE(pattern, nullptr);
+    emit pattern->aboutToShow();
+    EXPECT_TRUE(w->TBItemG[p.GradAxes[2].GradType]->isChecked());
+    w->TBItemG[2]->trigger();
+    EXPECT_EQ(p.GradAxes[2].GradType, 2);
+}
+
 } // namespace
 } // namespace jorvane

@@ -427,7 +427,6 @@ TEST(Graph3DDriverTest, BadOptionsAndPicturesThatCannotBeWrittenEndTheRun)
         {QStringLiteral("--set"), QStringLiteral("AxeXVisible")},
         {QStringLiteral("--set"), QStringLiteral("GradAxeXStep=pas")},
         {QStringLiteral("--size"), QStringLiteral("10")},
-        {QStringLiteral("--mouse"), QStringLiteral("m.txt")},
         {QStringLiteral("--objects")},
     };
     for (const QStringList &args : refused)
@@ -438,6 +437,10 @@ TEST(Graph3DDriverTest, BadOptionsAndPicturesThatCannotBeWrittenEndTheRun)
     const Driver3DRun r = RunDriver3D({QStringLiteral("--png"), unwritable}, "x\n", offscreen);
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_FALSE(r.Errors.isEmpty());
+    // A mouse file that cannot be read ends the run too.
+    const Driver3DRun mouse = RunDriver3D({QStringLiteral("--mouse"), dir.filePath(QStringLiteral("absent.txt"))}, "", offscreen);
+    EXPECT_EQ(mouse.ExitCode, 1);
+    EXPECT_TRUE(mouse.Errors.contains("fichier de souris illisible"));
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(ZoomStatus3DTest, TheGraphBarsShowRangesFramesViewpointAndAMovedSurface)
     CFcomposite &f = *w->Functions.Functions[0];
     f.SetXOrigine(1.5f);
     w->MouseToolMode = 3;
-    w->FunctionUnderMouse = w->Surfaces.TabHeightField[0].get();
+    w->FunctionUnderMouse = 0;
     w->UpdateStatusBarGraphiques();
     EXPECT_EQ(bar(w, 2), QStringLiteral("Xorig=1.5"));
     EXPECT_EQ(w->StatusGraphIcon(2), 10);
@@ -186,7 +186,7 @@ TEST_F(ZoomStatus3DTest, TheGraphBarsShowRangesFramesViewpointAndAMovedSurface)
     w->UpdateStatusBarGraphiques();
     EXPECT_EQ(bar(w, 2), QStringLiteral("teta=90.0 °  phi=180.0 °  psi=0.0"));
     // Released: the viewpoint again.
-    w->FunctionUnderMouse = nullptr;
+    w->FunctionUnderMouse = -1;
     w->MouseToolMode = 0;
     w->QuickBmpDrawing();
     EXPECT_TRUE(bar(w, 2).startsWith(QStringLiteral("45.0 °")));

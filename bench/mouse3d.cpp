@@ -1,0 +1,83 @@
+// links: jv_graph3d jv_graph2d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
+// One step of a drag that turns the 3D view (the move handler: the orbit, the quick redraw of
+// a draft with OpenGL and the paint) with 3 surfaces of 100 x 100 nodes at
+// 1000 x 700, frame on (run it under xvfb-run; llvmpipe); and a right click's analysis of
+// what lies under the point (the picking passes).
+#include "common/dialogs.h"
+#include "documents/graphparam.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/engine/languagesetup.h"
+#include "controls/entryrichedit.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace jorvane;
+
+TFGraphiques3D *mouseWindow()
+{
+    static TFGraphiques3D *w = nullptr;
+    if (!w) {
+        static int argc = 1;
+        static char name[] = "bench_mouse3d";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        SetUpLanguage();
+        static SilentDialogs quiet;
+        setDialogs(&quiet);
+        graphParams().Initialize(GraphFontDefault(false));
+        TFunctionDefaults3D &d = graphParams().GraphParam3D.FunctionStyle3D;
+        d.NXStep = d.NYStep = 99;
+        w = CreateFGraphiques3D();
+        w->SetImageSize(1000, 700);
+        w->Functions.AddFunctions = true;
+        for (const char *f : {"sin(x)*cos(y)", "x*y/8", "2-(x*x+y*y)/8"}) {
+            w->RichEditFonction->SetAllText(QString::fromLatin1(f), w->RichEditFonction->TypingFormat());
+            w->RichEditFonction_OnKeyPress(13);
+        }
+    }
+    return w->SceneRendered && w->NbFComposite() == 3 ? w : nullptr;
+}
+
+void BM_OrbitStep(benchmark::State &state)
+{
+    TFGraphiques3D *w = mouseWindow();
+    if (!w) {
+        state.SkipWithError("no OpenGL: run under xvfb-run");
+        return;
+    }
+    w->FGraphiques_OnMouseDown(Qt::LeftButton, 500, 350);
+    int k = 0;
+    for (auto _ : state) {
+        // Back and forth, so that every move changes both coordinates.
+        ++k;
+        const int x = 500 + (k % 2 ? 3 : 0), y = 350 + (k % 2 ? 2 : 0);
+        w->FGraphiques_OnMouseMove(Qt::LeftButton, x, y);
+    }
+    w->FGraphiques_OnMouseUp(Qt::LeftButton, 500, 350);
+    state.counters["rendered"] = w->SceneRendered;
+}
+BENCHMARK(BM_OrbitStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RightClickAnalysis(benchmark::State &state)
+{
+    TFGraphiques3D *w = mouseWindow();
+    if (!w) {
+        state.SkipWithError("no OpenGL: run under xvfb-run");
+        return;
+    }
+    TPointAnalysis3D hit;
+    for (auto _ : state) {
+        w->AnalysePoint(500, 350, hit);
+        benchmark::DoNotOptimize(hit.Hit.Flags);
+    }
+    state.counters["surfaces"] = double(hit.FunctionFlags.size());
+}
+BENCHMARK(BM_RightClickAnalysis)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

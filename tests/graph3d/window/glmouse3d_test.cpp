@@ -1,0 +1,152 @@
+// The mouse on the 3D picture with OpenGL (under xvfb-run): the surface under the pointer, the
+// scene elements under a right click and the items of the scene menu, a text over a surface,
+// and the tool that moves a surface along an axis.
+#include "gl3dfixture.h"
+#include "window3dfixture.h"
+
+#include "language/compiled/cfcomposite.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace jorvane {
+namespace {
+
+class GLMouse3DTest : public GL3DTest {
+protected:
+    void SetUp() override
+    {
+        GL3DTest::SetUp();
+        if (IsSkipped())
+            return;
+        entryLists().reset();
+    }
+    static void send(Window3D &w, QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, QPointF(at), w->ImageGraphique->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->ImageGraphique, &e);
+    }
+    // The scene menu's items at a right click (empty: no menu).
+    static QStringList rightClick(Window3D &w, QPoint at)
+    {
+        bool shown = false;
+        w->PopupHooks.Exec = [&shown](QMenu *, QPoint) { shown = true; };
+        send(w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        send(w, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        return shown ? w->LastPopupItems : QStringList();
+    }
+    static QPoint pictureOf(Window3D &w, const TSceneVector &p)
+    {
+        QPointF up;
+        const TSceneView view = w->CurrentSceneView();
+        EXPECT_TRUE(view.ProjectUp(p, up));
+        return QPoint(int(std::floor(up.x())), view.Height - 1 - int(std::floor(up.y())));
+    }
+};
+
+TEST_F(GLMouse3DTest, TheSurfaceUnderThePointerIsFoundThereOnly)
+{
+    Window3D w;
+    w.size(321, 241);
+    w->Params.SetBShowRepere(false);
+    w.type(QStringLiteral("0"));
+    ASSERT_TRUE(w->SceneRendered);
+    EXPECT_EQ(w->FindIsOverWhichFunction(160, 120), 0);
+    EXPECT_EQ(w->FindIsOverWhichFunction(2, 2), -1);
+}
+
+TEST_F(GLMouse3DTest, TheMenuOverTwoSurfacesHasTheirItemsOnlyAndTheSameItemsTwice)
+{
+    Window3D w;
+    w.size(400, 300);
+    w->Params.SetBShowRepere(false);
+    w->Functions.AddFunctions = true;
+    for (const char *f : {"0", "1", "50"})
+        w.type(QString::fromLatin1(f));
+    ASSERT_EQ(w->NbFComposite(), 3);
+    const QPoint centre = pictureOf(w, {0, 0, 0});
+    const QStringList items = rightClick(w, centre);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.contains(QStringLiteral("F1 [ 0 ]")));
+    EXPECT_TRUE(items.contains(QStringLiteral("F2 [ 1 ]")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Supprimer F1 [ 0 ]")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Supprimer F2 [ 1 ]")));
+    for (const QString &i : items)
+        EXPECT_FALSE(i.contains(QStringLiteral("F3"))) << i.toStdString();
+    EXPECT_FALSE(items.contains(QStringLiteral("TBSubmenuItemPopupAxeX")));
+    EXPECT_TRUE(items.contains(QStringLiteral("TBSubmenuItemPopupViewPoint")));
+    // The function items lived for the menu only.
+    ASSERT_TRUE(w->TBSubmenuItemPopup);
+    const qsizetype actions = w->TBSubmenuItemPopup->actions().size();
+    EXPECT_EQ(rightClick(w, centre), items);
+    EXPECT_EQ(w->TBSubmenuItemPopup->actions().size(), actions);
+    for (QAction *a : w->TBSubmenuItemPopup->actions())
+        EXPECT_FALSE(a->text().startsWith(QLatin1String("Supprimer F")));
+    EXPECT_FALSE(w->Overlay.PopupOpen);
+}
+
+TEST_F(GLMouse3DTest, AnAxisLineUnderTheClickShowsItsAxisItems)
+{
+    Window3D w;
+    w.size(400, 300);
+    w->bmpDrawing();
+    ASSERT_TRUE(w->SceneRendered);
+    const QStringList items = rightClick(w, pictureOf(w, {0, 0, 2.5f}));
+    EXPECT_TRUE(items.contains(QStringLiteral("TBSubmenuItemPopupAxeZ")));
+    EXPECT_FALSE(items.contains(QStringLiteral("TBSubmenuItemPopupAxeX")));
+    // Hovering there shows the hand.
+    send(w, QEvent::MouseMove, pictureOf(w, {0, 0, 2.5f}), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w->ImageCursor, crHandPoint);
+}
+
+TEST_F(GLMouse3DTest, ATextOverASurfaceOpensItsPanelNotTheMenu)
+{
+    Window3D w;
+    w.size(321, 241);
+    w.type(QStringLiteral("0"));
+    const QPoint centre(160, 120);
+    w->OverlayHooks.ObjectsUnderPoint = [centre](int X, int Y, TPopupHit3D &hit) {
+        if (std::abs(X - centre.x()) < 10 && std::abs(Y - centre.y()) < 10) {
+            hit.Flags[TPopupHit3D::FlagText] = true;
+            hit.TextIndex = 0;
+        }
+    };
+    int panels = 0;
+    w->OverlayHooks.OpenObjectPanel = [&panels](const TPopupHit3D &hit, QPoint) { panels += hit.Flags[TPopupHit3D::FlagText] ? 1 : 100; };
+    EXPECT_TRUE(rightClick(w, centre).isEmpty());
+    EXPECT_EQ(panels, 1);
+    // Beside the text, the same surface gives the menu.
+    EXPECT_TRUE(rightClick(w, centre + QPoint(20, 0)).contains(QStringLiteral("F1 [ 0 ]")));
+    EXPECT_EQ(panels, 1);
+}
+
+TEST_F(GLMouse3DTest, TheMoveToolCarriesTheSurfaceWithThePointerAlongItsAxis)
+{
+    Window3D w;
+    w.size(400, 300);
+    w->Params.SetBShowRepere(false);
+    w.type(QStringLiteral("0"));
+    const CFcomposite &f = *w->Functions.Functions[0];
+    const QPoint start = pictureOf(w, {0, 0, 0});
+    const QPoint xAxis = pictureOf(w, {1, 0, 0});
+    ASSERT_TRUE(w->ArmMouseTool(3));
+    send(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(w->FunctionUnderMouse, 0);
+    const QPoint to = start + QPoint(12, 5);
+    send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(w->MouseToolMode, 0);
+    EXPECT_EQ(w->FunctionUnderMouse, -1);
+    EXPECT_NE(f.XOrigine, 0.0f);
+    EXPECT_EQ(f.YOrigine, 0.0f);
+    // The origin's picture moved by the pointer's move along the axis's picture direction.
+    const QPoint moved = pictureOf(w, {f.XOrigine, 0, 0});
+    const QPointF axis = QPointF(xAxis - start) / std::hypot(xAxis.x() - start.x(), xAxis.y() - start.y());
+    const QPointF pointer = to - start, origin = moved - start;
+    EXPECT_NEAR(origin.x() * axis.x() + origin.y() * axis.y(), pointer.x() * axis.x() + pointer.y() * axis.y(), 1.5);
+}
+
+} // namespace
+} // namespace jorvane
