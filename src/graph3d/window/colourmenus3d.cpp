@@ -251,6 +251,7 @@ void TFGraphiques3D::LinkScenePopupLists(QMenu *popup)
 {
     if (!popup || !TBSubmenuItemCol)
         return;
+    connect(popup, &QMenu::aboutToShow, this, [this, popup] { TBSubmenuItemPopupPopup(popup); });
     const auto opening = [this](QMenu *item) { TBSubmenuItemCOLXXXPopup(item->menuAction()); };
     const auto widening = [this](QMenu *item) { TBSubmenuItemEPAISSXXXPopup(item->menuAction()); };
     for (QAction *a : popup->actions()) {
@@ -274,6 +275,33 @@ void TFGraphiques3D::LinkScenePopupLists(QMenu *popup)
                              widening);
                 LinkSubitems(m, name + QStringLiteral("Graduation"), QStringLiteral("graduations"), TBSubmenuItemGrad,
                              [this](QMenu *item) { TBSubmenuItemGraduationXXXPopup(item->menuAction()); });
+            }
+        }
+    }
+}
+
+void TFGraphiques3D::TBSubmenuItemPopupPopup(QMenu *popup)
+{
+    if (!popup)
+        return;
+    MakeColThickFunc();
+    MakeSupprColThickFunc();
+    MakeTBImageListReperes(TBImageListReperes);
+    const qsizetype count = TBImageListColThickFunc.size();
+    for (QAction *a : popup->actions()) {
+        const QString name = a->objectName();
+        for (int k = 0; k < 3; ++k) {
+            const QString letter = QLatin1String(ColourAxisLetters[k]);
+            if (name == QStringLiteral("TBSubmenuItemPopupAxe") + letter) {
+                const TAxisLine3D &axis = Params.Axes[std::size_t(k)];
+                a->setIcon(colourMasked(TBImageListColThickFunc[count - 3 + k], IconGround(axis.Color)));
+                a->setCheckable(true);
+                a->setChecked(axis.Visible);
+            } else if (name == QStringLiteral("TBSubmenuItemReperesAxe") + letter) {
+                const TAxisGraduations3D &g = Params.GradAxes[std::size_t(k)];
+                a->setIcon(colourMasked(TBImageListReperes[k], IconGround(g.Color)));
+                a->setCheckable(true);
+                a->setChecked(g.Visible);
             }
         }
     }

@@ -444,6 +444,9 @@ public:
     void TBEditPointsFinesseModifyAcceptText(QString &text);
     // The scene menu's background, axis and graduation submenus show the lists.
     void LinkScenePopupLists(QMenu *popup);
+    // Opened, the scene menu's axis and graduation items show their pictures and are ticked as
+    // they are shown.
+    void TBSubmenuItemPopupPopup(QMenu *popup);
     // The colour the target edits (black for none) and the change of that colour.
     TColor ColourOfTarget(const QAction *target) const;
     void ApplyColourToTarget(const QAction *target, TColor colour);

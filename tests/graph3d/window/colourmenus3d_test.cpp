@@ -308,6 +308,12 @@ TEST_F(ColourMenus3DTest, TheSceneMenuShowsTheListsForTheBackgroundAxesAndGradua
         return nullptr;
     };
     TGraph3DState &p = w->Params;
+    // Opened, the axis items are ticked as their axes are shown.
+    p.SetAxeYVisible(false);
+    emit shown->aboutToShow();
+    EXPECT_TRUE(sub(shown, QStringLiteral("TBSubmenuItemPopupAxeX"))->menuAction()->isChecked());
+    EXPECT_FALSE(sub(shown, QStringLiteral("TBSubmenuItemPopupAxeY"))->menuAction()->isChecked());
+    EXPECT_TRUE(sub(shown, QStringLiteral("TBSubmenuItemReperesAxeZ"))->menuAction()->isChecked());
     // The background.
     QMenu *background = sub(shown, QStringLiteral("TBSubmenuItemPopupBkgColor"));
     ASSERT_NE(background, nullptr);
@@ -324,6 +330,7 @@ TEST_F(ColourMenus3DTest, TheSceneMenuShowsTheListsForTheBackgroundAxesAndGradua
     emit colour->aboutToShow();
     swatchOf(w, clGreen)->trigger();
     EXPECT_EQ(p.Axes[1].Color, clGreen);
+    EXPECT_TRUE(p.Axes[1].Visible);
     QMenu *width = sub(axis, QStringLiteral("TBSubmenuItemPopupAxeYThickness"));
     emit width->aboutToShow();
     EXPECT_EQ(tickedWidth(w->TBSubmenuItemThickness), p.Axes[1].Thick);
