@@ -18,6 +18,7 @@
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graph3d/overlay/overlay3d.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/state/graph3dstate.h"
@@ -25,6 +26,7 @@
 #include "language/hosts/graphhost.h"
 
 class QAction;
+class QLineEdit;
 class QTimer;
 class QLabel;
 class QMenu;
@@ -285,6 +287,100 @@ public:
 
     // ---- Surface settings applied by the full redraw (surfacesettings3d.cpp)
     void ApplySurfaceSettings();
+
+
+    // ---- Overlay objects (graph3d/overlay/): the store is Objects.Tables, the tool of the
+    // picture (MouseTool) is MouseToolMode.
+    TOverlayMouse3D Overlay;
+    TPopupHit3D PopupHit;
+    // World point of a picture pixel: anchored to the visible bounds, so zooms move the
+    // objects with the bounds and turns of the view leave them in place.
+    QPointF PixelToWorld(double X, double Y) const;
+    // A press with an insertion tool (every tool but 0 and 3 to 7) makes a new object there;
+    // one that shows nothing is not kept.
+    void InsertObject(int X, int Y);
+    // The release after an insertion: the tool goes back to normal mode (a free shape's tool
+    // stays shown), the new object is folded and selected, or dropped when it shows nothing
+    // (a press released in place); the work is marked modified only when it is kept.
+    void EndInsertion(int X, int Y);
+    // A free shape being built: a press adds a point (the first press too); Finish ends it,
+    // selected, and goes back to normal mode.
+    void AddFreeShapePoint(int X, int Y, bool first);
+    void FinishFreeShape();
+    // The objects under the mouse: the press picks a part (the selected object first, then by
+    // depth) and starts its drag; moves drag or, without a drag, show the part's cursor (over:
+    // a part is under the pointer); the release ends the drags.
+    void ObjectMouseDown(bool &hit, int X, int Y);
+    void ObjectMouseMove(int X, int Y, bool &over);
+    void ObjectMouseUp();
+    // The objects under a picture point, the front first.
+    std::vector<TOverlayHit> ObjectsAt(int X, int Y);
+    // Position in its own list of the entry `index` of the depth table (0 when none).
+    int FindIOriginInTabBase(int index, TGraphObjectType kind) const;
+    int GetMaxObjectIndex() const { return Objects.MaxObjectLevel(); }
+    void UnSelectImageObjectsWithoutDrawing() override;
+    // Every object unselected; the picture drawn again when one was selected.
+    void UnselectImageObjects();
+    void SelectAllImageObjects();
+    // Back to normal mode: no tool checked but "Mode normal", no waiting picture or text.
+    void UnCheckTBToolBarInsererItems() override;
+    // Chooses the tool of an item of the tool bars or menus (code in the item's data).
+    void TBItemRectangleObjectToolBarClick(QAction *item);
+    // The tool of a code (the driver, tests); false when no item has it.
+    bool ArmToolByCode(int code);
+    // The picture drawn again from the cached surfaces (the fill zones found again when
+    // refill), then shown.
+    void RedrawObjects(bool refill = false);
+    // The fill zones found again and the picture drawn when there is a zone.
+    void UpdateRegions();
+    void ClearGraphBZone() { PopupHit.Flags.fill(false); }
+    void SetModified() override;
+    // ---- Edit menu, stacking, grouping (graph3d/overlay/)
+    QMenu *TBSubMenuItemEdition = nullptr;
+    QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,
+            *TBItemSupprimer1 = nullptr, *TBItemToutSelectionner1 = nullptr;
+    QAction *TBItemCouper2 = nullptr, *TBItemCopier2 = nullptr, *Coller2 = nullptr,
+            *TBItemSupprimer2 = nullptr, *TBItemToutSelectionner2 = nullptr;
+    QAction *TBItemModifyObject = nullptr, *TBItemModifyObject2 = nullptr,
+            *TBItemGroupingObject = nullptr, *TBItemGroupingObject2 = nullptr,
+            *TBItemUnGroupingObject = nullptr, *TBItemUnGroupingObject2 = nullptr;
+    QMenu *TBSubmenuItemObjectOrdre = nullptr;
+    QAction *TBItemMettreAvantPlan = nullptr, *TBItemMettreArrierePlan = nullptr,
+            *TBItemAvancer = nullptr, *TBItemReculer = nullptr;
+    QAction *TBItemGroupObjectToolBar = nullptr, *TBItemNoneObjectToolBar = nullptr;
+    QAction *MouseToolItem = nullptr;
+    QLineEdit *EditKeyReceiver = nullptr; // hidden: has the focus while the graph is selected
+    bool EditKeyReceiverFocused() const;
+    void SetEditKeyReceiverFocused();
+    void TBSubMenuItemEditionPopup();
+    void TBItemSupprimer1Click();
+    void EraseObject();
+    void TBItemSupprFillZoneObjectClick();
+    // The four stacking items; their data: -1 the current object, k > 0 the function k - 1.
+    void TBItemMettreArrierePlanClick(QAction *sender);
+    void TBSubmenuItemObjectOrdreSelect(QMenu *sender);
+    void TBSubMenuItemFunctionContainerOnPopup(QMenu *sender);
+    void TBItemGroupingObjectClick(QAction *sender);
+    void TBItemUnGroupingObjectClick(QAction *sender);
+    void TBItemModifyObjectClick();
+    // ---- Pictures, texts and the clipboard (graph3d/overlay/)
+    void coller1Click();
+    void Copier1Click();
+    void Couper1Click();
+    void ToutSelectionner1Click();
+    void SupprimerGraphClick();
+    void CouperGraphClick();
+    // The picture of the graph, without any mark, on the clipboard.
+    void CopyGraphPicture();
+    // The picture of the graph without any selection mark.
+    void ClearAndAssignBmp(QImage &bitmap);
+    // Reads a picture file (failed, the user told, the file off the recent pictures).
+    void Chargerlimage(const QString &path, QImage &picture, bool &failed);
+    // The picture tool armed with a picture of a source: "file", "clipboard", "this",
+    // "other", "2d1", "2d2", "paste"; back to normal mode when none came.
+    void CreateBitMapObject(const QString &source);
+    // The text tool armed with the clipboard text (pasted).
+    void CreateTextObject();
 
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
