@@ -265,6 +265,8 @@ public:
     void ObjectMouseDown(bool &hit, int X, int Y);
     void ObjectMouseMove(int X, int Y, bool &hit);
     void ObjectMouseUp();
+    // The fields the objects' mouse (graphwidgets/objects/objectmouse.h) reads and writes.
+    struct TObjectMouseState objectMouseState();
     // The pointer's coordinates in Editx, Edity, Editi, editj.
     void ShowPointerCoordinates(int X, int Y);
     bool ObjectHit = false;
