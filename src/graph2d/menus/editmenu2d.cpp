@@ -38,6 +38,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/menus/editcommands.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
 #include "platform/systemhelpers.h"
@@ -46,133 +47,14 @@ namespace jorvane {
 
 namespace {
 
-// What an item of the Edit menu (or its twin) runs when clicked; the Edit menu's refresh
-// chooses it with the caption.
-enum EditCommand : int {
-    ecNone,
-    ecCopy,         // Copier1Click
-    ecCopyGraph,    // CopierLeGraphiqueClick
-    ecCut,          // Couper1Click
-    ecCutGraph,     // CouperGraphClick
-    ecDelete,       // TBItemSupprimer1Click
-    ecDeleteGraph,  // SupprimerGraphClick
-    ecPaste,        // coller1Click
-    ecSelectAll,    // ToutSelectionner1Click
-    // The standard edit commands on the focused edit control.
-    ecStdCut,
-    ecStdCopy,
-    ecStdPaste,
-    ecStdDelete,
-    ecStdSelectAll,
-};
+const QMimeData *clipboardData() { return ClipboardMimeData(); }
 
-const char CommandProperty[] = "jorvaneEditCommand";
-
-void setCommand(QAction *item, EditCommand command) { item->setProperty(CommandProperty, int(command)); }
-
-EditCommand commandOf(const QAction *item)
-{
-    return EditCommand(item->property(CommandProperty).toInt());
-}
-
-// ---------------------------------------------------------------- clipboard formats
-
-const char *const GroupFormats[] = {"CF_MYGROUPOBJECTVS1P1", "CF_MYGROUPOBJECTVS1P0"};
-const char *const BitmapFormats[] = {"CF_MYBITMAPOBJECTVS1P1", "CF_MYBITMAPOBJECTVS1P0"};
-const char *const TextFormats[] = {"CF_MYTEXTOBJECTVS1P1", "CF_MYTEXTOBJECTVS1P0"};
-const char *const ArrowFormats[] = {"CF_MYARROWOBJECTVS1P1", "CF_MYARROWOBJECTVS1P0"};
-
-const QMimeData *clipboardData()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    return QGuiApplication::clipboard()->mimeData();
-}
-
-bool holdsFormat(const QMimeData *data, const char *const (&formats)[2])
-{
-    if (!data)
-        return false;
-    for (const char *f : formats)
-        if (data->hasFormat(PrivateClipboardMimeType(QString::fromLatin1(f))))
-            return true;
-    return false;
-}
-
-bool holdsText(const QMimeData *data) { return data && data->hasText(); }
-bool holdsPicture(const QMimeData *data) { return data && data->hasImage(); }
-
-// ---------------------------------------------------------------- standard edit commands
-
-// The edit control that has the keyboard focus, when it is one.
-QWidget *focusedEditControl()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
-        return w;
-    return nullptr;
-}
-
-// Whether the standard command applies to the focused edit control now.
-bool standardCommandEnabled(EditCommand command)
-{
-    QWidget *w = focusedEditControl();
-    if (!w)
-        return false;
-    bool readOnly = false, selection = false, empty = true;
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->hasSelectedText();
-        empty = e->text().isEmpty();
-    } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->textCursor().hasSelection();
-        empty = e->document()->isEmpty();
-    } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->textCursor().hasSelection();
-        empty = e->document()->isEmpty();
-    }
-    switch (command) {
-    case ecStdCopy: return selection;
-    case ecStdCut:
-    case ecStdDelete: return selection && !readOnly;
-    case ecStdPaste: return !readOnly && holdsText(clipboardData());
-    case ecStdSelectAll: return !empty;
-    default: return false;
-    }
-}
-
-void runStandardCommand(EditCommand command)
-{
-    if (!standardCommandEnabled(command))
-        return;
-    QWidget *w = focusedEditControl();
-    const auto run = [command](auto *e, auto &&removeSelection) {
-        switch (command) {
-        case ecStdCut: e->cut(); break;
-        case ecStdCopy: e->copy(); break;
-        case ecStdPaste: e->paste(); break;
-        case ecStdDelete: removeSelection(); break;
-        case ecStdSelectAll: e->selectAll(); break;
-        default: break;
-        }
-    };
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        run(e, [e] { e->del(); });
-    else if (auto *e = qobject_cast<QTextEdit *>(w))
-        run(e, [e] {
-            QTextCursor c = e->textCursor();
-            c.removeSelectedText();
-            e->setTextCursor(c);
-        });
-    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-        run(e, [e] {
-            QTextCursor c = e->textCursor();
-            c.removeSelectedText();
-            e->setTextCursor(c);
-        });
-}
+bool holdsFormat(const QMimeData *data, TObjectFormat kind) { return ClipboardHoldsObject(data, kind); }
+bool holdsText(const QMimeData *data) { return ClipboardHoldsText(data); }
+bool holdsPicture(const QMimeData *data) { return ClipboardHoldsPicture(data); }
+void setCommand(QAction *item, EditCommand command) { SetEditCommand(item, command); }
+EditCommand commandOf(const QAction *item) { return EditCommandOf(item); }
+void runStandardCommand(EditCommand command) { RunStandardEditCommand(command); }
 
 // ---------------------------------------------------------------- pictures
 
@@ -232,13 +114,6 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
         return false;
     request.FileName = dialog.selectedFiles().front();
     return true;
-}
-
-// The recent-files button of each window's standard tool bar shows once a list holds a file.
-void showRecentButtons()
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        ShowRecentFilesButton(window);
 }
 
 QAction *toolItemNamed(QToolBar *bar, const QString &name)
@@ -491,132 +366,17 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
 {
     if (!TBItemCopier1)
         return; // the menus are being built
-    TGraphObjectTables &t = ObjectTables();
-    const bool A = !t.BitMapObjects.empty() || !t.TextObjects.empty() || !t.ArrowObjects.empty() ||
-                   !t.GroupObjects.empty() || t.SelectObject != nullptr;
-    const bool B = A || Core.Functions.FunctionCount() > 0 || !t.FillZoneObjects.empty();
-    const std::array<QAction *, 2> cut{TBItemcouper1, TBItemCouper2};
-    const std::array<QAction *, 2> copy{TBItemCopier1, TBItemCopier2};
-    const std::array<QAction *, 2> paste{coller1, Coller2};
-    const std::array<QAction *, 2> del{TBItemSupprimer1, TBItemSupprimer2};
-    const std::array<QAction *, 2> all{TBItemToutSelectionner1, TBItemToutSelectionner2};
-    int n = 0, g = 0;
-    if (GraphFocused()) {
-        // 1. Paste.
-        const QMimeData *data = clipboardData();
-        const bool group = holdsFormat(data, GroupFormats), shape = holdsFormat(data, BitmapFormats);
-        const bool canPaste = (holdsPicture(data) && !shape && !group) || group || shape ||
-                              holdsFormat(data, TextFormats) || holdsFormat(data, ArrowFormats) ||
-                              holdsText(data);
-        for (QAction *a : paste) {
-            a->setEnabled(canPaste);
-            setCommand(a, canPaste ? ecPaste : ecNone);
-        }
-        // 2. What is selected.
-        for (QAction *a : cut)
-            a->setEnabled(false);
-        for (QAction *a : del)
-            a->setEnabled(false);
-        bool something = false, band = false, everything = true;
-        const auto walk = [&](bool selected) {
-            if (selected) {
-                something = true;
-                for (auto &items : {cut, copy, del})
-                    for (QAction *a : items)
-                        a->setEnabled(true);
-            } else {
-                everything = false;
-            }
-        };
-        for (const auto &o : t.GroupObjects) {
-            if (!o->HasMembers())
-                continue;
-            walk(o->IsSelect);
-            n += o->IsSelect ? 1 : 0;
-            g += o->IsSelect ? 1 : 0;
-        }
-        const auto simple = [&](const auto &list) {
-            for (const auto &o : list) {
-                walk(o->IsSelect);
-                n += o->IsSelect ? 1 : 0;
-            }
-        };
-        simple(t.TextObjects);
-        simple(t.ArrowObjects);
-        simple(t.BitMapObjects);
-        if (t.SelectObject) {
-            walk(t.SelectObject->IsSelect);
-            band = t.SelectObject->IsSelect;
-        }
-        // 3., 4.
-        for (QAction *a : all) {
-            a->setEnabled(A && !everything);
-            setCommand(a, ecSelectAll);
-        }
-        if (GraphSelectedFlag) {
-            for (QAction *a : copy)
-                a->setEnabled(true);
-            if (B)
-                for (auto &items : {cut, del})
-                    for (QAction *a : items)
-                        a->setEnabled(true);
-        }
-        // 5. Captions, hints and commands.
-        const auto set = [](QAction *a, const QString &caption, const QString &hint, EditCommand c) {
-            if (!a->isEnabled())
-                return;
-            a->setText(caption);
-            a->setToolTip(hint);
-            setCommand(a, c);
-        };
-        if (something) {
-            const QString tail = band ? QStringLiteral(" (la sélection)") : QString();
-            set(TBItemSupprimer1, QStringLiteral("S&upprimer") + tail,
-                band ? QStringLiteral("S&upprimer (la sélection)") : QStringLiteral("Supprimer"), ecDelete);
-            set(TBItemCopier1, QStringLiteral("&Copier") + tail, QStringLiteral("Copier") + tail, ecCopy);
-            set(TBItemcouper1, QStringLiteral("Cou&per") + tail, QStringLiteral("Couper") + tail, ecCut);
-            set(TBItemSupprimer2, QStringLiteral("S&upprimer"), QStringLiteral("Supprimer"), ecDelete);
-            set(TBItemCopier2, QStringLiteral("&Copier"), QStringLiteral("Copier"), ecCopy);
-            set(TBItemCouper2, QStringLiteral("Cou&per"), QStringLiteral("Couper"), ecCut);
-        } else {
-            for (QAction *a : del)
-                set(a, QStringLiteral("S&upprimer (effacer le graphique)"),
-                    QStringLiteral("Supprimer (effacer le graphique)"), ecDeleteGraph);
-            for (QAction *a : copy)
-                set(a, QStringLiteral("&Copier (le graphique)"), QStringLiteral("Copier (le graphique)"),
-                    ecCopyGraph);
-            for (QAction *a : cut)
-                set(a, QStringLiteral("Cou&per (copier puis effacer le graphique)"),
-                    QStringLiteral("Couper (copier puis effacer le graphique)"), ecCutGraph);
-        }
-    } else {
-        // The items serve the focused edit control.
-        const auto standard = [](QAction *a, const QString &caption, EditCommand c) {
-            if (!caption.isEmpty()) {
-                a->setText(caption);
-                a->setToolTip(QString(caption).remove(QLatin1Char('&')));
-            }
-            setCommand(a, c);
-            a->setEnabled(standardCommandEnabled(c));
-        };
-        for (QAction *a : copy)
-            standard(a, QStringLiteral("&Copier"), ecStdCopy);
-        for (QAction *a : cut)
-            standard(a, QStringLiteral("Cou&per"), ecStdCut);
-        for (QAction *a : del)
-            standard(a, QStringLiteral("S&upprimer"), ecStdDelete);
-        for (QAction *a : all)
-            standard(a, QString(), ecStdSelectAll);
-        for (QAction *a : paste)
-            standard(a, QString(), ecStdPaste);
-    }
-    // Both cases.
-    TBItemGroupingObject->setEnabled(n > 1);
-    TBItemGroupingObject2->setEnabled(n > 1);
-    TBItemUnGroupingObject->setEnabled(g > 0);
-    TBItemUnGroupingObject2->setEnabled(g > 0);
-    TBItemModifyObject->setEnabled(n == 1);
-    TBItemModifyObject2->setEnabled(n == 1);
+    TEditMenuItems items;
+    items.Cut = {TBItemcouper1, TBItemCouper2};
+    items.Copy = {TBItemCopier1, TBItemCopier2};
+    items.Paste = {coller1, Coller2};
+    items.Delete = {TBItemSupprimer1, TBItemSupprimer2};
+    items.SelectAll = {TBItemToutSelectionner1, TBItemToutSelectionner2};
+    items.Modify = {TBItemModifyObject, TBItemModifyObject2};
+    items.Grouping = {TBItemGroupingObject, TBItemGroupingObject2};
+    items.Ungrouping = {TBItemUnGroupingObject, TBItemUnGroupingObject2};
+    RefreshEditItems(items, ObjectTables(), GraphFocused(), Core.Functions.FunctionCount() > 0,
+                     GraphSelectedFlag);
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
     if (TBItemCmdRaz && RichEditFonction)
@@ -728,15 +488,15 @@ void TFGraphiques::coller1Click(QAction *sender)
     const QMimeData *data = clipboardData();
     const bool focused = GraphFocused();
     enum Kind { None, Group, Shape, Text, PlainText, Arrow, Picture } kind = None;
-    if (holdsFormat(data, GroupFormats))
+    if (holdsFormat(data, TObjectFormat::Group))
         kind = Group;
-    else if (holdsFormat(data, BitmapFormats))
+    else if (holdsFormat(data, TObjectFormat::Bitmap))
         kind = Shape;
-    else if (holdsFormat(data, TextFormats))
+    else if (holdsFormat(data, TObjectFormat::Text))
         kind = Text;
     else if (holdsText(data))
         kind = PlainText;
-    else if (holdsFormat(data, ArrowFormats))
+    else if (holdsFormat(data, TObjectFormat::Arrow))
         kind = Arrow;
     else if (holdsPicture(data))
         kind = Picture;
@@ -822,7 +582,7 @@ void TFGraphiques::CreateTextObject(QAction *sender)
     InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
     const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
     const QMimeData *data = clipboardData();
-    if (paste && (holdsFormat(data, TextFormats) || !holdsText(data)))
+    if (paste && (holdsFormat(data, TObjectFormat::Text) || !holdsText(data)))
         return;
     const QString text = paste ? ClipboardText() : QString();
     if (!text.isEmpty())
@@ -906,31 +666,7 @@ void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &fai
 
 void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)
 {
-    failed = false;
-    bool read = false;
-    try {
-        read = LoadPictureFile(path, picture);
-    } catch (...) {
-        read = false;
-    }
-    if (read && !picture.isNull()) {
-        if (picture.width() > 0 || picture.height() > 0) {
-            if (TRecentFileList *list = RecentPictureList())
-                list->Add(path);
-            showRecentButtons();
-        }
-        return;
-    }
-    picture = QImage();
-    if (TRecentFileList *list = RecentPictureList())
-        list->Remove(path);
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    ShowPictureMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
-                           QStringLiteral("ne peut être ouvert.") + QStringLiteral("\r\r") +
-                           QStringLiteral("Le fichier est endommagé ou n'a pas un format d'image reconnu."),
-                       QStringLiteral("Chargement de l'image impossible!"), TMsgDlgType::mtCustom, mbOK,
-                       QPixmap::fromImage(CannotReadFilePicture(RGBColor(window.red(), window.green(), window.blue()))));
-    failed = true;
+    LoadObjectPicture(path, picture, failed, RecentPictureList());
 }
 
 void TFGraphiques::TBSubmenuItemInsererPopup() { TBSubmenuItemBitMapObjectToolBarPopup(); }

@@ -36,10 +36,10 @@ QPointF OverlayPixelToWorld(double px, double py, int w, int h, double xMin, dou
                             double yMin, double yMax);
 
 // What the last context menu found under its point: the twenty flags (14 shape or picture,
-// 11 text, 12 line or arrow, 13 fill zone, 15 group, the others the scene's) and the indexes of
+// 11 text, 13 line or arrow, 12 fill zone, 15 group, the others the scene's) and the indexes of
 // the objects in their lists (-1: none).
 struct TPopupHit3D {
-    static constexpr int FlagText = 11, FlagArrow = 12, FlagFillZone = 13, FlagShape = 14,
+    static constexpr int FlagText = 11, FlagArrow = 13, FlagFillZone = 12, FlagShape = 14,
                          FlagGroup = 15;
     std::array<bool, 20> Flags{};
     int TextIndex = -1, FillZoneIndex = -1, ArrowIndex = -1, BitMapIndex = -1, GroupIndex = -1;

@@ -153,6 +153,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
         G3().Main = this;
     installHosts3D();
     buildControls();
+    BuildOverlayControls();
     onCreate();
 }
 

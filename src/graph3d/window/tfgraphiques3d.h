@@ -31,6 +31,7 @@ class QTimer;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolBar;
 
 namespace jorvane {
 
@@ -349,6 +350,15 @@ public:
             *TBItemAvancer = nullptr, *TBItemReculer = nullptr;
     QAction *TBItemGroupObjectToolBar = nullptr, *TBItemNoneObjectToolBar = nullptr;
     QAction *MouseToolItem = nullptr;
+    QToolBar *TBToolbarInserer = nullptr, *TBToolbarMouseMode = nullptr;
+    QMenu *TBSubmenuItemInserer = nullptr, *TBSubmenuItemBitMapObjectToolBarMenu = nullptr;
+    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
+            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
+            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
+    // The tools, the Edit menu and its twins, the stacking items made with the window.
+    void BuildOverlayControls();
+    // Prepares the picture sources of the insert menus.
+    void TBSubmenuItemBitMapObjectToolBarPopup();
     QLineEdit *EditKeyReceiver = nullptr; // hidden: has the focus while the graph is selected
     bool EditKeyReceiverFocused() const;
     void SetEditKeyReceiverFocused();
