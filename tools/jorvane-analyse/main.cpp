@@ -7,7 +7,7 @@
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
-//   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
+//   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
 //                   [--png FILE]
 //   jorvane-analyse --avi-info FILE
 //
@@ -40,7 +40,8 @@
 // highest ZMax of the functions, null without any), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index and the entry-function "pairs".
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
-// frame left, top, right, bottom, selected), then the graph's domain.
+// frame left, top, right, bottom, selected), then the graph's domain (in the 3D window, the
+// visible bounds the objects are anchored to).
 // --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
 // "width", "height", "scale" (of its headers), "frames" (of its index) and "codec" ("DIB " or
 // "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
@@ -109,7 +110,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--png FILE]\n"
+               "                       [--quick] [--objects] [--png FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -493,7 +494,7 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
 
 // The main 3D graph window on the platform given.
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick)
+               bool quick, bool objects)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -531,6 +532,16 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
     if (quick) {
         window->QuickBmpDrawing();
         window->OnPaint();
+    }
+    if (objects) {
+        window->UpdateTabBaseGraphObject();
+        for (TBaseGraphObject *o : window->Objects.Tables.TabBaseGraphObject)
+            if (o)
+                printJson(objectLine(o));
+        const TGraph3DState &p = window->Params;
+        QJsonObject out;
+        out[QStringLiteral("domain")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
+        printJson(out);
     }
     const int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
     delete window;
@@ -636,10 +647,10 @@ int main(int argc, char **argv)
     if ((graph2d || graph3d) && calculatorOnly)
         return usage();
     if (graph3d) {
-        // The 3D window takes no mouse file, object listing or document yet.
-        if (graph2d || !mouse.isEmpty() || objects || !open.isEmpty() || !save.isEmpty())
+        // The 3D window takes no mouse file or document yet.
+        if (graph2d || !mouse.isEmpty() || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, objects);
     }
     if (!sets.isEmpty() || quick)
         return usage();

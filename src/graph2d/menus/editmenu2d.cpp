@@ -631,13 +631,26 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
 
 void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &failed)
 {
+    AskObjectPictureFile(this, picture, failed,
+                         [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
+}
+
+void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
+                          const std::function<void(const QString &, QImage &, bool &)> &load)
+{
+    // One question at a time, whichever window asks.
+    static bool PictureDialogOpen = false;
     if (PictureDialogOpen)
         return;
     PictureDialogOpen = true;
+    // Open again on any way out.
+    struct Reopen {
+        ~Reopen() { PictureDialogOpen = false; }
+    } reopen;
     try {
-        TPictureOpenRequest request;
+        TFGraphiques::TPictureOpenRequest request;
         request.Title = QStringLiteral("Ouverture d'une image...");
-        request.DefaultExt = DefaultPictureExt();
+        request.DefaultExt = TFGraphiques::DefaultPictureExt();
         request.Filter = QString::fromUtf8(PictureFilter);
         if (const int index = filterIndexOf(request.DefaultExt); index > 0)
             request.FilterIndex = index;
@@ -647,21 +660,20 @@ void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &fai
         const QString folder = directories().folder(FileKind::Pictures);
         if (nothingUsedYet && !folder.isEmpty() && QDir(folder).exists())
             request.InitialDir = folder;
-        const bool accepted = runPictureDialog(request, this);
+        const bool accepted = runPictureDialog(request, owner);
         if (!accepted)
             request.FileName.clear();
         if (accepted && !request.FileName.isEmpty())
-            Chargerlimage(request.FileName, picture, failed);
+            load(request.FileName, picture, failed);
         if (!failed) {
             directories().lastUsedFile(FileKind::Pictures) = request.FileName;
             const QString extension = QFileInfo(request.FileName).suffix();
             if (!extension.isEmpty())
-                DefaultPictureExt() = extension.toLower();
+                TFGraphiques::DefaultPictureExt() = extension.toLower();
         }
     } catch (const std::bad_alloc &) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
     }
-    PictureDialogOpen = false;
 }
 
 void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)

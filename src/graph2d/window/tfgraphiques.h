@@ -1128,8 +1128,6 @@ public:
     QMenu *TBSubmenuItemMenuInserer = nullptr;
     // An insertion submenu of the menu bar is opening (objects go to the middle of the graph).
     bool InsertMenuSelected = false;
-    // The picture dialog is open (a second one is not).
-    bool PictureDialogOpen = false;
     // Grouping (sender TBItemCopier1: a passing copy carrier, never redrawn), dissolving,
     // the editor panel of the one selected object, the document's properties.
     void TBItemGroupingObjectClick(QAction *sender);

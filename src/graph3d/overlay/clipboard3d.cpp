@@ -123,10 +123,8 @@ void TFGraphiques3D::CreateBitMapObject(const QString &source)
         if (TFGraphiques *graph = source == QLatin1String("2d1") ? FGraphiques() : FGraphiquesClone())
             graph->ClearAndAssignBmp(picture);
     } else if (source == QLatin1String("file")) {
-        // The file question is the 2D window's, shared: it remembers the same folder and
-        // extension.
-        if (TFGraphiques *graph = FGraphiques())
-            graph->OpenPictureFromFileForBitMapObject(picture, failed);
+        AskObjectPictureFile(this, picture, failed,
+                             [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
     }
     if (!failed && !picture.isNull() && picture.width() > 0 && picture.height() > 0)
         Overlay.InsertBitmap = picture;
@@ -163,7 +161,6 @@ void TFGraphiques3D::TBSubmenuItemBitMapObjectToolBarPopup()
     TBItemBitMapObjectTheOtherGraph->setEnabled(other != nullptr && other != this);
     TBItemBitMapObjectTheGraphXD1->setEnabled(FGraphiques() != nullptr);
     TBItemBitMapObjectTheGraphXD2->setEnabled(FGraphiquesClone() != nullptr);
-    TBItemBitMapObjectFile->setEnabled(FGraphiques() != nullptr);
     TBItemBitMapObjectColler->setEnabled(ClipboardHoldsPicture(ClipboardMimeData()));
 }
 

@@ -95,6 +95,15 @@ bool overlaySizeless(const TBaseGraphObject &o)
     }
 }
 
+// A new shape or frame sized by the drag starts with no size at the press point, so that a
+// release in place leaves an object of no size and the drag spans it from the press.
+void overlayStartSizeless(TBitMapObject &o)
+{
+    o.SetWorldRect(o.FWorldRect.Left, o.FWorldRect.Top, o.FWorldRect.Left, o.FWorldRect.Top);
+    o.FOldPixelRect = o.FPixelRect;
+    o.StoreOldGeometry();
+}
+
 // The 3D window as the objects' mouse sees it.
 class TObjectMouseHost3D final : public IObjectMouseHost {
 public:
@@ -268,10 +277,12 @@ void TFGraphiques3D::InsertObject(int X, int Y)
             overlayPlace(*o, p, x, y);
             o->SetIsSelect(false);
             m.BitMapDragStart = {o->FPixelRect.Left, o->FPixelRect.Top};
-            if (overlayFreeShape(kind))
+            if (overlayFreeShape(kind)) {
                 m.CreatingFreeShape = true;
-            else
+            } else {
+                overlayStartSizeless(*o);
                 o->SetBottomRightStartDragging(true);
+            }
             startDrag(o);
         } else if (code == MouseTools3D::SelectFrame || code == MouseTools3D::GroupFrame) {
             TBitMapObject *o = nullptr;
@@ -287,6 +298,7 @@ void TFGraphiques3D::InsertObject(int X, int Y)
             o->SetIsSelect(false);
             (code == MouseTools3D::SelectFrame ? m.BitMapDragStart : m.GroupDragStart) =
                 TPoint{o->FPixelRect.Left, o->FPixelRect.Top};
+            overlayStartSizeless(*o);
             o->SetBottomRightStartDragging(true);
             startDrag(o);
         } else if (code == MouseTools3D::Picture && m.InsertBitmap) {
@@ -348,7 +360,8 @@ void TFGraphiques3D::InsertObject(int X, int Y)
             t.ArrowObjects.push_back(std::make_unique<TArrowObject>(this, bitmap));
             TArrowObject *o = t.ArrowObjects.back().get();
             o->SetWorldWindow(p.XMin, p.XMax, p.YMin, p.YMax);
-            o->SetStartPoint(x, y);
+            // The end starts on the start: a release in place leaves a line of no length.
+            o->SetPoints(x, y, x, y);
             m.ArrowDragStart = {o->LeftStart, o->TopStart};
             o->StoreOldGeometry();
             if (code == MouseTools3D::Line)
