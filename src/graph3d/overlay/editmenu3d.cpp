@@ -64,6 +64,9 @@ void runEditCommand3D(TFGraphiques3D &w, QAction *item)
 
 } // namespace
 
+// The picture's mouse and menus reach the objects through these (objectpick3d.cpp).
+void WireOverlayHooks3D(TFGraphiques3D &w);
+
 // ---------------------------------------------------------------- building
 
 void TFGraphiques3D::BuildOverlayControls()
@@ -237,6 +240,7 @@ void TFGraphiques3D::BuildOverlayControls()
     EditKeyReceiver->setContextMenuPolicy(Qt::NoContextMenu);
     EditKeyReceiver->setGeometry(0, 0, 0, 0);
     EditKeyReceiver->lower();
+    WireOverlayHooks3D(*this);
 }
 
 // ---------------------------------------------------------------- the Edit menu
@@ -441,11 +445,25 @@ void TFGraphiques3D::TBItemModifyObjectClick()
     }
     const QPoint screen = ImageGraphique ? ImageGraphique->mapToGlobal(at) : at;
     ClearGraphBZone();
-    PopupHit.Flags[size_t(flag)] = true;
-    (flag == TPopupHit3D::FlagText    ? PopupHit.TextIndex
-     : flag == TPopupHit3D::FlagArrow ? PopupHit.ArrowIndex
-     : flag == TPopupHit3D::FlagShape ? PopupHit.BitMapIndex
-                                      : PopupHit.GroupIndex) = index;
+    (void)flag;
+    switch (object->GraphObjectType) {
+    case gotTextObject:
+        PopupHit.Flags[TPopupHit3D::FlagText] = true;
+        PopupHit.TextIndex = index;
+        break;
+    case gotArrowObject:
+        PopupHit.Flags[TPopupHit3D::FlagArrow] = true;
+        PopupHit.ArrowIndex = index;
+        break;
+    case gotGroupObject:
+        PopupHit.Flags[TPopupHit3D::FlagGroup] = true;
+        PopupHit.GroupIndex = index;
+        break;
+    default:
+        PopupHit.Flags[TPopupHit3D::FlagShape] = true;
+        PopupHit.BitMapIndex = index;
+        break;
+    }
     switch (object->GraphObjectType) {
     case gotGroupObject: static_cast<TGroupObject *>(object)->ShowPopup(screen.x(), screen.y()); break;
     case gotTextObject: static_cast<TTextObject *>(object)->ShowPopup(screen.x(), screen.y()); break;

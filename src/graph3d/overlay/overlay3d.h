@@ -35,12 +35,13 @@ inline bool IsSceneTool3D(int tool) { return tool >= 3 && tool <= 7; }
 QPointF OverlayPixelToWorld(double px, double py, int w, int h, double xMin, double xMax,
                             double yMin, double yMax);
 
-// What the last context menu found under its point: the twenty flags (14 shape or picture,
-// 11 text, 13 line or arrow, 12 fill zone, 15 group, the others the scene's) and the indexes of
+// What the last context menu found under its point: the twenty flags (0 background, 1-3 axis
+// lines X Y Z, 4 a surface, 5 unused, 6-8 graduations, 9-11 axis titles, 12-14 value labels,
+// 15 text, 16 fill zone, 17 line or arrow, 18 shape or picture, 19 group) and the indexes of
 // the objects in their lists (-1: none).
 struct TPopupHit3D {
-    static constexpr int FlagText = 11, FlagArrow = 13, FlagFillZone = 12, FlagShape = 14,
-                         FlagGroup = 15;
+    static constexpr int FlagText = 15, FlagFillZone = 16, FlagArrow = 17, FlagShape = 18,
+                         FlagGroup = 19;
     std::array<bool, 20> Flags{};
     int TextIndex = -1, FillZoneIndex = -1, ArrowIndex = -1, BitMapIndex = -1, GroupIndex = -1;
 };

@@ -336,6 +336,20 @@ public:
     void UpdateRegions();
     void ClearGraphBZone() { PopupHit.Flags.fill(false); }
     void SetModified() override;
+    // ---- What the picture's mouse and context menus ask of the objects (graph3d/overlay/)
+    // The selected objects not under (X, Y) unselected; true when one was.
+    bool UnselectUnhitObjects(int X, int Y);
+    // The window holds a text, line, shape, group or selection frame.
+    bool AnyOverlayObject() const;
+    // The groups left without members go (a group frame drawn round nothing).
+    void RemoveVoidGroups();
+    // The objects under (X, Y): for each kind the flag and the index of the front one; the fill
+    // zone: the last one holding the point.
+    void ObjectsUnderPoint(int X, int Y, TPopupHit3D &hit);
+    // The editor panel of the front object the hit names (else its fill zone) at a screen
+    // point; an object that shows nothing once the panel closed is not kept.
+    void OpenObjectPanel(const TPopupHit3D &hit, QPoint screen);
+
     // ---- Edit menu, stacking, grouping (graph3d/overlay/)
     QMenu *TBSubMenuItemEdition = nullptr;
     QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,

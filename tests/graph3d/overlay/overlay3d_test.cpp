@@ -207,6 +207,28 @@ TEST_F(Overlay3DTest, APressTakesTheFrontObjectAndADragMovesItByThePointersSteps
     EXPECT_FALSE(hit);
 }
 
+TEST_F(Overlay3DTest, TheObjectsUnderAPointAreNamedFrontFirstAndAMissedSelectionIsCleared)
+{
+    TBitMapObject *back = w.rectangle(-1, 0.5, 0, -0.5, clRed, 1);
+    TBitMapObject *front = w.rectangle(-0.5, 0.5, 0.5, -0.5, clBlue, 2);
+    w->QuickBmpDrawing();
+    const std::vector<TOverlayHit> both = w->ObjectsAt(175, 100);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].Object, front);
+    EXPECT_EQ(both[1].Object, back);
+    TPopupHit3D hit;
+    w->ObjectsUnderPoint(175, 100, hit);
+    EXPECT_TRUE(hit.Flags[TPopupHit3D::FlagShape]);
+    EXPECT_EQ(hit.BitMapIndex, 1);
+    EXPECT_FALSE(hit.Flags[TPopupHit3D::FlagText]);
+    EXPECT_TRUE(w->ObjectsAt(390, 190).empty());
+    back->IsSelect = front->IsSelect = true;
+    EXPECT_TRUE(w->UnselectUnhitObjects(120, 100)); // on the back one only
+    EXPECT_TRUE(back->IsSelect);
+    EXPECT_FALSE(front->IsSelect);
+    EXPECT_FALSE(w->UnselectUnhitObjects(120, 100));
+}
+
 TEST_F(Overlay3DTest, ErasingLowersOnlyTheObjectsAboveTheOneErasedLast)
 {
     sixRectangles();
