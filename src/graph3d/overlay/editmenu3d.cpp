@@ -4,6 +4,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,9 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
+#include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/objects/objectnudge.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "graphwidgets/objects/drawingtools.h"
 #include "graphwidgets/objects/objectgrouping.h"
@@ -240,6 +243,16 @@ void TFGraphiques3D::BuildOverlayControls()
     EditKeyReceiver->setContextMenuPolicy(Qt::NoContextMenu);
     EditKeyReceiver->setGeometry(0, 0, 0, 0);
     EditKeyReceiver->lower();
+    // The arrow keys move the selected objects, as they do when the window has the keys.
+    new TEventHook(EditKeyReceiver, [this](QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (!IsArrowKey(key))
+            return false;
+        EditKeyReceiverKeyDown(key);
+        return true;
+    });
     WireOverlayHooks3D(*this);
 }
 

@@ -253,7 +253,7 @@ public:
     void MySplitterHautBasEndMoving(int n);
     QWidget *PanelHaut = nullptr, *PanelBas = nullptr;
     // The erase commands: the picture drawn again without the entries' functions (and the
-    // objects, for the first two).
+    // objects, for the first two); with no erase sender ("tracer"), the entry's text traced.
     void cmd_Raz(TRedraw3DSender sender);
     // New functions join the drawn ones (on) or replace them (off); the mode is saved with the
     // document, so a change marks it modified.

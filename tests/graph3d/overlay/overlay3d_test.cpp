@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -227,6 +228,31 @@ TEST_F(Overlay3DTest, TheObjectsUnderAPointAreNamedFrontFirstAndAMissedSelection
     EXPECT_TRUE(back->IsSelect);
     EXPECT_FALSE(front->IsSelect);
     EXPECT_FALSE(w->UnselectUnhitObjects(120, 100));
+}
+
+TEST_F(Overlay3DTest, WithTheGraphFocusedTheArrowKeysMoveTheSelection)
+{
+    TBitMapObject *o = w.rectangle(-1, 0.5, 0, -0.5, clRed, 1);
+    w->QuickBmpDrawing();
+    const int left = o->FPixelRect.Left;
+    o->IsSelect = true;
+    focusGraph();
+    QTest::keyClick(w->EditKeyReceiver, Qt::Key_Right);
+    w->QuickBmpDrawing();
+    EXPECT_EQ(o->FPixelRect.Left, left + 1);
+}
+
+TEST_F(Overlay3DTest, TheTraceCommandAnalysesTheEntryAndTheMenuEraseTakesTheObjects)
+{
+    w->RichEditFonction->setFocus();
+    w->RichEditFonction->Clear();
+    QTest::keyClicks(w->RichEditFonction, QStringLiteral("x*y"));
+    w->cmd_Raz(TRedraw3DSender::None);
+    EXPECT_EQ(w->NbFComposite(), 1);
+    w.rectangle(-1, 0.5, 0, -0.5, clRed, 1);
+    w->cmd_Raz(TRedraw3DSender::CmdRazMenu);
+    EXPECT_TRUE(tables().BitMapObjects.empty());
+    EXPECT_EQ(w->LabelEntrezVotreFonction->text(), QStringLiteral("entrez vos fonctions"));
 }
 
 TEST_F(Overlay3DTest, ErasingLowersOnlyTheObjectsAboveTheOneErasedLast)
