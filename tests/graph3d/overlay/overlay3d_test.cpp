@@ -7,6 +7,7 @@
 
 #include "controls/recentfilelist.h"
 #include "drawing/arrowobject.h"
+#include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
@@ -271,6 +272,12 @@ TEST_F(Overlay3DTest, ErasingLowersOnlyTheObjectsAboveTheOneErasedLast)
     w->TBItemSupprimer1Click();
     EXPECT_EQ(tables().SelectObject, nullptr);
     EXPECT_EQ(modified.Count, marks);
+    // A fill zone is saved with the work: its removal is marked.
+    tables().FillZoneObjects.push_back(std::make_unique<TFillZoneObject>(w.window, w->GraphBitmap()));
+    w->PopupHit.FillZoneIndex = 0;
+    w->TBItemSupprFillZoneObjectClick();
+    EXPECT_TRUE(tables().FillZoneObjects.empty());
+    EXPECT_EQ(modified.Count, marks + 1);
 }
 
 TEST_F(Overlay3DTest, StackingMovesTheSelectedObjectAndTheFunctionsDrawingOrder)
