@@ -4,6 +4,8 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -253,6 +255,15 @@ void TFGraphiques3D::BuildOverlayControls()
         EditKeyReceiverKeyDown(key);
         return true;
     });
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        EditTwinsWatch = std::make_unique<QObject>();
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, EditTwinsWatch.get(),
+                [this] { TBSubMenuItemEditionPopup(); });
+        connect(qApp, &QApplication::focusChanged, EditTwinsWatch.get(), [this](QWidget *, QWidget *now) {
+            if (now != nullptr && now->window() == this)
+                TBSubMenuItemEditionPopup();
+        });
+    }
     WireOverlayHooks3D(*this);
 }
 

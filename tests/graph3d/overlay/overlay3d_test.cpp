@@ -318,6 +318,11 @@ TEST_F(Overlay3DTest, TheEditItemsActOnTheGraphOrOnTheSelection)
     EXPECT_EQ(w->TBItemSupprimer1->text(), QStringLiteral("S&upprimer (la sélection)"));
     EXPECT_EQ(w->TBItemSupprimer2->text(), QStringLiteral("S&upprimer"));
     EXPECT_EQ(EditCommandOf(w->TBItemSupprimer1), ecDelete);
+    // The entry taking the focus gives the items to the entry; the twins follow at once.
+    w->RichEditFonction->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TBItemSupprimer1->text(), QStringLiteral("S&upprimer"));
+    EXPECT_EQ(EditCommandOf(w->TBItemSupprimer2), ecStdDelete);
 }
 
 TEST_F(Overlay3DTest, DeletingTheGraphAsksOnlyWhenThereIsSomethingToErase)
