@@ -260,20 +260,6 @@ void RunStandardEditCommand(EditCommand command)
 
 // ---------------------------------------------------------------- the items
 
-int SelectedGroupableCount(const TGraphObjectTables &t)
-{
-    int n = 0;
-    for (const auto &o : t.GroupObjects)
-        n += o->IsSelect && o->HasMembers() ? 1 : 0;
-    for (const auto &o : t.TextObjects)
-        n += o->IsSelect ? 1 : 0;
-    for (const auto &o : t.ArrowObjects)
-        n += o->IsSelect ? 1 : 0;
-    for (const auto &o : t.BitMapObjects)
-        n += o->IsSelect ? 1 : 0;
-    return n;
-}
-
 void RefreshEditItems(const TEditMenuItems &items, TGraphObjectTables &t, bool graphFocused,
                       bool hasFunctions, bool graphSelected)
 {

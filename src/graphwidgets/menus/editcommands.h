@@ -81,7 +81,4 @@ struct TEditMenuItems {
 void RefreshEditItems(const TEditMenuItems &items, TGraphObjectTables &tables, bool graphFocused,
                       bool hasFunctions, bool graphSelected);
 
-// The selected objects the grouping counts: shapes, texts, lines and groups with members.
-int SelectedGroupableCount(const TGraphObjectTables &tables);
-
 } // namespace jorvane

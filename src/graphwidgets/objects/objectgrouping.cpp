@@ -12,9 +12,7 @@
 
 namespace jorvane {
 
-namespace {
-
-int groupingSelectedCount(const TGraphObjectTables &t)
+int SelectedGroupableCount(const TGraphObjectTables &t)
 {
     int n = 0;
     for (const auto &g : t.GroupObjects)
@@ -27,6 +25,8 @@ int groupingSelectedCount(const TGraphObjectTables &t)
         n += o->IsSelect ? 1 : 0;
     return n;
 }
+
+namespace {
 
 // A group frame drawn round nothing, the last group, goes.
 void groupingDropEmptyFrame(TGraphObjectTables &t, TBaseGraphObject *&inserted)
@@ -48,7 +48,7 @@ TGroupObject *GroupSelectedObjects(IDrawingHost *owner, QImage *bitmap, TGraphOb
                                    double xMin, double xMax, double yMin, double yMax,
                                    bool copyCarrier, TBaseGraphObject *&inserted)
 {
-    if (groupingSelectedCount(t) < 2)
+    if (SelectedGroupableCount(t) < 2)
         return nullptr;
     groupingDropEmptyFrame(t, inserted);
     t.GroupObjects.push_back(std::make_unique<TGroupObject>(owner, bitmap));
@@ -108,7 +108,7 @@ bool UngroupSelectedGroups(TGraphObjectTables &t, TBaseGraphObject *&inserted)
 
 TBaseGraphObject *SelectedObjectToModify(TGraphObjectTables &t, QPoint &at, int &kindFlag, int &index)
 {
-    if (groupingSelectedCount(t) != 1)
+    if (SelectedGroupableCount(t) != 1)
         return nullptr;
     const auto find = [](const auto &list, auto &&selected) {
         for (size_t i = 0; i < list.size(); ++i)

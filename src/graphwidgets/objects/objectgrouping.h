@@ -11,6 +11,9 @@ class IDrawingHost;
 class TBaseGraphObject;
 class TGroupObject;
 
+// The selected objects the grouping counts: shapes, texts, lines and groups with members.
+int SelectedGroupableCount(const TGraphObjectTables &tables);
+
 // A group that has no members or is a passing copy carrier never counts as selected.
 bool GroupCountsSelected(const TGroupObject &g);
 
