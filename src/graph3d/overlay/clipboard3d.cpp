@@ -123,8 +123,7 @@ void TFGraphiques3D::CreateBitMapObject(const QString &source)
         if (TFGraphiques *graph = source == QLatin1String("2d1") ? FGraphiques() : FGraphiquesClone())
             graph->ClearAndAssignBmp(picture);
     } else if (source == QLatin1String("file")) {
-        AskObjectPictureFile(this, picture, failed,
-                             [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
+        PanelOpenPictureFile(picture, failed);
     }
     if (!failed && !picture.isNull() && picture.width() > 0 && picture.height() > 0)
         Overlay.InsertBitmap = picture;

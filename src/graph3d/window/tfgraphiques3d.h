@@ -18,6 +18,7 @@
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
@@ -72,6 +73,7 @@ QString MakeGraph3DCaption(const QString &documentPrefix, bool clone, QSize pict
 class TFGraphiques3D : public QMainWindow,
                        public IGraphWindow,
                        public IDrawingHost,
+                       public IPanelOwner,
                        public IGraph3DStateWindow {
     Q_OBJECT
 public:
@@ -336,6 +338,54 @@ public:
     void UpdateRegions();
     void ClearGraphBZone() { PopupHit.Flags.fill(false); }
     void SetModified() override;
+    // ---- The editor panels of the objects (graph3d/overlay/panelowner3d.cpp)
+    void ShowShapePopup(TBitMapObject &object) override;
+    void ShowShapeTextPopup(TBitMapObject &object) override;
+    void ShowTextPopup(TTextObject &object) override;
+    void ShowGroupPopup(TGroupObject &object, int x, int y) override;
+    void ShowArrowPopup(TArrowObject &object, int x, int y) override;
+    void ShowFillZonePopup(TFillZoneObject &object, int x, int y) override;
+    QWidget *PanelOwnerWidget() override { return this; }
+    IDrawingHost *PanelDrawingHost() override { return this; }
+    bool PanelOwnerIs3D() const override { return true; }
+    // The colour swatches of the panels (the width and line-style lists are the 3D window's
+    // thickness menus, which it does not have yet: the panels then offer none).
+    class TColorPaletteMenu *ObjectColorPalette = nullptr;
+    QList<QImage> ObjectColorImages;
+    QMenu *PanelColorMenu() override;
+    TColorPaletteMenu *PanelColorPalette() override { return ObjectColorPalette; }
+    QList<QImage> &PanelColorImages() override { return ObjectColorImages; }
+    void PanelMakeTToolBarColors() override;
+    QMenu *PanelThicknessMenu() override { return nullptr; }
+    const QList<QImage> &PanelThicknessImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelThicknessFirstImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelLineStyleImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelLineStyleFirstImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelEndLineStyleImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelEndLineStyleFirstImages() const override { return NoPanelImages; }
+    QMenu *PanelOrderMenu() override { return TBSubmenuItemObjectOrdre; }
+    void PanelOrderMenuSelect() override { TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre); }
+    bool PanelOrderEnabled() const override;
+    void SetPanelListClient(IPanelListClient *client) override { PanelListClient_ = client; }
+    IPanelListClient *PanelListClient() const override { return PanelListClient_; }
+    bool PanelColorDialog(TColor &color) override;
+    void AddColor(TColor color) override;
+    void UpdateAllToolBarColors() override;
+    bool PanelRunFillChooser(TFillChoice &choice) override;
+    void PanelGraphPicture(QImage &picture) override { ClearAndAssignBmp(picture); }
+    IPanelOwner *PanelOtherGraph() override;
+    void PanelOpenPictureFile(QImage &picture, bool &failed) override;
+    void PanelLoadPictureFile(const QString &path, QImage &picture, bool &failed) override
+    {
+        Chargerlimage(path, picture, failed);
+    }
+    TRecentFileList *PanelRecentPictures() override;
+    void PanelRedrawFromCache(bool refill) override { RedrawObjects(refill); }
+    QImage *PanelScreenImage() override { return ScreenImage(); }
+    void PanelRepaintScreen() override;
+    IPanelListClient *PanelListClient_ = nullptr;
+    static const QList<QImage> NoPanelImages;
+
     // ---- What the picture's mouse and context menus ask of the objects (graph3d/overlay/)
     // The selected objects not under (X, Y) unselected; true when one was.
     bool UnselectUnhitObjects(int X, int Y);

@@ -5,7 +5,9 @@
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
+#include "controls/popupwindow.h"
 #include "controls/recentfilelist.h"
+#include "graphwidgets/panels/textpanel.h"
 #include "drawing/arrowobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
@@ -27,7 +29,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 namespace jorvane {
@@ -60,6 +64,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
         w->SetEditKeyReceiverFocused();
         ASSERT_TRUE(w->EditKeyReceiverFocused());
+    }
+    // The editor panel the next command opens is closed with Escape as soon as it runs.
+    void closePanelSoon()
+    {
+        QTimer::singleShot(0, [this] {
+            for (TPopupWindow *p : w->findChildren<TPopupWindow *>())
+                if (p->Running())
+                    QTest::keyClick(p, Qt::Key_Escape);
+        });
     }
     // A press with the armed tool, moves, the release.
     void drag(int x0, int y0, std::initializer_list<QPoint> moves, int x1, int y1)
@@ -144,6 +157,7 @@ TEST_F(Overlay3DTest, AnEmptyTextAndALineOfNoLengthAreNotKept)
     style.BBorder = false;
     style.BBkgColor = false;
     ASSERT_TRUE(w->ArmToolByCode(52));
+    closePanelSoon();
     drag(50, 50, {}, 50, 50);
     EXPECT_TRUE(tables().TextObjects.empty());
     ASSERT_TRUE(w->ArmToolByCode(54));
@@ -156,6 +170,33 @@ TEST_F(Overlay3DTest, AnEmptyTextAndALineOfNoLengthAreNotKept)
     EXPECT_EQ(QPoint(a.LeftStart, a.TopStart), QPoint(60, 60));
     EXPECT_EQ(QPoint(a.LeftEnd, a.TopEnd), QPoint(90, 80));
     EXPECT_GE(modified.Count, 1);
+}
+
+TEST_F(Overlay3DTest, TheTextToolOpensTheTextPanelOnThe3DWindowAndKeepsWhatIsTyped)
+{
+    TTextStyleParam &style = w->GraphParam().TextStyle;
+    style.Text = TChar100{};
+    bool ran = false;
+    auto *timer = new QTimer(w.window);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, w.window, [this, timer, &ran] {
+        auto *panel = w->findChild<TPopupTextObject *>();
+        if (!panel || !panel->Running())
+            return;
+        timer->stop();
+        ran = true;
+        panel->EditTextObjectValue->setPlainText(QStringLiteral("gw"));
+        QTest::keyClick(panel, Qt::Key_Escape);
+    });
+    timer->start();
+    ASSERT_TRUE(w->ArmToolByCode(52));
+    drag(120, 90, {}, 120, 90);
+    delete timer;
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(tables().TextObjects.size(), 1u);
+    EXPECT_EQ(tables().TextObjects[0]->Text, QStringLiteral("gw"));
+    EXPECT_TRUE(tables().TextObjects[0]->IsSelect);
+    EXPECT_EQ(w->MouseToolMode, 0);
 }
 
 TEST_F(Overlay3DTest, ToolItemsCarryTheirCodesAndAMenuItemChecksItsToolBarTwin)
@@ -473,6 +514,7 @@ TEST_F(Overlay3DTest, ThePictureOfThisGraphIsPlacedByTheNextPress)
     EXPECT_EQ(w->MouseToolMode, 9);
     // The picture carries no selection mark, and the mark is back.
     EXPECT_TRUE(w->Objects.Tables.BitMapObjects[0]->IsSelect);
+    closePanelSoon();
     w->InsertObject(10, 10);
     w->EndInsertion(10, 10);
     ASSERT_EQ(tables().BitMapObjects.size(), 2u);
