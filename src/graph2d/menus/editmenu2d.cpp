@@ -2,7 +2,6 @@
 // delete and select all on the drawing objects, pictures from files, the clipboard and other
 // graphs.
 #include "graph2d/window/companions2d.h"
-#include "graph2d/plot/selectionflags2d.h"
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
@@ -46,15 +45,6 @@
 namespace jorvane {
 
 namespace {
-
-const QMimeData *clipboardData() { return ClipboardMimeData(); }
-
-bool holdsFormat(const QMimeData *data, TObjectFormat kind) { return ClipboardHoldsObject(data, kind); }
-bool holdsText(const QMimeData *data) { return ClipboardHoldsText(data); }
-bool holdsPicture(const QMimeData *data) { return ClipboardHoldsPicture(data); }
-void setCommand(QAction *item, EditCommand command) { SetEditCommand(item, command); }
-EditCommand commandOf(const QAction *item) { return EditCommandOf(item); }
-void runStandardCommand(EditCommand command) { RunStandardEditCommand(command); }
 
 // ---------------------------------------------------------------- pictures
 
@@ -124,19 +114,6 @@ QAction *toolItemNamed(QToolBar *bar, const QString &name)
         if (a->objectName() == name)
             return a;
     return nullptr;
-}
-
-template <class List>
-bool holdsPointer(const List &list, const void *o)
-{
-    return std::any_of(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; });
-}
-
-template <class List>
-void erasePointer(List &list, const void *o)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; }),
-               list.end());
 }
 
 } // namespace
@@ -339,7 +316,7 @@ void TFGraphiques::buildEditMenus()
 
 void TFGraphiques::runEditCommand(QAction *item)
 {
-    switch (commandOf(item)) {
+    switch (EditCommandOf(item)) {
     case ecCopy: Copier1Click(); break;
     case ecCopyGraph: CopierLeGraphiqueClick(); break;
     case ecCut: Couper1Click(); break;
@@ -352,7 +329,7 @@ void TFGraphiques::runEditCommand(QAction *item)
     case ecStdCopy:
     case ecStdPaste:
     case ecStdDelete:
-    case ecStdSelectAll: runStandardCommand(commandOf(item)); break;
+    case ecStdSelectAll: RunStandardEditCommand(EditCommandOf(item)); break;
     case ecNone: break;
     }
 }
@@ -391,7 +368,7 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
 
 void TFGraphiques::Copier1Click()
 {
-    if (auto *data = clipboardData(); data != nullptr)
+    if (auto *data = ClipboardMimeData(); data != nullptr)
         QGuiApplication::clipboard()->clear();
     TGraphObjectTables &t = ObjectTables();
     const int n = SelectedObjectCount();
@@ -448,7 +425,7 @@ void TFGraphiques::TBItemSupprimer1Click()
             SetModified();
         EraseObject();
     } else {
-        runStandardCommand(ecStdDelete);
+        RunStandardEditCommand(ecStdDelete);
     }
     TBSubMenuItemEditionPopup();
 }
@@ -485,35 +462,19 @@ void TFGraphiques::ToutSelectionner1Click()
 
 void TFGraphiques::coller1Click(QAction *sender)
 {
-    const QMimeData *data = clipboardData();
-    const bool focused = GraphFocused();
-    enum Kind { None, Group, Shape, Text, PlainText, Arrow, Picture } kind = None;
-    if (holdsFormat(data, TObjectFormat::Group))
-        kind = Group;
-    else if (holdsFormat(data, TObjectFormat::Bitmap))
-        kind = Shape;
-    else if (holdsFormat(data, TObjectFormat::Text))
-        kind = Text;
-    else if (holdsText(data))
-        kind = PlainText;
-    else if (holdsFormat(data, TObjectFormat::Arrow))
-        kind = Arrow;
-    else if (holdsPicture(data))
-        kind = Picture;
-    if (kind == None) {
+    const TPasteKind kind = ClipboardPasteKind(ClipboardMimeData());
+    if (kind == TPasteKind::None) {
         TBSubMenuItemEditionPopup();
         return;
     }
-    if (!focused) {
-        if (kind != Picture)
-            runStandardCommand(ecStdPaste);
+    if (!GraphFocused()) {
+        if (kind != TPasteKind::Picture)
+            RunStandardEditCommand(ecStdPaste);
         TBSubMenuItemEditionPopup();
         return;
     }
-    if (kind == PlainText || kind == Picture) {
-        const QPoint mouse = ImageGraphique->mapFromGlobal(QCursor::pos());
-        (void)mouse; // the tool's cursor shows as soon as the pointer moves over the image
-        if (kind == PlainText) {
+    if (kind == TPasteKind::PlainText || kind == TPasteKind::Picture) {
+        if (kind == TPasteKind::PlainText) {
             InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
             CreateTextObject(coller1);
         } else {
@@ -524,51 +485,12 @@ void TFGraphiques::coller1Click(QAction *sender)
         TBSubMenuItemEditionPopup();
         return;
     }
-
     // An object read from the clipboard. A read that fails leaves everything as it was.
-    TGraphObjectTables &t = ObjectTables();
-    const std::vector<char> groups = SelectionFlags(t.GroupObjects), shapes = SelectionFlags(t.BitMapObjects),
-                            texts = SelectionFlags(t.TextObjects), arrows = SelectionFlags(t.ArrowObjects);
-    TSelectObject *band = t.SelectObject.get();
-    const bool bandSelected = band != nullptr && band->IsSelect;
-    UnSelectImageObjectsWithoutDrawing();
-    const TGraphState2D &gs = Core.Graph;
-    bool failed = false;
-    const auto read = [&](auto &list, auto object) {
-        auto *o = object.get();
-        list.push_back(std::move(object));
-        o->SetWorldWindow(gs.XMin, gs.XMax, gs.YMin, gs.YMax);
-        try {
-            o->PasteFromClipboard(failed);
-        } catch (const std::bad_alloc &) {
-            failed = true;
-        }
-        // A group that only carried several objects has given them to the window, selected.
-        if (failed)
-            erasePointer(list, o);
-        else if (holdsPointer(list, o))
-            o->IsSelect = true;
-    };
-    switch (kind) {
-    case Group: read(t.GroupObjects, std::make_unique<TGroupObject>(this, GraphBitmap())); break;
-    case Shape: read(t.BitMapObjects, std::make_unique<TBitMapObject>(this, GraphBitmap(), botFromClipBoard)); break;
-    case Text: read(t.TextObjects, std::make_unique<TTextObject>(this, GraphBitmap(), QString())); break;
-    case Arrow: read(t.ArrowObjects, std::make_unique<TArrowObject>(this, GraphBitmap())); break;
-    default: break;
+    const TGraphState2D &g = Core.Graph;
+    if (PasteObjectFromClipboard(this, GraphBitmap(), ObjectTables(), kind, g.XMin, g.XMax, g.YMin, g.YMax)) {
+        RedrawObjects(false, true);
+        SetModified();
     }
-    t.RebuildTabBaseGraphObject();
-    if (failed) {
-        RestoreSelectionFlags(t.GroupObjects, groups);
-        RestoreSelectionFlags(t.BitMapObjects, shapes);
-        RestoreSelectionFlags(t.TextObjects, texts);
-        RestoreSelectionFlags(t.ArrowObjects, arrows);
-        if (band && t.SelectObject.get() == band)
-            band->IsSelect = bandSelected;
-        TBSubMenuItemEditionPopup();
-        return;
-    }
-    RedrawObjects(false, true);
-    SetModified();
     TBSubMenuItemEditionPopup();
 }
 
@@ -581,8 +503,8 @@ void TFGraphiques::CreateTextObject(QAction *sender)
     InsertToolCode = 52;
     InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
     const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
-    const QMimeData *data = clipboardData();
-    if (paste && (holdsFormat(data, TObjectFormat::Text) || !holdsText(data)))
+    const QMimeData *data = ClipboardMimeData();
+    if (paste && (ClipboardHoldsObject(data, TObjectFormat::Text) || !ClipboardHoldsText(data)))
         return;
     const QString text = paste ? ClipboardText() : QString();
     if (!text.isEmpty())
@@ -607,7 +529,7 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
     bool failed = false;
     const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
     if (paste || (sender != nullptr && sender == TBItemBitMapObjectColler)) {
-        if (holdsPicture(clipboardData()))
+        if (ClipboardHoldsPicture(ClipboardMimeData()))
             picture = ClipboardPicture();
         if (paste) {
             const QPoint centre = ImageGraphique->mapToGlobal(ImageGraphique->rect().center());
@@ -699,7 +621,7 @@ void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
     // No 3D graph gives its picture yet.
     TBItemBitMapObjectTheGraphXD1->setEnabled(false);
     TBItemBitMapObjectTheGraphXD2->setEnabled(false);
-    TBItemBitMapObjectColler->setEnabled(holdsPicture(clipboardData()));
+    TBItemBitMapObjectColler->setEnabled(ClipboardHoldsPicture(ClipboardMimeData()));
 }
 
 void TFGraphiques::TBSubmenuItemBitMapObjectReFilePopup()
