@@ -71,6 +71,11 @@ bool TLongSave::Open()
     Cancel();
     if (path_.isEmpty())
         return false;
+    // A file its owner marked read-only keeps its bytes, whoever saves: the rename of the
+    // temporary file would otherwise replace it (the superuser passes every permission check).
+    const QFileInfo target(path_);
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
+        return false;
     auto file = std::make_unique<QSaveFile>(path_);
     // Unbuffered: a buffered last block would only reach the disk inside commit(), which
     // does not report its failure and would put a cut file in place of the old one.

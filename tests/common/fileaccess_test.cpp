@@ -83,6 +83,24 @@ TEST(SaveHelper, WritesTheWholeFileAndReplacesTheOldOne)
                                           "peut-être protégé en écriture ou le disque est plein."));
 }
 
+TEST(SaveHelper, AFileMarkedReadOnlyKeepsItsBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(SaveBytesToFile(path, "old"));
+    // Read-only for everyone, the superuser included.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString error;
+    EXPECT_FALSE(SaveBytesToFile(path, "new", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("protégé en écriture")));
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("a.txt")});
+    // Writable again, it is replaced.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_TRUE(SaveBytesToFile(path, "new"));
+    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+}
+
 TEST(SaveHelper, AFullDiskKeepsTheOldFileAndReportsTheFailure)
 {
     QTemporaryDir dir;

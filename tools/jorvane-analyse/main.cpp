@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
-//                   [--png FILE]
+//                   [--png FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -39,6 +39,10 @@
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
 // highest ZMax of the functions, null without any), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index and the entry-function "pairs".
+// --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
+// export does with the window's options (the export dialog's default functions: the last one in
+// the window's own layout, every one in the general layout); a file that cannot be written: its
+// message on standard error, exit code 1.
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
 // frame left, top, right, bottom, selected), then the graph's domain (in the 3D window, the
 // visible bounds the objects are anchored to).
@@ -63,6 +67,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -110,7 +115,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--objects] [--png FILE]\n"
+               "                       [--quick] [--objects] [--png FILE] [--savetab FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -425,6 +430,9 @@ class StderrDialogs final : public SilentDialogs {
 public:
     void ShowMessage(const QString &text, const QString &caption) override
     {
+        // The caption names the failure ("Enregistrement impossible!"), the text its file.
+        if (!caption.isEmpty())
+            print(caption);
         print(text);
         SilentDialogs::ShowMessage(text, caption);
     }
@@ -494,7 +502,7 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
 
 // The main 3D graph window on the platform given.
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, bool objects)
+               bool quick, bool objects, const QString &saveTab)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -543,7 +551,15 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         out[QStringLiteral("domain")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
         printJson(out);
     }
-    const int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
+    if (!saveTab.isEmpty()) {
+        TFSaveTab3D form(*window);
+        form.SetOptions(TabSave3DOptionsOf(window->TableTextOptions));
+        form.SetTabSaveIndex(-1);
+        form.FormShow();
+        if (!form.SaveTab(saveTab))
+            rc = 1;
+    }
     delete window;
     SetCFcompositeHost(nullptr);
     setDialogs(nullptr);
@@ -586,7 +602,7 @@ int main(int argc, char **argv)
     setDocumentWorkspace(&workspace);
     bool graph2d = false, graph3d = false, calculatorOnly = false, quick = false;
     int width = 640, height = 480;
-    QString png, mouse, open, save;
+    QString png, mouse, open, save, saveTab;
     QStringList sets;
     bool objects = false;
     for (int i = 1; i < argc; ++i) {
@@ -609,6 +625,10 @@ int main(int argc, char **argv)
         } else if (arg == "--png" && i + 1 < argc) {
             png = QString::fromLocal8Bit(argv[++i]);
             if (png.isEmpty())
+                return usage();
+        } else if (arg == "--savetab" && i + 1 < argc) {
+            saveTab = QString::fromLocal8Bit(argv[++i]);
+            if (saveTab.isEmpty())
                 return usage();
         } else if (arg == "--mouse" && i + 1 < argc) {
             mouse = QString::fromLocal8Bit(argv[++i]);
@@ -650,9 +670,9 @@ int main(int argc, char **argv)
         // The 3D window takes no mouse file or document yet.
         if (graph2d || !mouse.isEmpty() || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, objects);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, objects, saveTab);
     }
-    if (!sets.isEmpty() || quick)
+    if (!sets.isEmpty() || quick || !saveTab.isEmpty())
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();

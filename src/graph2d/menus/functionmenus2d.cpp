@@ -28,6 +28,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/entryview.h"
 #include "controls/toolbaritem.h"
+#include "graphwidgets/menus/dropdowncombo.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "language/compiled/cfcomposite.h"
@@ -78,51 +79,6 @@ QImage whiteIcon(int side = IconSide)
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(QColorOf(clWhite));
     return image;
-}
-
-// Takes every item out of the menu. The items the menu owns go at the next turn of the event
-// loop: one of them may be the item whose click is being handled.
-void clearMenu(QMenu *menu)
-{
-    if (!menu)
-        return;
-    const QList<QAction *> items = menu->actions();
-    for (QAction *a : items) {
-        menu->removeAction(a);
-        if (QMenu *sub = a->menu(); sub && sub->parent() == menu)
-            sub->deleteLater();
-        else if (a->parent() == menu)
-            a->deleteLater();
-    }
-}
-
-// A submenu item that is also a check box: a click on the item itself toggles it (runs its
-// triggered handlers) instead of only opening its submenu.
-class TDropDownComboClicks final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto *menu = qobject_cast<QMenu *>(watched);
-        if (!menu)
-            return false;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        QAction *a = menu->actionAt(mouse->position().toPoint());
-        if (!a || !a->menu() || !a->isCheckable() || !a->isEnabled())
-            return false;
-        a->trigger();
-        return true;
-    }
-};
-
-void makeCombo(QAction *item, bool checked)
-{
-    item->setCheckable(true);
-    item->setChecked(checked);
 }
 
 // Short dashes in the point colour across the middle row of a 12 x 12 icon.
@@ -388,7 +344,7 @@ void TFGraphiques::buildFunctionMenus()
         showImage(mode->menuAction(), TBImageListFunctionErrorMode, d.image);
         showImage(colour->menuAction(), TBImageListColors, 0);
         for (QAction *a : {kind->menuAction(), mode->menuAction()}) {
-            makeCombo(a, false);
+            MakeDropDownCombo(a, false);
             connect(a, &QAction::triggered, this, [this, a] { TBSubmenuItemFunctionPenModeErrorXXXClick(a); });
         }
         kind->installEventFilter(FunctionComboClicks);
@@ -418,7 +374,7 @@ void TFGraphiques::MakeTToolBarFunctionPointAttributes()
     QMenu *sizes = TBSubmenuItemFunctionPointSize;
     if (!symbols || !sizes)
         return;
-    clearMenu(symbols);
+    ClearMenuItems(symbols);
     for (int s = 0; s < TBImageListFunctionPointSymbol.size(); ++s) {
         TToolbarItem *item = AddToolbarItem(symbols, s, s, 0);
         item->setCheckable(true);
@@ -438,7 +394,7 @@ void TFGraphiques::MakeTToolBarFunctionPointAttributes()
     others->setVisible(false);
     others->setEnabled(false);
 
-    clearMenu(sizes);
+    ClearMenuItems(sizes);
     for (int s = 0; s < PointSizeCount; ++s) {
         TToolbarItem *item = AddToolbarItem(sizes, s, s, 2);
         item->setCheckable(true);
@@ -451,7 +407,7 @@ void TFGraphiques::MakeTToolBarFunctionErrPointAttributes(QMenu *submenu, int ki
 {
     if (!submenu || kind < 0 || kind > 2)
         return;
-    clearMenu(submenu);
+    ClearMenuItems(submenu);
     for (int j = 1; j <= 3; ++j) {
         const int tag = 3 * kind + j;
         TToolbarItem *item = AddToolbarItem(submenu, tag, tag, 2);
@@ -518,7 +474,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         MakeColThickFunc();
         AppendAxisIcons(TBImageListColThickFunc);
         container->setEnabled(true);
-        clearMenu(container);
+        ClearMenuItems(container);
     }
     if (n == 0) {
         if (TBSubmenuItemFunctions)
@@ -558,7 +514,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         SetItemTag(line->menuAction(), -k);
         showImage(line->menuAction(), TBImageListFunctionPenMode, 0);
         line->menuAction()->setEnabled(!discrete);
-        makeCombo(line->menuAction(), !discrete && (f.PenMode == 0 || f.PenMode == 2));
+        MakeDropDownCombo(line->menuAction(), !discrete && (f.PenMode == 0 || f.PenMode == 2));
         connect(line->menuAction(), &QAction::triggered, this,
                 [this, a = line->menuAction()] { TBSubmenuItemFunctionPenModeClick(a); });
 
@@ -602,7 +558,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
                                      [this](QMenu *m) { TBSubmenuItemFunctionPointSymbolSizePopup(m); });
         SetItemTag(points->menuAction(), -k);
         showImage(points->menuAction(), TBImageListFunctionPenMode, 1);
-        makeCombo(points->menuAction(), f.PenMode == 1 || f.PenMode == 2);
+        MakeDropDownCombo(points->menuAction(), f.PenMode == 1 || f.PenMode == 2);
         connect(points->menuAction(), &QAction::triggered, this,
                 [this, a = points->menuAction()] { TBSubmenuItemFunctionPenModeClick(a); });
 
@@ -612,7 +568,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         SetItemTag(errors->menuAction(), k);
         showImage(errors->menuAction(), TBImageListFunctionPenMode, 2);
         errors->menuAction()->setEnabled(discrete && f.HistPointCount > 1);
-        makeCombo(errors->menuAction(), f.UpdateShowErrors());
+        MakeDropDownCombo(errors->menuAction(), f.UpdateShowErrors());
         errors->installEventFilter(FunctionComboClicks);
         connect(errors->menuAction(), &QAction::triggered, this,
                 [this, a = errors->menuAction()] { TBSubmenuItemFunctionPenModeErrorXXXClick(a); });

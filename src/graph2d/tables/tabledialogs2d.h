@@ -18,6 +18,8 @@ class QWidget;
 
 namespace jorvane {
 
+struct TGraphFunctionList;
+
 // Both coordinates at -32000: the dialog takes its default place.
 inline constexpr int MultiConstantDefaultPosition = -32000;
 
@@ -62,6 +64,27 @@ public:
     // Shows the viewer modally; true when the user confirmed (DynVarTab is then the edit).
     virtual bool execute() = 0;
 };
+
+// The graph window (2D or 3D) whose drawn function has its constants edited: the dialog applies
+// the values as the user types them and has the window draw the function again.
+class IMultiConstantOwner {
+public:
+    virtual ~IMultiConstantOwner() = default;
+    virtual TGraphFunctionList &ConstantOwnerFunctions() = 0;
+    // True while the window is drawing; a drawing that can start again is asked to.
+    virtual bool ConstantOwnerDrawing() = 0;
+    // Function `index`, marked to be computed again, drawn and shown with the window's picture.
+    virtual void ConstantOwnerRedraw(int index) = 0;
+    // The dialog while it runs, null after.
+    virtual void SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog) = 0;
+};
+
+// The constants and constant call arguments of drawn function `index` of owner tried with other
+// values in the multi-constant dialog (made with `window` as owner), shown at `position`
+// (screen; both -32000: its default place), after the silenceable warning 16. Confirmed, the
+// values stay; cancelled, the old ones come back; either way a change is drawn. The function's
+// text never changes; the stored constants' definition texts show their values.
+void ModifyFCompositeParam(QWidget *window, IMultiConstantOwner &owner, int index, QPoint position);
 
 // The makers of the two dialogs, given the window that owns them; empty while the dialogs do
 // not exist. A maker may return nullptr when the dialog cannot be made.

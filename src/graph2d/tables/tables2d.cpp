@@ -234,7 +234,39 @@ void TFGraphiques::buildTableMenus()
 
 void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
 {
+    jorvane::ModifyFCompositeParam(this, *this, index, position);
+}
+
+TGraphFunctionList &TFGraphiques::ConstantOwnerFunctions() { return Core.Functions; }
+
+bool TFGraphiques::ConstantOwnerDrawing()
+{
+    if (Core.Plot.DrawingState == 0)
+        return false;
+    Core.Plot.DrawingState = 2; // the running redraw starts again with the new values
+    return true;
+}
+
+void TFGraphiques::ConstantOwnerRedraw(int index)
+{
     TGraphFunctionList &list = Core.Functions;
+    if (index < 0 || index >= list.FunctionCount() || !list.Functions[std::size_t(index)])
+        return;
+    CFcomposite &f = *list.Functions[std::size_t(index)];
+    f.SetToRecompute(true);
+    ClearSampleCacheKey(f.GetExpressionText());
+    bmpDrawing();
+    OnPaint();
+}
+
+void TFGraphiques::SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog)
+{
+    MultiConstantDialogInProgress = dialog;
+}
+
+void ModifyFCompositeParam(QWidget *window, IMultiConstantOwner &owner, int index, QPoint position)
+{
+    TGraphFunctionList &list = owner.ConstantOwnerFunctions();
     if (index < 0 || index >= list.FunctionCount() || !list.Functions[std::size_t(index)])
         return;
     const TMultiConstantDialogFactory &make = multiConstantDialogFactory();
@@ -271,7 +303,7 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
         return;
 
     // 3., 6. The dialog.
-    std::unique_ptr<IModifyMultiConstanteDialog> dialog = make(this);
+    std::unique_ptr<IModifyMultiConstanteDialog> dialog = make(window);
     if (!dialog)
         return;
     dialog->FunctionIndex = index;
@@ -289,9 +321,9 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
     dialog->SetTableValues(callValues);
     dialog->SetTableIndices(callIndices);
     dialog->Position = position;
-    MultiConstantDialogInProgress = dialog.get();
+    owner.SetConstantDialogInProgress(dialog.get());
     const bool confirmed = dialog->execute();
-    MultiConstantDialogInProgress = nullptr;
+    owner.SetConstantDialogInProgress(nullptr);
 
     // 7. What the user changed; a value the dialog did not hand back counts as unchanged.
     std::vector<TComplexData> constantsAfter = constantsBefore;
@@ -323,8 +355,6 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
                     *cell = kept[c][j];
     }
     if (constantsChanged || argumentsChanged) {
-        f.SetToRecompute(true);
-        ClearSampleCacheKey(f.GetExpressionText());
         // Every drawn function using a constant that moved is computed again, here and in the
         // other graph windows.
         if (constantsChanged)
@@ -333,8 +363,7 @@ void TFGraphiques::ModifyFCompositeParam(int index, QPoint position)
         if (confirmed)
             storedOperatorWindows().DocumentModified();
         // 9.
-        bmpDrawing();
-        OnPaint();
+        owner.ConstantOwnerRedraw(index);
     }
     // 10. The operator list shows the constants' values.
     for (int i = 0; i < constantNames.size(); ++i)

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +27,6 @@
 #include "common/numberformat.h"
 #include "controls/screenanimations.h"
 #include "documents/tableexport.h"
-#include "graph2d/window/eventhook2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatormemory.h"
 #include "platform/programicon.h"
@@ -40,37 +38,6 @@
 namespace jorvane {
 
 namespace valuetables2d_detail {
-
-TTabSaveNameAsker &nameAsker()
-{
-    static TTabSaveNameAsker asker;
-    return asker;
-}
-
-// "Nom (*.ext)|*.ext" as the file dialog reads it.
-QString qtFilter(const QString &filter)
-{
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    return bar >= 0 ? filter.left(bar) : filter;
-}
-
-QString askName(const QString &title, const QString &filter, const QString &extension,
-                const QString &proposed, const QString &folder)
-{
-    if (const TTabSaveNameAsker &asker = nameAsker())
-        return asker(title, filter, extension, proposed, folder);
-    QFileDialog dialog(QApplication::activeWindow(), title,
-                       folder.isEmpty() && !QFileInfo(proposed).isRelative()
-                           ? proposed
-                           : QDir(DialogStartFolder(folder)).filePath(QFileInfo(proposed).fileName()),
-                       qtFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(extension);
-    dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
-}
 
 // The value slot (from 0) of a position, or -1 when it holds none or the arrays do not reach.
 int slotOf(const TSampleSet &m, size_t position)
@@ -88,25 +55,6 @@ TComplexData complexOf(double re, double im)
     c.Imaginary = im;
     return c;
 }
-
-// Writes numbers with the options' pattern.
-struct TNumberWriter {
-    QString Pattern;
-    int Width = 21, Precision = 15;
-    QString Unit;
-    void real(QString &out, double x) const
-    {
-        if (!Pattern.isEmpty())
-            out += FormatPattern(x, Pattern, Width, Precision);
-        out += QLatin1Char(' ');
-    }
-    void complex(QString &out, TComplexData v) const
-    {
-        if (!Pattern.isEmpty())
-            out += VariantToFormattedText(v, Unit, Pattern, Width, Precision);
-        out += QLatin1Char(' ');
-    }
-};
 
 QString descriptionLine(const TTabSaveOptions &o, bool param)
 {
@@ -128,7 +76,7 @@ QString descriptionLine(const TTabSaveOptions &o, bool param)
 }
 
 // One data line (without its end).
-void appendDataLine(QString &out, const TTabSaveOptions &o, const TNumberWriter &w,
+void appendDataLine(QString &out, const TTabSaveOptions &o, const TTabNumberWriter &w,
                     const TTabFunction &f, size_t position, int slot, int positions)
 {
     const TSampleSet &m = *f.Samples;
@@ -162,57 +110,13 @@ void appendDataLine(QString &out, const TTabSaveOptions &o, const TNumberWriter 
         w.complex(out, value);
 }
 
-TNumberWriter writerOf(const TTabSaveOptions &o)
-{
-    TNumberWriter w;
-    w.Pattern = TabSavePattern(o);
-    w.Width = o.TabSaveTaille;
-    w.Precision = o.TabSavePrecision;
-    w.Unit = evalState().ComplexNumberString;
-    return w;
-}
-
-// The viewer's fixed pattern.
-const QString ViewPattern = QStringLiteral("%-*.*e");
-
-QString viewReal(double x) { return FormatPattern(x, ViewPattern, 21, 15); }
-QString viewComplex(TComplexData v)
-{
-    return VariantToFormattedText(v, evalState().ComplexNumberString, ViewPattern, 21, 15);
-}
+QString viewReal(double x) { return TabViewReal(x); }
+QString viewComplex(TComplexData v) { return TabViewComplex(v); }
 
 QString fitted(const QFont &font, const QString &text, const QString &tail, const QString &marker,
                int width)
 {
-    const QFontMetrics fm(font);
-    QString result;
-    int w = 0;
-    FitTextToWidth(text, tail, marker, width, [&fm](const QString &s) { return fm.horizontalAdvance(s); },
-                   result, w);
-    return result;
-}
-
-void cannotWrite(const QString &fileName)
-{
-    dialogs().ShowMessage(CannotWriteFileText(fileName), QStringLiteral("Enregistrement impossible!"));
-}
-
-// The folder the export's save dialog starts in: the "SaveTabs" folder while no file of any
-// kind was opened or saved in this run.
-QString startFolder()
-{
-    DirectoriesState &d = directories();
-    for (const QString &f : d.LastUsedFile)
-        if (!f.isEmpty())
-            return {};
-    const QString folder = d.folder(FileKind::SaveTabs);
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-void rememberExport(const QString &fileName)
-{
-    tableExportState().LastExportFileName = fileName;
-    directories().lastUsedFile(FileKind::SaveTabs) = fileName;
+    return TabFittedText(font, text, tail, marker, width);
 }
 
 bool writeTable(TFGraphiques &window, int index, bool excel)
@@ -226,12 +130,39 @@ bool writeTable(TFGraphiques &window, int index, bool excel)
     r.Samples = &samples;
     r.AskName = [](const QString &title, const QString &filter, const QString &extension,
                    const QString &proposed) {
-        return askName(title, filter, extension, proposed, startFolder());
+        return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
     };
     const bool done = excel ? SaveTableToExcel(r) : SaveTableToTableFile(r);
     if (done)
         directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
     return done;
+}
+
+// The 2D window as the shared tables see it.
+class TGraph2DTablesOwner final : public IValueTablesOwner {
+public:
+    explicit TGraph2DTablesOwner(TFGraphiques &w) : window_(&w) {}
+    QWidget *TablesWindow() const override { return window_; }
+    int TablesFunctionCount() const override { return window_ ? window_->FunctionList().FunctionCount() : 0; }
+    QString TablesFunctionText(int index) const override
+    {
+        if (!window_ || index < 0 || index >= window_->FunctionList().FunctionCount())
+            return {};
+        const CFcomposite *c = window_->FunctionList().Functions[size_t(index)].get();
+        return c ? c->GetExpressionText() : QString();
+    }
+    bool TablesWriteTable(int index, bool excel) override
+    {
+        return window_ && writeTable(*window_, index, excel);
+    }
+
+private:
+    QPointer<TFGraphiques> window_;
+};
+
+std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
+{
+    return std::make_unique<TGraph2DTablesOwner>(window);
 }
 
 } // namespace valuetables2d_detail
@@ -261,17 +192,6 @@ std::vector<TTabFunction> TabFunctionsOf(TFGraphiques &window)
     return out;
 }
 
-QString TabSavePattern(const TTabSaveOptions &o)
-{
-    if (o.BTabSaveGeneral)
-        return QStringLiteral("%-*.*g");
-    if (o.BTabSaveFixe)
-        return QStringLiteral("%-*.*f");
-    if (o.BTabSaveScientifique)
-        return QStringLiteral("%-*.*e");
-    return {};
-}
-
 TComplexData TabParameterAt(const TTabFunction &f, int position, int positions)
 {
     // The step the sampler used: the cache's positions span the domain from t0 to t1 (a
@@ -296,31 +216,20 @@ int TabDataLineCount(const TTabFunction &f)
 void AppendTabSaveBlock(QString &out, const TTabSaveOptions &o, const TTabFunction &f,
                         int maxLines, QStringView lineEnd)
 {
-    const int count = TabDataLineCount(f);
-    if (!o.BTabSaveJFormat) {
-        if (o.BTabSaveName)
-            (out += f.Text) += lineEnd;
-        if (o.BTabSaveNumber)
-            (out += FormatInteger(count)) += lineEnd;
-        if (o.BTabSaveDescription)
-            (out += descriptionLine(o, f.Param)) += lineEnd;
-    }
+    AppendTabHeader(out, o, f.Text, TabDataLineCount(f), descriptionLine(o, f.Param), lineEnd);
     if (f.Samples) {
-        const TNumberWriter w = writerOf(o);
+        const TTabNumberWriter w(o);
         const TSampleSet &m = *f.Samples;
         const int positions = int(m.ValueIndex.size());
-        int written = 0;
+        TTabLineLimit limit(out, maxLines, lineEnd);
         for (size_t p = 0; p < m.ValueIndex.size(); ++p) {
             const int slot = slotOf(m, p);
             if (slot < 0)
                 continue;
-            if (maxLines >= 0 && written == maxLines) {
-                (out += QStringLiteral("...")) += lineEnd;
+            if (!limit.Data())
                 break;
-            }
             appendDataLine(out, o, w, f, p, slot, positions);
-            out += lineEnd;
-            ++written;
+            limit.EndLine();
         }
     }
     out += lineEnd;
@@ -389,8 +298,6 @@ TExportSamples2D ExportSamplesOf(TFGraphiques &window, int index)
     return s;
 }
 
-void SetTabSaveNameAsker(TTabSaveNameAsker asker) { nameAsker() = std::move(asker); }
-
 void InstallValueTables2D()
 {
     SetTabExportFactory([](TFGraphiques &owner) -> std::unique_ptr<ITabExportDialog2D> {
@@ -411,139 +318,17 @@ void TFGraphiques::AfterRedraw(bool)
 
 // ---------------------------------------------------------------- the export dialog
 
-TFSaveTab::TFSaveTab(TFGraphiques &owner) : TModalForm(&owner), Graphiques(&owner)
+TFSaveTab::TFSaveTab(TFGraphiques &owner)
+    : TFSaveTabBase(tablesOwnerOf(owner), &owner), window_(&owner)
 {
     setObjectName(QStringLiteral("FSaveTab"));
-    setWindowTitle(QStringLiteral("Enregistrement de fonctions sous forme tabulée"));
-    setWindowIcon(ProgramIcon());
-    functions_ = TabFunctionsOf(owner);
-    for (const TTabFunction &f : functions_)
+    for (const TTabFunction &f : TabFunctionsOf(owner))
         FunctionNatures.push_back(f.Param);
-
-    auto *root = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("TBToolbar1"));
-    ButtonEnregistrer = bar->addAction(QStringLiteral("Enregistrer"));
-    ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrer"));
-    cmdExit = bar->addAction(QStringLiteral("Fermer"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setToolTip(QStringLiteral("Fermer cette fenêtre (Ctrl+F)"));
-    cmdExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    root->addWidget(bar);
-
-    auto *top = new QHBoxLayout;
-    auto *groupList = new QGroupBox(QStringLiteral("Fonction(s) à enregistrer"), this);
-    auto *listLayout = new QVBoxLayout(groupList);
-    CheckListBox1 = new QListWidget(groupList);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    listLayout->addWidget(CheckListBox1);
-    top->addWidget(groupList, 1);
-
-    auto *groupFormat = new QGroupBox(QStringLiteral("Format du contenu du fichier de sortie"), this);
-    auto *formatLayout = new QGridLayout(groupFormat);
-    auto *layoutBox = new QGroupBox(QStringLiteral("Format"), groupFormat);
-    auto *layoutL = new QVBoxLayout(layoutBox);
-    RadioButtonJFormat = new QRadioButton(QStringLiteral("Jorvane"), layoutBox);
-    RadioButtonJFormat->setObjectName(QStringLiteral("RadioButtonJFormat"));
-    RadioButtonJFormat->setToolTip(QStringLiteral(
-        "Format adapté à Jorvane (parties réelles et imaginaires, s'il y a lieu, sont accolées)"));
-    RadioButtonNotJFormat = new QRadioButton(QStringLiteral("Général"), layoutBox);
-    RadioButtonNotJFormat->setObjectName(QStringLiteral("RadioButtonNotJFormat"));
-    layoutL->addWidget(RadioButtonJFormat);
-    layoutL->addWidget(RadioButtonNotJFormat);
-    formatLayout->addWidget(layoutBox, 0, 0);
-
-    const auto check = [](QWidget *parent, QLayout *l, const char *name, const QString &caption) {
-        auto *b = new QCheckBox(caption, parent);
-        b->setObjectName(QLatin1String(name));
-        l->addWidget(b);
-        return b;
-    };
-    auto *headBox = new QGroupBox(QStringLiteral("En-tête des données"), groupFormat);
-    auto *headL = new QVBoxLayout(headBox);
-    CheckBoxName = check(headBox, headL, "CheckBoxName", QStringLiteral("Texte de la fonction"));
-    CheckBoxNumber = check(headBox, headL, "CheckBoxNumber", QStringLiteral("Nombre de lignes de données"));
-    CheckBoxDescription = check(headBox, headL, "CheckBoxDescription", QStringLiteral("Descriptif des données"));
-    formatLayout->addWidget(headBox, 0, 1);
-
-    auto *dataBox = new QGroupBox(QStringLiteral("Données à enregistrer"), groupFormat);
-    auto *dataL = new QVBoxLayout(dataBox);
-    CheckBoxX = check(dataBox, dataL, "CheckBoxX", QStringLiteral("Abscisse x"));
-    CheckBoxRe = check(dataBox, dataL, "CheckBoxRe", QStringLiteral("F(x)"));
-    CheckBoxReT = check(dataBox, dataL, "CheckBoxReT", QStringLiteral("t"));
-    CheckBoxReFx = check(dataBox, dataL, "CheckBoxReFx", QStringLiteral("Fx(t)"));
-    CheckBoxReFy = check(dataBox, dataL, "CheckBoxReFy", QStringLiteral("Fy(t)"));
-    formatLayout->addWidget(dataBox, 1, 0);
-
-    auto *numBox = new QGroupBox(QStringLiteral("Format numérique des données"), groupFormat);
-    auto *numL = new QGridLayout(numBox);
-    const auto radio = [numBox](const char *name, const QString &caption) {
-        auto *r = new QRadioButton(caption, numBox);
-        r->setObjectName(QLatin1String(name));
-        r->setAutoExclusive(false); // the handler keeps one type on
-        return r;
-    };
-    RadioButtonGeneral = radio("RadioButtonGeneral", QStringLiteral("Général"));
-    RadioButtonFixe = radio("RadioButtonFixe", QStringLiteral("Fixe"));
-    RadioButtonScientifique = radio("RadioButtonScientifique", QStringLiteral("Scientifique"));
-    numL->addWidget(RadioButtonGeneral, 0, 0);
-    numL->addWidget(RadioButtonFixe, 1, 0);
-    numL->addWidget(RadioButtonScientifique, 2, 0);
-    ComboBoxTaille = new QComboBox(numBox);
-    ComboBoxTaille->setObjectName(QStringLiteral("ComboBoxTaille"));
-    ComboBoxPrecision = new QComboBox(numBox);
-    ComboBoxPrecision->setObjectName(QStringLiteral("ComboBoxPrecision"));
-    for (QComboBox *c : {ComboBoxTaille, ComboBoxPrecision}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-    }
-    for (int i = 2; i <= 40; ++i)
-        ComboBoxTaille->addItem(QString::number(i));
-    for (int i = 2; i <= 16; ++i)
-        ComboBoxPrecision->addItem(QString::number(i));
-    numL->addWidget(new QLabel(QStringLiteral("Largeur:"), numBox), 0, 1);
-    numL->addWidget(ComboBoxTaille, 0, 2);
-    numL->addWidget(new QLabel(QStringLiteral("Précision:"), numBox), 1, 1);
-    numL->addWidget(ComboBoxPrecision, 1, 2);
-    formatLayout->addWidget(numBox, 1, 1);
-    top->addWidget(groupFormat, 2);
-    root->addLayout(top);
-
-    auto *previewBox = new QGroupBox(QStringLiteral("Aperçu du fichier"), this);
-    auto *previewL = new QVBoxLayout(previewBox);
-    Memo1 = new QPlainTextEdit(previewBox);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setFont(QFont(QStringLiteral("Monospace")));
-    previewL->addWidget(Memo1);
-    root->addWidget(previewBox, 1);
-
-    resize(700, 560);
-    setMinimumHeight(height());
-    setMinimumWidth(width() / 2);
-
-    connect(ButtonEnregistrer, &QAction::triggered, this, [this] { ButtonEnregistrerClick(); });
-    connect(cmdExit, &QAction::triggered, this, [this] { SetModalResult(mrCancel); });
-    for (QCheckBox *b : {CheckBoxName, CheckBoxNumber, CheckBoxDescription, CheckBoxX, CheckBoxRe,
-                         CheckBoxReT, CheckBoxReFx, CheckBoxReFy})
-        connect(b, &QCheckBox::clicked, this, [this, b] { CheckBoxNameNumberClick(b); });
-    for (QRadioButton *r : {RadioButtonGeneral, RadioButtonFixe, RadioButtonScientifique})
-        connect(r, &QRadioButton::clicked, this, [this, r] { RadioButtonFormatClick(r); });
-    for (QRadioButton *r : {RadioButtonJFormat, RadioButtonNotJFormat})
-        connect(r, &QRadioButton::clicked, this, [this] { RadioButtonJFormatClick(); });
-    for (QComboBox *c : {ComboBoxTaille, ComboBoxPrecision})
-        connect(c, &QComboBox::currentTextChanged, this, [this, c] { ComboBoxTaillePrecisionChange(c); });
-    // The entries are fitted again to the list's width whenever it changes.
-    new TEventHook(CheckListBox1, [this](QEvent *e) {
-        if (e->type() == QEvent::Resize && Shown)
-            FunctionsListe();
-        return false;
-    });
-    connect(CheckListBox1, &QListWidget::itemChanged, this, [this] {
-        if (!silent_)
-            CheckListBox1ClickCheck();
-    });
+    CheckBoxX = AddColumnBox("CheckBoxX", QStringLiteral("Abscisse x"));
+    CheckBoxRe = AddColumnBox("CheckBoxRe", QStringLiteral("F(x)"));
+    CheckBoxReT = AddColumnBox("CheckBoxReT", QStringLiteral("t"));
+    CheckBoxReFx = AddColumnBox("CheckBoxReFx", QStringLiteral("Fx(t)"));
+    CheckBoxReFy = AddColumnBox("CheckBoxReFy", QStringLiteral("Fy(t)"));
 }
 
 void TFSaveTab::SetOptions(const TTabSaveOptions &o, bool withLayout)
@@ -555,162 +340,18 @@ void TFSaveTab::SetOptions(const TTabSaveOptions &o, bool withLayout)
     optionsChanged();
 }
 
-void TFSaveTab::SetBTabSaveJFormat(bool v)
+void TFSaveTab::ShowColumnOptions()
 {
-    if (o_.BTabSaveJFormat == v)
-        return;
-    o_.BTabSaveJFormat = v;
-    if (Shown && v)
-        LimitFunctionListeToOneFunction();
-    optionsChanged();
-}
-
-void TFSaveTab::SetTabSaveIndex(int index)
-{
-    index_ = index;
-    if (!Shown)
-        return;
-    InitialChecks();
-    UpdateCheckBoxesState();
-    MakeApercu();
-}
-
-void TFSaveTab::optionsChanged()
-{
-    if (!Shown)
-        return;
-    UpdateCheckAndRadio();
-    UpdateCheckBoxesState();
-    MakeApercu();
-}
-
-bool TFSaveTab::Checked(int i) const
-{
-    const QListWidgetItem *item = CheckListBox1->item(i);
-    return item && item->checkState() == Qt::Checked;
-}
-
-void TFSaveTab::SetChecked(int i, bool on)
-{
-    if (QListWidgetItem *item = CheckListBox1->item(i))
-        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
-
-QString TFSaveTab::PreviewText() const { return Memo1->toPlainText(); }
-
-void TFSaveTab::showEvent(QShowEvent *event)
-{
-    TModalForm::showEvent(event);
-    if (!Shown)
-        FormShow();
-}
-
-void TFSaveTab::resizeEvent(QResizeEvent *event) { TModalForm::resizeEvent(event); }
-
-void TFSaveTab::FormShow()
-{
-    if (Shown)
-        return;
-    FunctionsListe();
-    InitialChecks();
-    Shown = true;
-    UpdateCheckAndRadio();
-    UpdateCheckBoxesState();
-    MakeApercu();
-}
-
-void TFSaveTab::FunctionsListe()
-{
-    // Entries are made once, later calls only fit their texts again.
-    silent_ = true;
-    const int width = std::max(CheckListBox1->width() - 50, 40);
-    for (size_t i = 0; i < functions_.size(); ++i) {
-        const QString text = QStringLiteral("n°") + QString::number(i + 1) + QStringLiteral(" [ ")
-                             + functions_[i].Text;
-        const QString caption =
-            fitted(CheckListBox1->font(), text, QStringLiteral(" ]"), QStringLiteral("... ]"), width);
-        QListWidgetItem *item = CheckListBox1->item(int(i));
-        if (!item) {
-            item = new QListWidgetItem(caption, CheckListBox1);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        } else {
-            item->setText(caption);
-        }
+    for (auto [box, on] : {std::pair{CheckBoxX, o_.BTabSaveX}, std::pair{CheckBoxRe, o_.BtabSaveRe},
+                           std::pair{CheckBoxReT, o_.BtabSaveReT}, std::pair{CheckBoxReFx, o_.BtabSaveReFx},
+                           std::pair{CheckBoxReFy, o_.BtabSaveReFy}}) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
     }
-    silent_ = false;
-    if (functions_.empty())
-        ButtonEnregistrer->setEnabled(false);
 }
 
-void TFSaveTab::InitialChecks()
+void TFSaveTab::UpdateColumnBoxes()
 {
-    silent_ = true;
-    const int n = int(functions_.size());
-    for (int i = 0; i < n; ++i) {
-        bool on;
-        if (o_.BTabSaveJFormat)
-            on = index_ == -1 ? i == n - 1 : i == index_;
-        else
-            on = index_ == -1 || i == index_;
-        SetChecked(i, on);
-    }
-    silent_ = false;
-    bool any = false;
-    for (int i = 0; i < n; ++i)
-        any = any || Checked(i);
-    ButtonEnregistrer->setEnabled(any);
-}
-
-void TFSaveTab::LimitFunctionListeToOneFunction()
-{
-    int checked = 0;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        checked += Checked(i) ? 1 : 0;
-    silent_ = true;
-    for (int i = 0; i < CheckListBox1->count() && checked > 1; ++i)
-        if (Checked(i)) {
-            SetChecked(i, false);
-            --checked;
-        }
-    silent_ = false;
-}
-
-void TFSaveTab::UpdateCheckAndRadio()
-{
-    silent_ = true;
-    const auto set = [](QAbstractButton *b, bool on) {
-        const QSignalBlocker block(b);
-        b->setChecked(on);
-    };
-    set(RadioButtonJFormat, o_.BTabSaveJFormat);
-    set(RadioButtonNotJFormat, !o_.BTabSaveJFormat);
-    for (auto [box, on] : {std::pair{CheckBoxName, o_.BTabSaveName}, std::pair{CheckBoxNumber, o_.BTabSaveNumber},
-                           std::pair{CheckBoxDescription, o_.BTabSaveDescription}}) {
-        set(box, on && !o_.BTabSaveJFormat);
-        box->setEnabled(!o_.BTabSaveJFormat);
-    }
-    for (auto [combo, value] : {std::pair{ComboBoxTaille, o_.TabSaveTaille},
-                                std::pair{ComboBoxPrecision, o_.TabSavePrecision}}) {
-        const QSignalBlocker block(combo);
-        const int at = combo->findText(QString::number(value));
-        combo->setCurrentIndex(at);
-        combo->setEditText(QString::number(value));
-    }
-    set(RadioButtonGeneral, o_.BTabSaveGeneral);
-    set(RadioButtonFixe, o_.BTabSaveFixe);
-    set(RadioButtonScientifique, o_.BTabSaveScientifique);
-    set(CheckBoxX, o_.BTabSaveX);
-    set(CheckBoxRe, o_.BtabSaveRe);
-    set(CheckBoxReT, o_.BtabSaveReT);
-    set(CheckBoxReFx, o_.BtabSaveReFx);
-    set(CheckBoxReFy, o_.BtabSaveReFy);
-    silent_ = false;
-}
-
-void TFSaveTab::UpdateCheckBoxesState()
-{
-    silent_ = true;
     bool cartesian = false, param = false;
     for (int i = 0; i < int(FunctionNatures.size()); ++i)
         if (Checked(i)) {
@@ -725,21 +366,11 @@ void TFSaveTab::UpdateCheckBoxesState()
         box->setEnabled(enabled);
         box->setChecked(enabled && on);
     }
-    silent_ = false;
 }
 
-void TFSaveTab::CheckBoxNameNumberClick(QCheckBox *box)
+void TFSaveTab::StoreColumnBox(QCheckBox *box, bool on)
 {
-    if (silent_ || !Shown || !box)
-        return;
-    const bool on = box->isChecked();
-    if (box == CheckBoxName)
-        o_.BTabSaveName = on;
-    else if (box == CheckBoxNumber)
-        o_.BTabSaveNumber = on;
-    else if (box == CheckBoxDescription)
-        o_.BTabSaveDescription = on;
-    else if (box == CheckBoxX)
+    if (box == CheckBoxX)
         o_.BTabSaveX = on;
     else if (box == CheckBoxRe)
         o_.BtabSaveRe = on;
@@ -749,145 +380,32 @@ void TFSaveTab::CheckBoxNameNumberClick(QCheckBox *box)
         o_.BtabSaveReFx = on;
     else if (box == CheckBoxReFy)
         o_.BtabSaveReFy = on;
+}
+
+void TFSaveTab::ApplyColumnRules()
+{
     // A cartesian function always writes F(x), a parametric one Fx(t) or Fy(t).
     if (!o_.BtabSaveRe)
         o_.BtabSaveRe = o_.BTabSaveX = true;
     if (!o_.BtabSaveReFx && !o_.BtabSaveReFy)
         o_.BtabSaveReT = o_.BtabSaveReFx = true;
-    UpdateCheckAndRadio();
-    UpdateCheckBoxesState();
-    MakeApercu();
 }
 
-void TFSaveTab::RadioButtonFormatClick(QRadioButton *button)
+void TFSaveTab::AppendBlocks(QString &out, const std::vector<int> &checked, int maxLines, QStringView lineEnd)
 {
-    if (silent_ || !Shown || !button)
-        return;
-    const bool on = button->isChecked();
-    bool *mine = button == RadioButtonGeneral ? &o_.BTabSaveGeneral
-                 : button == RadioButtonFixe  ? &o_.BTabSaveFixe
-                                              : &o_.BTabSaveScientifique;
-    *mine = on;
-    if (on)
-        for (bool *other : {&o_.BTabSaveGeneral, &o_.BTabSaveFixe, &o_.BTabSaveScientifique})
-            if (other != mine)
-                *other = false;
-    UpdateCheckAndRadio();
-    MakeApercu();
-}
-
-void TFSaveTab::RadioButtonJFormatClick()
-{
-    if (silent_ || !Shown)
-        return;
-    SetBTabSaveJFormat(RadioButtonJFormat->isChecked());
-    UpdateCheckAndRadio();
-}
-
-void TFSaveTab::ComboBoxTaillePrecisionChange(QComboBox *box)
-{
-    if (silent_ || !Shown || !box)
-        return;
-    bool ok = false;
-    const int value = box->currentText().trimmed().toInt(&ok);
-    // A text that is no integer keeps the previous value.
-    if (!ok)
-        return;
-    if (box == ComboBoxTaille)
-        o_.TabSaveTaille = value;
-    else
-        o_.TabSavePrecision = value;
-    MakeApercu();
-}
-
-void TFSaveTab::CheckListBox1ClickCheck()
-{
-    if (!Shown)
-        return;
-    bool any = false;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        any = any || Checked(i);
-    ButtonEnregistrer->setEnabled(any);
-    UpdateCheckBoxesState();
-    MakeApercu();
-}
-
-std::vector<TTabFunction> TFSaveTab::checkedFunctions() const
-{
-    std::vector<TTabFunction> out;
     // The caches are read again: the window may have redrawn since the dialog was made.
-    std::vector<TTabFunction> now = Graphiques ? TabFunctionsOf(*Graphiques) : std::vector<TTabFunction>();
-    for (int i = 0; i < CheckListBox1->count() && size_t(i) < now.size(); ++i)
-        if (Checked(i))
-            out.push_back(now[size_t(i)]);
-    return out;
-}
-
-void TFSaveTab::MakeApercu()
-{
-    if (!Shown)
-        return;
-    QString text;
-    for (const TTabFunction &f : checkedFunctions())
-        AppendTabSaveBlock(text, o_, f, 3, u"\n");
-    // The end of the last line, then that line itself when it is the empty one.
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    Memo1->setPlainText(text);
-    QTextCursor c = Memo1->textCursor();
-    c.movePosition(QTextCursor::Start);
-    Memo1->setTextCursor(c);
-    Memo1->verticalScrollBar()->setValue(0);
-}
-
-bool TFSaveTab::SaveTab(const QString &fileName)
-{
-    if (!WriteTabSaveFile(fileName, o_, checkedFunctions())) {
-        cannotWrite(fileName);
-        return false;
+    const std::vector<TTabFunction> now = window_ ? TabFunctionsOf(*window_) : std::vector<TTabFunction>();
+    if (maxLines < 0) {
+        qsizetype expected = 0;
+        for (int i : checked)
+            if (size_t(i) < now.size())
+                expected += qsizetype(TabDataLineCount(now[size_t(i)])) * 4
+                                * (std::clamp(o_.TabSaveTaille, 1, 64) + 2) + 64;
+        out.reserve(out.size() + expected);
     }
-    rememberExport(fileName);
-    return true;
-}
-
-void TFSaveTab::ButtonEnregistrerClick()
-{
-    if (!Shown || !ButtonEnregistrer->isEnabled())
-        return;
-    int checked = 0;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        checked += Checked(i) ? 1 : 0;
-    if (checked > 1 && o_.BTabSaveJFormat) {
-        const int answer = dialogs().MessageDlgDSA(
-            19,
-            QStringLiteral(
-                "Vous êtes sur le point d'enregistrer, sous forme tabulée, les données de plusieurs "
-                "fonctions avec\n\r"
-                "un format \"adapté\" à Jorvane. Si votre objectif est de pouvoir retracer les "
-                "fonctions\n\r"
-                "(via leur chargement sous forme de tableau) les données d'une seule et unique "
-                "fonction doivent être\n\r"
-                "enregistrées dans chaque fichier: vous devez désélectionner au préalable les "
-                "autres fonctions.\n\r\r"
-                "Etes-vous sûr de vouloir continuer?"),
-            QStringLiteral("Attention!"), TMsgDlgType::mtWarning, mbYes | mbNo);
-        if (answer != mrYes)
-            return;
-    }
-    const QString last = tableExportState().LastExportFileName;
-    const QString proposed = last.isEmpty() ? QStringLiteral("Fonction.txt")
-                                            : QFileInfo(last).suffix().isEmpty()
-                                                ? last
-                                                : ChangeFileExt(last, QStringLiteral(".txt"));
-    const QString chosen = askName(QStringLiteral("Enregistrement de fonctions sous forme tabulée..."),
-                                   QStringLiteral("Fichier texte (*.txt)|*.txt"), QStringLiteral("txt"),
-                                   proposed, startFolder());
-    if (chosen.isEmpty())
-        return;
-    if (SaveTab(chosen) && Graphiques)
-        StartSaveAnimation(Graphiques);
+    for (int i : checked)
+        if (size_t(i) < now.size())
+            AppendTabSaveBlock(out, o_, now[size_t(i)], maxLines, lineEnd);
 }
 
 void TTabExportDialog2D::Execute()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/modalform.h"
+#include "graphwidgets/tables/valuetables.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -47,8 +48,6 @@ struct TTabFunction {
 // The functions of a window in its order, with their caches.
 std::vector<TTabFunction> TabFunctionsOf(TFGraphiques &window);
 
-// The number pattern the options choose ("" when no number type is on).
-QString TabSavePattern(const TTabSaveOptions &o);
 // The parameter t of sample position p of a parametric function whose cache has `positions`
 // positions: t0 + p·(t1 − t0)/(positions − 1), so that the first is t0 and the last t1.
 TComplexData TabParameterAt(const TTabFunction &f, int position, int positions);
@@ -65,14 +64,6 @@ void AppendTabSaveBlock(QString &out, const TTabSaveOptions &o, const TTabFuncti
 bool WriteTabSaveFile(const QString &fileName, const TTabSaveOptions &o,
                       const std::vector<TTabFunction> &functions);
 
-// The save dialog of the exports (title, filter in "Nom (*.ext)|*.ext" form, default
-// extension, proposed name, starting folder or ""); returns the name chosen, "" when
-// cancelled. Tests install their own; nullptr restores the file dialog.
-using TTabSaveNameAsker = std::function<QString(const QString &title, const QString &filter,
-                                                const QString &extension, const QString &proposed,
-                                                const QString &folder)>;
-void SetTabSaveNameAsker(TTabSaveNameAsker asker);
-
 // The samples of function `index` of a window, for the binary and Excel writers.
 TExportSamples2D ExportSamplesOf(TFGraphiques &window, int index);
 
@@ -80,7 +71,7 @@ TExportSamples2D ExportSamplesOf(TFGraphiques &window, int index);
 // Excel writers. Called once at start-up (and by tests).
 void InstallValueTables2D();
 
-class TFSaveTab : public TModalForm {
+class TFSaveTab : public TFSaveTabBase {
     Q_OBJECT
 public:
     explicit TFSaveTab(TFGraphiques &owner);
@@ -88,60 +79,23 @@ public:
     // The options (setters update the controls once the form is shown).
     void SetOptions(const TTabSaveOptions &o, bool withLayout = true);
     TTabSaveOptions Options() const { return o_; }
-    void SetBTabSaveJFormat(bool v);
-    void SetTabSaveIndex(int index);
-    int TabSaveIndex() const { return index_; }
 
-    // Runs once the form is shown (tests call FormShow themselves when they run the form
-    // without its loop).
-    void FormShow();
-    void MakeApercu();
-    // Writes the checked functions to the file; false (after the message) when it failed.
-    bool SaveTab(const QString &fileName);
-    void ButtonEnregistrerClick();
-
-    // The handlers of the controls.
-    void CheckBoxNameNumberClick(QCheckBox *box);
-    void RadioButtonFormatClick(QRadioButton *button);
-    void RadioButtonJFormatClick();
-    void ComboBoxTaillePrecisionChange(QComboBox *box);
-    void CheckListBox1ClickCheck();
-
-    bool Checked(int i) const;
-    void SetChecked(int i, bool on);
-    QString PreviewText() const;
-
-    QListWidget *CheckListBox1 = nullptr;
-    QRadioButton *RadioButtonJFormat = nullptr, *RadioButtonNotJFormat = nullptr;
-    QCheckBox *CheckBoxName = nullptr, *CheckBoxNumber = nullptr, *CheckBoxDescription = nullptr;
     QCheckBox *CheckBoxX = nullptr, *CheckBoxRe = nullptr, *CheckBoxReT = nullptr,
               *CheckBoxReFx = nullptr, *CheckBoxReFy = nullptr;
-    QRadioButton *RadioButtonGeneral = nullptr, *RadioButtonFixe = nullptr,
-                 *RadioButtonScientifique = nullptr;
-    QComboBox *ComboBoxTaille = nullptr, *ComboBoxPrecision = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QAction *ButtonEnregistrer = nullptr, *cmdExit = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    TTabSaveFormat &Format() override { return o_; }
+    void StoreColumnBox(QCheckBox *box, bool on) override;
+    void ApplyColumnRules() override;
+    void ShowColumnOptions() override;
+    void UpdateColumnBoxes() override;
+    void AppendBlocks(QString &out, const std::vector<int> &checked, int maxLines,
+                      QStringView lineEnd) override;
 
 private:
-    void FunctionsListe();
-    void InitialChecks();
-    void LimitFunctionListeToOneFunction();
-    void UpdateCheckAndRadio();
-    void UpdateCheckBoxesState();
-    void optionsChanged();
-    std::vector<TTabFunction> checkedFunctions() const;
-
-    QPointer<TFGraphiques> Graphiques;
+    QPointer<TFGraphiques> window_;
     std::vector<bool> FunctionNatures; // true: parametric
-    std::vector<TTabFunction> functions_;
     TTabSaveOptions o_;
-    int index_ = -1;
-    bool Shown = false;
-    bool silent_ = false;
 };
 
 // Runs the export dialog as the window's menu does (all options) or as the viewer does
@@ -158,7 +112,7 @@ private:
     int index_;
 };
 
-class TFViewTab : public QWidget, public ITabViewer2D {
+class TFViewTab : public TFViewTabBase, public ITabViewer2D {
     Q_OBJECT
 public:
     explicit TFViewTab(TFGraphiques &owner);
@@ -166,50 +120,23 @@ public:
 
     bool Minimised() const override { return isMinimized(); }
     void Restore() override { showNormal(); }
-    void ShowViewer() override;
+    void ShowViewer() override { TFViewTabBase::ShowViewer(); }
     bool ViewerVisible() const override { return isVisible(); }
-    void DataRefresh() override;
+    void DataRefresh() override { TFViewTabBase::DataRefresh(); }
+    void SpeedButtonSaveTextClick() override;
 
-    // The list of page i and the active one (nullptr when none).
-    QTreeWidget *List(int i) const;
-    QTreeWidget *ActiveList() const;
-    int PageCount() const { return int(lists_.size()); }
-    // The clipboard text of a copy item of the active page for its selected rows.
-    QString CopyText(QAction *item) const;
-    void TBItemCopyClick(QAction *item);
-    void TBItemCopyPopup();
-    void ListViewPopup(); // the right button on a list: captions and states of the items
-    void TBItemSelectAllClick();
-    void SpeedButtonSaveTextClick();
-    void TBItemSaveAsBinaryFileClick();
-    void TBItemSaveAsExcelFileClick();
-
-    QTabWidget *PageControl1 = nullptr;
-    QToolBar *TBToolbar1 = nullptr, *TBToolbarSave = nullptr;
-    QMenu *TBItemCopy = nullptr, *TBSubmenuItemSave = nullptr;
     QAction *TBItemCopyX = nullptr, *TBItemCopyRe = nullptr, *TBItemCopyLine = nullptr,
             *TBItemCopyReT = nullptr, *TBItemCopyReFx = nullptr, *TBItemCopyReFy = nullptr,
-            *TBItemCopyParamLine = nullptr, *TBItemSelectAll = nullptr, *TBItemExit = nullptr;
-    QAction *TBItemSaveAsTextFile = nullptr, *TBItemSaveAsBinaryFile = nullptr,
-            *TBItemSaveAsExcelFile = nullptr;
+            *TBItemCopyParamLine = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void ReadFunctions() override;
+    void FillList(int i, QTreeWidget *list) override;
+    void ShowCopyItems(int page) override;
 
 private:
-    void FormShow();
-    void MakeTabSheets();
-    void ListeTabFunc(int i);
-    void PageControl1Change(int index);
-
-    QPointer<TFGraphiques> Graphiques;
+    QPointer<TFGraphiques> window_;
     std::vector<TTabFunction> functions_;
-    std::vector<QTreeWidget *> lists_;
-    std::vector<bool> filled_;
-    bool rebuilding_ = false;
 };
 
 } // namespace jorvane

@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+
 #include "graph2d/plot/plotstate.h"
 #include "values/complexdata.h"
 
 namespace jorvane {
 
 class TFGraphiques;
+class IValueTablesOwner;
 
 namespace valuetables2d_detail {
 
@@ -23,6 +26,8 @@ QString fitted(const QFont &font, const QString &text, const QString &tail, cons
                int width);
 // Function `index` of the window saved as a table file or an Excel workbook, asking the name.
 bool writeTable(TFGraphiques &window, int index, bool excel);
+// The window as the shared dialog and viewer see it.
+std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window);
 
 } // namespace valuetables2d_detail
 } // namespace jorvane

@@ -24,7 +24,7 @@
 #include "catalogue/tableeditor.h"
 #include "common/dialogs.h"
 #include "common/numberutils.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "language/hosts/graphhost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
@@ -156,7 +156,7 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
     setObjectName(QStringLiteral("FModifyMultiConstanteBox"));
     setWindowTitle(QStringLiteral("Modifier une ou des constantes associées à"));
     setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    Graph = qobject_cast<TFGraphiques *>(owner);
+    Graph = dynamic_cast<IMultiConstantOwner *>(owner);
     LabelFunc = new QLabel(this);
     LabelFunc->setObjectName(QStringLiteral("LabelFunc"));
     QFont bold = LabelFunc->font();
@@ -360,9 +360,10 @@ void TFModifyMultiConstanteBox::FormShow()
 
     // The title: the function's number and its text.
     LabelFunc->clear();
-    if (Graph && FunctionIndex >= 0 && FunctionIndex < Graph->Core.Functions.FunctionCount()
-        && Graph->Core.Functions.Functions[std::size_t(FunctionIndex)]) {
-        const QString expression = Graph->Core.Functions.Functions[std::size_t(FunctionIndex)]->GetExpressionText();
+    if (Graph && FunctionIndex >= 0 && FunctionIndex < Graph->ConstantOwnerFunctions().FunctionCount()
+        && Graph->ConstantOwnerFunctions().Functions[std::size_t(FunctionIndex)]) {
+        const QString expression =
+            Graph->ConstantOwnerFunctions().Functions[std::size_t(FunctionIndex)]->GetExpressionText();
         const QString head = QStringLiteral("F%1 [ ").arg(FunctionIndex + 1);
         const QFontMetrics fm(LabelFunc->font());
         QString fitted;
@@ -492,7 +493,7 @@ void TFModifyMultiConstanteBox::ApplyValuesToFunction()
 {
     if (OkRunning || !Graph)
         return;
-    TGraphFunctionList &list = Graph->Core.Functions;
+    TGraphFunctionList &list = Graph->ConstantOwnerFunctions();
     if (FunctionIndex < 0 || FunctionIndex >= list.FunctionCount() || !list.Functions[std::size_t(FunctionIndex)])
         return;
     CFcomposite &f = *list.Functions[std::size_t(FunctionIndex)];
@@ -524,8 +525,7 @@ void TFModifyMultiConstanteBox::ApplyValuesToFunction()
         ++changeSerial_;
         PendingRedraw = true;
         // A redraw running now draws the old values: it is asked to give way.
-        if (Graph->Core.Plot.DrawingState == 1)
-            Graph->Core.Plot.DrawingState = 2;
+        Graph->ConstantOwnerDrawing();
     }
 }
 
@@ -533,27 +533,21 @@ void TFModifyMultiConstanteBox::Timer1Timer()
 {
     if (!PendingRedraw || !Graph || redrawing_)
         return;
-    TGraphFunctionList &list = Graph->Core.Functions;
+    TGraphFunctionList &list = Graph->ConstantOwnerFunctions();
     if (FunctionIndex < 0 || FunctionIndex >= list.FunctionCount() || !list.Functions[std::size_t(FunctionIndex)]) {
         PendingRedraw = false;
         return;
     }
-    // Another redraw runs (this tick came through its message pump): it is asked to restart,
-    // and the change is drawn on a later tick.
-    if (Graph->Core.Plot.DrawingState != 0) {
-        Graph->Core.Plot.DrawingState = 2;
+    // Another redraw runs (this tick came through its message pump): it is asked to restart
+    // where it can, and the change is drawn on a later tick.
+    if (Graph->ConstantOwnerDrawing())
         return;
-    }
     if (busyState().DocumentLoading)
         return; // nothing would be drawn: later
     const int serial = changeSerial_;
     redrawing_ = true;
-    CFcomposite &f = *list.Functions[std::size_t(FunctionIndex)];
-    f.SetToRecompute(true);
-    Graph->ClearSampleCacheKey(f.GetExpressionText());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Graph->bmpDrawing();
-    Graph->OnPaint();
+    Graph->ConstantOwnerRedraw(FunctionIndex);
     QApplication::restoreOverrideCursor();
     redrawing_ = false;
     // A change made while drawing keeps the redraw pending for the next tick.

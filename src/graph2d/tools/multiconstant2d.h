@@ -27,8 +27,6 @@ class QToolButton;
 
 namespace jorvane {
 
-class TFGraphiques;
-
 // The step a value moves by on one press of an arrow: a tenth of the leading power of ten of
 // each part (0.1 for zero).
 TComplexData StepIncrement(TComplexData v);
@@ -57,7 +55,7 @@ public:
     explicit TFModifyMultiConstanteBox(QWidget *owner = nullptr);
     ~TFModifyMultiConstanteBox() override;
 
-    TFGraphiques *Graph = nullptr; // the owner when it is a 2D window
+    IMultiConstantOwner *Graph = nullptr; // the owner when it is a graph window (2D or 3D)
 
     QStringList ConstantNames;
     std::vector<TComplexData> ConstantValues;

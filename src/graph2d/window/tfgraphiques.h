@@ -22,8 +22,10 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
+#include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
+#include "graphwidgets/tables/tabsaveformat.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
@@ -163,7 +165,8 @@ class TFGraphiques : public QMainWindow,
                      public IDrawingHost,
                      public IPanelOwner,
                      public IPrintPreviewOwner,
-                     public IGraphCommandTarget {
+                     public IGraphCommandTarget,
+                     public IMultiConstantOwner {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -339,11 +342,8 @@ public:
     bool BModeSuperpo = false;
     std::array<bool, OperatorModeCount> Modes{};
     // Options of the tabulated export of the functions (handed to the export dialog).
-    struct TabSaveOptions {
-        bool BTabSaveJFormat = true, BTabSaveName = false, BTabSaveNumber = false,
-             BTabSaveGeneral = false, BTabSaveFixe = false, BTabSaveScientifique = true;
-        int TabSavePrecision = 15, TabSaveTaille = 21;
-        bool BTabSaveDescription = false, BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
+    struct TabSaveOptions : TTabSaveFormat {
+        bool BTabSaveX = true, BtabSaveRe = true, BtabSaveReT = true,
              BtabSaveReFx = true, BtabSaveReFy = true;
         QString Text;
     } TabSave;
@@ -1016,7 +1016,12 @@ public:
     // default place). The function's text never changes.
     void ModifyFCompositeParam(int index, QPoint position);
     // The multi-constant dialog while it runs (it redraws the graph as the user edits).
-    class IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    // IMultiConstantOwner
+    TGraphFunctionList &ConstantOwnerFunctions() override;
+    bool ConstantOwnerDrawing() override;
+    void ConstantOwnerRedraw(int index) override;
+    void SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog) override;
     // The stored table named by the item's caption viewed and edited; edits go into its
     // definition. Also called by the calculator window.
     void VisualiserTableau(QAction *item);

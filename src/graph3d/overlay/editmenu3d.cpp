@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "controls/entryrichedit.h"
+#include "controls/toolbaritem.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
@@ -406,7 +407,7 @@ void TFGraphiques3D::TBSubMenuItemFunctionContainerOnPopup(QMenu *sender)
 {
     if (!sender)
         return;
-    const int tag = sender->menuAction()->data().toInt();
+    const int tag = ItemTag(sender->menuAction());
     const int count = NbFComposite();
     if (tag < 1 || tag > count)
         return;

@@ -117,6 +117,13 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
     Closing = true;
     if (options().BSAVEGRAPHPARAM)
         Params.UpdateGraphParam3D();
+    // The value table of this window's functions goes with it; the next one is made anew.
+    if (QWidget *table = ViewTab3D.data()) {
+        if (table->isVisible())
+            table->close();
+        ViewTab3D = nullptr;
+        table->deleteLater();
+    }
     // The palettes this window opened go with it: the mode is turned off, then the pad closed;
     // the standard panel goes back to the calculator, whose caption says so again.
     static_assert(OperatorModeCount == std::tuple_size_v<decltype(PadModes)>);
@@ -132,6 +139,9 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
     }
     TFGraphiques3D *main = FGraphiques3D();
     TFGraphiques3D *cloneWindow = FGraphiques3DClone();
+    // The print preview of this window closes with it.
+    if (Apercu3D)
+        Apercu3D->close();
     if (clone_) {
         if (main) {
             for (QAction *a : {main->OcmdClone, main->Clnedelafentregraphique1})

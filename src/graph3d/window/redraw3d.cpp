@@ -435,6 +435,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
         const bool any = NbFComposite() > 0;
         for (QAction *a : {TBSubmenuItemSaveTab, TBSubMenuItemSaveTabToolBar, TBItemViewTab, TBItemViewTabToolBar})
             a->setEnabled(any);
+        RefreshValueTables();
     }
     eval.clearErrors();
     guard.Completed = true;

@@ -9,6 +9,7 @@
 #include "values/dynvararray.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace jorvane {
 
@@ -65,8 +66,27 @@ void TFGraphiques3D::TBSubmenuItemFunctionPenModeClick(QAction *item)
     if (!item || !CurrentFunctionItem)
         return;
     const int n = ItemTag(CurrentFunctionItem);
+    if (n < 1 || n > NbFComposite())
+        return;
+    if (item->objectName() == QLatin1String("subitemsurfacemodify")) {
+        // A colouring chosen for a surface not shown turns the surface on.
+        if (!ModifySurface3D(n - 1))
+            return;
+        auto *surfaceMenu = qobject_cast<QMenu *>(item->parent());
+        QAction *surface = surfaceMenu ? surfaceMenu->menuAction() : nullptr;
+        if (surface && surface->objectName() == QLatin1String("subitemsurface")) {
+            if (!surface->isChecked())
+                TBSubmenuItemFunctionPenModeClick(surface);
+        } else if (!(Functions.Functions[std::size_t(n - 1)]->ShowMode & ModeSurface)) {
+            QAction off;
+            off.setObjectName(QStringLiteral("subitemsurface"));
+            off.setCheckable(true);
+            TBSubmenuItemFunctionPenModeClick(&off);
+        }
+        return;
+    }
     const std::uint8_t bit = modeOfItem(item->objectName());
-    if (n < 1 || n > NbFComposite() || bit == 0)
+    if (bit == 0)
         return;
     CFcomposite &f = *Functions.Functions[std::size_t(n - 1)];
     std::uint8_t mode = f.ShowMode;

@@ -380,6 +380,8 @@ void TFGraphiques3D::buildControls()
                                          QStringLiteral("Enregistrer les valeurs"));
     TBItemViewTab = action(tables, QStringLiteral("TBItemViewTab"), QStringLiteral("Tableau des valeurs"));
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
+    buildValueTableItems();
+    buildFunctionMenus(bar, graph);
 }
 
 void TFGraphiques3D::onCreate()

@@ -17,6 +17,7 @@
 #include "controls/entrykeys.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
@@ -24,6 +25,7 @@
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/graph3dfunctions.h"
+#include "graph3d/window/surfacedialogs3d.h"
 #include "language/hosts/graphhost.h"
 
 class QAction;
@@ -74,7 +76,8 @@ class TFGraphiques3D : public QMainWindow,
                        public IGraphWindow,
                        public IDrawingHost,
                        public IPanelOwner,
-                       public IGraph3DStateWindow {
+                       public IGraph3DStateWindow,
+                       public IMultiConstantOwner {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -458,6 +461,70 @@ public:
     void CreateBitMapObject(const QString &source);
     // The text tool armed with the clipboard text (pasted).
     void CreateTextObject();
+    // ---- Value tables and stored tables (tables3d.cpp, valuetables3d.cpp)
+    // "dans un fichier &texte...", "dans un fichier &binaire", "dans un fichier &Excel" under
+    // "Enregistrer les fonctions tracées sous forme &tabulées".
+    QAction *TBItemSaveTab = nullptr;
+    QMenu *TBSubmenuItemSaveTabMenu = nullptr, *TBSubmenuItemSaveBinaryTab = nullptr, *TBSubmenuItem8 = nullptr;
+    // The value window (ViewTab3D), made on first use as a child window of this one; null
+    // while there is none.
+    class TFViewTab3D *ValueTableWindow() const;
+    void TBItemSaveFunctionsTextTabClick();
+    // The per-function items of the binary and Excel submenus (Tag: function number).
+    void TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender);
+    void TBItemSaveFunctionBinaryTabClick(QAction *sender);
+    void TBItemSaveFunctionExcelTabClick(QAction *sender);
+    void TBItemViewTabClick();
+    // The stored table named by the item's caption written to a table file, or viewed and
+    // edited.
+    void EnregistrerTableau(QAction *sender);
+    void VisualiserTableau(QAction *sender);
+    QAction *TBItemLoadTable = nullptr;
+    void TBItemLoadTableClick();
+    void TBItemSuivantClick();
+    // The value window rebuilt after a redraw while it is shown.
+    void RefreshValueTables();
+
+    // ---- Function submenus and surface editing (functionmenu3d.cpp, surfaceediting3d.cpp)
+    // "Fond, fonctions et axes" of the tools bar, its twin "&Fond, fonctions et axes..." in the
+    // menu bar, and "Fonctions" in them: one submenu per function.
+    QMenu *TBItemToolsColorsGraph = nullptr, *TBSubmenuItemMenuColorsGraph = nullptr;
+    QMenu *TBSubmenuItemFunctions = nullptr;
+    // Where dialogs opened from the last pop-up appear; (-32000, -32000): their own place.
+    QPoint PopupDialogPosition{-32000, -32000};
+    // Appends one submenu per function to container: its show modes with their colours, widths
+    // and spacings, its colouring, domain and constants, and its drawing order.
+    void MakeTToolBarFunctions(QMenu *container);
+    // Hovering an item of a function submenu changes nothing: the current function stays the
+    // one whose submenu opened last.
+    void TBSubmenuItemFunctionSurfaceWireFrameSelect(QAction *) {}
+    // "modifier..." of the domain and of the constants, for the current function.
+    void TBSubMenuItemFunctionModifyDomainClick(QAction *item);
+    void TBSubMenuItemFunctionModifyParamClick(QAction *item);
+    // The colouring of function index in the texture dialog; true when a colouring other than
+    // none was confirmed.
+    bool ModifySurface3D(int index);
+    // The domain, sample counts, scales, origin and angles of function index in the domain
+    // dialog; only what the change needs is computed again.
+    void ModifyFCompositeDomain(int index);
+    // The constants of function index in the multi-constant dialog shown at position.
+    void ModifyFCompositeParam(int index, QPoint position);
+    // The makers of the texture and domain dialogs (empty: their items are disabled).
+    TTexture3DDialogFactory Texture3DDialogMaker;
+    TDomain3DDialogFactory Domain3DDialogMaker;
+    IModifyMultiConstanteDialog *MultiConstantDialogInProgress = nullptr;
+    // IMultiConstantOwner: the live constants editor on this window.
+    TGraphFunctionList &ConstantOwnerFunctions() override { return Functions; }
+    bool ConstantOwnerDrawing() override;
+    void ConstantOwnerRedraw(int index) override;
+    void SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog) override
+    {
+        MultiConstantDialogInProgress = dialog;
+    }
+    // The windows that close with this one, set by the code that makes them: its value table
+    // window (released when the window closes) and its print preview.
+    QPointer<QWidget> ViewTab3D;
+    QPointer<QWidget> Apercu3D;
 
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
@@ -477,7 +544,7 @@ public:
     void CommitDomainEdits() override {}
     void DropUnkeptObjects() override {}
     void Redraw() override;
-    void RebuildFunctionMenus() override {}
+    void RebuildFunctionMenus() override;
 
     // ---- IDrawingHost
     QImage *GraphBitmap() override { return &GraphBitmapImage; }
@@ -508,6 +575,8 @@ protected:
 private:
     void buildControls();
     void buildEntryMenu();
+    void buildValueTableItems();
+    void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     TEntryMenuItems entryMenu_;
     void onCreate();
     void syncSurfaceNodes();

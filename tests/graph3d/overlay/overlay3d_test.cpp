@@ -339,8 +339,15 @@ TEST_F(Overlay3DTest, StackingMovesTheSelectedObjectAndTheFunctionsDrawingOrder)
     for (const char *t : {"x*y", "x+y", "x-y"})
         w.type(QLatin1String(t));
     ASSERT_EQ(w->Functions.FunctionOrder, (std::vector<int>{0, 1, 2}));
-    w->TBItemMettreAvantPlan->setData(1); // the function of index 0
-    w->TBItemMettreArrierePlanClick(w->TBItemMettreAvantPlan);
+    // The submenu of the first function prepares the four items for it: it stands at the back.
+    emit w->TBItemToolsColorsGraph->aboutToShow();
+    QMenu *first = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+    emit first->aboutToShow();
+    EXPECT_EQ(w->TBItemMettreAvantPlan->data().toInt(), 1);
+    EXPECT_FALSE(w->TBItemReculer->isEnabled());
+    EXPECT_TRUE(w->TBItemMettreAvantPlan->isEnabled());
+    EXPECT_TRUE(first->actions().last()->isEnabled());
+    w->TBItemMettreAvantPlan->trigger();
     EXPECT_EQ(w->Functions.FunctionOrder, (std::vector<int>{1, 2, 0}));
 }
 
