@@ -323,10 +323,11 @@ void TAngleEdits::ShowAngle(QLineEdit *edit, int caret)
     edit->setCursorPosition(std::max(0, caret < 0 ? beforeSuffix : std::min(caret, beforeSuffix)));
 }
 
-void TAngleEdits::ShowAngles()
+void TAngleEdits::ShowAngles(QLineEdit *except)
 {
     for (const TPair &p : pairs_)
-        ShowAngle(p.Edit);
+        if (p.Edit != except)
+            ShowAngle(p.Edit);
     if (Rules.PoleRuleAtShow) {
         if (Hooks.PoleRule)
             Hooks.PoleRule();

@@ -163,8 +163,9 @@ public:
     // Writes the display text of the edit's angle (only when it differs), the caret at
     // caret, held before the suffix (-1: just before it).
     void ShowAngle(QLineEdit *edit, int caret = -1);
-    // The show handler's share: every edit shows its angle, the pole rule when the rules say so.
-    void ShowAngles();
+    // The show handler's share: every edit but except shows its angle, then the pole rule when
+    // the rules say so.
+    void ShowAngles(QLineEdit *except = nullptr);
     // Phi's edit and arrows enabled exactly when teta is at neither pole.
     void ApplyPoleRule();
     bool AtPole() const;

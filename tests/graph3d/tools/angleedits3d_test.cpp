@@ -6,6 +6,7 @@
 #include "controls/updown.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/tools/angleedits3d.h"
+#include "graph3d/tools/labelangles3d.h"
 
 #include <QDialog>
 #include <QFocusEvent>
@@ -511,6 +512,47 @@ TEST_F(AngleEditsTest, TheLabelsWindowRoundsTenthsAndWrapsEveryAngleIntoATurn)
         form.click(form.edit(), s.up);
         EXPECT_NEAR(form.teta(), s.to, 1e-3) << s.from;
     }
+}
+
+TEST_F(AngleEditsTest, TheLabelsWindowsFifteenPairsWriteTheWindowsAnglesAtOnce)
+{
+    TGraph3DState state;
+    state.SetTextAxePsi(2, float(radians(30)));
+    QDialog dialog;
+    int redraws = 0;
+    TAngleEditHooks hooks;
+    hooks.LiveUpdate = [&redraws] { ++redraws; };
+    TAngleEdits edits(LabelsAngleEditRules(), hooks);
+    for (int axis = 0; axis < 3; ++axis)
+        for (TLabelAngle which : {TLabelAngle::GradTeta, TLabelAngle::LabPhi, TLabelAngle::LabPsi,
+                                  TLabelAngle::TextPhi, TLabelAngle::TextPsi})
+            MakeLabelAnglePair(edits, state, axis, which, &dialog);
+    EXPECT_EQ(dialog.findChildren<QLineEdit *>().size(), 15);
+    auto *labYPhi = dialog.findChild<QLineEdit *>(QStringLiteral("EditLabYPhi"));
+    auto *titleZPsi = dialog.findChild<QLineEdit *>(QStringLiteral("EditTextAxeZPsi"));
+    auto *titleZPsiArrows = dialog.findChild<TUpDown *>(QStringLiteral("UpDownTextAxeZPsi"));
+    ASSERT_TRUE(labYPhi && titleZPsi && titleZPsiArrows);
+    EXPECT_TRUE(dialog.findChild<QLineEdit *>(QStringLiteral("EditGradXTeta")));
+
+    // The refresh of the window leaves the edit being typed in alone.
+    labYPhi->setText(QStringLiteral("typed"));
+    edits.ShowAngles(labYPhi);
+    EXPECT_EQ(labYPhi->text(), QStringLiteral("typed"));
+    EXPECT_EQ(titleZPsi->text(), QStringLiteral("30") + Deg);
+    edits.ShowAngles();
+    edits.EditsLive = true;
+
+    AngleForm::typeOver(labYPhi, QStringLiteral("90"));
+    labYPhi->setCursorPosition(0);
+    QTest::keyClick(labYPhi, Qt::Key_Minus);
+    EXPECT_NEAR(degrees(state.GradLabAngles[1].LabPhi), 270, 1e-3);
+    EXPECT_EQ(labYPhi->text(), QStringLiteral("270") + Deg);
+    titleZPsiArrows->ButtonDown->click();
+    EXPECT_NEAR(degrees(state.TextAxes[2].Psi), 29, 1e-3);
+    EXPECT_EQ(titleZPsi->text(), QStringLiteral("29") + Deg);
+    EXPECT_EQ(state.GradLabAngles[2].LabPhi, 0.0f);
+    EXPECT_EQ(state.TextAxes[1].Psi, 0.0f);
+    EXPECT_GE(redraws, 2);
 }
 
 } // namespace
