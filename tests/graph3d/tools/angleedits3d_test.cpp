@@ -23,31 +23,31 @@
 namespace jorvane {
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+constexpr double AnglePiRef = std::numbers::pi;
 
-double radians(double degrees)
+double angleRadians(double degrees)
 {
-    return degrees * Pi / 180.0;
+    return degrees * AnglePiRef / 180.0;
 }
-double degrees(float radiansValue)
+double angleDegrees(float radiansValue)
 {
-    return double(radiansValue) * 180.0 / Pi;
+    return double(radiansValue) * 180.0 / AnglePiRef;
 }
 
 // ---- The folding loops as written out step by step: the reference for ordinary values.
 float loopPhi(float x)
 {
     double a = x;
-    while (a > 2 * Pi)
-        a -= 2 * Pi;
-    while (a < -2 * Pi)
-        a += 2 * Pi;
+    while (a > 2 * AnglePiRef)
+        a -= 2 * AnglePiRef;
+    while (a < -2 * AnglePiRef)
+        a += 2 * AnglePiRef;
     if (a < 0)
-        a += 2 * Pi;
+        a += 2 * AnglePiRef;
     if (a < 0.00001)
         return 0.0f;
-    if (a > 2 * Pi * (1 - 0.00001))
-        return float(2 * Pi);
+    if (a > 2 * AnglePiRef * (1 - 0.00001))
+        return float(2 * AnglePiRef);
     return float(a);
 }
 
@@ -58,7 +58,7 @@ float loopReflect(float x, double limit, int &reflections)
     reflections = 0;
     while (a > limit) {
         ++reflections;
-        a = 2 * Pi - a;
+        a = 2 * AnglePiRef - a;
     }
     while (a < 0) {
         ++reflections;
@@ -66,22 +66,22 @@ float loopReflect(float x, double limit, int &reflections)
     }
     if (a < 0.00001)
         return 0.0f;
-    if (a > Pi * (1 - 0.00001) && a <= Pi)
-        return float(Pi);
+    if (a > AnglePiRef * (1 - 0.00001) && a <= AnglePiRef)
+        return float(AnglePiRef);
     return float(a);
 }
 
 float loopHalfTurn(float x)
 {
     double a = x;
-    while (a > Pi * (1 + 0.000001))
-        a -= Pi;
+    while (a > AnglePiRef * (1 + 0.000001))
+        a -= AnglePiRef;
     while (a < 0)
-        a += Pi;
+        a += AnglePiRef;
     if (std::fabs(a) <= 0.00001)
         return 0.0f;
-    if (std::fabs(a - Pi) <= 0.00001 * Pi || a > Pi)
-        return float(Pi);
+    if (std::fabs(a - AnglePiRef) <= 0.00001 * AnglePiRef || a > AnglePiRef)
+        return float(AnglePiRef);
     return float(a);
 }
 
@@ -91,7 +91,7 @@ TEST(AngleFoldTest, WithinATurnTheSettersAgreeWithTheStepByStepFolding)
     const double cases[] = {0,   0.0001, 1,     45,    90,    179.9, 180,   180.0001, 181,   200,
                             270, 359.99, 360,   361,   400,   -0.0001, -30, -179,  -200,  -359};
     for (double d : cases) {
-        const float x = float(radians(d));
+        const float x = float(angleRadians(d));
         SCOPED_TRACE(d);
         EXPECT_FLOAT_EQ(FoldPhiAngle(x), loopPhi(x));
         bool halfTurned = false;
@@ -99,10 +99,10 @@ TEST(AngleFoldTest, WithinATurnTheSettersAgreeWithTheStepByStepFolding)
         EXPECT_FALSE(halfTurned);
         // Reflections: within [-360°, 360°] the loops end in [0, 180°] once past them.
         for (TTetaFold fold : {TTetaFold::Reflect, TTetaFold::ReflectOnceShown}) {
-            const double limit = fold == TTetaFold::Reflect ? Pi * (1 + 0.000001) : Pi;
+            const double limit = fold == TTetaFold::Reflect ? AnglePiRef * (1 + 0.000001) : AnglePiRef;
             int reflections = 0;
             const float expected = loopReflect(x, limit, reflections);
-            if (expected > float(Pi))
+            if (expected > float(AnglePiRef))
                 continue; // the loops leave -200° at 200°: out of range, not a reference
             bool turned = false;
             EXPECT_NEAR(FoldTetaAngle(x, fold, turned), expected, 2e-7);
@@ -114,16 +114,16 @@ TEST(AngleFoldTest, WithinATurnTheSettersAgreeWithTheStepByStepFolding)
 TEST(AngleFoldTest, KnownFoldsAndValuesThatNoLoopWouldEverFinish)
 {
     bool turned = false;
-    EXPECT_NEAR(degrees(FoldTetaAngle(float(radians(200)), TTetaFold::Reflect, turned)), 160, 1e-4);
+    EXPECT_NEAR(angleDegrees(FoldTetaAngle(float(angleRadians(200)), TTetaFold::Reflect, turned)), 160, 1e-4);
     EXPECT_TRUE(turned);
-    EXPECT_NEAR(degrees(FoldTetaAngle(float(radians(-30)), TTetaFold::Reflect, turned)), 30, 1e-4);
+    EXPECT_NEAR(angleDegrees(FoldTetaAngle(float(angleRadians(-30)), TTetaFold::Reflect, turned)), 30, 1e-4);
     EXPECT_TRUE(turned);
-    EXPECT_NEAR(degrees(FoldTetaAngle(float(radians(-200)), TTetaFold::Reflect, turned)), 160, 1e-4);
+    EXPECT_NEAR(angleDegrees(FoldTetaAngle(float(angleRadians(-200)), TTetaFold::Reflect, turned)), 160, 1e-4);
     EXPECT_FALSE(turned); // -200° is 160° on the same side
-    EXPECT_NEAR(degrees(FoldTetaAngle(float(radians(181)), TTetaFold::HalfTurn, turned)), 1, 1e-4);
+    EXPECT_NEAR(angleDegrees(FoldTetaAngle(float(angleRadians(181)), TTetaFold::HalfTurn, turned)), 1, 1e-4);
     EXPECT_FALSE(turned);
-    EXPECT_EQ(FoldPhiAngle(float(radians(360))), 0.0f);
-    EXPECT_EQ(FoldPhiAngle(float(radians(359.9970))), float(2 * Pi));
+    EXPECT_EQ(FoldPhiAngle(float(angleRadians(360))), 0.0f);
+    EXPECT_EQ(FoldPhiAngle(float(angleRadians(359.9970))), float(2 * AnglePiRef));
 
     const float inf = std::numeric_limits<float>::infinity();
     const float huge[] = {1e30f, -1e30f, 3.4e38f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
@@ -131,10 +131,10 @@ TEST(AngleFoldTest, KnownFoldsAndValuesThatNoLoopWouldEverFinish)
         SCOPED_TRACE(x);
         for (TTetaFold fold : {TTetaFold::Reflect, TTetaFold::ReflectOnceShown, TTetaFold::HalfTurn}) {
             const float t = FoldTetaAngle(x, fold, turned);
-            EXPECT_TRUE(t >= 0.0f && t <= float(Pi)) << t;
+            EXPECT_TRUE(t >= 0.0f && t <= float(AnglePiRef)) << t;
         }
         const float p = FoldPhiAngle(x);
-        EXPECT_TRUE(p >= 0.0f && p <= float(2 * Pi)) << p;
+        EXPECT_TRUE(p >= 0.0f && p <= float(2 * AnglePiRef)) << p;
     }
     EXPECT_EQ(FoldPhiAngle(inf), 0.0f);
     EXPECT_EQ(FoldTetaAngle(std::numeric_limits<float>::quiet_NaN(), TTetaFold::Reflect, turned), 0.0f);
@@ -142,7 +142,7 @@ TEST(AngleFoldTest, KnownFoldsAndValuesThatNoLoopWouldEverFinish)
 
 // ---- The test forms
 
-enum class Member { Domain, ViewPoint, Light, Labels };
+enum class AngleMember { Domain, ViewPoint, Light, Labels };
 
 // A dialog holding one member's pairs, opened as its dialog opens it, its hooks logged.
 struct AngleForm {
@@ -154,11 +154,11 @@ struct AngleForm {
     int OkCount = 0;
     int LiveCount = 0;
 
-    AngleForm(Member m, double tetaDeg, double phiDeg, double psiDeg, bool logPole = false)
+    AngleForm(AngleMember m, double tetaDeg, double phiDeg, double psiDeg, bool logPole = false)
     {
-        TAngleEditRules rules = m == Member::Domain      ? DomainAngleEditRules()
-                                : m == Member::ViewPoint ? ViewPointAngleEditRules()
-                                : m == Member::Light     ? LightAngleEditRules()
+        TAngleEditRules rules = m == AngleMember::Domain      ? DomainAngleEditRules()
+                                : m == AngleMember::ViewPoint ? ViewPointAngleEditRules()
+                                : m == AngleMember::Light     ? LightAngleEditRules()
                                                          : LabelsAngleEditRules();
         TAngleEditHooks hooks;
         hooks.LiveUpdate = [this] {
@@ -174,11 +174,11 @@ struct AngleForm {
             hooks.PoleRule = [this] { Log << QStringLiteral("pole"); };
         Edits = std::make_unique<TAngleEdits>(rules, hooks);
         auto *layout = new QHBoxLayout(&Dialog);
-        if (m == Member::Labels) {
+        if (m == AngleMember::Labels) {
             auto *edit = new QLineEdit(&Dialog);
             auto *upDown = new TUpDown(nullptr, -32000, 32000, &Dialog);
             upDown->Wrap = true;
-            LabelAngle = NormalizeLabelAngle(float(radians(tetaDeg)));
+            LabelAngle = NormalizeLabelAngle(float(angleRadians(tetaDeg)));
             Edits->AddPair(edit, upDown, TAngleKind::Free, [this] { return LabelAngle; },
                            [this](float v) { LabelAngle = NormalizeLabelAngle(v); });
             layout->addWidget(edit);
@@ -186,14 +186,14 @@ struct AngleForm {
         } else {
             Edits->MakePair(TAngleKind::Teta, &Dialog);
             Edits->MakePair(TAngleKind::Phi, &Dialog);
-            if (m != Member::Light)
+            if (m != AngleMember::Light)
                 Edits->MakePair(TAngleKind::Psi, &Dialog);
             for (QObject *o : Dialog.children())
                 if (auto *w = qobject_cast<QWidget *>(o))
                     layout->addWidget(w);
-            Edits->SetPhiAngle(float(radians(phiDeg)));
-            Edits->SetPsiAngle(float(radians(psiDeg)));
-            Edits->SetTetaAngle(float(radians(tetaDeg)));
+            Edits->SetPhiAngle(float(angleRadians(phiDeg)));
+            Edits->SetPsiAngle(float(angleRadians(psiDeg)));
+            Edits->SetTetaAngle(float(angleRadians(tetaDeg)));
         }
         Other = new QLineEdit(&Dialog);
         layout->addWidget(Other);
@@ -216,9 +216,9 @@ struct AngleForm {
             return Edits->UpDownPsi;
         return Edits->UpDownTeta ? Edits->UpDownTeta : Dialog.findChild<TUpDown *>();
     }
-    double teta() const { return degrees(Edits->EditTeta ? Edits->TetaAngle : LabelAngle); }
-    double phi() const { return degrees(Edits->PhiAngle); }
-    double psi() const { return degrees(Edits->PsiAngle); }
+    double teta() const { return angleDegrees(Edits->EditTeta ? Edits->TetaAngle : LabelAngle); }
+    double phi() const { return angleDegrees(Edits->PhiAngle); }
+    double psi() const { return angleDegrees(Edits->PsiAngle); }
 
     // Selects the number (all but the suffix) and types text over it.
     static void typeOver(QLineEdit *e, const QString &text)
@@ -240,7 +240,7 @@ struct AngleForm {
 
 class AngleEditsTest : public Graph3DTest {};
 
-const QString Deg = QStringLiteral(" °");
+const QString AngleDeg = QStringLiteral(" °");
 
 TEST_F(AngleEditsTest, EveryMemberReadsTypedTextsInTenthsAndKeepsItsAngleOnAText)
 {
@@ -257,12 +257,12 @@ TEST_F(AngleEditsTest, EveryMemberReadsTypedTextsInTenthsAndKeepsItsAngleOnAText
         {"1,5", 1.5, "1.5 °"},    // "," is a decimal separator too
         {"12.", 12, "12. °"},     // a separator typed last waits for its digit
     };
-    for (Member m : {Member::Domain, Member::ViewPoint, Member::Light, Member::Labels}) {
+    for (AngleMember m : {AngleMember::Domain, AngleMember::ViewPoint, AngleMember::Light, AngleMember::Labels}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << int(m) << " " << c.keys);
             AngleForm form(m, 45, 90, 0);
             QLineEdit *e = form.edit();
-            ASSERT_EQ(e->text(), QStringLiteral("45") + Deg);
+            ASSERT_EQ(e->text(), QStringLiteral("45") + AngleDeg);
             AngleForm::typeOver(e, QString::fromLatin1(c.keys));
             EXPECT_NEAR(form.teta(), c.degrees, 1e-4);
             EXPECT_EQ(e->text(), QString::fromUtf8(c.text));
@@ -272,18 +272,18 @@ TEST_F(AngleEditsTest, EveryMemberReadsTypedTextsInTenthsAndKeepsItsAngleOnAText
         QLineEdit *e = form.edit();
         e->setSelection(1, 1);
         QTest::keyClicks(e, QStringLiteral("."));
-        EXPECT_EQ(e->text(), QStringLiteral("4.") + Deg);
+        EXPECT_EQ(e->text(), QStringLiteral("4.") + AngleDeg);
         EXPECT_NEAR(form.teta(), 45, 1e-4);
         QTest::keyClicks(e, QStringLiteral("5"));
         EXPECT_NEAR(form.teta(), 4.5, 1e-4);
-        EXPECT_EQ(e->text(), QStringLiteral("4.5") + Deg);
+        EXPECT_EQ(e->text(), QStringLiteral("4.5") + AngleDeg);
         EXPECT_EQ(e->cursorPosition(), 3);
     }
 }
 
 TEST_F(AngleEditsTest, AnEmptiedEditCountsAsZeroWhenLeftInTheDialogsOnly)
 {
-    for (Member m : {Member::Domain, Member::ViewPoint, Member::Light, Member::Labels}) {
+    for (AngleMember m : {AngleMember::Domain, AngleMember::ViewPoint, AngleMember::Light, AngleMember::Labels}) {
         SCOPED_TRACE(int(m));
         AngleForm form(m, 45, 90, 0);
         QLineEdit *e = form.edit();
@@ -292,11 +292,11 @@ TEST_F(AngleEditsTest, AnEmptiedEditCountsAsZeroWhenLeftInTheDialogsOnly)
         EXPECT_EQ(e->text(), QString());
         EXPECT_NEAR(form.teta(), 45, 1e-4); // nothing until the edit is left
         AngleForm::leave(e);
-        if (m == Member::Labels) {
+        if (m == AngleMember::Labels) {
             EXPECT_EQ(e->text(), QString());
             EXPECT_NEAR(form.teta(), 45, 1e-4);
         } else {
-            EXPECT_EQ(e->text(), QStringLiteral("0") + Deg);
+            EXPECT_EQ(e->text(), QStringLiteral("0") + AngleDeg);
             EXPECT_EQ(form.teta(), 0);
         }
     }
@@ -306,19 +306,19 @@ TEST_F(AngleEditsTest, DomainTetaPastAPoleTurnsPhiAndPsiAndTheUpArrowThenLowersI
 {
     for (const char *typed : {"200", "-30"}) {
         SCOPED_TRACE(typed);
-        AngleForm form(Member::Domain, 45, 30, 10);
-        form.Edits->EditTeta->setText(QString::fromLatin1(typed) + Deg);
+        AngleForm form(AngleMember::Domain, 45, 30, 10);
+        form.Edits->EditTeta->setText(QString::fromLatin1(typed) + AngleDeg);
         const double expected = typed[0] == '-' ? 30 : 160;
         EXPECT_NEAR(form.teta(), expected, 1e-4);
         EXPECT_NEAR(form.phi(), 210, 1e-4);
         EXPECT_NEAR(form.psi(), 190, 1e-4);
-        EXPECT_EQ(form.Edits->EditPhi->text(), QStringLiteral("210") + Deg);
-        EXPECT_EQ(form.Edits->EditPsi->text(), QStringLiteral("190") + Deg);
+        EXPECT_EQ(form.Edits->EditPhi->text(), QStringLiteral("210") + AngleDeg);
+        EXPECT_EQ(form.Edits->EditPsi->text(), QStringLiteral("190") + AngleDeg);
         form.click(form.Edits->EditTeta, true);
         EXPECT_NEAR(form.teta(), expected - 1, 1e-4);
     }
     // Stepped up from 179°: 180°, then 179° with the turn, then 178°.
-    AngleForm form(Member::Domain, 179, 0, 0);
+    AngleForm form(AngleMember::Domain, 179, 0, 0);
     const double expected[][2] = {{180, 0}, {179, 180}, {178, 180}};
     for (const auto &row : expected) {
         QTest::keyClick(form.Edits->EditTeta, Qt::Key_Up);
@@ -330,13 +330,13 @@ TEST_F(AngleEditsTest, DomainTetaPastAPoleTurnsPhiAndPsiAndTheUpArrowThenLowersI
 TEST_F(AngleEditsTest, TheViewpointTurnsNothingBeforeItIsShownAndReflectsFromPiItself)
 {
     TAngleEdits edits(ViewPointAngleEditRules());
-    edits.SetPhiAngle(float(radians(30)));
-    edits.SetTetaAngle(float(radians(200)));
-    EXPECT_NEAR(degrees(edits.TetaAngle), 160, 1e-4);
-    EXPECT_NEAR(degrees(edits.PhiAngle), 30, 1e-4);
+    edits.SetPhiAngle(float(angleRadians(30)));
+    edits.SetTetaAngle(float(angleRadians(200)));
+    EXPECT_NEAR(angleDegrees(edits.TetaAngle), 160, 1e-4);
+    EXPECT_NEAR(angleDegrees(edits.PhiAngle), 30, 1e-4);
     EXPECT_EQ(edits.TetaStepSign, 1);
 
-    AngleForm form(Member::ViewPoint, 179, 30, 0);
+    AngleForm form(AngleMember::ViewPoint, 179, 30, 0);
     form.click(form.Edits->EditTeta, true);
     EXPECT_NEAR(form.teta(), 180, 1e-4);
     EXPECT_NEAR(form.phi(), 210, 1e-4);
@@ -347,7 +347,7 @@ TEST_F(AngleEditsTest, TheViewpointTurnsNothingBeforeItIsShownAndReflectsFromPiI
 
 TEST_F(AngleEditsTest, TheLightFoldsByAHalfTurnAndStepsPhiByTwoDegrees)
 {
-    AngleForm form(Member::Light, 179, 30, 0);
+    AngleForm form(AngleMember::Light, 179, 30, 0);
     const double tetas[] = {180, 1, 2};
     for (double t : tetas) {
         form.click(form.Edits->EditTeta, true);
@@ -359,15 +359,15 @@ TEST_F(AngleEditsTest, TheLightFoldsByAHalfTurnAndStepsPhiByTwoDegrees)
     form.click(form.Edits->EditPhi, false);
     form.click(form.Edits->EditPhi, false);
     EXPECT_NEAR(form.phi(), 28, 1e-4);
-    EXPECT_EQ(form.Edits->EditPhi->text(), QStringLiteral("28") + Deg);
+    EXPECT_EQ(form.Edits->EditPhi->text(), QStringLiteral("28") + AngleDeg);
 }
 
 TEST_F(AngleEditsTest, PhiIsDisabledAtEitherPoleAndAFullTurnShowsZero)
 {
-    AngleForm form(Member::Domain, 45, 90, 0);
+    AngleForm form(AngleMember::Domain, 45, 90, 0);
     QLineEdit *phi = form.Edits->EditPhi;
     AngleForm::typeOver(phi, QStringLiteral("360"));
-    EXPECT_EQ(phi->text(), QStringLiteral("0") + Deg);
+    EXPECT_EQ(phi->text(), QStringLiteral("0") + AngleDeg);
     EXPECT_EQ(form.phi(), 0);
 
     const struct {
@@ -380,10 +380,10 @@ TEST_F(AngleEditsTest, PhiIsDisabledAtEitherPoleAndAFullTurnShowsZero)
         EXPECT_EQ(form.Edits->UpDownPhi->isEnabled(), c.enabled) << c.teta;
     }
     // The light's arrows reach the pole too, and a form opened at a pole starts disabled.
-    AngleForm light(Member::Light, 179, 0, 0);
+    AngleForm light(AngleMember::Light, 179, 0, 0);
     light.click(light.Edits->EditTeta, true);
     EXPECT_FALSE(light.Edits->EditPhi->isEnabled());
-    AngleForm view(Member::ViewPoint, 0, 0, 0);
+    AngleForm view(AngleMember::ViewPoint, 0, 0, 0);
     EXPECT_FALSE(view.Edits->EditPhi->isEnabled());
 }
 
@@ -403,7 +403,7 @@ TEST_F(AngleEditsTest, KeysInsideOrAfterTheSuffixAreRefused)
         {2, Qt::Key_A, "45 °"},
     };
     for (const Case &c : cases) {
-        AngleForm form(Member::Labels, 45, 0, 0);
+        AngleForm form(AngleMember::Labels, 45, 0, 0);
         QLineEdit *e = form.edit();
         e->setCursorPosition(c.caret);
         form.Edits->EditsLive = false; // the text alone is looked at
@@ -415,18 +415,18 @@ TEST_F(AngleEditsTest, KeysInsideOrAfterTheSuffixAreRefused)
 TEST_F(AngleEditsTest, EnterReadsTheEditAndClosesTheViewpointAndLightDialogs)
 {
     const struct {
-        Member m;
+        AngleMember m;
         int ok;
         double teta;
-    } cases[] = {{Member::Domain, 0, 4.5}, {Member::ViewPoint, 1, 4.5}, {Member::Light, 1, 4.5},
-                 {Member::Labels, 0, 45}};
+    } cases[] = {{AngleMember::Domain, 0, 4.5}, {AngleMember::ViewPoint, 1, 4.5}, {AngleMember::Light, 1, 4.5},
+                 {AngleMember::Labels, 0, 45}};
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.m));
         AngleForm form(c.m, 45, 90, 0);
         QLineEdit *e = form.edit();
         // A text the change events did not read (they were held): Enter reads it, or not.
         form.Edits->EditsLive = false;
-        e->setText(QStringLiteral("4.5") + Deg);
+        e->setText(QStringLiteral("4.5") + AngleDeg);
         form.Edits->EditsLive = true;
         QTest::keyClick(e, Qt::Key_Return);
         EXPECT_EQ(form.OkCount, c.ok);
@@ -437,14 +437,14 @@ TEST_F(AngleEditsTest, EnterReadsTheEditAndClosesTheViewpointAndLightDialogs)
 TEST_F(AngleEditsTest, TheFollowUpsRunInEachMembersOrder)
 {
     const struct {
-        Member m;
+        AngleMember m;
         const char *typed;
         const char *stepped;
     } cases[] = {
-        {Member::Domain, "reinit live pole", "pole live reinit"},
-        {Member::ViewPoint, "pole reinit", "pole reinit live"},
-        {Member::Light, "pole live", "pole pole live"},
-        {Member::Labels, "live", "live"},
+        {AngleMember::Domain, "reinit live pole", "pole live reinit"},
+        {AngleMember::ViewPoint, "pole reinit", "pole reinit live"},
+        {AngleMember::Light, "pole live", "pole pole live"},
+        {AngleMember::Labels, "live", "live"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.m));
@@ -459,18 +459,18 @@ TEST_F(AngleEditsTest, TheFollowUpsRunInEachMembersOrder)
 
 TEST_F(AngleEditsTest, APastedHugeOrEndlessNumberEndsAtAnAngleInRange)
 {
-    for (Member m : {Member::Domain, Member::ViewPoint, Member::Light, Member::Labels}) {
+    for (AngleMember m : {AngleMember::Domain, AngleMember::ViewPoint, AngleMember::Light, AngleMember::Labels}) {
         for (const char *pasted : {"1e30", "-1e30", "1e300", "3e38"}) {
             SCOPED_TRACE(testing::Message() << int(m) << " " << pasted);
             AngleForm form(m, 45, 90, 0);
             QLineEdit *e = form.edit();
-            e->setText(QString::fromLatin1(pasted) + Deg);
+            e->setText(QString::fromLatin1(pasted) + AngleDeg);
             const double t = form.teta();
             EXPECT_TRUE(std::isfinite(t));
             EXPECT_GE(t, 0);
             EXPECT_LE(t, 360);
-            EXPECT_EQ(e->text(), AngleDisplayText(float(radians(t))));
-            if (m != Member::Labels && m != Member::Light) {
+            EXPECT_EQ(e->text(), AngleDisplayText(float(angleRadians(t))));
+            if (m != AngleMember::Labels && m != AngleMember::Light) {
                 EXPECT_TRUE(form.phi() >= 0 && form.phi() <= 360);
             }
         }
@@ -480,19 +480,19 @@ TEST_F(AngleEditsTest, APastedHugeOrEndlessNumberEndsAtAnAngleInRange)
 TEST_F(AngleEditsTest, TheLabelsWindowRoundsTenthsAndWrapsEveryAngleIntoATurn)
 {
     {
-        AngleForm form(Member::Labels, 30, 0, 0);
+        AngleForm form(AngleMember::Labels, 30, 0, 0);
         QLineEdit *e = form.edit();
-        EXPECT_EQ(e->text(), QStringLiteral("30") + Deg);
+        EXPECT_EQ(e->text(), QStringLiteral("30") + AngleDeg);
         EXPECT_EQ(e->cursorPosition(), 2);
         e->setCursorPosition(0);
         QTest::keyClick(e, Qt::Key_Minus);
         EXPECT_NEAR(form.teta(), 330, 1e-3);
-        EXPECT_EQ(e->text(), QStringLiteral("330") + Deg);
+        EXPECT_EQ(e->text(), QStringLiteral("330") + AngleDeg);
         AngleForm::typeOver(e, QStringLiteral("370"));
         EXPECT_NEAR(form.teta(), 10, 1e-3);
     }
     {
-        AngleForm form(Member::Labels, 12, 0, 0);
+        AngleForm form(AngleMember::Labels, 12, 0, 0);
         QLineEdit *e = form.edit();
         AngleForm::typeOver(e, QStringLiteral("45."));
         EXPECT_NEAR(form.teta(), 45, 1e-3);
@@ -500,7 +500,7 @@ TEST_F(AngleEditsTest, TheLabelsWindowRoundsTenthsAndWrapsEveryAngleIntoATurn)
         EXPECT_NEAR(form.teta(), 45.5, 1e-3);
         QTest::keyClicks(e, QStringLiteral("4"));
         EXPECT_NEAR(form.teta(), 45.5, 1e-3);
-        EXPECT_EQ(e->text(), QStringLiteral("45.54") + Deg); // the same tenth: the text stays
+        EXPECT_EQ(e->text(), QStringLiteral("45.54") + AngleDeg); // the same tenth: the text stays
     }
     const struct {
         double from;
@@ -508,7 +508,7 @@ TEST_F(AngleEditsTest, TheLabelsWindowRoundsTenthsAndWrapsEveryAngleIntoATurn)
         double to;
     } steps[] = {{359.5, true, 0.5}, {0, false, 359}, {45.5, true, 46.5}};
     for (const auto &s : steps) {
-        AngleForm form(Member::Labels, s.from, 0, 0);
+        AngleForm form(AngleMember::Labels, s.from, 0, 0);
         form.click(form.edit(), s.up);
         EXPECT_NEAR(form.teta(), s.to, 1e-3) << s.from;
     }
@@ -517,7 +517,7 @@ TEST_F(AngleEditsTest, TheLabelsWindowRoundsTenthsAndWrapsEveryAngleIntoATurn)
 TEST_F(AngleEditsTest, TheLabelsWindowsFifteenPairsWriteTheWindowsAnglesAtOnce)
 {
     TGraph3DState state;
-    state.SetTextAxePsi(2, float(radians(30)));
+    state.SetTextAxePsi(2, float(angleRadians(30)));
     QDialog dialog;
     int redraws = 0;
     TAngleEditHooks hooks;
@@ -538,18 +538,18 @@ TEST_F(AngleEditsTest, TheLabelsWindowsFifteenPairsWriteTheWindowsAnglesAtOnce)
     labYPhi->setText(QStringLiteral("typed"));
     edits.ShowAngles(labYPhi);
     EXPECT_EQ(labYPhi->text(), QStringLiteral("typed"));
-    EXPECT_EQ(titleZPsi->text(), QStringLiteral("30") + Deg);
+    EXPECT_EQ(titleZPsi->text(), QStringLiteral("30") + AngleDeg);
     edits.ShowAngles();
     edits.EditsLive = true;
 
     AngleForm::typeOver(labYPhi, QStringLiteral("90"));
     labYPhi->setCursorPosition(0);
     QTest::keyClick(labYPhi, Qt::Key_Minus);
-    EXPECT_NEAR(degrees(state.GradLabAngles[1].LabPhi), 270, 1e-3);
-    EXPECT_EQ(labYPhi->text(), QStringLiteral("270") + Deg);
+    EXPECT_NEAR(angleDegrees(state.GradLabAngles[1].LabPhi), 270, 1e-3);
+    EXPECT_EQ(labYPhi->text(), QStringLiteral("270") + AngleDeg);
     titleZPsiArrows->ButtonDown->click();
-    EXPECT_NEAR(degrees(state.TextAxes[2].Psi), 29, 1e-3);
-    EXPECT_EQ(titleZPsi->text(), QStringLiteral("29") + Deg);
+    EXPECT_NEAR(angleDegrees(state.TextAxes[2].Psi), 29, 1e-3);
+    EXPECT_EQ(titleZPsi->text(), QStringLiteral("29") + AngleDeg);
     EXPECT_EQ(state.GradLabAngles[2].LabPhi, 0.0f);
     EXPECT_EQ(state.TextAxes[1].Psi, 0.0f);
     EXPECT_GE(redraws, 2);
