@@ -7,7 +7,7 @@
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
-//   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick]
+//   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
 //                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
@@ -52,7 +52,8 @@
 // the window's own layout, every one in the general layout); a file that cannot be written: its
 // message on standard error, exit code 1.
 // --objects: at the end, one JSON line per entry of the depth table (type, kind, depth, pixel
-// frame left, top, right, bottom, selected), then the graph's domain.
+// frame left, top, right, bottom, selected), then the graph's domain (in the 3D window, the
+// visible bounds the objects are anchored to).
 // --avi-info FILE: one JSON line on the AVI video FILE, as the video preview reads it: "fps",
 // "width", "height", "scale" (of its headers), "frames" (of its index) and "codec" ("DIB " or
 // "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
@@ -126,7 +127,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
+               "                       [--quick] [--objects] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -563,7 +564,7 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
 }
 
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &mouse, const QString &saveTab, const QString &zoom)
+               bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -620,6 +621,16 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
     if (quick) {
         window->QuickBmpDrawing();
         window->OnPaint();
+    }
+    if (objects) {
+        window->UpdateTabBaseGraphObject();
+        for (TBaseGraphObject *o : window->Objects.Tables.TabBaseGraphObject)
+            if (o)
+                printJson(objectLine(o));
+        const TGraph3DState &p = window->Params;
+        QJsonObject out;
+        out[QStringLiteral("domain")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
+        printJson(out);
     }
     int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
     if (!saveTab.isEmpty()) {
@@ -740,10 +751,10 @@ int main(int argc, char **argv)
     if ((graph2d || graph3d) && calculatorOnly)
         return usage();
     if (graph3d) {
-        // The 3D window takes no object listing or document yet.
-        if (graph2d || objects || !open.isEmpty() || !save.isEmpty())
+        // The 3D window takes no document yet.
+        if (graph2d || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, saveTab, zoom);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom);
     }
     if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty())
         return usage();

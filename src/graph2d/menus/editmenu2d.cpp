@@ -2,7 +2,6 @@
 // delete and select all on the drawing objects, pictures from files, the clipboard and other
 // graphs.
 #include "graph2d/window/companions2d.h"
-#include "graph2d/plot/selectionflags2d.h"
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
@@ -38,6 +37,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/menus/editcommands.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
 #include "platform/systemhelpers.h"
@@ -45,134 +45,6 @@
 namespace jorvane {
 
 namespace {
-
-// What an item of the Edit menu (or its twin) runs when clicked; the Edit menu's refresh
-// chooses it with the caption.
-enum EditCommand : int {
-    ecNone,
-    ecCopy,         // Copier1Click
-    ecCopyGraph,    // CopierLeGraphiqueClick
-    ecCut,          // Couper1Click
-    ecCutGraph,     // CouperGraphClick
-    ecDelete,       // TBItemSupprimer1Click
-    ecDeleteGraph,  // SupprimerGraphClick
-    ecPaste,        // coller1Click
-    ecSelectAll,    // ToutSelectionner1Click
-    // The standard edit commands on the focused edit control.
-    ecStdCut,
-    ecStdCopy,
-    ecStdPaste,
-    ecStdDelete,
-    ecStdSelectAll,
-};
-
-const char CommandProperty[] = "jorvaneEditCommand";
-
-void setCommand(QAction *item, EditCommand command) { item->setProperty(CommandProperty, int(command)); }
-
-EditCommand commandOf(const QAction *item)
-{
-    return EditCommand(item->property(CommandProperty).toInt());
-}
-
-// ---------------------------------------------------------------- clipboard formats
-
-const char *const GroupFormats[] = {"CF_MYGROUPOBJECTVS1P1", "CF_MYGROUPOBJECTVS1P0"};
-const char *const BitmapFormats[] = {"CF_MYBITMAPOBJECTVS1P1", "CF_MYBITMAPOBJECTVS1P0"};
-const char *const TextFormats[] = {"CF_MYTEXTOBJECTVS1P1", "CF_MYTEXTOBJECTVS1P0"};
-const char *const ArrowFormats[] = {"CF_MYARROWOBJECTVS1P1", "CF_MYARROWOBJECTVS1P0"};
-
-const QMimeData *clipboardData()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    return QGuiApplication::clipboard()->mimeData();
-}
-
-bool holdsFormat(const QMimeData *data, const char *const (&formats)[2])
-{
-    if (!data)
-        return false;
-    for (const char *f : formats)
-        if (data->hasFormat(PrivateClipboardMimeType(QString::fromLatin1(f))))
-            return true;
-    return false;
-}
-
-bool holdsText(const QMimeData *data) { return data && data->hasText(); }
-bool holdsPicture(const QMimeData *data) { return data && data->hasImage(); }
-
-// ---------------------------------------------------------------- standard edit commands
-
-// The edit control that has the keyboard focus, when it is one.
-QWidget *focusedEditControl()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
-        return w;
-    return nullptr;
-}
-
-// Whether the standard command applies to the focused edit control now.
-bool standardCommandEnabled(EditCommand command)
-{
-    QWidget *w = focusedEditControl();
-    if (!w)
-        return false;
-    bool readOnly = false, selection = false, empty = true;
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->hasSelectedText();
-        empty = e->text().isEmpty();
-    } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->textCursor().hasSelection();
-        empty = e->document()->isEmpty();
-    } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
-        readOnly = e->isReadOnly();
-        selection = e->textCursor().hasSelection();
-        empty = e->document()->isEmpty();
-    }
-    switch (command) {
-    case ecStdCopy: return selection;
-    case ecStdCut:
-    case ecStdDelete: return selection && !readOnly;
-    case ecStdPaste: return !readOnly && holdsText(clipboardData());
-    case ecStdSelectAll: return !empty;
-    default: return false;
-    }
-}
-
-void runStandardCommand(EditCommand command)
-{
-    if (!standardCommandEnabled(command))
-        return;
-    QWidget *w = focusedEditControl();
-    const auto run = [command](auto *e, auto &&removeSelection) {
-        switch (command) {
-        case ecStdCut: e->cut(); break;
-        case ecStdCopy: e->copy(); break;
-        case ecStdPaste: e->paste(); break;
-        case ecStdDelete: removeSelection(); break;
-        case ecStdSelectAll: e->selectAll(); break;
-        default: break;
-        }
-    };
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        run(e, [e] { e->del(); });
-    else if (auto *e = qobject_cast<QTextEdit *>(w))
-        run(e, [e] {
-            QTextCursor c = e->textCursor();
-            c.removeSelectedText();
-            e->setTextCursor(c);
-        });
-    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-        run(e, [e] {
-            QTextCursor c = e->textCursor();
-            c.removeSelectedText();
-            e->setTextCursor(c);
-        });
-}
 
 // ---------------------------------------------------------------- pictures
 
@@ -234,13 +106,6 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
     return true;
 }
 
-// The recent-files button of each window's standard tool bar shows once a list holds a file.
-void showRecentButtons()
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        ShowRecentFilesButton(window);
-}
-
 QAction *toolItemNamed(QToolBar *bar, const QString &name)
 {
     if (!bar)
@@ -249,19 +114,6 @@ QAction *toolItemNamed(QToolBar *bar, const QString &name)
         if (a->objectName() == name)
             return a;
     return nullptr;
-}
-
-template <class List>
-bool holdsPointer(const List &list, const void *o)
-{
-    return std::any_of(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; });
-}
-
-template <class List>
-void erasePointer(List &list, const void *o)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [o](const auto &p) { return p.get() == o; }),
-               list.end());
 }
 
 } // namespace
@@ -464,7 +316,7 @@ void TFGraphiques::buildEditMenus()
 
 void TFGraphiques::runEditCommand(QAction *item)
 {
-    switch (commandOf(item)) {
+    switch (EditCommandOf(item)) {
     case ecCopy: Copier1Click(); break;
     case ecCopyGraph: CopierLeGraphiqueClick(); break;
     case ecCut: Couper1Click(); break;
@@ -477,7 +329,7 @@ void TFGraphiques::runEditCommand(QAction *item)
     case ecStdCopy:
     case ecStdPaste:
     case ecStdDelete:
-    case ecStdSelectAll: runStandardCommand(commandOf(item)); break;
+    case ecStdSelectAll: RunStandardEditCommand(EditCommandOf(item)); break;
     case ecNone: break;
     }
 }
@@ -491,132 +343,17 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
 {
     if (!TBItemCopier1)
         return; // the menus are being built
-    TGraphObjectTables &t = ObjectTables();
-    const bool A = !t.BitMapObjects.empty() || !t.TextObjects.empty() || !t.ArrowObjects.empty() ||
-                   !t.GroupObjects.empty() || t.SelectObject != nullptr;
-    const bool B = A || Core.Functions.FunctionCount() > 0 || !t.FillZoneObjects.empty();
-    const std::array<QAction *, 2> cut{TBItemcouper1, TBItemCouper2};
-    const std::array<QAction *, 2> copy{TBItemCopier1, TBItemCopier2};
-    const std::array<QAction *, 2> paste{coller1, Coller2};
-    const std::array<QAction *, 2> del{TBItemSupprimer1, TBItemSupprimer2};
-    const std::array<QAction *, 2> all{TBItemToutSelectionner1, TBItemToutSelectionner2};
-    int n = 0, g = 0;
-    if (GraphFocused()) {
-        // 1. Paste.
-        const QMimeData *data = clipboardData();
-        const bool group = holdsFormat(data, GroupFormats), shape = holdsFormat(data, BitmapFormats);
-        const bool canPaste = (holdsPicture(data) && !shape && !group) || group || shape ||
-                              holdsFormat(data, TextFormats) || holdsFormat(data, ArrowFormats) ||
-                              holdsText(data);
-        for (QAction *a : paste) {
-            a->setEnabled(canPaste);
-            setCommand(a, canPaste ? ecPaste : ecNone);
-        }
-        // 2. What is selected.
-        for (QAction *a : cut)
-            a->setEnabled(false);
-        for (QAction *a : del)
-            a->setEnabled(false);
-        bool something = false, band = false, everything = true;
-        const auto walk = [&](bool selected) {
-            if (selected) {
-                something = true;
-                for (auto &items : {cut, copy, del})
-                    for (QAction *a : items)
-                        a->setEnabled(true);
-            } else {
-                everything = false;
-            }
-        };
-        for (const auto &o : t.GroupObjects) {
-            if (!o->HasMembers())
-                continue;
-            walk(o->IsSelect);
-            n += o->IsSelect ? 1 : 0;
-            g += o->IsSelect ? 1 : 0;
-        }
-        const auto simple = [&](const auto &list) {
-            for (const auto &o : list) {
-                walk(o->IsSelect);
-                n += o->IsSelect ? 1 : 0;
-            }
-        };
-        simple(t.TextObjects);
-        simple(t.ArrowObjects);
-        simple(t.BitMapObjects);
-        if (t.SelectObject) {
-            walk(t.SelectObject->IsSelect);
-            band = t.SelectObject->IsSelect;
-        }
-        // 3., 4.
-        for (QAction *a : all) {
-            a->setEnabled(A && !everything);
-            setCommand(a, ecSelectAll);
-        }
-        if (GraphSelectedFlag) {
-            for (QAction *a : copy)
-                a->setEnabled(true);
-            if (B)
-                for (auto &items : {cut, del})
-                    for (QAction *a : items)
-                        a->setEnabled(true);
-        }
-        // 5. Captions, hints and commands.
-        const auto set = [](QAction *a, const QString &caption, const QString &hint, EditCommand c) {
-            if (!a->isEnabled())
-                return;
-            a->setText(caption);
-            a->setToolTip(hint);
-            setCommand(a, c);
-        };
-        if (something) {
-            const QString tail = band ? QStringLiteral(" (la sélection)") : QString();
-            set(TBItemSupprimer1, QStringLiteral("S&upprimer") + tail,
-                band ? QStringLiteral("S&upprimer (la sélection)") : QStringLiteral("Supprimer"), ecDelete);
-            set(TBItemCopier1, QStringLiteral("&Copier") + tail, QStringLiteral("Copier") + tail, ecCopy);
-            set(TBItemcouper1, QStringLiteral("Cou&per") + tail, QStringLiteral("Couper") + tail, ecCut);
-            set(TBItemSupprimer2, QStringLiteral("S&upprimer"), QStringLiteral("Supprimer"), ecDelete);
-            set(TBItemCopier2, QStringLiteral("&Copier"), QStringLiteral("Copier"), ecCopy);
-            set(TBItemCouper2, QStringLiteral("Cou&per"), QStringLiteral("Couper"), ecCut);
-        } else {
-            for (QAction *a : del)
-                set(a, QStringLiteral("S&upprimer (effacer le graphique)"),
-                    QStringLiteral("Supprimer (effacer le graphique)"), ecDeleteGraph);
-            for (QAction *a : copy)
-                set(a, QStringLiteral("&Copier (le graphique)"), QStringLiteral("Copier (le graphique)"),
-                    ecCopyGraph);
-            for (QAction *a : cut)
-                set(a, QStringLiteral("Cou&per (copier puis effacer le graphique)"),
-                    QStringLiteral("Couper (copier puis effacer le graphique)"), ecCutGraph);
-        }
-    } else {
-        // The items serve the focused edit control.
-        const auto standard = [](QAction *a, const QString &caption, EditCommand c) {
-            if (!caption.isEmpty()) {
-                a->setText(caption);
-                a->setToolTip(QString(caption).remove(QLatin1Char('&')));
-            }
-            setCommand(a, c);
-            a->setEnabled(standardCommandEnabled(c));
-        };
-        for (QAction *a : copy)
-            standard(a, QStringLiteral("&Copier"), ecStdCopy);
-        for (QAction *a : cut)
-            standard(a, QStringLiteral("Cou&per"), ecStdCut);
-        for (QAction *a : del)
-            standard(a, QStringLiteral("S&upprimer"), ecStdDelete);
-        for (QAction *a : all)
-            standard(a, QString(), ecStdSelectAll);
-        for (QAction *a : paste)
-            standard(a, QString(), ecStdPaste);
-    }
-    // Both cases.
-    TBItemGroupingObject->setEnabled(n > 1);
-    TBItemGroupingObject2->setEnabled(n > 1);
-    TBItemUnGroupingObject->setEnabled(g > 0);
-    TBItemUnGroupingObject2->setEnabled(g > 0);
-    TBItemModifyObject->setEnabled(n == 1);
-    TBItemModifyObject2->setEnabled(n == 1);
+    TEditMenuItems items;
+    items.Cut = {TBItemcouper1, TBItemCouper2};
+    items.Copy = {TBItemCopier1, TBItemCopier2};
+    items.Paste = {coller1, Coller2};
+    items.Delete = {TBItemSupprimer1, TBItemSupprimer2};
+    items.SelectAll = {TBItemToutSelectionner1, TBItemToutSelectionner2};
+    items.Modify = {TBItemModifyObject, TBItemModifyObject2};
+    items.Grouping = {TBItemGroupingObject, TBItemGroupingObject2};
+    items.Ungrouping = {TBItemUnGroupingObject, TBItemUnGroupingObject2};
+    RefreshEditItems(items, ObjectTables(), GraphFocused(), Core.Functions.FunctionCount() > 0,
+                     GraphSelectedFlag);
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
     if (TBItemCmdRaz && RichEditFonction)
@@ -631,7 +368,7 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
 
 void TFGraphiques::Copier1Click()
 {
-    if (auto *data = clipboardData(); data != nullptr)
+    if (auto *data = ClipboardMimeData(); data != nullptr)
         QGuiApplication::clipboard()->clear();
     TGraphObjectTables &t = ObjectTables();
     const int n = SelectedObjectCount();
@@ -688,7 +425,7 @@ void TFGraphiques::TBItemSupprimer1Click()
             SetModified();
         EraseObject();
     } else {
-        runStandardCommand(ecStdDelete);
+        RunStandardEditCommand(ecStdDelete);
     }
     TBSubMenuItemEditionPopup();
 }
@@ -725,35 +462,19 @@ void TFGraphiques::ToutSelectionner1Click()
 
 void TFGraphiques::coller1Click(QAction *sender)
 {
-    const QMimeData *data = clipboardData();
-    const bool focused = GraphFocused();
-    enum Kind { None, Group, Shape, Text, PlainText, Arrow, Picture } kind = None;
-    if (holdsFormat(data, GroupFormats))
-        kind = Group;
-    else if (holdsFormat(data, BitmapFormats))
-        kind = Shape;
-    else if (holdsFormat(data, TextFormats))
-        kind = Text;
-    else if (holdsText(data))
-        kind = PlainText;
-    else if (holdsFormat(data, ArrowFormats))
-        kind = Arrow;
-    else if (holdsPicture(data))
-        kind = Picture;
-    if (kind == None) {
+    const TPasteKind kind = ClipboardPasteKind(ClipboardMimeData());
+    if (kind == TPasteKind::None) {
         TBSubMenuItemEditionPopup();
         return;
     }
-    if (!focused) {
-        if (kind != Picture)
-            runStandardCommand(ecStdPaste);
+    if (!GraphFocused()) {
+        if (kind != TPasteKind::Picture)
+            RunStandardEditCommand(ecStdPaste);
         TBSubMenuItemEditionPopup();
         return;
     }
-    if (kind == PlainText || kind == Picture) {
-        const QPoint mouse = ImageGraphique->mapFromGlobal(QCursor::pos());
-        (void)mouse; // the tool's cursor shows as soon as the pointer moves over the image
-        if (kind == PlainText) {
+    if (kind == TPasteKind::PlainText || kind == TPasteKind::Picture) {
+        if (kind == TPasteKind::PlainText) {
             InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
             CreateTextObject(coller1);
         } else {
@@ -764,51 +485,12 @@ void TFGraphiques::coller1Click(QAction *sender)
         TBSubMenuItemEditionPopup();
         return;
     }
-
     // An object read from the clipboard. A read that fails leaves everything as it was.
-    TGraphObjectTables &t = ObjectTables();
-    const std::vector<char> groups = SelectionFlags(t.GroupObjects), shapes = SelectionFlags(t.BitMapObjects),
-                            texts = SelectionFlags(t.TextObjects), arrows = SelectionFlags(t.ArrowObjects);
-    TSelectObject *band = t.SelectObject.get();
-    const bool bandSelected = band != nullptr && band->IsSelect;
-    UnSelectImageObjectsWithoutDrawing();
-    const TGraphState2D &gs = Core.Graph;
-    bool failed = false;
-    const auto read = [&](auto &list, auto object) {
-        auto *o = object.get();
-        list.push_back(std::move(object));
-        o->SetWorldWindow(gs.XMin, gs.XMax, gs.YMin, gs.YMax);
-        try {
-            o->PasteFromClipboard(failed);
-        } catch (const std::bad_alloc &) {
-            failed = true;
-        }
-        // A group that only carried several objects has given them to the window, selected.
-        if (failed)
-            erasePointer(list, o);
-        else if (holdsPointer(list, o))
-            o->IsSelect = true;
-    };
-    switch (kind) {
-    case Group: read(t.GroupObjects, std::make_unique<TGroupObject>(this, GraphBitmap())); break;
-    case Shape: read(t.BitMapObjects, std::make_unique<TBitMapObject>(this, GraphBitmap(), botFromClipBoard)); break;
-    case Text: read(t.TextObjects, std::make_unique<TTextObject>(this, GraphBitmap(), QString())); break;
-    case Arrow: read(t.ArrowObjects, std::make_unique<TArrowObject>(this, GraphBitmap())); break;
-    default: break;
+    const TGraphState2D &g = Core.Graph;
+    if (PasteObjectFromClipboard(this, GraphBitmap(), ObjectTables(), kind, g.XMin, g.XMax, g.YMin, g.YMax)) {
+        RedrawObjects(false, true);
+        SetModified();
     }
-    t.RebuildTabBaseGraphObject();
-    if (failed) {
-        RestoreSelectionFlags(t.GroupObjects, groups);
-        RestoreSelectionFlags(t.BitMapObjects, shapes);
-        RestoreSelectionFlags(t.TextObjects, texts);
-        RestoreSelectionFlags(t.ArrowObjects, arrows);
-        if (band && t.SelectObject.get() == band)
-            band->IsSelect = bandSelected;
-        TBSubMenuItemEditionPopup();
-        return;
-    }
-    RedrawObjects(false, true);
-    SetModified();
     TBSubMenuItemEditionPopup();
 }
 
@@ -821,8 +503,8 @@ void TFGraphiques::CreateTextObject(QAction *sender)
     InsertToolCode = 52;
     InsertToolItem = toolItemNamed(TBToolbarInserer, QStringLiteral("TBItemTextObjectToolBar"));
     const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
-    const QMimeData *data = clipboardData();
-    if (paste && (holdsFormat(data, TextFormats) || !holdsText(data)))
+    const QMimeData *data = ClipboardMimeData();
+    if (paste && (ClipboardHoldsObject(data, TObjectFormat::Text) || !ClipboardHoldsText(data)))
         return;
     const QString text = paste ? ClipboardText() : QString();
     if (!text.isEmpty())
@@ -847,7 +529,7 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
     bool failed = false;
     const bool paste = sender != nullptr && (sender == coller1 || sender == Coller2);
     if (paste || (sender != nullptr && sender == TBItemBitMapObjectColler)) {
-        if (holdsPicture(clipboardData()))
+        if (ClipboardHoldsPicture(ClipboardMimeData()))
             picture = ClipboardPicture();
         if (paste) {
             const QPoint centre = ImageGraphique->mapToGlobal(ImageGraphique->rect().center());
@@ -871,13 +553,26 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
 
 void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &failed)
 {
+    AskObjectPictureFile(this, picture, failed,
+                         [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
+}
+
+void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
+                          const std::function<void(const QString &, QImage &, bool &)> &load)
+{
+    // One question at a time, whichever window asks.
+    static bool PictureDialogOpen = false;
     if (PictureDialogOpen)
         return;
     PictureDialogOpen = true;
+    // Open again on any way out.
+    struct Reopen {
+        ~Reopen() { PictureDialogOpen = false; }
+    } reopen;
     try {
-        TPictureOpenRequest request;
+        TFGraphiques::TPictureOpenRequest request;
         request.Title = QStringLiteral("Ouverture d'une image...");
-        request.DefaultExt = DefaultPictureExt();
+        request.DefaultExt = TFGraphiques::DefaultPictureExt();
         request.Filter = QString::fromUtf8(PictureFilter);
         if (const int index = filterIndexOf(request.DefaultExt); index > 0)
             request.FilterIndex = index;
@@ -887,50 +582,25 @@ void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &fai
         const QString folder = directories().folder(FileKind::Pictures);
         if (nothingUsedYet && !folder.isEmpty() && QDir(folder).exists())
             request.InitialDir = folder;
-        const bool accepted = runPictureDialog(request, this);
+        const bool accepted = runPictureDialog(request, owner);
         if (!accepted)
             request.FileName.clear();
         if (accepted && !request.FileName.isEmpty())
-            Chargerlimage(request.FileName, picture, failed);
+            load(request.FileName, picture, failed);
         if (!failed) {
             directories().lastUsedFile(FileKind::Pictures) = request.FileName;
             const QString extension = QFileInfo(request.FileName).suffix();
             if (!extension.isEmpty())
-                DefaultPictureExt() = extension.toLower();
+                TFGraphiques::DefaultPictureExt() = extension.toLower();
         }
     } catch (const std::bad_alloc &) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
     }
-    PictureDialogOpen = false;
 }
 
 void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)
 {
-    failed = false;
-    bool read = false;
-    try {
-        read = LoadPictureFile(path, picture);
-    } catch (...) {
-        read = false;
-    }
-    if (read && !picture.isNull()) {
-        if (picture.width() > 0 || picture.height() > 0) {
-            if (TRecentFileList *list = RecentPictureList())
-                list->Add(path);
-            showRecentButtons();
-        }
-        return;
-    }
-    picture = QImage();
-    if (TRecentFileList *list = RecentPictureList())
-        list->Remove(path);
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    ShowPictureMessage(QStringLiteral("Le fichier") + QLatin1Char(' ') + path + QLatin1Char('\r') +
-                           QStringLiteral("ne peut être ouvert.") + QStringLiteral("\r\r") +
-                           QStringLiteral("Le fichier est endommagé ou n'a pas un format d'image reconnu."),
-                       QStringLiteral("Chargement de l'image impossible!"), TMsgDlgType::mtCustom, mbOK,
-                       QPixmap::fromImage(CannotReadFilePicture(RGBColor(window.red(), window.green(), window.blue()))));
-    failed = true;
+    LoadObjectPicture(path, picture, failed, RecentPictureList());
 }
 
 void TFGraphiques::TBSubmenuItemInsererPopup() { TBSubmenuItemBitMapObjectToolBarPopup(); }
@@ -951,7 +621,7 @@ void TFGraphiques::TBSubmenuItemBitMapObjectToolBarPopup()
     // No 3D graph gives its picture yet.
     TBItemBitMapObjectTheGraphXD1->setEnabled(false);
     TBItemBitMapObjectTheGraphXD2->setEnabled(false);
-    TBItemBitMapObjectColler->setEnabled(holdsPicture(clipboardData()));
+    TBItemBitMapObjectColler->setEnabled(ClipboardHoldsPicture(ClipboardMimeData()));
 }
 
 void TFGraphiques::TBSubmenuItemBitMapObjectReFilePopup()

@@ -17,6 +17,8 @@
 #include "drawing/textobject.h"
 #include "graph2d/documents/documentproperties2d.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/menus/editcommands.h"
+#include "graphwidgets/objects/objectgrouping.h"
 
 namespace jorvane {
 
@@ -39,9 +41,6 @@ TFGraphiques::TObjectPopupRunner &objectPopupRunner()
     return runner;
 }
 
-// A group that has no members or is a passing copy carrier never counts as selected.
-bool selectedGroup(const TGroupObject &g) { return g.IsSelect && g.HasMembers(); }
-
 } // namespace
 
 void TFGraphiques::SetObjectPopupRunner(TObjectPopupRunner runner)
@@ -49,51 +48,17 @@ void TFGraphiques::SetObjectPopupRunner(TObjectPopupRunner runner)
     objectPopupRunner() = std::move(runner);
 }
 
-int TFGraphiques::SelectedObjectCount() const
-{
-    const TGraphObjectTables &t = objectTables_->Tables;
-    int n = 0;
-    for (const auto &g : t.GroupObjects)
-        n += selectedGroup(*g) ? 1 : 0;
-    for (const auto &o : t.BitMapObjects)
-        n += o->IsSelect ? 1 : 0;
-    for (const auto &o : t.TextObjects)
-        n += o->IsSelect ? 1 : 0;
-    for (const auto &o : t.ArrowObjects)
-        n += o->IsSelect ? 1 : 0;
-    return n;
-}
+int TFGraphiques::SelectedObjectCount() const { return SelectedGroupableCount(objectTables_->Tables); }
 
 // ---------------------------------------------------------------- grouping
 
 void TFGraphiques::TBItemGroupingObjectClick(QAction *sender)
 {
     const bool copy = sender != nullptr && sender == TBItemCopier1;
-    TGraphObjectTables &t = ObjectTables();
-    if (SelectedObjectCount() < 2) {
-        TBSubMenuItemEditionPopup();
-        return;
-    }
-    // A group frame drawn round nothing is dropped first.
-    if (!t.GroupObjects.empty() && !t.GroupObjects.back()->HasMembers()) {
-        if (InsertedObject == t.GroupObjects.back().get())
-            InsertedObject = nullptr;
-        t.GroupObjects.pop_back();
-    }
-    t.RebuildTabBaseGraphObject();
-    t.GroupObjects.push_back(std::make_unique<TGroupObject>(this, GraphBitmap()));
-    TGroupObject *group = t.GroupObjects.back().get();
     const TGraphState2D &g = Core.Graph;
-    group->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
-    t.RebuildTabBaseGraphObject();
-    // The copy takes copies of the selection: the window's objects, their order and their
-    // depths stay exactly as they were.
-    if (copy)
-        group->FillCopyCarrier();
-    else
-        group->GroupSelection();
-    t.RebuildTabBaseGraphObject();
-    if (!copy) {
+    if (GroupSelectedObjects(this, GraphBitmap(), ObjectTables(), g.XMin, g.XMax, g.YMin, g.YMax, copy,
+                             InsertedObject) &&
+        !copy) {
         RedrawObjects(false, false);
         SetModified();
     }
@@ -103,54 +68,13 @@ void TFGraphiques::TBItemGroupingObjectClick(QAction *sender)
 void TFGraphiques::TBItemUnGroupingObjectClick(QAction *sender)
 {
     const bool copy = sender != nullptr && sender == TBItemCopier1;
-    TGraphObjectTables &t = ObjectTables();
-    auto &groups = t.GroupObjects;
-    if (copy) {
-        // The carrier of a copy holds copies: it only leaves.
-        const auto carriers = std::remove_if(groups.begin(), groups.end(),
-                                             [](const auto &g) { return g->FCopyCarrier; });
-        if (carriers != groups.end()) {
-            groups.erase(carriers, groups.end());
-            t.RebuildTabBaseGraphObject();
-        }
-        TBSubMenuItemEditionPopup();
-        return;
+    // The carrier of a copy holds copies: it only leaves.
+    if (copy)
+        DropCopyCarriers(ObjectTables());
+    else if (UngroupSelectedGroups(ObjectTables(), InsertedObject)) {
+        RedrawObjects(false, false);
+        SetModified();
     }
-    std::unordered_set<const TGroupObject *> marked;
-    for (const auto &g : groups)
-        if (selectedGroup(*g))
-            marked.insert(g.get());
-    if (marked.empty()) {
-        TBSubMenuItemEditionPopup();
-        return;
-    }
-    if (!groups.empty() && !groups.back()->HasMembers()) {
-        if (InsertedObject == groups.back().get())
-            InsertedObject = nullptr;
-        groups.pop_back();
-    }
-    t.RebuildTabBaseGraphObject();
-    // Each marked group gives its members back; groups that were members come back behind the
-    // others and stay groups. The emptied groups then leave together.
-    const size_t count = groups.size();
-    for (size_t i = 0; i < count; ++i) {
-        TGroupObject *group = groups[i].get();
-        if (marked.count(group) && selectedGroup(*group)) {
-            group->Ungroup();
-            t.RebuildTabBaseGraphObject();
-        }
-    }
-    for (const auto &g : groups)
-        if (marked.count(g.get()) && InsertedObject == g.get())
-            InsertedObject = nullptr;
-    groups.erase(std::remove_if(groups.begin(), groups.end(),
-                                [&marked](const auto &g) {
-                                    return marked.count(g.get()) && !g->HasMembers();
-                                }),
-                 groups.end());
-    t.RebuildTabBaseGraphObject();
-    RedrawObjects(false, false);
-    SetModified();
     TBSubMenuItemEditionPopup();
 }
 
@@ -164,47 +88,14 @@ void TFGraphiques::TBItemModifyObjectClick(QAction *sender)
         TBSubMenuItemEditionPopup();
         return;
     }
-    TGraphObjectTables &t = ObjectTables();
-    TBaseGraphObject *object = nullptr;
-    int flag = -1, index = -1, X = 0, Y = 0;
-    const auto find = [&](const auto &list, auto &&selected) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (selected(*list[i]))
-                return int(i);
-        return -1;
-    };
-    const auto isSelected = [](const auto &o) { return o.IsSelect; };
-    if ((index = find(t.GroupObjects, selectedGroup)) >= 0) {
-        TGroupObject &o = *t.GroupObjects[size_t(index)];
-        const TRect &r = o.FPixelRect;
-        X = std::min(r.Left, r.Right) + 2 + o.GetWidth() / 2;
-        Y = std::min(r.Top, r.Bottom) + 2 + o.GetHeight() / 2;
-        object = &o;
-        flag = 15;
-        GraphPick.GroupIndex = index;
-    } else if ((index = find(t.TextObjects, isSelected)) >= 0) {
-        TTextObject &o = *t.TextObjects[size_t(index)];
-        X = o.Left + 2 + o.TWidth / 2;
-        Y = o.Top + 2 + o.THeight / 2;
-        object = &o;
-        flag = 11;
-        GraphPick.TextIndex = index;
-    } else if ((index = find(t.ArrowObjects, isSelected)) >= 0) {
-        TArrowObject &o = *t.ArrowObjects[size_t(index)];
-        X = o.LeftStart + (o.LeftEnd - o.LeftStart) / 2 + 2;
-        Y = o.TopStart + (o.TopEnd - o.TopStart) / 2 + 2;
-        object = &o;
-        flag = 13;
-        GraphPick.ArrowIndex = index;
-    } else if ((index = find(t.BitMapObjects, isSelected)) >= 0) {
-        TBitMapObject &o = *t.BitMapObjects[size_t(index)];
-        const TRect &r = o.FPixelRect;
-        X = std::min(r.Left, r.Right) + 2 + o.Width / 2;
-        Y = std::min(r.Top, r.Bottom) + 2 + o.Height / 2;
-        object = &o;
-        flag = 14;
-        GraphPick.ShapeIndex = index;
+    QPoint at;
+    int flag = -1, index = -1;
+    TBaseGraphObject *object = SelectedObjectToModify(ObjectTables(), at, flag, index);
+    if (object) {
+        int *pick[] = {&GraphPick.TextIndex, &GraphPick.ArrowIndex, &GraphPick.ShapeIndex, &GraphPick.GroupIndex};
+        *pick[flag == 11 ? 0 : flag == 13 ? 1 : flag == 14 ? 2 : 3] = index;
     }
+    const int X = at.x(), Y = at.y();
     if (!object)
         return;
     const QPoint screen = ImageGraphique->mapToGlobal(QPoint(X, Y));

@@ -16,58 +16,11 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/plot/graphobjects2d.h"
+#include "graphwidgets/objects/objectorder.h"
 
 #include <algorithm>
 
 namespace jorvane {
-
-namespace {
-
-// The objects the order commands stack: texts, arrows, shapes and pictures, groups. The graph
-// background keeps its place under the plot.
-bool stacked(const TBaseGraphObject &o)
-{
-    return IsGroupMemberKind(&o) &&
-           !(o.GraphObjectType == gotBitMapObject &&
-             static_cast<const TBitMapObject &>(o).BitMapObjectType == botGraphBackground);
-}
-
-// What the order commands act on: selected, or with its editor panel open. For the submenu a
-// group whose panel is open counts only when it has members.
-bool concerned(TBaseGraphObject &o, bool forSubmenu)
-{
-    if (!stacked(o))
-        return false;
-    if (MemberSelectFlag(o))
-        return true;
-    if (!MemberBeingModified(o))
-        return false;
-    return !forSubmenu || o.GraphObjectType != gotGroupObject ||
-           static_cast<const TGroupObject &>(o).HasMembers();
-}
-
-enum class OrderMove { Front, Back, Forward, Backward, None };
-
-// Every selected object of a list is freed, in list order (each seen by onErase first); the
-// others keep their order.
-template <class T, class F>
-void eraseSelected(std::vector<std::unique_ptr<T>> &list, F &&onErase)
-{
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->IsSelect) {
-            onErase(*list[i]);
-            list[i].reset();
-        } else {
-            if (kept != i)
-                list[kept] = std::move(list[i]);
-            ++kept;
-        }
-    }
-    list.resize(kept);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- order
 
@@ -75,87 +28,38 @@ void TFGraphiques::TBItemMettreArrierePlanClick(QAction *sender)
 {
     if (!sender)
         return;
-    const OrderMove move = sender == TBItemMettreAvantPlan     ? OrderMove::Front
-                           : sender == TBItemMettreArrierePlan ? OrderMove::Back
-                           : sender == TBItemAvancer           ? OrderMove::Forward
-                           : sender == TBItemReculer           ? OrderMove::Backward
-                                                               : OrderMove::None;
-    if (move == OrderMove::None)
+    TOrderMove move;
+    if (sender == TBItemMettreAvantPlan)
+        move = TOrderMove::Front;
+    else if (sender == TBItemMettreArrierePlan)
+        move = TOrderMove::Back;
+    else if (sender == TBItemAvancer)
+        move = TOrderMove::Forward;
+    else if (sender == TBItemReculer)
+        move = TOrderMove::Backward;
+    else
         return;
-    const bool backwards = move == OrderMove::Back || move == OrderMove::Backward;
+    const bool backwards = move == TOrderMove::Back || move == TOrderMove::Backward;
     const int tag = sender->data().toInt();
 
     if (tag < 0) {
-        TGraphObjectTables &t = ObjectTables();
-        t.RebuildTabBaseGraphObject(); // never a stale table
-        TBaseGraphObject *object = nullptr;
-        for (TBaseGraphObject *o : t.TabBaseGraphObject)
-            if (o && concerned(*o, false)) {
-                object = o;
-                break;
-            }
-        if (!object)
+        const TOrderResult r = MoveCurrentObjectDepth(ObjectTables(), move);
+        if (r == TOrderResult::NoObject || (r == TOrderResult::Unchanged && backwards))
             return;
-        const int b = object->IZProf;
-        const int top = t.MaxObjectLevel();
-        int target = b;
-        if (backwards) {
-            if (b <= 1)
-                return; // already at the back
-            target = move == OrderMove::Back ? 1 : b - 1;
-        } else {
-            if (b >= top) {
-                TBSubMenuItemEditionPopup();
-                return; // already in front
-            }
-            target = move == OrderMove::Front ? top : b + 1;
+        if (r == TOrderResult::Moved) {
+            RedrawObjects();
+            SetModified();
         }
-        // The others make room: every one behind (in front of) it for the farthest move, the
-        // neighbour only for one step.
-        for (TBaseGraphObject *o : t.TabBaseGraphObject) {
-            if (!o || o == object || !stacked(*o))
-                continue;
-            const int d = o->IZProf;
-            switch (move) {
-            case OrderMove::Back: o->IZProf += d < b ? 1 : 0; break;
-            case OrderMove::Backward: o->IZProf += d == b - 1 ? 1 : 0; break;
-            case OrderMove::Front: o->IZProf -= d > b ? 1 : 0; break;
-            case OrderMove::Forward: o->IZProf -= d == b + 1 ? 1 : 0; break;
-            case OrderMove::None: break;
-            }
-        }
-        object->IZProf = target;
-        RedrawObjects();
-        SetModified();
         TBSubMenuItemEditionPopup();
         return;
     }
 
     // A function: its index moves in the drawing order.
-    std::vector<int> &order = Core.Functions.FunctionOrder;
     const int count = Core.Functions.FunctionCount();
-    const int function = tag - 1;
-    const auto found = std::find(order.rbegin(), order.rend(), function);
-    if (tag < 1 || tag > count || found == order.rend()) {
-        TBSubMenuItemEditionPopup();
-        return;
+    if (tag >= 1 && tag <= count && MoveFunctionInOrder(Core.Functions.FunctionOrder, tag - 1, move)) {
+        RedrawObjects();
+        SetModified();
     }
-    const int p = int(order.rend() - found) - 1;
-    const int last = int(order.size()) - 1;
-    if ((backwards && p == 0) || (!backwards && p == last)) {
-        TBSubMenuItemEditionPopup();
-        return;
-    }
-    const auto at = [&order](int i) { return order.begin() + i; };
-    if (backwards) {
-        const int q = move == OrderMove::Back ? 0 : p - 1;
-        std::rotate(at(q), at(p), at(p + 1));
-    } else {
-        const int q = move == OrderMove::Front ? last : p + 1;
-        std::rotate(at(p), at(p + 1), at(q + 1));
-    }
-    RedrawObjects();
-    SetModified();
     TBSubMenuItemEditionPopup();
 }
 
@@ -167,13 +71,8 @@ void TFGraphiques::TBSubmenuItemObjectOrdreSelect(QMenu *sender)
         if (a)
             a->setData(-1);
     TGraphObjectTables &t = ObjectTables();
-    t.RebuildTabBaseGraphObject();
-    int counted = 0, b = 0;
-    for (TBaseGraphObject *o : t.TabBaseGraphObject)
-        if (o && concerned(*o, true)) {
-            ++counted;
-            b = o->IZProf;
-        }
+    int b = 0;
+    const int counted = CountOrderedObjects(t, b);
     if (!sender)
         return;
     if (counted != 1) {
@@ -209,10 +108,9 @@ void TFGraphiques::TBSubMenuItemFunctionContainerOnPopup(QMenu *sender)
             a->setData(tag);
         }
     const std::vector<int> &order = Core.Functions.FunctionOrder;
-    const auto found = std::find(order.rbegin(), order.rend(), tag - 1);
-    if (found == order.rend())
+    const int p = LastPlaceInOrder(order, tag - 1);
+    if (p < 0)
         return;
-    const int p = int(order.rend() - found) - 1;
     if (p == int(order.size()) - 1)
         for (QAction *a : {TBItemMettreAvantPlan, TBItemAvancer})
             if (a)
@@ -227,55 +125,25 @@ void TFGraphiques::TBSubMenuItemFunctionContainerOnPopup(QMenu *sender)
 
 void TFGraphiques::EraseObject()
 {
-    TGraphObjectTables &t = ObjectTables();
-    bool erased = false, arrowErased = false;
-    int lastDepth = 0;
-    // Texts, then lines and arrows, then shapes and pictures, then groups; the depth of the
-    // last one erased is kept.
-    auto gone = [&](TBaseGraphObject &o) {
-        erased = true;
-        lastDepth = o.IZProf;
-        if (&o == InsertedObject)
-            InsertedObject = nullptr;
-    };
     // A shape or group being built point by point goes with the building.
-    auto goneShape = [&](TBitMapObject &o) {
-        if (o.StartCreatingFreePolygon || &o == InsertedObject)
+    const TEraseResult r = EraseSelectedObjects(ObjectTables(), [this](TBaseGraphObject &o) {
+        if (&o != InsertedObject)
+            return;
+        InsertedObject = nullptr;
+        if (o.GraphObjectType == gotBitMapObject || o.GraphObjectType == gotGroupObject)
             CreatingFreePolygon = false;
-        gone(o);
-    };
-    eraseSelected(t.TextObjects, gone);
-    eraseSelected(t.ArrowObjects, [&](TArrowObject &o) {
-        arrowErased = true;
-        gone(o);
     });
-    eraseSelected(t.BitMapObjects, goneShape);
-    eraseSelected(t.GroupObjects, goneShape);
-    if (t.SelectObject && t.SelectObject->IsSelect) {
-        lastDepth = t.SelectObject->IZProf;
-        if (InsertedObject == t.SelectObject.get())
-            InsertedObject = nullptr;
-        t.SelectObject.reset();
-        erased = true;
-    }
-    if (!erased)
+    if (r.FreeShapeEnded)
+        CreatingFreePolygon = false;
+    if (!r.Erased)
         return;
-    auto lower = [lastDepth](auto &list) {
-        for (const auto &o : list)
-            if (o->IZProf > lastDepth)
-                --o->IZProf;
-    };
-    lower(t.TextObjects);
-    lower(t.BitMapObjects);
-    lower(t.ArrowObjects);
-    lower(t.GroupObjects);
     if (TBItemGroupObjectToolBar)
         TBItemGroupObjectToolBar->setEnabled(HasDrawingObjects(Core.Objects().Counts()));
     const TGraphState2D &g = Core.Graph;
     Core.Objects().UpdateTabBaseGraphObject(g.XMin, g.XMax, g.YMin, g.YMax);
     UnselectImageObjects();
     // A line can bound a fill zone: the zones find their regions again.
-    RedrawObjects(arrowErased);
+    RedrawObjects(r.LineErased);
 }
 
 void TFGraphiques::TBItemSupprFillZoneObjectClick()

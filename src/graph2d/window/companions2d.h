@@ -126,6 +126,10 @@ const TVideoPlayer2D &videoPlayer2D();
 
 // The program's recent pictures (kept by the calculator window), when the list exists.
 TRecentFileList *RecentPictureList();
+// The picture-file question of the graph windows ("Ouverture d'une image..."), remembering the
+// folder and the extension; load reads the chosen file (failed: it could not be read).
+void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
+                          const std::function<void(const QString &, QImage &, bool &)> &load);
 
 // The web page of the program ("" hides its item).
 QString MainWebSiteAddress2D();

@@ -69,18 +69,7 @@ bool TFGraphiques::PanelColorDialog(TColor &color)
 
 bool TFGraphiques::PanelRunFillChooser(TFillChoice &choice)
 {
-    const FillChooserFactory &factory = fillChooserFactory();
-    std::unique_ptr<IFillChooser> chooser = factory ? factory() : nullptr;
-    if (!chooser) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return false;
-    }
-    choice.Textures = FillChooserTextures();
-    choice.TexturesChanged = false;
-    const bool confirmed = ExecuteFillChooser(*chooser, choice, RecentPictureList());
-    if (confirmed && choice.TexturesChanged)
-        SetTextures(choice.Textures);
-    return confirmed;
+    return RunFillChooserOnLibrary(choice, RecentPictureList());
 }
 
 IPanelOwner *TFGraphiques::PanelOtherGraph()

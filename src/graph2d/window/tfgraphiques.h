@@ -268,6 +268,8 @@ public:
     void ObjectMouseDown(bool &hit, int X, int Y);
     void ObjectMouseMove(int X, int Y, bool &hit);
     void ObjectMouseUp();
+    // The fields the objects' mouse (graphwidgets/objects/objectmouse.h) reads and writes.
+    struct TObjectMouseState objectMouseState();
     // The pointer's coordinates in Editx, Edity, Editi, editj.
     void ShowPointerCoordinates(int X, int Y);
     bool ObjectHit = false;
@@ -1131,8 +1133,6 @@ public:
     QMenu *TBSubmenuItemMenuInserer = nullptr;
     // An insertion submenu of the menu bar is opening (objects go to the middle of the graph).
     bool InsertMenuSelected = false;
-    // The picture dialog is open (a second one is not).
-    bool PictureDialogOpen = false;
     // Grouping (sender TBItemCopier1: a passing copy carrier, never redrawn), dissolving,
     // the editor panel of the one selected object, the document's properties.
     void TBItemGroupingObjectClick(QAction *sender);

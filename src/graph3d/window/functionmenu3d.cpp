@@ -239,12 +239,16 @@ void TFGraphiques3D::MakeTToolBarFunctions(QMenu *container)
         connect(paramModify, &QAction::triggered, this, [this, paramModify] { TBSubMenuItemFunctionModifyParamClick(paramModify); });
         item->addSeparator();
 
-        // The drawing order shows the window's order commands once they exist.
+        // The drawing order: the window's four order commands, prepared for this function as
+        // its submenu opens.
         QMenu *order = functionSubmenu(item, QStringLiteral("subitemFunctionOrdre"), QStringLiteral("ordre"), n);
         order->menuAction()->setToolTip(QStringLiteral(
             "a une influence pour l'anti-crénelage du maillage des fonctions et/ou si la surface de certaines "
             "fonctions est choisie transparente"));
-        order->menuAction()->setEnabled(false);
+        for (QAction *a : {TBItemMettreAvantPlan, TBItemMettreArrierePlan, TBItemAvancer, TBItemReculer})
+            if (a)
+                order->addAction(a);
+        connect(item, &QMenu::aboutToShow, this, [this, item] { TBSubMenuItemFunctionContainerOnPopup(item); });
     }
 }
 

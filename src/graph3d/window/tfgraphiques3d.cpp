@@ -154,6 +154,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
+    BuildOverlayControls();
     onCreate();
 }
 
@@ -634,6 +635,15 @@ void TFGraphiques3D::UpdateCursorAndBlockPos(bool showEntryNumber)
 
 void TFGraphiques3D::cmd_Raz(TRedraw3DSender sender)
 {
+    LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+    if (TBItemSuivant)
+        TBItemSuivant->setVisible(false);
+    UpdateCaption();
+    // Any other command traces the entry's text.
+    if (sender == TRedraw3DSender::None) {
+        cmdExe_Click();
+        return;
+    }
     bmpDrawing(sender);
     OnPaint();
 }

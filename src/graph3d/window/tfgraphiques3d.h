@@ -21,6 +21,8 @@
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/panels/panelowner.h"
+#include "graph3d/overlay/overlay3d.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -31,6 +33,7 @@
 #include "language/hosts/graphhost.h"
 
 class QAction;
+class QLineEdit;
 class QTimer;
 class QLabel;
 class QLineEdit;
@@ -79,6 +82,7 @@ QString MakeGraph3DCaption(const QString &documentPrefix, bool clone, QSize pict
 class TFGraphiques3D : public QMainWindow,
                        public IGraphWindow,
                        public IDrawingHost,
+                       public IPanelOwner,
                        public IGraph3DStateWindow,
                        public IMultiConstantOwner {
     Q_OBJECT
@@ -261,7 +265,7 @@ public:
     void MySplitterHautBasEndMoving(int n);
     QWidget *PanelHaut = nullptr, *PanelBas = nullptr;
     // The erase commands: the picture drawn again without the entries' functions (and the
-    // objects, for the first two).
+    // objects, for the first two); with no erase sender ("tracer"), the entry's text traced.
     void cmd_Raz(TRedraw3DSender sender);
     // New functions join the drawn ones (on) or replace them (off); the mode is saved with the
     // document, so a change marks it modified.
@@ -297,6 +301,173 @@ public:
     // ---- Surface settings applied by the full redraw (surfacesettings3d.cpp)
     void ApplySurfaceSettings();
 
+
+    // ---- Overlay objects (graph3d/overlay/): the store is Objects.Tables, the tool of the
+    // picture (MouseTool) is MouseToolMode.
+    TOverlayMouse3D Overlay;
+    TPopupHit3D PopupHit;
+    // World point of a picture pixel: anchored to the visible bounds, so zooms move the
+    // objects with the bounds and turns of the view leave them in place.
+    QPointF PixelToWorld(double X, double Y) const;
+    // A press with an insertion tool (every tool but 0 and 3 to 7) makes a new object there;
+    // one that shows nothing is not kept.
+    void InsertObject(int X, int Y);
+    // The release after an insertion: the tool goes back to normal mode (a free shape's tool
+    // stays shown), the new object is folded and selected, or dropped when it shows nothing
+    // (a press released in place); the work is marked modified only when it is kept.
+    void EndInsertion(int X, int Y);
+    // A free shape being built: a press adds a point (the first press too); Finish ends it,
+    // selected, and goes back to normal mode.
+    void AddFreeShapePoint(int X, int Y, bool first);
+    void FinishFreeShape();
+    // The objects under the mouse: the press picks a part (the selected object first, then by
+    // depth) and starts its drag; moves drag or, without a drag, show the part's cursor (over:
+    // a part is under the pointer); the release ends the drags.
+    void ObjectMouseDown(bool &hit, int X, int Y);
+    void ObjectMouseMove(int X, int Y, bool &over);
+    void ObjectMouseUp();
+    // The objects under a picture point, the front first.
+    std::vector<TOverlayHit> ObjectsAt(int X, int Y);
+    // Position in its own list of the entry `index` of the depth table (0 when none).
+    int FindIOriginInTabBase(int index, TGraphObjectType kind) const;
+    int GetMaxObjectIndex() const { return Objects.MaxObjectLevel(); }
+    void UnSelectImageObjectsWithoutDrawing() override;
+    // Every object unselected; the picture drawn again when one was selected.
+    void UnselectImageObjects();
+    void SelectAllImageObjects();
+    // Back to normal mode: no tool checked but "Mode normal", no waiting picture or text.
+    void UnCheckTBToolBarInsererItems() override;
+    // Chooses the tool of an item of the tool bars or menus (code in the item's data).
+    void TBItemRectangleObjectToolBarClick(QAction *item);
+    // The tool of a code (the driver, tests); false when no item has it.
+    bool ArmToolByCode(int code);
+    // The picture drawn again from the cached surfaces (the fill zones found again when
+    // refill), then shown.
+    void RedrawObjects(bool refill = false);
+    // The fill zones found again and the picture drawn when there is a zone.
+    void UpdateRegions();
+    void ClearGraphBZone() { PopupHit.Flags.fill(false); }
+    void SetModified() override;
+    // ---- The editor panels of the objects (graph3d/overlay/panelowner3d.cpp)
+    void ShowShapePopup(TBitMapObject &object) override;
+    void ShowShapeTextPopup(TBitMapObject &object) override;
+    void ShowTextPopup(TTextObject &object) override;
+    void ShowGroupPopup(TGroupObject &object, int x, int y) override;
+    void ShowArrowPopup(TArrowObject &object, int x, int y) override;
+    void ShowFillZonePopup(TFillZoneObject &object, int x, int y) override;
+    QWidget *PanelOwnerWidget() override { return this; }
+    IDrawingHost *PanelDrawingHost() override { return this; }
+    bool PanelOwnerIs3D() const override { return true; }
+    // The colour swatches of the panels (the width and line-style lists are the 3D window's
+    // thickness menus, which it does not have yet: the panels then offer none).
+    class TColorPaletteMenu *ObjectColorPalette = nullptr;
+    QList<QImage> ObjectColorImages;
+    QMenu *PanelColorMenu() override;
+    TColorPaletteMenu *PanelColorPalette() override { return ObjectColorPalette; }
+    QList<QImage> &PanelColorImages() override { return ObjectColorImages; }
+    void PanelMakeTToolBarColors() override;
+    QMenu *PanelThicknessMenu() override { return nullptr; }
+    const QList<QImage> &PanelThicknessImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelThicknessFirstImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelLineStyleImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelLineStyleFirstImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelEndLineStyleImages() const override { return NoPanelImages; }
+    const QList<QImage> &PanelEndLineStyleFirstImages() const override { return NoPanelImages; }
+    QMenu *PanelOrderMenu() override { return TBSubmenuItemObjectOrdre; }
+    void PanelOrderMenuSelect() override { TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre); }
+    bool PanelOrderEnabled() const override;
+    void SetPanelListClient(IPanelListClient *client) override { PanelListClient_ = client; }
+    IPanelListClient *PanelListClient() const override { return PanelListClient_; }
+    bool PanelColorDialog(TColor &color) override;
+    void AddColor(TColor color) override;
+    void UpdateAllToolBarColors() override;
+    bool PanelRunFillChooser(TFillChoice &choice) override;
+    void PanelGraphPicture(QImage &picture) override { ClearAndAssignBmp(picture); }
+    IPanelOwner *PanelOtherGraph() override;
+    void PanelOpenPictureFile(QImage &picture, bool &failed) override;
+    void PanelLoadPictureFile(const QString &path, QImage &picture, bool &failed) override
+    {
+        Chargerlimage(path, picture, failed);
+    }
+    TRecentFileList *PanelRecentPictures() override;
+    void PanelRedrawFromCache(bool refill) override { RedrawObjects(refill); }
+    QImage *PanelScreenImage() override { return ScreenImage(); }
+    void PanelRepaintScreen() override;
+    IPanelListClient *PanelListClient_ = nullptr;
+    static const QList<QImage> NoPanelImages;
+
+    // ---- What the picture's mouse and context menus ask of the objects (graph3d/overlay/)
+    // The selected objects not under (X, Y) unselected; true when one was.
+    bool UnselectUnhitObjects(int X, int Y);
+    // The window holds a text, line, shape, group or selection frame.
+    bool AnyOverlayObject() const;
+    // The groups left without members go (a group frame drawn round nothing).
+    void RemoveVoidGroups();
+    // The objects under (X, Y): for each kind the flag and the index of the front one; the fill
+    // zone: the last one holding the point.
+    void ObjectsUnderPoint(int X, int Y, TPopupHit3D &hit);
+    // The editor panel of the front object the hit names (else its fill zone) at a screen
+    // point; an object that shows nothing once the panel closed is not kept.
+    void OpenObjectPanel(const TPopupHit3D &hit, QPoint screen);
+
+    // ---- Edit menu, stacking, grouping (graph3d/overlay/)
+    QMenu *TBSubMenuItemEdition = nullptr;
+    QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,
+            *TBItemSupprimer1 = nullptr, *TBItemToutSelectionner1 = nullptr;
+    QAction *TBItemCouper2 = nullptr, *TBItemCopier2 = nullptr, *Coller2 = nullptr,
+            *TBItemSupprimer2 = nullptr, *TBItemToutSelectionner2 = nullptr;
+    QAction *TBItemModifyObject = nullptr, *TBItemModifyObject2 = nullptr,
+            *TBItemGroupingObject = nullptr, *TBItemGroupingObject2 = nullptr,
+            *TBItemUnGroupingObject = nullptr, *TBItemUnGroupingObject2 = nullptr;
+    QMenu *TBSubmenuItemObjectOrdre = nullptr;
+    QAction *TBItemMettreAvantPlan = nullptr, *TBItemMettreArrierePlan = nullptr,
+            *TBItemAvancer = nullptr, *TBItemReculer = nullptr;
+    QAction *TBItemGroupObjectToolBar = nullptr, *TBItemNoneObjectToolBar = nullptr;
+    QAction *MouseToolItem = nullptr;
+    QToolBar *TBToolbarInserer = nullptr, *TBToolbarMouseMode = nullptr;
+    QMenu *TBSubmenuItemInserer = nullptr, *TBSubmenuItemBitMapObjectToolBarMenu = nullptr;
+    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
+            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
+            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
+    // The tools, the Edit menu and its twins, the stacking items made with the window.
+    void BuildOverlayControls();
+    // Prepares the picture sources of the insert menus.
+    void TBSubmenuItemBitMapObjectToolBarPopup();
+    QLineEdit *EditKeyReceiver = nullptr; // hidden: has the focus while the graph is selected
+    // Keeps the tool-bar twins of the Edit items following the clipboard and the focus; gone
+    // before the window's controls are.
+    std::unique_ptr<QObject> EditTwinsWatch;
+    bool EditKeyReceiverFocused() const;
+    void SetEditKeyReceiverFocused();
+    void TBSubMenuItemEditionPopup();
+    void TBItemSupprimer1Click();
+    void EraseObject();
+    void TBItemSupprFillZoneObjectClick();
+    // The four stacking items; their data: -1 the current object, k > 0 the function k - 1.
+    void TBItemMettreArrierePlanClick(QAction *sender);
+    void TBSubmenuItemObjectOrdreSelect(QMenu *sender);
+    void TBSubMenuItemFunctionContainerOnPopup(QMenu *sender);
+    void TBItemGroupingObjectClick(QAction *sender);
+    void TBItemUnGroupingObjectClick(QAction *sender);
+    void TBItemModifyObjectClick();
+    // ---- Pictures, texts and the clipboard (graph3d/overlay/)
+    void coller1Click();
+    void Copier1Click();
+    void Couper1Click();
+    void ToutSelectionner1Click();
+    void SupprimerGraphClick();
+    void CouperGraphClick();
+    // The picture of the graph, without any mark, on the clipboard.
+    void CopyGraphPicture();
+    // The picture of the graph without any selection mark.
+    void ClearAndAssignBmp(QImage &bitmap);
+    // Reads a picture file (failed, the user told, the file off the recent pictures).
+    void Chargerlimage(const QString &path, QImage &picture, bool &failed);
+    // The picture tool armed with a picture of a source: "file", "clipboard", "this",
+    // "other", "2d1", "2d2", "paste"; back to normal mode when none came.
+    void CreateBitMapObject(const QString &source);
+    // The text tool armed with the clipboard text (pasted).
+    void CreateTextObject();
     // ---- Value tables and stored tables (tables3d.cpp, valuetables3d.cpp)
     // "dans un fichier &texte...", "dans un fichier &binaire", "dans un fichier &Excel" under
     // "Enregistrer les fonctions tracées sous forme &tabulées".
@@ -474,9 +645,7 @@ public:
     // The camera's view of the last picture.
     TSceneView CurrentSceneView() const;
     // The press and drag state (MouseButtonDown, ViewRotating, ObjectDragging, PopupOpen, ...)
-    // is the overlay's (Overlay); the window keeps where the drag's last step was.
-    TOverlayMouse3D Overlay;
-    TPopupHit3D PopupHit;
+    // is the overlay's (Overlay, above); the window keeps where the drag's last step was.
     bool IgnoreNextMouseDown = false;
     int MouseDownX = 0, MouseDownY = 0;
     // The function picked by a press of the tools 3 to 6 (-1: none).

@@ -2,6 +2,7 @@
 // fill of a shape or picture object as the chooser edits it.
 #include "graphwidgets/fills/texturedialog.h"
 
+#include "common/dialogs.h"
 #include "controls/recentfilelist.h"
 #include "controls/texturelibrary.h"
 #include "drawing/bitmapobject.h"
@@ -67,6 +68,22 @@ const FillChooserFactory &fillChooserFactory()
 TArrayTTexture &FillChooserTextures()
 {
     return TextureLibrary();
+}
+
+bool RunFillChooserOnLibrary(TFillChoice &choice, TRecentFileList *recent)
+{
+    const FillChooserFactory &factory = fillChooserFactory();
+    std::unique_ptr<IFillChooser> chooser = factory ? factory() : nullptr;
+    if (!chooser) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+        return false;
+    }
+    choice.Textures = FillChooserTextures();
+    choice.TexturesChanged = false;
+    const bool confirmed = ExecuteFillChooser(*chooser, choice, recent);
+    if (confirmed && choice.TexturesChanged)
+        SetTextures(choice.Textures);
+    return confirmed;
 }
 
 } // namespace jorvane

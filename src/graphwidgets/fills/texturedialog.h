@@ -112,4 +112,9 @@ bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileL
 // The texture library the fill chooser works on, kept for the run.
 TArrayTTexture &FillChooserTextures();
 
+// A chooser made and run on choice with the program's textures and recent pictures; the
+// texture library takes the user's changes when confirmed. False without a chooser (the user
+// is told) or when not confirmed.
+bool RunFillChooserOnLibrary(TFillChoice &choice, TRecentFileList *recent);
+
 } // namespace jorvane

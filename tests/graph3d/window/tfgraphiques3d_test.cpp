@@ -427,7 +427,6 @@ TEST(Graph3DDriverTest, BadOptionsAndPicturesThatCannotBeWrittenEndTheRun)
         {QStringLiteral("--set"), QStringLiteral("AxeXVisible")},
         {QStringLiteral("--set"), QStringLiteral("GradAxeXStep=pas")},
         {QStringLiteral("--size"), QStringLiteral("10")},
-        {QStringLiteral("--objects")},
     };
     for (const QStringList &args : refused)
         EXPECT_EQ(RunDriver3D(args, QByteArray(), offscreen).ExitCode, 2) << args.join(' ').toStdString();
