@@ -243,18 +243,7 @@ void TFGraphiques3D::buildControls()
     TypingAids.TypingIdle = [this] { return EntryHintsEnabled; };
     ForwardEditorMouseMoves(RichEditFonction, [this](QPoint at, QPoint global) { RichEditFonctionMouseMove(at, global); });
     basLayout->addWidget(entryPanel);
-    auto *statusRow = new QHBoxLayout;
-    const char *names[3] = {"StatusBarRichEditFonction0", "StatusBarRichEditFonction1",
-                            "StatusBarRichEditFonction2"};
-    for (int i = 0; i < 3; ++i) {
-        StatusBarRichEditFonction[std::size_t(i)] =
-            new TEntryStatusBar(QLatin1String(names[i]), QString(), PanelBas);
-        statusRow->addWidget(StatusBarRichEditFonction[std::size_t(i)], i == 2 ? 1 : 0);
-    }
-    basLayout->addLayout(statusRow);
-    StatusBarRichEditFonction[0]->setToolTip(QStringLiteral("n° entrée en cours"));
-    StatusBarRichEditFonction[1]->setToolTip(QStringLiteral("Position du curseur"));
-    StatusBarRichEditFonction[2]->setToolTip(QStringLiteral("Status de l'entrée en cours"));
+    basLayout->addWidget(buildEntryStatusRow(PanelBas));
     // The view of all entries, docked above the entry.
     BuildGraphEntryViewPanel(PanelBas, clone_ ? evGraph3DClone : evGraph3D);
     SpeedButtonOpenRichEditView = button("SpeedButtonOpenRichEditView", QStringLiteral("…"),
@@ -383,6 +372,9 @@ void TFGraphiques3D::buildControls()
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
     buildValueTableItems();
     buildFunctionMenus(bar, graph);
+    buildZoomStatus(graph);
+    buildColourMenus(bar, graph);
+    InitStatusBars();
 }
 
 void TFGraphiques3D::onCreate()
