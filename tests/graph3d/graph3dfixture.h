@@ -7,6 +7,7 @@
 #include "language/engine/evaluator.h"
 #include "language/engine/languagesetup.h"
 #include "operators/plottingstate.h"
+#include "settings/textoptions.h"
 #include "values/evalstate.h"
 
 #include <QApplication>
@@ -61,6 +62,12 @@ protected:
         busyState().reset();
         SetCFcompositeHost(&modified);
         setDialogs(&dialogs);
+        // The entry's typing aids open pop-ups that run their own loops: off unless a test
+        // wants them.
+        hintOptions().reset();
+        hintOptions().BOPLISTHINT = false;
+        hintOptions().BOPARGHINT = false;
+        hintOptions().BOPHINT = false;
     }
     void TearDown() override
     {

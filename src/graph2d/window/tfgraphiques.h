@@ -23,6 +23,7 @@
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graph2d/plot/redraw2d.h"
@@ -1256,6 +1257,7 @@ private:
     void buildEditorMenu();
     void fillUserOperators();
     void fillOperators();
+    TOperatorMenuSet operatorMenuSet() const;
     void insertTemplate(const QString &templateText);
     void onCreate();
     TFGraphiques *target(QAction *sender) const;
