@@ -209,7 +209,8 @@ std::function<QStringList(QWidget *owner, bool save, const QString &title, const
 void InstallGraph3DStoredOperatorWindows()
 {
     static Graph3DStoredOperatorWindows stored;
-    if (&storedOperatorWindows() == &stored)
+    // Installed once: a host installed later keeps a pointer to this one.
+    if (&storedOperatorWindows() == &stored || stored.Previous)
         return;
     stored.Previous = &storedOperatorWindows();
     setStoredOperatorWindows(&stored);
