@@ -320,8 +320,8 @@ TEST_F(Operators3DTest, LoadingMergesTheFilesAndAsksAboutNamesAlreadyStored)
     Window3D w;
     memorise(w, QStringLiteral("gw(x)=sin(x)+x"));
     memorise(w, QStringLiteral("hq(x)=2*x"));
-    answerDialog({path("a.jop")});
-    ASSERT_TRUE(w->ActionEnregistrerLesFonctionsSousExecute());
+    // Written the way the calculator and the 2D windows write it.
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
     ViderToutesLesFonctions(true);
 
     // A stored gw of its own and a surface that calls it.
@@ -395,6 +395,20 @@ TEST_F(Operators3DTest, SeveralFilesAreReadFromTheLastSelected)
     EXPECT_EQ(definitionStore().DefinitionTexts.value(FindStoredDefinition(QStringLiteral("gw(x)"))),
               QStringLiteral("x+1"));
     EXPECT_EQ(w->LastOperatorFileOpened, path("one.jop"));
+
+    // The clash question quotes a long definition cut to the screen with "...".
+    QString longText = QStringLiteral("x");
+    for (int i = 0; i < 400; ++i)
+        longText += QStringLiteral("+x");
+    memorise(w, QStringLiteral("gw(x)=") + longText);
+    answerDialog({path("long.jop")});
+    ASSERT_TRUE(w->ActionEnregistrerLesFonctionsSousExecute());
+    dialogs.Answer = mrNo;
+    answerDialog({path("one.jop")});
+    ASSERT_TRUE(w->ActionChargerDesFonctionsExecute());
+    EXPECT_TRUE(dialogs.LastText.contains(QStringLiteral("...")));
+    EXPECT_FALSE(dialogs.LastText.contains(longText));
+    EXPECT_TRUE(dialogs.LastText.contains(QStringLiteral("gw(x)=x+1")));
 }
 
 // ---------------------------------------------------------------- typing aids
