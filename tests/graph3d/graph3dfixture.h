@@ -39,6 +39,15 @@ struct NumberedDialogs final : SilentDialogs {
     }
 };
 
+// The entry's typing aids open pop-ups that run their own loops: off unless a test wants them.
+inline void TypingAidsOff()
+{
+    hintOptions().reset();
+    hintOptions().BOPLISTHINT = false;
+    hintOptions().BOPARGHINT = false;
+    hintOptions().BOPHINT = false;
+}
+
 struct ModifiedCounter final : ICFcompositeHost {
     int Count = 0;
     void SetDocumentModified() override { ++Count; }
@@ -62,12 +71,7 @@ protected:
         busyState().reset();
         SetCFcompositeHost(&modified);
         setDialogs(&dialogs);
-        // The entry's typing aids open pop-ups that run their own loops: off unless a test
-        // wants them.
-        hintOptions().reset();
-        hintOptions().BOPLISTHINT = false;
-        hintOptions().BOPARGHINT = false;
-        hintOptions().BOPHINT = false;
+        TypingAidsOff();
     }
     void TearDown() override
     {

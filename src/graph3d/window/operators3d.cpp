@@ -445,8 +445,10 @@ void TFGraphiques3D::cmdModeStandard_Click(QAction *sender)
             other->ModeItems[size_t(mode)]->setChecked(false);
             other->ModeMenuItems[size_t(mode)]->setChecked(false);
         }
+        // The calculator's item of its own standard functions shows them; its item of a pad
+        // no longer does.
         if (windows)
-            windows->SetPadMenuItemChecked(pwCalculator, mode, false);
+            windows->SetPadMenuItemChecked(pwCalculator, mode, mode == omStandard);
     }
     target->ModeMenuItems[size_t(mode)]->setChecked(flag);
 }
