@@ -375,6 +375,7 @@ void TFGraphiques3D::buildControls()
     buildZoomStatus(graph);
     buildColourMenus(bar, graph);
     InitStatusBars();
+    buildOperatorControls();
 }
 
 void TFGraphiques3D::onCreate()
@@ -510,8 +511,15 @@ bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
             RichEditFonction_OnKeyPress(13);
             return true;
         }
+        // A printable key (or a Backspace while the list is open) goes through the completion.
+        if (CompletionKeyPress(TypingAids, RichEditFonction, key, false)) {
+            UpdateCursorAndBlockPos(false);
+            return true;
+        }
     } else if (watched == RichEditFonction && event->type() == QEvent::KeyRelease) {
         RichEditFonctionKeyUp(static_cast<QKeyEvent *>(event)->key());
+        if (busyState().NotBusy())
+            ArgumentHintKeyRelease(TypingAids, RichEditFonction, static_cast<QKeyEvent *>(event)->key(), true);
     } else if (watched == RichEditFonction && event->type() == QEvent::MouseButtonPress) {
         RecallKeys.Forget();
         UpdateCursorAndBlockPos(true);

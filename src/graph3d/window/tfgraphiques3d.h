@@ -23,6 +23,7 @@
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
+#include "graphwidgets/menus/operatormenus.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -34,9 +35,9 @@
 
 class QAction;
 class QLineEdit;
+class QIODevice;
 class QTimer;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
@@ -240,7 +241,7 @@ public:
     // The operator pads this window shows (TOperatorMode): the standard panel and the palettes.
     std::array<bool, 6> PadModes{};
     bool PadModeStandard() const { return PadModes[0]; }
-    // Turns a pad of this window on (shown) or off; the pad itself is closed by its owner.
+    // The mode command with this window's item of that mode (operators3d.cpp).
     void cmdModeStandard_Click(int mode);
     QAction *TBItemSuivant = nullptr;
 
@@ -713,6 +714,64 @@ public:
     void ShowBoundEdits(const std::array<double, 6> &) override {}
     void ShowAddVideoFrameItem(bool, bool) override {}
     int GroupableObjectCount() const override;
+
+    // ---- Operators (operators3d.cpp): the pads, the operator menus, the typing aids of the
+    // entry, the stored operators' commands and the operator files.
+    // OcmdModeStandard .. OcmdModeCommandes (tool bar) and TBItemFonctionsStandard .. TBItemCommandes.
+    std::array<QAction *, 6> ModeItems{};
+    std::array<QAction *, 6> ModeMenuItems{};
+    // Attaches the pad of the item's mode to the window that owns the item, or gives it back to
+    // the calculator when that window has it.
+    void cmdModeStandard_Click(QAction *sender);
+    // The pad items of the menu: the pad placed at the window's top right, then the mode command.
+    void OpenPadClick(int mode);
+    QMenu *OperatorsMenu = nullptr; // "&Opérateurs"
+    QMenu *TBSubMenuItemUserOperators = nullptr, *TBSubMenuItemStandOperators = nullptr,
+          *TBSubmenuItemModifyCons = nullptr, *TBSubmenuItemTabSave = nullptr, *TBSubmenuItemVisuTable = nullptr;
+    QAction *ActionEnregistrerLesFonctionsSous = nullptr, *ActionEnregistrerLesFonctionsDirect = nullptr,
+            *ActionChargerDesFonctions = nullptr;
+    QAction *TBItemMemoriser = nullptr, *TBItemEraseAllOperators = nullptr, *TBItemEraseSomeOperators = nullptr,
+            *TBItemRenameOperator = nullptr, *TBItemOperatorsAsDefault = nullptr,
+            *TBItemOperatorsDescription2 = nullptr, *TBItemListeOperateurs = nullptr,
+            *TBItemListeOperateursMenu1 = nullptr, *TBItemListeOperateursMenu2 = nullptr,
+            *OcmdFHistorique = nullptr, *Historique1 = nullptr, *TBItemAlgoParameters = nullptr,
+            *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
+    QPushButton *SpeedButtonPunaise = nullptr;
+    bool FunctionNewsPinned = false;
+    TOperatorMenuSet operatorMenuSet() const;
+    // Builds the operators menu, the pad items and the operator tool bar (at creation).
+    void buildOperatorControls();
+    // Rebuilds the stored-operator menus of both 3D windows and of the calculator, then the
+    // operator menus.
+    void PListeDesFonctions();
+    void PListeDesOperateurs();
+    void EnableStoredOperatorCommands(bool enabled);
+    void FonctionsItems_Click(QAction *sender);
+    void OperateursItems_Click(QAction *sender);
+    // The tick of the operator-list items of every window.
+    static void CheckListeOperateursItems(bool checked);
+    void ResetMemoriseCommand();
+    void ExtendText(TEntryRichEdit *edit, const QString &typed);
+    void AfficheOpPopupDownComboList(const QStringList &names, TEntryRichEdit *edit, int typedLength,
+                                     int wordPosition);
+    void AfficheOpArg(TEntryRichEdit *edit, const QString &text);
+    // Asks (dialog 4), then erases every stored operator; false when nothing was erased.
+    bool ViderToutesLesFonctions();
+    // A calculator button dropped on the entry.
+    void Button1EndDrag(QObject *button, QWidget *target);
+    void SpeedButtonPunaiseClick();
+    void ToggleListeDesOperateursClick(QAction *item);
+    // Operator files: the save dialog ("Opérateurs.jop"), the direct save, the open dialog
+    // (several files, the last selected read first) and the reading of an open file. Each
+    // reports whether it saved or loaded.
+    bool ActionEnregistrerLesFonctionsSousExecute();
+    bool ActionEnregistrerLesFonctionsDirectExecute();
+    bool SaveOperatorsAs();
+    bool SaveOperatorsToFile(const QString &fileName);
+    bool ActionChargerDesFonctionsExecute();
+    bool LoadOperatorsDialog();
+    bool LoadOperatorsFromFile(QIODevice &file, const QString &fileName, bool ask);
+    QString LastOperatorFileOpened, LastOperatorFileSaved;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
