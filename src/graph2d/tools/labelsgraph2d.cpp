@@ -103,6 +103,11 @@ void TLabelsMenus::makeMenus(bool withFills)
 
 TLabelsMenus::~TLabelsMenus() = default;
 
+TFGraphiques *TLabelsMenus::Graph() const
+{
+    return graph_;
+}
+
 QMenu *TLabelsMenus::ColorMenu() const
 {
     return palette_ ? palette_->Menu() : nullptr;

@@ -61,7 +61,8 @@ public:
                  std::function<QList<QImage>()> graduationPictures, QWidget *owner, bool withFills = false);
     ~TLabelsMenus() override;
 
-    TFGraphiques &Graph() const { return *graph_; }
+    // The 2D window of menus made for one (null for another window).
+    TFGraphiques *Graph() const;
     TColorPaletteMenu *Palette() const { return palette_; }
     QMenu *ColorMenu() const;      // "Col"
     QMenu *ThicknessMenu() const { return thickness_; }   // "T"

@@ -112,7 +112,8 @@ protected:
         const QChar c = text.at(0);
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (kind_ == Size)
-            return !digit || edit->text().size() >= 2; // two digits by hand
+            // Two digits by hand (a selection is replaced by what is typed).
+            return !digit || edit->text().size() - edit->selectedText().size() >= 2;
         if (digit)
             return false;
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -870,6 +871,12 @@ void TFGraphiques3D::TBItemToolsLabelsGraphClick(bool show)
         tool->ShowToolWindow();
     else
         tool->HideToolWindow();
+}
+
+void TFGraphiques3D::RefreshLabelsIncrements()
+{
+    if (LabelsGraph3D)
+        LabelsGraph3D->RefreshEdit();
 }
 
 void TFGraphiques3D::RefreshLabelsToolWindow()

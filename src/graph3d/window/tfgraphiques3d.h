@@ -712,6 +712,8 @@ public:
     // Shows or hides it; "Graduations et étiquettes" of "&Afficher" is ticked as it is shown.
     void TBItemToolsLabelsGraphClick(bool show);
     QAction *TBItemLabelsGraph = nullptr;
+    // After each full redraw: the tool window's increment edits show the increments in force.
+    void RefreshLabelsIncrements();
 
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
     void ShowRepereStatus(bool) override {}
