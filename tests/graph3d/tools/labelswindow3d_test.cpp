@@ -318,5 +318,30 @@ TEST_F(LabelsWindow3DTest, TheReloadLeavesTheEditBeingTypedInAlone)
     EXPECT_EQ(w->RedrawsStarted, redraws);
 }
 
+TEST_F(LabelsWindow3DTest, TheClonesToolWindowChangesOnlyTheClone)
+{
+    Window3D w;
+    TFLabelsGraph3D *f = shown(w);
+    ASSERT_NE(f, nullptr);
+    TFGraphiques3D *clone = CreateFGraphiques3DClone();
+    ASSERT_NE(clone, nullptr);
+    clone->TBItemToolsLabelsGraphClick(true);
+    TFLabelsGraph3D *g = clone->LabelsGraph3D;
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g, f);
+    EXPECT_EQ(g->FGraphiquesParent, clone);
+    const QString mainTitle = w->Params.TextAxes[0].Value;
+    const std::int64_t mainRedraws = w->RedrawsStarted;
+    typeInto(g->EditLabelAxeValue[0], QStringLiteral("Vitesse"));
+    typeInto(g->EditLabelWidth[0], QStringLiteral("40"));
+    EXPECT_EQ(clone->Params.TextAxes[0].Value, QStringLiteral("Vitesse"));
+    EXPECT_EQ(clone->Params.GradAxes[0].Length, 40);
+    EXPECT_EQ(w->Params.TextAxes[0].Value, mainTitle);
+    EXPECT_NE(w->Params.GradAxes[0].Length, 40);
+    EXPECT_EQ(f->EditLabelAxeValue[0]->text(), mainTitle);
+    EXPECT_EQ(w->RedrawsStarted, mainRedraws);
+    delete clone;
+}
+
 } // namespace
 } // namespace jorvane
