@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "common/dialogs.h"
 #include "common/numberformat.h"
@@ -31,6 +32,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
+#include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -150,6 +152,19 @@ QLabel *labels3DCaption(QWidget *parent, const QString &text, QRect at)
     auto *label = new QLabel(text, parent);
     label->setGeometry(at);
     return label;
+}
+
+// The font lists offer the scalable fonts only (the labels are drawn at any size and angle);
+// the font in force stays listed.
+void labels3DFillFonts(QComboBox *combo, const QString &current)
+{
+    FillFontNameCombo(combo, current, {});
+    const QSignalBlocker block(combo);
+    const QString shown = combo->currentText();
+    const TMyFontList &fonts = SystemFontList();
+    for (int k = combo->count() - 1; k >= 0; --k)
+        if (combo->itemText(k) != shown && !fonts.IsTrueType(combo->itemText(k)))
+            combo->removeItem(k);
 }
 
 QImage labels3DThicknessFace()
@@ -449,10 +464,9 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
     };
     DockToolWindowLeft(graph, TBToolWindowLabelsGraph);
     {
-        const QList<QPixmap> kinds;
         for (std::size_t i = 0; i < 3; ++i) {
-            FillFontNameCombo(ComboBoxFontNames[i], p.LabelsAxes[i].PolName, kinds);
-            FillFontNameCombo(ComboBoxFontNamesLabel[i], p.TextAxes[i].PolName, kinds);
+            labels3DFillFonts(ComboBoxFontNames[i], p.LabelsAxes[i].PolName);
+            labels3DFillFonts(ComboBoxFontNamesLabel[i], p.TextAxes[i].PolName);
             const QSignalBlocker a(CheckBoxBLabel[i]), b(CheckBoxBLabelValues[i]), c(CheckBoxGradAxeBothSide[i]);
             CheckBoxBLabel[i]->setChecked(p.GradAxes[i].Visible);
             CheckBoxBLabelValues[i]->setChecked(p.LabelsAxes[i].Visible);
@@ -733,7 +747,8 @@ void TFLabelsGraph3D::Edit_OnExit(QLineEdit *edit)
     const auto i = std::size_t(axis);
     bool ok = false;
     const TComplexData typed = StrToNumberVariant(edit->text().trimmed(), evalState().ComplexNumberString, ok);
-    if (ok && std::isfinite(typed.Real)) {
+    // A value beyond the range of the stored single (a pasted "1e300") is no number here.
+    if (ok && std::isfinite(typed.Real) && std::abs(typed.Real) <= double(std::numeric_limits<float>::max())) {
         double v = RoundToSignificant(typed.Real);
         if (v < 0)
             v = p.GradAxes[i].Step;
@@ -754,7 +769,7 @@ void TFLabelsGraph3D::UpDownXparameter_OnClick(int axis, bool up)
     const auto i = std::size_t(axis);
     const double range = double(p.GradAxes[i].Max) - double(p.GradAxes[i].Min);
     const double next = RoundToSignificant(double(p.GradAxes[i].Step) + (up ? 1 : -1) * range * 0.1);
-    if (next > range / 100)
+    if (next > range / 100 && next <= double(std::numeric_limits<float>::max()))
         p.SetGradAxeStep(axis, float(next));
     RefreshEdit();
     TUpDown *u = UpDownIncrement[i];

@@ -95,6 +95,7 @@ TEST_F(LabelsWindow3DTest, IncrementsTypedConfirmedOrSteppedReachTheWindowAndRed
         {"2+3i", 2},    // the real part
         {"-3", 2},      // negative: kept
         {"abc", 2},     // no number: kept
+        {"1e300", 2},   // beyond a single: kept
         {"0", 0.1},
         {"1", 1},
     };
