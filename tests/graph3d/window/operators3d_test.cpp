@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -248,6 +249,20 @@ TEST_F(Operators3DTest, ACalculatorButtonDroppedOnTheEntryInsertsItsTemplate)
     w->RichEditFonction->Clear();
     w->Button1EndDrag(stranger, w->RichEditFonction);
     EXPECT_EQ(w->RichEditFonction->Text(), QString());
+}
+
+TEST_F(Operators3DTest, ThePinButtonTogglesThePinnedStateAndShowsIt)
+{
+    Window3D w;
+    const QImage open = w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage();
+    ASSERT_FALSE(w->FunctionNewsPinned);
+    w->SpeedButtonPunaise->click();
+    EXPECT_TRUE(w->FunctionNewsPinned);
+    const QImage pinned = w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage();
+    EXPECT_NE(pinned, open);
+    w->SpeedButtonPunaise->click();
+    EXPECT_FALSE(w->FunctionNewsPinned);
+    EXPECT_EQ(w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage(), open);
 }
 
 TEST_F(Operators3DTest, ErasingEveryStoredOperatorAsksFirstAndForgetsTheirNames)
