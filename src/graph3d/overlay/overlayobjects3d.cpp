@@ -539,6 +539,7 @@ void TFGraphiques3D::TBItemRectangleObjectToolBarClick(QAction *item)
     if (code == 0 && item && item->data().toInt() >= 3 && item->data().toInt() <= 7)
         code = item->data().toInt();
     MouseToolMode = code;
+    SetImageCursor(ToolCursor(code, false));
     if (code == 0 || IsSceneTool3D(code))
         Overlay.InsertBitmap.reset();
     if (Overlay.CreatingFreeShape) {
@@ -570,8 +571,7 @@ void TFGraphiques3D::UnCheckTBToolBarInsererItems()
     CheckNormalModeItem(TBToolbarInserer, TBToolbarMouseMode, TBItemNoneObjectToolBar);
     MouseToolMode = MouseTools3D::Normal;
     MouseToolItem = TBItemNoneObjectToolBar;
-    if (ImageGraphique)
-        ImageGraphique->setCursor(Qt::CrossCursor);
+    SetImageCursor(crMyCross);
     Overlay.InsertBitmap.reset();
     Overlay.InsertText.clear();
 }

@@ -4,10 +4,15 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
+#include "drawing/textobject.h"
+#include "graphwidgets/panels/editorpanel.h"
 #include "language/compiled/cfcomposite.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -131,7 +136,7 @@ TEST_F(GLMouse3DTest, TheMoveToolCarriesTheSurfaceWithThePointerAlongItsAxis)
     const CFcomposite &f = *w->Functions.Functions[0];
     const QPoint start = pictureOf(w, {0, 0, 0});
     const QPoint xAxis = pictureOf(w, {1, 0, 0});
-    ASSERT_TRUE(w->ArmMouseTool(3));
+    ASSERT_TRUE(w->ArmToolByCode(3));
     send(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(w->FunctionUnderMouse, 0);
     const QPoint to = start + QPoint(12, 5);
@@ -146,6 +151,44 @@ TEST_F(GLMouse3DTest, TheMoveToolCarriesTheSurfaceWithThePointerAlongItsAxis)
     const QPointF axis = QPointF(xAxis - start) / std::hypot(xAxis.x() - start.x(), xAxis.y() - start.y());
     const QPointF pointer = to - start, origin = moved - start;
     EXPECT_NEAR(origin.x() * axis.x() + origin.y() * axis.y(), pointer.x() * axis.x() + pointer.y() * axis.y(), 1.5);
+}
+
+TEST_F(GLMouse3DTest, ARealTextOverASurfaceOpensItsOwnPanel)
+{
+    Window3D w;
+    w.size(321, 241);
+    w->Params.SetBShowRepere(false);
+    w.type(QStringLiteral("0"));
+    auto text = std::make_unique<TTextObject>(w.window, w->GraphBitmap(), QStringLiteral("gw"));
+    const TGraph3DState &p = w->Params;
+    text->SetWorldWindow(p.XMin, p.XMax, p.YMin, p.YMax);
+    text->SetPosition((p.XMin + p.XMax) / 2, (p.YMin + p.YMax) / 2);
+    text->IZProf = 1;
+    TTextObject *o = text.get();
+    w->Objects.Tables.TextObjects.push_back(std::move(text));
+    w->UpdateTabBaseGraphObject();
+    w->QuickBmpDrawing();
+    const QPoint at((o->FPixelRect.Left + o->FPixelRect.Right) / 2, (o->FPixelRect.Top + o->FPixelRect.Bottom) / 2);
+    // The text lies over the surface.
+    ASSERT_EQ(w->FindIsOverWhichFunction(at.x(), at.y()), 0);
+    QStringList panels;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&panels] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *panel = qobject_cast<TEditorPanel *>(widget); panel && panel->Running()) {
+                panels << QString::fromLatin1(panel->metaObject()->className());
+                QTest::keyClick(panel, Qt::Key_Escape);
+            }
+    });
+    closer.start();
+    EXPECT_TRUE(rightClick(w, at).isEmpty());
+    closer.stop();
+    EXPECT_EQ(panels, QStringList{QStringLiteral("jorvane::TPopupTextObject")});
+    // The text kept its words: it stays, unselected by nothing else.
+    ASSERT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
+    EXPECT_EQ(w->Objects.Tables.TextObjects[0]->Text, QStringLiteral("gw"));
+    EXPECT_FALSE(w->Overlay.PopupOpen);
 }
 
 } // namespace
