@@ -5,6 +5,7 @@
 // (run it under xvfb-run; llvmpipe); and a right click's analysis of what lies under the
 // point (the picking passes).
 #include "common/dialogs.h"
+#include "common/options.h"
 #include "documents/graphparam.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/engine/languagesetup.h"
@@ -93,6 +94,10 @@ void BM_ShapeDragStep(benchmark::State &state)
         state.SkipWithError("no OpenGL: run under xvfb-run");
         return;
     }
+    // Argument 0: the shape follows as an outline over the picture (the default dragging mode);
+    // 1: it is drawn whole, the picture made again from the cached surfaces at each step.
+    const unsigned char mode = options().DRAGGINGMODE;
+    options().DRAGGINGMODE = state.range(0) == 0 ? 1 : 0;
     // The press on the selected shape in the middle starts its drag.
     w->FGraphiques_OnMouseDown(Qt::LeftButton, 500, 350);
     if (!w->Overlay.ObjectDragging) {
@@ -106,9 +111,10 @@ void BM_ShapeDragStep(benchmark::State &state)
         w->FGraphiques_OnMouseMove(Qt::LeftButton, x, y);
     }
     w->FGraphiques_OnMouseUp(Qt::LeftButton, 500, 350);
+    options().DRAGGINGMODE = mode;
     state.counters["shapes"] = double(w->Objects.Tables.BitMapObjects.size());
 }
-BENCHMARK(BM_ShapeDragStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShapeDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RightClickAnalysis(benchmark::State &state)
 {

@@ -123,7 +123,13 @@ public:
     }
     bool ObjectPictureBusy() const override { return !busyState().NotBusy(); }
     void UnSelectObjectsWithoutDrawing() override { w_.UnSelectImageObjectsWithoutDrawing(); }
-    void RedrawObjectDrag(bool refill) override { w_.RedrawObjects(refill); }
+    void RedrawObjectDrag(bool refill) override
+    {
+        // The steps of a drag change the objects only: the scene's picture of the press serves
+        // (the fill zones, when found again, look at the whole picture made anew).
+        TFlagGuard reuse(w_.DragSceneReuse, !refill);
+        w_.RedrawObjects(refill);
+    }
     void PaintObjectOutlines() override { w_.OnPaint(); }
     void RedrawAfterPick() override { w_.RedrawObjects(); }
     void ObjectDragsEnded(bool refill) override { w_.RedrawObjects(refill); }

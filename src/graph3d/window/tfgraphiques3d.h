@@ -409,6 +409,11 @@ public:
     // point; an object that shows nothing once the panel closed is not kept.
     void OpenObjectPanel(const TPopupHit3D &hit, QPoint screen);
 
+    // ---- Drags of overlay objects: the scene's picture (without the objects) kept by the quick
+    // redraws while an object is dragged, which the drag's steps reuse (DragSceneReuse set).
+    QImage DragScenePicture;
+    bool DragSceneRendered = false, DragSceneReuse = false;
+
     // ---- Edit menu, stacking, grouping (graph3d/overlay/)
     QMenu *TBSubMenuItemEdition = nullptr;
     QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,

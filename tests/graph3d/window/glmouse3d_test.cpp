@@ -4,6 +4,8 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
+#include "common/options.h"
+#include "drawing/bitmapobject.h"
 #include "drawing/textobject.h"
 #include "graphwidgets/panels/editorpanel.h"
 #include "language/compiled/cfcomposite.h"
@@ -189,6 +191,41 @@ TEST_F(GLMouse3DTest, ARealTextOverASurfaceOpensItsOwnPanel)
     ASSERT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
     EXPECT_EQ(w->Objects.Tables.TextObjects[0]->Text, QStringLiteral("gw"));
     EXPECT_FALSE(w->Overlay.PopupOpen);
+}
+
+TEST_F(GLMouse3DTest, AShapeDraggedWholeIsDrawnOverTheSceneOfThePress)
+{
+    Window3D w;
+    w.size(321, 241);
+    w.type(QStringLiteral("x*y"));
+    const TGraph3DState &p = w->Params;
+    const double cx = (p.XMin + p.XMax) / 2, cy = (p.YMin + p.YMax) / 2, dx = (p.XMax - p.XMin) / 8,
+                 dy = (p.YMax - p.YMin) / 8;
+    TBitMapObject *o = w.rectangle(cx - dx, cy + dy, cx + dx, cy - dy, clBlue, 1);
+    o->IsSelect = true;
+    w->QuickBmpDrawing();
+    ASSERT_TRUE(w->SceneRendered);
+    const unsigned char mode = options().DRAGGINGMODE;
+    options().DRAGGINGMODE = 0; // the shape drawn whole at each step
+    const QPoint at((o->FPixelRect.Left + o->FPixelRect.Right) / 2, (o->FPixelRect.Top + o->FPixelRect.Bottom) / 2);
+    send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(w->Overlay.ObjectDragging);
+    // The first step renders the scene once; the next ones draw the objects over that picture.
+    send(w, QEvent::MouseMove, at + QPoint(9, 6), Qt::NoButton, Qt::LeftButton);
+    const int renders = w->RenderCount;
+    send(w, QEvent::MouseMove, at + QPoint(17, 11), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w->RenderCount, renders);
+    const QImage dragged = w->GraphBitmapImage.copy();
+    // The same objects over a scene rendered anew: the same picture.
+    w->QuickBmpDrawing();
+    EXPECT_GT(w->RenderCount, renders);
+    EXPECT_TRUE(w->GraphBitmapImage == dragged);
+    send(w, QEvent::MouseButtonRelease, at + QPoint(17, 11), Qt::LeftButton, Qt::NoButton);
+    options().DRAGGINGMODE = mode;
+    EXPECT_FALSE(w->Overlay.ObjectDragging);
+    EXPECT_EQ(o->FPixelRect.Left, at.x() + 17 - (o->FPixelRect.Right - o->FPixelRect.Left) / 2);
+    // Turned afterwards, the view shows the scene of the moment, not the kept one.
+    EXPECT_TRUE(w->DragScenePicture.isNull());
 }
 
 } // namespace
