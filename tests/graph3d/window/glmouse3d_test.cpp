@@ -1,6 +1,7 @@
 // The mouse on the 3D picture with OpenGL (under xvfb-run): the surface under the pointer, the
 // scene elements under a right click and the items of the scene menu, a text over a surface,
 // and the tool that moves a surface along an axis.
+#include "driver3dfixture.h"
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
@@ -11,8 +12,11 @@
 #include "language/compiled/cfcomposite.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -226,6 +230,30 @@ TEST_F(GLMouse3DTest, AShapeDraggedWholeIsDrawnOverTheSceneOfThePress)
     EXPECT_EQ(o->FPixelRect.Left, at.x() + 17 - (o->FPixelRect.Right - o->FPixelRect.Left) / 2);
     // Turned afterwards, the view shows the scene of the moment, not the kept one.
     EXPECT_TRUE(w->DragScenePicture.isNull());
+}
+
+TEST_F(GLMouse3DTest, TheDriverListsTheSceneMenuOverASurfaceTheSameTwice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("menu.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("press 160 170 right\nrelease 160 170 right\npress 160 170 right\nrelease 160 170 right\n");
+    }
+    const Driver3DRun run =
+        RunDriver3D({QStringLiteral("--size"), QStringLiteral("321x241"), QStringLiteral("--mouse"), file}, "0\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    // The entry, four mouse lines, the camera.
+    ASSERT_EQ(run.Lines.size(), 6);
+    ASSERT_TRUE(run.Lines[0][QStringLiteral("rendered")].toBool());
+    const QJsonArray first = run.Lines[1][QStringLiteral("menu")].toArray(),
+                     second = run.Lines[3][QStringLiteral("menu")].toArray();
+    for (const char *item : {"TBSubmenuItemPopupEdition", "TBSubmenuItemInserer", "F1 [ 0 ]", "Supprimer F1 [ 0 ]"})
+        EXPECT_TRUE(first.contains(QString::fromLatin1(item))) << item;
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(run.Lines[5].contains(QStringLiteral("camera")));
 }
 
 } // namespace
