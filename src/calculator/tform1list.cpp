@@ -12,6 +12,7 @@
 #include "catalogue/operatorlist.h"
 #include "common/dialogs.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryassignment.h"
 #include "language/optable/operatorlisthooks.h"
 #include "language/optable/operatorstore.h"
@@ -29,7 +30,16 @@ TFGraphiques *listGraphWindow(int window)
     switch (window) {
     case pwGraph2D: return FGraphiques();
     case pwClone2D: return FGraphiquesClone();
-    default: return nullptr; // no 3D window yet
+    default: return nullptr;
+    }
+}
+
+TFGraphiques3D *listGraph3DWindow(int window)
+{
+    switch (window) {
+    case pwGraph3D: return FGraphiques3D();
+    case pwClone3D: return FGraphiques3DClone();
+    default: return nullptr;
     }
 }
 
@@ -37,7 +47,9 @@ QMainWindow *listHost(int window)
 {
     if (window == pwCalculator)
         return Form1();
-    return listGraphWindow(window);
+    if (QMainWindow *g = listGraphWindow(window))
+        return g;
+    return listGraph3DWindow(window);
 }
 
 // A table element assigned in an entry: the graph windows redraw what depends on the table and
@@ -63,6 +75,8 @@ void installListHosts()
     h.SetSuppressResizeRedraw = [](int window, bool on) {
         if (TFGraphiques *g = listGraphWindow(window))
             g->BSuspendResizeRedraw = on;
+        else if (TFGraphiques3D *g3 = listGraph3DWindow(window))
+            g3->Resizing = on;
     };
     h.RunResizeHandler = [](int window) {
         if (TFGraphiques *g = listGraphWindow(window))

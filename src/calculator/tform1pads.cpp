@@ -15,6 +15,7 @@
 #include "catalogue/operatorpads.h"
 #include "controls/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -29,7 +30,19 @@ TFGraphiques *graphWindow(int window)
     case pwClone2D:
         return FGraphiquesClone();
     default:
-        return nullptr; // no 3D window in this program yet
+        return nullptr;
+    }
+}
+
+TFGraphiques3D *graph3DWindow(int window)
+{
+    switch (window) {
+    case pwGraph3D:
+        return FGraphiques3D();
+    case pwClone3D:
+        return FGraphiques3DClone();
+    default:
+        return nullptr;
     }
 }
 
@@ -41,7 +54,9 @@ public:
     {
         if (window == pwCalculator)
             return c_;
-        return graphWindow(window);
+        if (QWidget *g = graphWindow(window))
+            return g;
+        return graph3DWindow(window);
     }
     bool Exists(int window) const override { return Window(window) != nullptr; }
     bool Visible(int window) const override
@@ -56,13 +71,19 @@ public:
     }
     bool Attached(int window, int kind) const override
     {
+        if (kind < 0 || kind >= OperatorModeCount)
+            return false;
+        if (const TFGraphiques3D *g3 = graph3DWindow(window))
+            return g3->PadModes[size_t(kind)];
         const TFGraphiques *g = graphWindow(window);
-        return g && kind >= 0 && kind < OperatorModeCount && g->Modes[size_t(kind)];
+        return g && g->Modes[size_t(kind)];
     }
     TEntryRichEdit *FunctionEdit(int window) const override
     {
         if (window == pwCalculator)
             return c_->RichEditExpression_;
+        if (const TFGraphiques3D *g3 = graph3DWindow(window))
+            return g3->RichEditFonction;
         const TFGraphiques *g = graphWindow(window);
         return g ? g->RichEditFonction : nullptr;
     }
@@ -72,8 +93,8 @@ public:
             return -1;
         if (edit == c_->RichEditExpression_ || edit == c_->Edit1_ || edit == c_->Edit2_)
             return pwCalculator;
-        for (int window = pwGraph2D; window <= pwClone2D; ++window)
-            if (const QWidget *g = graphWindow(window); g && edit->window() == g)
+        for (int window = pwGraph2D; window <= pwClone3D; ++window)
+            if (const QWidget *g = Window(window); g && edit->window() == g)
                 return window;
         return -1;
     }
@@ -83,13 +104,19 @@ public:
             c_->WithdrawMemoriseOffer();
         else if (TFGraphiques *g = graphWindow(window))
             g->ResetMemoriseCommand();
+        else if (TFGraphiques3D *g3 = graph3DWindow(window))
+            g3->ResetMemoriseCommand();
     }
     void CalculatorExpressionChange() override { c_->RichEditChangeFromExternal(); }
     TEntryLook EntryLook(int) const override { return EntryLookFromTextOptions(); }
     void ModeCommand(int window, int kind) override
     {
-        if (TFGraphiques *g = graphWindow(window); g && kind >= 0 && kind < OperatorModeCount)
+        if (kind < 0 || kind >= OperatorModeCount)
+            return;
+        if (TFGraphiques *g = graphWindow(window))
             g->cmdModeStandard_Click(g->ModeItems[size_t(kind)]);
+        else if (TFGraphiques3D *g3 = graph3DWindow(window))
+            g3->cmdModeStandard_Click(g3->ModeItems[size_t(kind)]);
     }
     void SetPadMenuItemChecked(int window, int kind, bool checked) override
     {
@@ -100,6 +127,8 @@ public:
             a = c_->PadMenuItems[size_t(kind)];
         else if (TFGraphiques *g = graphWindow(window))
             a = g->ModeMenuItems[size_t(kind)];
+        else if (TFGraphiques3D *g3 = graph3DWindow(window))
+            a = g3->ModeMenuItems[size_t(kind)];
         if (a)
             a->setChecked(checked);
     }
@@ -118,9 +147,18 @@ public:
     {
         if (TFGraphiques *g = graphWindow(window))
             g->showIllustration(example, name, phrase);
+        else if (TFGraphiques3D *g3 = graph3DWindow(window))
+            g3->ShowIllustration(example, name);
     }
     bool ResetPrompt(int window) override
     {
+        if (TFGraphiques3D *g3 = graph3DWindow(window)) {
+            const bool shown = g3->LabelEntrezVotreFonction->text() != QStringLiteral("entrez vos fonctions");
+            g3->LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
+            g3->TBItemSuivant->setVisible(false);
+            g3->UpdateCaption();
+            return shown;
+        }
         TFGraphiques *g = graphWindow(window);
         if (!g)
             return false;
@@ -436,12 +474,18 @@ bool TForm1::TButton_EndDrag(TEntryRichEdit *target)
         InsertIntoEntryEdit(target, EntryLook(), t.InsertText, t.HeadText);
         return true;
     }
-    if (target->objectName() == QLatin1String("RichEditFonction"))
+    if (target->objectName() == QLatin1String("RichEditFonction")) {
         for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
             if (g && target->window() == g) {
                 g->Button1EndDrag(OwnButtons->Button1, target);
                 return true;
             }
+        for (TFGraphiques3D *g3 : {FGraphiques3D(), FGraphiques3DClone()})
+            if (g3 && target->window() == g3) {
+                g3->Button1EndDrag(OwnButtons->Button1, target);
+                return true;
+            }
+    }
     return false;
 }
 

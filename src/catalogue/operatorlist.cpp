@@ -817,4 +817,68 @@ void TFormListeOperateurs::SetToolWindowVisible(bool visible)
     clearAllSuppress();
 }
 
+bool ToggleOperatorList(int here, const QAction *item, const std::function<void()> &holdHere,
+                        const std::function<void(bool)> &setItemsChecked)
+{
+    const TOperatorListHosts &hosts = operatorListHosts();
+    // A graph host keeps its picture while the list docks or leaves (no redraw on each resize).
+    auto suspend = [&hosts](int window) {
+        if (IsGraphHost(window) && hosts.SetSuppressResizeRedraw)
+            hosts.SetSuppressResizeRedraw(window, true);
+    };
+    // Whether this window, given back its width without the list, still holds it on screen.
+    auto fits = [here](TFormListeOperateurs *f, bool strict) {
+        const int need = f->HostWidths[size_t(here)] + f->ToolWidth;
+        const int cap = TFormListeOperateurs::HostWidthCap();
+        return strict ? need < cap : need <= cap;
+    };
+    TFormListeOperateurs *f = FormListeOperateurs();
+    if (item && item->isChecked() && f) {
+        if (f->CurrentHost() == here) {
+            holdHere();
+            f->SetToolWindowVisible(false);
+            setItemsChecked(false);
+            return true;
+        }
+        suspend(f->CurrentHost());
+        f->SetToolWindowVisible(false);
+        f->RecordHostWidths();
+        f->DockInto(here);
+        if (fits(f, false))
+            holdHere();
+        f->SetToolWindowVisible(true);
+        return true;
+    }
+    if (f) {
+        if (f->CurrentHost() == here) {
+            holdHere();
+        } else {
+            f->RecordHostWidths();
+            f->DockInto(here);
+            if (fits(f, true))
+                holdHere();
+        }
+        f->SetToolWindowVisible(true);
+    } else {
+        holdHere();
+        try {
+            FormListeOperateurs() = new TFormListeOperateurs();
+        } catch (const std::bad_alloc &) {
+            delete FormListeOperateurs();
+            FormListeOperateurs() = nullptr;
+            ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+            return false;
+        }
+        f = FormListeOperateurs();
+        f->RecordHostWidths();
+        f->DockInto(here);
+        if (fits(f, false))
+            holdHere();
+        f->SetToolWindowVisible(true);
+        f->OpenedOnce = true;
+    }
+    setItemsChecked(true);
+    return true;
+}
+
 } // namespace jorvane

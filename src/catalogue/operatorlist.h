@@ -264,4 +264,11 @@ private:
 // The list window while it exists.
 TFormListeOperateurs *&FormListeOperateurs();
 
+// The operator-list toggle of graph window `here` (item: the toggle, ticked while the list is
+// shown): the list hidden, moved here or made and shown. holdHere keeps the window's picture
+// while its width changes; setItemsChecked ticks the toggles of every window. False when the
+// list could not be made (after the message).
+bool ToggleOperatorList(int here, const QAction *item, const std::function<void()> &holdHere,
+                        const std::function<void(bool)> &setItemsChecked);
+
 } // namespace jorvane

@@ -370,6 +370,12 @@ QString OperatorClashText(const QString &name, const QString &loaded, const QStr
            + QStringLiteral("Voulez-vous vraiment redéfinir l'opérateur déjà mémorisé ?");
 }
 
+std::function<QString(const QString &)> &OperatorClashTextFit()
+{
+    static std::function<QString(const QString &)> fit;
+    return fit;
+}
+
 QString ReadTerminatedString(BinaryReader &f)
 {
     QString text;
@@ -664,6 +670,10 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
     struct Loaded { int Index; int Record; };
     std::vector<Loaded> loaded;
     bool ask = askOnClash;
+    const auto clashFit = [](const QString &text) {
+        const auto &fit = OperatorClashTextFit();
+        return fit ? fit(text) : text;
+    };
     // The rows replaced are written into the operator table's texts together at the end.
     std::optional<TOperatorRowBatch> rowBatch(std::in_place);
     for (int k : order) {
@@ -675,9 +685,9 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
             busy.release();
             answer = dialogs().MessageDlgDSA(
                 -1,
-                OperatorClashText(name, r.Head + QLatin1Char('=') + r.Text,
-                                  store.DefinitionHeads[clash] + QLatin1Char('=')
-                                      + store.DefinitionTexts.value(clash)),
+                OperatorClashText(name, clashFit(r.Head + QLatin1Char('=') + r.Text),
+                                  clashFit(store.DefinitionHeads[clash] + QLatin1Char('=')
+                                           + store.DefinitionTexts.value(clash))),
                 QStringLiteral("Chargement d'opérateurs..."), TMsgDlgType::mtConfirmation,
                 mbYes | mbNo | mbCancel | mbAll);
             busy.raise();

@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -132,5 +134,8 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
 
 // The clash question's text for a record (name, head=definition) and the stored definition.
 QString OperatorClashText(const QString &name, const QString &loaded, const QString &stored);
+// How the clash question cuts the two definitions it quotes (unset: whole). A window that
+// loads sets it for the time of its load, fitting them to its screen.
+std::function<QString(const QString &)> &OperatorClashTextFit();
 
 } // namespace jorvane

@@ -34,6 +34,7 @@ protected:
         stopFlags().reset();
         busyState().reset();
         render3DState().reset();
+        TypingAidsOff();
         SetCFcompositeHost(&modified);
         setDialogs(&dialogs);
     }

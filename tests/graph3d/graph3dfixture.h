@@ -7,6 +7,7 @@
 #include "language/engine/evaluator.h"
 #include "language/engine/languagesetup.h"
 #include "operators/plottingstate.h"
+#include "settings/textoptions.h"
 #include "values/evalstate.h"
 
 #include <QApplication>
@@ -38,6 +39,15 @@ struct NumberedDialogs final : SilentDialogs {
     }
 };
 
+// The entry's typing aids open pop-ups that run their own loops: off unless a test wants them.
+inline void TypingAidsOff()
+{
+    hintOptions().reset();
+    hintOptions().BOPLISTHINT = false;
+    hintOptions().BOPARGHINT = false;
+    hintOptions().BOPHINT = false;
+}
+
 struct ModifiedCounter final : ICFcompositeHost {
     int Count = 0;
     void SetDocumentModified() override { ++Count; }
@@ -61,6 +71,7 @@ protected:
         busyState().reset();
         SetCFcompositeHost(&modified);
         setDialogs(&dialogs);
+        TypingAidsOff();
     }
     void TearDown() override
     {

@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
-//                   [--png FILE] [--mouse FILE] [--savetab FILE]
+//                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -38,7 +38,10 @@
 // text, the analysis state, the status text, the number of functions, their "kinds"
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
 // highest ZMax of the functions, null without any), whether the scene was "rendered", the
-// number of "entries" of the window, the "current" entry index and the entry-function "pairs".
+// number of "entries" of the window, the "current" entry index, the entry-function "pairs", the
+// texts of the three bars under the picture ("graphstatus") and the shown range "view" (xmin,
+// xmax, ymin, ymax) with the "camerascale". --zoom clicks the item of the "Zoom" submenu of that
+// caption ("200 % (1/2x1/2)", ...) before the first line.
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
 // ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
 // the drawing tools by their codes as in 2D), each line's JSON giving the tool, the readout
@@ -87,6 +90,8 @@
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
@@ -123,7 +128,7 @@ int usage()
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
-               "                       [--quick] [--objects] [--png FILE] [--savetab FILE]\n"
+               "                       [--quick] [--objects] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -506,6 +511,13 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
     for (const auto &[entry, function] : window.Functions.EntryFunctionPairs)
         pairs.append(QJsonArray{entry, function});
     out[QStringLiteral("pairs")] = pairs;
+    QJsonArray bars;
+    for (const TEntryStatusBar *bar : window.StatusBarGraphique)
+        bars.append(bar ? bar->PanelText : QString());
+    out[QStringLiteral("graphstatus")] = bars;
+    const TGraph3DState &p = window.Params;
+    out[QStringLiteral("view")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
+    out[QStringLiteral("camerascale")] = double(p.CameraScale);
     return out;
 }
 
@@ -558,7 +570,7 @@ void printGraph3DCamera(const TFGraphiques3D &window)
 }
 
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &mouse, bool objects, const QString &saveTab)
+               bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom)
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -583,6 +595,19 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
     }
     window->bmpDrawing();
     window->OnPaint();
+    if (!zoom.isEmpty()) {
+        QAction *item = nullptr;
+        for (QAction *a : window->TBSubmenuItemZoom->actions())
+            if (!a->isSeparator() && a->isVisible() && a->text() == zoom)
+                item = a;
+        if (!item) {
+            const QByteArray text = zoom.toUtf8();
+            std::fprintf(stderr, "zoom inconnu : %s\n", text.constData());
+            delete window;
+            return 2;
+        }
+        item->trigger();
+    }
     ModifiedCounter modified;
     SetCFcompositeHost(&modified);
     std::string line;
@@ -669,6 +694,7 @@ int main(int argc, char **argv)
     QString png, mouse, open, save, saveTab;
     QStringList sets;
     bool objects = false;
+    QString zoom;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -683,6 +709,8 @@ int main(int argc, char **argv)
             sets << QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--quick") {
             quick = true;
+        } else if (arg == "--zoom" && i + 1 < argc) {
+            zoom = QString::fromUtf8(argv[++i]);
         } else if (arg == "--size" && i + 1 < argc) {
             if (!parseSize(argv[++i], width, height))
                 return usage();
@@ -734,9 +762,9 @@ int main(int argc, char **argv)
         // The 3D window takes no document yet.
         if (graph2d || !open.isEmpty() || !save.isEmpty())
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom);
     }
-    if (!sets.isEmpty() || quick || !saveTab.isEmpty())
+    if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty())
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();

@@ -28,6 +28,7 @@
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/fills/texturedialog.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 
@@ -48,21 +49,6 @@ QString nameOf(const QAction *item)
 bool isBackgroundTarget(const QString &name)
 {
     return name == QLatin1String("TBSubmenuItemBkgColor") || name == QLatin1String("TBSubmenuItemPopupBkgColor");
-}
-
-// The "Autres couleurs..." icon: four colour quarters in a grey frame.
-QImage otherColoursIcon()
-{
-    QImage img(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight, QImage::Format_RGB32);
-    const int w = img.width(), h = img.height();
-    QPainter p(&img);
-    p.fillRect(0, 0, w / 2, h / 2, QColor(255, 0, 0));
-    p.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(0, 160, 0));
-    p.fillRect(0, h / 2, w / 2, h - h / 2, QColor(0, 0, 255));
-    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(255, 220, 0));
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(0, 0, w - 1, h - 1);
-    return img;
 }
 
 } // namespace
@@ -513,7 +499,7 @@ void TFGraphiques::MakeTBImageListAutresCouleurs()
 {
     const int w = TColorsContainer::SwatchWidth, h = TColorsContainer::SwatchHeight;
     if (TBImageListAutresCouleurs.isEmpty())
-        TBImageListAutresCouleurs.append(otherColoursIcon());
+        TBImageListAutresCouleurs.append(OtherColoursIcon());
     while (TBImageListAutresCouleurs.size() > 1)
         TBImageListAutresCouleurs.removeLast();
 

@@ -97,26 +97,6 @@ QList<qreal> lineStyleRuns(int style)
     }
 }
 
-// A graduation type: an axis with two major marks and the minor marks of the type
-// (0 none, 1 halves, 2 fifths, 3 tenths).
-QImage graduationIcon(int type)
-{
-    QImage img = plainImage(35, 8, clWhite);
-    QPainter p(&img);
-    const QColor black(0, 0, 0);
-    p.fillRect(0, 1, 35, 1, black);
-    const int first = 2, last = 32;
-    p.fillRect(first, 1, 1, 7, black);
-    p.fillRect(last, 1, 1, 7, black);
-    const int parts = type == 1 ? 2 : type == 2 ? 5 : type == 3 ? 10 : 1;
-    for (int k = 1; k < parts; ++k) {
-        const int x = first + (last - first) * k / parts;
-        const int len = type == 3 && 2 * k == parts ? 4 : 3;
-        p.fillRect(x, 1, 1, len, black);
-    }
-    return img;
-}
-
 // A thick segment with the dash cap of the index (0 round, 1 square, 2 triangle).
 QImage dashCapIcon(int cap, int w, int h)
 {
@@ -171,16 +151,8 @@ const TMarkLengthEditorFactory &MarkLengthEditorFactory()
 void TFGraphiques::MakeTBImageListReperes(QList<QImage> &list)
 {
     list.clear();
-    for (TColor c : {Core.Graph.LabelXColor, Core.Graph.LabelYColor}) {
-        QImage img = plainImage(12, 12, IconGround(c));
-        QPainter p(&img);
-        const QColor q = QColorOf(c);
-        p.fillRect(QRect(2, 5, 8, 1), q); // (2, 5) - (10, 5)
-        p.fillRect(QRect(2, 5, 1, 3), q); // (2, 5) - (2, 8)
-        p.fillRect(QRect(9, 5, 1, 3), q); // (9, 5) - (9, 8)
-        p.end();
-        list.append(img);
-    }
+    for (TColor c : {Core.Graph.LabelXColor, Core.Graph.LabelYColor})
+        list.append(RulerIcon(c));
 }
 
 // ---------------------------------------------------------------- templates
@@ -254,7 +226,7 @@ void TFGraphiques::MakeTBToolBarGraduations()
 {
     TBImageListGraduations.clear();
     for (int t = 0; t < 4; ++t)
-        TBImageListGraduations.append(graduationIcon(t));
+        TBImageListGraduations.append(GraduationTypeIcon(t));
     if (!TBSubmenuItemGrad) {
         TBSubmenuItemGrad = namedMenu(QStringLiteral("TBSubmenuItemGrad"), QStringLiteral("Grad"), this);
         if (TBToolbarTemplates)

@@ -363,65 +363,8 @@ void TFGraphiques::RefreshLabelsToolWindow()
 
 void TFGraphiques::ToggleListeDesOperateursClick(QAction *item)
 {
-    const int here = clone_ ? pwClone2D : pwGraph2D;
-    const TOperatorListHosts &hosts = operatorListHosts();
-    // A graph host keeps its picture while the list docks or leaves (no redraw on each resize).
-    auto suspend = [&hosts](int window) {
-        if (IsGraphHost(window) && hosts.SetSuppressResizeRedraw)
-            hosts.SetSuppressResizeRedraw(window, true);
-    };
-    // Whether this window, given back its width without the list, still holds it on screen.
-    auto fits = [here](TFormListeOperateurs *f, bool strict) {
-        const int need = f->HostWidths[size_t(here)] + f->ToolWidth;
-        const int cap = TFormListeOperateurs::HostWidthCap();
-        return strict ? need < cap : need <= cap;
-    };
-    TFormListeOperateurs *f = FormListeOperateurs();
-    if (item && item->isChecked() && f) {
-        if (f->CurrentHost() == here) {
-            BSuspendResizeRedraw = true;
-            f->SetToolWindowVisible(false);
-            setListItemsChecked(false);
-            return;
-        }
-        suspend(f->CurrentHost());
-        f->SetToolWindowVisible(false);
-        f->RecordHostWidths();
-        f->DockInto(here);
-        if (fits(f, false))
-            BSuspendResizeRedraw = true;
-        f->SetToolWindowVisible(true);
-        return;
-    }
-    if (f) {
-        if (f->CurrentHost() == here) {
-            BSuspendResizeRedraw = true;
-        } else {
-            f->RecordHostWidths();
-            f->DockInto(here);
-            if (fits(f, true))
-                BSuspendResizeRedraw = true;
-        }
-        f->SetToolWindowVisible(true);
-    } else {
-        BSuspendResizeRedraw = true;
-        try {
-            FormListeOperateurs() = new TFormListeOperateurs();
-        } catch (const std::bad_alloc &) {
-            delete FormListeOperateurs();
-            FormListeOperateurs() = nullptr;
-            outOfMemory();
-            return;
-        }
-        f = FormListeOperateurs();
-        f->RecordHostWidths();
-        f->DockInto(here);
-        if (fits(f, false))
-            BSuspendResizeRedraw = true;
-        f->SetToolWindowVisible(true);
-        f->OpenedOnce = true;
-    }
-    setListItemsChecked(true);
+    ToggleOperatorList(clone_ ? pwClone2D : pwGraph2D, item, [this] { BSuspendResizeRedraw = true; },
+                       &setListItemsChecked);
 }
 
 // ---------------------------------------------------------------- calculator commands

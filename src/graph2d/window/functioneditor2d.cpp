@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "catalogue/entrydrops.h"
 #include "catalogue/operatorpads.h"
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
@@ -30,55 +31,6 @@
 #include "settings/textoptions.h"
 
 namespace jorvane {
-
-namespace {
-
-// Drops on the editor: buttons of this program dragged onto it.
-class EditorDropFilter final : public QObject {
-public:
-    EditorDropFilter(TFGraphiques *window, QWidget *target) : QObject(target), w_(window), target_(target) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *e = static_cast<QDropEvent *>(event);
-            if (PadDropKind(e->mimeData()) < 0 && !button(e))
-                return false;
-            e->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *e = static_cast<QDropEvent *>(event);
-            // A pad button (or a calculator button) goes back to its member, which inserts.
-            if (const int kind = PadDropKind(e->mimeData()); kind >= 0) {
-                e->acceptProposedAction();
-                HandPadDrop(kind, qobject_cast<TEntryRichEdit *>(target_));
-                return true;
-            }
-            QPushButton *b = button(e);
-            if (!b)
-                return false;
-            e->acceptProposedAction();
-            w_->Button1EndDrag(b, target_);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    // The dragged button: a drag that one of this program's buttons started (the drag
-    // object of the palettes and the calculator).
-    static QPushButton *button(QDropEvent *e) { return qobject_cast<QPushButton *>(e->source()); }
-    TFGraphiques *w_;
-    QWidget *target_;
-};
-
-} // namespace
 
 void RemoveDrawnFunction(TGraph2DCore &core, int r)
 {
@@ -199,7 +151,7 @@ void TFGraphiques::buildEditorControls()
     connect(TBItemSuivant, &QAction::triggered, this, [this] { TBItemSuivantClick(); });
     for (QAction *a : {TBItemPrintEntries, TBItemPrintEntriesToolBar})
         connect(a, &QAction::triggered, this, [this] { PrintEntriesClick(); });
-    RichEditFonction->viewport()->installEventFilter(new EditorDropFilter(this, RichEditFonction));
+    InstallEntryDropFilter(RichEditFonction, [this](QPushButton *b, QWidget *target) { Button1EndDrag(b, target); });
     buildEditorMenu();
     BuildEntryViewPanels();
     InitTypingAids();
@@ -427,18 +379,9 @@ void TFGraphiques::TBItemEffacerEntreeCoursClick()
 
 void TFGraphiques::Button1EndDrag(QObject *button, QWidget *target)
 {
-    auto *box = qobject_cast<TEntryRichEdit *>(target);
-    auto *b = qobject_cast<QPushButton *>(button);
-    if (!box || !b)
+    if (!qobject_cast<TEntryRichEdit *>(target) || !qobject_cast<QPushButton *>(button))
         return;
-    QWidget *owner = b->window();
-    if (box->objectName() == QLatin1String("RichEditFonction") && owner
-        && owner->objectName() == QLatin1String("Form1")) {
-        ResetMemoriseCommand();
-        const TInsertTexts t = CalculatorDropTexts(b->text());
-        InsertTextInRichEdit(*box, EntryLookFromTextOptions(), t.InsertText, t.HeadText);
-        owner->raise();
-    }
+    InsertCalculatorButtonDrop(button, target, [this] { ResetMemoriseCommand(); });
     ResetPrompt();
 }
 

@@ -20,6 +20,7 @@
 #include "controls/entryrichedit.h"
 #include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/entries/entrystatepanel.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 
@@ -54,7 +55,7 @@ std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int n, int fi
                 if (!(c > total() || (last && rule.LastTakesRestAtEnd && c == panelWidth)))
                     break;
                 const int j = o[size_t(step)];
-                w[size_t(j)] = last ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
+                w[size_t(j)] = last && !rule.LastCapped ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
             }
         }
     } else {
@@ -69,7 +70,7 @@ std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int n, int fi
                 if (step > 0 && !(total() < n))
                     break;
                 const int j = o[size_t(step)];
-                w[size_t(j)] = step == k - 1 ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
+                w[size_t(j)] = step == k - 1 && !rule.LastCapped ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
             }
         } else if (n < panelWidth && n < total()) {
             const auto &o = rule.ShrinkOrder;
@@ -147,58 +148,6 @@ QPixmap framed(const QColor &color, const QString &mark)
     return p;
 }
 
-// A row's new width and its width before go to adjust (-1, -1 at its first size).
-void onRowResized(QWidget *row, std::function<void(int, int)> adjust)
-{
-    new TEventHook(row, [adjust = std::move(adjust)](QEvent *e) {
-        if (e->type() == QEvent::Resize) {
-            auto *r = static_cast<QResizeEvent *>(e);
-            if (r->oldSize().width() < 0)
-                adjust(-1, -1);
-            else
-                adjust(r->size().width(), r->oldSize().width());
-        }
-        return false;
-    });
-}
-
-// A splitter of a row: dragging it gives the bar on its left a new width (at least its
-// minimum), then place() lays the row out again.
-QWidget *splitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
-                  std::function<void()> place)
-{
-    auto *s = new QWidget(parent);
-    s->setObjectName(name);
-    s->setFixedWidth(3);
-    s->setCursor(Qt::SplitHCursor);
-    auto start = std::make_shared<std::pair<int, int>>(-1, 0); // mouse x on the screen, bar width
-    new TEventHook(s, [bar, minimum, place = std::move(place), start](QEvent *e) {
-        // The hook sees every event of the splitter: a mouse event only once its type says so.
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton)
-                *start = {int(m->globalPosition().x()), bar->width()};
-            return true;
-        }
-        case QEvent::MouseMove:
-            if (start->first >= 0) {
-                const auto *m = static_cast<QMouseEvent *>(e);
-                bar->resize(std::max(minimum, start->second + int(m->globalPosition().x()) - start->first),
-                            bar->height());
-                place();
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            start->first = -1;
-            return true;
-        default:
-            return false;
-        }
-    });
-    return s;
-}
-
 // The two values, or four, of a bar: "%.4g" with two blanks between them.
 QString joined(std::initializer_list<double> values)
 {
@@ -256,6 +205,58 @@ QPixmap grid()
 }
 
 } // namespace
+
+// A row's new width and its width before go to adjust (-1, -1 at its first size).
+void OnStatusRowResized(QWidget *row, std::function<void(int, int)> adjust)
+{
+    new TEventHook(row, [adjust = std::move(adjust)](QEvent *e) {
+        if (e->type() == QEvent::Resize) {
+            auto *r = static_cast<QResizeEvent *>(e);
+            if (r->oldSize().width() < 0)
+                adjust(-1, -1);
+            else
+                adjust(r->size().width(), r->oldSize().width());
+        }
+        return false;
+    });
+}
+
+// A splitter of a row: dragging it gives the bar on its left a new width (at least its
+// minimum), then place() lays the row out again.
+QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
+                  std::function<void()> place)
+{
+    auto *s = new QWidget(parent);
+    s->setObjectName(name);
+    s->setFixedWidth(3);
+    s->setCursor(Qt::SplitHCursor);
+    auto start = std::make_shared<std::pair<int, int>>(-1, 0); // mouse x on the screen, bar width
+    new TEventHook(s, [bar, minimum, place = std::move(place), start](QEvent *e) {
+        // The hook sees every event of the splitter: a mouse event only once its type says so.
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() == Qt::LeftButton)
+                *start = {int(m->globalPosition().x()), bar->width()};
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (start->first >= 0) {
+                const auto *m = static_cast<QMouseEvent *>(e);
+                bar->resize(std::max(minimum, start->second + int(m->globalPosition().x()) - start->first),
+                            bar->height());
+                place();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            start->first = -1;
+            return true;
+        default:
+            return false;
+        }
+    });
+    return s;
+}
 
 const QList<QPixmap> &GraphStatusIcons()
 {
@@ -335,7 +336,7 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
         StatusBarGraphique[size_t(i)] = bar;
     }
     for (int i = 0; i < 3; ++i)
-        SplitterSBG[size_t(i)] = splitter(QStringLiteral("SplitterSBG%1").arg(i), PanelSubStatusGraphique,
+        SplitterSBG[size_t(i)] = StatusRowSplitter(QStringLiteral("SplitterSBG%1").arg(i), PanelSubStatusGraphique,
                                           StatusBarGraphique[size_t(i)], GraphStatusRow.Min[size_t(i)], [this] {
                                               placeGraphStatusRow({StatusBarGraphique[0]->width(),
                                                                    StatusBarGraphique[1]->width(),
@@ -386,7 +387,7 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     // InitStatusBars: the needs start at the designed widths.
     for (int i = 0; i < 4; ++i)
         StatusNeedWidth[size_t(i)] = StatusBarGraphique[size_t(i)]->width();
-    onRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
+    OnStatusRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
     return PanelStatusGraphique;
 }
 
@@ -416,36 +417,14 @@ QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
     }
     // Bar 2: the picture and colour of the entry's state.
     StatusBarRichEditFonction[2]->OnDrawPanel = [this](QPainter &p, const QRect &r) {
-        static constexpr int pictures[8] = {2, 1, 1, 1, 0, 3, 4, 1};
-        const TextOptions &t = textOptions();
-        const TColor colours[8] = {t.COLTXT_ANAERR, t.COLTXT_ANAOPVAL, t.COLTXT_RAPPEL,
-                                   t.COLTXT_SUPERPO, t.COLTXT_FRAPPE, t.COLTXT_PAJOUT,
-                                   TColor(0x1DDD26), t.COLTXT_ANAOPVAL};
-        const int state = std::clamp(AnalysisState, 0, 7);
-        QFont f = p.font();
-        f.setBold(false);
-        f.setItalic(false);
-        f.setUnderline(state == 3 && (t.POLSTYLE_SUPERPO & fsUnderline));
-        f.setStrikeOut(false);
-        p.setFont(f);
-        static const QList<QPixmap> figures = EntryStateFigures();
-        const QPixmap &icon = figures[pictures[state]];
-        p.drawPixmap(r.left() + 1, r.bottom() - icon.height() + 1, icon);
-        p.setPen(QColorOf(colours[state]));
-        const QString text = StatusBarRichEditFonction[2]->PanelText;
-        p.drawText(QRect(r.left() + icon.width() + 2, r.top(), r.width(), r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
-        if (text.size() > 1) {
-            const int needed = r.left() + icon.width() + QFontMetrics(f).horizontalAdvance(text) +
-                               StatusTextMargin + 2;
-            if (needed != StatusNeedWidth[6]) {
-                StatusNeedWidth[6] = needed;
-                QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
-            }
+        const int needed = DrawEntryStatePanel(p, r, AnalysisState, StatusBarRichEditFonction[2]->PanelText);
+        if (needed > 0 && needed != StatusNeedWidth[6]) {
+            StatusNeedWidth[6] = needed;
+            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
         }
     };
     for (int i = 0; i < 2; ++i)
-        SplitterRE[size_t(i)] = splitter(QStringLiteral("SplitterRE%1").arg(i), PanelSubStatusRichEdit,
+        SplitterRE[size_t(i)] = StatusRowSplitter(QStringLiteral("SplitterRE%1").arg(i), PanelSubStatusRichEdit,
                                          StatusBarRichEditFonction[size_t(i)], EditorStatusRow.Min[size_t(i)], [this] {
                                              placeEntryStatusRow({StatusBarRichEditFonction[0]->width(),
                                                                   StatusBarRichEditFonction[1]->width(),
@@ -457,7 +436,7 @@ QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
     PanelOpenRichEditView->setText(QStringLiteral("…"));
     PanelOpenRichEditView->setFixedSize(22, 18);
     PanelOpenRichEditView->setEnabled(false);
-    onRowResized(PanelSubStatusRichEdit, [this](int n, int before) { AdjustStatusBarsRichEdit(n, before); });
+    OnStatusRowResized(PanelSubStatusRichEdit, [this](int n, int before) { AdjustStatusBarsRichEdit(n, before); });
     return PanelSubStatusRichEdit;
 }
 

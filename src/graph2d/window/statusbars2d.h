@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPixmap>
 #include <array>
+#include <functional>
+
+class QWidget;
 
 namespace jorvane {
 
@@ -16,6 +19,8 @@ struct TStatusRowRule {
     std::array<int, 4> ShrinkOrder;
     // In a full layout the last bar of the grow order also takes the rest at the last column.
     bool LastTakesRestAtEnd;
+    // The last bar of the grow order gets no more than it needs either.
+    bool LastCapped = false;
 };
 // The graph row (scales, steps, reference domain, shown domain) and the editor row (entry
 // number, caret, state).
@@ -27,6 +32,13 @@ extern const TStatusRowRule GraphStatusRow, EditorStatusRow;
 std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int newWidth, int fixed,
                                        const std::array<int, 4> &need,
                                        const std::array<int, 4> &current, int panelWidth);
+
+// A row's new width and its width before go to adjust (-1, -1 at its first size).
+void OnStatusRowResized(QWidget *row, std::function<void(int, int)> adjust);
+// A splitter of a row: dragging it gives the bar on its left a new width (at least its
+// minimum), then place() lays the row out again.
+QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
+                           std::function<void()> place);
 
 // Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
 // 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous

@@ -127,7 +127,9 @@ void installHosts()
     static Graph2DStoredOperatorWindows stored;
     host.Install();
     windows.Install();
-    if (&storedOperatorWindows() != &stored) {
+    // Installed once: a host installed later keeps a pointer to this one, and a second
+    // installation would make the chain a loop.
+    if (&storedOperatorWindows() != &stored && !stored.Previous) {
         stored.Previous = &storedOperatorWindows();
         setStoredOperatorWindows(&stored);
     }

@@ -24,6 +24,7 @@
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
 #include "graphwidgets/documents/printpreview.h"
@@ -1261,6 +1262,7 @@ private:
     void buildEditorMenu();
     void fillUserOperators();
     void fillOperators();
+    TOperatorMenuSet operatorMenuSet() const;
     void insertTemplate(const QString &templateText);
     void onCreate();
     TFGraphiques *target(QAction *sender) const;

@@ -59,7 +59,7 @@ QAction *functionItem(QMenu *parent, const QString &name, const QString &caption
 }
 
 // "finesse": the X and Y spacing of the mesh lines or points, each edit in a submenu of its own.
-void addSpacingEdits(QMenu *parent, const CFcomposite &f, int n, bool wireFrame, bool enabled)
+void addSpacingEdits(TFGraphiques3D *window, QMenu *parent, const CFcomposite &f, int n, bool wireFrame, bool enabled)
 {
     QMenu *fineness = functionSubmenu(parent, wireFrame ? QStringLiteral("subitemfinessewireframe")
                                                         : QStringLiteral("subitemfinessepoints"),
@@ -83,9 +83,21 @@ void addSpacingEdits(QMenu *parent, const CFcomposite &f, int n, bool wireFrame,
         const int spacing = wireFrame ? (second ? f.WireFrameFinesseY : f.WireFrameFinesseX)
                                       : (second ? f.PointsFinesseY : f.PointsFinesseX);
         edit->setText(FormatInteger(spacing));
-        // Shown until the spacing can be typed in here.
-        edit->setReadOnly(true);
         holder->setDefaultWidget(edit);
+        const QChar axis = second ? u'Y' : u'X';
+        QObject::connect(along, &QMenu::aboutToShow, window,
+                         [window, axis, n] { window->TBSubmenuItemFinesseModifyPopup(axis, n); });
+        // The text typed is accepted with Enter or when the edit is left, and shows what is in
+        // force afterwards.
+        QObject::connect(edit, &QLineEdit::editingFinished, window, [window, edit, wireFrame, axis, n] {
+            window->TBSubmenuItemFinesseModifyPopup(axis, n);
+            QString text = edit->text();
+            if (wireFrame)
+                window->TBEditWireFrameFinesseModifyAcceptText(text);
+            else
+                window->TBEditPointsFinesseModifyAcceptText(text);
+            edit->setText(text);
+        });
         holder->setObjectName(edit->objectName());
         holder->setToolTip(hint);
         SetItemTag(holder, second ? n : -n);
@@ -93,14 +105,16 @@ void addSpacingEdits(QMenu *parent, const CFcomposite &f, int n, bool wireFrame,
     }
 }
 
-// The colour and width lists a show item links to; they come with the window's colour lists.
-void addListItems(QMenu *parent, const QString &colour, const QString &width, int n)
+// The colour and width lists a show item links to: opening them makes the show item their
+// target again.
+void addListItems(TFGraphiques3D *window, QMenu *parent, const QString &colour, const QString &width, int n,
+                  QMenu *widthList)
 {
-    for (const QString &name : {colour, width}) {
-        QMenu *m = functionSubmenu(parent, name, QString(), n);
-        m->menuAction()->setText(name == colour ? QStringLiteral("couleur") : QStringLiteral("épaisseur"));
-        m->menuAction()->setEnabled(false);
-    }
+    const auto target = [window, parent](QMenu *) { window->TBSubmenuItemEPAISSCOLXXXPopup(parent->menuAction()); };
+    if (window->TBSubmenuItemCol)
+        SetItemTag(LinkSubitems(parent, colour, QStringLiteral("couleur"), window->TBSubmenuItemCol, target)->menuAction(), n);
+    if (widthList)
+        SetItemTag(LinkSubitems(parent, width, QStringLiteral("épaisseur"), widthList, target)->menuAction(), n);
 }
 
 } // namespace
@@ -164,7 +178,7 @@ void TFGraphiques3D::MakeTToolBarFunctions(QMenu *container)
         }
         item->setToolTipsVisible(true);
         item->installEventFilter(new TDropDownComboClicks(item));
-        connect(item, &QMenu::aboutToShow, this, [this, item] { CurrentFunctionItem = item->menuAction(); });
+        connect(item, &QMenu::aboutToShow, this, [this, item] { TBSubmenuItemEPAISSCOLXXXPopup(item->menuAction()); });
         connect(item, &QMenu::hovered, this, [this](QAction *a) { TBSubmenuItemFunctionSurfaceWireFrameSelect(a); });
 
         const bool flatX = SameComplexValue(f.XMin, f.XMax), flatY = SameComplexValue(f.YMin, f.YMax);
@@ -175,6 +189,8 @@ void TFGraphiques3D::MakeTToolBarFunctions(QMenu *container)
         for (int k = 0; k < 4; ++k) {
             shows[k] = functionSubmenu(item, QLatin1String(FunctionShowItems[k]), captions[k], n);
             QAction *a = shows[k]->menuAction();
+            // Opened, a show item is the target of the colour and width lists.
+            connect(shows[k], &QMenu::aboutToShow, this, [this, a] { TBSubmenuItemEPAISSCOLXXXPopup(a); });
             a->setEnabled(enabled[k]);
             MakeDropDownCombo(a, enabled[k] && (f.ShowMode & (1 << k)));
             // The command reads the tick from before the click: the tick Qt flipped is put
@@ -195,11 +211,14 @@ void TFGraphiques3D::MakeTToolBarFunctions(QMenu *container)
         QAction *surfaceModify = functionItem(shows[0], QStringLiteral("subitemsurfacemodify"), QStringLiteral("modifier..."), n);
         surfaceModify->setEnabled(bool(Texture3DDialogMaker));
         connect(surfaceModify, &QAction::triggered, this, [this, surfaceModify] { TBSubmenuItemFunctionPenModeClick(surfaceModify); });
-        addListItems(shows[1], QStringLiteral("subitemcolorwireframe"), QStringLiteral("subitemthicknesswireframe"), n);
-        addSpacingEdits(shows[1], f, n, true, !flatX && !flatY);
-        addListItems(shows[2], QStringLiteral("subitemcolorpoints"), QStringLiteral("subitemthicknesspoints"), n);
-        addSpacingEdits(shows[2], f, n, false, !flatX && !flatY);
-        addListItems(shows[3], QStringLiteral("subitemcolorerrors"), QStringLiteral("subitemthicknesserrors"), n);
+        addListItems(this, shows[1], QStringLiteral("subitemcolorwireframe"), QStringLiteral("subitemthicknesswireframe"), n,
+                     TBSubmenuItemThickness);
+        addSpacingEdits(this, shows[1], f, n, true, !flatX && !flatY);
+        addListItems(this, shows[2], QStringLiteral("subitemcolorpoints"), QStringLiteral("subitemthicknesspoints"), n,
+                     TBSubmenuItemPointsThickness);
+        addSpacingEdits(this, shows[2], f, n, false, !flatX && !flatY);
+        addListItems(this, shows[3], QStringLiteral("subitemcolorerrors"), QStringLiteral("subitemthicknesserrors"), n,
+                     TBSubmenuItemThickness);
         item->addSeparator();
 
         QMenu *domain = functionSubmenu(item, QStringLiteral("subitemdomain"), QStringLiteral("domaine, échelles, ..."), n);

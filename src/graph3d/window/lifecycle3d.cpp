@@ -132,11 +132,9 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
             cmdModeStandard_Click(mode);
             operatorPads().Close(mode);
         }
-    if (PadModes[omStandard]) {
+    // The mode command refreshes the calculator's caption.
+    if (PadModes[omStandard])
         cmdModeStandard_Click(omStandard);
-        if (ICalculatorLink2D *calculator = calculatorLink2D())
-            calculator->UpdateCaption();
-    }
     TFGraphiques3D *main = FGraphiques3D();
     TFGraphiques3D *cloneWindow = FGraphiques3DClone();
     // The print preview of this window closes with it.
@@ -160,21 +158,6 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
             cloneWindow->close();
     }
     event->accept();
-}
-
-void TFGraphiques3D::cmdModeStandard_Click(int mode)
-{
-    if (mode < 0 || mode >= int(PadModes.size()))
-        return;
-    bool &on = PadModes[size_t(mode)];
-    on = !on;
-    // Until the palettes of the 3D window exist, only the pad's presence is kept.
-    if (on) {
-        IOperatorPads &pads = operatorPads();
-        if (!pads.Exists(mode))
-            pads.Create(mode);
-        pads.ShowAndRaise(mode);
-    }
 }
 
 void TFGraphiques3D::changeEvent(QEvent *event)

@@ -287,6 +287,7 @@ void TFGraphiques3D::buildScenePopup()
         m->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemPopupAxe") + letter);
     }
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup2"));
+    LinkScenePopupLists(menu);
 }
 
 } // namespace jorvane

@@ -330,6 +330,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
         p.SetDY(p.DYRef);
     }
     ViewZoomed = p.XMin != p.XMinRef || p.YMin != p.YMinRef || p.XMax != p.XMaxRef || p.YMax != p.YMaxRef;
+    UpdateStatusBarGraphiques();
 
     // Picture size; a print is drawn at the printer's scale.
     QSize size = PictureSize();
@@ -525,6 +526,7 @@ void TFGraphiques3D::QuickBmpDrawing()
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }
+    UpdateStatusBarGraphiques();
 }
 
 // ---------------------------------------------------------------- paint

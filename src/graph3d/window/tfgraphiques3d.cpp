@@ -243,18 +243,7 @@ void TFGraphiques3D::buildControls()
     TypingAids.TypingIdle = [this] { return EntryHintsEnabled; };
     ForwardEditorMouseMoves(RichEditFonction, [this](QPoint at, QPoint global) { RichEditFonctionMouseMove(at, global); });
     basLayout->addWidget(entryPanel);
-    auto *statusRow = new QHBoxLayout;
-    const char *names[3] = {"StatusBarRichEditFonction0", "StatusBarRichEditFonction1",
-                            "StatusBarRichEditFonction2"};
-    for (int i = 0; i < 3; ++i) {
-        StatusBarRichEditFonction[std::size_t(i)] =
-            new TEntryStatusBar(QLatin1String(names[i]), QString(), PanelBas);
-        statusRow->addWidget(StatusBarRichEditFonction[std::size_t(i)], i == 2 ? 1 : 0);
-    }
-    basLayout->addLayout(statusRow);
-    StatusBarRichEditFonction[0]->setToolTip(QStringLiteral("n° entrée en cours"));
-    StatusBarRichEditFonction[1]->setToolTip(QStringLiteral("Position du curseur"));
-    StatusBarRichEditFonction[2]->setToolTip(QStringLiteral("Status de l'entrée en cours"));
+    basLayout->addWidget(buildEntryStatusRow(PanelBas));
     // The view of all entries, docked above the entry.
     BuildGraphEntryViewPanel(PanelBas, clone_ ? evGraph3DClone : evGraph3D);
     SpeedButtonOpenRichEditView = button("SpeedButtonOpenRichEditView", QStringLiteral("…"),
@@ -383,6 +372,10 @@ void TFGraphiques3D::buildControls()
     TBItemViewTabToolBar = action(bar, QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Tableau des valeurs"));
     buildValueTableItems();
     buildFunctionMenus(bar, graph);
+    buildZoomStatus(graph);
+    buildColourMenus(bar, graph);
+    InitStatusBars();
+    buildOperatorControls();
 }
 
 void TFGraphiques3D::onCreate()
@@ -518,8 +511,15 @@ bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
             RichEditFonction_OnKeyPress(13);
             return true;
         }
+        // A printable key (or a Backspace while the list is open) goes through the completion.
+        if (CompletionKeyPress(TypingAids, RichEditFonction, key, false)) {
+            UpdateCursorAndBlockPos(false);
+            return true;
+        }
     } else if (watched == RichEditFonction && event->type() == QEvent::KeyRelease) {
         RichEditFonctionKeyUp(static_cast<QKeyEvent *>(event)->key());
+        if (busyState().NotBusy())
+            ArgumentHintKeyRelease(TypingAids, RichEditFonction, static_cast<QKeyEvent *>(event)->key(), true);
     } else if (watched == RichEditFonction && event->type() == QEvent::MouseButtonPress) {
         RecallKeys.Forget();
         UpdateCursorAndBlockPos(true);

@@ -23,6 +23,7 @@
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
+#include "graphwidgets/menus/operatormenus.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -34,6 +35,7 @@
 
 class QAction;
 class QLineEdit;
+class QIODevice;
 class QTimer;
 class QLabel;
 class QMenu;
@@ -239,7 +241,7 @@ public:
     // The operator pads this window shows (TOperatorMode): the standard panel and the palettes.
     std::array<bool, 6> PadModes{};
     bool PadModeStandard() const { return PadModes[0]; }
-    // Turns a pad of this window on (shown) or off; the pad itself is closed by its owner.
+    // The mode command with this window's item of that mode (operators3d.cpp).
     void cmdModeStandard_Click(int mode);
     QAction *TBItemSuivant = nullptr;
 
@@ -537,6 +539,95 @@ public:
     QPointer<QWidget> ViewTab3D;
     QPointer<QWidget> Apercu3D;
 
+    // ---- Zoom and status rows (zoomstatus3d.cpp)
+    // "Zoom": its items by menu index (null for the separators): 0 "100 % (1x1)", 2 .. 9 the
+    // fixed factors, 11 "Personnalisé...", 12 "Automatique" (hidden here).
+    QMenu *TBSubmenuItemZoom = nullptr;
+    std::array<QAction *, 13> ZoomItems{};
+    // A fixed zoom: the camera scale and the shown range from the reference range. A sender
+    // that is not one of the fixed items is ignored.
+    void TBItemZoom100Click(QAction *sender);
+    // The shown range as the fraction factor of the reference range (0.5: 200 %); with no
+    // sender nothing is drawn. A factor that is not a positive number changes nothing.
+    void ZoomPerso(QObject *sender, double factor);
+    // Every zoom item unticked but the one at ZoomItemIndex.
+    void TickZoomItem();
+    QWidget *PanelStatusGraphique = nullptr, *PanelSubStatusGraphique = nullptr, *PanelSubStatusRichEdit = nullptr;
+    std::array<TEntryStatusBar *, 3> StatusBarGraphique{};
+    std::array<QWidget *, 2> SplitterSBG{}, SplitterRE{};
+    QToolBar *TBToolbarSBG1 = nullptr;
+    std::array<int, 3> StatusGraphNeededWidths{}, StatusEntryNeededWidths{};
+    // The texts of the three graph bars, then they are drawn again.
+    void UpdateStatusBarGraphiques();
+    // The icon graph bar i shows (of StatusBarIcons3D()) and whether its text is grey.
+    int StatusGraphIcon(int bar) const;
+    bool StatusGraphGrey(int bar) const;
+    // A row laid out for its container's new width, or with -1 after a needed width changed.
+    // previousWidth: the container's width before a resize (-1: its width now).
+    void AdjustStatusBarsGraphique(int newWidth, int previousWidth = -1);
+    void AdjustStatusBarsRichEdit(int newWidth, int previousWidth = -1);
+    void InitStatusBars();
+    void SpeedButtonExitPanelStatusGraphiqueClick();
+    // "Barre d'état du gr&aphique" and "Barre d'état des &entrées" of the "&Afficher" menu.
+    QAction *TBVisibilityToggleItemStatusBarGraphique = nullptr, *TBVisibilityToggleItemStatusBarRichEdit = nullptr;
+
+    // ---- Colour, width, point-size and graduation lists, axis and grid submenus
+    // (colourmenus3d.cpp). One list of each kind serves every place that shows it: the place's
+    // submenu, when it opens, ticks the value in force and becomes the list's target
+    // (CurrentFunctionItem for colours), and a click changes what the target's name and tag say.
+    class TColorPaletteMenu *ColorPalette = nullptr;
+    QMenu *TBSubmenuItemCol = nullptr, *TBSubmenuItemThickness = nullptr, *TBSubmenuItemPointsThickness = nullptr,
+          *TBSubmenuItemGrad = nullptr;
+    std::array<QAction *, 4> TBItemG{};
+    QPointer<QAction> ThicknessSubmenuTarget, GraduationSubmenuTarget;
+    QList<QImage> TBImageListEpaisseurs, TBImageListPointsEpaisseurs, TBImageListGraduations, TBImageListColThickFunc,
+        TBImageListSupprColThickFunc, TBImageListReperes;
+    QMenu *TBSubmenuItemBkgColor = nullptr;
+    std::array<QMenu *, 3> TBSubmenuItemAxeColThick{};  // "Axe X", "Axe Y", "Axe Z" of the tools bar
+    std::array<QMenu *, 3> TBSubmenuItemGrilleToolsGraphique{}; // "Grille XY", "Grille YZ", "Grille ZX"
+    std::array<QAction *, 3> TBItemGrilleToolsGraphique2{}, TBItemGrilleStatusBarreGraphique{};
+    std::array<QLineEdit *, 3> TBEditItemGrillePosition{};
+    // The fineness submenu opened last: its axis letter and function number ("X3").
+    QString CurrentFinesseKey;
+    void MakeTToolBarColors();
+    void MakeTBToolBarEpaisseurs();
+    void MakeTBToolBarPointsEpaisseurs();
+    void MakeTToolBarAxesColThick();
+    void MakeColThickFunc();
+    void MakeSupprColThickFunc();
+    void MakeTBImageListReperes(QList<QImage> &list);
+    void TBToolBarColorsBeforePopup(QAction *target, TColor colour);
+    void TBToolBarEpaisseursBeforePopup(QAction *target, int width);
+    void TBToolBarPointsEpaisseursBeforePopup(QAction *target, int size);
+    void TBToolBarGraduationsBeforePopup(QAction *target, int pattern);
+    void TBSubmenuItemCOLXXXPopup(QAction *sender);
+    void TBSubmenuItemEPAISSXXXPopup(QAction *sender);
+    void TBSubmenuItemPOINTSEPAISSXXXPopup(QAction *sender);
+    void TBSubmenuItemGraduationXXXPopup(QAction *sender);
+    void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
+    void TBSubmenuItemBkgColorPopup();
+    void TToolBarSubColorItemClick(QAction *item);
+    void TBItemAutresCouleursClick();
+    void TToolBarSubEpaisseurItemClick(QAction *item);
+    void TToolBarSubPointsEpaisseurItemClick(QAction *item);
+    void TToolBarSubGraduationsItemClick(QAction *item);
+    // Grid k (0 YZ, 1 ZX, 2 XY: named after its normal axis) shown or hidden.
+    void TBItemGrilleStatusBarreGraphiqueClick(int axis);
+    void TBSubmenuItemGrillePopup(int axis);
+    void TBSubmenuItemFinesseModifyPopup(QChar axis, int n);
+    // A fineness typed for the function and axis of CurrentFinesseKey; text becomes what is
+    // in force afterwards.
+    void TBEditWireFrameFinesseModifyAcceptText(QString &text);
+    void TBEditPointsFinesseModifyAcceptText(QString &text);
+    // The scene menu's background, axis and graduation submenus show the lists.
+    void LinkScenePopupLists(QMenu *popup);
+    // Opened, the scene menu's axis and graduation items show their pictures and are ticked as
+    // they are shown.
+    void TBSubmenuItemPopupPopup(QMenu *popup);
+    // The colour the target edits (black for none) and the change of that colour.
+    TColor ColourOfTarget(const QAction *target) const;
+    void ApplyColourToTarget(const QAction *target, TColor colour);
+
     // ---- Mouse on the picture and its context menus (mouse3d.cpp, popups3d.cpp)
     // MouseToolMode is the mouse tool: 0 the drag turns the view about its target, 3 to 5 move
     // a function along X, Y, Z, 6 turns it, 7 moves the target; the others belong to the
@@ -625,11 +716,69 @@ public:
     void ShowRepereItems(bool on) override;
     void RefreshColorsToolWindow() override {}
     void RefreshLabelsToolWindow() override {}
-    void ShowGridState(int, bool) override {}
+    void ShowGridState(int axis, bool on) override;
     void ShowEntryBoldState() override {}
     void ShowBoundEdits(const std::array<double, 6> &) override {}
     void ShowAddVideoFrameItem(bool, bool) override {}
     int GroupableObjectCount() const override;
+
+    // ---- Operators (operators3d.cpp): the pads, the operator menus, the typing aids of the
+    // entry, the stored operators' commands and the operator files.
+    // OcmdModeStandard .. OcmdModeCommandes (tool bar) and TBItemFonctionsStandard .. TBItemCommandes.
+    std::array<QAction *, 6> ModeItems{};
+    std::array<QAction *, 6> ModeMenuItems{};
+    // Attaches the pad of the item's mode to the window that owns the item, or gives it back to
+    // the calculator when that window has it.
+    void cmdModeStandard_Click(QAction *sender);
+    // The pad items of the menu: the pad placed at the window's top right, then the mode command.
+    void OpenPadClick(int mode);
+    QMenu *OperatorsMenu = nullptr; // "&Opérateurs"
+    QMenu *TBSubMenuItemUserOperators = nullptr, *TBSubMenuItemStandOperators = nullptr,
+          *TBSubmenuItemModifyCons = nullptr, *TBSubmenuItemTabSave = nullptr, *TBSubmenuItemVisuTable = nullptr;
+    QAction *ActionEnregistrerLesFonctionsSous = nullptr, *ActionEnregistrerLesFonctionsDirect = nullptr,
+            *ActionChargerDesFonctions = nullptr;
+    QAction *TBItemMemoriser = nullptr, *TBItemEraseAllOperators = nullptr, *TBItemEraseSomeOperators = nullptr,
+            *TBItemRenameOperator = nullptr, *TBItemOperatorsAsDefault = nullptr,
+            *TBItemOperatorsDescription2 = nullptr, *TBItemListeOperateurs = nullptr,
+            *TBItemListeOperateursMenu1 = nullptr, *TBItemListeOperateursMenu2 = nullptr,
+            *OcmdFHistorique = nullptr, *Historique1 = nullptr, *TBItemAlgoParameters = nullptr,
+            *TBItemAbout = nullptr, *TBItemAllQuit = nullptr;
+    QPushButton *SpeedButtonPunaise = nullptr;
+    bool FunctionNewsPinned = false;
+    TOperatorMenuSet operatorMenuSet() const;
+    // Builds the operators menu, the pad items and the operator tool bar (at creation).
+    void buildOperatorControls();
+    // Rebuilds the stored-operator menus of both 3D windows and of the calculator, then the
+    // operator menus.
+    void PListeDesFonctions();
+    void PListeDesOperateurs();
+    void EnableStoredOperatorCommands(bool enabled);
+    void FonctionsItems_Click(QAction *sender);
+    void OperateursItems_Click(QAction *sender);
+    // The tick of the operator-list items of every window.
+    static void CheckListeOperateursItems(bool checked);
+    void ResetMemoriseCommand();
+    void ExtendText(TEntryRichEdit *edit, const QString &typed);
+    void AfficheOpPopupDownComboList(const QStringList &names, TEntryRichEdit *edit, int typedLength,
+                                     int wordPosition);
+    void AfficheOpArg(TEntryRichEdit *edit, const QString &text);
+    // Asks (dialog 4), then erases every stored operator; false when nothing was erased.
+    bool ViderToutesLesFonctions();
+    // A calculator button dropped on the entry.
+    void Button1EndDrag(QObject *button, QWidget *target);
+    void SpeedButtonPunaiseClick();
+    void ToggleListeDesOperateursClick(QAction *item);
+    // Operator files: the save dialog ("Opérateurs.jop"), the direct save, the open dialog
+    // (several files, the last selected read first) and the reading of an open file. Each
+    // reports whether it saved or loaded.
+    bool ActionEnregistrerLesFonctionsSousExecute();
+    bool ActionEnregistrerLesFonctionsDirectExecute();
+    bool SaveOperatorsAs();
+    bool SaveOperatorsToFile(const QString &fileName);
+    bool ActionChargerDesFonctionsExecute();
+    bool LoadOperatorsDialog();
+    bool LoadOperatorsFromFile(QIODevice &file, const QString &fileName, bool ask);
+    QString LastOperatorFileOpened, LastOperatorFileSaved;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -647,6 +796,11 @@ private:
     void buildEntryMenu();
     void buildValueTableItems();
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
+    void buildColourMenus(QToolBar *tools, QMenu *graph);
+    void buildZoomStatus(QMenu *graph);
+    QWidget *buildEntryStatusRow(QWidget *parent);
+    void placeGraphStatusRow(const std::array<int, 4> &w);
+    void placeEntryStatusRow(const std::array<int, 4> &w);
     TEntryMenuItems entryMenu_;
     void onCreate();
     void syncSurfaceNodes();

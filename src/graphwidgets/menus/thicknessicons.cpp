@@ -9,6 +9,7 @@
 
 #include "common/drawhelpers.h"
 #include "common/numberformat.h"
+#include "controls/colorscontainer.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -45,26 +46,94 @@ void RectLineTo(QPainter &canvas, QPoint from, int x2, int y2, int w, bool horiz
     }
 }
 
-void DrawThicknessIcon(QImage &bitmap, int width, TColor color, bool withText)
+namespace {
+
+// The caption "n pt(s)" at mid-height; returns where what follows it starts (the width of
+// "9 pts" and 5).
+int drawSizeCaption(QPainter &p, const QImage &bitmap, int n)
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    const QString text = FormatInteger(n) + (n > 1 ? QStringLiteral(" pts") : QStringLiteral(" pt"));
+    p.setPen(QColor(0, 0, 0));
+    const int top = (bitmap.height() - fm.height()) / 2;
+    p.drawText(QPoint(1, top + fm.ascent()), text);
+    return fm.horizontalAdvance(QStringLiteral("9 pts")) + 5;
+}
+
+} // namespace
+
+void DrawPointSizeIcon(QImage &bitmap, int size, TColor color)
 {
     if (bitmap.isNull())
         return;
     bitmap.fill(QColorOf(IconGround(color)));
     QPainter p(&bitmap);
-    int start = 0;
-    if (withText) {
-        QFont font(QStringLiteral("MS Sans Serif"), 8);
-        font.setStyleHint(QFont::SansSerif);
-        p.setFont(font);
-        const QFontMetrics fm(font);
-        const QString text = FormatInteger(width) + (width > 1 ? QStringLiteral(" pts") : QStringLiteral(" pt"));
-        p.setPen(QColor(0, 0, 0));
-        const int top = (bitmap.height() - fm.height()) / 2;
-        p.drawText(QPoint(1, top + fm.ascent()), text);
-        start = fm.horizontalAdvance(QStringLiteral("9 pts")) + 5;
+    drawSizeCaption(p, bitmap, size);
+    const int m = bitmap.height() / 2;
+    const int top = std::max(0, m - (size - 1) / 2), bottom = std::min(bitmap.height() - 1, m + size / 2);
+    const int left = std::max(0, bitmap.width() - size);
+    if (size > 0 && bottom >= top)
+        p.fillRect(QRect(QPoint(left, top), QPoint(bitmap.width() - 1, bottom)), QColorOf(color));
+}
+
+QImage GraduationTypeIcon(int type)
+{
+    QImage img(35, 8, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const QColor black(0, 0, 0);
+    p.fillRect(0, 1, 35, 1, black);
+    const int first = 2, last = 32;
+    p.fillRect(first, 1, 1, 7, black);
+    p.fillRect(last, 1, 1, 7, black);
+    const int parts = type == 1 ? 2 : type == 2 ? 5 : type == 3 ? 10 : 1;
+    for (int k = 1; k < parts; ++k) {
+        const int x = first + (last - first) * k / parts;
+        const int len = type == 3 && 2 * k == parts ? 4 : 3;
+        p.fillRect(x, 1, 1, len, black);
     }
+    return img;
+}
+
+QImage RulerIcon(TColor c)
+{
+    QImage img(12, 12, QImage::Format_RGB32);
+    img.fill(QColorOf(IconGround(c)));
+    QPainter p(&img);
+    const QColor q = QColorOf(c);
+    p.fillRect(QRect(2, 5, 8, 1), q); // (2, 5) - (10, 5)
+    p.fillRect(QRect(2, 5, 1, 3), q); // (2, 5) - (2, 8)
+    p.fillRect(QRect(9, 5, 1, 3), q); // (9, 5) - (9, 8)
+    return img;
+}
+
+QImage OtherColoursIcon()
+{
+    QImage img(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight, QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    QPainter p(&img);
+    p.fillRect(0, 0, w / 2, h / 2, QColor(255, 0, 0));
+    p.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(0, 160, 0));
+    p.fillRect(0, h / 2, w / 2, h - h / 2, QColor(0, 0, 255));
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(255, 220, 0));
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(0, 0, w - 1, h - 1);
+    return img;
+}
+
+void DrawThicknessIcon(QImage &bitmap, int width, TColor color, bool withText, int lineEnd)
+{
+    if (bitmap.isNull())
+        return;
+    bitmap.fill(QColorOf(IconGround(color)));
+    QPainter p(&bitmap);
+    const int start = withText ? drawSizeCaption(p, bitmap, width) : 0;
     p.setPen(QColorOf(color));
-    RectLineTo(p, QPoint(start, bitmap.height() / 2), bitmap.width(), bitmap.height() / 2, width, true);
+    const int end = lineEnd < 0 ? bitmap.width() : lineEnd;
+    RectLineTo(p, QPoint(start, bitmap.height() / 2), end, bitmap.height() / 2, width, true);
 }
 
 TColor DrawThicknessIconFreeMask(QImage &bitmap, int width, TColor color, const std::vector<TColor> &avoid)

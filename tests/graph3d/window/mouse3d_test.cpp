@@ -6,6 +6,7 @@
 #include "window3dfixture.h"
 
 #include "common/dialogs.h"
+#include "graph2d/window/tfgraphiques.h"
 
 #include <QJsonArray>
 #include <QLabel>

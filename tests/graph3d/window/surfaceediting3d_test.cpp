@@ -194,10 +194,11 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
     EXPECT_LT(third->title().size(), wide.size());
     EXPECT_EQ(third->menuAction()->toolTip(), QStringLiteral("F3[") + wide + QStringLiteral("]"));
     EXPECT_EQ(functionMenu(w, 2)->title(), QStringLiteral("F2 [ x+y ]"));
-    // The menu bar's "&Fond, fonctions et axes..." shows the same items.
+    // The menu bar's "&Fond, fonctions et axes..." shows the same items: "Fond", "Fonctions"
+    // and the three axes.
     emit w->TBSubmenuItemMenuColorsGraph->aboutToShow();
-    ASSERT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().size(), 1);
-    EXPECT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().at(0)->menu(), w->TBSubmenuItemFunctions);
+    ASSERT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().size(), 5);
+    EXPECT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().at(1)->menu(), w->TBSubmenuItemFunctions);
     EXPECT_EQ(w->TBSubmenuItemFunctions->actions().size(), 3);
     // Without a hint of its own, an item's tooltip is its caption.
     EXPECT_EQ(functionMenu(w, 2)->menuAction()->toolTip(), QStringLiteral("F2 [ x+y ]"));

@@ -548,6 +548,16 @@ TEST_F(ValueTables3DTest, StoredTablesAreSavedAndLoadedThroughTheTableFiles)
     w->EnregistrerTableau(&unknown);
     EXPECT_EQ(host.Saves, 1);
 
+    // The stored table's item of the Operators menu saves it too.
+    w->PListeDesFonctions();
+    QAction *listed = nullptr;
+    for (QAction *a : w->TBSubmenuItemTabSave->actions())
+        if (a->text().startsWith(QStringLiteral("tk")))
+            listed = a;
+    ASSERT_NE(listed, nullptr);
+    listed->trigger();
+    EXPECT_EQ(host.Saves, 2);
+
     // "Charger un &tableau...": the command typed after the entry's text and entered.
     w->RichEditFonction->Clear();
     w->TBItemLoadTable->trigger();
