@@ -263,10 +263,19 @@ void TFGraphiques3D::buildScenePopup()
     filled(submenu("TBSubmenuItemInserer", QStringLiteral("dessiner/insérer")), &TScenePopupHooks::FillInsertMenu);
     filled(submenu("TBSubmenuItemPopupEdition", QStringLiteral("Edition")), &TScenePopupHooks::FillEditMenu);
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup"));
-    menu->addAction(QStringLiteral("modifier le remplissage de la zone"))
-        ->setObjectName(QStringLiteral("TBItemFillZoneObjectModify"));
-    menu->addAction(QStringLiteral("Supprimer le remplissage de la zone"))
-        ->setObjectName(QStringLiteral("TBItemSupprFillZoneObject"));
+    // The zone items act on the zone the menu found, while its pick is still held.
+    QAction *zoneModify = menu->addAction(QStringLiteral("modifier le remplissage de la zone"));
+    zoneModify->setObjectName(QStringLiteral("TBItemFillZoneObjectModify"));
+    connect(zoneModify, &QAction::triggered, this, [this] {
+        TPopupHit3D zone;
+        zone.Flags[TPopupHit3D::FlagFillZone] = PopupHit.Flags[TPopupHit3D::FlagFillZone];
+        zone.FillZoneIndex = PopupHit.FillZoneIndex;
+        if (OverlayHooks.OpenObjectPanel)
+            OverlayHooks.OpenObjectPanel(zone, QPoint(Overlay.PopupPointX, Overlay.PopupPointY));
+    });
+    QAction *zoneRemove = menu->addAction(QStringLiteral("Supprimer le remplissage de la zone"));
+    zoneRemove->setObjectName(QStringLiteral("TBItemSupprFillZoneObject"));
+    connect(zoneRemove, &QAction::triggered, this, [this] { TBItemSupprFillZoneObjectClick(); });
     for (int a = 0; a < 3; ++a) {
         const QString letter = QString(QChar(u'X' + a));
         QMenu *m = menu->addMenu(QStringLiteral("Graduations axe ") + letter);

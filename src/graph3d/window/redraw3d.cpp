@@ -496,20 +496,30 @@ void TFGraphiques3D::QuickBmpDrawing()
         OriginPixelY = int64_t(std::nearbyint(p.YMax * ScaleY));
     }
     UpdateTabBaseGraphObject();
-    applyCamera();
-    fillBackground(GraphBitmapImage, p.GraphBackColor);
-    SceneRendered = false;
-    if (p.BShowRepere || NbFComposite() > 0) {
-        OrderGLSceneHeightFields();
-        // Every surface is rebuilt from its cached nodes.
-        struct CacheScope {
-            TGraph3DFunctions &s;
-            explicit CacheScope(TGraph3DFunctions &f) : s(f) { s.RedrawFromCache = true; }
-            ~CacheScope() { s.RedrawFromCache = false; }
-        } cache(Surfaces);
-        GL_RenderSceneToBitMap(GraphBitmapImage);
-        plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].FirstSample = false;
-        plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].LaterSample = false;
+    if (DragSceneReuse && !PrintMode && !DragScenePicture.isNull() && DragScenePicture.size() == size) {
+        // A step of an object's drag: the scene has not changed since the press, its picture
+        // serves again.
+        GraphBitmapImage = DragScenePicture;
+        SceneRendered = DragSceneRendered;
+    } else {
+        applyCamera();
+        fillBackground(GraphBitmapImage, p.GraphBackColor);
+        SceneRendered = false;
+        if (p.BShowRepere || NbFComposite() > 0) {
+            OrderGLSceneHeightFields();
+            // Every surface is rebuilt from its cached nodes.
+            struct CacheScope {
+                TGraph3DFunctions &s;
+                explicit CacheScope(TGraph3DFunctions &f) : s(f) { s.RedrawFromCache = true; }
+                ~CacheScope() { s.RedrawFromCache = false; }
+            } cache(Surfaces);
+            GL_RenderSceneToBitMap(GraphBitmapImage);
+            plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].FirstSample = false;
+            plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].LaterSample = false;
+        }
+        // While an object is dragged the scene's picture is kept for the drag's steps.
+        DragScenePicture = Overlay.ObjectDragging && !PrintMode ? GraphBitmapImage : QImage();
+        DragSceneRendered = SceneRendered;
     }
     if (planeUsable) {
         drawOverlayObjects(GraphBitmapImage, 1.0, false);

@@ -411,6 +411,11 @@ public:
     // point; an object that shows nothing once the panel closed is not kept.
     void OpenObjectPanel(const TPopupHit3D &hit, QPoint screen);
 
+    // ---- Drags of overlay objects: the scene's picture (without the objects) kept by the quick
+    // redraws while an object is dragged, which the drag's steps reuse (DragSceneReuse set).
+    QImage DragScenePicture;
+    bool DragSceneRendered = false, DragSceneReuse = false;
+
     // ---- Edit menu, stacking, grouping (graph3d/overlay/)
     QMenu *TBSubMenuItemEdition = nullptr;
     QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,
@@ -632,10 +637,12 @@ public:
     void FGraphiques_OnMouseUp(Qt::MouseButton button, int X, int Y);
     // A mouse event of the picture, handed to the handlers above (true when taken).
     bool ImageGraphiqueMouseEvent(QEvent *event);
-    // Arms a tool by its code (tests and the driver); false for a code no tool has.
-    bool ArmMouseTool(int code);
-    // Back to the normal mode with the cross cursor (the overlay's tool items unchecked too).
-    void BackToNormalMouseMode();
+    // The cursor of a tool, and the one it shows while its button is down. The tools are armed
+    // by their items (ArmToolByCode) and go back to normal mode by UnCheckTBToolBarInsererItems.
+    static int ToolCursor(int tool, bool pressed);
+    // A double click on the picture: the menu or the editor panel of what lies there; the press
+    // that comes with it is skipped.
+    void ImageGraphiqueDblClick(int X, int Y);
     // The index of the function whose surface lies under the picture point, -1 for none.
     int FindIsOverWhichFunction(int X, int Y);
     // The scene elements in the rectangle of the picture, the hidden ones too with throughAll
