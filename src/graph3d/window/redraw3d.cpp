@@ -416,7 +416,9 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     if (planeUsable)
         drawOverlayObjects(target, ratio, PrintMode);
 
-    // Video frames are the recorder's (to come); the selection marks of the objects.
+    // The picture is a frame of the recording (without the selection marks of the objects).
+    if (!PrintMode)
+        VideoFrameRendered(false);
     SkipVideoFrame = false;
     if (!PrintMode && planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
@@ -511,8 +513,11 @@ void TFGraphiques3D::QuickBmpDrawing()
         plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].FirstSample = false;
         plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].LaterSample = false;
     }
-    if (planeUsable) {
+    if (planeUsable)
         drawOverlayObjects(GraphBitmapImage, 1.0, false);
+    if (!PrintMode)
+        VideoFrameRendered(true);
+    if (planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }
