@@ -9,9 +9,11 @@
 #include "graph3d/window/video3d.h"
 #include "platform/avireader.h"
 #include "platform/avirecorder.h"
+#include "platform/messagedialog.h"
 #include "settings/registrystore.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 namespace jorvane {
@@ -22,6 +24,7 @@ protected:
     QTemporaryDir dir;
     QString film;
     int formsShown = 0;
+    TSavePictureDialog saveShown; // the save dialog as the window prepared it
 
     void SetUp() override
     {
@@ -33,6 +36,7 @@ protected:
         film = dir.filePath(QStringLiteral("film.avi"));
         // The save dialog confirms the film; the options dialog (and any other) is cancelled.
         setSavePictureDialogRunner([this](TSavePictureDialog &d) {
+            saveShown = d;
             d.FileName = film;
             return true;
         });
@@ -91,6 +95,9 @@ TEST_F(GLVideo3DTest, EveryRedrawIsAFrameInAutomaticModeAndTheItemsFollowTheSequ
 
     w->TBItemStartVideoRec->trigger();
     ASSERT_TRUE(w->AviRecording);
+    EXPECT_EQ(saveShown.Title, QStringLiteral("Enregistrement d'une séquence vidéo dans un fichier"));
+    EXPECT_EQ(saveShown.FileName, QStringLiteral("JVidéo.avi"));
+    EXPECT_EQ(saveShown.Filter, QStringLiteral("Fichier avi (*.avi)|*.avi"));
     EXPECT_EQ(formsShown, 1); // the options, cancelled: recorded as they were
     EXPECT_EQ(menuStates(w), (std::vector<bool>{false, false, true, false, false}));
     QMenu *show = w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"));
@@ -123,6 +130,10 @@ TEST_F(GLVideo3DTest, EveryRedrawIsAFrameInAutomaticModeAndTheItemsFollowTheSequ
     EXPECT_EQ(frames.back(), last);
     EXPECT_NE(frames.front(), frames.back());
     EXPECT_EQ(directories().lastUsedFile(FileKind::Videos), film);
+    // The next sequence is offered the last one's name.
+    w->TBItemStartVideoRec->trigger();
+    EXPECT_EQ(saveShown.FileName, film);
+    w->TBItemEndVideoRec->trigger();
 }
 
 TEST_F(GLVideo3DTest, ASequenceEndedAtOnceHasNoFrameAndCannotBeViewed)
@@ -198,6 +209,38 @@ TEST_F(GLVideo3DTest, ClosingTheWindowEndsTheRecordingAndKeepsAPlayableFile)
     TAviReader reader;
     ASSERT_TRUE(reader.Open(film));
     EXPECT_EQ(reader.FrameCount(), 2);
+    EXPECT_EQ(framesOf(film).size(), 2);
+}
+
+// The disk refuses a frame inside a redraw: the sequence ends with the frames before it, the
+// window may change size again, and the user is told once the redraw is over.
+TEST_F(GLVideo3DTest, AFrameTheFileCannotTakeEndsTheSequenceAndIsToldAfterTheRedraw)
+{
+    int messages = 0;
+    QString caption;
+    setMessageBoxRunner([&](QMessageBox &box) {
+        ++messages;
+        caption = box.windowTitle();
+        return int(QMessageBox::Ok);
+    });
+    {
+        Window3D w;
+        prepare(w, false);
+        w->TBItemStartVideoRec->trigger();
+        ASSERT_TRUE(w->AviRecording);
+        EXPECT_EQ(w->maximumSize(), w->size());
+        w->Video.AVIRecorder1.FileSizeLimit = 224 + 2 * (8 + 3 * 320 * 240) + 200; // two frames fit
+        for (int k = 0; k < 3; ++k)
+            w->QuickBmpDrawing();
+        EXPECT_FALSE(w->AviRecording);
+        EXPECT_EQ(messages, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, 1);
+        EXPECT_EQ(caption, QStringLiteral("Enregistrement impossible!"));
+        EXPECT_EQ(w->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        EXPECT_EQ(menuStates(w)[0], true);
+    }
+    setMessageBoxRunner(nullptr);
     EXPECT_EQ(framesOf(film).size(), 2);
 }
 
