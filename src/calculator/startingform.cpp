@@ -2,6 +2,7 @@
 
 #include "graph3d/window/graph3dlink.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/video3d.h"
 #include "documents/documentcommands.h"
 #include "graph2d/tools/multiconstant2d.h"
 #include "graph2d/tools/optiontools2d.h"
@@ -238,6 +239,8 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     // The 2D window's dialogs on constants and tables; the constants' one stays usable while busy.
     InstallTableDialogs2D();
     Filter->AddExemptCheck([](QObject *target) { return MultiConstantDialogOwns(target); });
+    // F1 adds the picture of a 3D window recording in manual mode, wherever the focus is.
+    Filter->SetF1Handler([] { return Video3DF1KeyDown(); });
     if (busyHost_) {
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });

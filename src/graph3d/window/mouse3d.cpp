@@ -186,7 +186,7 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
         if (mouseSurfaceTool(tool)) {
             FunctionUnderMouse = FindIsOverWhichFunction(X, Y);
             // The highlight never enters a video recorded frame after frame.
-            if (FunctionUnderMouse >= 0 && !(AviRecording && !AviManualFrames) && PopupHooks.SelectFunction)
+            if (FunctionUnderMouse >= 0 && !(AviRecording && !AviManualFrames()) && PopupHooks.SelectFunction)
                 PopupHooks.SelectFunction(FunctionUnderMouse, true);
             SetImageCursor(ToolCursor(tool, FunctionUnderMouse >= 0));
         } else if (tool == 7) {
@@ -407,7 +407,7 @@ void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
         } else if (!Overlay.CreatingFreeShape) {
             Overlay.MouseButtonDown = false;
             if (FunctionUnderMouse >= 0) {
-                if (!(AviRecording && !AviManualFrames) && PopupHooks.SelectFunction)
+                if (!(AviRecording && !AviManualFrames()) && PopupHooks.SelectFunction)
                     PopupHooks.SelectFunction(FunctionUnderMouse, false);
                 UnCheckTBToolBarInsererItems();
                 FunctionUnderMouse = -1;

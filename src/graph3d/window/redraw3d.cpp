@@ -416,7 +416,9 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     if (planeUsable)
         drawOverlayObjects(target, ratio, PrintMode);
 
-    // Video frames are the recorder's (to come); the selection marks of the objects.
+    // The picture is a frame of the recording (without the selection marks of the objects).
+    if (!PrintMode)
+        VideoFrameRendered(false);
     SkipVideoFrame = false;
     if (!PrintMode && planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
@@ -521,8 +523,11 @@ void TFGraphiques3D::QuickBmpDrawing()
         DragScenePicture = Overlay.ObjectDragging && !PrintMode ? GraphBitmapImage : QImage();
         DragSceneRendered = SceneRendered;
     }
-    if (planeUsable) {
+    if (planeUsable)
         drawOverlayObjects(GraphBitmapImage, 1.0, false);
+    if (!PrintMode)
+        VideoFrameRendered(true);
+    if (planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }

@@ -373,6 +373,7 @@ void TFGraphiques3D::buildControls()
     buildValueTableItems();
     buildFunctionMenus(bar, graph);
     buildZoomStatus(graph);
+    buildVideoMenu(bar);
     buildColourMenus(bar, graph);
     InitStatusBars();
     buildOperatorControls();
@@ -384,11 +385,11 @@ void TFGraphiques3D::onCreate()
     TGraphParam3D &record = clone_ ? g.GraphParam3DClone : g.GraphParam3D;
     TGraphParam3DExt &companion = clone_ ? g.GraphParam3DExtClone : g.GraphParam3DExt;
     NumberModeAtRedraw = evalState().BNumberModeReal;
-    Params.SetCanAddVideoFrame(false);
-    Params.ClearAviCompressOptions();
+    SetCanAddVideoFrame(false);
+    AviCompressOptions = TAviCompressOptions();
     AviFramesPerSecond = 25;
     AviFrameCount = 0;
-    AviManualFrames = false;
+    Video.VideoMode = 0;
     AviQuality = 75;
     Params.InitGraphParamSelfProperties(record, true);
     Objects.Tables.Clear();

@@ -30,6 +30,7 @@
 #include "graph3d/window/mouse3dhooks.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/graph3dfunctions.h"
+#include "graph3d/video/videosequence.h"
 #include "graph3d/window/surfacedialogs3d.h"
 #include "language/hosts/graphhost.h"
 
@@ -121,8 +122,6 @@ public:
     double ScaleX = 1, ScaleY = 1, InvScaleX = 1, InvScaleY = 1;
     int64_t OriginPixelX = 0, OriginPixelY = 0;
     bool SkipVideoFrame = false;
-    int VideoFrameCount = 0;
-    bool AddVideoFrameRequest = false;
     // The last render drew the scene (false: nothing rendered, or no OpenGL).
     bool SceneRendered = false;
     // Renders made and full redraws started (tests count them).
@@ -151,8 +150,33 @@ public:
     QAction *TBItemAfficheIcones = nullptr; // "Icônes des &menus"
 
     // ---- Window state set at creation (the clone copies the table options of the main one)
-    int AviFramesPerSecond = 0, AviFrameCount = 0, AviQuality = 0;
-    bool AviManualFrames = false, AviRecording = false;
+    // ---- Video recording (video3d.cpp). The sequence holds the window's recording state;
+    // the Avi names are its fields, as the rest of the window reads them.
+    TVideoSequence Video;
+    int &AviFramesPerSecond = Video.VideoFramesPerSecond;
+    int &AviFrameCount = Video.VideoFrameCount;
+    int &AviQuality = Video.VideoQuality;
+    bool &AviRecording = Video.VideoRecording;
+    bool &AddVideoFrameRequested = Video.AddVideoFrameRequest;
+    TAviCompressOptions &AviCompressOptions = Video.VideoCompressOptions;
+    bool AviManualFrames() const { return Video.VideoMode == 1; }
+    bool CanAddVideoFrame() const { return Video.CanAddVideoFrame(); }
+    void SetCanAddVideoFrame(bool value) { Video.SetCanAddVideoFrame(value); }
+    QMenu *TBSubmenuItemVideo = nullptr; // "&Vidéo"
+    QAction *TBItemStartVideoRec = nullptr, *TBItemEndVideoRecAndPreview = nullptr, *TBItemEndVideoRec = nullptr,
+            *TBItemVideoPreview = nullptr, *TBItemAddVideoFrame = nullptr, *TBItemAddVideoFrameStatusBar = nullptr;
+    void TBItemStartVideoRecClick();
+    void TBItemEndVideoRecClick();
+    void TBItemEndVideoRecAndPreviewClick();
+    void TBItemVideoPreviewClick();
+    void TBItemAddVideoFrameClick();
+    void TBSubmenuItemVideoPopup();
+    void ShowAviOptionsDialog();
+    // Plays a file in "Visualisation vidéo"; false when the player failed.
+    bool VideoPreview(const QString &fileName);
+    // After a redraw that drew GraphBitmap: its frame for the sequence, then, outside the
+    // redraw, the message of a frame that could not be written.
+    void VideoFrameRendered(bool quickRedraw);
     float ZoomScale = 0; // the zoom factor is the parameters' ZoomFactor
     double PrintWidthCm = 0, PrintHeightCm = 0, PrintLeftCm = 0, PrintTopCm = 0;
     int PrintPictureLeft = 0, PrintPictureTop = 0;
@@ -719,7 +743,7 @@ public:
     void ShowGridState(int axis, bool on) override;
     void ShowEntryBoldState() override {}
     void ShowBoundEdits(const std::array<double, 6> &) override {}
-    void ShowAddVideoFrameItem(bool, bool) override {}
+    void ShowAddVideoFrameItem(bool enabled, bool visible) override;
     int GroupableObjectCount() const override;
 
     // ---- Operators (operators3d.cpp): the pads, the operator menus, the typing aids of the
@@ -798,6 +822,8 @@ private:
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     void buildColourMenus(QToolBar *tools, QMenu *graph);
     void buildZoomStatus(QMenu *graph);
+    void buildVideoMenu(QToolBar *tools);
+    bool videoSaveDialogOpen_ = false, videoOpenDialogOpen_ = false;
     QWidget *buildEntryStatusRow(QWidget *parent);
     void placeGraphStatusRow(const std::array<int, 4> &w);
     void placeEntryStatusRow(const std::array<int, 4> &w);
