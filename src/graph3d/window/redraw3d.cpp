@@ -421,6 +421,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     if (!PrintMode && planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
+        MarkRememberedObject();
     }
 
     // Publication: a resampled surface shows at once.
@@ -516,6 +517,7 @@ void TFGraphiques3D::QuickBmpDrawing()
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }
+    MarkRememberedObject();
     UpdateStatusBarGraphiques();
 }
 

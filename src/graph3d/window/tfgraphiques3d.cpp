@@ -154,6 +154,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
+    InitHighlightHooks();
     BuildOverlayControls();
     onCreate();
 }
