@@ -7,6 +7,9 @@
 #include "graph3d/surfaces/extheightfield.h"
 #include "language/compiled/cfcomposite.h"
 
+#include <QMenu>
+#include <QMouseEvent>
+
 #include <cmath>
 
 namespace jorvane {
@@ -119,6 +122,43 @@ TEST_F(GLHighlights3DTest, AHighlightedSurfaceHasWiderLinesAndASecondSelectGives
     EXPECT_EQ(w->ImageGraphique->Picture, before);
     EXPECT_EQ(w.evaluations(), evaluated);
     EXPECT_EQ(w->VideoFrameCount, 0);
+}
+
+TEST_F(GLHighlights3DTest, OverAnAxisTheHintNamesItAndARightClickHighlightsItWhileTheMenuIsOpen)
+{
+    Window3D w;
+    w.size(400, 300);
+    const TColor axisColour = RGBColor(200, 30, 90);
+    w->Params.SetAxeColor(2, axisColour);
+    w->bmpDrawing();
+    ASSERT_TRUE(w->SceneRendered);
+    const QImage before = w->GraphBitmapImage.copy();
+    QPointF up;
+    const TSceneView view = w->CurrentSceneView();
+    ASSERT_TRUE(view.ProjectUp({0, 0, 2.5f}, up));
+    const QPoint at(int(std::floor(up.x())), view.Height - 1 - int(std::floor(up.y())));
+    auto send = [&w, at](QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), w->ImageGraphique->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->ImageGraphique, &e);
+    };
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    const QString hint = w->ImageGraphique->toolTip();
+    EXPECT_TRUE(hint == QStringLiteral("axe Z\n\r(click droit pour modifier)")
+                || hint == QStringLiteral("graduations de l'axe Z\n\r(click droit pour modifier)"))
+        << hint.toStdString();
+
+    int shownInAxisColour = -1, shownInHighlight = -1;
+    w->PopupHooks.Exec = [&](QMenu *, QPoint) {
+        shownInAxisColour = count(w->ImageGraphique->Picture, axisColour);
+        shownInHighlight = count(w->ImageGraphique->Picture, clBlack);
+    };
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(shownInAxisColour, 0);
+    EXPECT_GT(shownInHighlight, count(before, clBlack));
+    // The click removed the hint; the menu's end gave the picture back.
+    EXPECT_TRUE(w->ImageGraphique->toolTip().isEmpty());
+    EXPECT_EQ(w->GraphBitmapImage, before);
 }
 
 } // namespace
