@@ -1,8 +1,11 @@
 // The length of the graduation marks of an axis, from the graduation submenus of the scene
-// menu: the small mark-length pop-up opened where the menu was opened.
+// menu: the small mark-length pop-up opened where the menu was opened; the hint options and
+// settings dialogs.
 #include "graph3d/window/tfgraphiques3d.h"
 
+#include "catalogue/hintoptionswindow.h"
 #include "graph2d/tools/axesgraph2d.h"
+#include "graph2d/window/companions2d.h"
 
 #include <QAction>
 #include <QMenu>
@@ -50,6 +53,28 @@ void TFGraphiques3D::TBItemLabelXYZLengthClick(QAction *sender)
         return;
     }
     popup->Popup(at);
+}
+
+void TFGraphiques3D::BuildOptionDialogItems()
+{
+    TBItemHintOptions = new QAction(QStringLiteral("Options des &bulles d'aide..."), this);
+    TBItemHintOptions->setObjectName(QStringLiteral("TBItemHintOptions"));
+    connect(TBItemHintOptions, &QAction::triggered, this, [this] { TBItemHintOptionsClick(); });
+    TBItemConfiguration = new QAction(QStringLiteral("&Autres options..."), this);
+    TBItemConfiguration->setObjectName(QStringLiteral("TBItemConfiguration"));
+    connect(TBItemConfiguration, &QAction::triggered, this, [this] { TBItemConfigurationClick(); });
+}
+
+void TFGraphiques3D::TBItemHintOptionsClick()
+{
+    // One dialog at a time; a failure to make it is reported by the dialog's runner.
+    RunHintOptions(this);
+}
+
+void TFGraphiques3D::TBItemConfigurationClick()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->RunConfiguration(this);
 }
 
 } // namespace jorvane

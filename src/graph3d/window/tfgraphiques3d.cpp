@@ -155,6 +155,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildControls();
     buildMouseControls();
     InitHighlightHooks();
+    BuildOptionDialogItems();
     BuildOverlayControls();
     onCreate();
 }

@@ -806,6 +806,11 @@ public:
     void TBItemLabelXYZLengthClick(QAction *sender);
     // Runs the pop-up at the point (unset: its own loop; the tests set it).
     std::function<void(QWidget *popup, QPoint at)> RunMarkLengthPopup;
+    // "Options des &bulles d'aide..." and "&Autres options...": their modal dialogs.
+    QAction *TBItemHintOptions = nullptr, *TBItemConfiguration = nullptr;
+    void TBItemHintOptionsClick();
+    void TBItemConfigurationClick();
+    void BuildOptionDialogItems();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,7 +3,9 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
+#include "controls/modalform.h"
 #include "drawing/bitmapobject.h"
+#include "graph2d/window/companions2d.h"
 #include "graph2d/tools/axesgraph2d.h"
 #include "settings/textoptions.h"
 
@@ -147,6 +149,35 @@ TEST_F(Highlights3DTest, TheLengthItemOfTheZGraduationsEditsTheZLengthWhereTheMe
     EXPECT_EQ(w->Params.GradAxes[1].Length, y);
     EXPECT_EQ(shownAt, w->ImageGraphique->mapToGlobal(click));
     EXPECT_EQ(shownHint, QStringLiteral("Longueur des graduations"));
+}
+
+TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForTheSettings)
+{
+    Window3D w;
+    QString title;
+    setModalFormRunner([&title](TModalForm &form) {
+        title = form.windowTitle();
+        return int(mrCancel);
+    });
+    w->TBItemHintOptions->trigger();
+    setModalFormRunner(nullptr);
+    EXPECT_EQ(title, QStringLiteral("Options des bulles d'aide"));
+
+    struct Commands final : ICalculatorCommands2D {
+        void ShowHistory() override {}
+        void RunTextOptions(TFGraphiques &) override {}
+        void ApplyEditFonts() override {}
+        void ChangeMenusDisplayMode(bool) override {}
+        void SaveOperatorsFile(bool) override {}
+        void EraseSomeOperators() override {}
+        void RunConfiguration(QWidget *owner) override { Owners.push_back(owner); }
+        std::vector<QWidget *> Owners;
+    } commands;
+    ICalculatorCommands2D *kept = calculatorCommands2D();
+    SetCalculatorCommands2D(&commands);
+    w->TBItemConfiguration->trigger();
+    SetCalculatorCommands2D(kept);
+    EXPECT_EQ(commands.Owners, std::vector<QWidget *>{w.window});
 }
 
 } // namespace
