@@ -151,6 +151,34 @@ TEST_F(Highlights3DTest, TheLengthItemOfTheZGraduationsEditsTheZLengthWhereTheMe
     EXPECT_EQ(shownHint, QStringLiteral("Longueur des graduations"));
 }
 
+TEST_F(Highlights3DTest, AShapesMarksShowWhileItsPanelIsOpenAndCancelOutAfterwards)
+{
+    Window3D w;
+    w.size(200, 150);
+    w.rectangle(-0.5, 0.5, 0.5, -0.5, clRed, 0);
+    w->QuickBmpDrawing();
+    w->OnPaint();
+    const QImage before = w->GraphBitmapImage.copy();
+    w->OverlayHooks.ObjectsUnderPoint = [](int, int, TPopupHit3D &hit) {
+        hit.Flags[TPopupHit3D::FlagShape] = true;
+        hit.BitMapIndex = 0;
+    };
+    QImage during;
+    w->OverlayHooks.OpenObjectPanel = [&w, &during](const TPopupHit3D &, QPoint) {
+        during = w->ImageGraphique->Picture.copy();
+    };
+    const QPoint click(100, 75);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(click), w->ImageGraphique->mapToGlobal(QPointF(click)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImageGraphique, &press);
+    ASSERT_FALSE(during.isNull());
+    EXPECT_NE(during, before);
+    EXPECT_EQ(w->GraphBitmapImage, before);
+    EXPECT_EQ(w->ImageGraphique->Picture, before);
+    // No highlight of a scene: a video may take the picture.
+    EXPECT_FALSE(w->SkipVideoFrame);
+}
+
 TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForTheSettings)
 {
     Window3D w;
