@@ -86,14 +86,6 @@ void TFGraphiques3D::GraphSelectObject(const std::array<bool, 20> &f, const std:
     const bool overlayObject = highlightAnyOf(f, {15, 17, 18, 19});
 
     if (!titleOrLabel && !overlayObject) {
-        // The ends of the zone's filled spans, drawn by inversion.
-        if (TFillZoneObject *zone = highlightAt(tables.FillZoneObjects, fillZoneIndex);
-            zone && f[TPopupHit3D::FlagFillZone] && select) {
-            TCanvasPen pen;
-            pen.Width = 1;
-            pen.Mode = pmNot;
-            zone->DrawZoneOutline(2, 2, 8.0 * std::sqrt(2.0), pen);
-        }
         for (int a = 0; a < 3; ++a) {
             const TSceneAxisNodes &nodes = Scene.Axes[std::size_t(a)];
             if (f[std::size_t(1 + a)] && nodes.Line)
@@ -158,6 +150,16 @@ void TFGraphiques3D::GraphSelectObject(const std::array<bool, 20> &f, const std:
         Surfaces.RedrawFromCache = true;
         QuickBmpDrawing();
         Surfaces.RedrawFromCache = false;
+    }
+
+    // The ends of the zone's filled spans, drawn by inversion once the scene is drawn again
+    // (drawn before, the redraw would wipe them at once).
+    if (TFillZoneObject *zone = highlightAt(tables.FillZoneObjects, fillZoneIndex);
+        zone && select && f[TPopupHit3D::FlagFillZone] && !titleOrLabel && !overlayObject) {
+        TCanvasPen pen;
+        pen.Width = 1;
+        pen.Mode = pmNot;
+        zone->DrawZoneOutline(2, 2, 8.0 * std::sqrt(2.0), pen);
     }
 
     if (select) {

@@ -5,6 +5,7 @@
 
 #include "controls/modalform.h"
 #include "drawing/bitmapobject.h"
+#include "drawing/fillzoneobject.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/tools/axesgraph2d.h"
 #include "settings/textoptions.h"
@@ -177,6 +178,44 @@ TEST_F(Highlights3DTest, AShapesMarksShowWhileItsPanelIsOpenAndCancelOutAfterwar
     EXPECT_EQ(w->ImageGraphique->Picture, before);
     // No highlight of a scene: a video may take the picture.
     EXPECT_FALSE(w->SkipVideoFrame);
+}
+
+TEST_F(Highlights3DTest, AFillZoneUnderTheMenuShowsItsSpanEndsTillTheMenuCloses)
+{
+    Window3D w;
+    w.size(120, 90);
+    auto zone = std::make_unique<TFillZoneObject>(w.window, w->GraphBitmap());
+    zone->SetBkgStyle(bksColor);
+    zone->SetBrushStyle(mbsSolid);
+    zone->SetStyleColor(clYellow);
+    const TGraph3DState &p = w->Params;
+    zone->SetDomain(p.XMin, p.XMax, p.YMin, p.YMax);
+    zone->SetStartPoint((p.XMin + p.XMax) / 2, (p.YMin + p.YMax) / 2);
+    // Filled once on the picture: the zone keeps its spans (the picture's redraws do not paint
+    // zones).
+    w->bmpDrawing();
+    zone->Draw(w->GraphBitmap(), 1);
+    ASSERT_EQ(w.pixel(60, 45), clYellow);
+    w->Objects.Tables.FillZoneObjects.push_back(std::move(zone));
+    w->QuickBmpDrawing();
+    w->OnPaint();
+    const QImage before = w->GraphBitmapImage.copy();
+    w->OverlayHooks.ObjectsUnderPoint = [](int, int, TPopupHit3D &hit) {
+        hit.Flags[TPopupHit3D::FlagFillZone] = true;
+        hit.FillZoneIndex = 0;
+    };
+    QImage during;
+    w->PopupHooks.Exec = [&w, &during](QMenu *, QPoint) { during = w->ImageGraphique->Picture.copy(); };
+    const QPoint click(60, 45);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(click), w->ImageGraphique->mapToGlobal(QPointF(click)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImageGraphique, &press);
+    ASSERT_FALSE(during.isNull());
+    EXPECT_NE(during, before);
+    EXPECT_EQ(w->GraphBitmapImage, before);
+    EXPECT_EQ(w->ImageGraphique->Picture, before);
+    // The zone alone has no hint.
+    EXPECT_TRUE(w->ImageGraphique->toolTip().isEmpty());
 }
 
 TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForTheSettings)
