@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "calculator/configurationwindow.h"
 #include "calculator/historywindow.h"
 #include "catalogue/examplewindow.h"
 #include "calculator/messagefilter.h"
@@ -412,6 +413,7 @@ public:
             c->cmdFHistoriqueClick();
     }
     void RunTextOptions(TFGraphiques &from) override { jorvane::RunTextOptions(&from); }
+    void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
     void ApplyEditFonts() override
     {
         if (TForm1 *c = Form1())

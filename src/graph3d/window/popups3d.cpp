@@ -90,6 +90,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     TPointAnalysis3D hit;
     AnalysePoint(X, Y, hit);
     const std::array<bool, 20> &f = hit.Hit.Flags;
+    UpdateImageGraphiqueHint(showMenu, f, hit.Hit.GroupIndex, hit.Hit.BitMapIndex, hit.Hit.ArrowIndex,
+                             hit.Hit.TextIndex, hit.FunctionFlags);
     for (int k = 1; k <= 14; ++k)
         over = over || f[std::size_t(k)];
     over = over || f[TPopupHit3D::FlagFillZone];
@@ -288,6 +290,7 @@ void TFGraphiques3D::buildScenePopup()
     }
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup2"));
     LinkScenePopupLists(menu);
+    AddGraduationLengthItems(menu);
 }
 
 } // namespace jorvane

@@ -423,6 +423,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     if (!PrintMode && planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
+        MarkRememberedObject();
     }
 
     // Publication: a resampled surface shows at once.
@@ -531,6 +532,7 @@ void TFGraphiques3D::QuickBmpDrawing()
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }
+    MarkRememberedObject();
     UpdateStatusBarGraphiques();
 }
 

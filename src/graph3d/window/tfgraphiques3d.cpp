@@ -154,6 +154,8 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
+    InitHighlightHooks();
+    BuildOptionDialogItems();
     BuildOverlayControls();
     onCreate();
 }

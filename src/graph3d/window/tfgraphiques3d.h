@@ -804,6 +804,45 @@ public:
     bool LoadOperatorsFromFile(QIODevice &file, const QString &fileName, bool ask);
     QString LastOperatorFileOpened, LastOperatorFileSaved;
 
+    // ---- Highlights and hints over the picture, graduation lengths (highlights3d.cpp,
+    // marklength3d.cpp)
+    // Raised by the redraws around their own marking of the remembered object, so that the
+    // marking does not show the picture itself.
+    bool SuppressSelectionPaint = false;
+    // Per function: highlighted by a surface tool from the press to the release.
+    std::vector<bool> HighlightedInScene;
+    bool IsHighlightedInScene(int index) const;
+    // The colour of every highlight: the complement of the background.
+    TColor HighlightColor() const;
+    // Select: the elements of the pick recoloured (scene) or marked by inversion (objects);
+    // false: the scene elements back to their colours. Redraw: the scene drawn again from the
+    // cached surfaces.
+    void GraphSelectObject(const std::array<bool, 20> &flags, const std::vector<int> &functionHits, int textIndex,
+                           int fillZoneIndex, int arrowIndex, int bitMapIndex, int groupIndex, bool select,
+                           bool redraw);
+    // Toggles the highlight of the surface of that height field.
+    void SelectFunction(const TGLExtHeightField *field);
+    // The picture's hint for the pick (none on a click that opens a menu).
+    void UpdateImageGraphiqueHint(bool isClick, const std::array<bool, 20> &flags, int groupIndex, int bitMapIndex,
+                                  int arrowIndex, int textIndex, const std::vector<int> &functionHits);
+    bool ImageGraphiqueShowHint = false;
+    // The marks of the object whose menu or panel is open drawn again after a redraw.
+    void MarkRememberedObject();
+    // The scene menu's highlight hooks.
+    void InitHighlightHooks();
+    // "longeur des graduations" of the graduation submenus of the scene menu: the pop-up at
+    // the point where the menu opened.
+    QAction *TBItemLabelXLength = nullptr, *TBItemLabelYLength = nullptr, *TBItemLabelZLength = nullptr;
+    void AddGraduationLengthItems(QMenu *popup);
+    void TBItemLabelXYZLengthClick(QAction *sender);
+    // Runs the pop-up at the point (unset: its own loop; the tests set it).
+    std::function<void(QWidget *popup, QPoint at)> RunMarkLengthPopup;
+    // "Options des &bulles d'aide..." and "&Autres options...": their modal dialogs.
+    QAction *TBItemHintOptions = nullptr, *TBItemConfiguration = nullptr;
+    void TBItemHintOptionsClick();
+    void TBItemConfigurationClick();
+    void BuildOptionDialogItems();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

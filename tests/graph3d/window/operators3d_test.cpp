@@ -294,6 +294,13 @@ TEST_F(Operators3DTest, ErasingEveryStoredOperatorAsksFirstAndForgetsTheirNames)
 TEST_F(Operators3DTest, SavingWritesTheStoredOperatorsUnderTheNameChosen)
 {
     Window3D w;
+    // No operator file yet: the direct save asks for a name (cancelled here).
+    ASSERT_TRUE(operatorFileState().CurrentOperatorFileName.isEmpty());
+    answerDialog({});
+    EXPECT_FALSE(w->ActionEnregistrerLesFonctionsDirectExecute());
+    EXPECT_EQ(lastProposed, QStringLiteral("Opérateurs.jop"));
+    EXPECT_TRUE(lastSave);
+    lastProposed.clear();
     // Nothing stored: the header, its zero byte, a count of 0.
     answerDialog({path("vide")});
     EXPECT_TRUE(w->ActionEnregistrerLesFonctionsSousExecute());
