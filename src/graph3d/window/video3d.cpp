@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include <exception>
 
 #include "controls/picturesave.h"
@@ -222,7 +224,9 @@ void TFGraphiques3D::VideoFrameRendered(bool quickRedraw)
 {
     if (!AviRecording)
         return;
-    const bool added = Video.FrameRendered(GraphBitmapImage, quickRedraw, SkipVideoFrame, false);
+    const bool highlighted =
+        std::find(HighlightedInScene.begin(), HighlightedInScene.end(), true) != HighlightedInScene.end();
+    const bool added = Video.FrameRendered(GraphBitmapImage, quickRedraw, SkipVideoFrame, highlighted);
     if (added)
         UpdateStatusBarGraphiques();
     if (!AviRecording) {

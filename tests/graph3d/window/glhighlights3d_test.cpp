@@ -62,7 +62,7 @@ TEST_F(GLHighlights3DTest, APickedAxisTakesTheBackgroundsComplementAndComesBackE
         const QImage before = w->GraphBitmapImage.copy();
         const int marked = count(before, axisColour);
         ASSERT_GT(marked, 20);
-        const int frames = w->VideoFrameCount;
+        const int frames = w->AviFrameCount;
         const int renders = w->RenderCount;
 
         w->GraphSelectObject(flags({1}), {}, -1, -1, -1, -1, -1, true, true);
@@ -76,7 +76,7 @@ TEST_F(GLHighlights3DTest, APickedAxisTakesTheBackgroundsComplementAndComesBackE
         w->GraphSelectObject(flags({1}), {}, -1, -1, -1, -1, -1, false, true);
         EXPECT_FALSE(w->SkipVideoFrame);
         EXPECT_EQ(w->GraphBitmapImage, before);
-        EXPECT_EQ(w->VideoFrameCount, frames);
+        EXPECT_EQ(w->AviFrameCount, frames);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(GLHighlights3DTest, AHighlightedSurfaceHasWiderLinesAndASecondSelectGives
     EXPECT_EQ(w->GraphBitmapImage, before);
     EXPECT_EQ(w->ImageGraphique->Picture, before);
     EXPECT_EQ(w.evaluations(), evaluated);
-    EXPECT_EQ(w->VideoFrameCount, 0);
+    EXPECT_EQ(w->AviFrameCount, 0);
 }
 
 TEST_F(GLHighlights3DTest, OverAnAxisTheHintNamesItAndARightClickHighlightsItWhileTheMenuIsOpen)

@@ -114,6 +114,11 @@ TEST_F(GLVideo3DTest, EveryRedrawIsAFrameInAutomaticModeAndTheItemsFollowTheSequ
     EXPECT_EQ(w->StatusBarGraphique[1]->PanelText, QStringLiteral("5 images  0.20 s"));
     EXPECT_EQ(menuStates(w), (std::vector<bool>{false, true, true, false, false}));
     const QImage last = w->GraphBitmapImage.convertToFormat(QImage::Format_RGB32);
+    // No frame while a surface is highlighted in the scene.
+    w->HighlightedInScene.assign(1, true);
+    w->QuickBmpDrawing();
+    EXPECT_EQ(w->AviFrameCount, 5);
+    w->HighlightedInScene.clear();
 
     w->TBItemEndVideoRec->trigger();
     EXPECT_FALSE(w->AviRecording);
