@@ -1,4 +1,5 @@
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/tools/axispopups3d.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -156,6 +157,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildMouseControls();
     BuildOverlayControls();
     onCreate();
+    InstallAxisPopups3D(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()
