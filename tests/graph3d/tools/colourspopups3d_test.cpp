@@ -160,6 +160,15 @@ TEST_F(ColoursPopups3DTest, ValueLabelPanelRestoresNonIntegersSilentlyAndRedraws
         QTest::keyClick(size, Qt::Key_2);
         EXPECT_EQ(w->Params.LabelsAxes[2].Size, 12);
         EXPECT_EQ(w->RedrawsStarted, redraws + 2);
+        // The window's swatch menu, prepared by the panel, sets the labels' colour.
+        panel.TBSubmenuItemCOLXXXPopup();
+        const QList<QAction *> &swatches = w->ColorPalette->SwatchItems();
+        ASSERT_GT(swatches.size(), 3);
+        const TColor picked = TColorPaletteMenu::ItemColor(swatches.at(3));
+        const TColor axisColour = w->Params.Axes[2].Color;
+        w->ColorPalette->OnSwatchItemClick(swatches.at(3));
+        EXPECT_EQ(w->Params.LabelsAxes[2].Color, picked);
+        EXPECT_EQ(w->Params.Axes[2].Color, axisColour);
         // Unticked: the labels hidden, every other control disabled.
         panel.CheckBoxBLabelValues->click();
         EXPECT_FALSE(w->Params.LabelsAxes[2].Visible);
@@ -167,6 +176,13 @@ TEST_F(ColoursPopups3DTest, ValueLabelPanelRestoresNonIntegersSilentlyAndRedraws
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(w.evaluations(), evaluated);
+    // Closed, the panel gives the swatch menu back to the window's own handlers.
+    QAction background;
+    background.setObjectName(QStringLiteral("TBSubmenuItemBkgColor"));
+    w->CurrentFunctionItem = &background;
+    const QList<QAction *> &swatches = w->ColorPalette->SwatchItems();
+    w->ColorPalette->OnSwatchItemClick(swatches.at(5));
+    EXPECT_EQ(w->Params.GraphBackColor, TColorPaletteMenu::ItemColor(swatches.at(5)));
 }
 
 TEST_F(ColoursPopups3DTest, TitlePanelWritesTheTitleAndKeepsAnEmptiedOffset)
