@@ -3,6 +3,7 @@
 // surfaces (no evaluation); the refresh that runs inside the full redraw starts no redraw;
 // the panels give back their value for a text that is no integer, silently. Offscreen; each
 // panel runs its own loop, driven from a zero-time timer and closed with Esc.
+#include "gl3dfixture.h"
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
@@ -10,10 +11,13 @@
 #include "controls/updown.h"
 #include "graph3d/tools/axispopups3d.h"
 #include "graph3d/tools/colourswindow3d.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QToolButton>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -190,6 +194,7 @@ TEST_F(ColoursPopups3DTest, TitlePanelWritesTheTitleAndKeepsAnEmptiedOffset)
     Window3D w;
     w->Params.SetTextAxeDX(1, 15);
     w->Params.SetTextAxeStyle(1, 2);
+    w->MouseDownX = w->MouseDownY = -12345;
     const bool ran = runPanel<TPopupLabelAxeXYZ>(w, true, 1, [&](TPopupLabelAxeXYZ &panel) {
         EXPECT_EQ(panel.size(), QSize(140, 126));
         EXPECT_TRUE(panel.TBItemItalique->isChecked()) << "the style byte is read";
@@ -209,9 +214,48 @@ TEST_F(ColoursPopups3DTest, TitlePanelWritesTheTitleAndKeepsAnEmptiedOffset)
         QLineEdit *size = panel.findChild<QLineEdit *>(QStringLiteral("EditLabelAxeXYSize"));
         retype(size, QStringLiteral("0"));
         EXPECT_EQ(w->Params.TextAxes[1].Size, 1);
+        // The title's psi, stepped down from 0: 359 degrees.
+        ASSERT_NE(panel.UpDownPsi, nullptr);
+        panel.UpDownPsi->ButtonDown->click();
+        EXPECT_NEAR(w->Params.TextAxes[1].Psi, 359.0 * 3.14159265358979 / 180.0, 1e-4);
+        EXPECT_EQ(panel.EditPsi->text(), QStringLiteral("359 °"));
     });
     EXPECT_TRUE(ran);
+    // The next drag on the picture starts where the pointer is.
+    const QPoint pointer = w->ImageGraphique->mapFromGlobal(QCursor::pos());
+    EXPECT_EQ(QPoint(w->MouseDownX, w->MouseDownY), pointer);
     EXPECT_EQ(w->Params.TextAxes[1].Value, QStringLiteral("Temps"));
+}
+
+// The X axis line seen in the picture (OpenGL, under xvfb-run): unticking its box leaves no
+// pixel of its colour, ticking it brings them back.
+class GLColoursWindow3DTest : public GL3DTest {};
+
+TEST_F(GLColoursWindow3DTest, UntickingAxisXLeavesNoPixelOfItsColour)
+{
+    Window3D w;
+    w.size(321, 241);
+    const TColor unique = TColor(0x2090E0);
+    w->Params.SetAxeColor(0, unique);
+    w->Params.SetAxeThick(0, 3);
+    w->bmpDrawing();
+    if (!w->SceneRendered)
+        GTEST_SKIP() << "no OpenGL rendering here";
+    const auto count = [&w, unique] {
+        int n = 0;
+        const QImage &img = w->GraphBitmapImage;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += PixelToColor(img.pixel(x, y)) == unique;
+        return n;
+    };
+    ASSERT_GT(count(), 0);
+    TFColorsGraph3D *tool = w->ColorsGraph3D(true);
+    w->ShowColorsToolWindow(true);
+    tool->CheckBoxBAxe[0]->click();
+    EXPECT_EQ(count(), 0);
+    tool->CheckBoxBAxe[0]->click();
+    EXPECT_GT(count(), 0);
 }
 
 } // namespace
