@@ -440,6 +440,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
         for (QAction *a : {TBSubmenuItemSaveTab, TBSubMenuItemSaveTabToolBar, TBItemViewTab, TBItemViewTabToolBar})
             a->setEnabled(any);
         RefreshValueTables();
+        RefreshColorsToolWindow();
     }
     eval.clearErrors();
     guard.Completed = true;

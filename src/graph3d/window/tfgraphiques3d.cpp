@@ -1,4 +1,5 @@
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/tools/axispopups3d.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -158,6 +159,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     BuildOptionDialogItems();
     BuildOverlayControls();
     onCreate();
+    InstallAxisPopups3D(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()

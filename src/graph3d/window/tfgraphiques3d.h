@@ -707,6 +707,16 @@ public:
     // The items of the last scene menu that were shown (names, in order).
     QStringList LastPopupItems;
 
+    // ---- Colours tool window "Fond, fonctions et axes" and the axis pop-ups
+    // (graph3d/tools/colourswindow3d.cpp, axispopups3d.cpp). The tool window is made on first
+    // use, docked on the left, and lives as long as the window; the pop-ups open through the
+    // scene menu's axis hooks and free themselves when closed.
+    QPointer<class TFColorsGraph3D> ColorsToolWindow;
+    // The tool window (made when create and it does not exist yet; null otherwise).
+    TFColorsGraph3D *ColorsGraph3D(bool create);
+    // Shows or hides the tool window (the toggle; its close button calls it with false).
+    void ShowColorsToolWindow(bool on);
+
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
     IFunctionOwner *FunctionOwner() override { return &Surfaces; }
@@ -738,7 +748,7 @@ public:
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
     void ShowRepereStatus(bool) override {}
     void ShowRepereItems(bool on) override;
-    void RefreshColorsToolWindow() override {}
+    void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override {}
     void ShowGridState(int axis, bool on) override;
     void ShowEntryBoldState() override {}
