@@ -2,6 +2,7 @@
 
 #include "graph3d/window/graph3dlink.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/window/video3d.h"
 #include "documents/documentcommands.h"
 #include "graph2d/tools/multiconstant2d.h"
 #include "graph2d/tools/optiontools2d.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "calculator/configurationwindow.h"
 #include "calculator/historywindow.h"
 #include "catalogue/examplewindow.h"
 #include "calculator/messagefilter.h"
@@ -238,6 +240,8 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     // The 2D window's dialogs on constants and tables; the constants' one stays usable while busy.
     InstallTableDialogs2D();
     Filter->AddExemptCheck([](QObject *target) { return MultiConstantDialogOwns(target); });
+    // F1 adds the picture of a 3D window recording in manual mode, wherever the focus is.
+    Filter->SetF1Handler([] { return Video3DF1KeyDown(); });
     if (busyHost_) {
         QtDialogs *host = busyHost_;
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
@@ -409,6 +413,7 @@ public:
             c->cmdFHistoriqueClick();
     }
     void RunTextOptions(TFGraphiques &from) override { jorvane::RunTextOptions(&from); }
+    void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
     void ApplyEditFonts() override
     {
         if (TForm1 *c = Form1())

@@ -43,10 +43,11 @@
 // xmax, ymin, ymax) with the "camerascale". --zoom clicks the item of the "Zoom" submenu of that
 // caption ("200 % (1/2x1/2)", ...) before the first line.
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
-// ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target),
-// each line's JSON giving the tool, the readout ("x", "y", "i", "j"), the picture's "cursor"
-// number and, when a right click showed the scene menu, its visible items ("menu"); then a
-// last line {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
+// ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
+// the drawing tools by their codes as in 2D), each line's JSON giving the tool, the readout
+// ("x", "y", "i", "j"), the picture's "cursor" number and, when a right click showed the scene
+// menu, its visible items ("menu"); the very last line of the run (after the --objects lines)
+// is {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
 // the window's own layout, every one in the general layout); a file that cannot be written: its
@@ -541,7 +542,7 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
         menuShown = false;
         QJsonObject out;
         out[QStringLiteral("mouse")] = line;
-        if (!runMouseLine(window.ImageGraphique, [&window](int code) { return window.ArmMouseTool(code); }, line,
+        if (!runMouseLine(window.ImageGraphique, [&window](int code) { return window.ArmToolByCode(code); }, line,
                           held))
             out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
         out[QStringLiteral("tool")] = window.MouseToolMode;
@@ -555,12 +556,17 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
         printJson(out);
         processPendingEvents();
     }
+    return true;
+}
+
+// The camera's angles and its target, the last line of a run with a mouse file.
+void printGraph3DCamera(const TFGraphiques3D &window)
+{
     const TGraph3DState &p = window.Params;
     QJsonObject last;
     last[QStringLiteral("camera")] = QJsonArray{p.CameraAnglesTeta, p.CameraAnglesPhi, p.CameraAnglesPsi};
     last[QStringLiteral("target")] = QJsonArray{p.TargetPositionX, p.TargetPositionY, p.TargetPositionZ};
     printJson(last);
-    return true;
 }
 
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
@@ -632,6 +638,8 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         out[QStringLiteral("domain")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
         printJson(out);
     }
+    if (!mouse.isEmpty())
+        printGraph3DCamera(*window);
     int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
     if (!saveTab.isEmpty()) {
         TFSaveTab3D form(*window);

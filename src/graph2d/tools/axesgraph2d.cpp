@@ -822,6 +822,17 @@ bool TPopupAxesGraph::eventFilter(QObject *watched, QEvent *event)
 TPopupReperesXY::TPopupReperesXY(TFGraphiques *owner, TPopupWindowStyle style)
     : TPopupWindow(owner), PopupWindowStyle(style), Graph(owner)
 {
+    buildControls();
+}
+
+TPopupReperesXY::TPopupReperesXY(QWidget *owner, TPopupWindowStyle style, TMarkLengthTarget target)
+    : TPopupWindow(owner), PopupWindowStyle(style), Graph3D(std::move(target))
+{
+    buildControls();
+}
+
+void TPopupReperesXY::buildControls()
+{
     setObjectName(QStringLiteral("PopupReperesXY"));
     setFixedSize(72, 30);
     BackPanel = new QWidget(this);
@@ -840,6 +851,8 @@ TPopupReperesXY::TPopupReperesXY(TFGraphiques *owner, TPopupWindowStyle style)
 
 int TPopupReperesXY::Parameter() const
 {
+    if (Graph3D.Value)
+        return Graph3D.Value(PopupWindowStyle);
     if (!Graph)
         return 0;
     const TGraphState2D &g = Graph->Core.Graph;
@@ -854,10 +867,12 @@ void TPopupReperesXY::Popup(QPoint p)
 
 void TPopupReperesXY::UpdateImageAndEdit()
 {
-    const bool y = PopupWindowStyle == pwsLabelAxeY;
+    // Every axis of a 3D window shows the picture of the 2D y marks.
+    const bool y = PopupWindowStyle == pwsLabelAxeY || !Graph;
     ImageXYWidthHeight->setPixmap(markPicture(!y));
-    const QString hint = y ? QStringLiteral("Longueur des graduations de l'axe des ordonnées (pixels)")
-                           : QStringLiteral("Hauteur des graduations de l'axe des abscisses (pixels)");
+    const QString hint = !Graph ? QStringLiteral("Longueur des graduations")
+                         : y    ? QStringLiteral("Longueur des graduations de l'axe des ordonnées (pixels)")
+                                : QStringLiteral("Hauteur des graduations de l'axe des abscisses (pixels)");
     ImageXYWidthHeight->setToolTip(hint);
     EditLabelXYWidthHeight->setToolTip(hint);
     BEditReady = false;
@@ -876,7 +891,7 @@ void TPopupReperesXY::UpDateAllEdit(QLineEdit *e)
 
 void TPopupReperesXY::EditOnChange()
 {
-    if (!BEditReady || !EditLabelXYWidthHeight->isVisible() || !Graph)
+    if (!BEditReady || !EditLabelXYWidthHeight->isVisible() || (!Graph && !Graph3D.SetValue))
         return;
     const int present = Parameter();
     const QString s = EditLabelXYWidthHeight->text().trimmed();
@@ -893,11 +908,12 @@ void TPopupReperesXY::EditOnChange()
         }
     }
     if (value != present) {
-        TGraphState2D &g = Graph->Core.Graph;
-        if (PopupWindowStyle == pwsLabelAxeY)
-            g.SetLabelYWidth(value);
+        if (!Graph)
+            Graph3D.SetValue(PopupWindowStyle, value);
+        else if (PopupWindowStyle == pwsLabelAxeY)
+            Graph->Core.Graph.SetLabelYWidth(value);
         else
-            g.SetLabelXHeight(value);
+            Graph->Core.Graph.SetLabelXHeight(value);
         UpDownLabelXYWidthHeight->SetPosition(value, false);
         FGraphiquesParentUpdate();
     }
@@ -906,10 +922,13 @@ void TPopupReperesXY::EditOnChange()
 
 void TPopupReperesXY::FGraphiquesParentUpdate()
 {
-    if (!Graph)
-        return;
     // A mark length needs no new samples.
-    Graph->RedrawObjects();
+    if (Graph)
+        Graph->RedrawObjects();
+    else if (Graph3D.Redraw)
+        Graph3D.Redraw();
+    else
+        return;
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w)
             w->RefreshLabelsToolWindow();

@@ -110,6 +110,8 @@ public:
     virtual void EnableMRUToolBarButton(QWidget * /*window*/) {}
     // A table file read into the calculator: openfile_tab("<path>") entered in its editor.
     virtual void OpenTableInCalculator(const QString & /*fileName*/) {}
+    // The settings dialog "Autres options" owned by a graph window.
+    virtual void RunConfiguration(QWidget * /*owner*/) {}
 };
 void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
 ICalculatorCommands2D *calculatorCommands2D();

@@ -22,6 +22,7 @@
 #include "controls/textfit.h"
 #include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcompositehost.h"
 #include "values/evalstate.h"
 
@@ -31,25 +32,6 @@ namespace {
 
 // A resize is over when no other comes within this time.
 constexpr int SizeMoveSettleMs = 200;
-
-// A pin: open (not pinned) or driven in.
-QPixmap pin(bool pinned)
-{
-    QPixmap p(14, 14);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(70, 70, 70), 1));
-    g.setBrush(QColor(210, 40, 40));
-    if (pinned) {
-        g.drawEllipse(QRectF(3.5, 1.5, 7, 7));
-        g.drawLine(QPointF(7, 8.5), QPointF(7, 13));
-    } else {
-        g.drawEllipse(QRectF(1.5, 3.5, 7, 7));
-        g.drawLine(QPointF(8.5, 7), QPointF(13, 7));
-    }
-    return p;
-}
 
 QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QString &hint)
 {
@@ -177,7 +159,7 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
     head->addStretch(1);
     SpeedButtonPunaise = smallButton(PanelFunctionNews, QStringLiteral("SpeedButtonPunaise"), QString(),
                                      QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
-    SpeedButtonPunaise->setIcon(pin(Core.BPanelFunctionNewsPinned));
+    SpeedButtonPunaise->setIcon(PinPicture(Core.BPanelFunctionNewsPinned));
     connect(SpeedButtonPunaise, &QToolButton::clicked, this, [this] { SpeedButtonPunaiseClick(); });
     head->addWidget(SpeedButtonPunaise);
     QToolButton *newsQuit = smallButton(PanelFunctionNews, QStringLiteral("PanelFunctionNewsQuit"),
@@ -251,7 +233,7 @@ void TFGraphiques::PanelFunctionNewsQuitClick()
 void TFGraphiques::SpeedButtonPunaiseClick()
 {
     Core.BPanelFunctionNewsPinned = !Core.BPanelFunctionNewsPinned;
-    SpeedButtonPunaise->setIcon(pin(Core.BPanelFunctionNewsPinned));
+    SpeedButtonPunaise->setIcon(PinPicture(Core.BPanelFunctionNewsPinned));
 }
 
 void TFGraphiques::InfoPanelMouseDown(int k, int x, int y)

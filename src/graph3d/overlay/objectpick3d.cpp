@@ -3,6 +3,8 @@
 // the editor panel of an object; and the hooks through which they reach these.
 #include "graph3d/window/tfgraphiques3d.h"
 
+#include <QMenu>
+
 #include <algorithm>
 
 #include "drawing/arrowobject.h"
@@ -218,6 +220,28 @@ void WireOverlayHooks3D(TFGraphiques3D &w)
     h.RemoveVoidGroups = [&w] { w.RemoveVoidGroups(); };
     h.ObjectsUnderPoint = [&w](int X, int Y, TPopupHit3D &hit) { w.ObjectsUnderPoint(X, Y, hit); };
     h.OpenObjectPanel = [&w](const TPopupHit3D &hit, QPoint screen) { w.OpenObjectPanel(hit, screen); };
+
+    // The scene menu's "Edition" holds the window's Edit items and "dessiner/insérer" its
+    // insert commands: the same items, so that each keeps one state wherever it is shown.
+    TScenePopupHooks &p = w.PopupHooks;
+    p.FillEditMenu = [&w](QMenu *menu) {
+        if (!w.TBSubMenuItemEdition)
+            return;
+        menu->addActions(w.TBSubMenuItemEdition->actions());
+        const auto refresh = [&w] {
+            w.TBSubMenuItemEditionPopup();
+            w.TBSubmenuItemObjectOrdreSelect(w.TBSubmenuItemObjectOrdre);
+        };
+        QObject::connect(menu, &QMenu::aboutToShow, &w, refresh);
+        refresh();
+    };
+    p.FillInsertMenu = [&w](QMenu *menu) {
+        if (!w.TBSubmenuItemInserer)
+            return;
+        menu->addActions(w.TBSubmenuItemInserer->actions());
+        QObject::connect(menu, &QMenu::aboutToShow, &w, [&w] { w.TBSubmenuItemBitMapObjectToolBarPopup(); });
+        w.TBSubmenuItemBitMapObjectToolBarPopup();
+    };
 }
 
 } // namespace jorvane

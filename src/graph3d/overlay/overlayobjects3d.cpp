@@ -123,7 +123,13 @@ public:
     }
     bool ObjectPictureBusy() const override { return !busyState().NotBusy(); }
     void UnSelectObjectsWithoutDrawing() override { w_.UnSelectImageObjectsWithoutDrawing(); }
-    void RedrawObjectDrag(bool refill) override { w_.RedrawObjects(refill); }
+    void RedrawObjectDrag(bool refill) override
+    {
+        // The steps of a drag change the objects only: the scene's picture of the press serves
+        // (the fill zones, when found again, look at the whole picture made anew).
+        TFlagGuard reuse(w_.DragSceneReuse, !refill);
+        w_.RedrawObjects(refill);
+    }
     void PaintObjectOutlines() override { w_.OnPaint(); }
     void RedrawAfterPick() override { w_.RedrawObjects(); }
     void ObjectDragsEnded(bool refill) override { w_.RedrawObjects(refill); }
@@ -539,6 +545,7 @@ void TFGraphiques3D::TBItemRectangleObjectToolBarClick(QAction *item)
     if (code == 0 && item && item->data().toInt() >= 3 && item->data().toInt() <= 7)
         code = item->data().toInt();
     MouseToolMode = code;
+    SetImageCursor(ToolCursor(code, false));
     if (code == 0 || IsSceneTool3D(code))
         Overlay.InsertBitmap.reset();
     if (Overlay.CreatingFreeShape) {
@@ -570,8 +577,7 @@ void TFGraphiques3D::UnCheckTBToolBarInsererItems()
     CheckNormalModeItem(TBToolbarInserer, TBToolbarMouseMode, TBItemNoneObjectToolBar);
     MouseToolMode = MouseTools3D::Normal;
     MouseToolItem = TBItemNoneObjectToolBar;
-    if (ImageGraphique)
-        ImageGraphique->setCursor(Qt::CrossCursor);
+    SetImageCursor(crMyCross);
     Overlay.InsertBitmap.reset();
     Overlay.InsertText.clear();
 }

@@ -115,6 +115,9 @@ void TFGraphiques3D::showEvent(QShowEvent *event)
 void TFGraphiques3D::closeEvent(QCloseEvent *event)
 {
     Closing = true;
+    // A recording ends with its window, its file kept.
+    if (AviRecording)
+        TBItemEndVideoRecClick();
     if (options().BSAVEGRAPHPARAM)
         Params.UpdateGraphParam3D();
     // The value table of this window's functions goes with it; the next one is made anew.

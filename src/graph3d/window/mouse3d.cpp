@@ -28,16 +28,6 @@ namespace {
 bool mouseSceneTool(int tool) { return tool >= 3 && tool <= 7; }
 bool mouseSurfaceTool(int tool) { return tool >= 3 && tool <= 6; }
 
-// The cursor of a tool, and the one it shows while its button is down.
-int mouseToolCursor(int tool, bool pressed)
-{
-    if (tool >= 3 && tool <= 5)
-        return crSizeAll;
-    if (tool == 6)
-        return pressed ? crRot1MDown : crRot1;
-    return crMyCross;
-}
-
 // A move of the pointer since the last step, along a picture axis s (pixels per scene unit):
 // the part of (dx, dy) along s over |s|.
 double mouseProjectOnScreenAxis(QPointF s, double dx, double dy)
@@ -47,6 +37,15 @@ double mouseProjectOnScreenAxis(QPointF s, double dx, double dy)
 }
 
 } // namespace
+
+int TFGraphiques3D::ToolCursor(int tool, bool pressed)
+{
+    if (tool >= 3 && tool <= 5)
+        return crSizeAll;
+    if (tool == 6)
+        return pressed ? crRot1MDown : crRot1;
+    return crMyCross;
+}
 
 // ---------------------------------------------------------------- controls
 
@@ -74,25 +73,6 @@ void TFGraphiques3D::buildMouseControls()
     }
     PanelCoordonnees->adjustSize();
     PanelCoordonnees->hide();
-}
-
-bool TFGraphiques3D::ArmMouseTool(int code)
-{
-    if (code < 0 || code > 55 || code == 8 || code == 21 || code == 23 || code == 34)
-        return false;
-    MouseToolMode = code;
-    if (code == 0)
-        BackToNormalMouseMode();
-    else
-        SetImageCursor(mouseToolCursor(code, false));
-    return true;
-}
-
-void TFGraphiques3D::BackToNormalMouseMode()
-{
-    UnCheckTBToolBarInsererItems();
-    MouseToolMode = 0;
-    SetImageCursor(crMyCross);
 }
 
 void TFGraphiques3D::SetImageCursor(int number)
@@ -152,6 +132,9 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
     Overlay.MouseButtonDown = false;
     if (Overlay.PopupOpen)
         return;
+    // A press selects the graph: the Edit items then act on its objects.
+    SetEditKeyReceiverFocused();
+    TBSubMenuItemEditionPopup();
     if (IgnoreNextMouseDown) {
         IgnoreNextMouseDown = false;
         return;
@@ -160,7 +143,7 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
     if (MouseToolMode != 0) {
         if (left && !mouseSceneTool(MouseToolMode)) {
             const int tool = MouseToolMode;
-            SetImageCursor(mouseToolCursor(tool, true));
+            SetImageCursor(ToolCursor(tool, true));
             if (OverlayHooks.InsertObject)
                 OverlayHooks.InsertObject(X, Y);
             Overlay.ObjectInserted = true;
@@ -175,7 +158,7 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
             return;
         }
         if (right)
-            BackToNormalMouseMode();
+            UnCheckTBToolBarInsererItems();
     } else if (left && Overlay.CreatingFreeShape && OverlayHooks.AnyObject && OverlayHooks.AnyObject()) {
         if (OverlayHooks.AddFreeShapePoint)
             OverlayHooks.AddFreeShapePoint(X, Y, false);
@@ -203,9 +186,9 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
         if (mouseSurfaceTool(tool)) {
             FunctionUnderMouse = FindIsOverWhichFunction(X, Y);
             // The highlight never enters a video recorded frame after frame.
-            if (FunctionUnderMouse >= 0 && !(AviRecording && !AviManualFrames) && PopupHooks.SelectFunction)
+            if (FunctionUnderMouse >= 0 && !(AviRecording && !AviManualFrames()) && PopupHooks.SelectFunction)
                 PopupHooks.SelectFunction(FunctionUnderMouse, true);
-            SetImageCursor(mouseToolCursor(tool, FunctionUnderMouse >= 0));
+            SetImageCursor(ToolCursor(tool, FunctionUnderMouse >= 0));
         } else if (tool == 7) {
             Scene.Target->ShowAxes = true;
             SetImageCursor(crMyCross);
@@ -226,7 +209,7 @@ void TFGraphiques3D::FGraphiques_OnMouseDown(Qt::MouseButton button, int X, int 
             if (OverlayHooks.FinishFreeShape)
                 OverlayHooks.FinishFreeShape();
             if (!mouseSceneTool(MouseToolMode))
-                BackToNormalMouseMode();
+                UnCheckTBToolBarInsererItems();
             Overlay.MouseButtonDown = Overlay.ObjectHit = Overlay.ObjectDragging = Overlay.ObjectInserted = false;
         }
     }
@@ -244,7 +227,7 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
     const bool leftHeld = buttons & Qt::LeftButton;
     bool objectUnder = false;
     if (tool != 0 && !mouseSceneTool(tool)) {
-        SetImageCursor(mouseToolCursor(tool, Overlay.ObjectDragging));
+        SetImageCursor(ToolCursor(tool, Overlay.ObjectDragging));
         if ((!Overlay.MouseButtonDown || Overlay.ObjectDragging) && OverlayHooks.ObjectMouseMove)
             OverlayHooks.ObjectMouseMove(X, Y, objectUnder);
         if (Overlay.CreatingFreeShape)
@@ -372,9 +355,9 @@ void TFGraphiques3D::FGraphiques_OnMouseMove(Qt::MouseButtons buttons, int X, in
     }
     if (mouseSurfaceTool(tool)) {
         if (!buttons)
-            SetImageCursor(FindIsOverWhichFunction(X, Y) >= 0 ? mouseToolCursor(tool, false) : crMyCross);
+            SetImageCursor(FindIsOverWhichFunction(X, Y) >= 0 ? ToolCursor(tool, false) : crMyCross);
         else if (FunctionUnderMouse >= 0)
-            SetImageCursor(mouseToolCursor(tool, true));
+            SetImageCursor(ToolCursor(tool, true));
     }
     if (!applied && Overlay.MouseButtonDown && !mouseSceneTool(tool)) {
         OnPaint();
@@ -403,7 +386,7 @@ void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
         else if (Overlay.CreatingFreeShape)
             MouseToolMode = 0;
         else
-            BackToNormalMouseMode();
+            UnCheckTBToolBarInsererItems();
         if (!Overlay.CreatingFreeShape) {
             bool over = false;
             const bool dragging = Overlay.ObjectDragging;
@@ -424,14 +407,14 @@ void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
         } else if (!Overlay.CreatingFreeShape) {
             Overlay.MouseButtonDown = false;
             if (FunctionUnderMouse >= 0) {
-                if (!(AviRecording && !AviManualFrames) && PopupHooks.SelectFunction)
+                if (!(AviRecording && !AviManualFrames()) && PopupHooks.SelectFunction)
                     PopupHooks.SelectFunction(FunctionUnderMouse, false);
-                BackToNormalMouseMode();
+                UnCheckTBToolBarInsererItems();
                 FunctionUnderMouse = -1;
             } else if (mouseSceneTool(MouseToolMode)) {
                 // The surface and target tools act once; a surface tool pressed beside every
                 // surface did nothing.
-                BackToNormalMouseMode();
+                UnCheckTBToolBarInsererItems();
                 if (Scene.Target->ShowAxes) {
                     Scene.Target->ShowAxes = false;
                     QuickBmpDrawing();
@@ -440,6 +423,17 @@ void TFGraphiques3D::FGraphiques_OnMouseUp(Qt::MouseButton, int X, int Y)
             }
         }
     }
+    if (!Overlay.CreatingFreeShape)
+        TBSubMenuItemEditionPopup();
+}
+
+void TFGraphiques3D::ImageGraphiqueDblClick(int X, int Y)
+{
+    if (Overlay.CreatingFreeShape)
+        return;
+    IgnoreNextMouseDown = true;
+    bool over = false;
+    ImageGraphiquePopups(X, Y, over, true);
 }
 
 // ---------------------------------------------------------------- readout
@@ -481,6 +475,14 @@ bool TFGraphiques3D::ImageGraphiqueMouseEvent(QEvent *event)
     case QEvent::MouseButtonDblClick: {
         auto *e = static_cast<QMouseEvent *>(event);
         const QPoint p = e->position().toPoint();
+        // The second press of a left double click: the double click first, which has the
+        // press skipped.
+        if (event->type() == QEvent::MouseButtonDblClick && e->button() == Qt::LeftButton) {
+            QPointer<TFGraphiques3D> alive(this);
+            ImageGraphiqueDblClick(p.x(), p.y());
+            if (!alive)
+                return true;
+        }
         FGraphiques_OnMouseDown(e->button(), p.x(), p.y());
         return true;
     }

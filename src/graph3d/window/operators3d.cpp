@@ -36,6 +36,7 @@
 #include "graph2d/window/companions2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/operators3d.h"
+#include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatormemory.h"
@@ -333,6 +334,7 @@ void TFGraphiques3D::buildOperatorControls()
     SpeedButtonPunaise->setObjectName(QStringLiteral("SpeedButtonPunaise"));
     SpeedButtonPunaise->setToolTip(QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
     SpeedButtonPunaise->setCheckable(true);
+    SpeedButtonPunaise->setIcon(PinPicture(FunctionNewsPinned));
     SpeedButtonPunaise->hide();
     connect(SpeedButtonPunaise, &QPushButton::clicked, this, [this] { SpeedButtonPunaiseClick(); });
 
@@ -536,6 +538,7 @@ void TFGraphiques3D::SpeedButtonPunaiseClick()
 {
     FunctionNewsPinned = !FunctionNewsPinned;
     SpeedButtonPunaise->setChecked(FunctionNewsPinned);
+    SpeedButtonPunaise->setIcon(PinPicture(FunctionNewsPinned));
 }
 
 // ---------------------------------------------------------------- typing aids

@@ -90,6 +90,8 @@ void TFGraphiques3D::ImageGraphiquePopups(int X, int Y, bool &over, bool showMen
     TPointAnalysis3D hit;
     AnalysePoint(X, Y, hit);
     const std::array<bool, 20> &f = hit.Hit.Flags;
+    UpdateImageGraphiqueHint(showMenu, f, hit.Hit.GroupIndex, hit.Hit.BitMapIndex, hit.Hit.ArrowIndex,
+                             hit.Hit.TextIndex, hit.FunctionFlags);
     for (int k = 1; k <= 14; ++k)
         over = over || f[std::size_t(k)];
     over = over || f[TPopupHit3D::FlagFillZone];
@@ -263,10 +265,19 @@ void TFGraphiques3D::buildScenePopup()
     filled(submenu("TBSubmenuItemInserer", QStringLiteral("dessiner/insérer")), &TScenePopupHooks::FillInsertMenu);
     filled(submenu("TBSubmenuItemPopupEdition", QStringLiteral("Edition")), &TScenePopupHooks::FillEditMenu);
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup"));
-    menu->addAction(QStringLiteral("modifier le remplissage de la zone"))
-        ->setObjectName(QStringLiteral("TBItemFillZoneObjectModify"));
-    menu->addAction(QStringLiteral("Supprimer le remplissage de la zone"))
-        ->setObjectName(QStringLiteral("TBItemSupprFillZoneObject"));
+    // The zone items act on the zone the menu found, while its pick is still held.
+    QAction *zoneModify = menu->addAction(QStringLiteral("modifier le remplissage de la zone"));
+    zoneModify->setObjectName(QStringLiteral("TBItemFillZoneObjectModify"));
+    connect(zoneModify, &QAction::triggered, this, [this] {
+        TPopupHit3D zone;
+        zone.Flags[TPopupHit3D::FlagFillZone] = PopupHit.Flags[TPopupHit3D::FlagFillZone];
+        zone.FillZoneIndex = PopupHit.FillZoneIndex;
+        if (OverlayHooks.OpenObjectPanel)
+            OverlayHooks.OpenObjectPanel(zone, QPoint(Overlay.PopupPointX, Overlay.PopupPointY));
+    });
+    QAction *zoneRemove = menu->addAction(QStringLiteral("Supprimer le remplissage de la zone"));
+    zoneRemove->setObjectName(QStringLiteral("TBItemSupprFillZoneObject"));
+    connect(zoneRemove, &QAction::triggered, this, [this] { TBItemSupprFillZoneObjectClick(); });
     for (int a = 0; a < 3; ++a) {
         const QString letter = QString(QChar(u'X' + a));
         QMenu *m = menu->addMenu(QStringLiteral("Graduations axe ") + letter);
@@ -279,6 +290,7 @@ void TFGraphiques3D::buildScenePopup()
     }
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup2"));
     LinkScenePopupLists(menu);
+    AddGraduationLengthItems(menu);
 }
 
 } // namespace jorvane

@@ -416,11 +416,14 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     if (planeUsable)
         drawOverlayObjects(target, ratio, PrintMode);
 
-    // Video frames are the recorder's (to come); the selection marks of the objects.
+    // The picture is a frame of the recording (without the selection marks of the objects).
+    if (!PrintMode)
+        VideoFrameRendered(false);
     SkipVideoFrame = false;
     if (!PrintMode && planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
+        MarkRememberedObject();
     }
 
     // Publication: a resampled surface shows at once.
@@ -437,6 +440,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
         for (QAction *a : {TBSubmenuItemSaveTab, TBSubMenuItemSaveTabToolBar, TBItemViewTab, TBItemViewTabToolBar})
             a->setEnabled(any);
         RefreshValueTables();
+        RefreshColorsToolWindow();
         RefreshLabelsIncrements();
     }
     eval.clearErrors();
@@ -497,26 +501,40 @@ void TFGraphiques3D::QuickBmpDrawing()
         OriginPixelY = int64_t(std::nearbyint(p.YMax * ScaleY));
     }
     UpdateTabBaseGraphObject();
-    applyCamera();
-    fillBackground(GraphBitmapImage, p.GraphBackColor);
-    SceneRendered = false;
-    if (p.BShowRepere || NbFComposite() > 0) {
-        OrderGLSceneHeightFields();
-        // Every surface is rebuilt from its cached nodes.
-        struct CacheScope {
-            TGraph3DFunctions &s;
-            explicit CacheScope(TGraph3DFunctions &f) : s(f) { s.RedrawFromCache = true; }
-            ~CacheScope() { s.RedrawFromCache = false; }
-        } cache(Surfaces);
-        GL_RenderSceneToBitMap(GraphBitmapImage);
-        plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].FirstSample = false;
-        plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].LaterSample = false;
+    if (DragSceneReuse && !PrintMode && !DragScenePicture.isNull() && DragScenePicture.size() == size) {
+        // A step of an object's drag: the scene has not changed since the press, its picture
+        // serves again.
+        GraphBitmapImage = DragScenePicture;
+        SceneRendered = DragSceneRendered;
+    } else {
+        applyCamera();
+        fillBackground(GraphBitmapImage, p.GraphBackColor);
+        SceneRendered = false;
+        if (p.BShowRepere || NbFComposite() > 0) {
+            OrderGLSceneHeightFields();
+            // Every surface is rebuilt from its cached nodes.
+            struct CacheScope {
+                TGraph3DFunctions &s;
+                explicit CacheScope(TGraph3DFunctions &f) : s(f) { s.RedrawFromCache = true; }
+                ~CacheScope() { s.RedrawFromCache = false; }
+            } cache(Surfaces);
+            GL_RenderSceneToBitMap(GraphBitmapImage);
+            plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].FirstSample = false;
+            plottingState().Slots[std::size_t(Surfaces.SurfacePlottingSlot())].LaterSample = false;
+        }
+        // While an object is dragged the scene's picture is kept for the drag's steps.
+        DragScenePicture = Overlay.ObjectDragging && !PrintMode ? GraphBitmapImage : QImage();
+        DragSceneRendered = SceneRendered;
     }
-    if (planeUsable) {
+    if (planeUsable)
         drawOverlayObjects(GraphBitmapImage, 1.0, false);
+    if (!PrintMode)
+        VideoFrameRendered(true);
+    if (planeUsable) {
         TImageCanvas canvas(&GraphBitmapImage);
         Objects.DrawSelectionMarks(canvas);
     }
+    MarkRememberedObject();
     UpdateStatusBarGraphiques();
 }
 

@@ -108,7 +108,8 @@ void TFGraphiques3D::ApplySurfaceSettings()
         TGLExtHeightField &field = *Surfaces.TabHeightField[std::size_t(i)];
         CFcomposite &f = *Functions.Functions[std::size_t(i)];
         TSceneSurface *node = SurfaceNode(i);
-        const bool highlighted = false; // the scene selection is to come
+        // A surface held by a surface tool keeps its highlight.
+        const bool highlighted = IsHighlightedInScene(i);
         if (field.AntiAliased() != anti)
             field.SetAntiAliased(anti);
         if (field.LineWidth() != f.WireFrameWidth)

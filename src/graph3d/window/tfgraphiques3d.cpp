@@ -1,4 +1,5 @@
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/tools/axispopups3d.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -154,8 +155,11 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
+    InitHighlightHooks();
+    BuildOptionDialogItems();
     BuildOverlayControls();
     onCreate();
+    InstallAxisPopups3D(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()
@@ -376,6 +380,7 @@ void TFGraphiques3D::buildControls()
     buildValueTableItems();
     buildFunctionMenus(bar, graph);
     buildZoomStatus(graph);
+    buildVideoMenu(bar);
     buildColourMenus(bar, graph);
     InitStatusBars();
     buildOperatorControls();
@@ -387,11 +392,11 @@ void TFGraphiques3D::onCreate()
     TGraphParam3D &record = clone_ ? g.GraphParam3DClone : g.GraphParam3D;
     TGraphParam3DExt &companion = clone_ ? g.GraphParam3DExtClone : g.GraphParam3DExt;
     NumberModeAtRedraw = evalState().BNumberModeReal;
-    Params.SetCanAddVideoFrame(false);
-    Params.ClearAviCompressOptions();
+    SetCanAddVideoFrame(false);
+    AviCompressOptions = TAviCompressOptions();
     AviFramesPerSecond = 25;
     AviFrameCount = 0;
-    AviManualFrames = false;
+    Video.VideoMode = 0;
     AviQuality = 75;
     Params.InitGraphParamSelfProperties(record, true);
     Objects.Tables.Clear();

@@ -30,6 +30,7 @@
 #include "graph3d/window/mouse3dhooks.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/graph3dfunctions.h"
+#include "graph3d/video/videosequence.h"
 #include "graph3d/window/surfacedialogs3d.h"
 #include "language/hosts/graphhost.h"
 
@@ -121,8 +122,6 @@ public:
     double ScaleX = 1, ScaleY = 1, InvScaleX = 1, InvScaleY = 1;
     int64_t OriginPixelX = 0, OriginPixelY = 0;
     bool SkipVideoFrame = false;
-    int VideoFrameCount = 0;
-    bool AddVideoFrameRequest = false;
     // The last render drew the scene (false: nothing rendered, or no OpenGL).
     bool SceneRendered = false;
     // Renders made and full redraws started (tests count them).
@@ -151,8 +150,33 @@ public:
     QAction *TBItemAfficheIcones = nullptr; // "Icônes des &menus"
 
     // ---- Window state set at creation (the clone copies the table options of the main one)
-    int AviFramesPerSecond = 0, AviFrameCount = 0, AviQuality = 0;
-    bool AviManualFrames = false, AviRecording = false;
+    // ---- Video recording (video3d.cpp). The sequence holds the window's recording state;
+    // the Avi names are its fields, as the rest of the window reads them.
+    TVideoSequence Video;
+    int &AviFramesPerSecond = Video.VideoFramesPerSecond;
+    int &AviFrameCount = Video.VideoFrameCount;
+    int &AviQuality = Video.VideoQuality;
+    bool &AviRecording = Video.VideoRecording;
+    bool &AddVideoFrameRequested = Video.AddVideoFrameRequest;
+    TAviCompressOptions &AviCompressOptions = Video.VideoCompressOptions;
+    bool AviManualFrames() const { return Video.VideoMode == 1; }
+    bool CanAddVideoFrame() const { return Video.CanAddVideoFrame(); }
+    void SetCanAddVideoFrame(bool value) { Video.SetCanAddVideoFrame(value); }
+    QMenu *TBSubmenuItemVideo = nullptr; // "&Vidéo"
+    QAction *TBItemStartVideoRec = nullptr, *TBItemEndVideoRecAndPreview = nullptr, *TBItemEndVideoRec = nullptr,
+            *TBItemVideoPreview = nullptr, *TBItemAddVideoFrame = nullptr, *TBItemAddVideoFrameStatusBar = nullptr;
+    void TBItemStartVideoRecClick();
+    void TBItemEndVideoRecClick();
+    void TBItemEndVideoRecAndPreviewClick();
+    void TBItemVideoPreviewClick();
+    void TBItemAddVideoFrameClick();
+    void TBSubmenuItemVideoPopup();
+    void ShowAviOptionsDialog();
+    // Plays a file in "Visualisation vidéo"; false when the player failed.
+    bool VideoPreview(const QString &fileName);
+    // After a redraw that drew GraphBitmap: its frame for the sequence, then, outside the
+    // redraw, the message of a frame that could not be written.
+    void VideoFrameRendered(bool quickRedraw);
     float ZoomScale = 0; // the zoom factor is the parameters' ZoomFactor
     double PrintWidthCm = 0, PrintHeightCm = 0, PrintLeftCm = 0, PrintTopCm = 0;
     int PrintPictureLeft = 0, PrintPictureTop = 0;
@@ -411,6 +435,11 @@ public:
     // point; an object that shows nothing once the panel closed is not kept.
     void OpenObjectPanel(const TPopupHit3D &hit, QPoint screen);
 
+    // ---- Drags of overlay objects: the scene's picture (without the objects) kept by the quick
+    // redraws while an object is dragged, which the drag's steps reuse (DragSceneReuse set).
+    QImage DragScenePicture;
+    bool DragSceneRendered = false, DragSceneReuse = false;
+
     // ---- Edit menu, stacking, grouping (graph3d/overlay/)
     QMenu *TBSubMenuItemEdition = nullptr;
     QAction *TBItemcouper1 = nullptr, *TBItemCopier1 = nullptr, *coller1 = nullptr,
@@ -632,10 +661,12 @@ public:
     void FGraphiques_OnMouseUp(Qt::MouseButton button, int X, int Y);
     // A mouse event of the picture, handed to the handlers above (true when taken).
     bool ImageGraphiqueMouseEvent(QEvent *event);
-    // Arms a tool by its code (tests and the driver); false for a code no tool has.
-    bool ArmMouseTool(int code);
-    // Back to the normal mode with the cross cursor (the overlay's tool items unchecked too).
-    void BackToNormalMouseMode();
+    // The cursor of a tool, and the one it shows while its button is down. The tools are armed
+    // by their items (ArmToolByCode) and go back to normal mode by UnCheckTBToolBarInsererItems.
+    static int ToolCursor(int tool, bool pressed);
+    // A double click on the picture: the menu or the editor panel of what lies there; the press
+    // that comes with it is skipped.
+    void ImageGraphiqueDblClick(int X, int Y);
     // The index of the function whose surface lies under the picture point, -1 for none.
     int FindIsOverWhichFunction(int X, int Y);
     // The scene elements in the rectangle of the picture, the hidden ones too with throughAll
@@ -675,6 +706,16 @@ public:
     TScenePopupHooks PopupHooks;
     // The items of the last scene menu that were shown (names, in order).
     QStringList LastPopupItems;
+
+    // ---- Colours tool window "Fond, fonctions et axes" and the axis pop-ups
+    // (graph3d/tools/colourswindow3d.cpp, axispopups3d.cpp). The tool window is made on first
+    // use, docked on the left, and lives as long as the window; the pop-ups open through the
+    // scene menu's axis hooks and free themselves when closed.
+    QPointer<class TFColorsGraph3D> ColorsToolWindow;
+    // The tool window (made when create and it does not exist yet; null otherwise).
+    TFColorsGraph3D *ColorsGraph3D(bool create);
+    // Shows or hides the tool window (the toggle; its close button calls it with false).
+    void ShowColorsToolWindow(bool on);
 
     // ---- IGraphWindow
     bool Is3D() const override { return true; }
@@ -718,12 +759,12 @@ public:
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
     void ShowRepereStatus(bool) override {}
     void ShowRepereItems(bool on) override;
-    void RefreshColorsToolWindow() override {}
+    void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override;
     void ShowGridState(int axis, bool on) override;
     void ShowEntryBoldState() override {}
     void ShowBoundEdits(const std::array<double, 6> &) override {}
-    void ShowAddVideoFrameItem(bool, bool) override {}
+    void ShowAddVideoFrameItem(bool enabled, bool visible) override;
     int GroupableObjectCount() const override;
 
     // ---- Operators (operators3d.cpp): the pads, the operator menus, the typing aids of the
@@ -784,6 +825,45 @@ public:
     bool LoadOperatorsFromFile(QIODevice &file, const QString &fileName, bool ask);
     QString LastOperatorFileOpened, LastOperatorFileSaved;
 
+    // ---- Highlights and hints over the picture, graduation lengths (highlights3d.cpp,
+    // marklength3d.cpp)
+    // Raised by the redraws around their own marking of the remembered object, so that the
+    // marking does not show the picture itself.
+    bool SuppressSelectionPaint = false;
+    // Per function: highlighted by a surface tool from the press to the release.
+    std::vector<bool> HighlightedInScene;
+    bool IsHighlightedInScene(int index) const;
+    // The colour of every highlight: the complement of the background.
+    TColor HighlightColor() const;
+    // Select: the elements of the pick recoloured (scene) or marked by inversion (objects);
+    // false: the scene elements back to their colours. Redraw: the scene drawn again from the
+    // cached surfaces.
+    void GraphSelectObject(const std::array<bool, 20> &flags, const std::vector<int> &functionHits, int textIndex,
+                           int fillZoneIndex, int arrowIndex, int bitMapIndex, int groupIndex, bool select,
+                           bool redraw);
+    // Toggles the highlight of the surface of that height field.
+    void SelectFunction(const TGLExtHeightField *field);
+    // The picture's hint for the pick (none on a click that opens a menu).
+    void UpdateImageGraphiqueHint(bool isClick, const std::array<bool, 20> &flags, int groupIndex, int bitMapIndex,
+                                  int arrowIndex, int textIndex, const std::vector<int> &functionHits);
+    bool ImageGraphiqueShowHint = false;
+    // The marks of the object whose menu or panel is open drawn again after a redraw.
+    void MarkRememberedObject();
+    // The scene menu's highlight hooks.
+    void InitHighlightHooks();
+    // "longeur des graduations" of the graduation submenus of the scene menu: the pop-up at
+    // the point where the menu opened.
+    QAction *TBItemLabelXLength = nullptr, *TBItemLabelYLength = nullptr, *TBItemLabelZLength = nullptr;
+    void AddGraduationLengthItems(QMenu *popup);
+    void TBItemLabelXYZLengthClick(QAction *sender);
+    // Runs the pop-up at the point (unset: its own loop; the tests set it).
+    std::function<void(QWidget *popup, QPoint at)> RunMarkLengthPopup;
+    // "Options des &bulles d'aide..." and "&Autres options...": their modal dialogs.
+    QAction *TBItemHintOptions = nullptr, *TBItemConfiguration = nullptr;
+    void TBItemHintOptionsClick();
+    void TBItemConfigurationClick();
+    void BuildOptionDialogItems();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -802,6 +882,8 @@ private:
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     void buildColourMenus(QToolBar *tools, QMenu *graph);
     void buildZoomStatus(QMenu *graph);
+    void buildVideoMenu(QToolBar *tools);
+    bool videoSaveDialogOpen_ = false, videoOpenDialogOpen_ = false;
     QWidget *buildEntryStatusRow(QWidget *parent);
     void placeGraphStatusRow(const std::array<int, 4> &w);
     void placeEntryStatusRow(const std::array<int, 4> &w);

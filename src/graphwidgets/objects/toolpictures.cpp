@@ -119,4 +119,22 @@ QImage ToolPicture12x14(int code, const TGraphParam2D &record)
     return picture;
 }
 
+QPixmap PinPicture(bool pinned)
+{
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(70, 70, 70), 1));
+    g.setBrush(QColor(210, 40, 40));
+    if (pinned) {
+        g.drawEllipse(QRectF(3.5, 1.5, 7, 7));
+        g.drawLine(QPointF(7, 8.5), QPointF(7, 13));
+    } else {
+        g.drawEllipse(QRectF(1.5, 3.5, 7, 7));
+        g.drawLine(QPointF(8.5, 7), QPointF(13, 7));
+    }
+    return p;
+}
+
 } // namespace jorvane

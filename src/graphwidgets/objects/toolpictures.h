@@ -2,6 +2,7 @@
 // The pictures of the drawing tools, as the tool bars, the tool cursors and the editor panels
 // of the drawing objects show them.
 #include <QImage>
+#include <QPixmap>
 
 class QPainter;
 
@@ -19,5 +20,8 @@ void PaintToolPicture(QPainter &p, int code, const TGraphParam2D &record);
 // The 12 x 14 picture of a tool, drawn as its tool-bar icon is, on a fuchsia ground, without
 // smoothing.
 QImage ToolPicture12x14(int code, const TGraphParam2D &record);
+
+// The 14 x 14 pin of the graph windows' information panel: open (not pinned) or driven in.
+QPixmap PinPicture(bool pinned);
 
 } // namespace jorvane

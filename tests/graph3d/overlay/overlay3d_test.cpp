@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -539,6 +540,95 @@ TEST_F(Overlay3DTest, TheDriverListsTheObjectsAndTheBoundsTheyAreAnchoredTo)
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 2);
     EXPECT_EQ(r.Lines[1].value(QStringLiteral("domain")).toArray(), (QJsonArray{-2.0, 2.0, -1.0, 1.0}));
+}
+
+TEST_F(Overlay3DTest, ADoubleClickOnAShapeOpensItsPanelAndItsPressIsSkipped)
+{
+    TBitMapObject *o = w.rectangle(-1, 0.5, 0, -0.5, clBlue, 1);
+    w->QuickBmpDrawing();
+    const QRect before(o->FPixelRect.Left, o->FPixelRect.Top, o->FPixelRect.Right, o->FPixelRect.Bottom);
+    bool shown = false;
+    QTimer::singleShot(0, [this, &shown] {
+        for (TPopupWindow *p : w->findChildren<TPopupWindow *>())
+            if (p->Running()) {
+                shown = true;
+                QTest::keyClick(p, Qt::Key_Escape);
+            }
+    });
+    const QPointF at(150, 100);
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, w->ImageGraphique->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImageGraphique, &e);
+    EXPECT_TRUE(shown);
+    // The press that came with the double click started nothing: a move drags nothing.
+    EXPECT_FALSE(w->IgnoreNextMouseDown);
+    EXPECT_FALSE(w->Overlay.MouseButtonDown);
+    EXPECT_FALSE(w->Overlay.PopupOpen);
+    QMouseEvent move(QEvent::MouseMove, QPointF(170, 120), w->ImageGraphique->mapToGlobal(QPointF(170, 120)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImageGraphique, &move);
+    ASSERT_EQ(tables().BitMapObjects.size(), 1u);
+    EXPECT_EQ(QRect(o->FPixelRect.Left, o->FPixelRect.Top, o->FPixelRect.Right, o->FPixelRect.Bottom), before);
+}
+
+TEST_F(Overlay3DTest, TheSceneMenuCarriesTheEditItemsAndTheInsertCommands)
+{
+    sixRectangles();
+    focusGraph();
+    const auto names = [](QMenu *m) {
+        QStringList out;
+        for (QAction *a : m->actions())
+            if (!a->isSeparator())
+                out << (a->menu<QMenu *>() ? a->menu<QMenu *>()->objectName() : a->objectName());
+        return out;
+    };
+    QStringList edit, insert;
+    QAction *selectAll = nullptr, *rectangle = nullptr;
+    w->PopupHooks.Exec = [&](QMenu *menu, QPoint) {
+        auto *e = menu->findChild<QMenu *>(QStringLiteral("TBSubmenuItemPopupEdition"));
+        auto *i = menu->findChild<QMenu *>(QStringLiteral("TBSubmenuItemInserer"));
+        ASSERT_TRUE(e && i);
+        emit e->aboutToShow();
+        emit i->aboutToShow();
+        edit = names(e);
+        insert = names(i);
+        for (QAction *a : e->actions())
+            if (a->objectName() == QLatin1String("TBItemToutSelectionner1"))
+                selectAll = a;
+        for (QAction *a : i->actions())
+            if (a->objectName() == QLatin1String("TBItemRectangleObject"))
+                rectangle = a;
+    };
+    const auto rightClick = [this](int x, int y) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(x, y), w->ImageGraphique->mapToGlobal(QPointF(x, y)), Qt::RightButton,
+                          t == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w->ImageGraphique, &e);
+        }
+    };
+    // Beside every rectangle: the scene menu.
+    rightClick(20, 190);
+    EXPECT_EQ(edit, (QStringList{QStringLiteral("TBItemcouper1"), QStringLiteral("TBItemCopier1"), QStringLiteral("coller1"),
+                                 QStringLiteral("TBItemSupprimer1"), QStringLiteral("TBItemToutSelectionner1"),
+                                 QStringLiteral("TBItemModifyObject"), QStringLiteral("TBItemGroupingObject"),
+                                 QStringLiteral("TBItemUnGroupingObject"), QStringLiteral("TBSubmenuItemObjectOrdre")}));
+    for (const char *tool : {"TBItemTextObject", "TBItemLineObject", "TBItemArrowObject", "TBItemRectangleObject"})
+        EXPECT_TRUE(insert.contains(QString::fromLatin1(tool))) << tool;
+    // The items act as the window's own: all six rectangles selected, then the rectangle tool.
+    ASSERT_TRUE(selectAll && rectangle);
+    ASSERT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
+    QCoreApplication::processEvents();
+    for (const auto &o : tables().BitMapObjects)
+        EXPECT_TRUE(o->IsSelect);
+    rectangle->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->MouseToolMode, 24);
+    // Opened again: the same items, none twice.
+    const QStringList first = edit;
+    w->UnCheckTBToolBarInsererItems();
+    rightClick(20, 190);
+    EXPECT_EQ(edit, first);
 }
 
 } // namespace

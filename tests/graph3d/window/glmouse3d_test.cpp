@@ -1,13 +1,25 @@
 // The mouse on the 3D picture with OpenGL (under xvfb-run): the surface under the pointer, the
 // scene elements under a right click and the items of the scene menu, a text over a surface,
 // and the tool that moves a surface along an axis.
+#include "driver3dfixture.h"
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
+#include "common/options.h"
+#include "drawing/bitmapobject.h"
+#include "drawing/textobject.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/panels/editorpanel.h"
 #include "language/compiled/cfcomposite.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -131,7 +143,7 @@ TEST_F(GLMouse3DTest, TheMoveToolCarriesTheSurfaceWithThePointerAlongItsAxis)
     const CFcomposite &f = *w->Functions.Functions[0];
     const QPoint start = pictureOf(w, {0, 0, 0});
     const QPoint xAxis = pictureOf(w, {1, 0, 0});
-    ASSERT_TRUE(w->ArmMouseTool(3));
+    ASSERT_TRUE(w->ArmToolByCode(3));
     send(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(w->FunctionUnderMouse, 0);
     const QPoint to = start + QPoint(12, 5);
@@ -146,6 +158,103 @@ TEST_F(GLMouse3DTest, TheMoveToolCarriesTheSurfaceWithThePointerAlongItsAxis)
     const QPointF axis = QPointF(xAxis - start) / std::hypot(xAxis.x() - start.x(), xAxis.y() - start.y());
     const QPointF pointer = to - start, origin = moved - start;
     EXPECT_NEAR(origin.x() * axis.x() + origin.y() * axis.y(), pointer.x() * axis.x() + pointer.y() * axis.y(), 1.5);
+}
+
+TEST_F(GLMouse3DTest, ARealTextOverASurfaceOpensItsOwnPanel)
+{
+    Window3D w;
+    w.size(321, 241);
+    w->Params.SetBShowRepere(false);
+    w.type(QStringLiteral("0"));
+    auto text = std::make_unique<TTextObject>(w.window, w->GraphBitmap(), QStringLiteral("gw"));
+    const TGraph3DState &p = w->Params;
+    text->SetWorldWindow(p.XMin, p.XMax, p.YMin, p.YMax);
+    text->SetPosition((p.XMin + p.XMax) / 2, (p.YMin + p.YMax) / 2);
+    text->IZProf = 1;
+    TTextObject *o = text.get();
+    w->Objects.Tables.TextObjects.push_back(std::move(text));
+    w->UpdateTabBaseGraphObject();
+    w->QuickBmpDrawing();
+    const QPoint at((o->FPixelRect.Left + o->FPixelRect.Right) / 2, (o->FPixelRect.Top + o->FPixelRect.Bottom) / 2);
+    // The text lies over the surface.
+    ASSERT_EQ(w->FindIsOverWhichFunction(at.x(), at.y()), 0);
+    QStringList panels;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&panels] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *panel = qobject_cast<TEditorPanel *>(widget); panel && panel->Running()) {
+                panels << QString::fromLatin1(panel->metaObject()->className());
+                QTest::keyClick(panel, Qt::Key_Escape);
+            }
+    });
+    closer.start();
+    EXPECT_TRUE(rightClick(w, at).isEmpty());
+    closer.stop();
+    EXPECT_EQ(panels, QStringList{QStringLiteral("jorvane::TPopupTextObject")});
+    // The text kept its words: it stays, unselected by nothing else.
+    ASSERT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
+    EXPECT_EQ(w->Objects.Tables.TextObjects[0]->Text, QStringLiteral("gw"));
+    EXPECT_FALSE(w->Overlay.PopupOpen);
+}
+
+TEST_F(GLMouse3DTest, AShapeDraggedWholeIsDrawnOverTheSceneOfThePress)
+{
+    Window3D w;
+    w.size(321, 241);
+    w.type(QStringLiteral("x*y"));
+    const TGraph3DState &p = w->Params;
+    const double cx = (p.XMin + p.XMax) / 2, cy = (p.YMin + p.YMax) / 2, dx = (p.XMax - p.XMin) / 8,
+                 dy = (p.YMax - p.YMin) / 8;
+    TBitMapObject *o = w.rectangle(cx - dx, cy + dy, cx + dx, cy - dy, clBlue, 1);
+    o->IsSelect = true;
+    w->QuickBmpDrawing();
+    ASSERT_TRUE(w->SceneRendered);
+    const unsigned char mode = options().DRAGGINGMODE;
+    options().DRAGGINGMODE = 0; // the shape drawn whole at each step
+    const QPoint at((o->FPixelRect.Left + o->FPixelRect.Right) / 2, (o->FPixelRect.Top + o->FPixelRect.Bottom) / 2);
+    send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(w->Overlay.ObjectDragging);
+    // The first step renders the scene once; the next ones draw the objects over that picture.
+    send(w, QEvent::MouseMove, at + QPoint(9, 6), Qt::NoButton, Qt::LeftButton);
+    const int renders = w->RenderCount;
+    send(w, QEvent::MouseMove, at + QPoint(17, 11), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w->RenderCount, renders);
+    const QImage dragged = w->GraphBitmapImage.copy();
+    // The same objects over a scene rendered anew: the same picture.
+    w->QuickBmpDrawing();
+    EXPECT_GT(w->RenderCount, renders);
+    EXPECT_TRUE(w->GraphBitmapImage == dragged);
+    send(w, QEvent::MouseButtonRelease, at + QPoint(17, 11), Qt::LeftButton, Qt::NoButton);
+    options().DRAGGINGMODE = mode;
+    EXPECT_FALSE(w->Overlay.ObjectDragging);
+    EXPECT_EQ(o->FPixelRect.Left, at.x() + 17 - (o->FPixelRect.Right - o->FPixelRect.Left) / 2);
+    // Turned afterwards, the view shows the scene of the moment, not the kept one.
+    EXPECT_TRUE(w->DragScenePicture.isNull());
+}
+
+TEST_F(GLMouse3DTest, TheDriverListsTheSceneMenuOverASurfaceTheSameTwice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("menu.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("press 160 170 right\nrelease 160 170 right\npress 160 170 right\nrelease 160 170 right\n");
+    }
+    const Driver3DRun run =
+        RunDriver3D({QStringLiteral("--size"), QStringLiteral("321x241"), QStringLiteral("--mouse"), file}, "0\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    // The entry, four mouse lines, the camera.
+    ASSERT_EQ(run.Lines.size(), 6);
+    ASSERT_TRUE(run.Lines[0][QStringLiteral("rendered")].toBool());
+    const QJsonArray first = run.Lines[1][QStringLiteral("menu")].toArray(),
+                     second = run.Lines[3][QStringLiteral("menu")].toArray();
+    for (const char *item : {"TBSubmenuItemPopupEdition", "TBSubmenuItemInserer", "F1 [ 0 ]", "Supprimer F1 [ 0 ]"})
+        EXPECT_TRUE(first.contains(QString::fromLatin1(item))) << item;
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(run.Lines[5].contains(QStringLiteral("camera")));
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(Mouse3DTest, TheTargetToolMovesTheTargetOnceAcrossTheViewAndEndsInNormalM
     Window3D w;
     w.size(320, 240);
     placeCamera(w, 60 * Degree, 30 * Degree, 10);
-    ASSERT_TRUE(w->ArmMouseTool(7));
+    ASSERT_TRUE(w->ArmToolByCode(7));
     press(w, 100, 100);
     EXPECT_TRUE(w->Scene.Target->ShowAxes);
     drag(w, 130, 140);
@@ -141,7 +141,7 @@ TEST_F(Mouse3DTest, ASurfaceToolBesideEverySurfaceDoesNothingAndEndsInNormalMode
         ASSERT_EQ(w->NbFComposite(), 1);
         const CFcomposite &f = *w->Functions.Functions[0];
         const float before[6] = {f.XOrigine, f.YOrigine, f.ZOrigine, f.TetaAngle, f.PhiAngle, f.PsiAngle};
-        ASSERT_TRUE(w->ArmMouseTool(tool));
+        ASSERT_TRUE(w->ArmToolByCode(tool));
         // Without OpenGL no surface is ever under the pointer.
         press(w, 160, 120);
         EXPECT_EQ(w->FunctionUnderMouse, -1);
@@ -204,6 +204,38 @@ TEST_F(Mouse3DTest, TheDriverTurnsTheViewByTheMouseFileAndEndsWithTheCamera)
     EXPECT_NEAR(camera[0].toDouble(), std::acos(6 / std::sqrt(164.0)) - 30 * Degree, 1e-5);
     EXPECT_NEAR(camera[1].toDouble(), (45 - 60 + 360) * Degree, 1e-5);
     EXPECT_EQ(run.Lines[8][QStringLiteral("target")].toArray(), (QJsonArray{0, 0, 0}));
+}
+
+TEST_F(Mouse3DTest, TheDriverDrawsARectangleWithItsToolListsItAndEndsWithTheCamera)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("rectangle.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tool 24\npress 100 100\nmove 130 120\nmove 180 150\nrelease 180 150\n");
+    }
+    const Driver3DRun run = RunDriver3D({QStringLiteral("--size"), QStringLiteral("401x201"), QStringLiteral("--mouse"),
+                                         file, QStringLiteral("--objects")},
+                                        "", QStringLiteral("offscreen"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.constData();
+    // Five mouse lines, the rectangle, the domain, the camera.
+    ASSERT_EQ(run.Lines.size(), 8);
+    EXPECT_EQ(run.Lines[0][QStringLiteral("tool")].toInt(), 24);
+    EXPECT_EQ(run.Lines[4][QStringLiteral("tool")].toInt(), 0);
+    const QJsonObject &shape = run.Lines[5];
+    EXPECT_EQ(shape[QStringLiteral("type")].toString(), QStringLiteral("shape"));
+    EXPECT_EQ(shape[QStringLiteral("kind")].toString(), QStringLiteral("botRectangle"));
+    EXPECT_EQ(shape[QStringLiteral("depth")].toInt(), 1);
+    EXPECT_TRUE(shape[QStringLiteral("selected")].toBool());
+    EXPECT_EQ(shape[QStringLiteral("frame")].toArray(), (QJsonArray{100, 100, 180, 150}));
+    EXPECT_TRUE(run.Lines[6].contains(QStringLiteral("domain")));
+    // The drawing tool left the view as it was.
+    const QJsonArray camera = run.Lines[7][QStringLiteral("camera")].toArray();
+    ASSERT_EQ(camera.size(), 3);
+    EXPECT_NEAR(camera[0].toDouble(), std::acos(6 / std::sqrt(164.0)), 1e-5);
+    EXPECT_NEAR(camera[1].toDouble(), 45 * Degree, 1e-5);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -250,6 +251,20 @@ TEST_F(Operators3DTest, ACalculatorButtonDroppedOnTheEntryInsertsItsTemplate)
     EXPECT_EQ(w->RichEditFonction->Text(), QString());
 }
 
+TEST_F(Operators3DTest, ThePinButtonTogglesThePinnedStateAndShowsIt)
+{
+    Window3D w;
+    const QImage open = w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage();
+    ASSERT_FALSE(w->FunctionNewsPinned);
+    w->SpeedButtonPunaise->click();
+    EXPECT_TRUE(w->FunctionNewsPinned);
+    const QImage pinned = w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage();
+    EXPECT_NE(pinned, open);
+    w->SpeedButtonPunaise->click();
+    EXPECT_FALSE(w->FunctionNewsPinned);
+    EXPECT_EQ(w->SpeedButtonPunaise->icon().pixmap(14, 14).toImage(), open);
+}
+
 TEST_F(Operators3DTest, ErasingEveryStoredOperatorAsksFirstAndForgetsTheirNames)
 {
     Window3D w;
@@ -279,6 +294,13 @@ TEST_F(Operators3DTest, ErasingEveryStoredOperatorAsksFirstAndForgetsTheirNames)
 TEST_F(Operators3DTest, SavingWritesTheStoredOperatorsUnderTheNameChosen)
 {
     Window3D w;
+    // No operator file yet: the direct save asks for a name (cancelled here).
+    ASSERT_TRUE(operatorFileState().CurrentOperatorFileName.isEmpty());
+    answerDialog({});
+    EXPECT_FALSE(w->ActionEnregistrerLesFonctionsDirectExecute());
+    EXPECT_EQ(lastProposed, QStringLiteral("Opérateurs.jop"));
+    EXPECT_TRUE(lastSave);
+    lastProposed.clear();
     // Nothing stored: the header, its zero byte, a count of 0.
     answerDialog({path("vide")});
     EXPECT_TRUE(w->ActionEnregistrerLesFonctionsSousExecute());
