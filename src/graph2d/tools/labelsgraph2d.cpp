@@ -66,9 +66,25 @@ struct TLabelsMenus::Binding {
 };
 
 TLabelsMenus::TLabelsMenus(TFGraphiques &graph, QWidget *owner, bool withFills)
-    : QObject(owner), graph_(&graph), owner_(owner)
+    : QObject(owner), graph_(&graph), window_(&graph), owner_(owner)
 {
-    palette_ = new TColorPaletteMenu(owner, withFills);
+    TFGraphiques *g = &graph;
+    thicknessFace_ = [g] { return g->TBImageListEpaisseursFirst.isEmpty() ? QImage() : g->TBImageListEpaisseursFirst.first(); };
+    graduationPictures_ = [g] { return g->TBImageListGraduations; };
+    makeMenus(withFills);
+}
+
+TLabelsMenus::TLabelsMenus(QObject &window, std::function<QImage()> thicknessFace,
+                           std::function<QList<QImage>()> graduationPictures, QWidget *owner, bool withFills)
+    : QObject(owner), window_(&window), thicknessFace_(std::move(thicknessFace)),
+      graduationPictures_(std::move(graduationPictures)), owner_(owner)
+{
+    makeMenus(withFills);
+}
+
+void TLabelsMenus::makeMenus(bool withFills)
+{
+    palette_ = new TColorPaletteMenu(owner_, withFills);
     palette_->Menu()->setObjectName(QStringLiteral("TBSubmenuItem1"));
     palette_->Menu()->setTitle(QStringLiteral("Col"));
     palette_->OnSwatchItemClick = [this](QAction *item) { TToolBarSubColorItemClick(item); };
@@ -78,14 +94,19 @@ TLabelsMenus::TLabelsMenus(TFGraphiques &graph, QWidget *owner, bool withFills)
         if (b && b->OnFills)
             b->OnFills();
     };
-    thickness_ = NamedMenu(QStringLiteral("TBSubmenuItem2"), QStringLiteral("T"), owner);
-    graduation_ = NamedMenu(QStringLiteral("TBSubmenuItem3"), QStringLiteral("Grad"), owner);
+    thickness_ = NamedMenu(QStringLiteral("TBSubmenuItem2"), QStringLiteral("T"), owner_);
+    graduation_ = NamedMenu(QStringLiteral("TBSubmenuItem3"), QStringLiteral("Grad"), owner_);
     MakeTToolBarColors();
     MakeTBToolBarEpaisseurs();
     MakeTBToolBarGraduations();
 }
 
 TLabelsMenus::~TLabelsMenus() = default;
+
+TFGraphiques *TLabelsMenus::Graph() const
+{
+    return graph_;
+}
 
 QMenu *TLabelsMenus::ColorMenu() const
 {
@@ -141,7 +162,7 @@ TColorMenuButton *TLabelsMenus::MakeColorButton(QWidget *parent, const QString &
     bindings_.push_back(std::move(binding));
     LinkSubitems(menu, ColorMenu(), [this, button](QMenu *) {
         Binding *b = bindingOf(button);
-        if (graph_ && b && b->GetColour)
+        if (window_ && b && b->GetColour)
             TBToolBarColorsBeforePopup(button, b->GetColour());
     });
     return button;
@@ -186,7 +207,7 @@ void TLabelsMenus::TToolBarSubColorItemClick(QAction *item)
     QToolButton *target = ColorTarget;
     TBToolBarColorsBeforePopup(target, c);
     Binding *b = bindingOf(target);
-    if (graph_ && b && b->SetColour)
+    if (window_ && b && b->SetColour)
         b->SetColour(c);
     if (OnChanged)
         OnChanged();
@@ -196,7 +217,7 @@ void TLabelsMenus::TBItemAutresCouleursClick()
 {
     QToolButton *target = ColorTarget;
     Binding *b = bindingOf(target);
-    const bool attached = graph_ && b;
+    const bool attached = window_ && b;
     TMyColorDialog chooser;
     chooser.Color = attached && b->GetColour ? b->GetColour() : TColor(0);
     TColor c = chooser.Color;
@@ -210,7 +231,7 @@ void TLabelsMenus::TBItemAutresCouleursClick()
     ColorsContainer().AddColor(c);
     MakeTToolBarColors();
     UpdateAllToolBarColors();
-    if (graph_)
+    if (window_)
         MarkAllColorButtons();
 }
 
@@ -251,8 +272,8 @@ QToolButton *TLabelsMenus::MakeThicknessButton(QWidget *parent, const QString &n
     button->setStatusTip(hint);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
-    if (graph_ && !graph_->TBImageListEpaisseursFirst.isEmpty())
-        button->setIcon(keyedIcon(graph_->TBImageListEpaisseursFirst.first(), clWhite));
+    if (const QImage face = window_ && thicknessFace_ ? thicknessFace_() : QImage(); !face.isNull())
+        button->setIcon(keyedIcon(face, clWhite));
     auto *menu = new QMenu(button);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
@@ -265,7 +286,7 @@ QToolButton *TLabelsMenus::MakeThicknessButton(QWidget *parent, const QString &n
     bindings_.push_back(std::move(binding));
     LinkSubitems(menu, thickness_, [this, button](QMenu *) {
         Binding *b = bindingOf(button);
-        if (graph_ && b && b->GetValue)
+        if (window_ && b && b->GetValue)
             TBToolBarEpaisseursBeforePopup(button, b->GetValue());
     });
     return button;
@@ -285,7 +306,7 @@ void TLabelsMenus::TToolBarSubEpaisseurItemClick(QAction *item)
     QToolButton *target = ThicknessTarget;
     TBToolBarEpaisseursBeforePopup(target, width);
     Binding *b = bindingOf(target);
-    if (graph_ && b && b->SetValue)
+    if (window_ && b && b->SetValue)
         b->SetValue(width);
     if (OnChanged)
         OnChanged();
@@ -295,12 +316,13 @@ void TLabelsMenus::TToolBarSubEpaisseurItemClick(QAction *item)
 
 void TLabelsMenus::MakeTBToolBarGraduations()
 {
+    const QList<QImage> pictures = window_ && graduationPictures_ ? graduationPictures_() : QList<QImage>();
     for (int t = 0; t < 4; ++t) {
         TToolbarItem *item = AddToolbarItem(graduation_, t, t, 2);
         item->setObjectName(QStringLiteral("TBItem%1").arg(t));
         item->setCheckable(true);
-        if (graph_ && t < graph_->TBImageListGraduations.size())
-            item->setIcon(keyedIcon(graph_->TBImageListGraduations.at(t), clWhite));
+        if (t < pictures.size())
+            item->setIcon(keyedIcon(pictures.at(t), clWhite));
         item->setIconText(FormatInteger(t));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubGraduationsItemClick(item); });
     }
@@ -342,7 +364,7 @@ QToolButton *TLabelsMenus::MakeGraduationButton(QWidget *parent, const QString &
     bindings_.push_back(std::move(binding));
     LinkSubitems(menu, graduation_, [this, button](QMenu *) {
         Binding *b = bindingOf(button);
-        if (graph_ && b && b->GetValue)
+        if (window_ && b && b->GetValue)
             TBToolBarGraduationsBeforePopup(button, b->GetValue());
     });
     return button;
@@ -360,7 +382,7 @@ void TLabelsMenus::TToolBarSubGraduationsItemClick(QAction *item)
 {
     const int type = ItemImageIndex(item) & 0xFF;
     Binding *b = bindingOf(GraduationTarget);
-    if (graph_ && b && b->SetValue)
+    if (window_ && b && b->SetValue)
         b->SetValue(type);
     if (OnChanged)
         OnChanged();

@@ -54,9 +54,15 @@ public:
     // used. withFills: the colour master ends with "Dégradés, ..." (shown only for the buttons
     // made with showFills).
     TLabelsMenus(TFGraphiques &graph, QWidget *owner, bool withFills = false);
+    // The same menus for another graph window (the 3D one): window tells whether the menus are
+    // still attached; the face of the thickness buttons and the four graduation pictures are
+    // asked for when a button or the menu is made.
+    TLabelsMenus(QObject &window, std::function<QImage()> thicknessFace,
+                 std::function<QList<QImage>()> graduationPictures, QWidget *owner, bool withFills = false);
     ~TLabelsMenus() override;
 
-    TFGraphiques &Graph() const { return *graph_; }
+    // The 2D window of menus made for one (null for another window).
+    TFGraphiques *Graph() const;
     TColorPaletteMenu *Palette() const { return palette_; }
     QMenu *ColorMenu() const;      // "Col"
     QMenu *ThicknessMenu() const { return thickness_; }   // "T"
@@ -117,7 +123,12 @@ private:
     Binding *bindingOf(const QObject *button) const;
     void MakeTBToolBarEpaisseurs();
     void MakeTBToolBarGraduations();
+    void makeMenus(bool withFills);
     QPointer<TFGraphiques> graph_;
+    // The window the menus edit (the 2D window or another); null once it is gone.
+    QPointer<QObject> window_;
+    std::function<QImage()> thicknessFace_;
+    std::function<QList<QImage>()> graduationPictures_;
     QWidget *owner_ = nullptr;
     TColorPaletteMenu *palette_ = nullptr;
     QMenu *thickness_ = nullptr;

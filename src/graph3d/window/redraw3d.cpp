@@ -441,6 +441,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
             a->setEnabled(any);
         RefreshValueTables();
         RefreshColorsToolWindow();
+        RefreshLabelsIncrements();
     }
     eval.clearErrors();
     guard.Completed = true;

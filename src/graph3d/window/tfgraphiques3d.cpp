@@ -364,6 +364,9 @@ void TFGraphiques3D::buildControls()
     TBItemAfficheIcones->setCheckable(true);
     connect(TBItemAfficheIcones, &QAction::triggered, this,
             [this] { SetMenuIconsShown(TBItemAfficheIcones->isChecked()); });
+    TBItemLabelsGraph = action(show, QStringLiteral("TBItemLabelsGraph"), QStringLiteral("Graduations et étiquettes"));
+    TBItemLabelsGraph->setCheckable(true);
+    connect(TBItemLabelsGraph, &QAction::triggered, this, [this](bool on) { TBItemToolsLabelsGraphClick(on); });
     // A recording keeps the window's size.
     connect(show, &QMenu::aboutToShow, this, [this] { TBItemPleinEcran->setEnabled(!AviRecording); });
     // The value tables of the functions.

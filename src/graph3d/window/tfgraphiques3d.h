@@ -745,11 +745,22 @@ public:
     TGraphObjectTables &ObjectTables() override { return Objects.Tables; }
     int MaxObjectLevel() const override { return Objects.MaxObjectLevel(); }
 
+    // ---- Labels and graduations tool window (graph3d/tools/labelswindow3d.cpp), docked on the
+    // left; made on first use, a child of this window.
+    class TFLabelsGraph3D *LabelsGraph3D = nullptr;
+    // The tool window, made hidden when create and it does not exist (null when it cannot be).
+    class TFLabelsGraph3D *LabelsToolWindow3D(bool create);
+    // Shows or hides it; "Graduations et étiquettes" of "&Afficher" is ticked as it is shown.
+    void TBItemToolsLabelsGraphClick(bool show);
+    QAction *TBItemLabelsGraph = nullptr;
+    // After each full redraw: the tool window's increment edits show the increments in force.
+    void RefreshLabelsIncrements();
+
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
     void ShowRepereStatus(bool) override {}
     void ShowRepereItems(bool on) override;
     void RefreshColorsToolWindow() override;
-    void RefreshLabelsToolWindow() override {}
+    void RefreshLabelsToolWindow() override;
     void ShowGridState(int axis, bool on) override;
     void ShowEntryBoldState() override {}
     void ShowBoundEdits(const std::array<double, 6> &) override {}
