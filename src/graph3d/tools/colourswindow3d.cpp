@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "common/numberformat.h"
@@ -516,6 +517,10 @@ void TFGraphiques3D::ShowColorsToolWindow(bool on)
 {
     if (TFColorsGraph3D *tool = ColorsGraph3D(on))
         on ? tool->ShowToolWindow() : tool->HideToolWindow();
+    if (TBItemColorsGraph && TBItemColorsGraph->isChecked() != on) {
+        const QSignalBlocker block(TBItemColorsGraph);
+        TBItemColorsGraph->setChecked(on);
+    }
 }
 
 void TFGraphiques3D::RefreshColorsToolWindow()

@@ -367,6 +367,9 @@ void TFGraphiques3D::buildControls()
     TBItemLabelsGraph = action(show, QStringLiteral("TBItemLabelsGraph"), QStringLiteral("Graduations et étiquettes"));
     TBItemLabelsGraph->setCheckable(true);
     connect(TBItemLabelsGraph, &QAction::triggered, this, [this](bool on) { TBItemToolsLabelsGraphClick(on); });
+    TBItemColorsGraph = action(show, QStringLiteral("TBItemColorsGraph"), QStringLiteral("Fond, fonctions et axes"));
+    TBItemColorsGraph->setCheckable(true);
+    connect(TBItemColorsGraph, &QAction::triggered, this, [this](bool on) { ShowColorsToolWindow(on); });
     // A recording keeps the window's size.
     connect(show, &QMenu::aboutToShow, this, [this] { TBItemPleinEcran->setEnabled(!AviRecording); });
     // The value tables of the functions.

@@ -753,6 +753,8 @@ public:
     // Shows or hides it; "Graduations et étiquettes" of "&Afficher" is ticked as it is shown.
     void TBItemToolsLabelsGraphClick(bool show);
     QAction *TBItemLabelsGraph = nullptr;
+    // "Fond, fonctions et axes" in "&Afficher": shows or hides the colours tool window.
+    QAction *TBItemColorsGraph = nullptr;
     // After each full redraw: the tool window's increment edits show the increments in force.
     void RefreshLabelsIncrements();
 

@@ -66,10 +66,13 @@ TEST_F(ColoursPopups3DTest, AxisBoxHidesTheAxisThroughItsSetterAndRedrawsFromThe
     Window3D w;
     w.type(QStringLiteral("x*y"));
     ASSERT_EQ(w->NbFComposite(), 1);
-    TFColorsGraph3D *tool = w->ColorsGraph3D(true);
+    // Opened from its item of "&Afficher", which it ticks.
+    ASSERT_NE(w->TBItemColorsGraph, nullptr);
+    w->TBItemColorsGraph->trigger();
+    TFColorsGraph3D *tool = w->ColorsGraph3D(false);
     ASSERT_NE(tool, nullptr);
-    w->ShowColorsToolWindow(true);
     ASSERT_TRUE(tool->ToolWindowVisible());
+    EXPECT_TRUE(w->TBItemColorsGraph->isChecked());
     EXPECT_TRUE(tool->TBSubmenuItemFunctions->isEnabled());
     const std::int64_t evaluated = w.evaluations();
     const int marked = modified.Count;
@@ -93,6 +96,7 @@ TEST_F(ColoursPopups3DTest, AxisBoxHidesTheAxisThroughItsSetterAndRedrawsFromThe
     // redraw nothing.
     tool->TBToolWindowColorsGraph->close();
     EXPECT_FALSE(tool->ToolWindowVisible());
+    EXPECT_FALSE(w->TBItemColorsGraph->isChecked());
     const std::int64_t hiddenRedraws = w->RedrawsStarted;
     w->Params.SetAxeVisible(2, false);
     EXPECT_FALSE(tool->CheckBoxBAxe[2]->isChecked());
