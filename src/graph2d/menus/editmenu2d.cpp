@@ -37,6 +37,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
+#include "graphwidgets/objects/objectgrouping.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
@@ -375,32 +376,7 @@ void TFGraphiques::Copier1Click()
     TSelectObject *band = t.SelectObject.get();
     const bool z = band != nullptr && band->IsSelect;
     if ((n == 1) != z) {
-        for (const auto &o : t.GroupObjects)
-            if (o->IsSelect && o->HasMembers()) {
-                o->ApplyRotation();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.BitMapObjects)
-            if (o->IsSelect) {
-                o->ApplyRotation();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.TextObjects)
-            if (o->IsSelect) {
-                o->ApplyPendingOffsets();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.ArrowObjects)
-            if (o->IsSelect) {
-                o->ApplyPendingOffsets();
-                o->CopyToClipboard();
-                return;
-            }
-        if (band)
-            band->CopyToClipboard();
+        CopySelectedObject(t, band);
     } else if (n >= 2 && !z) {
         TBItemGroupingObjectClick(TBItemCopier1);
         if (!t.GroupObjects.empty() && t.GroupObjects.back()->FCopyCarrier)

@@ -210,32 +210,7 @@ void TFGraphiques3D::Copier1Click()
     TSelectObject *frame = t.SelectObject.get();
     const bool f = frame != nullptr && frame->IsSelect;
     if ((n == 1) != f) {
-        for (const auto &o : t.GroupObjects)
-            if (GroupCountsSelected(*o)) {
-                o->ApplyRotation();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.BitMapObjects)
-            if (o->IsSelect) {
-                o->ApplyRotation();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.TextObjects)
-            if (o->IsSelect) {
-                o->ApplyPendingOffsets();
-                o->CopyToClipboard();
-                return;
-            }
-        for (const auto &o : t.ArrowObjects)
-            if (o->IsSelect) {
-                o->ApplyPendingOffsets();
-                o->CopyToClipboard();
-                return;
-            }
-        if (frame)
-            frame->CopyToClipboard();
+        CopySelectedObject(t, frame);
     } else if (n >= 2 && !f) {
         // One group on the clipboard; the objects stay as they are.
         TBItemGroupingObjectClick(TBItemCopier1);

@@ -784,50 +784,45 @@ int colourFinesseOf(const QString &text)
 
 } // namespace
 
-void TFGraphiques3D::TBEditWireFrameFinesseModifyAcceptText(QString &text)
+namespace {
+
+// A fineness edit of the current function (its key: "X" or "Y", then the function's number):
+// the typed count is taken, or the one in force shown again; the mode bit is set either way.
+void acceptColourFinesse(TFGraphiques3D &w, QString &text, std::uint8_t modeBit,
+                         int CFcomposite::*countX, int CFcomposite::*countY,
+                         void (CFcomposite::*setX)(int), void (CFcomposite::*setY)(int))
 {
-    if (CurrentFinesseKey.size() < 2)
+    const QString &key = w.CurrentFinesseKey;
+    if (key.size() < 2)
         return;
-    const bool y = CurrentFinesseKey.at(0) == u'Y';
+    const bool y = key.at(0) == u'Y';
     bool ok = false;
-    const int n = CurrentFinesseKey.mid(1).toInt(&ok);
-    if (!ok || n < 1 || n > NbFComposite())
+    const int n = key.mid(1).toInt(&ok);
+    if (!ok || n < 1 || n > w.NbFComposite())
         return;
-    CFcomposite &f = *Functions.Functions[std::size_t(n - 1)];
+    CFcomposite &f = *w.Functions.Functions[std::size_t(n - 1)];
     if (const int k = colourFinesseOf(text); k > 0) {
-        if (y)
-            f.SetWireFrameFinesseY(k);
-        else
-            f.SetWireFrameFinesseX(k);
+        (f.*(y ? setY : setX))(k);
         text = FormatInteger(k);
     } else {
-        text = FormatInteger(y ? f.WireFrameFinesseY : f.WireFrameFinesseX);
+        text = FormatInteger(f.*(y ? countY : countX));
     }
-    f.SetShowMode(std::uint8_t(f.ShowMode | 2));
-    RedrawFromCacheNow();
+    f.SetShowMode(std::uint8_t(f.ShowMode | modeBit));
+    w.RedrawFromCacheNow();
+}
+
+} // namespace
+
+void TFGraphiques3D::TBEditWireFrameFinesseModifyAcceptText(QString &text)
+{
+    acceptColourFinesse(*this, text, 2, &CFcomposite::WireFrameFinesseX, &CFcomposite::WireFrameFinesseY,
+                        &CFcomposite::SetWireFrameFinesseX, &CFcomposite::SetWireFrameFinesseY);
 }
 
 void TFGraphiques3D::TBEditPointsFinesseModifyAcceptText(QString &text)
 {
-    if (CurrentFinesseKey.size() < 2)
-        return;
-    const bool y = CurrentFinesseKey.at(0) == u'Y';
-    bool ok = false;
-    const int n = CurrentFinesseKey.mid(1).toInt(&ok);
-    if (!ok || n < 1 || n > NbFComposite())
-        return;
-    CFcomposite &f = *Functions.Functions[std::size_t(n - 1)];
-    if (const int k = colourFinesseOf(text); k > 0) {
-        if (y)
-            f.SetPointsFinesseY(k);
-        else
-            f.SetPointsFinesseX(k);
-        text = FormatInteger(k);
-    } else {
-        text = FormatInteger(y ? f.PointsFinesseY : f.PointsFinesseX);
-    }
-    f.SetShowMode(std::uint8_t(f.ShowMode | 4));
-    RedrawFromCacheNow();
+    acceptColourFinesse(*this, text, 4, &CFcomposite::PointsFinesseX, &CFcomposite::PointsFinesseY,
+                        &CFcomposite::SetPointsFinesseX, &CFcomposite::SetPointsFinesseY);
 }
 
 } // namespace jorvane

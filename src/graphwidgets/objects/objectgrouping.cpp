@@ -8,6 +8,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
+#include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 
 namespace jorvane {
@@ -43,6 +44,36 @@ void groupingDropEmptyFrame(TGraphObjectTables &t, TBaseGraphObject *&inserted)
 } // namespace
 
 bool GroupCountsSelected(const TGroupObject &g) { return g.IsSelect && g.HasMembers(); }
+
+void CopySelectedObject(TGraphObjectTables &t, TSelectObject *frame)
+{
+    for (const auto &o : t.GroupObjects)
+        if (GroupCountsSelected(*o)) {
+            o->ApplyRotation();
+            o->CopyToClipboard();
+            return;
+        }
+    for (const auto &o : t.BitMapObjects)
+        if (o->IsSelect) {
+            o->ApplyRotation();
+            o->CopyToClipboard();
+            return;
+        }
+    for (const auto &o : t.TextObjects)
+        if (o->IsSelect) {
+            o->ApplyPendingOffsets();
+            o->CopyToClipboard();
+            return;
+        }
+    for (const auto &o : t.ArrowObjects)
+        if (o->IsSelect) {
+            o->ApplyPendingOffsets();
+            o->CopyToClipboard();
+            return;
+        }
+    if (frame)
+        frame->CopyToClipboard();
+}
 
 TGroupObject *GroupSelectedObjects(IDrawingHost *owner, QImage *bitmap, TGraphObjectTables &t,
                                    double xMin, double xMax, double yMin, double yMax,

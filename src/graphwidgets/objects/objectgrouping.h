@@ -10,6 +10,7 @@ struct TGraphObjectTables;
 class IDrawingHost;
 class TBaseGraphObject;
 class TGroupObject;
+class TSelectObject;
 
 // The selected objects the grouping counts: shapes, texts, lines and groups with members.
 int SelectedGroupableCount(const TGraphObjectTables &tables);
@@ -24,6 +25,10 @@ bool GroupCountsSelected(const TGroupObject &g);
 TGroupObject *GroupSelectedObjects(IDrawingHost *owner, QImage *bitmap, TGraphObjectTables &t,
                                    double xMin, double xMax, double yMin, double yMax,
                                    bool copyCarrier, TBaseGraphObject *&inserted);
+
+// Puts the one selected object on the clipboard (groups first, then pictures and shapes, texts,
+// lines; its pending turn or offsets applied first), else the selection frame when given.
+void CopySelectedObject(TGraphObjectTables &t, TSelectObject *frame);
 
 // The copy carriers left by a copy go; true when one went.
 bool DropCopyCarriers(TGraphObjectTables &t);
