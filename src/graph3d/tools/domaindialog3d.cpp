@@ -341,6 +341,14 @@ void TFComposite3DDomainBox::showEvent(QShowEvent *event)
     }
 }
 
+void TFComposite3DDomainBox::hideEvent(QHideEvent *event)
+{
+    // Once closed, an edit losing its focus moves the surface no more: after Cancel the window
+    // puts it back where it was.
+    EditsLive = false;
+    TModalForm::hideEvent(event);
+}
+
 void TFComposite3DDomainBox::AfterCreateBeforeShow()
 {
     EditsLive = false;

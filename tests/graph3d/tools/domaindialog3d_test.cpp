@@ -138,8 +138,9 @@ TEST_F(DomainDialog3DTest, OkKeepsTheDialogOpenOnACountTakenWhileItsRangeWasEmpt
         f.ButtonOk->click();
         messagesAtFirstOk = dialogs.MessageCount;
         openAfterFirstOk = f.isVisible() && f.ModalResult() == mrNone;
-        domainEnter(f.EditNXStep, QStringLiteral("300"));
-        f.ButtonOk->click();
+        // Enter in a count edit reads it and confirms.
+        domainType(f.EditNXStep, QStringLiteral("300"));
+        QTest::keyClick(f.EditNXStep, Qt::Key_Return);
     });
     EXPECT_EQ(messagesAtFirstOk, 1);
     EXPECT_EQ(dialogs.LastText, TooManyPoints);
@@ -204,6 +205,8 @@ TEST_F(DomainDialog3DTest, TheIndicesOfADataSurfaceStayWithinItsTableAndItsCount
         domainType(f.EditXMax, QStringLiteral("2.7"));
         EXPECT_EQ(f.EditXMax->text(), QStringLiteral("27"));
         domainLeave(f.EditXMax);
+        EXPECT_EQ(f.EditXMax->text(), QStringLiteral("12"));
+        domainEnter(f.EditXMax, QStringLiteral("15"));
         EXPECT_EQ(f.EditXMax->text(), QStringLiteral("12"));
         domainEnter(f.EditXMax, QStringLiteral("3"));
         // A minimum above the maximum keeps the old minimum.
@@ -303,6 +306,9 @@ TEST_F(DomainDialog3DTest, ResetIsEnabledExactlyAwayFromTheOriginAndZeroAngles)
     square(d, 10, 10);
     const bool ok = domainRun(d, [](TFComposite3DDomainBox &f) {
         EXPECT_FALSE(f.ButtonReinit->isEnabled());
+        // Teta 0 is a pole: phi means nothing there.
+        EXPECT_FALSE(f.Angles->EditPhi->isEnabled());
+        EXPECT_FALSE(f.Angles->UpDownPhi->isEnabled());
         // "0.5" typed a key at a time: the separator typed last is not lost on the way.
         f.EditZOrig->selectAll();
         QTest::keyClicks(f.EditZOrig, QStringLiteral("-0.5"));
