@@ -158,6 +158,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     InitHighlightHooks();
     BuildOptionDialogItems();
     BuildOverlayControls();
+    MakePrintItems3D();
     onCreate();
     InstallAxisPopups3D(*this);
 }
