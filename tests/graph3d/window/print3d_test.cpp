@@ -169,6 +169,38 @@ TEST_F(Print3DTest, TheBorderScalesWithTheSheet)
     }
 }
 
+TEST_F(Print3DTest, AnotherPageKeepsTheCentimetresAndStartsThePlaceAgain)
+{
+    halves();
+    const TPrinterPage a4 = a4At100();
+    QImage sheet(a4.PW, a4.PH, QImage::Format_RGB32);
+    ASSERT_TRUE(w->GraphPrintOn(sheet, a4));
+    // The user moved and scaled the picture in the preview.
+    w->PrintLeftCm = 3.0;
+    w->PrintWidthCm = 10.0;
+    w->PrintPictureLeft = 40;
+    w->PrintScaleX = 0.5;
+    // The same sheet, twice as fine: the centimetres stay, the rest starts again.
+    TPrinterPage fine = a4;
+    fine.LX = fine.LY = 200;
+    fine.PW = fine.PageWidth = 2 * a4.PW;
+    fine.PH = fine.PageHeight = 2 * a4.PH;
+    QImage big(fine.PW, fine.PH, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    ASSERT_TRUE(w->GraphPrintOn(big, fine));
+    EXPECT_DOUBLE_EQ(w->PrintLeftCm, 3.0);
+    EXPECT_DOUBLE_EQ(w->PrintWidthCm, 10.0);
+    EXPECT_EQ(w->PrintPictureLeft, 0);
+    EXPECT_DOUBLE_EQ(w->PrintScaleX, 1.0);
+    // 10 cm at 200 dots per inch from 3 cm past the 2 cm margin: 5 cm to 15 cm of the sheet.
+    const int left = int(200 * 5.0 / 2.54), right = int(200 * 15.0 / 2.54);
+    const int y = int(200 * (w->PrintTopCm + 2.0 + w->PrintHeightCm / 2) / 2.54);
+    EXPECT_EQ(PixelToColor(big.pixel(left - 10, y)), clWhite);
+    EXPECT_EQ(PixelToColor(big.pixel(left + 10, y)), clRed);
+    EXPECT_EQ(PixelToColor(big.pixel(right - 10, y)), clBlue);
+    EXPECT_EQ(PixelToColor(big.pixel(right + 10, y)), clWhite);
+}
+
 TEST_F(Print3DTest, APrintOnADeviceThatCannotBePaintedLeavesTheWindowAsItWas)
 {
     halves();
