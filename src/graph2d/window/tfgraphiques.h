@@ -28,6 +28,7 @@
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
 #include "graphwidgets/documents/printpreview.h"
+#include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -1392,15 +1393,9 @@ private:
 class TUnmarkedPicture {
 public:
     explicit TUnmarkedPicture(TFGraphiques &window);
-    ~TUnmarkedPicture();
-    TUnmarkedPicture(const TUnmarkedPicture &) = delete;
-    TUnmarkedPicture &operator=(const TUnmarkedPicture &) = delete;
 
 private:
-    TFGraphiques &window_;
-    std::vector<char> groups_, shapes_, arrows_, texts_;
-    class TSelectObject *band_ = nullptr;
-    bool bandSelected_ = false, graphSelected_ = false, redrawn_ = false;
+    TUnmarkedScope scope_;
 };
 
 // The main 2D window and its clone while they exist.

@@ -159,6 +159,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     InitHighlightHooks();
     BuildOptionDialogItems();
     BuildOverlayControls();
+    MakePrintItems3D();
     onCreate();
     InstallAxisPopups3D(*this);
     InstallDomainDialog3D(*this);

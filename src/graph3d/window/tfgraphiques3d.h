@@ -24,6 +24,8 @@
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
 #include "graphwidgets/menus/operatormenus.h"
+#include "graphwidgets/documents/printpreview.h"
+#include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -86,7 +88,8 @@ class TFGraphiques3D : public QMainWindow,
                        public IDrawingHost,
                        public IPanelOwner,
                        public IGraph3DStateWindow,
-                       public IMultiConstantOwner {
+                       public IMultiConstantOwner,
+                       public IPrintPreviewOwner {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -178,9 +181,12 @@ public:
     // redraw, the message of a frame that could not be written.
     void VideoFrameRendered(bool quickRedraw);
     float ZoomScale = 0; // the zoom factor is the parameters' ZoomFactor
-    double PrintWidthCm = 0, PrintHeightCm = 0, PrintLeftCm = 0, PrintTopCm = 0;
-    int PrintPictureLeft = 0, PrintPictureTop = 0;
-    double PrintScaleX = 0, PrintScaleY = 0;
+    // The page layout of the printouts (print3d.cpp), under the names the window reads.
+    TPrintLayout PrintLayout;
+    double &PrintWidthCm = PrintLayout.PrintWidthCm, &PrintHeightCm = PrintLayout.PrintHeightCm,
+           &PrintLeftCm = PrintLayout.PrintPosXCm, &PrintTopCm = PrintLayout.PrintPosYCm;
+    int &PrintPictureLeft = PrintLayout.PrintBmpLeft, &PrintPictureTop = PrintLayout.PrintBmpTop;
+    double &PrintScaleX = PrintLayout.PrintWidthRatio, &PrintScaleY = PrintLayout.PrintHeightRatio;
     TTableTextOptions3D TableTextOptions;
     bool Closing = false, FirstShow = true, GraphSelected = false;
     bool EntryHintsEnabled = true;
@@ -865,6 +871,43 @@ public:
     void TBItemHintOptionsClick();
     void TBItemConfigurationClick();
     void BuildOptionDialogItems();
+
+    // ---- Printing, the print preview, the picture export and the copy of the graph (print3d.cpp)
+    // The preview while cmdApercu runs (Apercu3D), else null.
+    TFApercu *Preview3D() const;
+    // The page model of the preview for the current printer placed on it (when it exists).
+    void PrepareFApercu();
+    // The preview shown; sender this: only the layout made, nothing shown.
+    void cmdApercu(QObject *sender);
+    // The print dialog, then the printout.
+    void cmdPrint_Click();
+    // The graph drawn again at print size from the cached surfaces and laid on the page of the
+    // device where the layout places it. False when the device could not be painted on.
+    bool GraphPrint(QPrinter &printer);
+    bool GraphPrintOn(QPaintDevice &device, const TPrinterPage &page);
+    // IPrintPreviewOwner
+    int PreviewBorderSlot() const override { return clone_ ? 3 : 2; }
+    QSize PreviewPictureSize() const override { return PictureSize(); }
+    TPrintLayout &PreviewLayout() override { return PrintLayout; }
+    // Every 3D printout is drawn in quality: the preview offers no choice.
+    bool PreviewQualityOffered() const override { return false; }
+    void PreviewPrint() override { cmdPrint_Click(); }
+    QString PreviewCaption() const override;
+    // "Enregistrement du graphique comme image...", then the picture written.
+    void ActionSaveGraphiqueExecute();
+    // Writes the graph's clean picture under the name in the type (1 bmp, 2 jpg, 3 jpeg, 4 gif).
+    void Enregistrerlimage(const QString &fileName, int type);
+    bool SavePictureDialogOpen = false;
+    // The picture without marks on the clipboard, the Edit menu refreshed.
+    void CopierLeGraphiqueClick();
+    // The marks of the objects and of the graph kept aside while the scope lives.
+    TUnmarkedScope UnmarkedScope3D();
+    QAction *TBItemPrintGraph = nullptr, *TBItemImprimerGraphiqueToolBar = nullptr, *TBItemShowBeforePrint = nullptr,
+            *TBItemApercu = nullptr, *ActionSaveGraphique = nullptr, *TBItemSaveGraphAsPicture = nullptr,
+            *TBItem7 = nullptr, *CopierLeGraphique = nullptr, *TBItem14 = nullptr;
+    QMenu *cmdPrint = nullptr; // "imprimer" of the standard tool bar
+    // The items above, on the standard tool bar and the Edit menu (made with the window).
+    void MakePrintItems3D();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
