@@ -157,6 +157,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildMouseControls();
     InitHighlightHooks();
     BuildOptionDialogItems();
+    buildDisplayCommands();
     BuildOverlayControls();
     onCreate();
     InstallAxisPopups3D(*this);
