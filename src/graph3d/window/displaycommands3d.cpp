@@ -136,6 +136,37 @@ void TFGraphiques3D::TBItemGraphHintClick()
 
 // ---------------------------------------------------------------- building
 
+void TFGraphiques3D::LinkSceneDisplayCommands()
+{
+    if (!TBSubmenuItemPopup)
+        return;
+    for (int a = 0; a < 3; ++a) {
+        const QString letter = QString(QChar(u'X' + a));
+        for (QAction *item : TBSubmenuItemPopup->actions()) {
+            if (item->objectName() == QStringLiteral("TBSubmenuItemPopupAxe") + letter) {
+                connect(item, &QAction::triggered, this, [this, a, item] { TBSubmenuItemPopupAxeXYZClick(a, item); });
+            } else if (item->objectName() == QStringLiteral("TBSubmenuItemReperesAxe") + letter) {
+                connect(item, &QAction::triggered, this, [this, a, item] { TBSubmenuItemReperesAxeXYZClick(a, item); });
+                if (QMenu *marks = item->menu()) {
+                    QAction *both = marks->addAction(QStringLiteral("graduations symétriques"));
+                    both->setObjectName(QStringLiteral("TBItemReperesAxe%1BothSide").arg(letter));
+                    both->setToolTip(QStringLiteral("graduations symériques/asymétriques"));
+                    both->setCheckable(true);
+                    // The handler sets the tick from the value.
+                    connect(both, &QAction::triggered, this, [this, a, both] { TBItemReperesAxeXYZBothSideClick(a, both); });
+                    TBItemReperesAxeBothSide[std::size_t(a)] = both;
+                }
+            }
+        }
+    }
+    connect(TBSubmenuItemPopup, &QMenu::aboutToShow, this, [this] {
+        for (int a = 0; a < 3; ++a)
+            if (QAction *both = TBItemReperesAxeBothSide[std::size_t(a)])
+                both->setChecked(Params.GradAxes[std::size_t(a)].BothSide);
+    });
+}
+
+
 void TFGraphiques3D::buildDisplayCommands()
 {
     // The grid positions are typed in their edits.
@@ -161,39 +192,14 @@ void TFGraphiques3D::buildDisplayCommands()
         connect(TBItemStatusShowRepere, &QAction::triggered, this, [this] { TBItemStatusShowRepereClick(); });
     }
 
-    // The axis items of the scene menu and of the tools bar: a click turns over what they name;
-    // the two-sided graduations sit in each axis's graduation submenu.
+    // The axis items of the tools bar: a click turns the line over (the scene menu's are linked
+    // when it is made).
     for (int a = 0; a < 3; ++a) {
-        const QString letter = QString(QChar(u'X' + a));
         if (QMenu *axis = TBSubmenuItemAxeColThick[std::size_t(a)]) {
             QAction *item = axis->menuAction();
             connect(item, &QAction::triggered, this, [this, a, item] { TBSubmenuItemPopupAxeXYZClick(a, item); });
         }
-        if (!TBSubmenuItemPopup)
-            continue;
-        for (QAction *item : TBSubmenuItemPopup->actions()) {
-            if (item->objectName() == QStringLiteral("TBSubmenuItemPopupAxe") + letter) {
-                connect(item, &QAction::triggered, this, [this, a, item] { TBSubmenuItemPopupAxeXYZClick(a, item); });
-            } else if (item->objectName() == QStringLiteral("TBSubmenuItemReperesAxe") + letter) {
-                connect(item, &QAction::triggered, this, [this, a, item] { TBSubmenuItemReperesAxeXYZClick(a, item); });
-                if (QMenu *marks = item->menu()) {
-                    QAction *both = marks->addAction(QStringLiteral("graduations symétriques"));
-                    both->setObjectName(QStringLiteral("TBItemReperesAxe%1BothSide").arg(letter));
-                    both->setToolTip(QStringLiteral("graduations symériques/asymétriques"));
-                    both->setCheckable(true);
-                    // The handler sets the tick from the value.
-                    connect(both, &QAction::triggered, this, [this, a, both] { TBItemReperesAxeXYZBothSideClick(a, both); });
-                    TBItemReperesAxeBothSide[std::size_t(a)] = both;
-                }
-            }
-        }
     }
-    if (TBSubmenuItemPopup)
-        connect(TBSubmenuItemPopup, &QMenu::aboutToShow, this, [this] {
-            for (int a = 0; a < 3; ++a)
-                if (QAction *both = TBItemReperesAxeBothSide[std::size_t(a)])
-                    both->setChecked(Params.GradAxes[std::size_t(a)].BothSide);
-        });
 
     // The constants: the entry pop-up's item; the menu bar's colours submenu opens its dialogs
     // at their own place.

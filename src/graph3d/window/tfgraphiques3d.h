@@ -911,6 +911,9 @@ public:
     void TBSubmenuItemPopupAxeXYZClick(int axis, QAction *sender);
     void TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender);
     std::array<QAction *, 3> TBItemReperesAxeBothSide{};
+    // The scene menu's axis and graduation items and the two-sided graduations in each axis's
+    // graduation submenu, linked as the menu is made.
+    void LinkSceneDisplayCommands();
     // The stored constant of the item's caption, its dialog at its own place; the entry
     // pop-up's constant, its dialog at the pop-up's point.
     void SubItemModifyConsClick(QAction *item);
