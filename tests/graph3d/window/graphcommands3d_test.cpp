@@ -13,12 +13,12 @@
 namespace jorvane {
 namespace {
 
-QJsonArray field(const QJsonObject &o, const char *name) { return o.value(QLatin1String(name)).toArray(); }
-QJsonObject flags(const QJsonObject &o) { return o.value(QStringLiteral("flags")).toObject(); }
+QJsonArray commandLineField(const QJsonObject &o, const char *name) { return o.value(QLatin1String(name)).toArray(); }
+QJsonObject commandLineFlags(const QJsonObject &o) { return o.value(QStringLiteral("flags")).toObject(); }
 // The object of that kind among a line's objects (empty when none).
-QJsonObject objectOfKind(const QJsonObject &o, const char *kind)
+QJsonObject commandLineObject(const QJsonObject &o, const char *kind)
 {
-    for (const QJsonValue &v : field(o, "objects"))
+    for (const QJsonValue &v : commandLineField(o, "objects"))
         if (v.toObject().value(QStringLiteral("kind")).toString() == QLatin1String(kind))
             return v.toObject();
     return {};
@@ -30,17 +30,17 @@ TEST(GraphCommands3D, TheIssuesLinesSizeZoomSwitchAndDrawThenZoomBoxIsRefused)
                                           "rectangle_graph(0;1;1;0)\nzoom_graph(0;1;0;1)\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 6);
-    EXPECT_EQ(field(r.Lines[0], "image"), (QJsonArray{640, 480}));
-    EXPECT_EQ(field(r.Lines[1], "image"), (QJsonArray{500, 400}));
+    EXPECT_EQ(commandLineField(r.Lines[0], "image"), (QJsonArray{640, 480}));
+    EXPECT_EQ(commandLineField(r.Lines[1], "image"), (QJsonArray{500, 400}));
     // The overlay keeps its scale: the bounds shrink with the picture, 500/640 and 400/480.
-    EXPECT_EQ(field(r.Lines[1], "view"), (QJsonArray{-0.78125, 0.78125, -5.0 / 6.0, 5.0 / 6.0}));
-    EXPECT_EQ(flags(r.Lines[1]).value(QStringLiteral("axes")).toArray(), (QJsonArray{true, true, true}));
-    EXPECT_EQ(flags(r.Lines[2]).value(QStringLiteral("axes")).toArray(), (QJsonArray{true, true, false}));
+    EXPECT_EQ(commandLineField(r.Lines[1], "view"), (QJsonArray{-0.78125, 0.78125, -5.0 / 6.0, 5.0 / 6.0}));
+    EXPECT_EQ(commandLineFlags(r.Lines[1]).value(QStringLiteral("axes")).toArray(), (QJsonArray{true, true, true}));
+    EXPECT_EQ(commandLineFlags(r.Lines[2]).value(QStringLiteral("axes")).toArray(), (QJsonArray{true, true, false}));
     const QJsonObject zoom = r.Lines[3].value(QStringLiteral("zoom")).toObject();
     EXPECT_EQ(zoom.value(QStringLiteral("factor")).toDouble(), 0.5);
     EXPECT_TRUE(zoom.value(QStringLiteral("zoomed")).toBool());
-    EXPECT_EQ(field(r.Lines[3], "view"), (QJsonArray{-0.390625, 0.390625, -5.0 / 12.0, 5.0 / 12.0}));
-    const QJsonArray objects = field(r.Lines[4], "objects");
+    EXPECT_EQ(commandLineField(r.Lines[3], "view"), (QJsonArray{-0.390625, 0.390625, -5.0 / 12.0, 5.0 / 12.0}));
+    const QJsonArray objects = commandLineField(r.Lines[4], "objects");
     ASSERT_EQ(objects.size(), 1);
     const QJsonObject shape = objects[0].toObject();
     EXPECT_EQ(shape.value(QStringLiteral("kind")).toString(), QStringLiteral("botRectangle"));
@@ -49,7 +49,7 @@ TEST(GraphCommands3D, TheIssuesLinesSizeZoomSwitchAndDrawThenZoomBoxIsRefused)
     EXPECT_NEAR(frame[0].toInt(), 249.5, 0.5);
     EXPECT_NEAR(frame[3].toInt(), 199.5, 0.5);
     EXPECT_EQ(r.Lines[5].value(QStringLiteral("status")).toString(), QStringLiteral("commande réservée aux graphiques 2D"));
-    EXPECT_EQ(field(r.Lines[5], "objects").size(), 1);
+    EXPECT_EQ(commandLineField(r.Lines[5], "objects").size(), 1);
 }
 
 TEST(GraphCommands3D, AnAxisSwitchedTwiceGivesThePictureBack)
@@ -81,30 +81,30 @@ TEST(GraphCommands3D, SwitchesEraseUnzoomAndTheirRefusals)
                                       "remplirzone_graph(0;0)\ntexte_graph(0;0)\neffacer_graph\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 14);
-    EXPECT_FALSE(flags(r.Lines[0]).value(QStringLiteral("frame")).toBool());
-    EXPECT_EQ(flags(r.Lines[1]).value(QStringLiteral("grids")).toArray(), (QJsonArray{true, true, true}));
-    EXPECT_EQ(flags(r.Lines[2]).value(QStringLiteral("marks")).toArray(), (QJsonArray{true, false, true}));
-    EXPECT_EQ(flags(r.Lines[3]).value(QStringLiteral("labels")).toArray(), (QJsonArray{false, false, true}));
-    EXPECT_EQ(flags(r.Lines[4]).value(QStringLiteral("axes")).toArray(), (QJsonArray{false, true, true}));
+    EXPECT_FALSE(commandLineFlags(r.Lines[0]).value(QStringLiteral("frame")).toBool());
+    EXPECT_EQ(commandLineFlags(r.Lines[1]).value(QStringLiteral("grids")).toArray(), (QJsonArray{true, true, true}));
+    EXPECT_EQ(commandLineFlags(r.Lines[2]).value(QStringLiteral("marks")).toArray(), (QJsonArray{true, false, true}));
+    EXPECT_EQ(commandLineFlags(r.Lines[3]).value(QStringLiteral("labels")).toArray(), (QJsonArray{false, false, true}));
+    EXPECT_EQ(commandLineFlags(r.Lines[4]).value(QStringLiteral("axes")).toArray(), (QJsonArray{false, true, true}));
     // -400 % zooms like 400 %: a quarter of the reference range.
     EXPECT_EQ(r.Lines[5].value(QStringLiteral("zoom")).toObject().value(QStringLiteral("factor")).toDouble(), 0.25);
-    EXPECT_EQ(field(r.Lines[5], "view"), (QJsonArray{-0.25, 0.25, -0.25, 0.25}));
+    EXPECT_EQ(commandLineField(r.Lines[5], "view"), (QJsonArray{-0.25, 0.25, -0.25, 0.25}));
     EXPECT_EQ(r.Lines[6].value(QStringLiteral("zoom")).toObject(),
               (QJsonObject{{QStringLiteral("factor"), 1}, {QStringLiteral("zoomed"), false}}));
-    EXPECT_EQ(field(r.Lines[6], "view"), (QJsonArray{-1, 1, -1, 1}));
+    EXPECT_EQ(commandLineField(r.Lines[6], "view"), (QJsonArray{-1, 1, -1, 1}));
     const QString detail = QStringLiteral("impossible d'exécuter la commande: ");
     EXPECT_EQ(r.Lines[7].value(QStringLiteral("status")).toString(), detail + QStringLiteral("facteur de zoom non valide"));
     EXPECT_EQ(r.Lines[8].value(QStringLiteral("status")).toString(), detail + QStringLiteral("arguments non valides"));
-    EXPECT_EQ(field(r.Lines[8], "image"), (QJsonArray{201, 101}));
+    EXPECT_EQ(commandLineField(r.Lines[8], "image"), (QJsonArray{201, 101}));
     for (int k : {9, 10, 11})
         EXPECT_EQ(r.Lines[k].value(QStringLiteral("status")).toString(), QStringLiteral("commande réservée aux graphiques 2D"))
             << k;
     // A text at the centre reads "texte"; erasing the graph takes it away.
-    const QJsonArray text = field(r.Lines[12], "objects");
+    const QJsonArray text = commandLineField(r.Lines[12], "objects");
     ASSERT_EQ(text.size(), 1);
     EXPECT_EQ(text[0].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("text"));
     EXPECT_EQ(text[0].toObject().value(QStringLiteral("frame")).toArray()[0].toInt(), 100);
-    EXPECT_TRUE(field(r.Lines[13], "objects").isEmpty());
+    EXPECT_TRUE(commandLineField(r.Lines[13], "objects").isEmpty());
 }
 
 TEST(GraphCommands3D, PixelShapesArePlacedOnThePictureAndOnesOutsideAreDropped)
@@ -116,17 +116,17 @@ TEST(GraphCommands3D, PixelShapesArePlacedOnThePictureAndOnesOutsideAreDropped)
                                       "fleche_graph(-1;1;1;-1)\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 5);
-    ASSERT_EQ(field(r.Lines[0], "objects").size(), 1);
-    EXPECT_EQ(objectOfKind(r.Lines[0], "lsLine").value(QStringLiteral("frame")).toArray(), (QJsonArray{10, 5, 20, 7}));
-    EXPECT_EQ(field(r.Lines[1], "objects").size(), 1) << "a circle left of the picture shows nothing";
-    ASSERT_EQ(field(r.Lines[2], "objects").size(), 2);
-    const QJsonArray box = objectOfKind(r.Lines[2], "botCircle").value(QStringLiteral("frame")).toArray();
+    ASSERT_EQ(commandLineField(r.Lines[0], "objects").size(), 1);
+    EXPECT_EQ(commandLineObject(r.Lines[0], "lsLine").value(QStringLiteral("frame")).toArray(), (QJsonArray{10, 5, 20, 7}));
+    EXPECT_EQ(commandLineField(r.Lines[1], "objects").size(), 1) << "a circle left of the picture shows nothing";
+    ASSERT_EQ(commandLineField(r.Lines[2], "objects").size(), 2);
+    const QJsonArray box = commandLineObject(r.Lines[2], "botCircle").value(QStringLiteral("frame")).toArray();
     // Its lower corner first: the frame runs from the bottom-left to the top-right pixel.
     EXPECT_EQ(box, (QJsonArray{90, 60, 110, 40}));
-    EXPECT_EQ(field(r.Lines[3], "objects").size(), 2) << "both ends right of the bounds";
-    ASSERT_EQ(field(r.Lines[4], "objects").size(), 3);
+    EXPECT_EQ(commandLineField(r.Lines[3], "objects").size(), 2) << "both ends right of the bounds";
+    ASSERT_EQ(commandLineField(r.Lines[4], "objects").size(), 3);
     // The corners of the bounds are the corner pixels of the picture.
-    EXPECT_EQ(objectOfKind(r.Lines[4], "lsArrow").value(QStringLiteral("frame")).toArray(), (QJsonArray{0, 0, 200, 100}));
+    EXPECT_EQ(commandLineObject(r.Lines[4], "lsArrow").value(QStringLiteral("frame")).toArray(), (QJsonArray{0, 0, 200, 100}));
 }
 
 } // namespace
