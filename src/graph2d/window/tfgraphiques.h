@@ -1380,10 +1380,8 @@ public:
 private:
     // A hidden window is shown before a command draws on it.
     void showForCommand();
-    // The object a command added stays when it drew something (the work is then modified),
-    // else it leaves its list again.
-    template <class List>
-    TGraphCommandOutcome keepCommandObject(List &list, const void *object, bool drawn);
+    // An object a command added and kept marks the work modified.
+    TGraphCommandOutcome keepCommandObject(TGraphCommandOutcome outcome);
     // The tool windows of a kind, of both 2D windows, read the graph again.
     void refreshCommandToolWindows(int kind);
 };

@@ -158,6 +158,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildMouseControls();
     InitHighlightHooks();
     BuildOptionDialogItems();
+    buildDisplayCommands();
     BuildOverlayControls();
     MakePrintItems3D();
     onCreate();

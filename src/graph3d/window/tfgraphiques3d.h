@@ -34,6 +34,7 @@
 #include "graph3d/surfaces/graph3dfunctions.h"
 #include "graph3d/video/videosequence.h"
 #include "graph3d/window/surfacedialogs3d.h"
+#include "language/entry/graphcommandtarget.h"
 #include "language/hosts/graphhost.h"
 
 class QAction;
@@ -89,7 +90,8 @@ class TFGraphiques3D : public QMainWindow,
                        public IPanelOwner,
                        public IGraph3DStateWindow,
                        public IMultiConstantOwner,
-                       public IPrintPreviewOwner {
+                       public IPrintPreviewOwner,
+                       public IGraphCommandTarget {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -765,7 +767,7 @@ public:
     void RefreshLabelsIncrements();
 
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
-    void ShowRepereStatus(bool) override {}
+    void ShowRepereStatus(bool on) override;
     void ShowRepereItems(bool on) override;
     void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override;
@@ -908,6 +910,65 @@ public:
     QMenu *cmdPrint = nullptr; // "imprimer" of the standard tool bar
     // The items above, on the standard tool bar and the Edit menu (made with the window).
     void MakePrintItems3D();
+
+    // ---- Graph commands of the entry lines (graphcommands3d.cpp): the picture, the shown
+    // bounds and the objects of the overlay; the 2D-only view changes are refused before they
+    // reach the window.
+    bool CommandWindowIs3D() const override { return true; }
+    int CommandPictureWidth() const override { return GraphBitmapImage.width(); }
+    int CommandPictureHeight() const override { return GraphBitmapImage.height(); }
+    TGraphCommandDomain CommandVisibleDomain() const override;
+    TGraphCommandOutcome CommandAddLine(double x1, double y1, double x2, double y2, bool arrow) override;
+    TGraphCommandOutcome CommandAddShape(TBitMapObjectType kind, double x1, double y1, double x2,
+                                         double y2) override;
+    TGraphCommandOutcome CommandAddFillZone(double, double) override { return TGraphCommandOutcome::Dropped; }
+    TGraphCommandOutcome CommandAddText(double x, double y) override;
+    void CommandSetImageSize(int w, int h) override;
+    void CommandSetDomain(const TGraphCommandDomain &) override {}
+    void CommandSetScales(double, double) override {}
+    void CommandSetSteps(double, double) override {}
+    void CommandZoomFactor(double factor) override;
+    void CommandZoomPixels(int, int, int, int) override {}
+    void CommandUnzoom() override;
+    void CommandErase() override;
+    void CommandToggleFrame() override;
+    void CommandToggleGrid() override;
+    bool CommandToggle(TGraphCommandSwitch which) override;
+    void CommandRedraw() override;
+    void CommandRedrawPaint() override;
+    // An object a command added and kept marks the work modified.
+    TGraphCommandOutcome KeepCommandObject3D(TGraphCommandOutcome outcome);
+
+    // ---- Grid, frame, axis and tool commands of the menus (displaycommands3d.cpp)
+    // A position typed in the edit of grid axis (0 YZ, 1 ZX, 2 XY): a number (either decimal
+    // separator) rounded to 8 significant digits moves the grid; text becomes the position in
+    // force ("%.4g").
+    void TBEditItemGrillePositionAcceptText(int axis, QString &text);
+    // "Tracer le repère" of the graph's status row.
+    QAction *TBItemStatusShowRepere = nullptr;
+    void TBItemStatusShowRepereClick();
+    // The graduations, the line and the two-sided graduations of an axis (0 X, 1 Y, 2 Z) turned
+    // over; the item clicked is ticked as the new value.
+    void TBSubmenuItemReperesAxeXYZClick(int axis, QAction *sender);
+    void TBSubmenuItemPopupAxeXYZClick(int axis, QAction *sender);
+    void TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender);
+    std::array<QAction *, 3> TBItemReperesAxeBothSide{};
+    // The scene menu's axis and graduation items and the two-sided graduations in each axis's
+    // graduation submenu, linked as the menu is made.
+    void LinkSceneDisplayCommands();
+    // The stored constant of the item's caption, its dialog at its own place; the entry
+    // pop-up's constant, its dialog at the pop-up's point.
+    void SubItemModifyConsClick(QAction *item);
+    void TBItemModifyConsClick();
+    // "&Outils": the texture manager, the page and printer set-up, the descriptive hints of
+    // the 3D objects and the virtual keyboard.
+    QMenu *TBSubMenuItemOutils = nullptr;
+    QAction *TBItemTexturesManager = nullptr, *TBItemConfigurePage = nullptr, *TBItemConfigurePageToolBar = nullptr,
+            *TBItemConfigurePrint = nullptr, *TBItemGraphHint = nullptr,
+            *TBVisibilityToggleItemVirtualKeyBoard = nullptr;
+    void TBItemTexturesManagerClick();
+    void TBItemGraphHintClick();
+    void buildDisplayCommands();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
