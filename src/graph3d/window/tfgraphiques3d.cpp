@@ -1,5 +1,6 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/tools/axispopups3d.h"
+#include "graph3d/tools/texture3ddialog.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -160,6 +161,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     BuildOverlayControls();
     onCreate();
     InstallAxisPopups3D(*this);
+    InstallTexture3DDialog(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()
