@@ -716,7 +716,14 @@ TEST_F(Texture3DDialogTest, BothWindowsRunItFromTheSurfaceCommand)
             click(box.ButtonOk);
             return box.ModalResult();
         });
-        EXPECT_TRUE(win->ModifySurface3D(0));
+        // "modifier..." of the function's submenu in the tools bar.
+        emit win->TBItemToolsColorsGraph->aboutToShow();
+        QMenu *m = win->TBSubmenuItemFunctions->actions().at(0)->menu();
+        emit m->aboutToShow();
+        auto *item = m->findChild<QAction *>(QStringLiteral("subitemsurfacemodify"));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
         const CFcomposite &f = *win->Functions.Functions[0];
         EXPECT_EQ(f.TextureModeFComposite3D, tmfMotif);
         EXPECT_EQ(f.BkgBrushStyle, PatternStyleOfCell(12));

@@ -207,6 +207,8 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
 TEST_F(SurfaceMenu3DTest, APointLikeRangeDisablesWhatItCannotDrawAndNoFunctionDisablesTheMenu)
 {
     Window3D w;
+    // The window comes with its texture dialog: taken away here.
+    w->Texture3DDialogMaker = nullptr;
     emit w->TBItemToolsColorsGraph->aboutToShow();
     EXPECT_FALSE(w->TBSubmenuItemFunctions->menuAction()->isEnabled());
     w.type(QStringLiteral("x*y"));
