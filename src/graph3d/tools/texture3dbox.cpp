@@ -66,7 +66,7 @@ void TMyTexture3DBox::FormCreate()
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(2, 2, 330, 404);
+    PageControl1->setGeometry(2, 2, 343, 404);
     PageControl1->hide();
     auto page = [this](const char *name) {
         auto *w = new QWidget(this);
@@ -81,20 +81,20 @@ void TMyTexture3DBox::FormCreate()
 
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(338, 22, 79, 23);
+    ButtonOk->setGeometry(353, 22, 70, 23);
     ButtonOk->setDefault(true);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setGeometry(338, 56, 79, 23);
+    ButtonCancel->setGeometry(353, 56, 70, 23);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 
     LabelApercu = new QLabel(QStringLiteral("Aperçu:"), this);
     LabelApercu->setObjectName(QStringLiteral("LabelApercu"));
-    LabelApercu->move(338, 308);
+    LabelApercu->move(347, 308);
     PanelApercu = new QWidget(this);
     PanelApercu->setObjectName(QStringLiteral("PanelApercu"));
-    PanelApercu->setGeometry(338, 324, 80, 80);
+    PanelApercu->setGeometry(346, 324, 80, 80);
     ImageApercu = new TStretchedImage(PanelApercu);
     ImageApercu->setObjectName(QStringLiteral("ImageApercu"));
     ImageApercu->setGeometry(2, 2, 76, 76);
@@ -635,14 +635,14 @@ void TMyTexture3DBox::resizeEvent(QResizeEvent *event)
     if (!PageControl1)
         return;
     const int dw = std::max(0, width() - Texture3DFormWidth), dh = std::max(0, height() - Texture3DFormHeight);
-    PageControl1->resize(330 + dw, 404 + dh);
-    ButtonOk->move(338 + dw, 22);
-    ButtonCancel->move(338 + dw, 56);
-    LabelApercu->move(338 + dw, 308 + dh);
-    PanelApercu->move(338 + dw, 324 + dh);
+    PageControl1->resize(343 + dw, 404 + dh);
+    ButtonOk->move(353 + dw, 22);
+    ButtonCancel->move(353 + dw, 56);
+    LabelApercu->move(347 + dw, 308 + dh);
+    PanelApercu->move(346 + dw, 324 + dh);
     Panel3->move(2, 410 + dh);
-    ScrollBoxTextures->resize(309 + dw, 190 + dh);
-    PanelImage->resize(309 + dw, 203 + dh);
+    ScrollBoxTextures->resize(339 + dw, 194 + dh);
+    PanelImage->resize(309 + dw, 180 + dh);
     for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
                                                         ButtonTexturesManager, PanelAdjustTexture, LabelImageBitMap,
                                                         PanelAdjustBitMap})
@@ -696,6 +696,16 @@ bool TMyTexture3DBox::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Backtab: return false;
         default: return EditReceiverKeyDown(key->key());
         }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a gradient kind chooses it and confirms.
+        for (QRadioButton *b : {RadioButtonGradX, RadioButtonGradY, RadioButtonGradZ, RadioButtonGradXY,
+                                RadioButtonGradCenterEllipt, RadioButtonGradCenterRect})
+            if (watched == b) {
+                b->click();
+                ConfirmByDoubleClick();
+                return true;
+            }
     }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == PanelMotif) {

@@ -65,6 +65,8 @@ void TMyTexture3DBox::buildGradientsPage()
     auto chooser = [this](const char *name) {
         auto *b = new TColorMenuButton(QString::fromLatin1(name), GroupBoxGradColors);
         b->setToolTip(QStringLiteral("Choix de la couleur de départ du dégradé"));
+        b->setText(QString());
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->resize(GradChooserW, GradChooserH);
         palette_->Attach(b);
         b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
@@ -158,10 +160,10 @@ void TMyTexture3DBox::buildScaleRow(QWidget *panel, QLineEdit *&editX, QLineEdit
         auto *l = new QLabel(QString::fromUtf8(captions[i]), panel);
         l->setObjectName(names[i]);
         l->setToolTip(QString::fromUtf8(hints[i]));
-        l->setGeometry(0, 2 + 24 * i, 100, 20);
+        l->setGeometry(0, 2 + 24 * i, 110, 20);
         auto *e = new QLineEdit(panel);
         e->setObjectName(QStringLiteral("Edit") + prefix + (i == 0 ? QStringLiteral("XScale") : QStringLiteral("YScale")));
-        e->setGeometry(102, 24 * i, 60, 21);
+        e->setGeometry(112, 24 * i, 58, 21);
         e->setProperty("signedScale", signedEdits);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] {
@@ -171,7 +173,7 @@ void TMyTexture3DBox::buildScaleRow(QWidget *panel, QLineEdit *&editX, QLineEdit
         // The up-downs only give a direction: they are not tied to their edits.
         auto *u = new TUpDown(nullptr, -1000, 1000, panel);
         u->setObjectName(QStringLiteral("UpDown") + prefix + (i == 0 ? QStringLiteral("XScale") : QStringLiteral("YScale")));
-        u->setGeometry(162, 24 * i, 16, 21);
+        u->setGeometry(170, 24 * i, 16, 21);
         connect(u->ButtonUp, &QToolButton::clicked, this, [this, e] { StepScale(e, true); });
         connect(u->ButtonDown, &QToolButton::clicked, this, [this, e] { StepScale(e, false); });
         *edits[i] = e;
@@ -184,7 +186,9 @@ void TMyTexture3DBox::buildTexturesPage()
     QWidget *p = TabSheetTextures;
     ScrollBoxTextures = new QScrollArea(p);
     ScrollBoxTextures->setObjectName(QStringLiteral("ScrollBoxTextures"));
-    ScrollBoxTextures->setGeometry(6, 10, 309, 190);
+    // Room for the 5 columns and the vertical scroll bar.
+    ScrollBoxTextures->setGeometry(0, 6, 339, 194);
+    ScrollBoxTextures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBoxTextures->setFocusPolicy(Qt::StrongFocus);
     ScrollBoxTextures->setWidgetResizable(false);
     TexturesGrid = new QWidget;
@@ -232,7 +236,7 @@ void TMyTexture3DBox::buildTexturesPage()
     });
     PanelTextureScale = new QWidget(PanelAdjustTexture);
     PanelTextureScale->setObjectName(QStringLiteral("PanelTextureScale"));
-    PanelTextureScale->setGeometry(0, 24, 200, 48);
+    PanelTextureScale->setGeometry(0, 24, 190, 48);
     buildScaleRow(PanelTextureScale, EditTextureXScale, EditTextureYScale, UpDownTextureXScale, UpDownTextureYScale,
                   "Label7", "Label8", false);
     for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
@@ -245,11 +249,11 @@ void TMyTexture3DBox::buildImagePage()
     QWidget *p = TabSheetBitMap;
     ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
     ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
-    ButtonOpenImage->setGeometry(6, 8, 127, 23);
+    ButtonOpenImage->setGeometry(6, 8, 160, 23);
     ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
     PanelImage = new QWidget(p);
     PanelImage->setObjectName(QStringLiteral("PanelImage"));
-    PanelImage->setGeometry(6, 38, 309, 203);
+    PanelImage->setGeometry(6, 36, 309, 180);
     ImageShowBitMap = new TStretchedImage(PanelImage);
     ImageShowBitMap->setObjectName(QStringLiteral("ImageShowBitMap"));
     connect(ImageShowBitMap, &TStretchedImage::DoubleClicked, this, [this] {
@@ -258,34 +262,35 @@ void TMyTexture3DBox::buildImagePage()
     });
     LabelImageBitMap = new QLabel(p);
     LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
-    LabelImageBitMap->setGeometry(6, 242, 309, 18);
+    LabelImageBitMap->setGeometry(6, 218, 309, 18);
     LabelImageBitMap->setAlignment(Qt::AlignCenter);
 
     PanelAdjustBitMap = new QWidget(p);
     PanelAdjustBitMap->setObjectName(QStringLiteral("PanelAdjustBitMap"));
-    PanelAdjustBitMap->setGeometry(6, 262, 309, 112);
+    PanelAdjustBitMap->setGeometry(6, 238, 320, 130);
     CheckBoxTextureAdapteSize = new QCheckBox(QStringLiteral("Adapter la taille de l'image "), PanelAdjustBitMap);
     CheckBoxTextureAdapteSize->setObjectName(QStringLiteral("CheckBoxTextureAdapteSize"));
     CheckBoxTextureAdapteSize->setToolTip(
         QStringLiteral("Adapter la taille de l'image aux dimensions du domaine de la fonction"));
-    CheckBoxTextureAdapteSize->setGeometry(0, 0, 300, 20);
+    CheckBoxTextureAdapteSize->setGeometry(0, 0, 300, 18);
     CheckBoxTextureAdapteSize->hide();
     CheckBoxBitMapSizeLocked = new QCheckBox(QStringLiteral("Respecter les proportions de l'image"), PanelAdjustBitMap);
     CheckBoxBitMapSizeLocked->setObjectName(QStringLiteral("CheckBoxBitMapSizeLocked"));
     CheckBoxBitMapSizeLocked->setToolTip(CheckBoxTextureAdapteSize->toolTip());
-    CheckBoxBitMapSizeLocked->setGeometry(0, 20, 300, 20);
+    CheckBoxBitMapSizeLocked->setGeometry(0, 18, 300, 18);
     CheckBoxBitMapSizeLocked->hide();
     PanelBitMapScale = new QWidget(PanelAdjustBitMap);
     PanelBitMapScale->setObjectName(QStringLiteral("PanelBitMapScale"));
-    PanelBitMapScale->setGeometry(0, 44, 180, 48);
+    PanelBitMapScale->setGeometry(0, 44, 190, 48);
     buildScaleRow(PanelBitMapScale, EditBitMapXScale, EditBitMapYScale, UpDownBitMapXScale, UpDownBitMapYScale,
                   "Label1", "Label2", true);
     PanelBitMapJustify = new QWidget(PanelAdjustBitMap);
     PanelBitMapJustify->setObjectName(QStringLiteral("PanelBitMapJustify"));
-    PanelBitMapJustify->setGeometry(184, 40, 125, 72);
+    PanelBitMapJustify->setGeometry(196, 40, 124, 90);
     auto *label3 = new QLabel(QStringLiteral("Justifier l'image au coin"), PanelBitMapJustify);
     label3->setObjectName(QStringLiteral("Label3"));
-    label3->setGeometry(0, 0, 125, 16);
+    label3->setGeometry(0, 0, 124, 30);
+    label3->setWordWrap(true);
     struct Corner {
         QRadioButton **button;
         const char *name, *caption, *hint;
@@ -306,7 +311,7 @@ void TMyTexture3DBox::buildImagePage()
         auto *b = new QRadioButton(QString::fromUtf8(c.caption), PanelBitMapJustify);
         b->setObjectName(QString::fromLatin1(c.name));
         b->setToolTip(QString::fromUtf8(c.hint));
-        b->setGeometry((k % 2) * 62, 18 + (k / 2) * 24, 62, 20);
+        b->setGeometry(0, 30 + k * 15, 124, 15);
         const std::uint8_t corner = c.corner;
         connect(b, &QRadioButton::toggled, this, [this, corner](bool on) {
             if (!on)
@@ -375,7 +380,7 @@ void TMyTexture3DBox::buildMotifsPage()
         auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setGeometry(6, top, 118, 20);
+        b->setGeometry(6, top, 160, 20);
         palette_->Attach(b);
         b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
         return b;
@@ -389,7 +394,7 @@ void TMyTexture3DBox::buildMotifsPage()
     TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
     TBSubmenuItemBkgStyleWidth->setToolTip(
         QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
-    TBSubmenuItemBkgStyleWidth->setGeometry(126, 246, 190, 20);
+    TBSubmenuItemBkgStyleWidth->setGeometry(6, 290, 250, 20);
     TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
     TBSubmenuItemBkgStyleWidth->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     WidthMenu = new QMenu(this);

@@ -447,6 +447,11 @@ TEST_F(Texture3DDialogTest, GradientKindShowsItsChoosersAndDoubleClickConfirms)
     }));
     EXPECT_EQ(d.TextureModeFComposite3D, tmfGrad);
     EXPECT_EQ(d.GradientStyle, tgsfGradY);
+    // A double click on a kind chooses it and confirms.
+    ASSERT_TRUE(run(d, [](TMyTexture3DBox &box) {
+        QTest::mouseDClick(box.RadioButtonGradCenterRect, Qt::LeftButton);
+    }));
+    EXPECT_EQ(d.GradientStyle, tgsfGradCenterRect);
 }
 
 // ---------------------------------------------------------------- keys
