@@ -256,7 +256,9 @@ QImage previewOfCopies(const QImage &picture, int w, int h, bool mirrorX, bool m
     t.scale((mirrorX ? -1.0 : 1.0) * w / picture.width(), (mirrorY ? -1.0 : 1.0) * h / picture.height());
     brush.setTransform(t);
     QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Blending neighbours at this magnification would only blur each copy's edge with the
+    // next copy's far side.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, w < picture.width() || h < picture.height());
     p.fillRect(out.rect(), brush);
     return out;
 }

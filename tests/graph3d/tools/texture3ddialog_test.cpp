@@ -405,6 +405,37 @@ TEST_F(Texture3DDialogTest, EmptyFillsShowNoPreviewAndFlatDomainsDoNotDivide)
     });
 }
 
+TEST_F(Texture3DDialogTest, HugeCopiesAreSampledNotMade)
+{
+    // 10000 % on a domain a thousandth wide asks for copies of millions of pixels a side.
+    TMyTexture3DDialog d(nullptr);
+    domain(d, 0, 0.001, 0, 0.001);
+    d.TextureModeFComposite3D = tmfBitMap;
+    d.ImageBitMap = halves(40, 40);
+    d.BitMapXScale = d.BitMapYScale = 100;
+    run(d, [](TMyTexture3DBox &box) {
+        const QImage p = box.ImageApercu->Picture();
+        ASSERT_EQ(p.size(), QSize(76, 76));
+        // The corner of the first copy shows: its red half covers the whole preview.
+        EXPECT_EQ(p.pixel(75, 75), qRgb(255, 0, 0));
+    });
+}
+
+TEST_F(Texture3DDialogTest, ResizingLaysOutOnceTheFrameStops)
+{
+    TMyTexture3DDialog d(nullptr);
+    d.TextureModeFComposite3D = tmfMotif;
+    run(d, [](TMyTexture3DBox &box) {
+        EXPECT_EQ(box.minimumSize(), QSize(427, 444));
+        box.resize(527, 494);
+        EXPECT_FALSE(box.PageControl1->isVisible()); // hidden while the frame is dragged
+        QTRY_VERIFY(box.PageControl1->isVisible());
+        EXPECT_EQ(box.PageControl1->size(), QSize(443, 454));
+        EXPECT_EQ(box.PanelImage->size(), QSize(409, 230));
+        EXPECT_EQ(box.ButtonOk->x(), 453);
+    });
+}
+
 // ---------------------------------------------------------------- gradients
 
 TEST_F(Texture3DDialogTest, ParametricSurfacesNameTheirAxesUAndV)
