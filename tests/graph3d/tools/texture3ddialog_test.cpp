@@ -6,6 +6,7 @@
 
 #include "controls/colorscontainer.h"
 #include "controls/modalform.h"
+#include "controls/mycolordialog.h"
 #include "controls/texturelibrary.h"
 #include "controls/updown.h"
 #include "graph3d/tools/texture3ddialog.h"
@@ -485,6 +486,43 @@ TEST_F(Texture3DDialogTest, GradientKindShowsItsChoosersAndDoubleClickConfirms)
     EXPECT_EQ(d.GradientStyle, tgsfGradCenterRect);
 }
 
+TEST_F(Texture3DDialogTest, OtherColourRedrawsThePatternsOnlyWhenItChanges)
+{
+    Window3D w;
+    TMyTexture3DDialog d(w.window);
+    d.TextureModeFComposite3D = tmfMotif;
+    d.BkgBrushColor = RGBColor(255, 255, 255);
+    d.BkgBrushStyleColor = RGBColor(0, 0, 0);
+    d.BkgBrushStyleWidth = 1;
+    TColor answer = RGBColor(255, 255, 255);
+    setModalFormRunner([&](TModalForm &form) -> int {
+        // The colour dialog the window opens answers for the user.
+        if (auto *colour = qobject_cast<TMyColorBox *>(&form)) {
+            colour->ChosenColor = answer;
+            return mrOk;
+        }
+        auto &box = static_cast<TMyTexture3DBox &>(form);
+        box.show();
+        box.ShowColorInChooser(box.TBSubmenuItemBkgColor, box.BkgBrushColor);
+        const qint64 before = box.PatternThumbs[12]->Normal().cacheKey();
+        box.OtherColorClick(); // the same white: nothing drawn again
+        EXPECT_EQ(box.PatternThumbs[12]->Normal().cacheKey(), before);
+        answer = RGBColor(0, 200, 0);
+        box.OtherColorClick();
+        EXPECT_EQ(box.BkgBrushColor, RGBColor(0, 200, 0));
+        const QImage thumb = box.PatternThumbs[12]->Normal();
+        EXPECT_NE(thumb.cacheKey(), before);
+        bool green = false;
+        for (int y = 0; y < thumb.height(); ++y)
+            green = green || thumb.pixel(thumb.width() / 2, y) == qRgb(0, 200, 0);
+        EXPECT_TRUE(green);
+        box.ButtonOkClick();
+        return box.ModalResult();
+    });
+    ASSERT_TRUE(d.execute());
+    EXPECT_EQ(d.BkgBrushColor, RGBColor(0, 200, 0));
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(Texture3DDialogTest, ArrowKeysMoveInBothGrids)
@@ -619,6 +657,10 @@ TEST_F(Texture3DDialogTest, PictureSourcesAndDamagedFiles)
         box.CreateBitMapObject(box.TBItemBitMapObjectFile);
         EXPECT_EQ(numbered.LastCaption, QStringLiteral("Chargement de l'image impossible!"));
         EXPECT_EQ(box.ImageBitMap.size(), QSize(640, 480)); // the former picture kept
+        // Shown fitted and centred in its panel.
+        box.PanelImage->resize(309, 203);
+        box.AcceptPicture(halves(200, 100));
+        EXPECT_EQ(box.ImageShowBitMap->geometry(), QRect(1, 24, 307, 154));
         click(box.ButtonOk);
     }));
     EXPECT_EQ(d.TextureModeFComposite3D, tmfBitMap);
