@@ -34,7 +34,7 @@ namespace {
 constexpr int Texture3DFormWidth = 427;
 constexpr int Texture3DFormHeight = 444;
 
-int transparencePercent(float t)
+int texture3dPercent(float t)
 {
     return int(std::lround(double(t) * 100));
 }
@@ -443,8 +443,8 @@ void TMyTexture3DBox::FormShow()
     WriteScaleEdit(EditBitMapXScale, BitMapXScale);
     WriteScaleEdit(EditTextureYScale, TextureYScale);
     WriteScaleEdit(EditTextureXScale, TextureXScale);
-    UpDownTransparence->SetPosition(transparencePercent(TextureTransparence));
-    EditTransparence->setText(QString::number(transparencePercent(TextureTransparence)));
+    UpDownTransparence->SetPosition(texture3dPercent(TextureTransparence));
+    EditTransparence->setText(QString::number(texture3dPercent(TextureTransparence)));
     UpDownTransparence->setEnabled(true);
     EditTransparence->setEnabled(true);
     ApplyCommonRow();
@@ -568,9 +568,9 @@ void TMyTexture3DBox::CommitTransparence()
         n = text.toInt(&ok);
     // A pasted text that is no whole number keeps the transparency in force.
     if (!ok)
-        n = transparencePercent(TextureTransparence);
+        n = texture3dPercent(TextureTransparence);
     n = std::clamp(n, 0, 99);
-    if (n != transparencePercent(TextureTransparence))
+    if (n != texture3dPercent(TextureTransparence))
         TextureTransparence = float(n) / 100.0f;
     EditTransparence->setText(QString::number(n));
     UpDownTransparence->SetPosition(n, false);

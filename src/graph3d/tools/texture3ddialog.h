@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace jorvane {
@@ -264,7 +265,7 @@ private:
     bool pictureDialogOpen_ = false;
     bool resizing_ = false;
     bool refocusAfterSizing_ = false;
-    class QTimer *sizingTimer_ = nullptr;
+    QTimer *sizingTimer_ = nullptr;
 };
 
 // ---------------------------------------------------------------- the component

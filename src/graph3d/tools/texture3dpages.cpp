@@ -36,8 +36,8 @@ namespace jorvane {
 
 namespace {
 
-constexpr int GradChooserW = 40, GradChooserH = 22;
-constexpr int GradSampleW = 160, GradSampleH = 100;
+constexpr int Texture3DChooserW = 40, Texture3DChooserH = 22;
+constexpr int Texture3DSampleW = 160, Texture3DSampleH = 100;
 
 QWidget *texture3dMark(QWidget *parent, const char *name, QLabel *&label, const QString &letter, const QString &hint)
 {
@@ -67,7 +67,7 @@ void TMyTexture3DBox::buildGradientsPage()
         b->setToolTip(QStringLiteral("Choix de la couleur de départ du dégradé"));
         b->setText(QString());
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->resize(GradChooserW, GradChooserH);
+        b->resize(Texture3DChooserW, Texture3DChooserH);
         palette_->Attach(b);
         b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
         return b;
@@ -78,10 +78,10 @@ void TMyTexture3DBox::buildGradientsPage()
     TBSubmenuItemColor4 = chooser("TBSubmenuItemColor4");
     PanelGradShow = new QWidget(GroupBoxGradColors);
     PanelGradShow->setObjectName(QStringLiteral("PanelGradShow"));
-    PanelGradShow->resize(GradSampleW, GradSampleH);
+    PanelGradShow->resize(Texture3DSampleW, Texture3DSampleH);
     ImageGradShow = new TStretchedImage(PanelGradShow);
     ImageGradShow->setObjectName(QStringLiteral("ImageGradShow"));
-    ImageGradShow->setGeometry(2, 2, GradSampleW - 4, GradSampleH - 4);
+    ImageGradShow->setGeometry(2, 2, Texture3DSampleW - 4, Texture3DSampleH - 4);
     connect(ImageGradShow, &TStretchedImage::DoubleClicked, this, [this] {
         if (!ImageGradShow->Picture().isNull())
             ConfirmByDoubleClick();

@@ -25,23 +25,23 @@ namespace jorvane {
 
 namespace {
 
-constexpr int PreviewSide = 76;
+constexpr int Texture3DPreviewSide = 76;
 // Tiles larger than this many pixels are not made: the preview samples the picture through a
 // scaled brush instead (a scale of 10000 % on a small domain asks for millions of pixels).
-constexpr qint64 MaxPreviewTilePixels = qint64(1) << 22;
+constexpr qint64 Texture3DMaxTilePixels = qint64(1) << 22;
 
 // A domain extent that divides: a flat domain counts as 1.
-double scaleExtent(double d)
+double texture3dExtent(double d)
 {
     return d == 0 ? 1.0 : d;
 }
 
-int scaleRound(double x)
+int texture3dRound(double x)
 {
     return int(std::nearbyint(x));
 }
 
-QString scalePercentText(double v)
+QString texture3dPercentText(double v)
 {
     return QString::number(RoundToSignificant(v), 'g', 14);
 }
@@ -120,7 +120,7 @@ QImage DrawGradientSample(std::uint8_t style, TColor c1, TColor c2, TColor c3, T
         // Rings from the rim inwards, each filled and outlined in its blend.
         for (double g = R; ellipse ? g >= 0 : g > 0; g -= 1) {
             const double gx = rx0 >= ry0 ? g : g * ratio, gy = rx0 >= ry0 ? g * ratio : g;
-            const int rx = scaleRound(gx), ry = scaleRound(gy);
+            const int rx = texture3dRound(gx), ry = texture3dRound(gy);
             const QColor c = QColorOf(LerpColor(c1, c2, g / R));
             p.setPen(c);
             p.setBrush(c);
@@ -140,7 +140,7 @@ QImage DrawGradientSample(std::uint8_t style, TColor c1, TColor c2, TColor c3, T
 QString ScaleText(double scale)
 {
     const double percent = std::trunc(double(float(1000.0 * scale))) / 10.0;
-    return scalePercentText(percent) + QStringLiteral(" %");
+    return texture3dPercentText(percent) + QStringLiteral(" %");
 }
 
 double StepScalePercent(double v, bool up)
@@ -235,19 +235,19 @@ namespace {
 
 // The preview of a picture laid as copies of w x h pixels from origin, mirrored as asked; big
 // copies are sampled through a scaled brush rather than made.
-QImage previewOfCopies(const QImage &picture, int w, int h, bool mirrorX, bool mirrorY, int alignment)
+QImage texture3dCopies(const QImage &picture, int w, int h, bool mirrorX, bool mirrorY, int alignment)
 {
     auto originOf = [alignment](int tw, int th) {
         switch (alignment) {
-        case tbafTopRight: return QPoint(PreviewSide % tw, 0);
-        case tbafBottomLeft: return QPoint(0, PreviewSide % th);
-        case tbafBottomRight: return QPoint(PreviewSide % tw, PreviewSide % th);
+        case tbafTopRight: return QPoint(Texture3DPreviewSide % tw, 0);
+        case tbafBottomLeft: return QPoint(0, Texture3DPreviewSide % th);
+        case tbafBottomRight: return QPoint(Texture3DPreviewSide % tw, Texture3DPreviewSide % th);
         default: return QPoint(0, 0);
         }
     };
-    if (qint64(w) * h <= MaxPreviewTilePixels)
-        return TiledPreview(PreviewTile(picture, w, h, mirrorX, mirrorY), originOf(w, h), PreviewSide);
-    QImage out(PreviewSide, PreviewSide, QImage::Format_RGB32);
+    if (qint64(w) * h <= Texture3DMaxTilePixels)
+        return TiledPreview(PreviewTile(picture, w, h, mirrorX, mirrorY), originOf(w, h), Texture3DPreviewSide);
+    QImage out(Texture3DPreviewSide, Texture3DPreviewSide, QImage::Format_RGB32);
     out.fill(Qt::white);
     const QPoint o = originOf(w, h);
     QBrush brush(picture.convertToFormat(QImage::Format_RGB32));
@@ -285,7 +285,7 @@ void TMyTexture3DBox::UpdateXYScale()
         BitMapXScale = float(std::fabs(dx));
         BitMapYScale = float(std::fabs(dy));
         if (BitMapSizeLocked) {
-            const double rd = std::fabs(scaleExtent(dx) / scaleExtent(dy));
+            const double rd = std::fabs(texture3dExtent(dx) / texture3dExtent(dy));
             if (rd > rp)
                 BitMapYScale = float(BitMapYScale * rd / rp);
             else
@@ -346,9 +346,9 @@ void TMyTexture3DBox::EditScaleChange(QLineEdit *edit)
     }
     if (!ok) {
         value = old;
-        edit->setText(scalePercentText(old) + QStringLiteral(" %"));
+        edit->setText(texture3dPercentText(old) + QStringLiteral(" %"));
     } else {
-        const QString shown = scalePercentText(value) + QStringLiteral(" %");
+        const QString shown = texture3dPercentText(value) + QStringLiteral(" %");
         QString typed = edit->text();
         typed.remove(QLatin1Char(' '));
         bool same = false;
@@ -388,7 +388,7 @@ void TMyTexture3DBox::StepScale(QLineEdit *edit, bool up)
     const double v = 100.0 * double(S);
     const double n = StepScalePercent(v, up);
     if (n != 0 && n != v) {
-        edit->setText(scalePercentText(n) + QStringLiteral(" %"));
+        edit->setText(texture3dPercentText(n) + QStringLiteral(" %"));
         edit->setCursorPosition(std::max(0, int(edit->text().size()) - 2));
     }
     for (QLineEdit *e : {EditBitMapXScale, EditBitMapYScale, EditTextureXScale, EditTextureYScale})
@@ -452,7 +452,7 @@ QImage TMyTexture3DBox::PreviewPicture() const
 {
     QWidget *page = PageControl1->currentWidget();
     const double dx = double(DomainXMax) - DomainXMin, dy = double(DomainYMax) - DomainYMin;
-    const double ax = std::fabs(scaleExtent(dx)), ay = std::fabs(scaleExtent(dy));
+    const double ax = std::fabs(texture3dExtent(dx)), ay = std::fabs(texture3dExtent(dy));
     const bool mirror = CheckBoxMetallic->isChecked();
     if (page == TabSheetGradients) {
         return GradientStyle == tgsfNone ? QImage() : ImageGradShow->Picture();
@@ -462,18 +462,18 @@ QImage TMyTexture3DBox::PreviewPicture() const
             return QImage();
         if (mirror)
             return ImageBitMap;
-        const int w = std::max(1, scaleRound(PreviewSide / ax * std::fabs(BitMapXScale)));
-        const int h = std::max(1, scaleRound(PreviewSide / ay * std::fabs(BitMapYScale)));
-        return previewOfCopies(ImageBitMap, w, h, dx * BitMapXScale < 0, dy * BitMapYScale < 0, BitMapAlignment);
+        const int w = std::max(1, texture3dRound(Texture3DPreviewSide / ax * std::fabs(BitMapXScale)));
+        const int h = std::max(1, texture3dRound(Texture3DPreviewSide / ay * std::fabs(BitMapYScale)));
+        return texture3dCopies(ImageBitMap, w, h, dx * BitMapXScale < 0, dy * BitMapYScale < 0, BitMapAlignment);
     }
     if (page == TabSheetTextures) {
         if (SelectedTexture() < 0 || TextureBitMap.isNull())
             return QImage();
         if (mirror)
             return TextureBitMap;
-        const int w = std::max(1, scaleRound(PreviewSide / ax * TextureXScale));
-        const int h = std::max(1, scaleRound(PreviewSide / ay * TextureYScale));
-        return previewOfCopies(TextureBitMap, w, h, dx < 0, dy < 0, tbafTopLeft);
+        const int w = std::max(1, texture3dRound(Texture3DPreviewSide / ax * TextureXScale));
+        const int h = std::max(1, texture3dRound(Texture3DPreviewSide / ay * TextureYScale));
+        return texture3dCopies(TextureBitMap, w, h, dx < 0, dy < 0, tbafTopLeft);
     }
     if (page == TabSheetMotifs) {
         const int cell = SelectedPattern();
@@ -483,8 +483,8 @@ QImage TMyTexture3DBox::PreviewPicture() const
             MakePatternBitmap(BrushStyleToIndex(BkgBrushStyle), BkgBrushStyleColor, BkgBrushColor, 1, BkgBrushStyleWidth);
         if (pattern.isNull())
             return QImage();
-        const int w = std::max(1, scaleRound(PreviewSide / ax)), h = std::max(1, scaleRound(PreviewSide / ay));
-        return previewOfCopies(pattern, w, h, dx < 0, dy < 0, tbafTopLeft);
+        const int w = std::max(1, texture3dRound(Texture3DPreviewSide / ax)), h = std::max(1, texture3dRound(Texture3DPreviewSide / ay));
+        return texture3dCopies(pattern, w, h, dx < 0, dy < 0, tbafTopLeft);
     }
     return QImage();
 }
