@@ -67,8 +67,9 @@ TEST(Texture3DArithmetic, TypedScaleTexts)
         bool ok = false, empty = false;
         const double v = ParseScalePercent(QString::fromUtf8(c.text), ok, empty);
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_NEAR(v, c.value, 1e-9) << c.text;
+        }
     }
     bool ok = true, empty = false;
     ParseScalePercent(QStringLiteral(" %"), ok, empty);
