@@ -1,6 +1,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/tools/axispopups3d.h"
 #include "graph3d/tools/domaindialog3d.h"
+#include "graph3d/tools/texture3ddialog.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -164,6 +165,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     onCreate();
     InstallAxisPopups3D(*this);
     InstallDomainDialog3D(*this);
+    InstallTexture3DDialog(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()

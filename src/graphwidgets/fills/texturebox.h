@@ -123,6 +123,77 @@ QString FreeFileNameIn(const QString &folder, const QString &fileName, const QSt
 // with a picture extension (".bmp" added when it has none we can write).
 QString SafeTextureFileName(const QString &name);
 
+// ---------------------------------------------------------------- what the pages share
+// The textures, picture and patterns pages of this chooser and of the 3D surface dialog are
+// one code: the grids, their keys, the library files and the picture sources below.
+
+// The texture grid: cells of 65 x 65 pixels, 5 to a row; the pattern grid: 47 cells of 38 x 35
+// pixels filling columns of 6 from top to bottom.
+inline constexpr int TextureThumbSide = 65;
+inline constexpr int TextureThumbColumns = 5;
+inline constexpr int PatternThumbCount = 47;
+inline constexpr int PatternThumbRows = 6;
+inline constexpr int PatternThumbWidth = 309 / 8;                              // 38
+inline constexpr int PatternThumbHeight = 213 / (PatternThumbCount / 8 + 1);   // 35
+
+// The picture of a texture thumbnail: the texture smoothly stretched to the cell less twice
+// the bevel (white without a picture).
+QImage TextureThumbPicture(const QImage &bitmap);
+// The vertical position of the texture grid that shows thumbnail i.
+int TextureScrollTop(int i);
+// The last position below count whose entry has that Index; 0 when none has.
+int LastTexturePosition(const TArrayTTexture &textures, int32_t index, int count);
+// The thumbnail an arrow key moves to from current among count thumbnails (rows of 5; the
+// rows and columns wrap). count must be positive.
+int TextureGridTarget(int key, int current, int count);
+// The same for the 47 patterns (columns of 6).
+int PatternGridTarget(int key, int current);
+// The style of a cell of the pattern grid and the cell of a style (0 when absent).
+TMyBrushStyle PatternStyleOfCell(int cell);
+int CellOfPatternStyle(TMyBrushStyle style);
+// The picture of a pattern cell of the given size: the style's brush bitmap in lines on back
+// (width: line width or size), or the panel's colour for "no fill".
+QImage PatternThumbPicture(TMyBrushStyle style, TColor lines, TColor back, int width, const QColor &panel,
+                           QSize size);
+
+// Where a picture shows in a panel of that size: the panel less 2 pixels each way, shrunk
+// along one axis to the picture's proportions, centred.
+QRect FittedPictureRect(QSize panel, QSize picture);
+// " (640x480)", empty without a picture.
+QString PictureSizeLabel(const QImage &picture);
+// Reads a picture file for a fill. A missing file gives false silently; a file that is not a
+// regular file or does not load shows "Chargement de l'image impossible!" and gives false.
+bool LoadFillPicture(const QString &fileName, QImage &picture);
+// The open-picture dialog of the pages ("Ouverture d'une image..."), one or several files.
+QStringList ChooseFillPictureFiles(QWidget *parent, bool multiple, const QString &folder);
+// The source "à partir d'un fichier...": the dialog (in the pictures folder while no picture
+// file was opened yet), the file read; the last picture file, the default extension and the
+// recent pictures follow. Null when cancelled or unreadable.
+QImage OpenFillPicture(QWidget *parent, QStringList *recent);
+// Marks the textures that the drawing objects of a graph window use (nothing for null).
+void MarkPanelTexturesUsed(IPanelOwner *window, TArrayTTexture &textures);
+// A recent picture that vanished: the box "Le fichier spécifié n'existe pas!" and the file
+// leaves the list.
+void ReportMissingRecentPicture(QStringList *recent, const QString &fileName);
+// The file opened last goes first in the recent pictures.
+void PutRecentPictureFirst(QStringList *recent, const QString &fileName);
+
+// What adding picture files to the library did.
+struct TAddedTextures {
+    int Added = 0;             // entries appended at the end of the list
+    bool Failed = false;       // nothing was chosen
+    bool LimitReached = false; // the box of the limit was shown; the rest was left
+};
+// Appends picture files to a texture list: a name already listed is skipped, an unreadable
+// file reported and skipped, past MaxTextures the limit box ends the run; a file from outside
+// the stock folder is copied into the user folder under a free name (an identical copy there
+// is reused).
+TAddedTextures AddTextureFiles(TArrayTTexture &textures, const QStringList &files);
+// Takes the texture in use into the list when adopt is set and no entry has its name and size,
+// then writes every picture without a file into the user folder: its base name made safe,
+// never over another file; the entry then names the file written (textureName follows).
+void AdoptTexture(TArrayTTexture &textures, bool adopt, QString &textureName, const QImage &bitmap);
+
 // ---------------------------------------------------------------- the form
 
 class TMyTextureBox : public TModalForm {

@@ -39,20 +39,25 @@ void TakeFillChoice(TBitMapObject &o, const TFillChoice &choice)
     o.SetBkgBrushStyleWidth(choice.PatternWidth);
 }
 
-bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent)
+bool RunWithRecentPictures(TRecentFileList *recent, QStringList &list, const std::function<bool()> &run)
 {
     if (recent)
-        choice.RecentImages = recent->Items();
-    const bool confirmed = chooser.Execute(choice);
+        list = recent->Items();
+    const bool confirmed = run();
     if (recent) {
         const QStringList before = recent->Items();
         for (const QString &file : before)
-            if (!choice.RecentImages.contains(file))
+            if (!list.contains(file))
                 recent->Remove(file);
-        for (auto it = choice.RecentImages.crbegin(); it != choice.RecentImages.crend(); ++it)
+        for (auto it = list.crbegin(); it != list.crend(); ++it)
             recent->Add(*it);
     }
     return confirmed;
+}
+
+bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent)
+{
+    return RunWithRecentPictures(recent, choice.RecentImages, [&] { return chooser.Execute(choice); });
 }
 
 void SetFillChooserFactory(FillChooserFactory factory)

@@ -108,6 +108,9 @@ const FillChooserFactory &fillChooserFactory();
 // exists), which it may add to or drop from whether or not the user confirms; true when
 // confirmed.
 bool ExecuteFillChooser(IFillChooser &chooser, TFillChoice &choice, TRecentFileList *recent);
+// The same run for any dialog: list takes the recent pictures, run shows the dialog on it, and
+// the pictures the dialog added or dropped go back to recent whatever run gives.
+bool RunWithRecentPictures(TRecentFileList *recent, QStringList &list, const std::function<bool()> &run);
 
 // The texture library the fill chooser works on, kept for the run.
 TArrayTTexture &FillChooserTextures();

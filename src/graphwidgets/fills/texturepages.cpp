@@ -43,12 +43,12 @@ namespace jorvane {
 
 namespace {
 
-constexpr int TextureCell = 65;
-constexpr int TextureColumns = 5;
-constexpr int PatternCount = 47;
-constexpr int PatternRows = 6;
-constexpr int PatternCellW = 309 / 8;                    // 38
-constexpr int PatternCellH = 213 / (PatternCount / 8 + 1); // 35
+constexpr int TextureCell = TextureThumbSide;
+constexpr int TextureColumns = TextureThumbColumns;
+constexpr int PatternCount = PatternThumbCount;
+constexpr int PatternRows = PatternThumbRows;
+constexpr int PatternCellW = PatternThumbWidth;
+constexpr int PatternCellH = PatternThumbHeight;
 
 const QString pictureFilter = QStringLiteral(
     "Fichiers bitmap (*.bmp);;Fichiers image JPEG (*.jpg);;Fichiers image JPEG (*.jpeg);;Fichiers GIF (*.gif);;"
@@ -194,6 +194,323 @@ QString SafeTextureFileName(const QString &name)
     if (!writable.contains(ext))
         s += QStringLiteral(".bmp");
     return s;
+}
+
+// ---------------------------------------------------------------- shared with the 3D surface dialog
+
+QImage TextureThumbPicture(const QImage &bitmap)
+{
+    const int side = TextureCell - 2 * TFillThumb::Bevel;
+    return scaledThumb(bitmap, side, side);
+}
+
+int TextureScrollTop(int i)
+{
+    return ((i + 1) / TextureColumns) * TextureCell;
+}
+
+int LastTexturePosition(const TArrayTTexture &textures, int32_t index, int count)
+{
+    int found = 0;
+    for (int i = 0; i < count && i < int(textures.size()); ++i)
+        if (textures[size_t(i)].Index == index)
+            found = i;
+    return found;
+}
+
+int TextureGridTarget(int key, int current, int n)
+{
+    int row = current / TextureColumns, col = current % TextureColumns;
+    const int rows = (n - 1) / TextureColumns + 1;
+    auto lastRowOfColumn = [&](int c) { return rows - 1 - (c + (rows - 1) * TextureColumns > n - 1 ? 1 : 0); };
+    if (key == Qt::Key_Left) {
+        if (--col < 0)
+            col = TextureColumns - 1, --row;
+    } else if (key == Qt::Key_Right) {
+        if (++col > TextureColumns - 1)
+            col = 0, ++row;
+    } else if (key == Qt::Key_Up) {
+        if (--row < 0) {
+            --col;
+            if (col < 0)
+                col = TextureColumns - 1;
+            row = lastRowOfColumn(col);
+        }
+    } else if (key == Qt::Key_Down) {
+        if (++row > lastRowOfColumn(col)) {
+            if (++col > TextureColumns - 1)
+                col = 0;
+            row = 0;
+        }
+    }
+    const int next = row * TextureColumns + col;
+    if (next < 0)
+        return n - 1;
+    return next > n - 1 ? 0 : next;
+}
+
+int PatternGridTarget(int key, int current)
+{
+    const int columns = (PatternCount - 1) / PatternRows + 1;
+    int col = current / PatternRows, row = current % PatternRows;
+    auto lastColumnOfRow = [&](int r) { return columns - 1 - (r + (columns - 1) * PatternRows > PatternCount - 1 ? 1 : 0); };
+    if (key == Qt::Key_Up) {
+        if (--row < 0)
+            row = PatternRows - 1, --col;
+    } else if (key == Qt::Key_Down) {
+        if (++row > PatternRows - 1)
+            row = 0, ++col;
+    } else if (key == Qt::Key_Left) {
+        if (--col < 0) {
+            --row;
+            if (row < 0)
+                row = PatternRows - 1;
+            col = lastColumnOfRow(row);
+        }
+    } else if (key == Qt::Key_Right) {
+        if (++col > lastColumnOfRow(row)) {
+            if (++row > PatternRows - 1)
+                row = 0;
+            col = 0;
+        }
+    }
+    const int next = col * PatternRows + row;
+    if (next < 0)
+        return PatternCount - 1;
+    return next > PatternCount - 1 ? 0 : next;
+}
+
+TMyBrushStyle PatternStyleOfCell(int cell)
+{
+    if (cell <= 0 || cell >= PatternCount)
+        return mbsClear;
+    if (cell <= 10)
+        return TMyBrushStyle(cell + 15);
+    if (cell == 11)
+        return mbsSolid;
+    if (cell <= 17)
+        return TMyBrushStyle(cell - 10);
+    if (cell <= 38)
+        return TMyBrushStyle(cell + 8);
+    return TMyBrushStyle(cell - 31);
+}
+
+int CellOfPatternStyle(TMyBrushStyle style)
+{
+    for (int c = 0; c < PatternCount; ++c)
+        if (PatternStyleOfCell(c) == style)
+            return c;
+    return 0;
+}
+
+QImage PatternThumbPicture(TMyBrushStyle style, TColor lines, TColor back, int width, const QColor &panel, QSize size)
+{
+    QImage bmp(size, QImage::Format_RGB32);
+    const QImage pattern =
+        style == mbsClear ? QImage() : MakePatternBitmap(BrushStyleToIndex(style), lines, back, 1, width);
+    if (pattern.isNull()) {
+        bmp.fill(style == mbsClear ? panel : QColorOf(back));
+    } else {
+        QPainter p(&bmp);
+        p.fillRect(bmp.rect(), QBrush(pattern));
+    }
+    return bmp;
+}
+
+QRect FittedPictureRect(QSize panel, QSize picture)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return QRect();
+    const int roomW = panel.width() - 2, roomH = panel.height() - 2;
+    if (roomW <= 0 || roomH <= 0)
+        return QRect(0, 0, 0, 0);
+    const double r = double(roomW) / roomH, q = double(picture.width()) / picture.height();
+    double w = roomW, h = roomH;
+    if (r > q)
+        w = roomH * q;
+    else if (r < q)
+        h = roomW / q;
+    // Halves go to the even neighbour, as the form's rounding does.
+    const int iw = int(std::nearbyint(w)), ih = int(std::nearbyint(h));
+    return QRect((panel.width() - iw) / 2, (panel.height() - ih) / 2, iw, ih);
+}
+
+QString PictureSizeLabel(const QImage &picture)
+{
+    return picture.isNull() ? QString() : QStringLiteral(" (%1x%2)").arg(picture.width()).arg(picture.height());
+}
+
+bool LoadFillPicture(const QString &fileName, QImage &picture)
+{
+    picture = QImage();
+    if (!QFileInfo::exists(fileName))
+        return false;
+    if (!isRegularFile(fileName) || !LoadPictureFile(fileName, picture) || picture.isNull()) {
+        picture = QImage();
+        dialogs().ShowMessage(CannotLoadPictureText(fileName), CannotLoadPictureCaption());
+        return false;
+    }
+    return true;
+}
+
+QStringList ChooseFillPictureFiles(QWidget *parent, bool multiple, const QString &folder)
+{
+    const QString title = QStringLiteral("Ouverture d'une image...");
+    const QString selected = filterForExtension(fillPictureFiles().DefaultPictureExt);
+    if (fileChooser())
+        return fileChooser()(parent, title, folder, pictureFilter, selected, multiple);
+    QFileDialog dialog(parent, title, DialogStartFolder(folder), pictureFilter);
+    dialog.selectNameFilter(selected);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QImage OpenFillPicture(QWidget *parent, QStringList *recent)
+{
+    TFillPictureFiles &names = fillPictureFiles();
+    const QString folder = LastPictureFileName().isEmpty() && QFileInfo(names.PicturesDirectory).isDir()
+                               ? names.PicturesDirectory
+                               : QString();
+    const QString file = ChooseFillPictureFiles(parent, false, folder).value(0);
+    QImage picture;
+    bool loaded = false;
+    if (!file.isEmpty())
+        loaded = LoadFillPicture(file, picture);
+    if (file.isEmpty() || loaded) {
+        LastPictureFileName() = file; // a cancelled dialog leaves no last file
+        const QString ext = QFileInfo(file).suffix().toLower();
+        if (!ext.isEmpty())
+            names.DefaultPictureExt = ext;
+    }
+    if (loaded && (picture.width() > 0 || picture.height() > 0))
+        PutRecentPictureFirst(recent, file);
+    return picture;
+}
+
+void MarkPanelTexturesUsed(IPanelOwner *window, TArrayTTexture &textures)
+{
+    if (!window)
+        return;
+    for (const auto &o : window->PanelDrawingHost()->ObjectTables().BitMapObjects)
+        if (o)
+            MarkTextureUsed(o->TextureBitMap, o->BkgStyle == bksTexture, o->TextureIndice, o->TextureName, textures);
+}
+
+void ReportMissingRecentPicture(QStringList *recent, const QString &fileName)
+{
+    dialogs().ShowMessage(QStringLiteral("Le fichier %1 n'existe pas!\r\rOuverture abandonnée...").arg(fileName),
+                          QStringLiteral("Le fichier spécifié n'existe pas!"));
+    if (recent)
+        recent->removeAll(fileName);
+}
+
+void PutRecentPictureFirst(QStringList *recent, const QString &fileName)
+{
+    if (!recent || fileName.isEmpty())
+        return;
+    recent->removeAll(fileName);
+    recent->prepend(fileName);
+}
+
+TAddedTextures AddTextureFiles(TArrayTTexture &textures, const QStringList &files)
+{
+    TAddedTextures result;
+    if (files.isEmpty()) {
+        result.Failed = true;
+        return result;
+    }
+    const QString userFolder = fillPictureFiles().UserTexturesFolder();
+    QDir().mkpath(userFolder);
+    const QString stock = QDir::cleanPath(StockTexturesFolder());
+    auto listed = [&textures](const QString &file) {
+        const QString name = QFileInfo(file).fileName();
+        for (const TTexture &t : textures)
+            if (t.Name == name)
+                return true;
+        return false;
+    };
+    for (const QString &file : files) {
+        if (listed(file))
+            continue;
+        QImage picture;
+        if (!isRegularFile(file) || !LoadPictureFile(file, picture) || picture.isNull()) {
+            dialogs().ShowMessage(CannotLoadPictureText(file), CannotLoadPictureCaption());
+            continue;
+        }
+        if (int(textures.size()) >= MaxTextures) {
+            dialogs().MessageDlgDSA(20, QStringLiteral("Nombre maximum (%1) de textures autorisé atteint!").arg(MaxTextures),
+                                    QStringLiteral("Chargement de textures..."), TMsgDlgType::mtError, mbOK);
+            result.LimitReached = true;
+            break;
+        }
+        QString path = file;
+        const bool isStock = !stock.isEmpty() && QDir::cleanPath(QFileInfo(file).absolutePath()) == stock;
+        if (!isStock && QFileInfo(userFolder).isDir()
+            && QDir::cleanPath(QFileInfo(file).absolutePath()) != QDir::cleanPath(userFolder)) {
+            // Never over a file of the user folder: the same picture is reused, another one
+            // of that name gets a free name.
+            QString existing;
+            const QString target = FreeFileNameIn(userFolder, QFileInfo(file).fileName(), file, &existing);
+            if (!existing.isEmpty())
+                path = existing;
+            else if (!target.isEmpty() && copyPictureFile(file, target))
+                path = target;
+        }
+        TTexture t;
+        t.FileName = path;
+        t.Name = QFileInfo(path).fileName();
+        t.Stock = isStock;
+        t.IsUser = !isStock;
+        t.Bitmap = picture;
+        t.Index = int32_t(textures.size());
+        textures.push_back(t);
+        ++result.Added;
+    }
+    return result;
+}
+
+void AdoptTexture(TArrayTTexture &textures, bool adopt, QString &textureName, const QImage &bitmap)
+{
+    if (adopt && !bitmap.isNull()) {
+        bool listed = false;
+        for (const TTexture &t : textures)
+            if (t.Name == textureName && t.Bitmap.size() == bitmap.size())
+                listed = true;
+        if (!listed) {
+            TTexture t;
+            t.Index = int32_t(textures.size());
+            t.Used = true;
+            t.Name = textureName;
+            t.IsUser = true;
+            t.Bitmap = bitmap;
+            textures.push_back(t);
+        }
+    }
+    const QString folder = fillPictureFiles().UserTexturesFolder();
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        return;
+    for (TTexture &t : textures) {
+        if (!t.FileName.isEmpty() || t.Bitmap.isNull())
+            continue;
+        // The name comes from a document: only its base name goes into the folder, under a
+        // name no other file has.
+        const QString path = FreeFileNameIn(folder, SafeTextureFileName(t.Name), QString(), nullptr);
+        if (path.isEmpty() || !SavePictureFile(t.Bitmap, path))
+            continue;
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        const QString oldName = t.Name;
+        t.FileName = path;
+        t.Name = QFileInfo(path).fileName();
+        t.Stock = false;
+        t.IsUser = true;
+        // The chosen texture follows its record under the new name.
+        if (adopt && textureName == oldName && t.Bitmap.size() == bitmap.size())
+            textureName = t.Name;
+    }
 }
 
 // ---------------------------------------------------------------- building the pages
@@ -362,43 +679,7 @@ bool TMyTextureBox::IsTextureListed(const QString &fileName, int width, int heig
 
 void TMyTextureBox::EnsureCurrentTexture()
 {
-    if (!TextureBitMap.isNull() && BkgStyle == bksTexture) {
-        bool listed = false;
-        for (const TTexture &t : TabTextures)
-            if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size())
-                listed = true;
-        if (!listed) {
-            TTexture t;
-            t.Index = int32_t(TabTextures.size());
-            t.Used = true;
-            t.Name = TextureName;
-            t.IsUser = true;
-            t.Bitmap = TextureBitMap;
-            TabTextures.push_back(t);
-        }
-    }
-    const QString folder = fillPictureFiles().UserTexturesFolder();
-    QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir())
-        return;
-    for (TTexture &t : TabTextures) {
-        if (!t.FileName.isEmpty() || t.Bitmap.isNull())
-            continue;
-        // The name comes from a document: only its base name goes into the folder, under a
-        // name no other file has.
-        const QString path = FreeFileNameIn(folder, SafeTextureFileName(t.Name), QString(), nullptr);
-        if (path.isEmpty() || !SavePictureFile(t.Bitmap, path))
-            continue;
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        const QString oldName = t.Name;
-        t.FileName = path;
-        t.Name = QFileInfo(path).fileName();
-        t.Stock = false;
-        t.IsUser = true;
-        // The chosen texture follows its record under the new name.
-        if (BkgStyle == bksTexture && TextureName == oldName && t.Bitmap.size() == TextureBitMap.size())
-            TextureName = t.Name;
-    }
+    AdoptTexture(TabTextures, BkgStyle == bksTexture && !TextureBitMap.isNull(), TextureName, TextureBitMap);
 }
 
 void TMyTextureBox::AddTextureThumbAt(int t, const QPoint &at)
@@ -406,8 +687,7 @@ void TMyTextureBox::AddTextureThumbAt(int t, const QPoint &at)
     auto *thumb = new TFillThumb(TexturesGrid);
     thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
     thumb->setGeometry(at.x(), at.y(), TextureCell, TextureCell);
-    const int side = TextureCell - 2 * TFillThumb::Bevel;
-    const QImage pic = scaledThumb(TabTextures[size_t(t)].Bitmap, side, side);
+    const QImage pic = TextureThumbPicture(TabTextures[size_t(t)].Bitmap);
     thumb->SetPictures(pic, FramedThumbPicture(pic));
     const TTexture &tex = TabTextures[size_t(t)];
     thumb->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
@@ -470,23 +750,17 @@ void TMyTextureBox::TextureLabel(int k)
 {
     if (TabTextures.empty())
         return;
-    auto lastWithIndex = [this](int index) {
-        size_t found = 0;
-        for (size_t i = 0; i < TabTextures.size(); ++i)
-            if (TabTextures[i].Index == index)
-                found = i;
-        return found;
-    };
-    const TTexture &t = TabTextures[lastWithIndex(k)];
+    const int n = int(TabTextures.size());
+    const TTexture &t = TabTextures[size_t(LastTexturePosition(TabTextures, k, n))];
     LabelTextureFileName->setText(
         QStringLiteral("%1 (%2x%3)").arg(t.Name).arg(t.Bitmap.width()).arg(t.Bitmap.height()));
-    const TTexture &current = TabTextures[lastWithIndex(TextureIndice)];
+    const TTexture &current = TabTextures[size_t(LastTexturePosition(TabTextures, TextureIndice, n))];
     ImageTextureStatus->setPixmap(QPixmap::fromImage(TextureStatusIcon(current.Stock)));
 }
 
 void TMyTextureBox::ScrollToTexture(int i)
 {
-    ScrollBoxTextures->verticalScrollBar()->setValue(((i + 1) / TextureColumns) * TextureCell);
+    ScrollBoxTextures->verticalScrollBar()->setValue(TextureScrollTop(i));
 }
 
 void TMyTextureBox::SelectInitialTexture()
@@ -508,53 +782,15 @@ void TMyTextureBox::SelectInitialTexture()
 
 std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bool &failed)
 {
+    const TAddedTextures r = AddTextureFiles(TabTextures, files);
+    failed = r.Failed;
+    if (r.LimitReached)
+        ButtonAutreTexture->setEnabled(false);
     std::vector<QImage> added;
-    failed = false;
-    if (files.isEmpty()) {
-        failed = true;
-        return added;
-    }
-    const QString userFolder = fillPictureFiles().UserTexturesFolder();
-    QDir().mkpath(userFolder);
-    const QString stock = QDir::cleanPath(StockTexturesFolder());
-    for (const QString &file : files) {
-        if (IsTextureListed(file, 0, 0))
-            continue;
-        QImage picture;
-        if (!isRegularFile(file) || !LoadPictureFile(file, picture) || picture.isNull()) {
-            ShowCannotLoad(file);
-            continue;
-        }
-        if (!IsTextureListed(file, picture.width(), picture.height()) && int(TabTextures.size()) >= MaxTextures) {
-            dialogs().MessageDlgDSA(20, QStringLiteral("Nombre maximum (%1) de textures autorisé atteint!").arg(MaxTextures),
-                                    QStringLiteral("Chargement de textures..."), TMsgDlgType::mtError, mbOK);
-            ButtonAutreTexture->setEnabled(false);
-            break;
-        }
-        QString path = file;
-        const bool isStock = !stock.isEmpty() && QDir::cleanPath(QFileInfo(file).absolutePath()) == stock;
-        if (!isStock && QFileInfo(userFolder).isDir()
-            && QDir::cleanPath(QFileInfo(file).absolutePath()) != QDir::cleanPath(userFolder)) {
-            // Never over a file of the user folder: the same picture is reused, another one
-            // of that name gets a free name.
-            QString existing;
-            const QString target = FreeFileNameIn(userFolder, QFileInfo(file).fileName(), file, &existing);
-            if (!existing.isEmpty())
-                path = existing;
-            else if (!target.isEmpty() && copyPictureFile(file, target))
-                path = target;
-        }
-        TTexture t;
-        t.FileName = path;
-        t.Name = QFileInfo(path).fileName();
-        t.Stock = isStock;
-        t.IsUser = !isStock;
-        t.Bitmap = picture;
-        t.Index = int32_t(TabTextures.size());
-        TabTextures.push_back(t);
+    for (size_t i = TabTextures.size() - size_t(r.Added); i < TabTextures.size(); ++i)
+        added.push_back(TabTextures[i].Bitmap);
+    if (r.Added > 0)
         TabTexturesHasChanged = true;
-        added.push_back(picture);
-    }
     return added;
 }
 
@@ -567,17 +803,7 @@ QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &fold
         bool &open;
         ~Close() { open = false; }
     } close{pictureDialogOpen_};
-    const QString title = QStringLiteral("Ouverture d'une image...");
-    const QString selected = filterForExtension(fillPictureFiles().DefaultPictureExt);
-    if (fileChooser())
-        return fileChooser()(this, title, folder, pictureFilter, selected, multiple);
-    QFileDialog dialog(this, title, DialogStartFolder(folder), pictureFilter);
-    dialog.selectNameFilter(selected);
-    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
+    return ChooseFillPictureFiles(this, multiple, folder);
 }
 
 void TMyTextureBox::ButtonAutreTextureClick()
@@ -641,13 +867,10 @@ void TMyTextureBox::RunTexturesManager()
     TFTexturesManagerDialog manager(this);
     for (TTexture &t : TabTextures)
         t.Used = false;
-    if (OwnerGraph)
-        for (IPanelOwner *w : {OwnerGraph, OwnerGraph->PanelOtherGraph()})
-            if (w)
-                for (const auto &o : w->PanelDrawingHost()->ObjectTables().BitMapObjects)
-                    if (o)
-                        MarkTextureUsed(o->TextureBitMap, o->BkgStyle == bksTexture, o->TextureIndice,
-                                        o->TextureName, TabTextures);
+    if (OwnerGraph) {
+        MarkPanelTexturesUsed(OwnerGraph, TabTextures);
+        MarkPanelTexturesUsed(OwnerGraph->PanelOtherGraph(), TabTextures);
+    }
     manager.SetTextures(TabTextures);
     if (!manager.execute())
         return;
@@ -718,15 +941,7 @@ void TMyTextureBox::TakePicture(const QImage &picture)
 
 bool TMyTextureBox::LoadPictureForFill(const QString &fileName, QImage &picture)
 {
-    picture = QImage();
-    if (!QFileInfo::exists(fileName))
-        return false;
-    if (!isRegularFile(fileName) || !LoadPictureFile(fileName, picture) || picture.isNull()) {
-        picture = QImage();
-        ShowCannotLoad(fileName);
-        return false;
-    }
-    return true;
+    return LoadFillPicture(fileName, picture);
 }
 
 void TMyTextureBox::CreateBitMapObject(QAction *item)
@@ -739,25 +954,14 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
         if (IPanelOwner *other = OwnerGraph ? OwnerGraph->PanelOtherGraph() : nullptr)
             picture = *other->PanelDrawingHost()->GraphBitmap();
     } else if (item == TBItemBitMapObjectFile) {
-        TFillPictureFiles &names = fillPictureFiles();
-        const QString folder = LastPictureFileName().isEmpty() && QFileInfo(names.PicturesDirectory).isDir()
-                                   ? names.PicturesDirectory
-                                   : QString();
-        const QStringList files = ChoosePictureFiles(false, folder);
-        const QString file = files.value(0);
-        bool loaded = false;
-        if (!file.isEmpty())
-            loaded = LoadPictureForFill(file, picture);
-        if (file.isEmpty() || loaded) {
-            LastPictureFileName() = file; // a cancelled dialog leaves no last file
-            const QString ext = QFileInfo(file).suffix().toLower();
-            if (!ext.isEmpty())
-                names.DefaultPictureExt = ext;
-        }
-        if (loaded && MRUImagesList && (picture.width() > 0 || picture.height() > 0)) {
-            MRUImagesList->removeAll(file);
-            MRUImagesList->prepend(file);
-        }
+        if (pictureDialogOpen_)
+            return;
+        pictureDialogOpen_ = true;
+        struct Close {
+            bool &open;
+            ~Close() { open = false; }
+        } close{pictureDialogOpen_};
+        picture = OpenFillPicture(this, MRUImagesList);
     } else if (item == TBItemBitMapObjectColler) {
         const QMimeData *data = QApplication::clipboard()->mimeData();
         if (data && data->hasImage())
@@ -771,10 +975,7 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
 void TMyTextureBox::MRUListClick(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName)) {
-        dialogs().ShowMessage(QStringLiteral("Le fichier %1 n'existe pas!\r\rOuverture abandonnée...").arg(fileName),
-                              QStringLiteral("Le fichier spécifié n'existe pas!"));
-        if (MRUImagesList)
-            MRUImagesList->removeAll(fileName);
+        ReportMissingRecentPicture(MRUImagesList, fileName);
         return;
     }
     QImage picture;
@@ -785,24 +986,13 @@ void TMyTextureBox::MRUListClick(const QString &fileName)
 
 void TMyTextureBox::PictureLabel()
 {
-    LabelImageBitMap->setText(ImageBitMap.isNull()
-                                  ? QString()
-                                  : QStringLiteral(" (%1x%2)").arg(ImageBitMap.width()).arg(ImageBitMap.height()));
+    LabelImageBitMap->setText(PictureSizeLabel(ImageBitMap));
 }
 
 void TMyTextureBox::ShowPicture()
 {
-    if (!ImageBitMap.isNull()) {
-        const int roomW = PanelImage->width() - 2, roomH = PanelImage->height() - 2;
-        const double r = double(roomW) / roomH, q = double(ImageBitMap.width()) / ImageBitMap.height();
-        double w = roomW, h = roomH;
-        if (r > q)
-            w = roomH * q;
-        else if (r < q)
-            h = roomW / q;
-        const int iw = int(std::lround(w)), ih = int(std::lround(h));
-        ImageShowBitMap->setGeometry((PanelImage->width() - iw) / 2, (PanelImage->height() - ih) / 2, iw, ih);
-    }
+    if (!ImageBitMap.isNull())
+        ImageShowBitMap->setGeometry(FittedPictureRect(PanelImage->size(), ImageBitMap.size()));
     ImageShowBitMap->SetPicture(ImageBitMap);
     UpdatePreview();
 }
@@ -811,25 +1001,12 @@ void TMyTextureBox::ShowPicture()
 
 TMyBrushStyle TMyTextureBox::PatternOfCell(int cell)
 {
-    if (cell <= 0 || cell >= PatternCount)
-        return mbsClear;
-    if (cell <= 10)
-        return TMyBrushStyle(cell + 15);
-    if (cell == 11)
-        return mbsSolid;
-    if (cell <= 17)
-        return TMyBrushStyle(cell - 10);
-    if (cell <= 38)
-        return TMyBrushStyle(cell + 8);
-    return TMyBrushStyle(cell - 31);
+    return PatternStyleOfCell(cell);
 }
 
 int TMyTextureBox::CellOfPattern(TMyBrushStyle style)
 {
-    for (int c = 0; c < PatternCount; ++c)
-        if (PatternOfCell(c) == style)
-            return c;
-    return 0;
+    return CellOfPatternStyle(style);
 }
 
 void TMyTextureBox::BuildPatternThumbs()
@@ -855,20 +1032,11 @@ void TMyTextureBox::BuildPatternThumbs()
 
 void TMyTextureBox::DrawPatternThumbs()
 {
-    const int w = PatternCellW - 2 * TFillThumb::Bevel, h = PatternCellH - 2 * TFillThumb::Bevel;
+    const QSize size(PatternCellW - 2 * TFillThumb::Bevel, PatternCellH - 2 * TFillThumb::Bevel);
     const QColor panel = QColorOf(PanelMotifColor());
     for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        QImage bmp(w, h, QImage::Format_RGB32);
-        const TMyBrushStyle style = PatternStyles[c];
-        const QImage pattern = style == mbsClear ? QImage()
-                                                 : MakePatternBitmap(BrushStyleToIndex(style), BkgBrushStyleColor,
-                                                                     BkgBrushColor, 1, BkgBrushStyleWidth);
-        if (pattern.isNull()) {
-            bmp.fill(style == mbsClear ? panel : QColorOf(BkgBrushColor));
-        } else {
-            QPainter p(&bmp);
-            p.fillRect(bmp.rect(), QBrush(pattern));
-        }
+        const QImage bmp =
+            PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
         PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
     }
     UpdatePreview();
@@ -925,42 +1093,11 @@ bool TMyTextureBox::EditReceiverKeyDown(int key)
         const int n = int(TextureThumbs.size());
         if (!arrow || n == 0)
             return true;
-        int index = 0;
-        for (int i = 0; i < n && i < int(TabTextures.size()); ++i)
-            if (TabTextures[size_t(i)].Index == TextureIndice)
-                index = i;
-        int row = index / TextureColumns, col = index % TextureColumns;
-        const int oldRow = row;
-        const int rows = (n - 1) / TextureColumns + 1;
-        auto lastRowOfColumn = [&](int c) { return rows - 1 - (c + (rows - 1) * TextureColumns > n - 1 ? 1 : 0); };
-        if (key == Qt::Key_Left) {
-            if (--col < 0)
-                col = TextureColumns - 1, --row;
-        } else if (key == Qt::Key_Right) {
-            if (++col > TextureColumns - 1)
-                col = 0, ++row;
-        } else if (key == Qt::Key_Up) {
-            if (--row < 0) {
-                --col;
-                if (col < 0)
-                    col = TextureColumns - 1;
-                row = lastRowOfColumn(col);
-            }
-        } else {
-            if (++row > lastRowOfColumn(col)) {
-                if (++col > TextureColumns - 1)
-                    col = 0;
-                row = 0;
-            }
-        }
-        int next = row * TextureColumns + col;
-        if (next < 0)
-            next = n - 1;
-        else if (next > n - 1)
-            next = 0;
+        const int index = LastTexturePosition(TabTextures, TextureIndice, n);
+        const int next = TextureGridTarget(key, index, n);
         MyTexturesImagesClick(TextureThumbs[size_t(next)]);
         QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->value() + (next / TextureColumns - oldRow) * TextureCell);
+        bar->setValue(bar->value() + (next / TextureColumns - index / TextureColumns) * TextureCell);
         return true;
     }
     if (page == TabSheetMotifs) {
@@ -970,36 +1107,7 @@ bool TMyTextureBox::EditReceiverKeyDown(int key)
         for (int c = 0; c < int(PatternStyles.size()); ++c)
             if (PatternStyles[size_t(c)] == BkgBrushStyle)
                 cell = c;
-        const int columns = (PatternCount - 1) / PatternRows + 1;
-        int col = cell / PatternRows, row = cell % PatternRows;
-        auto lastColumnOfRow = [&](int r) {
-            return columns - 1 - (r + (columns - 1) * PatternRows > PatternCount - 1 ? 1 : 0);
-        };
-        if (key == Qt::Key_Up) {
-            if (--row < 0)
-                row = PatternRows - 1, --col;
-        } else if (key == Qt::Key_Down) {
-            if (++row > PatternRows - 1)
-                row = 0, ++col;
-        } else if (key == Qt::Key_Left) {
-            if (--col < 0) {
-                --row;
-                if (row < 0)
-                    row = PatternRows - 1;
-                col = lastColumnOfRow(row);
-            }
-        } else {
-            if (++col > lastColumnOfRow(row)) {
-                if (++row > PatternRows - 1)
-                    row = 0;
-                col = 0;
-            }
-        }
-        int next = col * PatternRows + row;
-        if (next < 0)
-            next = PatternCount - 1;
-        else if (next > PatternCount - 1)
-            next = 0;
+        const int next = PatternGridTarget(key, cell);
         if (next < int(PatternThumbs.size()))
             MyMotifsImagesClick(PatternThumbs[size_t(next)]);
         return true;

@@ -207,6 +207,7 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
 TEST_F(SurfaceMenu3DTest, APointLikeRangeDisablesWhatItCannotDrawAndNoFunctionDisablesTheMenu)
 {
     Window3D w;
+    // The window comes with its texture and domain dialogs: taken away here.
     w->Texture3DDialogMaker = nullptr;
     w->Domain3DDialogMaker = nullptr;
     emit w->TBItemToolsColorsGraph->aboutToShow();

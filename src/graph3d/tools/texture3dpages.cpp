@@ -1,0 +1,922 @@
+// The four pages of the surface-appearance dialog: the gradient kinds and their colours, the
+// texture library, the picture and its sources, and the 47 patterns with their colours and
+// width. The grids, the library files and the picture sources are the fill chooser's.
+#include "graph3d/tools/texture3ddialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "common/dialogs.h"
+#include "controls/colorpalettemenu.h"
+#include "controls/colorscontainer.h"
+#include "controls/mycolordialog.h"
+#include "controls/texturelibrary.h"
+#include "controls/texturesmanager.h"
+#include "controls/updown.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "graphwidgets/fills/texturebox.h"
+#include "language/compiled/cfcomposite.h"
+#include "platform/qtcolor.h"
+
+namespace jorvane {
+
+namespace {
+
+constexpr int Texture3DChooserW = 40, Texture3DChooserH = 22;
+constexpr int Texture3DSampleW = 160, Texture3DSampleH = 100;
+
+QWidget *texture3dMark(QWidget *parent, const char *name, QLabel *&label, const QString &letter, const QString &hint)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->resize(22, 16);
+    label = new QLabel(letter, panel);
+    label->setObjectName(QStringLiteral("Label") + letter);
+    label->setGeometry(0, 0, 22, 16);
+    label->setAlignment(Qt::AlignCenter);
+    panel->setToolTip(hint);
+    return panel;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- building
+
+void TMyTexture3DBox::buildGradientsPage()
+{
+    QWidget *p = TabSheetGradients;
+    GroupBoxGradColors = new QGroupBox(QStringLiteral("Couleurs"), p);
+    GroupBoxGradColors->setObjectName(QStringLiteral("GroupBoxGradColors"));
+    GroupBoxGradColors->setGeometry(5, 8, 312, 186);
+    auto chooser = [this](const char *name) {
+        auto *b = new TColorMenuButton(QString::fromLatin1(name), GroupBoxGradColors);
+        b->setToolTip(QStringLiteral("Choix de la couleur de départ du dégradé"));
+        b->setText(QString());
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->resize(Texture3DChooserW, Texture3DChooserH);
+        palette_->Attach(b);
+        b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
+        return b;
+    };
+    TBSubmenuItemColor1 = chooser("TBSubmenuItemColor1");
+    TBSubmenuItemColor2 = chooser("TBSubmenuItemColor2");
+    TBSubmenuItemColor3 = chooser("TBSubmenuItemColor3");
+    TBSubmenuItemColor4 = chooser("TBSubmenuItemColor4");
+    PanelGradShow = new QWidget(GroupBoxGradColors);
+    PanelGradShow->setObjectName(QStringLiteral("PanelGradShow"));
+    PanelGradShow->resize(Texture3DSampleW, Texture3DSampleH);
+    ImageGradShow = new TStretchedImage(PanelGradShow);
+    ImageGradShow->setObjectName(QStringLiteral("ImageGradShow"));
+    ImageGradShow->setGeometry(2, 2, Texture3DSampleW - 4, Texture3DSampleH - 4);
+    connect(ImageGradShow, &TStretchedImage::DoubleClicked, this, [this] {
+        if (!ImageGradShow->Picture().isNull())
+            ConfirmByDoubleClick();
+    });
+    PanelX = texture3dMark(GroupBoxGradColors, "PanelX", LabelX, QStringLiteral("X"),
+                           QStringLiteral("position suivant x de l'étiquette de l'axe des ordonnées (pixels)"));
+    PanelY = texture3dMark(GroupBoxGradColors, "PanelY", LabelY, QStringLiteral("Y"),
+                           QStringLiteral("position suivant y de l'étiquette de l'axe des abscisses (pixels)"));
+    PanelZ = texture3dMark(GroupBoxGradColors, "PanelZ", LabelZ, QStringLiteral("Z"),
+                           QStringLiteral("position suivant y de l'étiquette de l'axe des abscisses (pixels)"));
+
+    GroupBoxTypesDegrades = new QGroupBox(QStringLiteral("Types"), p);
+    GroupBoxTypesDegrades->setObjectName(QStringLiteral("GroupBoxTypesDegrades"));
+    GroupBoxTypesDegrades->setGeometry(5, 200, 312, 96);
+    struct Kind {
+        QRadioButton **button;
+        const char *name, *caption, *hint;
+        std::uint8_t style;
+    };
+    const Kind kinds[] = {
+        {&RadioButtonGradX, "RadioButtonGradX", "Suivant X", "Dégradé orienté verticalement", tgsfGradX},
+        {&RadioButtonGradY, "RadioButtonGradY", "Suivant Y", "Dégradé orienté horizontalement", tgsfGradY},
+        {&RadioButtonGradZ, "RadioButtonGradZ", "Suivant Z", "Dégradé orienté horizontalement", tgsfGradZ},
+        {&RadioButtonGradXY, "RadioButtonGradXY", "Suivant X et Y", "Dégradé en diagonal", tgsfGradXY},
+        {&RadioButtonGradCenterEllipt, "RadioButtonGradCenterEllipt", "Centré elliptique", "Dégradé en diagonal",
+         tgsfGradCenterEllipt},
+        {&RadioButtonGradCenterRect, "RadioButtonGradCenterRect", "Centré rectangulaire", "Dégradé en diagonal",
+         tgsfGradCenterRect},
+    };
+    int k = 0;
+    for (const Kind &kind : kinds) {
+        auto *b = new QRadioButton(QString::fromUtf8(kind.caption), GroupBoxTypesDegrades);
+        b->setObjectName(QString::fromLatin1(kind.name));
+        b->setToolTip(QString::fromUtf8(kind.hint));
+        b->setGeometry(10 + (k / 3) * 150, 20 + (k % 3) * 24, 145, 20);
+        // None may be checked at all: the group is managed here.
+        b->setAutoExclusive(false);
+        const std::uint8_t style = kind.style;
+        connect(b, &QRadioButton::clicked, this, [this, b, style] {
+            for (QRadioButton *o : {RadioButtonGradX, RadioButtonGradY, RadioButtonGradZ, RadioButtonGradXY,
+                                    RadioButtonGradCenterEllipt, RadioButtonGradCenterRect})
+                o->setChecked(o == b);
+            RadioButtonVariantesClick(style);
+        });
+        b->installEventFilter(this);
+        *kind.button = b;
+        ++k;
+    }
+}
+
+void TMyTexture3DBox::ArrangeGradientMarks()
+{
+    TBSubmenuItemColor1->move(6, 20);
+    PanelGradShow->move(TBSubmenuItemColor1->geometry().right() + 1 + 9, TBSubmenuItemColor1->geometry().bottom() + 2);
+    const QRect s = PanelGradShow->geometry();
+    TBSubmenuItemColor2->move(s.right() + 2, 20);
+    TBSubmenuItemColor4->move(6, s.bottom() + 2);
+    TBSubmenuItemColor3->move(TBSubmenuItemColor2->x(), TBSubmenuItemColor4->y());
+    PanelY->move(s.left() - 2 - PanelY->width(), s.top() + (s.height() - PanelY->height()) / 2);
+    PanelZ->move(PanelY->pos());
+    PanelX->move(s.left() + (s.width() - PanelX->width()) / 2, s.bottom() + 1 + 2);
+}
+
+void TMyTexture3DBox::buildScaleRow(QWidget *panel, QLineEdit *&editX, QLineEdit *&editY, TUpDown *&upX,
+                                    TUpDown *&upY, const char *labelX, const char *labelY, bool signedEdits)
+{
+    const QString names[2] = {QString::fromLatin1(labelX), QString::fromLatin1(labelY)};
+    const char *const captions[2] = {"Echelle suivant X", "Echelle suivant Y"};
+    const char *const hints[2] = {"100 % correspondent à une longueur de 1 suivant l'axe X",
+                                  "100 % correspondent à une longueur de 1 suivant l'axe Y"};
+    QLineEdit **edits[2] = {&editX, &editY};
+    TUpDown **ups[2] = {&upX, &upY};
+    const QString prefix = panel->objectName().contains(QLatin1String("Texture")) ? QStringLiteral("Texture")
+                                                                                   : QStringLiteral("BitMap");
+    for (int i = 0; i < 2; ++i) {
+        auto *l = new QLabel(QString::fromUtf8(captions[i]), panel);
+        l->setObjectName(names[i]);
+        l->setToolTip(QString::fromUtf8(hints[i]));
+        l->setGeometry(0, 2 + 24 * i, 110, 20);
+        auto *e = new QLineEdit(panel);
+        e->setObjectName(QStringLiteral("Edit") + prefix + (i == 0 ? QStringLiteral("XScale") : QStringLiteral("YScale")));
+        e->setGeometry(112, 24 * i, 58, 21);
+        e->setProperty("signedScale", signedEdits);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this, e] {
+            if (Ready)
+                EditScaleChange(e);
+        });
+        // The up-downs only give a direction: they are not tied to their edits.
+        auto *u = new TUpDown(nullptr, -1000, 1000, panel);
+        u->setObjectName(QStringLiteral("UpDown") + prefix + (i == 0 ? QStringLiteral("XScale") : QStringLiteral("YScale")));
+        u->setGeometry(170, 24 * i, 16, 21);
+        connect(u->ButtonUp, &QToolButton::clicked, this, [this, e] { StepScale(e, true); });
+        connect(u->ButtonDown, &QToolButton::clicked, this, [this, e] { StepScale(e, false); });
+        *edits[i] = e;
+        *ups[i] = u;
+    }
+}
+
+void TMyTexture3DBox::buildTexturesPage()
+{
+    QWidget *p = TabSheetTextures;
+    ScrollBoxTextures = new QScrollArea(p);
+    ScrollBoxTextures->setObjectName(QStringLiteral("ScrollBoxTextures"));
+    // Room for the 5 columns and the vertical scroll bar.
+    ScrollBoxTextures->setGeometry(0, 6, 339, 194);
+    ScrollBoxTextures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxTextures->setFocusPolicy(Qt::StrongFocus);
+    ScrollBoxTextures->setWidgetResizable(false);
+    TexturesGrid = new QWidget;
+    TexturesGrid->setObjectName(QStringLiteral("TexturesGrid"));
+    TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, 0);
+    ScrollBoxTextures->setWidget(TexturesGrid);
+    ScrollBoxTextures->installEventFilter(this);
+    ScrollBoxTextures->viewport()->installEventFilter(this);
+    TexturesGrid->installEventFilter(this);
+
+    LabelTextureFileName = new QLabel(p);
+    LabelTextureFileName->setObjectName(QStringLiteral("LabelTextureFileName"));
+    LabelTextureFileName->setGeometry(6, 202, 291, 18);
+    LabelTextureFileName->setAlignment(Qt::AlignCenter);
+    LabelTextureFileName->setFrameShape(QFrame::Panel);
+    LabelTextureFileName->setFrameShadow(QFrame::Sunken);
+    ImageTextureStatus = new QLabel(p);
+    ImageTextureStatus->setObjectName(QStringLiteral("ImageTextureStatus"));
+    ImageTextureStatus->setGeometry(298, 204, 14, 13);
+
+    ButtonAutreTexture = new QPushButton(QStringLiteral("Autre(s) texture(s) ..."), p);
+    ButtonAutreTexture->setObjectName(QStringLiteral("ButtonAutreTexture"));
+    ButtonAutreTexture->setGeometry(6, 224, 157, 21);
+    ButtonAutreTexture->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
+    connect(ButtonAutreTexture, &QPushButton::clicked, this, [this] { ButtonAutreTextureClick(); });
+    ButtonTexturesManager = new QPushButton(QStringLiteral("Gérer les textures ..."), p);
+    ButtonTexturesManager->setObjectName(QStringLiteral("ButtonTexturesManager"));
+    ButtonTexturesManager->setGeometry(166, 224, 149, 21);
+    ButtonTexturesManager->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
+    connect(ButtonTexturesManager, &QPushButton::clicked, this, [this] { ButtonTexturesManagerClick(); });
+
+    PanelAdjustTexture = new QWidget(p);
+    PanelAdjustTexture->setObjectName(QStringLiteral("PanelAdjustTexture"));
+    PanelAdjustTexture->setGeometry(6, 252, 309, 80);
+    CheckBoxTextureSizeLocked = new QCheckBox(QStringLiteral("Respecter les proportions de la texture"),
+                                              PanelAdjustTexture);
+    CheckBoxTextureSizeLocked->setObjectName(QStringLiteral("CheckBoxTextureSizeLocked"));
+    CheckBoxTextureSizeLocked->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
+    CheckBoxTextureSizeLocked->setGeometry(0, 0, 300, 20);
+    CheckBoxTextureSizeLocked->hide();
+    connect(CheckBoxTextureSizeLocked, &QCheckBox::clicked, this, [this](bool on) {
+        TextureSizeLocked = on;
+        UpdateTextureXYScale();
+        UpdatePreview();
+    });
+    PanelTextureScale = new QWidget(PanelAdjustTexture);
+    PanelTextureScale->setObjectName(QStringLiteral("PanelTextureScale"));
+    PanelTextureScale->setGeometry(0, 24, 190, 48);
+    buildScaleRow(PanelTextureScale, EditTextureXScale, EditTextureYScale, UpDownTextureXScale, UpDownTextureYScale,
+                  "Label7", "Label8", false);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
+                                                        ButtonTexturesManager, PanelAdjustTexture})
+        w->setProperty("designTop", w->y());
+}
+
+void TMyTexture3DBox::buildImagePage()
+{
+    QWidget *p = TabSheetBitMap;
+    ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
+    ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
+    ButtonOpenImage->setGeometry(6, 8, 160, 23);
+    ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
+    PanelImage = new QWidget(p);
+    PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    PanelImage->setGeometry(6, 36, 309, 180);
+    ImageShowBitMap = new TStretchedImage(PanelImage);
+    ImageShowBitMap->setObjectName(QStringLiteral("ImageShowBitMap"));
+    connect(ImageShowBitMap, &TStretchedImage::DoubleClicked, this, [this] {
+        if (!ImageShowBitMap->Picture().isNull())
+            ConfirmByDoubleClick();
+    });
+    LabelImageBitMap = new QLabel(p);
+    LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
+    LabelImageBitMap->setGeometry(6, 218, 309, 18);
+    LabelImageBitMap->setAlignment(Qt::AlignCenter);
+
+    PanelAdjustBitMap = new QWidget(p);
+    PanelAdjustBitMap->setObjectName(QStringLiteral("PanelAdjustBitMap"));
+    PanelAdjustBitMap->setGeometry(6, 238, 320, 130);
+    CheckBoxTextureAdapteSize = new QCheckBox(QStringLiteral("Adapter la taille de l'image "), PanelAdjustBitMap);
+    CheckBoxTextureAdapteSize->setObjectName(QStringLiteral("CheckBoxTextureAdapteSize"));
+    CheckBoxTextureAdapteSize->setToolTip(
+        QStringLiteral("Adapter la taille de l'image aux dimensions du domaine de la fonction"));
+    CheckBoxTextureAdapteSize->setGeometry(0, 0, 300, 18);
+    CheckBoxTextureAdapteSize->hide();
+    CheckBoxBitMapSizeLocked = new QCheckBox(QStringLiteral("Respecter les proportions de l'image"), PanelAdjustBitMap);
+    CheckBoxBitMapSizeLocked->setObjectName(QStringLiteral("CheckBoxBitMapSizeLocked"));
+    CheckBoxBitMapSizeLocked->setToolTip(CheckBoxTextureAdapteSize->toolTip());
+    CheckBoxBitMapSizeLocked->setGeometry(0, 18, 300, 18);
+    CheckBoxBitMapSizeLocked->hide();
+    PanelBitMapScale = new QWidget(PanelAdjustBitMap);
+    PanelBitMapScale->setObjectName(QStringLiteral("PanelBitMapScale"));
+    PanelBitMapScale->setGeometry(0, 44, 190, 48);
+    buildScaleRow(PanelBitMapScale, EditBitMapXScale, EditBitMapYScale, UpDownBitMapXScale, UpDownBitMapYScale,
+                  "Label1", "Label2", true);
+    PanelBitMapJustify = new QWidget(PanelAdjustBitMap);
+    PanelBitMapJustify->setObjectName(QStringLiteral("PanelBitMapJustify"));
+    PanelBitMapJustify->setGeometry(196, 40, 124, 90);
+    auto *label3 = new QLabel(QStringLiteral("Justifier l'image au coin"), PanelBitMapJustify);
+    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setGeometry(0, 0, 124, 30);
+    label3->setWordWrap(true);
+    struct Corner {
+        QRadioButton **button;
+        const char *name, *caption, *hint;
+        std::uint8_t corner;
+    };
+    const Corner corners[] = {
+        {&RadioButtonJustifyTopLeft, "RadioButtonJustifyTopLeft", "Haut gauche",
+         "Justifier l'image avec le coin haut et gauche (XMin,YMax) du domaine de la fonction", tbafTopLeft},
+        {&RadioButtonJustifyTopRight, "RadioButtonJustifyTopRight", "Haut droit",
+         "Justifier l'image avec le coin haut et droit (XMax,YMax) du domaine de la fonction", tbafTopRight},
+        {&RadioButtonJustifyBottomLeft, "RadioButtonJustifyBottomLeft", "Bas gauche",
+         "Justifier l'image avec le coin bas et gauche (XMin,YMin) du domaine de la fonction", tbafBottomLeft},
+        {&RadioButtonJustifyBottomRight, "RadioButtonJustifyBottomRight", "Bas droit",
+         "Justifier l'image avec le coin bas et droit (XMax,YMin) du domaine de la fonction", tbafBottomRight},
+    };
+    int k = 0;
+    for (const Corner &c : corners) {
+        auto *b = new QRadioButton(QString::fromUtf8(c.caption), PanelBitMapJustify);
+        b->setObjectName(QString::fromLatin1(c.name));
+        b->setToolTip(QString::fromUtf8(c.hint));
+        b->setGeometry(0, 30 + k * 15, 124, 15);
+        const std::uint8_t corner = c.corner;
+        connect(b, &QRadioButton::toggled, this, [this, corner](bool on) {
+            if (!on)
+                return;
+            BitMapAlignment = corner;
+            UpdatePreview();
+        });
+        *c.button = b;
+        ++k;
+    }
+    connect(CheckBoxTextureAdapteSize, &QCheckBox::clicked, this, [this](bool on) {
+        TextureAdapteSize = on;
+        UpdateXYScale();
+        for (QWidget *w : std::initializer_list<QWidget *>{UpDownBitMapXScale, UpDownBitMapYScale, EditBitMapXScale,
+                                                            EditBitMapYScale})
+            w->setEnabled(!on);
+        PanelBitMapScale->setVisible(!on);
+        PanelBitMapJustify->setVisible(!(on && !BitMapSizeLocked));
+        PanelAdjustBitMap->setVisible(!CheckBoxMetallic->isChecked());
+    });
+    connect(CheckBoxBitMapSizeLocked, &QCheckBox::clicked, this, [this](bool on) {
+        BitMapSizeLocked = on;
+        PanelBitMapJustify->setVisible(!(TextureAdapteSize && !on));
+        UpdateXYScale();
+    });
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelImageBitMap, PanelAdjustBitMap})
+        w->setProperty("designTop", w->y());
+
+    TBSubmenuItemImageSelect = new QMenu(QStringLiteral("Select"), this);
+    TBSubmenuItemImageSelect->setObjectName(QStringLiteral("TBSubmenuItemImageSelect"));
+    auto item = [this](const char *name, const QString &caption) {
+        QAction *a = TBSubmenuItemImageSelect->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, a] { CreateBitMapObject(a); });
+        return a;
+    };
+    TBItemBitMapObjectFile = item("TBItemBitMapObjectFile", QStringLiteral("à partir d'un fichier..."));
+    TBSubmenuItemReouvrir = TBSubmenuItemImageSelect->addMenu(QStringLiteral("réouvrir"));
+    TBSubmenuItemReouvrir->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
+    TBSubmenuItemReouvrir->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
+    TBSubmenuItemReouvrir->setEnabled(false);
+    TBItemBitMapObjectColler = item("TBItemBitMapObjectColler", QStringLiteral("à partir du presse-papiers"));
+    TBItemBitMapObjectThisGraph = item("TBItemBitMapObjectThisGraph", QStringLiteral("ce graphique"));
+    TBItemBitMapObjectTheOtherGraph = item("TBItemBitMapObjectTheOtherGraph", QStringLiteral("l'autre graphique"));
+    TBItemBitMapObjectTheGraphXD1 = item("TBItemBitMapObjectTheGraphXD1", QStringLiteral("le graphique XD n°1"));
+    TBItemBitMapObjectTheGraphXD2 = item("TBItemBitMapObjectTheGraphXD2", QStringLiteral("le graphique XD n°2"));
+    connect(TBSubmenuItemImageSelect, &QMenu::aboutToShow, this, [this] { TBSubmenuItemImageSelectPopup(); });
+    connect(ButtonOpenImage, &QPushButton::clicked, this, [this] {
+        TBSubmenuItemImageSelect->popup(ButtonOpenImage->mapToGlobal(QPoint(0, ButtonOpenImage->height())));
+    });
+}
+
+void TMyTexture3DBox::buildMotifsPage()
+{
+    QWidget *p = TabSheetMotifs;
+    PanelMotif = new QWidget(p);
+    PanelMotif->setObjectName(QStringLiteral("PanelMotif"));
+    PanelMotif->setGeometry(6, 10, 309, 211);
+    PanelMotif->setAutoFillBackground(true);
+    PanelMotif->installEventFilter(this);
+    LabelMotifs = new QLabel(p);
+    LabelMotifs->setObjectName(QStringLiteral("LabelMotifs"));
+    LabelMotifs->setGeometry(6, 222, 307, 18);
+    LabelMotifs->setAlignment(Qt::AlignCenter);
+    auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int top) {
+        auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setGeometry(6, top, 160, 20);
+        palette_->Attach(b);
+        b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
+        return b;
+    };
+    TBSubmenuItemMotifColor = colourItem("TBSubmenuItemMotifColor", QStringLiteral("Couleur de motif"),
+                                         QStringLiteral("Choix de la couleur du motif"), 246);
+    TBSubmenuItemBkgColor = colourItem("TBSubmenuItemBkgColor", QStringLiteral("Couleur de fond"),
+                                       QStringLiteral("Choix de la couleur de fond du motif"), 268);
+    TBSubmenuItemBkgStyleWidth = new QToolButton(p);
+    TBSubmenuItemBkgStyleWidth->setObjectName(QStringLiteral("TBSubmenuItemBkgStyleWidth"));
+    TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
+    TBSubmenuItemBkgStyleWidth->setToolTip(
+        QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
+    TBSubmenuItemBkgStyleWidth->setGeometry(6, 290, 250, 20);
+    TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
+    TBSubmenuItemBkgStyleWidth->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    WidthMenu = new QMenu(this);
+    WidthMenu->setObjectName(QStringLiteral("WidthMenu"));
+    const QList<QImage> images = GraphWindow ? GraphWindow->PanelThicknessImages() : QList<QImage>();
+    const QList<QImage> first = GraphWindow ? GraphWindow->PanelThicknessFirstImages() : QList<QImage>();
+    if (!first.isEmpty())
+        TBSubmenuItemBkgStyleWidth->setIcon(QIcon(QPixmap::fromImage(first.front())));
+    const int count = images.isEmpty() ? 9 : int(images.size());
+    for (int w = 1; w <= count; ++w) {
+        QAction *a = WidthMenu->addAction(QString::number(w));
+        a->setCheckable(true);
+        if (w - 1 < images.size())
+            a->setIcon(QIcon(QPixmap::fromImage(images.at(w - 1))));
+        connect(a, &QAction::triggered, this, [this, w] { WidthItemClick(w); });
+    }
+    TBSubmenuItemBkgStyleWidth->setMenu(WidthMenu);
+    connect(WidthMenu, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction *> items = WidthMenu->actions();
+        for (int i = 0; i < items.size(); ++i)
+            items[i]->setChecked(i + 1 == BkgBrushStyleWidth);
+        ColorChooser = TBSubmenuItemBkgStyleWidth->objectName();
+    });
+}
+
+// ---------------------------------------------------------------- gradients
+
+void TMyTexture3DBox::ShowGradientChoosers()
+{
+    const std::uint8_t s = GradientStyle;
+    const bool x = s == tgsfGradX || s == tgsfGradXY || s == tgsfGradCenterEllipt || s == tgsfGradCenterRect;
+    TBSubmenuItemColor1->setVisible(s != tgsfNone);
+    TBSubmenuItemColor2->setVisible(x);
+    TBSubmenuItemColor3->setVisible(s == tgsfGradXY);
+    TBSubmenuItemColor4->setVisible(s == tgsfGradY || s == tgsfGradZ || s == tgsfGradXY);
+    PanelX->setVisible(x);
+    PanelY->setVisible(s == tgsfGradY || s == tgsfGradXY || s == tgsfGradCenterEllipt || s == tgsfGradCenterRect);
+    PanelZ->setVisible(s == tgsfGradZ);
+}
+
+void TMyTexture3DBox::RadioButtonVariantesClick(std::uint8_t style)
+{
+    TextureModeFComposite3D = tmfGrad;
+    QRadioButton *buttons[] = {RadioButtonGradX, RadioButtonGradY, RadioButtonGradZ, RadioButtonGradXY,
+                               RadioButtonGradCenterEllipt, RadioButtonGradCenterRect};
+    if (style >= tgsfGradX && style <= tgsfGradCenterRect && buttons[style - 1]->isChecked())
+        GradientStyle = style;
+    ShowGradientChoosers();
+    RedrawGradientSample();
+}
+
+void TMyTexture3DBox::RedrawGradientSample()
+{
+    if (!ImageGradShow || TextureModeFComposite3D != tmfGrad)
+        return;
+    ImageGradShow->SetPicture(DrawGradientSample(GradientStyle, Color1, Color2, Color3, Color4, ImageGradShow->size()));
+    UpdatePreview();
+}
+
+TColorMenuButton *TMyTexture3DBox::ChooserNamed(const QString &name) const
+{
+    for (TColorMenuButton *b : {TBSubmenuItemColor1, TBSubmenuItemColor2, TBSubmenuItemColor3, TBSubmenuItemColor4,
+                                TBSubmenuItemMotifColor, TBSubmenuItemBkgColor})
+        if (b && b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+TColor TMyTexture3DBox::ChooserColor(const TColorMenuButton *chooser) const
+{
+    if (chooser == TBSubmenuItemColor1)
+        return Color1;
+    if (chooser == TBSubmenuItemColor2)
+        return Color2;
+    if (chooser == TBSubmenuItemColor3)
+        return Color3;
+    if (chooser == TBSubmenuItemColor4)
+        return Color4;
+    if (chooser == TBSubmenuItemMotifColor)
+        return BkgBrushStyleColor;
+    return BkgBrushColor;
+}
+
+void TMyTexture3DBox::ShowColorInChooser(TColorMenuButton *chooser, TColor color)
+{
+    if (!chooser)
+        return;
+    palette_->TBToolBarColorsBeforePopup(chooser, color);
+    ColorChooser = chooser->objectName();
+}
+
+void TMyTexture3DBox::StoreChooserColor(TColorMenuButton *chooser, TColor color)
+{
+    if (chooser == TBSubmenuItemColor1) {
+        SetColor1(color);
+    } else if (chooser == TBSubmenuItemColor2) {
+        SetColor2(color);
+    } else if (chooser == TBSubmenuItemColor3) {
+        SetColor3(color);
+    } else if (chooser == TBSubmenuItemColor4) {
+        SetColor4(color);
+    } else {
+        // The pattern thumbnails show both pattern colours: drawn again only on a change.
+        const bool changed = ChooserColor(chooser) != color;
+        if (chooser == TBSubmenuItemMotifColor)
+            SetBkgBrushStyleColor(color);
+        else
+            SetBkgBrushColor(color);
+        if (changed)
+            DrawPatternThumbnails();
+    }
+}
+
+void TMyTexture3DBox::ColorItemClick(TColor color)
+{
+    TColorMenuButton *chooser = ChooserNamed(ColorChooser);
+    if (!chooser)
+        return;
+    ShowColorInChooser(chooser, color);
+    StoreChooserColor(chooser, color);
+    ShowColorInChooser(chooser, color);
+}
+
+void TMyTexture3DBox::OtherColorClick()
+{
+    TColorMenuButton *chooser = ChooserNamed(ColorChooser);
+    if (!chooser)
+        return;
+    TColor c = ChooserColor(chooser);
+    // The colour dialog of the window that opened this one (main window or clone).
+    if (GraphWindow) {
+        TColor chosen = c;
+        if (GraphWindow->PanelColorDialog(chosen))
+            c = chosen;
+    } else {
+        TMyColorDialog dialog;
+        dialog.Color = c;
+        if (dialog.execute())
+            c = dialog.Color;
+    }
+    StoreChooserColor(chooser, c);
+    ColorsContainer().AddColor(c);
+    UpdateAllToolBarColors();
+    palette_->MakeTToolBarColors();
+    ShowColorInChooser(chooser, c);
+}
+
+// ---------------------------------------------------------------- patterns
+
+void TMyTexture3DBox::DrawPatternThumbnails()
+{
+    const QSize size(PatternThumbWidth - 2 * TFillThumb::Bevel, PatternThumbHeight - 2 * TFillThumb::Bevel);
+    const QColor panel = PanelMotif->palette().color(PanelMotif->backgroundRole());
+    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
+        const QImage bmp =
+            PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
+        PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
+    }
+    UpdatePreview();
+}
+
+int TMyTexture3DBox::SelectedPattern() const
+{
+    for (size_t c = 0; c < PatternThumbs.size(); ++c)
+        if (PatternThumbs[c]->State() == TFillThumb::stClicked1)
+            return int(c);
+    return -1;
+}
+
+void TMyTexture3DBox::MyMotifsImagesClick(TFillThumb *sender)
+{
+    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
+        TFillThumb *t = PatternThumbs[c];
+        if (t == sender) {
+            t->SetState(TFillThumb::stClicked1);
+            BkgBrushStyle = PatternStyles[c];
+            LabelMotifs->setText(QString::fromUtf8(BrushStyleNames[size_t(BkgBrushStyle)]));
+        } else if (t->State() != TFillThumb::stDefault) {
+            t->SetState(TFillThumb::stDefault);
+        }
+    }
+    UpdatePreview();
+    EditReceiver->setFocus();
+}
+
+void TMyTexture3DBox::WidthItemClick(int width)
+{
+    if (width != BkgBrushStyleWidth) {
+        SetBkgBrushStyleWidth(width);
+        DrawPatternThumbnails();
+    }
+    const QList<QAction *> items = WidthMenu->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i + 1 == BkgBrushStyleWidth);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TMyTexture3DBox::EditReceiverKeyDown(int key)
+{
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    QWidget *page = ActivePage();
+    if (page == TabSheetTextures) {
+        const int n = int(TextureThumbs.size());
+        if (!arrow || n == 0)
+            return true;
+        const int from = LastTexturePosition(TabTextures, TextureIndice, n);
+        const int next = TextureGridTarget(key, from, n);
+        MyTexture3DsImagesClick(TextureThumbs[size_t(next)]);
+        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+        bar->setValue(bar->value() + (next / TextureThumbColumns - from / TextureThumbColumns) * TextureThumbSide);
+        return true;
+    }
+    if (page == TabSheetMotifs) {
+        if (!arrow)
+            return false;
+        int cell = 0;
+        for (int c = 0; c < int(PatternStyles.size()); ++c)
+            if (PatternStyles[size_t(c)] == BkgBrushStyle)
+                cell = c;
+        const int next = PatternGridTarget(key, cell);
+        if (next < int(PatternThumbs.size()))
+            MyMotifsImagesClick(PatternThumbs[size_t(next)]);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TMyTexture3DBox::TBSubmenuItemImageSelectPopup()
+{
+    TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 3D"));
+    TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 3D"));
+    TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 2D n°1"));
+    TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 2D n°2"));
+    TBItemBitMapObjectThisGraph->setEnabled(true);
+    TBItemBitMapObjectTheOtherGraph->setEnabled((GraphWindow == FGraphiques3D() && FGraphiques3DClone())
+                                                || (GraphWindow && GraphWindow == FGraphiques3DClone() && FGraphiques3D()));
+    TBItemBitMapObjectTheGraphXD1->setEnabled(FGraphiques() != nullptr);
+    TBItemBitMapObjectTheGraphXD2->setEnabled(FGraphiquesClone() != nullptr);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    TBItemBitMapObjectColler->setEnabled(data && data->hasImage());
+    TBSubmenuItemReouvrir->clear();
+    const bool recent = MRUImagesList && !MRUImagesList->isEmpty();
+    TBSubmenuItemReouvrir->setEnabled(recent);
+    TBSubmenuItemReouvrir->menuAction()->setEnabled(recent);
+    if (recent)
+        for (const QString &file : *MRUImagesList) {
+            QAction *a = TBSubmenuItemReouvrir->addAction(file);
+            connect(a, &QAction::triggered, this, [this, file] { MRUListClick(file); });
+        }
+}
+
+void TMyTexture3DBox::CreateBitMapObject(QAction *item)
+{
+    QImage picture;
+    if (item == TBItemBitMapObjectThisGraph) {
+        if (GraphWindow)
+            GraphWindow->ClearAndAssignBmp(picture);
+    } else if (item == TBItemBitMapObjectTheOtherGraph) {
+        TFGraphiques3D *other = GraphWindow == FGraphiques3D() ? FGraphiques3DClone() : FGraphiques3D();
+        if (other && other != GraphWindow)
+            other->ClearAndAssignBmp(picture);
+    } else if (item == TBItemBitMapObjectTheGraphXD1 || item == TBItemBitMapObjectTheGraphXD2) {
+        if (TFGraphiques *g = item == TBItemBitMapObjectTheGraphXD1 ? FGraphiques() : FGraphiquesClone())
+            g->ClearAndAssignBmp(picture);
+    } else if (item == TBItemBitMapObjectFile) {
+        if (pictureDialogOpen_)
+            return;
+        pictureDialogOpen_ = true;
+        struct Close {
+            bool &open;
+            ~Close() { open = false; }
+        } close{pictureDialogOpen_};
+        picture = OpenFillPicture(this, MRUImagesList);
+    } else if (item == TBItemBitMapObjectColler) {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (data && data->hasImage())
+            picture = QApplication::clipboard()->image();
+    }
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return;
+    AcceptPicture(picture);
+}
+
+void TMyTexture3DBox::MRUListClick(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        ReportMissingRecentPicture(MRUImagesList, fileName);
+        return;
+    }
+    QImage picture;
+    if (!LoadFillPicture(fileName, picture) || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    AcceptPicture(picture);
+}
+
+void TMyTexture3DBox::AcceptPicture(const QImage &picture)
+{
+    CheckBoxTextureAdapteSize->show();
+    CheckBoxBitMapSizeLocked->show();
+    PanelBitMapScale->setVisible(!TextureAdapteSize);
+    PanelBitMapJustify->setVisible(!(TextureAdapteSize && !BitMapSizeLocked));
+    PanelAdjustBitMap->setVisible(!CheckBoxMetallic->isChecked());
+    SetImageBitMap(picture);
+    LabelImageBitMap->setText(PictureSizeLabel(ImageBitMap));
+    ShowPicture();
+}
+
+void TMyTexture3DBox::ShowPictureControls()
+{
+    const bool shown = ImageShowBitMap->Picture().width() > 0 && ImageShowBitMap->Picture().height() > 0;
+    CheckBoxTextureAdapteSize->setVisible(shown);
+    CheckBoxBitMapSizeLocked->setVisible(shown);
+    PanelBitMapScale->setVisible(shown && !TextureAdapteSize);
+    PanelBitMapJustify->setVisible(shown && !(TextureAdapteSize && !BitMapSizeLocked));
+    PanelAdjustBitMap->setVisible(!CheckBoxMetallic->isChecked());
+}
+
+void TMyTexture3DBox::ShowPicture()
+{
+    if (!ImageBitMap.isNull())
+        ImageShowBitMap->setGeometry(FittedPictureRect(PanelImage->size(), ImageBitMap.size()));
+    ImageShowBitMap->SetPicture(ImageBitMap);
+    UpdateXYScale();
+    UpdatePreview();
+}
+
+// ---------------------------------------------------------------- textures
+
+void TMyTexture3DBox::AddTextureThumbAt(int t)
+{
+    auto *thumb = new TFillThumb(TexturesGrid);
+    thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
+    thumb->setGeometry((t % TextureThumbColumns) * TextureThumbSide, (t / TextureThumbColumns) * TextureThumbSide,
+                       TextureThumbSide, TextureThumbSide);
+    const QImage pic = TextureThumbPicture(TabTextures[size_t(t)].Bitmap);
+    thumb->SetPictures(pic, FramedThumbPicture(pic));
+    connect(thumb, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyTexture3DsImagesClick(s); });
+    connect(thumb, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
+        MyTexture3DsImagesClick(s);
+        ConfirmByDoubleClick();
+    });
+    thumb->show();
+    TextureThumbs.push_back(thumb);
+    const int rows = (int(TextureThumbs.size()) - 1) / TextureThumbColumns + 1;
+    TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, rows * TextureThumbSide);
+}
+
+void TMyTexture3DBox::BuildTextureThumbnails()
+{
+    TexturesGrid->hide();
+    for (int t = 0; t < int(TabTextures.size()); ++t) {
+        AddTextureThumbAt(t);
+        const TTexture &tex = TabTextures[size_t(t)];
+        TextureThumbs.back()->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
+    }
+    TexturesGrid->show();
+}
+
+void TMyTexture3DBox::AddTextureThumbnail()
+{
+    const int t = int(TextureThumbs.size());
+    if (t >= int(TabTextures.size()))
+        return;
+    AddTextureThumbAt(t);
+    TextureThumbs.back()->setToolTip(TabTextures[size_t(t)].Name);
+}
+
+int TMyTexture3DBox::SelectedTexture() const
+{
+    for (size_t i = 0; i < TextureThumbs.size(); ++i)
+        if (TextureThumbs[i]->State() == TFillThumb::stClicked1)
+            return int(i);
+    return -1;
+}
+
+void TMyTexture3DBox::MyTexture3DsImagesClick(TFillThumb *sender)
+{
+    bool reset = false;
+    for (size_t i = 0; i < TextureThumbs.size(); ++i) {
+        TFillThumb *t = TextureThumbs[i];
+        if (t == sender && i < TabTextures.size()) {
+            t->SetState(TFillThumb::stClicked1);
+            const TTexture &tex = TabTextures[i];
+            if (tex.Index != TextureIndice) {
+                // Another texture starts at its own size: one copy per unit of the domain.
+                TextureXScale = TextureYScale = 1;
+                reset = true;
+            }
+            TextureIndice = tex.Index;
+            TextureName = tex.Name;
+            SetTextureBitMap(tex.Bitmap);
+            LabelTextureFileName->setText(
+                QStringLiteral("%1 (%2x%3)").arg(tex.Name).arg(tex.Bitmap.width()).arg(tex.Bitmap.height()));
+            ImageTextureStatus->setPixmap(QPixmap::fromImage(TextureStatusIcon(tex.Stock)));
+        } else if (t->State() != TFillThumb::stDefault) {
+            t->SetState(TFillThumb::stDefault);
+        }
+    }
+    UpdatePreview();
+    if (reset)
+        UpdateTextureXYScale();
+    if (!ScrollBoxTextures->hasFocus())
+        ScrollBoxTextures->setFocus();
+}
+
+void TMyTexture3DBox::ScrollToTexture(int i)
+{
+    ScrollBoxTextures->verticalScrollBar()->setValue(TextureScrollTop(i));
+}
+
+void TMyTexture3DBox::ButtonAutreTextureClick()
+{
+    if (pictureDialogOpen_)
+        return;
+    ScrollBoxTextures->hide();
+    QStringList files;
+    {
+        pictureDialogOpen_ = true;
+        struct Close {
+            bool &open;
+            ~Close() { open = false; }
+        } close{pictureDialogOpen_};
+        const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
+                                                               : QFileInfo(LastPictureFileName()).absolutePath();
+        files = ChooseFillPictureFiles(this, true, folder);
+    }
+    TAddedTextures added;
+    try {
+        added = AddTextureFiles(TabTextures, files);
+        if (!added.Failed && !files.isEmpty()) {
+            LastPictureFileName() = files.last();
+            const QString ext = QFileInfo(files.last()).suffix().toLower();
+            if (!ext.isEmpty())
+                fillPictureFiles().DefaultPictureExt = ext;
+        }
+    } catch (...) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+    if (added.LimitReached)
+        ButtonAutreTexture->setEnabled(false);
+    if (added.Added > 0) {
+        TabTexturesHasChanged = true;
+        while (TextureThumbs.size() < TabTextures.size())
+            AddTextureThumbnail();
+        ScrollBoxTextures->show();
+        MyTexture3DsImagesClick(TextureThumbs.back());
+        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    ScrollBoxTextures->show();
+    SetTexturesCaption();
+}
+
+void TMyTexture3DBox::ButtonTexturesManagerClick()
+{
+    try {
+        RunTexturesManager();
+    } catch (...) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+}
+
+void TMyTexture3DBox::RunTexturesManager()
+{
+    TFTexturesManagerDialog manager(this);
+    for (TTexture &t : TabTextures)
+        t.Used = false;
+    // Every graph window marks the textures it uses: the manager keeps their files.
+    MarkPanelTexturesUsed(FGraphiques(), TabTextures);
+    MarkPanelTexturesUsed(FGraphiquesClone(), TabTextures);
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        if (!w)
+            continue;
+        MarkPanelTexturesUsed(w, TabTextures);
+        for (const auto &f : w->Functions.Functions)
+            if (f)
+                MarkTextureUsed(f->TextureBitMap, f->TextureModeFComposite3D == tmfTexture, f->TextureIndice,
+                                f->TextureName, TabTextures);
+    }
+    manager.SetTextures(TabTextures);
+    if (!manager.execute())
+        return;
+    EditReceiver->hide();
+    PageControl1->hide();
+    TabTextures = manager.Textures();
+    TabTexturesHasChanged = true;
+    if (TexturesVisible) {
+        for (TFillThumb *t : TextureThumbs)
+            delete t;
+        TextureThumbs.clear();
+        TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, 0);
+        if (!TabTextures.empty())
+            BuildTextureThumbnails();
+        bool chosen = false;
+        if (TextureModeFComposite3D == tmfTexture && TextureIndice >= 0) {
+            PageControl1->setCurrentWidget(TabSheetTextures);
+            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
+                const TTexture &t = TabTextures[i];
+                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
+                    PageControl1->show();
+                    ScrollBoxTextures->setFocus();
+                    MyTexture3DsImagesClick(TextureThumbs[i]);
+                    ScrollToTexture(int(i));
+                    chosen = true;
+                    break;
+                }
+            }
+        }
+        if (!chosen && !TextureThumbs.empty()) {
+            MyTexture3DsImagesClick(TextureThumbs.back());
+            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+    }
+    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
+    SetTexturesCaption();
+    EditReceiver->show();
+    EditReceiver->lower();
+    PageControl1->show();
+}
+
+} // namespace jorvane
