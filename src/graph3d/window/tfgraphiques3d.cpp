@@ -156,6 +156,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildControls();
     buildMouseControls();
     InitHighlightHooks();
+    InitLightViewHooks();
     BuildOptionDialogItems();
     BuildOverlayControls();
     onCreate();
