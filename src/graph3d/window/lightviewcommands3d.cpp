@@ -10,6 +10,7 @@
 
 #include "common/dialogs.h"
 #include "common/planegeometry.h"
+#include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/lightdialog3d.h"
 #include "graph3d/tools/viewpointdialog3d.h"
 
@@ -64,11 +65,30 @@ void TFGraphiques3D::LightSourceAngles(float &teta, float &phi) const
         ComputeTetaPhiFromPosition(teta, phi, -p.LightSourcepx, -p.LightSourcepy, -p.LightSourcepz);
 }
 
-bool TFGraphiques3D::ApplyLightSource(const TLightSourceValues &light)
+bool TFGraphiques3D::ApplyLightSource(const TLightSourceValues &light, const std::array<TSceneVector, 2> *kept)
 {
     TGraph3DState &p = Params;
-    const float r = lightViewLength(p.LightSourcex, p.LightSourcey, p.LightSourcez);
-    const TSceneVector at = lightViewSpherical(r, light.TetaAngle, light.PhiAngle);
+    const TSceneVector place{p.LightSourcex, p.LightSourcey, p.LightSourcez};
+    const TSceneVector shining{p.LightSourcepx, p.LightSourcepy, p.LightSourcepz};
+    // The light's own angles, as the dialog holds them: a light not turned does not move by
+    // the rounding of a rebuild.
+    float teta = 0, phi = 0;
+    LightSourceAngles(teta, phi);
+    bool turned = false;
+    const bool sameAngles = FoldTetaAngle(teta, TTetaFold::HalfTurn, turned) == light.TetaAngle
+                            && FoldPhiAngle(phi) == light.PhiAngle;
+    const float r = lightViewLength(place[0], place[1], place[2]);
+    TSceneVector at = lightViewSpherical(r, light.TetaAngle, light.PhiAngle);
+    // The unit vector from the light towards the origin.
+    TSceneVector towards = lightViewSpherical(1.0f, float(lightViewPi - double(light.TetaAngle)),
+                                              float(double(light.PhiAngle) + lightViewPi));
+    if (kept) {
+        at = (*kept)[0];
+        towards = (*kept)[1];
+    } else if (sameAngles) {
+        at = place;
+        towards = shining;
+    }
     const float attenuation = (1.0f - light.Power) * 2.0f;
     const bool changed = attenuation != p.LightSourceConstAttenuation || light.DiffuseColor != p.LightSourceDiffuseColor
                          || light.Shining != p.LightSourceShining || light.LightStyle != p.LightSourceLightStyle
@@ -80,9 +100,6 @@ bool TFGraphiques3D::ApplyLightSource(const TLightSourceValues &light)
     p.SetLightSourcex(at[0]);
     p.SetLightSourcey(at[1]);
     p.SetLightSourcez(at[2]);
-    // The unit vector from the light towards the origin.
-    const TSceneVector towards = lightViewSpherical(1.0f, float(lightViewPi - double(light.TetaAngle)),
-                                                    float(double(light.PhiAngle) + lightViewPi));
     p.SetLightSourcepx(towards[0]);
     p.SetLightSourcepy(towards[1]);
     p.SetLightSourcepz(towards[2]);
@@ -104,15 +121,21 @@ void TFGraphiques3D::TBItemPopupLightModifyClick()
     dialog->Shining = p.LightSourceShining;
     dialog->LightStyle = p.LightSourceLightStyle;
     LightSourceAngles(dialog->TetaAngle, dialog->PhiAngle);
+    const TLightSourceValues given = *dialog;
+    const std::array<TSceneVector, 2> place{TSceneVector{p.LightSourcex, p.LightSourcey, p.LightSourcez},
+                                            TSceneVector{p.LightSourcepx, p.LightSourcepy, p.LightSourcepz}};
     QPointer<TFGraphiques3D> alive(this);
     dialog->execute();
-    if (alive && ApplyLightSource(*dialog))
+    // Angles given back as they came put the light back where it was: rebuilt from them it
+    // would move by the rounding of the singles.
+    const bool sameAngles = dialog->TetaAngle == given.TetaAngle && dialog->PhiAngle == given.PhiAngle;
+    if (alive && ApplyLightSource(*dialog, sameAngles ? &place : nullptr))
         RedrawFromCacheNow();
 }
 
 // ---------------------------------------------------------------- viewpoint
 
-bool TFGraphiques3D::ApplyViewPoint(const TViewPointValues &view)
+bool TFGraphiques3D::ApplyViewPoint(const TViewPointValues &view, const TSceneVector *kept)
 {
     TGraph3DState &p = Params;
     // The zoom travels as a single: compared as one, an untouched zoom is no change.
@@ -123,11 +146,16 @@ bool TFGraphiques3D::ApplyViewPoint(const TViewPointValues &view)
                          || view.ProjectionMode != p.CameraProjectionMode;
     if (!changed)
         return false;
+    const bool sameAngles = view.TetaAngle == p.CameraAnglesTeta && view.PhiAngle == p.CameraAnglesPhi
+                            && view.PsiAngle == p.CameraAnglesPsi;
     p.SetCameraAnglesPsi(view.PsiAngle);
     p.SetCameraAnglesPhi(view.PhiAngle);
     p.SetCameraAnglesTeta(view.TetaAngle);
-    const float r = lightViewLength(p.CameraPositionX, p.CameraPositionY, p.CameraPositionZ);
-    const TSceneVector at = lightViewSpherical(r, view.TetaAngle, view.PhiAngle);
+    const TSceneVector place = kept ? *kept : TSceneVector{p.CameraPositionX, p.CameraPositionY, p.CameraPositionZ};
+    const float r = lightViewLength(place[0], place[1], place[2]);
+    // Angles not turned leave the camera where it is, rather than where the rounding of a
+    // rebuild would put it.
+    const TSceneVector at = kept || sameAngles ? place : lightViewSpherical(r, view.TetaAngle, view.PhiAngle);
     p.SetCameraPositionX(at[0]);
     p.SetCameraPositionY(at[1]);
     p.SetCameraPositionZ(at[2]);
@@ -177,9 +205,15 @@ void TFGraphiques3D::TBItemPopupViewPointModifyClick()
     dialog->TargetY = p.TargetPositionY;
     dialog->TargetZ = p.TargetPositionZ;
     dialog->ProjectionMode = p.CameraProjectionMode;
+    const TViewPointValues given = *dialog;
+    const TSceneVector place{p.CameraPositionX, p.CameraPositionY, p.CameraPositionZ};
     QPointer<TFGraphiques3D> alive(this);
     dialog->execute();
-    if (alive && ApplyViewPoint(*dialog)) {
+    // As for the light: the angles given back as they came, the camera goes back to its very
+    // place.
+    const bool sameAngles = dialog->TetaAngle == given.TetaAngle && dialog->PhiAngle == given.PhiAngle
+                            && dialog->PsiAngle == given.PsiAngle;
+    if (alive && ApplyViewPoint(*dialog, sameAngles ? &place : nullptr)) {
         QuickRedrawFromCacheNow();
         UpdateStatusBarGraphiques();
     }

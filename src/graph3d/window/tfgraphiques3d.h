@@ -877,11 +877,14 @@ public:
     void TBItemPopupLightModifyClick();
     void TBItemPopupViewPointModifyClick();
     // The light from a power, colour, angles, switch and style, at its distance from the
-    // origin and pointing at it; true when a value changed.
-    bool ApplyLightSource(const TLightSourceValues &light);
+    // origin and pointing at it; true when a value changed. Angles that are those of the light
+    // leave it where it is; kept: the position and direction to take instead of those rebuilt
+    // from the angles (the dialog gave its angles back as they came).
+    bool ApplyLightSource(const TLightSourceValues &light, const std::array<TSceneVector, 2> *kept = nullptr);
     // The camera from its angles (at its distance from the target), target, projection and
-    // zoom; true when a value differed.
-    bool ApplyViewPoint(const TViewPointValues &view);
+    // zoom; true when a value differed. Unchanged angles leave the camera where it is; kept:
+    // as for the light, the position relative to the target.
+    bool ApplyViewPoint(const TViewPointValues &view, const TSceneVector *kept = nullptr);
     // The light's angles as the dialog takes them (from its position, else from its direction).
     void LightSourceAngles(float &teta, float &phi) const;
     // The quick redraw from the cached surfaces, then shown.

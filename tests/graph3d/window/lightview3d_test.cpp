@@ -6,6 +6,7 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/updown.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/lightdialog3d.h"
 #include "graph3d/tools/viewpointdialog3d.h"
@@ -180,6 +181,9 @@ TEST_F(LightView3DTest, TheLightDialogAppliesAfterOkAndPutsTheLightBackAfterCanc
     p.LightSourcex = 3;
     p.LightSourcey = 0;
     p.LightSourcez = 4;
+    p.LightSourcepx = -0.6f;
+    p.LightSourcepy = 0;
+    p.LightSourcepz = -0.8f;
     p.LightSourceConstAttenuation = 1.0f;
     p.LightSourceDiffuseColor = clWhite;
     std::int64_t afterPreviews = 0;
@@ -191,6 +195,9 @@ TEST_F(LightView3DTest, TheLightDialogAppliesAfterOkAndPutsTheLightBackAfterCanc
         f.Angles->UpDownPhi->ButtonUp->click();
         w->ColorPalette->SwatchItems().at(1)->trigger();
         EXPECT_FLOAT_EQ(p.LightSourceConstAttenuation, 1.5f);
+        EXPECT_LT(p.LightSourcepy, -0.01); // turned round z, still towards the origin
+        EXPECT_NEAR(p.LightSourcepx * p.LightSourcex + p.LightSourcepy * p.LightSourcey + p.LightSourcepz * p.LightSourcez,
+                    -5, 1e-5);
         afterPreviews = w->RedrawsStarted;
         f.ButtonCancel->click();
     });
@@ -201,6 +208,7 @@ TEST_F(LightView3DTest, TheLightDialogAppliesAfterOkAndPutsTheLightBackAfterCanc
     EXPECT_NEAR(p.LightSourcex, 3, 1e-5);
     EXPECT_NEAR(p.LightSourcey, 0, 1e-5);
     EXPECT_NEAR(p.LightSourcez, 4, 1e-5);
+    EXPECT_EQ(p.LightSourcepx, -0.6f);
 
     // Ok: the power typed, the light switched off.
     viaSceneMenu<TFLightSourceBox>(w.window, "TBItemPopupLightModify", [](TFLightSourceBox &f) {
@@ -215,6 +223,46 @@ TEST_F(LightView3DTest, TheLightDialogAppliesAfterOkAndPutsTheLightBackAfterCanc
     EXPECT_NEAR(p.LightSourcepx, -0.6, 1e-6);
     EXPECT_NEAR(p.LightSourcepy, 0, 1e-6);
     EXPECT_NEAR(p.LightSourcepz, -0.8, 1e-6);
+}
+
+TEST_F(LightView3DTest, AnUntouchedLightDialogLeavesTheLightWhereItWas)
+{
+    // A light whose place its angles only give back to a rounding, and a light at the origin
+    // whose angles are those of the way it shines.
+    const struct {
+        float x, y, z, px, py, pz;
+        const char *teta;
+    } cases[] = {{1, 2, 3, -0.2672612f, -0.5345225f, -0.8017837f, "36.7 °"}, {0, 0, 0, 0, 0, -1, "0 °"}};
+    for (const auto &c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(ok);
+            Window3D w;
+            TGraph3DState &p = w->Params;
+            p.LightSourcex = c.x;
+            p.LightSourcey = c.y;
+            p.LightSourcez = c.z;
+            p.LightSourcepx = c.px;
+            p.LightSourcepy = c.py;
+            p.LightSourcepz = c.pz;
+            p.LightSourceConstAttenuation = 0.9f; // 55 %
+            const std::int64_t redraws = w->RedrawsStarted;
+            const int marks = modified.Count;
+            answering<TFLightSourceBox>(
+                [&](TFLightSourceBox &f) {
+                    EXPECT_EQ(f.Angles->EditTeta->text(), QString::fromUtf8(c.teta));
+                    EXPECT_EQ(f.EditPower->text(), QStringLiteral("55"));
+                    (ok ? f.ButtonOk : f.ButtonCancel)->click();
+                },
+                [&w] { w->TBItemPopupLightModifyClick(); });
+            EXPECT_EQ(w->RedrawsStarted, redraws);
+            EXPECT_EQ(p.LightSourcex, c.x);
+            EXPECT_EQ(p.LightSourcey, c.y);
+            EXPECT_EQ(p.LightSourcez, c.z);
+            EXPECT_EQ(p.LightSourcepz, c.pz);
+            EXPECT_FLOAT_EQ(p.LightSourceConstAttenuation, 0.9f);
+            EXPECT_EQ(modified.Count, marks);
+        }
+    }
 }
 
 TEST_F(LightView3DTest, TheCloneOpensTheDialogsOnItsOwnCameraLightAndSwatches)
