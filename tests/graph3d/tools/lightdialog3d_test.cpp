@@ -120,6 +120,11 @@ TEST_F(LightDialogTest, TheAnglesMoveTheLightRoundTheOriginAndPointItThere)
     EXPECT_EQ(form->Angles->EditTeta->text(), QStringLiteral("1 °"));
     EXPECT_NEAR(form->Angles->TetaAngle, 1 * lightDeg, 1e-6);
     EXPECT_NEAR(std::hypot(std::hypot(p.LightSourcex, p.LightSourcey), p.LightSourcez), 5, 1e-5);
+    // Enter in an angle edit reads it and closes the dialog with Ok.
+    typeAngle(form->Angles->EditPhi, QStringLiteral("30"));
+    QTest::keyClick(form->Angles->EditPhi, Qt::Key_Return);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_FLOAT_EQ(form->Values().PhiAngle, 30 * lightDeg);
 }
 
 TEST_F(LightDialogTest, UntickingActiveDisablesEveryLightControl)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -161,11 +162,19 @@ TEST_F(LightView3DTest, OkAppliesTheAnglesAndACameraAtItsTargetKeepsItsDirection
     p.CameraDirectionY = 1;
     p.CameraDirectionZ = 0;
     const int marks = modified.Count;
+    // A drawing tool in hand: Ok puts the mouse back in normal mode, and the release that
+    // follows the dialog does not turn the view (the drag starts where the pointer is).
+    ASSERT_TRUE(w->ArmToolByCode(24));
+    ASSERT_NE(w->MouseToolMode, 0);
+    w->MouseDownX = w->MouseDownY = -32000;
     viaSceneMenu<TFViewPointBox>(w.window, "TBItemPopupViewPointModify", [](TFViewPointBox &f) {
         typeAngle(f.Angles->EditTeta, QStringLiteral("45"));
         QTest::keyClick(f.Angles->EditTeta, Qt::Key_Return); // read, then Ok
         EXPECT_EQ(f.ModalResult(), mrOk);
     });
+    EXPECT_EQ(w->MouseToolMode, 0);
+    const QPoint pointer = w->ImageGraphique->mapFromGlobal(QCursor::pos());
+    EXPECT_EQ(QPoint(w->MouseDownX, w->MouseDownY), pointer);
     EXPECT_FLOAT_EQ(p.CameraAnglesTeta, 45 * lvDeg);
     EXPECT_EQ(p.CameraDirectionX, 0);
     EXPECT_EQ(p.CameraDirectionY, 1);
