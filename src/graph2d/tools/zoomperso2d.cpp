@@ -26,18 +26,8 @@ namespace jorvane {
 
 namespace {
 
-bool readPercentage(const QString &text, double &value)
-{
-    if (text.trimmed().isEmpty())
-        return false;
-    bool ok = false;
-    const TComplexData v = StrToNumberVariant(text, evalState().ComplexNumberString, ok);
-    value = v.Real;
-    return ok && std::isfinite(value);
-}
-
 // The power of ten of the leading digit of p, exact at the powers themselves (0 for 0).
-int decade(double p)
+int zoomDecade(double p)
 {
     const double a = std::fabs(p);
     if (!(a > 0) || !std::isfinite(a))
@@ -70,6 +60,38 @@ QString ZoomPercentText(double percentage)
 {
     const float rounded = RoundSingleToDigits(6, float(percentage));
     return FormatGeneral(double(rounded), 6);
+}
+
+bool ReadZoomPercent(const QString &text, double &value)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const TComplexData v = StrToNumberVariant(text, evalState().ComplexNumberString, ok);
+    value = v.Real;
+    return ok && std::isfinite(value);
+}
+
+double StepZoomPercent(double p, bool up)
+{
+    const int c = zoomDecade(p);
+    const double power = IntPower10(c);
+    double step = IntPower10(c - 1);
+    if (up) {
+        if (power == p)
+            step = power;
+        return p + step;
+    }
+    if (std::fabs(p - power) < power * 1e-14)
+        step = IntPower10(c - 2);
+    return p - step > 0 ? p - step : p;
+}
+
+bool ZoomPercentCharAccepted(QChar c, bool editEmpty)
+{
+    static const QString allowed = QStringLiteral("0123456789.,Ee+");
+    // A minus only for an exponent, after what is already typed.
+    return allowed.contains(c) || (c == QLatin1Char('-') && !editEmpty);
 }
 
 TFZoomPerso::TFZoomPerso(double zoomFactor, QWidget *owner)
@@ -119,7 +141,7 @@ void TFZoomPerso::showPresent()
 void TFZoomPerso::anaedit()
 {
     double p = 0;
-    if (readPercentage(EditZoom->text(), p) && p > 0)
+    if (ReadZoomPercent(EditZoom->text(), p) && p > 0)
         CustomZoomValue = 100.0 / p;
     else
         showPresent();
@@ -137,13 +159,10 @@ bool TFZoomPerso::EditZoomKeyPress(const QString &text, int key)
     if (!enter) {
         if (key == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
             return true;
-        const QChar c = text.at(0);
-        static const QString allowed = QStringLiteral("0123456789.,Ee+");
-        // A minus only for an exponent, after what is already typed.
-        return allowed.contains(c) || (c == QLatin1Char('-') && !EditZoom->text().isEmpty());
+        return ZoomPercentCharAccepted(text.at(0), EditZoom->text().isEmpty());
     }
     double typed = 0;
-    const bool parsed = readPercentage(EditZoom->text(), typed);
+    const bool parsed = ReadZoomPercent(EditZoom->text(), typed);
     if (parsed) {
         const float p = float(typed);
         if (!(p > 0.1f && p < 100000.0f))
@@ -164,21 +183,9 @@ bool TFZoomPerso::EditZoomKeyDown(int key)
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
     double p = 0;
-    if (!readPercentage(EditZoom->text(), p))
+    if (!ReadZoomPercent(EditZoom->text(), p))
         return true;
-    const int c = decade(p);
-    const double power = IntPower10(c);
-    double step = IntPower10(c - 1);
-    if (key == Qt::Key_Up) {
-        if (power == p)
-            step = power;
-        p += step;
-    } else {
-        if (std::fabs(p - power) < power * 1e-14)
-            step = IntPower10(c - 2);
-        if (p - step > 0)
-            p -= step;
-    }
+    p = StepZoomPercent(p, key == Qt::Key_Up);
     EditZoom->setText(ZoomPercentText(p));
     EditZoom->setCursorPosition(int(EditZoom->text().size()));
     EditZoom->update();

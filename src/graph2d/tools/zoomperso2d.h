@@ -17,6 +17,15 @@ class TSpinButtons;
 // The percentage as the dialog writes it: rounded to 7 significant digits as a single, then
 // written with at most 6 significant digits ("100", "0.1", "33.3333").
 QString ZoomPercentText(double percentage);
+// The percentage of a zoom edit as a number (the real part of what it holds); false for a text
+// that is no finite number.
+bool ReadZoomPercent(const QString &text, double &value);
+// One arrow step of a percentage: a tenth of its leading power of ten (from a power of ten, a
+// whole one up and a hundredth down). A step down that would not stay above 0 leaves p.
+double StepZoomPercent(double p, bool up);
+// A character typed into a zoom edit passes: digits, separators, the exponent's letters and
+// signs (a minus only after what is already typed).
+bool ZoomPercentCharAccepted(QChar c, bool editEmpty);
 
 class TFZoomPerso : public TModalForm {
 public:

@@ -539,6 +539,17 @@ bool TAngleEdits::EditAngleKey(QLineEdit *edit, QKeyEvent *event)
     return !panelrules::SuffixKeyAccepted(c, selStart, suffix, true);
 }
 
+void ReadAngleIfEdited(TAngleEdits &edits, QLineEdit *edit)
+{
+    const float stored = edit == edits.EditTeta  ? edits.TetaAngle
+                         : edit == edits.EditPhi ? edits.PhiAngle
+                         : edit == edits.EditPsi ? edits.PsiAngle
+                                                 : 0.0f;
+    const bool own = edit == edits.EditTeta || edit == edits.EditPhi || edit == edits.EditPsi;
+    if (!own || edit->text() != AngleDisplayText(stored))
+        edits.EditAngleChange(edit);
+}
+
 bool TAngleEdits::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(watched)) {

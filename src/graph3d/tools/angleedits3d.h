@@ -108,6 +108,11 @@ float FoldPhiAngle(float x);
 // odd number of reflections); never for HalfTurn.
 float FoldTetaAngle(float x, TTetaFold fold, bool &turned);
 
+class TAngleEdits;
+// What the Ok buttons of the dialogs read: an edit still showing its stored angle (four digits
+// of it) is not read again, which would round the angle to the digits shown; an edited one is.
+void ReadAngleIfEdited(TAngleEdits &edits, QLineEdit *edit);
+
 // The angle pairs of one form and its handlers.
 class TAngleEdits : public QObject {
     Q_OBJECT

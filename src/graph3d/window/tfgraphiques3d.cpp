@@ -158,6 +158,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildControls();
     buildMouseControls();
     InitHighlightHooks();
+    InitLightViewHooks();
     BuildOptionDialogItems();
     buildDisplayCommands();
     BuildOverlayControls();

@@ -56,6 +56,8 @@ class TGLExtHeightField;
 class CFcomposite;
 class TSelectObject;
 struct TOperatorExample;
+struct TLightSourceValues;
+struct TViewPointValues;
 
 // What asked for a full redraw, where it matters: the three erase commands.
 enum class TRedraw3DSender : std::uint8_t { None, CmdRaz, CmdRazMenu, EffacerEntreesToutes };
@@ -969,6 +971,29 @@ public:
     void TBItemTexturesManagerClick();
     void TBItemGraphHintClick();
     void buildDisplayCommands();
+
+    // ---- Light and viewpoint of the scene menu (lightviewcommands3d.cpp; the dialogs in
+    // graph3d/tools/lightdialog3d.cpp and viewpointdialog3d.cpp)
+    // "modifier..." of "Lumière" and of "point de vue": the dialog filled from the window, its
+    // values applied after Ok or Cancel alike (after Cancel it still holds what it was given,
+    // which undoes its preview); the picture drawn again from the cached surfaces only when
+    // something changed.
+    void TBItemPopupLightModifyClick();
+    void TBItemPopupViewPointModifyClick();
+    // The light from a power, colour, angles, switch and style, at its distance from the
+    // origin and pointing at it; true when a value changed. Angles that are those of the light
+    // leave it where it is; kept: the position and direction to take instead of those rebuilt
+    // from the angles (the dialog gave its angles back as they came).
+    bool ApplyLightSource(const TLightSourceValues &light, const std::array<TSceneVector, 2> *kept = nullptr);
+    // The camera from its angles (at its distance from the target), target, projection and
+    // zoom; true when a value differed. Unchanged angles leave the camera where it is; kept:
+    // as for the light, the position relative to the target.
+    bool ApplyViewPoint(const TViewPointValues &view, const TSceneVector *kept = nullptr);
+    // The light's angles as the dialog takes them (from its position, else from its direction).
+    void LightSourceAngles(float &teta, float &phi) const;
+    // The quick redraw from the cached surfaces, then shown.
+    void QuickRedrawFromCacheNow();
+    void InitLightViewHooks();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
