@@ -4,6 +4,7 @@
 // windows running it. Offscreen; the form is driven inside a modal-form runner.
 #include "../window3dfixture.h"
 
+#include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/modalform.h"
 #include "controls/mycolordialog.h"
