@@ -155,6 +155,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
+    buildToolItems3D();
     InitHighlightHooks();
     BuildOptionDialogItems();
     BuildOverlayControls();
