@@ -7,6 +7,7 @@
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "settings/textoptions.h"
+#include "controls/entryrichedit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,6 +200,9 @@ TEST_F(Bounds3DTest, TheCoordinatesPanelIsShownInsideThePictureAndDraggedWithinI
     EXPECT_EQ(panel->pos(), QPoint(400 - size.width(), 300 - size.height()));
 
     // Dragged by its grip: hidden meanwhile, an outline follows the mouse inside the picture.
+    w->GraphBitmapImage = QImage(400, 300, QImage::Format_RGB32);
+    w->GraphBitmapImage.fill(Qt::white);
+    w->OnPaint();
     panel->move(50, 40);
     QWidget *grip = w->ShapePanelCoordonnees;
     const QPoint pressed = grip->mapToGlobal(QPoint(3, 4));
@@ -219,6 +223,17 @@ TEST_F(Bounds3DTest, TheCoordinatesPanelIsShownInsideThePictureAndDraggedWithinI
         EXPECT_EQ(w->CoordPanelTarget, m.at);
         EXPECT_EQ(w->CoordPanelOutline, QRect(m.at, size));
         EXPECT_EQ(w->ImageGraphique->FocusRect, QRect(m.at, size));
+    }
+    // The outline on the screen: dark dots along its top edge, none on the row above.
+    {
+        const QImage shot = w->ImageGraphique->grab().toImage();
+        int onEdge = 0, above = 0;
+        for (int x = 0; x < size.width(); ++x) {
+            onEdge += qGray(shot.pixel(x, 60)) < 64;
+            above += qGray(shot.pixel(x, 59)) < 64;
+        }
+        EXPECT_GT(onEdge, size.width() / 4);
+        EXPECT_EQ(above, 0);
     }
     mouseAt(w->ImageGraphique, QEvent::MouseButtonRelease, pressed + QPoint(-1000, 20));
     EXPECT_FALSE(w->CoordPanelDragging);
@@ -243,6 +258,8 @@ TEST_F(Bounds3DTest, TheFontBarSetsTheEntryFontOfTheWholeProgram)
     QTest::keyClick(size, Qt::Key_Return);
     EXPECT_EQ(textOptions().POLSIZE_ALL, 12);
     EXPECT_EQ(textOptions().EntryFont.pointSize(), 12);
+    // The window's own entry takes it, what it holds and what is typed next.
+    EXPECT_EQ(w->RichEditFonction->currentCharFormat().fontPointSize(), 12);
     size->selectAll();
     QTest::keyClick(size, Qt::Key_Backspace);
     QTest::keyClick(size, Qt::Key_Return);

@@ -30,14 +30,7 @@ protected:
     {
         w.size(160, 120);
         w.type(QStringLiteral("x*y"));
-        TGraph3DState &p = w->Params;
-        p.SetXMin(-10);
-        p.SetXMax(10);
-        p.SetYMin(-1);
-        p.SetYMax(1);
-        w->bmpDrawing();
-        ASSERT_EQ(p.XMinRef, -10);
-        ASSERT_EQ(p.YMaxRef, 1);
+        w.reference();
         w->Surfaces.BuildHeightFields();
     }
     // The one ticked item of the zoom menu after it opened (-2: none or several).
