@@ -7,12 +7,14 @@
 #include "controls/modalform.h"
 #include "controls/toolbaritem.h"
 #include "graph2d/tools/zoomperso2d.h"
+#include "graph2d/window/eventhook2d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "graph3d/window/zoomstatus3d.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -104,6 +106,23 @@ void TFGraphiques3D::buildToolItems3D()
                 length->setVisible(true);
     };
     connect(TBItemToolsLabelsGraph, &QMenu::aboutToHide, this, lengthsBack);
+    // The items work as split buttons: the arrow's part opens the drop-down as the pointer
+    // rests on it, a click on the item shows or hides the axis's graduations.
+    const auto splitClicks = [this](QMenu *menu) {
+        new TEventHook(menu, [this, menu](QEvent *e) {
+            if (e->type() != QEvent::MouseButtonRelease)
+                return false;
+            QAction *item = menu->actionAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            for (QMenu *axis : TBSubmenuItemGraduations)
+                if (item && item == axis->menuAction()) {
+                    menu->close();
+                    item->trigger();
+                    return true;
+                }
+            return false;
+        });
+    };
+    splitClicks(TBItemToolsLabelsGraph);
     if (tools) {
         tools->addAction(TBItemToolsLabelsGraph->menuAction());
         if (auto *b = qobject_cast<QToolButton *>(tools->widgetForAction(TBItemToolsLabelsGraph->menuAction())))
@@ -113,8 +132,10 @@ void TFGraphiques3D::buildToolItems3D()
         TBItemLabelsGraph2 = LinkSubitems(graph, QStringLiteral("TBItemLabelsGraph2"),
                                           QStringLiteral("&Graduations et étiquettes..."), TBItemToolsLabelsGraph,
                                           [this](QMenu *) { TBItemToolsLabelsGraphPopup(); });
-    if (TBItemLabelsGraph2)
+    if (TBItemLabelsGraph2) {
         connect(TBItemLabelsGraph2, &QMenu::aboutToHide, this, lengthsBack);
+        splitClicks(TBItemLabelsGraph2);
+    }
 
     buildBoundItems3D(tools, graph);
     buildCoordPanelItems3D(tools);

@@ -8,10 +8,12 @@
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
+#include "graphwidgets/tools/tooldock.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -189,6 +191,15 @@ TEST_F(ZoomItems3DTest, OutilHidesAShownToolWindowAndShowsAHiddenOne)
     w->TBItemToolsColorsGraph_2->trigger();
     EXPECT_FALSE(w->TBItemColorsGraph->isChecked());
     EXPECT_FALSE(w->TBItemToolsColorsGraph_2->isChecked());
+    // The tool windows' own close buttons untick both items as well.
+    w->TBItemToolsColorsGraph_2->trigger();
+    w->ColorsGraph3D(false)->TBToolWindowColorsGraphClose();
+    EXPECT_FALSE(w->TBItemColorsGraph->isChecked());
+    EXPECT_FALSE(w->TBItemToolsColorsGraph_2->isChecked());
+    w->LabelsGraph3D->TBToolWindowLabelsGraph->OnClose();
+    EXPECT_FALSE(w->LabelsGraph3D->ToolWindowVisible());
+    EXPECT_FALSE(w->TBItemLabelsGraph->isChecked());
+    EXPECT_FALSE(w->TBItemToolsLabelsGraph_2->isChecked());
 }
 
 TEST_F(ZoomItems3DTest, TheGraduationDropDownFollowsEachAxisAndLendsTheSceneMenusItems)
@@ -221,6 +232,15 @@ TEST_F(ZoomItems3DTest, TheGraduationDropDownFollowsEachAxisAndLendsTheSceneMenu
     w->TBSubmenuItemGraduations[0]->menuAction()->trigger();
     EXPECT_FALSE(w->Params.GradAxes[0].Visible);
     EXPECT_FALSE(w->TBSubmenuItemGraduations[0]->menuAction()->isChecked());
+    // In the open drop-down, a click on an axis's item (not a rest on it) does the same.
+    QMenu *drop = w->TBItemToolsLabelsGraph;
+    drop->popup(QPoint(0, 0));
+    const QPoint z = drop->actionGeometry(w->TBSubmenuItemGraduations[2]->menuAction()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(z), QPointF(drop->mapToGlobal(z)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &release);
+    EXPECT_FALSE(w->Params.GradAxes[2].Visible);
+    EXPECT_FALSE(drop->isVisible());
     EXPECT_EQ(w.evaluations(), evaluated);
     // The Graph menu's twin shows the same items.
     ASSERT_NE(w->TBItemLabelsGraph2, nullptr);
