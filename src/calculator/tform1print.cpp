@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "controls/entryview.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "platform/richprint.h"
 
 #include <QPageLayout>
@@ -41,13 +42,21 @@ TMarginSet storedMargins()
     return {m.Left, m.Right, m.Top, m.Bottom};
 }
 
-// The existing graph windows (the 3D ones come later).
-QList<TFGraphiques *> printedGraphWindows()
+// The existing graph windows, 2D and 3D, with the print layout each keeps.
+struct TPrintedGraph {
+    QObject *Window;
+    TPrintLayout *Layout;
+};
+
+QList<TPrintedGraph> printedGraphWindows()
 {
-    QList<TFGraphiques *> windows;
+    QList<TPrintedGraph> windows;
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w)
-            windows.append(w);
+            windows.append({w, &w->PrintLayout});
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w)
+            windows.append({w, &w->PrintLayout});
     return windows;
 }
 
@@ -86,8 +95,8 @@ void TForm1::PageSetupDialogAccept()
     readPrinterLimits();
     const TMarginSet chosen = PageSetupDialog ? PageSetupDialog->Margins() : storedMargins();
     if (chosen != storedMargins())
-        for (TFGraphiques *w : printedGraphWindows())
-            w->PrintLayout.RemoveLayout();
+        for (const TPrintedGraph &w : printedGraphWindows())
+            w.Layout->RemoveLayout();
     TPrintMargins &m = PageMargins();
     m.Left = chosen.Left;
     m.Right = chosen.Right;
@@ -97,10 +106,10 @@ void TForm1::PageSetupDialogAccept()
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
     const QVariantList now = {page.height(), page.width(), printer.logicalDpiX(),
                               printer.logicalDpiY()};
-    for (TFGraphiques *w : printedGraphWindows()) {
-        if (w->property(pageCheckProperty).toList() != now)
-            w->PrintLayout.RemoveLayout();
-        w->setProperty(pageCheckProperty, now);
+    for (const TPrintedGraph &w : printedGraphWindows()) {
+        if (w.Window->property(pageCheckProperty).toList() != now)
+            w.Layout->RemoveLayout();
+        w.Window->setProperty(pageCheckProperty, now);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -120,7 +121,14 @@ TMarginSet &PrinterMarginPixels()
 QPrinter &CurrentPrinter()
 {
     // Never destroyed: the print system may be gone when static objects are.
-    static QPrinter *printer = new QPrinter(QPrinter::HighResolution);
+    // Without a printer the output is a PDF: an A4 sheet at 600 dots per inch (Qt keeps it
+    // as 595 x 842 points: 4958 pixels wide), whatever the locale would choose.
+    static QPrinter *printer = [] {
+        auto *p = new QPrinter(QPrinter::HighResolution);
+        p->setResolution(600);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        return p;
+    }();
     return *printer;
 }
 

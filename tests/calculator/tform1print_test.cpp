@@ -15,6 +15,7 @@
 #include "controls/entryview.h"
 #include "documents/graphparam.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "platform/richprint.h"
 #include "../support/pdfpages.h"
 
@@ -122,6 +123,34 @@ TEST_F(CalculatorPrinting, MarginsAreNeverBelowThePrintersLimitsAndOkKeepsTheGra
     form->TBItemConfigurePageClick();
     EXPECT_FALSE(graph->PrintLayout.HasLayout());
     delete graph;
+}
+
+TEST_F(CalculatorPrinting, ThePageSetupDropsThe3DLayoutsToo)
+{
+    TFGraphiques3D *main = CreateFGraphiques3D();
+    TFGraphiques3D *clone = CreateFGraphiques3DClone();
+    ASSERT_TRUE(main && clone);
+    TPrintLayout laidOut;
+    laidOut.PrintPosXCm = laidOut.PrintPosYCm = 1;
+    laidOut.PrintWidthCm = laidOut.PrintHeightCm = 5;
+    TMarginSet chosen{1000, 1000, 1000, 1000};
+    setSystemDialogRunner([&](QDialog &d) {
+        if (auto *p = qobject_cast<TPageSetupDialog *>(&d))
+            p->SetMargins(chosen);
+        return int(QDialog::Accepted);
+    });
+    form->TBItemConfigurePageClick(); // the page is recorded
+    for (TFGraphiques3D *w : {main, clone})
+        w->PrintLayout = laidOut;
+    form->TBItemConfigurePageClick(); // nothing changed: kept
+    EXPECT_TRUE(main->PrintLayout.HasLayout());
+    EXPECT_TRUE(clone->PrintWidthCm > 0);
+    chosen.Top = 2500; // another margin: both made again
+    form->TBItemConfigurePageClick();
+    EXPECT_FALSE(main->PrintLayout.HasLayout());
+    EXPECT_FALSE(clone->PrintLayout.HasLayout());
+    delete clone;
+    delete main;
 }
 
 TEST_F(CalculatorPrinting, ANewCalculatorRaisesTheMarginsToThePrinter)

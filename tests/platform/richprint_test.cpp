@@ -140,3 +140,14 @@ TEST(PrinterLimits, UnprintableBordersInPixelsAndHundredthsOfAMillimetre)
         EXPECT_EQ(l.Hundredths, c.hundredths) << c.paint.x();
     }
 }
+
+TEST(CurrentPrinterSheet, WithoutAPrinterAnA4SheetAt600Dpi)
+{
+    testApplication();
+    QPrinter &printer = CurrentPrinter();
+    EXPECT_EQ(printer.resolution(), 600);
+    // A4 is 595 x 842 points; at 600 dots per inch 4958.3 x 7016.7 dots, rounded.
+    const QRect sheet = printer.pageLayout().fullRectPixels(printer.resolution());
+    EXPECT_EQ(sheet.width(), 4958);
+    EXPECT_EQ(sheet.height(), 7017);
+}

@@ -40,7 +40,9 @@
 // highest ZMax of the functions, null without any), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index, the entry-function "pairs", the
 // texts of the three bars under the picture ("graphstatus") and the shown range "view" (xmin,
-// xmax, ymin, ymax) with the "camerascale". --zoom clicks the item of the "Zoom" submenu of that
+// xmax, ymin, ymax) with the "camerascale", and as in 2D the "image" size, the "zoom" (camera
+// zoomed, factor), the "flags" (frame; "axes", "marks" and "labels" of X, Y, Z; "grids" XY, YZ,
+// ZX) and the "objects" of the picture. --zoom clicks the item of the "Zoom" submenu of that
 // caption ("200 % (1/2x1/2)", ...) before the first line.
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
 // ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
@@ -569,6 +571,29 @@ void printGraph3DCamera(const TFGraphiques3D &window)
     printJson(last);
 }
 
+// What the graph commands of a line changed in the 3D window (see the head of this file).
+void addGraph3DCommandState(QJsonObject &out, TFGraphiques3D &window)
+{
+    const TGraph3DState &p = window.Params;
+    out[QStringLiteral("image")] = QJsonArray{window.GraphBitmapImage.width(), window.GraphBitmapImage.height()};
+    out[QStringLiteral("zoom")] = QJsonObject{{QStringLiteral("zoomed"), window.CameraZoomed},
+                                              {QStringLiteral("factor"), p.ZoomFactor}};
+    const auto three = [](auto visible) { return QJsonArray{visible(0), visible(1), visible(2)}; };
+    out[QStringLiteral("flags")] = QJsonObject{
+        {QStringLiteral("frame"), p.BShowRepere},
+        {QStringLiteral("axes"), three([&p](int k) { return p.Axes[std::size_t(k)].Visible; })},
+        {QStringLiteral("marks"), three([&p](int k) { return p.GradAxes[std::size_t(k)].Visible; })},
+        {QStringLiteral("labels"), three([&p](int k) { return p.LabelsAxes[std::size_t(k)].Visible; })},
+        // XY, YZ, ZX: the grids normal to Z, X and Y.
+        {QStringLiteral("grids"), QJsonArray{p.Grids[2].Visible, p.Grids[0].Visible, p.Grids[1].Visible}}};
+    window.UpdateTabBaseGraphObject();
+    QJsonArray objects;
+    for (TBaseGraphObject *o : window.Objects.Tables.TabBaseGraphObject)
+        if (o)
+            objects.append(objectLine(o));
+    out[QStringLiteral("objects")] = objects;
+}
+
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
                bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom)
 {
@@ -616,7 +641,9 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         window->RichEditFonction->SetAllText(text, window->RichEditFonction->TypingFormat());
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
-        printJson(graph3DLine(*window));
+        QJsonObject out = graph3DLine(*window);
+        addGraph3DCommandState(out, *window);
+        printJson(out);
     }
     if (!mouse.isEmpty() && !runGraph3DMouse(*window, mouse)) {
         delete window;

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
@@ -15,6 +14,7 @@
 #include "common/options.h"
 #include "controls/fastbmpcontainer.h"
 #include "graphwidgets/documents/pictureexport.h"
+#include "graphwidgets/documents/printpage.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"
@@ -22,55 +22,13 @@
 
 namespace jorvane {
 
-namespace {
-
-int screenWidth()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 1024;
-}
-
-// The modified state of the work, put back when the scope ends.
-class TKeepModified {
-public:
-    TKeepModified() : modified_(documentWindows().Modified()) {}
-    ~TKeepModified() { documentWindows().SetModified(modified_); }
-
-private:
-    bool modified_;
-};
-
-} // namespace
-
-void DrawPrintBorder(QImage &picture, const TPrintBorder &border, int sheetWidth, int pictureWidth)
-{
-    // At least one pixel: on a sheet narrower than twice the screen picture the scaled width
-    // would be 0 and the border the user asked for would vanish.
-    const int width =
-        std::max(1, int(std::trunc(border.Width * (sheetWidth / 2.0) / std::max(1, pictureWidth))));
-    if (picture.isNull())
-        return;
-    const int q = (width - 1) / 2;
-    QPainter p(&picture);
-    p.setPen(QPen(QColorOf(border.Color), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    // The pen runs along the rectangle (q, q) .. (W - q, H - q), half of it outside.
-    p.drawRect(QRectF(q, q, picture.width() - 2 * q, picture.height() - 2 * q));
-}
-
 void TFGraphiques::PrepareFApercu()
 {
     if (!Apercu)
         return;
     PrintLayout.PictureWidth = Core.Plot.ScreenWidth > 0 ? Core.Plot.ScreenWidth : Core.ImageWidth;
     PrintLayout.PictureHeight = Core.Plot.ScreenHeight > 0 ? Core.Plot.ScreenHeight : Core.ImageHeight;
-    // The preview fits the screen's free height, with the frame this window has on it.
-    const int frame = std::max(0, frameGeometry().height() - height());
-    const int maxSheet = AvailableScreenArea().height() - frame - Apercu->ChromeHeight();
-    const TPageModel model =
-        PreparePageModel(PrinterPageOf(CurrentPrinter()), screenWidth(), PageMargins(),
-                         QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout, std::max(1, maxSheet));
-    Apercu->ApplyPageModel(model);
+    PrepareWindowPreview(*Apercu, *this, QSize(Core.ImageWidth, Core.ImageHeight), PrintLayout);
 }
 
 void TFGraphiques::cmdApercu(QObject *sender)
@@ -104,16 +62,7 @@ QString TFGraphiques::PreviewCaption() const
 
 void TFGraphiques::cmdPrint_Click()
 {
-    try {
-        QPrinter &printer = CurrentPrinter();
-        QPrintDialog dialog(&printer, this);
-        // The warning option alone: no page range, no selection, no file.
-        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        if (ExecSystemDialog(dialog) == QDialog::Accepted)
-            GraphPrint(printer);
-    } catch (const std::exception &) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
+    RunGraphPrintDialog(this, [this](QPrinter &printer) { GraphPrint(printer); });
 }
 
 bool TFGraphiques::GraphPrint(QPrinter &printer)
@@ -130,17 +79,10 @@ bool TFGraphiques::GraphPrintOn(QPaintDevice &device, const TPrinterPage &page)
     PrintLayout.PictureWidth = Core.Plot.ScreenWidth > 0 ? Core.Plot.ScreenWidth : Core.ImageWidth;
     PrintLayout.PictureHeight = Core.Plot.ScreenHeight > 0 ? Core.Plot.ScreenHeight : Core.ImageHeight;
     // 2. Another page or resolution: the place in the preview starts again.
-    if (page.PageHeight != PrintLayout.PrintPageHeight || page.PageWidth != PrintLayout.PrintPageWidth
-        || page.LX != PrintLayout.PrintLogPixelsX || page.LY != PrintLayout.PrintLogPixelsY) {
-        PrintLayout.PrintBmpLeft = PrintLayout.PrintBmpTop = 0;
-        PrintLayout.PrintWidthRatio = PrintLayout.PrintHeightRatio = 1.0;
-        PrintLayout.PrintPageHeight = page.PageHeight;
-        PrintLayout.PrintPageWidth = page.PageWidth;
-        if (Apercu && Apercu->Shown) {
-            PrepareFApercu();
-            Apercu->RefreshFromContainer();
-            Apercu->update();
-        }
+    if (ResetPrintPlaceForPage(PrintLayout, page) && Apercu && Apercu->Shown) {
+        PrepareFApercu();
+        Apercu->RefreshFromContainer();
+        Apercu->update();
     }
     // 3.
     const TPrintBorder border = PrintBorder(IsClone() ? 1 : 0);
@@ -153,33 +95,9 @@ bool TFGraphiques::GraphPrintOn(QPaintDevice &device, const TPrinterPage &page)
         bmpDrawing();
         Core.Plot.Printing = false;
     }
-    // 5.
-    PrintLayout.PrintLogPixelsX = page.LX;
-    PrintLayout.PrintLogPixelsY = page.LY;
-    const TPrintMargins &m = PageMargins();
-    const double ox = std::nearbyint(page.LX * double(m.Left - m.UnprintableLeft) / 2540.0);
-    const double oy = std::nearbyint(page.LY * double(m.Top - m.UnprintableTop) / 2540.0);
-    // 6.
-    const double x = PrintLayout.PrintPosXCm, y = PrintLayout.PrintPosYCm;
-    const double w = PrintLayout.PrintWidthCm, h = PrintLayout.PrintHeightCm;
-    const int left = int(std::trunc(page.LX * x / 2.54 + ox));
-    const int top = int(std::trunc(page.LY * y / 2.54 + oy));
-    const int right = int(std::trunc(page.LX * (x + w) / 2.54 + ox));
-    const int bottom = int(std::trunc(page.LY * (y + h) / 2.54 + oy));
-    // 7.
-    if (!Core.Plot.PrintAborted && PrintLayout.HasLayout()) {
-        QImage &picture = Core.Plot.PrintBitmap;
-        if (border.On)
-            DrawPrintBorder(picture, border, page.PW, PrintLayout.PictureWidth);
-        QPainter painter;
-        if (painter.begin(&device)) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform); // halftone stretching
-            painter.drawImage(QRect(left, top, right - left, bottom - top), picture);
-            painter.end();
-        } else {
-            painted = false;
-        }
-    }
+    // 5. to 7. The picture on the page where the layout places it.
+    if (!Core.Plot.PrintAborted && PrintLayout.HasLayout())
+        painted = LayPrintPicture(device, page, PrintLayout, border, Core.Plot.PrintBitmap);
     // 8.
     Core.Plot.PrintAborted = false;
     PrintCancelled = false;

@@ -12,6 +12,7 @@
 #include "drawing/textobject.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/plot/graphstate.h"
+#include "graphwidgets/objects/commandobjects.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -56,18 +57,14 @@ void TFGraphiques::showForCommand()
         show();
 }
 
-template <class List>
-TGraphCommandOutcome TFGraphiques::keepCommandObject(List &list, const void *object, bool drawn)
+TGraphCommandOutcome TFGraphiques::keepCommandObject(TGraphCommandOutcome outcome)
 {
-    if (!drawn) {
-        eraseObject(list, object);
-        ObjectTables().RebuildTabBaseGraphObject();
-        return TGraphCommandOutcome::Dropped;
-    }
+    if (outcome != TGraphCommandOutcome::Kept)
+        return outcome;
     // A scripted object is part of the work like one drawn with the mouse.
     SetModified();
     TBItemGroupObjectToolBar->setEnabled(HasDrawingObjects(Core.Objects().Counts()));
-    return TGraphCommandOutcome::Kept;
+    return outcome;
 }
 
 // ---------------------------------------------------------------- objects
@@ -75,50 +72,19 @@ TGraphCommandOutcome TFGraphiques::keepCommandObject(List &list, const void *obj
 TGraphCommandOutcome TFGraphiques::CommandAddLine(double x1, double y1, double x2, double y2,
                                                   bool arrow)
 {
-    TGraphObjectTables &t = ObjectTables();
-    const TGraphState2D &g = Core.Graph;
-    TArrowObject *o = nullptr;
-    try {
-        t.ArrowObjects.push_back(std::make_unique<TArrowObject>(this, GraphBitmap()));
-        o = t.ArrowObjects.back().get();
-        t.RebuildTabBaseGraphObject();
-        o->SetLineStyle(arrow ? lsArrow : lsLine);
-        o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
-        o->SetPoints(x1, y1, x2, y2);
-    } catch (const std::bad_alloc &) {
-        if (o)
-            eraseObject(t.ArrowObjects, o);
-        t.RebuildTabBaseGraphObject();
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return TGraphCommandOutcome::Failed;
-    }
-    showForCommand();
-    CommandRedraw();
-    return keepCommandObject(t.ArrowObjects, o, o->BDrawnSomething);
+    return keepCommandObject(AddCommandLine(*this, CommandVisibleDomain(), [this] {
+        showForCommand();
+        CommandRedraw();
+    }, x1, y1, x2, y2, arrow));
 }
 
 TGraphCommandOutcome TFGraphiques::CommandAddShape(TBitMapObjectType kind, double x1, double y1,
                                                    double x2, double y2)
 {
-    TGraphObjectTables &t = ObjectTables();
-    const TGraphState2D &g = Core.Graph;
-    TBitMapObject *o = nullptr;
-    try {
-        t.BitMapObjects.push_back(std::make_unique<TBitMapObject>(this, GraphBitmap(), kind));
-        o = t.BitMapObjects.back().get();
-        t.RebuildTabBaseGraphObject();
-        o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
-        o->SetWorldRect(x1, y1, x2, y2);
-    } catch (const std::bad_alloc &) {
-        if (o)
-            eraseObject(t.BitMapObjects, o);
-        t.RebuildTabBaseGraphObject();
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return TGraphCommandOutcome::Failed;
-    }
-    showForCommand();
-    CommandRedraw();
-    return keepCommandObject(t.BitMapObjects, o, o->BDrawnSomething);
+    return keepCommandObject(AddCommandShape(*this, CommandVisibleDomain(), [this] {
+        showForCommand();
+        CommandRedraw();
+    }, kind, x1, y1, x2, y2));
 }
 
 TGraphCommandOutcome TFGraphiques::CommandAddFillZone(double x, double y)
@@ -161,27 +127,10 @@ TGraphCommandOutcome TFGraphiques::CommandAddFillZone(double x, double y)
 
 TGraphCommandOutcome TFGraphiques::CommandAddText(double x, double y)
 {
-    TGraphObjectTables &t = ObjectTables();
-    const TGraphState2D &g = Core.Graph;
-    TTextObject *o = nullptr;
-    try {
-        t.TextObjects.push_back(std::make_unique<TTextObject>(this, GraphBitmap()));
-        o = t.TextObjects.back().get();
-        t.RebuildTabBaseGraphObject();
-        o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
-        o->SetPosition(x, y);
-        if (!o->GetBDrawnSomething())
-            o->SetText(QStringLiteral("texte"));
-    } catch (const std::bad_alloc &) {
-        if (o)
-            eraseObject(t.TextObjects, o);
-        t.RebuildTabBaseGraphObject();
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return TGraphCommandOutcome::Failed;
-    }
-    showForCommand();
-    CommandRedraw();
-    return keepCommandObject(t.TextObjects, o, o->GetBDrawnSomething());
+    return keepCommandObject(AddCommandText(*this, CommandVisibleDomain(), [this] {
+        showForCommand();
+        CommandRedraw();
+    }, x, y));
 }
 
 // ---------------------------------------------------------------- redraws

@@ -28,6 +28,7 @@
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
 #include "graphwidgets/documents/printpreview.h"
+#include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph2d/plot/redraw2d.h"
 #include "graph2d/window/zoom2d.h"
 #include "language/compiled/cfcompositehost.h"
@@ -1380,10 +1381,8 @@ public:
 private:
     // A hidden window is shown before a command draws on it.
     void showForCommand();
-    // The object a command added stays when it drew something (the work is then modified),
-    // else it leaves its list again.
-    template <class List>
-    TGraphCommandOutcome keepCommandObject(List &list, const void *object, bool drawn);
+    // An object a command added and kept marks the work modified.
+    TGraphCommandOutcome keepCommandObject(TGraphCommandOutcome outcome);
     // The tool windows of a kind, of both 2D windows, read the graph again.
     void refreshCommandToolWindows(int kind);
 };
@@ -1393,15 +1392,9 @@ private:
 class TUnmarkedPicture {
 public:
     explicit TUnmarkedPicture(TFGraphiques &window);
-    ~TUnmarkedPicture();
-    TUnmarkedPicture(const TUnmarkedPicture &) = delete;
-    TUnmarkedPicture &operator=(const TUnmarkedPicture &) = delete;
 
 private:
-    TFGraphiques &window_;
-    std::vector<char> groups_, shapes_, arrows_, texts_;
-    class TSelectObject *band_ = nullptr;
-    bool bandSelected_ = false, graphSelected_ = false, redrawn_ = false;
+    TUnmarkedScope scope_;
 };
 
 // The main 2D window and its clone while they exist.

@@ -48,37 +48,8 @@ QAction *clipboardToolItem(QToolBar *bar, const QString &name)
 
 void TFGraphiques3D::ClearAndAssignBmp(QImage &bitmap)
 {
-    TGraphObjectTables &t = Objects.Tables;
-    // 1. What is marked now.
-    std::vector<bool *> selected;
-    const auto keep = [&selected](auto &list) {
-        for (const auto &o : list)
-            if (o->IsSelect)
-                selected.push_back(&o->IsSelect);
-    };
-    keep(t.GroupObjects);
-    keep(t.BitMapObjects);
-    keep(t.ArrowObjects);
-    keep(t.TextObjects);
-    TSelectObject *frame = t.SelectObject.get();
-    const bool frameSelected = frame && frame->IsSelect;
-    const bool marked = !selected.empty() || frame != nullptr;
-    // 2., 3. Everything unmarked, the picture taken.
-    UnSelectImageObjectsWithoutDrawing();
-    if (frame)
-        frame->SetFrameHidden(true);
-    if (marked)
-        QuickBmpDrawing();
+    TUnmarkedScope clean = UnmarkedScope3D();
     bitmap = GraphBitmapImage.copy();
-    // 4. Everything back.
-    for (bool *flag : selected)
-        *flag = true;
-    if (frame) {
-        frame->SetIsSelect(frameSelected);
-        frame->SetFrameHidden(false);
-    }
-    if (marked)
-        RedrawObjects();
 }
 
 void TFGraphiques3D::CopyGraphPicture()

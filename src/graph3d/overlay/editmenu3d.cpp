@@ -52,7 +52,7 @@ void runEditCommand3D(TFGraphiques3D &w, QAction *item)
 {
     switch (EditCommandOf(item)) {
     case ecCopy: w.Copier1Click(); break;
-    case ecCopyGraph: w.CopyGraphPicture(); break;
+    case ecCopyGraph: w.CopierLeGraphiqueClick(); break;
     case ecCut: w.Couper1Click(); break;
     case ecCutGraph: w.CouperGraphClick(); break;
     case ecDelete: w.TBItemSupprimer1Click(); break;

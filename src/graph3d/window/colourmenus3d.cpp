@@ -168,8 +168,7 @@ void TFGraphiques3D::buildColourMenus(QToolBar *tools, QMenu *graph)
         edit->setObjectName(QStringLiteral("TBEditItemGrille") + plane + QStringLiteral("Position"));
         edit->setToolTip(positionHint);
         edit->setFixedWidth(60);
-        // The position is typed in with the other grid commands; shown here meanwhile.
-        edit->setReadOnly(true);
+        // Typed positions are taken by TBEditItemGrillePositionAcceptText.
         holder->setDefaultWidget(edit);
         position->addAction(holder);
         TBEditItemGrillePosition[std::size_t(a)] = edit;

@@ -277,8 +277,10 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
         else if (offer.Kind == 8)
             EntryClickConstantName = name;
     }
+    // The dialogs of the pop-up's items open where it opens.
+    PopupDialogPosition = box->viewport()->mapToGlobal(at);
     if (popUp)
-        TBSubmenuItemRichEditFonction->popup(box->viewport()->mapToGlobal(at));
+        TBSubmenuItemRichEditFonction->popup(PopupDialogPosition);
 }
 
 void TFGraphiques3D::RichEditFonctionMouseMove(QPoint at, QPoint global)

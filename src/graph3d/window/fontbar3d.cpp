@@ -25,7 +25,7 @@ void TFGraphiques3D::buildFontBar3D()
     ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
     TBItemGras = FontBar->TBItemGras;
     TBItemItalique = FontBar->TBItemItalique;
-    // "Modifier d'autres options du texte" at the end of the bar, and the Show menu's item.
+    // "Modifier d'autres options du texte" at the end of the bar, and the item of "&Outils".
     auto *more = new QMenu(QStringLiteral("Autres options du texte"), this);
     more->setObjectName(QStringLiteral("TBSubmenuItemAutresOptionsDuTexte"));
     more->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemAutresOptionsDuTexte"));
@@ -36,8 +36,8 @@ void TFGraphiques3D::buildFontBar3D()
     TBToolbarFont->addAction(more->menuAction());
     TBItemTextOptions = new QAction(QStringLiteral("Options du &texte..."), this);
     TBItemTextOptions->setObjectName(QStringLiteral("TBItemTextOptions"));
-    if (auto *show = findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow")))
-        show->addAction(TBItemTextOptions);
+    if (TBSubMenuItemOutils)
+        TBSubMenuItemOutils->addAction(TBItemTextOptions);
     connect(TBItemTextOptions, &QAction::triggered, this, [this] { ActionOptionsDuTexteExecute(); });
     for (QAction *a : {options, TBItemTextOptions})
         a->setEnabled(c != nullptr);

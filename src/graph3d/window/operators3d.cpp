@@ -278,10 +278,7 @@ void TFGraphiques3D::buildOperatorControls()
     ActionEnregistrerLesFonctionsSous = set.SaveAs;
     ActionEnregistrerLesFonctionsDirect = set.SaveDirect;
     // A constant's value is changed through the main 2D window's dialog.
-    connect(TBSubmenuItemModifyCons, &QMenu::triggered, this, [](QAction *a) {
-        if (TFGraphiques *g = FGraphiques())
-            g->SubItemModifyConsClick(a);
-    });
+    connect(TBSubmenuItemModifyCons, &QMenu::triggered, this, [this](QAction *a) { SubItemModifyConsClick(a); });
     connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this,
             [this] { ActionEnregistrerLesFonctionsSousExecute(); });
     connect(ActionEnregistrerLesFonctionsDirect, &QAction::triggered, this,

@@ -291,6 +291,7 @@ void TFGraphiques3D::buildScenePopup()
     menu->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItemPopup2"));
     LinkScenePopupLists(menu);
     AddGraduationLengthItems(menu);
+    LinkSceneDisplayCommands();
 }
 
 } // namespace jorvane

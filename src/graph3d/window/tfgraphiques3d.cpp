@@ -1,5 +1,6 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/tools/axispopups3d.h"
+#include "graph3d/tools/domaindialog3d.h"
 
 #include "common/dialogs.h"
 #include "controls/colorscontainer.h"
@@ -155,12 +156,15 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     installHosts3D();
     buildControls();
     buildMouseControls();
-    buildToolItems3D();
     InitHighlightHooks();
     BuildOptionDialogItems();
+    buildDisplayCommands();
+    buildToolItems3D();
     BuildOverlayControls();
+    MakePrintItems3D();
     onCreate();
     InstallAxisPopups3D(*this);
+    InstallDomainDialog3D(*this);
 }
 
 TFGraphiques3D::~TFGraphiques3D()

@@ -24,6 +24,8 @@
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
 #include "graphwidgets/menus/operatormenus.h"
+#include "graphwidgets/documents/printpreview.h"
+#include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -32,6 +34,7 @@
 #include "graph3d/surfaces/graph3dfunctions.h"
 #include "graph3d/video/videosequence.h"
 #include "graph3d/window/surfacedialogs3d.h"
+#include "language/entry/graphcommandtarget.h"
 #include "language/hosts/graphhost.h"
 
 class QAction;
@@ -87,7 +90,9 @@ class TFGraphiques3D : public QMainWindow,
                        public IDrawingHost,
                        public IPanelOwner,
                        public IGraph3DStateWindow,
-                       public IMultiConstantOwner {
+                       public IMultiConstantOwner,
+                       public IPrintPreviewOwner,
+                       public IGraphCommandTarget {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -179,9 +184,12 @@ public:
     // redraw, the message of a frame that could not be written.
     void VideoFrameRendered(bool quickRedraw);
     float ZoomScale = 0; // the zoom factor is the parameters' ZoomFactor
-    double PrintWidthCm = 0, PrintHeightCm = 0, PrintLeftCm = 0, PrintTopCm = 0;
-    int PrintPictureLeft = 0, PrintPictureTop = 0;
-    double PrintScaleX = 0, PrintScaleY = 0;
+    // The page layout of the printouts (print3d.cpp), under the names the window reads.
+    TPrintLayout PrintLayout;
+    double &PrintWidthCm = PrintLayout.PrintWidthCm, &PrintHeightCm = PrintLayout.PrintHeightCm,
+           &PrintLeftCm = PrintLayout.PrintPosXCm, &PrintTopCm = PrintLayout.PrintPosYCm;
+    int &PrintPictureLeft = PrintLayout.PrintBmpLeft, &PrintPictureTop = PrintLayout.PrintBmpTop;
+    double &PrintScaleX = PrintLayout.PrintWidthRatio, &PrintScaleY = PrintLayout.PrintHeightRatio;
     TTableTextOptions3D TableTextOptions;
     bool Closing = false, FirstShow = true, GraphSelected = false;
     bool EntryHintsEnabled = true;
@@ -760,7 +768,7 @@ public:
     void RefreshLabelsIncrements();
 
     // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
-    void ShowRepereStatus(bool) override {}
+    void ShowRepereStatus(bool on) override;
     void ShowRepereItems(bool on) override;
     void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override;
@@ -934,6 +942,102 @@ public:
     // The bar shows the entry font in force.
     void UpdateFontToolBar();
 
+    // ---- Printing, the print preview, the picture export and the copy of the graph (print3d.cpp)
+    // The preview while cmdApercu runs (Apercu3D), else null.
+    TFApercu *Preview3D() const;
+    // The page model of the preview for the current printer placed on it (when it exists).
+    void PrepareFApercu();
+    // The preview shown; sender this: only the layout made, nothing shown.
+    void cmdApercu(QObject *sender);
+    // The print dialog, then the printout.
+    void cmdPrint_Click();
+    // The graph drawn again at print size from the cached surfaces and laid on the page of the
+    // device where the layout places it. False when the device could not be painted on.
+    bool GraphPrint(QPrinter &printer);
+    bool GraphPrintOn(QPaintDevice &device, const TPrinterPage &page);
+    // IPrintPreviewOwner
+    int PreviewBorderSlot() const override { return clone_ ? 3 : 2; }
+    QSize PreviewPictureSize() const override { return PictureSize(); }
+    TPrintLayout &PreviewLayout() override { return PrintLayout; }
+    // Every 3D printout is drawn in quality: the preview offers no choice.
+    bool PreviewQualityOffered() const override { return false; }
+    void PreviewPrint() override { cmdPrint_Click(); }
+    QString PreviewCaption() const override;
+    // "Enregistrement du graphique comme image...", then the picture written.
+    void ActionSaveGraphiqueExecute();
+    // Writes the graph's clean picture under the name in the type (1 bmp, 2 jpg, 3 jpeg, 4 gif).
+    void Enregistrerlimage(const QString &fileName, int type);
+    bool SavePictureDialogOpen = false;
+    // The picture without marks on the clipboard, the Edit menu refreshed.
+    void CopierLeGraphiqueClick();
+    // The marks of the objects and of the graph kept aside while the scope lives.
+    TUnmarkedScope UnmarkedScope3D();
+    QAction *TBItemPrintGraph = nullptr, *TBItemImprimerGraphiqueToolBar = nullptr, *TBItemShowBeforePrint = nullptr,
+            *TBItemApercu = nullptr, *ActionSaveGraphique = nullptr, *TBItemSaveGraphAsPicture = nullptr,
+            *TBItem7 = nullptr, *CopierLeGraphique = nullptr, *TBItem14 = nullptr;
+    QMenu *cmdPrint = nullptr; // "imprimer" of the standard tool bar
+    // The items above, on the standard tool bar and the Edit menu (made with the window).
+    void MakePrintItems3D();
+
+    // ---- Graph commands of the entry lines (graphcommands3d.cpp): the picture, the shown
+    // bounds and the objects of the overlay; the 2D-only view changes are refused before they
+    // reach the window.
+    bool CommandWindowIs3D() const override { return true; }
+    int CommandPictureWidth() const override { return GraphBitmapImage.width(); }
+    int CommandPictureHeight() const override { return GraphBitmapImage.height(); }
+    TGraphCommandDomain CommandVisibleDomain() const override;
+    TGraphCommandOutcome CommandAddLine(double x1, double y1, double x2, double y2, bool arrow) override;
+    TGraphCommandOutcome CommandAddShape(TBitMapObjectType kind, double x1, double y1, double x2,
+                                         double y2) override;
+    TGraphCommandOutcome CommandAddFillZone(double, double) override { return TGraphCommandOutcome::Dropped; }
+    TGraphCommandOutcome CommandAddText(double x, double y) override;
+    void CommandSetImageSize(int w, int h) override;
+    void CommandSetDomain(const TGraphCommandDomain &) override {}
+    void CommandSetScales(double, double) override {}
+    void CommandSetSteps(double, double) override {}
+    void CommandZoomFactor(double factor) override;
+    void CommandZoomPixels(int, int, int, int) override {}
+    void CommandUnzoom() override;
+    void CommandErase() override;
+    void CommandToggleFrame() override;
+    void CommandToggleGrid() override;
+    bool CommandToggle(TGraphCommandSwitch which) override;
+    void CommandRedraw() override;
+    void CommandRedrawPaint() override;
+    // An object a command added and kept marks the work modified.
+    TGraphCommandOutcome KeepCommandObject3D(TGraphCommandOutcome outcome);
+
+    // ---- Grid, frame, axis and tool commands of the menus (displaycommands3d.cpp)
+    // A position typed in the edit of grid axis (0 YZ, 1 ZX, 2 XY): a number (either decimal
+    // separator) rounded to 8 significant digits moves the grid; text becomes the position in
+    // force ("%.4g").
+    void TBEditItemGrillePositionAcceptText(int axis, QString &text);
+    // "Tracer le repère" of the graph's status row.
+    QAction *TBItemStatusShowRepere = nullptr;
+    void TBItemStatusShowRepereClick();
+    // The graduations, the line and the two-sided graduations of an axis (0 X, 1 Y, 2 Z) turned
+    // over; the item clicked is ticked as the new value.
+    void TBSubmenuItemReperesAxeXYZClick(int axis, QAction *sender);
+    void TBSubmenuItemPopupAxeXYZClick(int axis, QAction *sender);
+    void TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender);
+    std::array<QAction *, 3> TBItemReperesAxeBothSide{};
+    // The scene menu's axis and graduation items and the two-sided graduations in each axis's
+    // graduation submenu, linked as the menu is made.
+    void LinkSceneDisplayCommands();
+    // The stored constant of the item's caption, its dialog at its own place; the entry
+    // pop-up's constant, its dialog at the pop-up's point.
+    void SubItemModifyConsClick(QAction *item);
+    void TBItemModifyConsClick();
+    // "&Outils": the texture manager, the page and printer set-up, the descriptive hints of
+    // the 3D objects and the virtual keyboard.
+    QMenu *TBSubMenuItemOutils = nullptr;
+    QAction *TBItemTexturesManager = nullptr, *TBItemConfigurePage = nullptr, *TBItemConfigurePageToolBar = nullptr,
+            *TBItemConfigurePrint = nullptr, *TBItemGraphHint = nullptr,
+            *TBVisibilityToggleItemVirtualKeyBoard = nullptr;
+    void TBItemTexturesManagerClick();
+    void TBItemGraphHintClick();
+    void buildDisplayCommands();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -953,7 +1057,7 @@ private:
     void buildColourMenus(QToolBar *tools, QMenu *graph);
     void buildZoomStatus(QMenu *graph);
     // The items of the zoom, tool windows, ranges, coordinates panel and font (after the
-    // picture's controls).
+    // picture's controls and the tool menu).
     void buildToolItems3D();
     void buildBoundItems3D(QToolBar *tools, QMenu *graph);
     void buildCoordPanelItems3D(QToolBar *tools);

@@ -75,11 +75,8 @@ void TFGraphiques3D::buildToolItems3D()
         axis->menuAction()->setCheckable(true);
         SetItemImageIndex(axis->menuAction(), a);
         // The axis's graduations shown or hidden (a click on the item, not on its arrow).
-        connect(axis->menuAction(), &QAction::triggered, this, [this, a](bool) {
-            Params.SetGradAxeVisible(a, !Params.GradAxes[std::size_t(a)].Visible);
-            TBSubmenuItemGraduations[std::size_t(a)]->menuAction()->setChecked(Params.GradAxes[std::size_t(a)].Visible);
-            RedrawFromCacheNow();
-        });
+        connect(axis->menuAction(), &QAction::triggered, this,
+                [this, a, axis] { TBSubmenuItemReperesAxeXYZClick(a, axis->menuAction()); });
         // Its drop-down: the items of the axis's graduation submenu of the scene menu.
         connect(axis, &QMenu::aboutToShow, this, [this, axis, letter] {
             buildScenePopup();

@@ -611,7 +611,8 @@ TEST_F(Overlay3DTest, TheSceneMenuCarriesTheEditItemsAndTheInsertCommands)
     EXPECT_EQ(edit, (QStringList{QStringLiteral("TBItemcouper1"), QStringLiteral("TBItemCopier1"), QStringLiteral("coller1"),
                                  QStringLiteral("TBItemSupprimer1"), QStringLiteral("TBItemToutSelectionner1"),
                                  QStringLiteral("TBItemModifyObject"), QStringLiteral("TBItemGroupingObject"),
-                                 QStringLiteral("TBItemUnGroupingObject"), QStringLiteral("TBSubmenuItemObjectOrdre")}));
+                                 QStringLiteral("TBItemUnGroupingObject"), QStringLiteral("TBSubmenuItemObjectOrdre"),
+                                 QStringLiteral("CopierLeGraphique")}));
     for (const char *tool : {"TBItemTextObject", "TBItemLineObject", "TBItemArrowObject", "TBItemRectangleObject"})
         EXPECT_TRUE(insert.contains(QString::fromLatin1(tool))) << tool;
     // The items act as the window's own: all six rectangles selected, then the rectangle tool.

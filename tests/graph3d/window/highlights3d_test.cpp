@@ -8,6 +8,7 @@
 #include "drawing/fillzoneobject.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/tools/axesgraph2d.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "settings/textoptions.h"
 
 #include <QFontMetrics>

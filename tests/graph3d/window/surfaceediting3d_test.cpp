@@ -208,6 +208,8 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
 TEST_F(SurfaceMenu3DTest, APointLikeRangeDisablesWhatItCannotDrawAndNoFunctionDisablesTheMenu)
 {
     Window3D w;
+    w->Texture3DDialogMaker = nullptr;
+    w->Domain3DDialogMaker = nullptr;
     emit w->TBItemToolsColorsGraph->aboutToShow();
     EXPECT_FALSE(w->TBSubmenuItemFunctions->menuAction()->isEnabled());
     w.type(QStringLiteral("x*y"));
