@@ -413,6 +413,7 @@ public:
             c->cmdFHistoriqueClick();
     }
     void RunTextOptions(TFGraphiques &from) override { jorvane::RunTextOptions(&from); }
+    void RunTextOptionsFrom(QWidget &from) override { jorvane::RunTextOptions(&from); }
     void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
     void ApplyEditFonts() override
     {

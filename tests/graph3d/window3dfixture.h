@@ -54,6 +54,18 @@ struct Window3D {
         window->UpdateTabBaseGraphObject();
         return raw;
     }
+    // The reference range x -10 .. 10, y -1 .. 1, taken by a redraw at 100 %.
+    void reference() const
+    {
+        TGraph3DState &p = window->Params;
+        p.SetXMin(-10);
+        p.SetXMax(10);
+        p.SetYMin(-1);
+        p.SetYMax(1);
+        window->bmpDrawing();
+        ASSERT_EQ(p.XMinRef, -10);
+        ASSERT_EQ(p.YMaxRef, 1);
+    }
     TColor pixel(int x, int y) const { return PixelToColor(window->GraphBitmapImage.pixel(x, y)); }
     // Evaluations of the window's functions by their surface passes.
     std::int64_t evaluations() const

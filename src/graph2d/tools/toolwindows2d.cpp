@@ -23,6 +23,7 @@
 #include "controls/entryrichedit.h"
 #include "controls/fontcombos.h"
 #include "controls/toolbaritem.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "common/fontstyles.h"
 #include "graph2d/window/companions2d.h"
 #include "platform/fontlist.h"
@@ -86,38 +87,6 @@ void setListItemsChecked(bool checked)
 
 // Draws the font names as the font tool bar shows them: the picture of the font's kind, then
 // the name.
-class FontNameDelegate final : public QStyledItemDelegate {
-public:
-    FontNameDelegate(TFGraphiques *window, QObject *parent) : QStyledItemDelegate(parent), window_(window) {}
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        window_->ComboBoxFontNamesDrawItem(*painter, option.rect, index.row());
-    }
-
-private:
-    TFGraphiques *window_;
-};
-
-// Only digits, Enter and Backspace reach the size box.
-class FontSizeKeyFilter final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            const QString text = k->text();
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Backspace)
-                return false;
-            if (!text.isEmpty() && !FontSizeKeyAllowed(text.at(0)))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 void SetOptionToolFactory(TOptionToolFactory factory) { toolFactory() = std::move(factory); }
@@ -224,47 +193,16 @@ void TFGraphiques::buildToolWindowItems()
     TBSubMenuItemOutils->addAction(TBItemAfficheIcones);
 
     // The entry font.
-    TBToolbarFont = addToolBar(QStringLiteral("Police"));
-    TBToolbarFont->setObjectName(QStringLiteral("TBToolbarFont"));
-    ComboBoxFontNames = new QComboBox(TBToolbarFont);
-    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
-    ComboBoxFontNames->setMinimumContentsLength(16);
-    ComboBoxFontNames->setItemDelegate(new FontNameDelegate(this, ComboBoxFontNames));
-    ComboBoxFontSizes = new QComboBox(TBToolbarFont);
-    ComboBoxFontSizes->setObjectName(QStringLiteral("ComboBoxFontSizes"));
-    ComboBoxFontSizes->setEditable(true);
-    ComboBoxFontSizes->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxFontSizes->setMinimumContentsLength(3);
-    ComboBoxFontSizes->lineEdit()->installEventFilter(new FontSizeKeyFilter(ComboBoxFontSizes));
-    TBToolbarFont->addWidget(ComboBoxFontNames);
-    TBToolbarFont->addWidget(ComboBoxFontSizes);
-    TBItemGras = TBToolbarFont->addAction(QStringLiteral("G"));
-    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
-    TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
-    TBItemItalique = TBToolbarFont->addAction(QStringLiteral("I"));
-    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
-    for (QAction *a : {TBItemGras, TBItemItalique}) {
-        a->setCheckable(true);
-        QFont f = a->font();
-        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
-        a->setFont(f);
-        // The handler toggles the tick itself.
-        connect(a, &QAction::triggered, this, [this, a](bool checked) {
-            a->setChecked(!checked);
-            TBItemGrasClick(a);
-        });
-    }
     {
-        const TextOptions &t = textOptions();
         ICalculatorCommands2D *c = calculatorCommands2D();
-        FillFontNameCombo(ComboBoxFontNames, t.POLNAME_ALL, c ? c->FontKindImages() : QList<QPixmap>());
+        FontBar = new TEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
+                                    [](QObject *sender) { ApplyEntryFontToAll(sender); });
+        TBToolbarFont = FontBar->TBToolbarFont;
+        ComboBoxFontNames = FontBar->ComboBoxFontNames;
+        ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
+        TBItemGras = FontBar->TBItemGras;
+        TBItemItalique = FontBar->TBItemItalique;
     }
-    UpdateFontToolBar();
-    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this] { ComboBoxFontNamesChange(); });
-    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
-    connect(ComboBoxFontSizes, &QComboBox::textActivated, this,
-            [this](const QString &text) { ComboBoxFontSizesChange(text); });
 
     // The values of the drawn functions.
     TBItemSaveTab = item(QStringLiteral("TBItemSaveTab"), QStringLiteral("dans un fichier &texte"));
@@ -403,10 +341,8 @@ void TFGraphiques::TBItemAfficheIconesClick()
 
 // ---------------------------------------------------------------- entry font
 
-namespace {
-
 // The shared entry font applied: both shared font objects, every expression editor.
-void applyEntryFont(QObject *sender)
+void ApplyEntryFontToAll(QObject *sender)
 {
     TextOptions &t = textOptions();
     ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
@@ -423,63 +359,33 @@ void applyEntryFont(QObject *sender)
         if (sender != w->ComboBoxFontSizes)
             w->UpdateFontToolBar();
     }
+    TellEntryFontFollowers(sender);
 }
-
-} // namespace
 
 void TFGraphiques::UpdateFontToolBar()
 {
-    if (!TBToolbarFont)
-        return;
-    const TextOptions &t = textOptions();
-    {
-        const QSignalBlocker block(ComboBoxFontNames);
-        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(ShownFontFamily(t.POLNAME_ALL)));
-    }
-    FillFontSizeCombo(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
-    TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
-    TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+    if (FontBar)
+        FontBar->UpdateFontToolBar();
 }
 
 void TFGraphiques::ComboBoxFontNamesChange()
 {
-    textOptions().POLNAME_ALL = ComboBoxFontNames->currentText();
-    applyEntryFont(ComboBoxFontNames);
+    FontBar->ComboBoxFontNamesChange();
 }
 
 void TFGraphiques::ComboBoxFontSizesChange(const QString &text)
 {
-    TextOptions &t = textOptions();
-    if (!ReadFontSizeText(text, t.POLSIZE_ALL)) {
-        // Not a whole number: the previous size stays and is shown again.
-        ComboBoxFontSizes->setEditText(FormatInteger(t.POLSIZE_ALL));
-        return;
-    }
-    applyEntryFont(ComboBoxFontSizes);
+    FontBar->ComboBoxFontSizesChange(text);
 }
 
 void TFGraphiques::TBItemGrasClick(QAction *sender)
 {
-    const int bit = sender == TBItemItalique ? fsItalic : fsBold;
-    sender->setChecked(!sender->isChecked());
-    TextOptions &t = textOptions();
-    t.POLSTYLE_ALL = sender->isChecked() ? (t.POLSTYLE_ALL | bit) : (t.POLSTYLE_ALL & ~bit);
-    applyEntryFont(sender);
+    FontBar->TBItemGrasClick(sender);
 }
 
 void TFGraphiques::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
 {
-    if (index < 0 || index >= ComboBoxFontNames->count())
-        return;
-    painter.fillRect(rect, ComboBoxFontNames->view() ? ComboBoxFontNames->view()->palette().base()
-                                                     : ComboBoxFontNames->palette().base());
-    painter.setPen(ComboBoxFontNames->palette().color(QPalette::Text));
-    painter.setFont(ComboBoxFontNames->font());
-    const QFontMetrics fm(painter.font());
-    painter.drawText(rect.left() + 17, rect.top() + 1 + fm.ascent(), ComboBoxFontNames->itemText(index));
-    const QIcon icon = ComboBoxFontNames->itemIcon(index);
-    if (!icon.isNull())
-        painter.drawPixmap(QRect(rect.left() + 1, rect.top() + 2, 14, 12), icon.pixmap(14, 12));
+    FontBar->ComboBoxFontNamesDrawItem(painter, rect, index);
 }
 
 // ---------------------------------------------------------------- function values

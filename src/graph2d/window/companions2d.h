@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QObject;
+
 #include <functional>
 #include <memory>
 
@@ -85,6 +87,8 @@ public:
     virtual ~ICalculatorCommands2D() = default;
     virtual void ShowHistory() = 0;
     virtual void RunTextOptions(TFGraphiques &from) = 0;
+    // The same dialog opened from another window (a 3D window).
+    virtual void RunTextOptionsFrom(QWidget &) {}
     // The entry font in force (text options) applied to every expression editor.
     virtual void ApplyEditFonts() = 0;
     // Every window's menus with icons and text (false: text only).
@@ -118,6 +122,9 @@ ICalculatorCommands2D *calculatorCommands2D();
 // The menus' icons on or off in every window, kept in the options (the item "Icônes des
 // &menus" of the graph windows).
 void SetMenuIconsShown(bool icons);
+// The entry font of the text options applied to every expression entry of the program and shown
+// by every font bar (sender: the control that changed it, left as it is).
+void ApplyEntryFontToAll(QObject *sender);
 
 // Plays a video file in "Visualisation vidéo" for a window (the owner of the player); false
 // when the player failed. Installed at start-up; while none is, videos are refused as files

@@ -992,7 +992,8 @@ public:
     void OcmdFHistoriqueClick();
     void TBItemEraseSomeOperatorsClick();
     void ActionOptionsDuTexteExecute();
-    QToolBar *TBToolbarFont = nullptr; // "Police"
+    class TEntryFontBar *FontBar = nullptr; // "Police": the bar below and its handlers
+    QToolBar *TBToolbarFont = nullptr;
     QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
     QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
     void ComboBoxFontNamesChange();

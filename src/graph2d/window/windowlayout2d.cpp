@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "graphwidgets/panels/floatingpanel.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/textfit.h"
@@ -32,30 +33,6 @@ namespace {
 
 // A resize is over when no other comes within this time.
 constexpr int SizeMoveSettleMs = 200;
-
-QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(16, 16);
-    return b;
-}
-
-QWidget *grip(QWidget *parent, const QString &name)
-{
-    auto *g = new QWidget(parent);
-    g->setObjectName(name);
-    g->setFixedSize(12, 16);
-    g->setCursor(Qt::SizeAllCursor);
-    g->setAutoFillBackground(true);
-    QPalette pal = g->palette();
-    pal.setColor(QPalette::Window, QColor(160, 160, 200));
-    g->setPalette(pal);
-    return g;
-}
 
 // The width of the widest readout a coordinates label shows: "x=" or "y=" with twelve
 // characters at most (CoordinateText), "i=" or "j=" with a pixel of the largest picture.
@@ -76,13 +53,7 @@ int widestReadout(const QFontMetrics &fm, bool pixels)
 // A panel placed inside the picture: against its edges when it lies partly outside.
 void keepInside(QWidget *panel, QSize image)
 {
-    int left = std::max(panel->x(), 0);
-    int top = panel->y() < 0 ? 0 : panel->y();
-    if (left + panel->width() > image.width())
-        left = image.width() - panel->width();
-    if (top + panel->height() > image.height())
-        top = image.height() - panel->height();
-    panel->move(left, top);
+    panel->move(FloatingPanelInside(panel->pos(), panel->size(), image));
 }
 
 } // namespace
@@ -127,7 +98,7 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
     PanelCoordonnees->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(PanelCoordonnees);
     row->setContentsMargins(2, 2, 2, 2);
-    QWidget *coordGrip = grip(PanelCoordonnees, QStringLiteral("ShapePanelCoordonnees"));
+    QWidget *coordGrip = FloatingPanelGrip(PanelCoordonnees, QStringLiteral("ShapePanelCoordonnees"));
     row->addWidget(coordGrip);
     auto *labels = new QGridLayout;
     Editx = new QLabel(PanelCoordonnees);
@@ -144,7 +115,7 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
         labels->addWidget(l, i / 2, i % 2);
     }
     row->addLayout(labels);
-    QToolButton *coordQuit = smallButton(PanelCoordonnees, QStringLiteral("PanelCoordonneesQuit"),
+    QToolButton *coordQuit = FloatingPanelButton(PanelCoordonnees, QStringLiteral("PanelCoordonneesQuit"),
                                          QStringLiteral("×"), QStringLiteral("Fermer"));
     row->addWidget(coordQuit, 0, Qt::AlignTop);
     connect(coordQuit, &QToolButton::clicked, this, [this] { PanelCoordonneesQuitClick(); });
@@ -154,15 +125,15 @@ void TFGraphiques::buildInfoPanels(QMenu *view)
     // The news panel gets its grip, pin and close button above its labels.
     auto *newsLayout = static_cast<QVBoxLayout *>(PanelFunctionNews->layout());
     auto *head = new QHBoxLayout;
-    QWidget *newsGrip = grip(PanelFunctionNews, QStringLiteral("ShapePanelFunctionNews"));
+    QWidget *newsGrip = FloatingPanelGrip(PanelFunctionNews, QStringLiteral("ShapePanelFunctionNews"));
     head->addWidget(newsGrip);
     head->addStretch(1);
-    SpeedButtonPunaise = smallButton(PanelFunctionNews, QStringLiteral("SpeedButtonPunaise"), QString(),
+    SpeedButtonPunaise = FloatingPanelButton(PanelFunctionNews, QStringLiteral("SpeedButtonPunaise"), QString(),
                                      QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
     SpeedButtonPunaise->setIcon(PinPicture(Core.BPanelFunctionNewsPinned));
     connect(SpeedButtonPunaise, &QToolButton::clicked, this, [this] { SpeedButtonPunaiseClick(); });
     head->addWidget(SpeedButtonPunaise);
-    QToolButton *newsQuit = smallButton(PanelFunctionNews, QStringLiteral("PanelFunctionNewsQuit"),
+    QToolButton *newsQuit = FloatingPanelButton(PanelFunctionNews, QStringLiteral("PanelFunctionNewsQuit"),
                                         QStringLiteral("×"), QStringLiteral("Fermer"));
     connect(newsQuit, &QToolButton::clicked, this, [this] { PanelFunctionNewsQuitClick(); });
     head->addWidget(newsQuit);
@@ -259,17 +230,12 @@ void TFGraphiques::InfoPanelMouseMove(int k, int x, int y)
     if (!d.Dragging)
         return;
     const QWidget *panel = k == 0 ? PanelCoordonnees : PanelFunctionNews;
-    const int iw = ImageGraphique->width(), ih = ImageGraphique->height();
-    const int pw = panel->width(), ph = panel->height();
-    const int l = std::max(x + d.StartLeft - d.MouseX, 0);
-    d.NewLeft = l + pw > iw ? iw - pw : l;
-    const int t = d.StartTop + y - d.MouseY;
-    if (t < 0)
-        d.NewTop = ih < ph ? ih - ph : 0;
-    else
-        d.NewTop = t + ph > ih ? ih - ph : t;
+    const QPoint at = FloatingPanelInside(QPoint(d.StartLeft + x - d.MouseX, d.StartTop + y - d.MouseY),
+                                          panel->size(), ImageGraphique->size());
+    d.NewLeft = at.x();
+    d.NewTop = at.y();
     // The outline of the panel at its new place.
-    d.FocusRect = QRect(d.NewLeft, d.NewTop, pw, ph);
+    d.FocusRect = QRect(at, panel->size());
     ImageGraphique->FocusRect = d.FocusRect;
     ImageGraphique->update();
 }

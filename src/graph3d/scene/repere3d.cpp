@@ -508,15 +508,22 @@ void TRepere3D::AdaptLineWidths(float k, bool antiAliasing)
     }
     for (int a = 0; a < 3; ++a) {
         TSceneAxisNodes &nodes = scene_.Axes[std::size_t(a)];
-        if (!nodes.Grad->Visible)
-            continue;
-        const float width = k * float(state_.GradAxes[std::size_t(a)].Thick);
-        for (TSceneNode *pattern : nodes.GT)
-            for (int i = 0; i < pattern->Count(); ++i)
-                if (TSceneLines *line = tickAt(pattern, i)) {
-                    line->LineWidth = width;
-                    line->AntiAliased = antiAliasing;
-                }
+        if (nodes.Grad->Visible)
+            AdapteGradLinesWidth(nodes.Grad, k * float(state_.GradAxes[std::size_t(a)].Thick), antiAliasing);
+    }
+}
+
+void AdapteGradLinesWidth(TSceneNode *group, float width, bool antiAliasing)
+{
+    // The group holds one node per tick pattern, each holding its tick lines; every width is
+    // written, changed or not.
+    for (int p = 0; p < group->Count(); ++p) {
+        TSceneNode *pattern = group->Child(p);
+        for (int i = 0; i < pattern->Count(); ++i)
+            if (TSceneLines *line = tickAt(pattern, i)) {
+                line->LineWidth = width;
+                line->AntiAliased = antiAliasing;
+            }
     }
 }
 

@@ -64,4 +64,8 @@ private:
     const TGraph3DState &state_;
 };
 
+// The tick lines of an axis's graduation group (the children of its children) at that width,
+// smoothed or not.
+void AdapteGradLinesWidth(TSceneNode *group, float width, bool antiAliasing);
+
 } // namespace jorvane

@@ -10,6 +10,9 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <new>
+
+#include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
@@ -508,8 +511,14 @@ void TFColorsGraph3D::TBSubmenuItemAxeMinMaxPopup()
 
 TFColorsGraph3D *TFGraphiques3D::ColorsGraph3D(bool create)
 {
-    if (!ColorsToolWindow && create)
-        ColorsToolWindow = new TFColorsGraph3D(*this);
+    if (!ColorsToolWindow && create) {
+        try {
+            ColorsToolWindow = new TFColorsGraph3D(*this);
+        } catch (const std::bad_alloc &) {
+            ColorsToolWindow = nullptr;
+            ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+        }
+    }
     return ColorsToolWindow.data();
 }
 
@@ -517,10 +526,11 @@ void TFGraphiques3D::ShowColorsToolWindow(bool on)
 {
     if (TFColorsGraph3D *tool = ColorsGraph3D(on))
         on ? tool->ShowToolWindow() : tool->HideToolWindow();
-    if (TBItemColorsGraph && TBItemColorsGraph->isChecked() != on) {
-        const QSignalBlocker block(TBItemColorsGraph);
-        TBItemColorsGraph->setChecked(on);
-    }
+    for (QAction *item : {TBItemColorsGraph, TBItemToolsColorsGraph_2})
+        if (item && item->isChecked() != on) {
+            const QSignalBlocker block(item);
+            item->setChecked(on);
+        }
 }
 
 void TFGraphiques3D::RefreshColorsToolWindow()

@@ -876,10 +876,11 @@ TFLabelsGraph3D *TFGraphiques3D::LabelsToolWindow3D(bool create)
 void TFGraphiques3D::TBItemToolsLabelsGraphClick(bool show)
 {
     TFLabelsGraph3D *tool = LabelsToolWindow3D(show);
-    if (TBItemLabelsGraph && TBItemLabelsGraph->isChecked() != show) {
-        const QSignalBlocker block(TBItemLabelsGraph);
-        TBItemLabelsGraph->setChecked(show);
-    }
+    for (QAction *item : {TBItemLabelsGraph, TBItemToolsLabelsGraph_2})
+        if (item && item->isChecked() != show) {
+            const QSignalBlocker block(item);
+            item->setChecked(show);
+        }
     if (!tool)
         return;
     if (show)

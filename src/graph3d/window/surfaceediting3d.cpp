@@ -26,24 +26,6 @@ namespace jorvane {
 
 namespace {
 
-// Notes whether a setter reported a change while it is installed, passing the notice on.
-class SurfaceEditChangeWatch final : public ICFcompositeHost {
-public:
-    SurfaceEditChangeWatch() : outer_(cfcompositeHost()) { SetCFcompositeHost(this); }
-    ~SurfaceEditChangeWatch() override { SetCFcompositeHost(&outer_); }
-    SurfaceEditChangeWatch(const SurfaceEditChangeWatch &) = delete;
-    SurfaceEditChangeWatch &operator=(const SurfaceEditChangeWatch &) = delete;
-    void SetDocumentModified() override
-    {
-        Changed = true;
-        outer_.SetDocumentModified();
-    }
-    bool Changed = false;
-
-private:
-    ICFcompositeHost &outer_;
-};
-
 void surfaceEditOutOfMemory()
 {
     ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
@@ -124,7 +106,7 @@ bool TFGraphiques3D::ModifySurface3D(int index)
         if (!d->execute())
             return false;
 
-        SurfaceEditChangeWatch watch;
+        TDocumentChangeWatch watch;
         if (d->TabTexturesHasChanged)
             TextureLibrary() = d->TabTextures;
         if (d->TextureAdapteSize != f.TextureAdapteSize)

@@ -38,6 +38,7 @@
 #include "language/hosts/graphhost.h"
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QIODevice;
 class QTimer;
@@ -876,6 +877,73 @@ public:
     void TBItemConfigurationClick();
     void BuildOptionDialogItems();
 
+    // ---- Zoom items and tool-window toggles (zoomitems3d.cpp); graduated range, increments,
+    // coordinates panel and entry font (bounds3d.cpp, coordpanel3d.cpp, fontbar3d.cpp)
+    // "Zoom a&vant" (factor x 0.9) and "Zoom a&rrière" (factor / 0.9) of the Graph menu.
+    QAction *TBItemZoomPlus = nullptr, *TBItemZoomMoins = nullptr;
+    // The factor the custom zoom dialog edits, from its opening on.
+    double ZoomFactorEdit = 1;
+    bool ZoomPersoOpen = false;
+    // Ticks the zoom item of the factor in force, by exact comparison ("Personnalisé..." for
+    // any other factor).
+    void TBSubmenuItemZoomPopup();
+    void TBItemZoomPlusMoinsClick(QAction *sender);
+    // "Personnalisé...": the dialog previews each arrow step; cancelled, the old factor comes back.
+    void TBItemZoomPersoClick();
+    // "Graduations, étiquettes" of the tool bar (its twin "&Graduations et étiquettes..." in the
+    // Graph menu shows the same items): one item per axis, whose click shows or hides the axis's
+    // graduations and whose drop-down is the axis's graduation submenu of the scene menu, then
+    // "Outil", the toggle of the labels tool window.
+    QMenu *TBItemToolsLabelsGraph = nullptr, *TBItemLabelsGraph2 = nullptr;
+    std::array<QMenu *, 3> TBSubmenuItemGraduations{};
+    // "Outil" of the two tool-bar drop-downs: checked while the tool window is shown.
+    QAction *TBItemToolsLabelsGraph_2 = nullptr, *TBItemToolsColorsGraph_2 = nullptr;
+    void TBItemToolsLabelsGraphPopup();
+    // A checked sender hides the tool window, an unchecked one shows it (made on first use).
+    void TBItemToolsLabelsGraphClick(QAction *sender);
+    void TBItemToolsColorsGraphClick(QAction *sender);
+    // "Domaine du graphique": the graduated range of each axis (Xmin, Xmax, Ymin, Ymax, ZMin,
+    // ZMax) and the increments (DeltaX, DeltaY, DeltaZ), one edit in each submenu.
+    QMenu *TBSubmenuItemToolsAxesGraph = nullptr;
+    std::array<QMenu *, 6> TBSubmenuItemBounds{};
+    std::array<QLineEdit *, 6> TBEditItemBounds{};
+    std::array<QMenu *, 3> TBSubmenuItemIncrements{};
+    std::array<QLineEdit *, 3> TBEditItemIncrements{};
+    // A typed bound (0 X min, 1 X max, 2 Y min, ... 5 Z max): kept only when it is a number
+    // strictly on its side of the other bound; newText becomes the bound in force. The axis line
+    // is shown in any case.
+    void TBEditItemBoundAcceptText(int bound, QString &newText);
+    // A typed increment goes through the labels tool window's own check; newText becomes the
+    // increment in force.
+    void TBEditItemIncrementAcceptText(int axis, QString &newText);
+    void TBSubmenuItemXYZminXYZmaxPopup();
+    void TBSubmenuItemDXDYDZPopup();
+    void UpdateBmpAfterAcceptedText() { RedrawFromCacheNow(); }
+    // The coordinates panel: "C&oordonnées du curseur" (ticked while it is shown), the tool-bar
+    // toggle and its close button; dragged by its grip and its picture.
+    QAction *Coordonnesdupointeur1 = nullptr, *cmdVisuPanelCoordonnees = nullptr;
+    QWidget *ShapePanelCoordonnees = nullptr, *ImageCrossCursorCoord = nullptr, *PanelCoordonneesQuit = nullptr;
+    bool CoordPanelDragging = false;
+    // The panel's offset in the picture and the press in the handle, when the drag began.
+    QPoint CoordPanelDragOffset, CoordPanelDragPress;
+    QPoint CoordPanelTarget;
+    QRect CoordPanelOutline;
+    void PanelCoordonneesQuitClick();
+    void PanelCoordonneesMouseDown(Qt::MouseButton button, int X, int Y);
+    void PanelCoordonneesMouseMove(int X, int Y);
+    void PanelCoordonneesMouseUp();
+    // The entry font of the whole program ("Police").
+    class TEntryFontBar *FontBar = nullptr;
+    QToolBar *TBToolbarFont = nullptr;
+    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
+    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr, *TBItemTextOptions = nullptr;
+    void ComboBoxFontNamesChange();
+    void ComboBoxFontSizesChange(const QString &text);
+    void TBItemGrasClick(QAction *sender);
+    void ActionOptionsDuTexteExecute();
+    // The bar shows the entry font in force.
+    void UpdateFontToolBar();
+
     // ---- Printing, the print preview, the picture export and the copy of the graph (print3d.cpp)
     // The preview while cmdApercu runs (Apercu3D), else null.
     TFApercu *Preview3D() const;
@@ -1013,6 +1081,13 @@ private:
     void buildFunctionMenus(QToolBar *tools, QMenu *graph);
     void buildColourMenus(QToolBar *tools, QMenu *graph);
     void buildZoomStatus(QMenu *graph);
+    // The items of the zoom, tool windows, ranges, coordinates panel and font (after the
+    // picture's controls and the tool menu).
+    void buildToolItems3D();
+    void buildBoundItems3D(QToolBar *tools, QMenu *graph);
+    void buildCoordPanelItems3D(QToolBar *tools);
+    void buildFontBar3D();
+    QPoint coordHandleOrigin_; // the pressed handle's top-left on the screen
     void buildVideoMenu(QToolBar *tools);
     bool videoSaveDialogOpen_ = false, videoOpenDialogOpen_ = false;
     QWidget *buildEntryStatusRow(QWidget *parent);

@@ -132,6 +132,14 @@ const QList<QPixmap> &StatusBarIcons3D()
 
 // ---------------------------------------------------------------- zoom
 
+int ZoomItemIndexOf3D(double factor)
+{
+    for (const TZoomItem3D &z : ZoomItems3D)
+        if (1.0 - 2.0 * z.B == factor)
+            return z.Index;
+    return 11;
+}
+
 void TFGraphiques3D::buildZoomStatus(QMenu *graph)
 {
     TBSubmenuItemZoom = NamedMenu(QStringLiteral("TBSubmenuItemZoom"), QStringLiteral("Zoom"), this);
@@ -153,21 +161,13 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
     }
     ZoomItems[11]->setObjectName(QStringLiteral("TBItemZoomPerso"));
     ZoomItems[11]->setText(QStringLiteral("Personnalisé..."));
-    // The custom factor comes from its dialog; until it is there the item only shows the tick.
-    connect(ZoomItems[11], &QAction::triggered, this, [this] { TickZoomItem(); });
+    // The custom factor comes from its dialog.
+    connect(ZoomItems[11], &QAction::triggered, this, [this] { TBItemZoomPersoClick(); });
     ZoomItems[12]->setObjectName(QStringLiteral("TBItemZoomAuto"));
     ZoomItems[12]->setText(QStringLiteral("Automatique"));
     ZoomItems[12]->setVisible(false);
     // The submenu ticks its item again from the zoom factor when it opens.
-    connect(TBSubmenuItemZoom, &QMenu::aboutToShow, this, [this] {
-        const double x = Params.ZoomFactor;
-        int index = 11;
-        for (const TZoomItem3D &z : ZoomItems3D)
-            if (1.0 - 2.0 * z.B == x)
-                index = z.Index;
-        Params.ZoomItemIndex = index;
-        TickZoomItem();
-    });
+    connect(TBSubmenuItemZoom, &QMenu::aboutToShow, this, [this] { TBSubmenuItemZoomPopup(); });
     if (graph)
         graph->addMenu(TBSubmenuItemZoom);
 

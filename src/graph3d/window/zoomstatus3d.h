@@ -16,4 +16,8 @@ extern const TStatusRowRule GraphStatusRow3D;
 // moved or turned, 11 a recording.
 const QList<QPixmap> &StatusBarIcons3D();
 
+// The index in the zoom menu of the fixed zoom of exactly that factor (shown range over the
+// reference range); 11, "Personnalisé...", for any other factor.
+int ZoomItemIndexOf3D(double factor);
+
 } // namespace jorvane

@@ -131,4 +131,22 @@ ICFcompositeHost &cfcompositeHost();
 // nullptr goes back to the host that does nothing.
 void SetCFcompositeHost(ICFcompositeHost *host);
 
+// Notes whether a setter reported a change while it is installed, passing the notice on.
+class TDocumentChangeWatch final : public ICFcompositeHost {
+public:
+    TDocumentChangeWatch() : outer_(cfcompositeHost()) { SetCFcompositeHost(this); }
+    ~TDocumentChangeWatch() override { SetCFcompositeHost(&outer_); }
+    TDocumentChangeWatch(const TDocumentChangeWatch &) = delete;
+    TDocumentChangeWatch &operator=(const TDocumentChangeWatch &) = delete;
+    void SetDocumentModified() override
+    {
+        Changed = true;
+        outer_.SetDocumentModified();
+    }
+    bool Changed = false;
+
+private:
+    ICFcompositeHost &outer_;
+};
+
 } // namespace jorvane

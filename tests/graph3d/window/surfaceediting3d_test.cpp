@@ -195,9 +195,10 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
     EXPECT_EQ(third->menuAction()->toolTip(), QStringLiteral("F3[") + wide + QStringLiteral("]"));
     EXPECT_EQ(functionMenu(w, 2)->title(), QStringLiteral("F2 [ x+y ]"));
     // The menu bar's "&Fond, fonctions et axes..." shows the same items: "Fond", "Fonctions"
-    // and the three axes.
+    // and the three axes, then "Outil", the toggle of the tool window.
     emit w->TBSubmenuItemMenuColorsGraph->aboutToShow();
-    ASSERT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().size(), 5);
+    ASSERT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().size(), 6);
+    EXPECT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().at(5), w->TBItemToolsColorsGraph_2);
     EXPECT_EQ(w->TBSubmenuItemMenuColorsGraph->actions().at(1)->menu(), w->TBSubmenuItemFunctions);
     EXPECT_EQ(w->TBSubmenuItemFunctions->actions().size(), 3);
     // Without a hint of its own, an item's tooltip is its caption.

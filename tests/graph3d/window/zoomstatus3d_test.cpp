@@ -23,18 +23,7 @@ namespace {
 
 class ZoomStatus3DTest : public Window3DFixture {
 protected:
-    // The reference range x -10 .. 10, y -1 .. 1, taken by a redraw at 100 %.
-    static void reference(Window3D &w)
-    {
-        TGraph3DState &p = w->Params;
-        p.SetXMin(-10);
-        p.SetXMax(10);
-        p.SetYMin(-1);
-        p.SetYMax(1);
-        w->bmpDrawing();
-        ASSERT_EQ(p.XMinRef, -10);
-        ASSERT_EQ(p.YMaxRef, 1);
-    }
+    static void reference(Window3D &w) { w.reference(); }
     static int ticked(Window3D &w)
     {
         int index = -1, count = 0;

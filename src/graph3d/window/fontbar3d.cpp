@@ -1,0 +1,83 @@
+// The font bar of a 3D window ("Police") and its text-options items: the font of every
+// expression entry of the program, this window's among them.
+#include "graph3d/window/tfgraphiques3d.h"
+
+#include "controls/entryrichedit.h"
+#include "graph2d/window/companions2d.h"
+#include "graphwidgets/menus/entryfontbar.h"
+#include "platform/fontlist.h"
+#include "settings/textoptions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolBar>
+
+namespace jorvane {
+
+void TFGraphiques3D::buildFontBar3D()
+{
+    ICalculatorCommands2D *c = calculatorCommands2D();
+    FontBar = new TEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
+                                [](QObject *sender) { ApplyEntryFontToAll(sender); });
+    TBToolbarFont = FontBar->TBToolbarFont;
+    ComboBoxFontNames = FontBar->ComboBoxFontNames;
+    ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
+    TBItemGras = FontBar->TBItemGras;
+    TBItemItalique = FontBar->TBItemItalique;
+    // "Modifier d'autres options du texte" at the end of the bar, and the item of "&Outils".
+    auto *more = new QMenu(QStringLiteral("Autres options du texte"), this);
+    more->setObjectName(QStringLiteral("TBSubmenuItemAutresOptionsDuTexte"));
+    more->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemAutresOptionsDuTexte"));
+    more->menuAction()->setToolTip(QStringLiteral("Modifier d'autres options du texte"));
+    QAction *options = more->addAction(QStringLiteral("Autres options du texte..."));
+    options->setObjectName(QStringLiteral("TBItemOptionsDuTexte"));
+    connect(options, &QAction::triggered, this, [this] { ActionOptionsDuTexteExecute(); });
+    TBToolbarFont->addAction(more->menuAction());
+    TBItemTextOptions = new QAction(QStringLiteral("Options du &texte..."), this);
+    TBItemTextOptions->setObjectName(QStringLiteral("TBItemTextOptions"));
+    if (TBSubMenuItemOutils)
+        TBSubMenuItemOutils->addAction(TBItemTextOptions);
+    connect(TBItemTextOptions, &QAction::triggered, this, [this] { ActionOptionsDuTexteExecute(); });
+    for (QAction *a : {options, TBItemTextOptions})
+        a->setEnabled(c != nullptr);
+    // A change made anywhere reaches this window's entry and bar.
+    AddEntryFontFollower(this, [this](QObject *sender) {
+        const TextOptions &t = textOptions();
+        if (RichEditFonction)
+            RichEditFonction->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL),
+                                         t.POLSTYLE_ALL, t.POLSIZE_ALL);
+        // The box being typed in keeps its text.
+        if (sender != ComboBoxFontSizes)
+            UpdateFontToolBar();
+    });
+}
+
+void TFGraphiques3D::UpdateFontToolBar()
+{
+    if (FontBar)
+        FontBar->UpdateFontToolBar();
+}
+
+void TFGraphiques3D::ComboBoxFontNamesChange()
+{
+    FontBar->ComboBoxFontNamesChange();
+}
+
+void TFGraphiques3D::ComboBoxFontSizesChange(const QString &text)
+{
+    FontBar->ComboBoxFontSizesChange(text);
+}
+
+void TFGraphiques3D::TBItemGrasClick(QAction *sender)
+{
+    FontBar->TBItemGrasClick(sender);
+}
+
+void TFGraphiques3D::ActionOptionsDuTexteExecute()
+{
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->RunTextOptionsFrom(*this);
+}
+
+} // namespace jorvane

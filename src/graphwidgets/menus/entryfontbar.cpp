@@ -1,0 +1,182 @@
+#include "graphwidgets/menus/entryfontbar.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+
+#include <vector>
+
+#include "common/fontstyles.h"
+#include "common/numberformat.h"
+#include "controls/fontcombos.h"
+#include "settings/textoptions.h"
+
+namespace jorvane {
+
+namespace {
+
+class EntryFontNameDelegate final : public QStyledItemDelegate {
+public:
+    EntryFontNameDelegate(TEntryFontBar *bar, QObject *parent) : QStyledItemDelegate(parent), bar_(bar) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        bar_->ComboBoxFontNamesDrawItem(*painter, option.rect, index.row());
+    }
+
+private:
+    TEntryFontBar *bar_;
+};
+
+// Only digits, Enter and Backspace reach the size box.
+class EntryFontSizeKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            const QString text = k->text();
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Backspace)
+                return false;
+            if (!text.isEmpty() && !FontSizeKeyAllowed(text.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct EntryFontFollower {
+    QPointer<QObject> Owner;
+    std::function<void(QObject *)> Follow;
+};
+
+std::vector<EntryFontFollower> &entryFontFollowers()
+{
+    static std::vector<EntryFontFollower> list;
+    return list;
+}
+
+} // namespace
+
+TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                             std::function<void(QObject *sender)> apply)
+    : QObject(window), apply_(std::move(apply))
+{
+    TBToolbarFont = window->addToolBar(QStringLiteral("Police"));
+    TBToolbarFont->setObjectName(QStringLiteral("TBToolbarFont"));
+    ComboBoxFontNames = new QComboBox(TBToolbarFont);
+    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
+    ComboBoxFontNames->setMinimumContentsLength(16);
+    ComboBoxFontNames->setItemDelegate(new EntryFontNameDelegate(this, ComboBoxFontNames));
+    ComboBoxFontSizes = new QComboBox(TBToolbarFont);
+    ComboBoxFontSizes->setObjectName(QStringLiteral("ComboBoxFontSizes"));
+    ComboBoxFontSizes->setEditable(true);
+    ComboBoxFontSizes->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxFontSizes->setMinimumContentsLength(3);
+    ComboBoxFontSizes->lineEdit()->installEventFilter(new EntryFontSizeKeyFilter(ComboBoxFontSizes));
+    TBToolbarFont->addWidget(ComboBoxFontNames);
+    TBToolbarFont->addWidget(ComboBoxFontSizes);
+    TBItemGras = TBToolbarFont->addAction(QStringLiteral("G"));
+    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
+    TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
+    TBItemItalique = TBToolbarFont->addAction(QStringLiteral("I"));
+    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
+    for (QAction *a : {TBItemGras, TBItemItalique}) {
+        a->setCheckable(true);
+        QFont f = a->font();
+        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
+        a->setFont(f);
+        // The handler toggles the tick itself.
+        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+            a->setChecked(!checked);
+            TBItemGrasClick(a);
+        });
+    }
+    FillFontNameCombo(ComboBoxFontNames, textOptions().POLNAME_ALL, kindImages);
+    UpdateFontToolBar();
+    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this] { ComboBoxFontNamesChange(); });
+    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
+    connect(ComboBoxFontSizes, &QComboBox::textActivated, this,
+            [this](const QString &text) { ComboBoxFontSizesChange(text); });
+}
+
+void TEntryFontBar::UpdateFontToolBar()
+{
+    const TextOptions &t = textOptions();
+    {
+        const QSignalBlocker block(ComboBoxFontNames);
+        ComboBoxFontNames->setCurrentIndex(ComboBoxFontNames->findText(ShownFontFamily(t.POLNAME_ALL)));
+    }
+    FillFontSizeCombo(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
+    TBItemGras->setChecked(t.POLSTYLE_ALL & fsBold);
+    TBItemItalique->setChecked(t.POLSTYLE_ALL & fsItalic);
+}
+
+void TEntryFontBar::ComboBoxFontNamesChange()
+{
+    textOptions().POLNAME_ALL = ComboBoxFontNames->currentText();
+    apply_(ComboBoxFontNames);
+}
+
+void TEntryFontBar::ComboBoxFontSizesChange(const QString &text)
+{
+    TextOptions &t = textOptions();
+    if (!ReadFontSizeText(text, t.POLSIZE_ALL)) {
+        // Not a whole number: the previous size stays and is shown again.
+        ComboBoxFontSizes->setEditText(FormatInteger(t.POLSIZE_ALL));
+        return;
+    }
+    apply_(ComboBoxFontSizes);
+}
+
+void TEntryFontBar::TBItemGrasClick(QAction *sender)
+{
+    const int bit = sender == TBItemItalique ? fsItalic : fsBold;
+    sender->setChecked(!sender->isChecked());
+    TextOptions &t = textOptions();
+    t.POLSTYLE_ALL = sender->isChecked() ? (t.POLSTYLE_ALL | bit) : (t.POLSTYLE_ALL & ~bit);
+    apply_(sender);
+}
+
+void TEntryFontBar::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
+{
+    if (index < 0 || index >= ComboBoxFontNames->count())
+        return;
+    painter.fillRect(rect, ComboBoxFontNames->view() ? ComboBoxFontNames->view()->palette().base()
+                                                     : ComboBoxFontNames->palette().base());
+    painter.setPen(ComboBoxFontNames->palette().color(QPalette::Text));
+    painter.setFont(ComboBoxFontNames->font());
+    const QFontMetrics fm(painter.font());
+    painter.drawText(rect.left() + 17, rect.top() + 1 + fm.ascent(), ComboBoxFontNames->itemText(index));
+    const QIcon icon = ComboBoxFontNames->itemIcon(index);
+    if (!icon.isNull())
+        painter.drawPixmap(QRect(rect.left() + 1, rect.top() + 2, 14, 12), icon.pixmap(14, 12));
+}
+
+void AddEntryFontFollower(QObject *owner, std::function<void(QObject *sender)> follow)
+{
+    std::vector<EntryFontFollower> &list = entryFontFollowers();
+    std::erase_if(list, [](const EntryFontFollower &f) { return !f.Owner; });
+    list.push_back({owner, std::move(follow)});
+}
+
+void TellEntryFontFollowers(QObject *sender)
+{
+    // A copy: a follower may add another.
+    const std::vector<EntryFontFollower> list = entryFontFollowers();
+    for (const EntryFontFollower &f : list)
+        if (f.Owner)
+            f.Follow(sender);
+}
+
+} // namespace jorvane
