@@ -387,6 +387,7 @@ void TFGraphiques3D::buildControls()
     buildColourMenus(bar, graph);
     InitStatusBars();
     buildOperatorControls();
+    buildFileMenu3D();
 }
 
 void TFGraphiques3D::onCreate()
