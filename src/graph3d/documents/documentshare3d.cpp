@@ -1,5 +1,7 @@
 #include "graph3d/documents/documentshare3d.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -67,9 +69,28 @@ template <typename Node> constexpr qint64 share3dNodeBytes()
     return std::is_same_v<Node, TDataFuncData3D> ? 24 : 16;
 }
 
-void share3dReadNode(BinaryReader &f, TFuncData3D &n) { ReadFuncData3D(f, n); }
-void share3dReadNode(BinaryReader &f, TParamFuncData3D &n) { ReadParamFuncData3D(f, n); }
-void share3dReadNode(BinaryReader &f, TDataFuncData3D &n) { ReadDataFuncData3D(f, n); }
+// The nodes' byte forms (as binaryfields.h writes them), decoded from a row read whole: a
+// surface of 100,000 nodes is read in a few hundred reads, not in 100,000.
+float share3dFloat(const char *at)
+{
+    return qFromLittleEndian<float>(at);
+}
+
+void share3dDecodeNode(const char *at, TFuncData3D &n)
+{
+    n = TFuncData3D{share3dFloat(at), share3dFloat(at + 4), share3dFloat(at + 8), uint8_t(at[12])};
+}
+
+void share3dDecodeNode(const char *at, TParamFuncData3D &n)
+{
+    n = TParamFuncData3D{share3dFloat(at), share3dFloat(at + 4), share3dFloat(at + 8), uint8_t(at[12])};
+}
+
+void share3dDecodeNode(const char *at, TDataFuncData3D &n)
+{
+    n = TDataFuncData3D{share3dFloat(at),      share3dFloat(at + 4),  share3dFloat(at + 8),
+                        share3dFloat(at + 12), share3dFloat(at + 16), uint8_t(at[20])};
+}
 
 // A grid as the windows make them: a node (row, column) exists only where SurfaceGridFits
 // (row, column) holds, so no stored count can make us allocate more than a surface may hold.
@@ -85,13 +106,16 @@ template <typename Grid> Grid share3dReadGrid(BinaryReader &f)
     Grid grid;
     if (share3dSizeKnown(f))
         grid.reserve(size_t(rows));
+    std::vector<char> bytes;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t count = share3dCount(f, nodeBytes);
-        if (count > 0 && !SurfaceGridFits(rows - 1, count - 1))
+        if (count > 0 && (count - 1 > MaxSurfaceGridNodes || !SurfaceGridFits(rows - 1, count - 1)))
             share3dFail(BinaryFieldError::Kind::BadSize);
+        bytes.resize(size_t(count) * size_t(nodeBytes));
+        f.readBytes(bytes.data(), qint64(bytes.size()));
         Row row(static_cast<size_t>(count));
-        for (Node &node : row)
-            share3dReadNode(f, node);
+        for (size_t k = 0; k < row.size(); ++k)
+            share3dDecodeNode(bytes.data() + k * size_t(nodeBytes), row[k]);
         grid.push_back(std::move(row));
     }
     return grid;
