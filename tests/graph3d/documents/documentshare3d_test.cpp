@@ -273,14 +273,15 @@ TEST_F(DocumentShare3DTest, DamagedSharesAreRefusedBeforeAnythingIsMade)
     TPlainDrawingHost host(200, 150);
     addObjects(host);
     const QByteArray good = share(host.Tables);
-    // The first object's tag follows the object count; the first grid's row count follows the
-    // first kind (0, explicit).
+    // The first object's tag follows the object count. From the end: the layout (51 bytes),
+    // both height lists (4 + 3 × 8 each), the data grid (kind, 1 row of 3 nodes of 24 bytes),
+    // the parametric one (kind, rows of 1 and 2 nodes), then the explicit grid (2 rows of 2),
+    // whose row count follows its kind.
     const qsizetype tagAt = SectionASize + 4;
-    QByteArray kindAndRows;
-    for (int32_t v : {0, 2, 2})
-        kindAndRows.append(reinterpret_cast<const char *>(&v), 4);
-    const qsizetype gridAt = good.indexOf(kindAndRows) + 4;
-    ASSERT_GT(gridAt, SectionASize);
+    const qsizetype gridAt = good.size() - 51 - 2 * 28 - (4 + 4 + 4 + 72) - (4 + 4 + 20 + 36) - (4 + 2 * 36);
+    ASSERT_EQ(int32At(good, gridAt - 4), 0);
+    ASSERT_EQ(int32At(good, gridAt), 2);
+    ASSERT_EQ(int32At(good, gridAt + 4), 2);
     const struct {
         const char *what;
         std::function<void(QByteArray &)> damage;
