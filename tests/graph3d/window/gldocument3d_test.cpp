@@ -263,6 +263,34 @@ TEST_F(GLDocument3DTest, UntickingARecentListInTheCloneHidesItInBothWindowsAndTh
     delete clone;
 }
 
+TEST_F(GLDocument3DTest, ATexturedSurfaceMarksTheTexturesOfItsNameAndSize)
+{
+    Window3D w;
+    w.size(81, 61);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    CFcomposite &f = *w->Functions.Functions[0];
+    f.TextureModeFComposite3D = tmfTexture;
+    f.TextureBitMap = QImage(8, 8, QImage::Format_RGB32);
+    f.TextureName = QStringLiteral("bois.bmp");
+    const auto marks = [&] {
+        TArrayTTexture textures(3);
+        textures[0].Name = QStringLiteral("bois.bmp");
+        textures[0].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+        textures[1].Name = QStringLiteral("bois.bmp");
+        textures[1].Bitmap = QImage(4, 8, QImage::Format_RGB32);
+        textures[2].Name = QStringLiteral("Bois.bmp");
+        textures[2].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+        w->UpdateObjectsTextures(textures);
+        return std::array<bool, 3>{textures[0].Used, textures[1].Used, textures[2].Used};
+    };
+    f.ShowMode = 1;
+    EXPECT_EQ(marks(), (std::array<bool, 3>{true, false, false}));
+    // Not shown filled: its texture is not in use.
+    f.ShowMode = 2;
+    EXPECT_EQ(marks(), (std::array<bool, 3>{false, false, false}));
+}
+
 TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
 {
     const QString made = path(QStringLiteral("surface.jdf"));
