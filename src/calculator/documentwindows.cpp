@@ -88,6 +88,13 @@ void InstallDocumentModifiedNotifier()
     SetDocumentModifiedNotifier([] { DocModified().SetModified(true); });
     addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
     addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
+    // The 3D windows' captions carry the mark too (the windows are made later, on demand).
+    for (auto [slot, window] : {std::pair{TDocModified::Graph3D, &FGraphiques3D},
+                                std::pair{TDocModified::Graph3DClone, &FGraphiques3DClone}})
+        DocModified().SetCaptionTarget(slot, QCoreApplication::instance(), {}, [window] {
+            if (TFGraphiques3D *w = window())
+                w->UpdateCaption();
+        });
 }
 
 TRecentFileList::Storage RecentFileStorage(TMRUList list)

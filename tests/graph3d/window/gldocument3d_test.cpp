@@ -15,11 +15,13 @@
 #include "graph2d/window/companions2d.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "language/optable/operatormemory.h"
+#include "platform/systemhelpers.h"
 
 #include <QAction>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace jorvane {
 namespace {
@@ -126,6 +128,33 @@ TEST_F(GLDocument3DTest, ADocumentComesBackWithoutEvaluatingItsSurfacesButTheFla
     EXPECT_EQ(evaluations(w, 1), 0);
     EXPECT_EQ(evaluations(w, 2), 0);
     EXPECT_EQ(w->GraphBitmapImage, before);
+}
+
+TEST_F(GLDocument3DTest, StoredSizesBeyondTheScreenAreBroughtWithinIt)
+{
+    Window3D w;
+    w.size(161, 121);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_TRUE(save(path(QStringLiteral("grand.jdf"))));
+    QByteArray bytes = bytesOf(path(QStringLiteral("grand.jdf")));
+    // The window's layout ends its share, before the fixed-domain item (5 bytes): the list
+    // flag (not docked), then the window's, the picture's and the graph panel's sizes.
+    const qsizetype layout = bytes.size() - 5 - 51;
+    ASSERT_EQ(bytes[layout], '\0');
+    for (int k = 0; k < 6; ++k)
+        qToLittleEndian<int32_t>(100000, bytes.data() + layout + 1 + 4 * k);
+    {
+        QFile f(path(QStringLiteral("grand.jdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("grand.jdf"))));
+    const QRect area = AvailableScreenArea();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height(), area.height());
+    EXPECT_LE(w->PictureSize().width(), area.width());
+    EXPECT_LE(w->PictureSize().height(), area.height());
+    EXPECT_GT(w->PictureSize().width(), 161);
 }
 
 TEST_F(GLDocument3DTest, ADamagedTextObjectGivesOneMessageAndTheWorkBack)
