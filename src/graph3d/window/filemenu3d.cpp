@@ -140,6 +140,21 @@ void TFGraphiques3D::buildFileMenu3D()
         TBMRUListItemImages->SetVisible(o.BRECENTPICFILELISTVISIBLE);
     connect(file, &QMenu::aboutToShow, this, [this] { TBSubMenuItemFilePopup(); });
 
+    // "réouvrir" among the picture sources: a recent picture goes to the picture tool.
+    if (TBSubmenuItemBitMapObjectToolBarMenu) {
+        TBSubmenuItemBitMapObjectReFile =
+            NamedMenu(QStringLiteral("TBSubmenuItemBitMapObjectReFile"), QStringLiteral("réouvrir"), this);
+        TBSubmenuItemBitMapObjectToolBarMenu->addMenu(TBSubmenuItemBitMapObjectReFile);
+        if (pictures)
+            TBMRUListItemImagesPopup = new TRecentFileListItem(pictures, TBSubmenuItemBitMapObjectReFile,
+                                                               QStringLiteral("TBMRUListItemImagesPopup"));
+        connect(TBSubmenuItemBitMapObjectReFile, &QMenu::aboutToShow, this,
+                [this] { TBSubmenuItemBitMapObjectReFilePopup(); });
+        connect(TBSubmenuItemBitMapObjectToolBarMenu, &QMenu::aboutToShow, this, [this, pictures] {
+            TBSubmenuItemBitMapObjectReFile->menuAction()->setEnabled(pictures && !pictures->IsEmpty());
+        });
+    }
+
     // "Menu Fichier" in "&Afficher": the three lists shown or not.
     TBSubMenuItemShow = findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"));
     if (TBSubMenuItemShow) {
@@ -350,6 +365,14 @@ void TFGraphiques3D::TBSubmenuItemMRUPopup()
     if (TBMRUListItem1) {
         TBMRUListItem1->SetVisible(true);
         TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
+    }
+}
+
+void TFGraphiques3D::TBSubmenuItemBitMapObjectReFilePopup()
+{
+    if (TBMRUListItemImagesPopup) {
+        TBMRUListItemImagesPopup->SetVisible(true);
+        TBMRUListItemImagesPopup->SetTextOnly(false);
     }
 }
 

@@ -158,6 +158,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     InitHighlightHooks();
     BuildOptionDialogItems();
     BuildOverlayControls();
+    buildFileMenu3D();
     onCreate();
     InstallAxisPopups3D(*this);
 }
@@ -387,7 +388,6 @@ void TFGraphiques3D::buildControls()
     buildColourMenus(bar, graph);
     InitStatusBars();
     buildOperatorControls();
-    buildFileMenu3D();
 }
 
 void TFGraphiques3D::onCreate()

@@ -896,6 +896,10 @@ public:
                               *TBMRUListItem1 = nullptr;
     QAction *TBItemMRUListMainVisible = nullptr, *TBItemMRUListOprVisible = nullptr,
             *TBItemMRUListImagesVisible = nullptr;
+    // "réouvrir" of the picture sources: the recent pictures.
+    QMenu *TBSubmenuItemBitMapObjectReFile = nullptr;
+    class TRecentFileListItem *TBMRUListItemImagesPopup = nullptr;
+    void TBSubmenuItemBitMapObjectReFilePopup();
     QToolBar *TBToolbarStandard3D = nullptr;
     void buildFileMenu3D();
     // Where the print, preview and picture export items join the File menu.

@@ -238,6 +238,23 @@ TEST_F(GLDocument3DTest, FilesOpenByExtensionInAnyCaseElseByTheirHeaderAndTables
     EXPECT_TRUE(dialogs.LastText.startsWith(QStringLiteral("Le fichier %1 n'est pas un fichier Jorvane valide!").arg(other)));
 }
 
+TEST_F(GLDocument3DTest, APictureOpenedArmsThePictureTool)
+{
+    Window3D w;
+    w.size(81, 61);
+    EXPECT_EQ(w->MouseToolMode, 0);
+    const QString picture = path(QStringLiteral("image.bmp"));
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    w->Open(picture, w->TBItemOpen);
+    EXPECT_EQ(w->MouseToolMode, 9);
+    ASSERT_TRUE(w->Overlay.InsertBitmap.has_value());
+    EXPECT_EQ(w->Overlay.InsertBitmap->size(), QSize(5, 4));
+    ASSERT_NE(w->MouseToolItem, nullptr);
+    EXPECT_EQ(w->MouseToolItem->objectName(), QStringLiteral("TBSubmenuItemBitMapObjectToolBar"));
+}
+
 TEST_F(GLDocument3DTest, NewAndCloseAndTheFileMenuCaption)
 {
     Window3D w;
