@@ -14,6 +14,7 @@
 #include "language/compiled/cfcompositehost.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "settings/registrystore.h"
 #include "platform/systemhelpers.h"
 
@@ -87,6 +88,13 @@ void InstallDocumentModifiedNotifier()
     SetDocumentModifiedNotifier([] { DocModified().SetModified(true); });
     addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
     addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
+    // The 3D windows' captions carry the mark too (the windows are made later, on demand).
+    for (auto [slot, window] : {std::pair{TDocModified::Graph3D, &FGraphiques3D},
+                                std::pair{TDocModified::Graph3DClone, &FGraphiques3DClone}})
+        DocModified().SetCaptionTarget(slot, QCoreApplication::instance(), {}, [window] {
+            if (TFGraphiques3D *w = window())
+                w->UpdateCaption();
+        });
 }
 
 TRecentFileList::Storage RecentFileStorage(TMRUList list)
@@ -126,6 +134,9 @@ void TDocumentWindows::UpdateAllWindowCaptions()
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w)
             w->RefreshCaption();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w)
+            w->UpdateCaption();
 }
 
 void TDocumentWindows::AddRecentDocument(const QString &fileName)
@@ -159,6 +170,9 @@ bool TDocumentWindows::DocumentHasPictures() const
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w && TablesHavePictures(w->ObjectTables()))
             return true;
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w && TablesHavePictures(w->Objects.Tables))
+            return true;
     return false;
 }
 
@@ -179,6 +193,19 @@ void TDocumentWindows::ResetWindows()
         w->LabelErreurHasNewText(QStringLiteral("?"));
         w->UpdateCursorAndBlockPos(true);
     }
+    // The 3D windows lose their objects and functions; their parameters stay.
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        if (!w)
+            continue;
+        w->ClearBmpDrawingMemArrays();
+        w->DocumentLists = TDocumentLists3D();
+        w->RichEditFonction->Clear();
+        w->haut->setEnabled(false);
+        w->bas->setEnabled(false);
+        w->effacerentrees->setEnabled(false);
+        w->SetAnalysisState(4);
+        w->UpdateCursorAndBlockPos(true);
+    }
 }
 
 void TDocumentWindows::ClearGraphs()
@@ -186,6 +213,9 @@ void TDocumentWindows::ClearGraphs()
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w)
             w->cmd_Raz(w->cmdRazMenu);
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w)
+            w->cmd_Raz(TRedraw3DSender::CmdRazMenu);
 }
 
 QString TDocumentWindows::DocumentsFolder() const

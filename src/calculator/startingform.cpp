@@ -1,5 +1,6 @@
 #include "calculator/startingform.h"
 
+#include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/graph3dlink.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/video3d.h"
@@ -509,7 +510,7 @@ void TFStartingForm::CreateGraph2DWindow()
     if (graph && busyHost_)
         busyHost_->RegisterBusyWindow(graph, true);
     // Documents are written and read with the windows' shares.
-    static TGraph2DDocumentWorkspace workspace;
+    static TGraph3DDocumentWorkspace workspace;
     setDocumentWorkspace(&workspace);
 }
 

@@ -27,6 +27,7 @@
 #include "documents/graphparam.h"
 #include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
@@ -304,6 +305,12 @@ void TForm1::TBMRUListImagesClick(const QString &fileName)
         TBMRUListImages->Remove(fileName);
         return;
     }
+    // An active 3D window takes it for its picture tool, as from its "réouvrir".
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w && w->isVisible() && w->isActiveWindow()) {
+            w->Open(fileName, w->TBSubmenuItemBitMapObjectReFile);
+            return;
+        }
     // An active graph window takes it; else it goes as from the open command.
     TFGraphiques *active = nullptr;
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})

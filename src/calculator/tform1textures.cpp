@@ -9,6 +9,7 @@
 #include "calculator/tformdata.h"
 #include "common/dialogs.h"
 #include "controls/texturesmanager.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "graph2d/window/tfgraphiques.h"
 
 namespace jorvane {
@@ -41,6 +42,9 @@ void TForm1::TBItemTexturesManagerClick()
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
             if (w)
                 w->SetTexturesOfObjects(textures);
+        for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+            if (w)
+                w->UpdateObjectsTextures(textures);
         dialog.SetTextures(textures);
         if (dialog.execute())
             data->SetTextures(dialog.Textures());

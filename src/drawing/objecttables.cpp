@@ -99,4 +99,20 @@ void TGraphObjectTables::CutListsTo(const std::vector<size_t> &lengths)
     RebuildTabBaseGraphObject();
 }
 
+void MarkTexturesOfObjects(const TGraphObjectTables &t, TArrayTTexture &textures)
+{
+    for (const auto &o : t.BitMapObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.TextObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.FillZoneObjects)
+        if (o)
+            o->MarkUsedTextures(textures);
+    for (const auto &o : t.GroupObjects)
+        if (o)
+            o->MarkMembersUsedTextures(textures);
+}
+
 } // namespace jorvane

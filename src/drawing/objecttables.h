@@ -3,6 +3,7 @@
 // lists them all (not owning), rebuilt from the lists in the order shapes and pictures, then
 // the selection object last.
 #include "drawing/baseobject.h"
+#include "drawing/texturetable.h"
 
 #include <memory>
 #include <vector>
@@ -53,5 +54,9 @@ struct TGraphObjectTables {
     std::vector<size_t> ListLengths() const;
     void CutListsTo(const std::vector<size_t> &lengths);
 };
+
+// Every shape and picture, text, fill zone and group member marks in the table the textures it
+// uses (lines carry none).
+void MarkTexturesOfObjects(const TGraphObjectTables &tables, TArrayTTexture &textures);
 
 } // namespace jorvane

@@ -8,7 +8,7 @@
 //                   [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
-//                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE]
+//                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE] [--open FILE] [--save FILE]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -62,7 +62,9 @@
 // "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
 // --open FILE: the document is opened before the first line; --save FILE: the work is saved as
 // a document after the last line. A document that cannot be opened or saved: its message on
-// standard error, exit code 1.
+// standard error, exit code 1. With --window graph3d the document's 3D share goes to the 3D
+// window, and the line after the open is the window's JSON line with "open" (the file) and
+// "evaluations" (the evaluations the surfaces' passes made since the window was made).
 #include "common/dialogs.h"
 #include "drawing/arrowobject.h"
 #include "drawing/bitmapobject.h"
@@ -76,6 +78,7 @@
 #include "graph2d/window/headlessworkspace.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/valuetables3d.h"
@@ -131,6 +134,7 @@ int usage()
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
                "                       [--quick] [--objects] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
+               "                       [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
     return 2;
@@ -594,8 +598,45 @@ void addGraph3DCommandState(QJsonObject &out, TFGraphiques3D &window)
     out[QStringLiteral("objects")] = objects;
 }
 
+// The documents of the 3D run: the workspace that holds the 3D windows, the document opened
+// before the first line and the work saved after the last. Messages go to standard error (the
+// run's dialogs print them); false when the document could not be opened or saved.
+class Graph3DDocuments {
+public:
+    Graph3DDocuments(QString open, QString save) : open_(std::move(open)), save_(std::move(save))
+    {
+        if (!open_.isEmpty() || !save_.isEmpty())
+            setDocumentWorkspace(&workspace_);
+    }
+    bool Open(TFGraphiques3D &window)
+    {
+        if (open_.isEmpty())
+            return true;
+        if (!OpenDocument(open_))
+            return false;
+        QJsonObject out = graph3DLine(window);
+        std::int64_t evaluations = 0;
+        for (const auto &f : window.Functions.Functions)
+            evaluations += f->SurfaceEvaluations;
+        out[QStringLiteral("open")] = open_;
+        out[QStringLiteral("evaluations")] = double(evaluations);
+        printJson(out);
+        return true;
+    }
+    bool Save()
+    {
+        qint64 size = 0;
+        return save_.isEmpty() || SaveDocument(save_, size, false, false);
+    }
+
+private:
+    QString open_, save_;
+    TGraph3DDocumentWorkspace workspace_;
+};
+
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
-               bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom)
+               bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom,
+               const QString &open = {}, const QString &save = {})
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -632,6 +673,12 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
             return 2;
         }
         item->trigger();
+    }
+    Graph3DDocuments documents(open, save);
+    if (!documents.Open(*window)) {
+        delete window;
+        setDialogs(nullptr);
+        return 1;
     }
     ModifiedCounter modified;
     SetCFcompositeHost(&modified);
@@ -676,6 +723,8 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         if (!form.SaveTab(saveTab))
             rc = 1;
     }
+    if (rc == 0 && !documents.Save())
+        rc = 1;
     delete window;
     SetCFcompositeHost(nullptr);
     setDialogs(nullptr);
@@ -786,10 +835,9 @@ int main(int argc, char **argv)
     if ((graph2d || graph3d) && calculatorOnly)
         return usage();
     if (graph3d) {
-        // The 3D window takes no document yet.
-        if (graph2d || !open.isEmpty() || !save.isEmpty())
+        if (graph2d)
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom, open, save);
     }
     if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty())
         return usage();

@@ -231,6 +231,16 @@ const std::array<std::vector<double> TSampleSet::*, 3> ErrorLists = {
 
 } // namespace
 
+void WriteGraphLayout(BinaryWriter &f, const TGraphLayout2D &layout)
+{
+    writeLayout(f, layout);
+}
+
+void ReadGraphLayout(BinaryReader &f, TGraphLayout2D &layout)
+{
+    readLayout(f, layout);
+}
+
 // ---------------------------------------------------------------- graph parameters
 
 void ReadGraphParamV10(BinaryReader &f, TGraphParam2D &record)

@@ -42,6 +42,11 @@ struct TGraphLayout2D {
     friend bool operator==(const TGraphLayout2D &, const TGraphLayout2D &) = default;
 };
 
+// The layout as documents keep it: the operator list's flag and width, the twelve sizes, the
+// entries view's flag and size, then the superposition mode (the 3D share keeps the same).
+void WriteGraphLayout(BinaryWriter &f, const TGraphLayout2D &layout);
+void ReadGraphLayout(BinaryReader &f, TGraphLayout2D &layout);
+
 // ---- Graph parameters
 // The record of a "documentJorvane1.0" document (15,712 bytes) onto record: the fields the
 // older layout holds are replaced, the others kept. Nothing changes when the read fails.

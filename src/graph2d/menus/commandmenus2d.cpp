@@ -65,6 +65,21 @@ QString MainWebSiteAddress2D()
 
 // ---------------------------------------------------------------- documents (all windows)
 
+namespace {
+
+std::function<void(bool)> &otherGraphsDocumentReset()
+{
+    static std::function<void(bool)> reset;
+    return reset;
+}
+
+} // namespace
+
+void SetOtherGraphsDocumentReset(std::function<void(bool newDocument)> reset)
+{
+    otherGraphsDocumentReset() = std::move(reset);
+}
+
 bool NewDocumentCommand()
 {
     if (!busyState().CanChangeWorkspace())
@@ -87,6 +102,8 @@ bool NewDocumentCommand()
         g->ApplyGraphParam(record);
         g->cmd_Raz(g->cmdRazMenu);
     }
+    if (otherGraphsDocumentReset())
+        otherGraphsDocumentReset()(true);
     d.DocumentFileName.clear();
     w.SetModified(false);
     w.UpdateAllWindowCaptions();
@@ -108,6 +125,8 @@ bool CloseDocumentCommand()
     for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
         if (g)
             g->cmd_Raz(g->cmdRazMenu);
+    if (otherGraphsDocumentReset())
+        otherGraphsDocumentReset()(false);
     d.DocumentFileName.clear();
     // The untitled work left counts as modified.
     w.SetModified(true);
@@ -355,19 +374,7 @@ void TFGraphiques::StatusBarRichEditFonction2MouseMove()
 
 void TFGraphiques::SetTexturesOfObjects(TArrayTTexture &textures)
 {
-    const TGraphObjectTables &t = ObjectTables();
-    for (const auto &o : t.BitMapObjects)
-        if (o)
-            o->MarkUsedTextures(textures);
-    for (const auto &o : t.TextObjects)
-        if (o)
-            o->MarkUsedTextures(textures);
-    for (const auto &o : t.FillZoneObjects)
-        if (o)
-            o->MarkUsedTextures(textures);
-    for (const auto &o : t.GroupObjects)
-        if (o)
-            o->MarkMembersUsedTextures(textures);
+    MarkTexturesOfObjects(ObjectTables(), textures);
 }
 
 } // namespace jorvane

@@ -294,6 +294,40 @@ void TFGraphiques::TBItemOpenClick(QObject *sender)
 
 // ---------------------------------------------------------------- opening by extension
 
+TOpenFileKind OpenFileKind(const QString &fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("jdf"))
+        return TOpenFileKind::Document;
+    if (extension == QLatin1String("jop"))
+        return TOpenFileKind::Operators;
+    if (extension == QLatin1String("jtb") || extension == QLatin1String("txt") || extension == QLatin1String("xls"))
+        return TOpenFileKind::Table;
+    if (QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                    QStringLiteral("ico"), QStringLiteral("wmf"), QStringLiteral("emf")}
+            .contains(extension))
+        return TOpenFileKind::Picture;
+    if (extension == QLatin1String("avi"))
+        return TOpenFileKind::Video;
+    const QString header = fileHeader(fileName);
+    if (!header.isEmpty() && IsDocumentHeader(header))
+        return TOpenFileKind::Document;
+    if (!header.isEmpty() && IsOperatorsHeader(header))
+        return TOpenFileKind::Operators;
+    return TOpenFileKind::Unknown;
+}
+
+QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after)
+{
+    const TOperatorTable &t = operatorTable();
+    const int drawing = surface ? t.RowPointHist3D : t.RowPointHist;
+    if (fileName.contains(QLatin1Char('"')) || !t.validRow(drawing) || !t.validRow(t.RowOpenFileTab))
+        return {};
+    return t.OpStringNames[std::size_t(drawing)] + QLatin1Char('(')
+           + t.OpStringNames[std::size_t(t.RowOpenFileTab)] + QStringLiteral("(\"") + fileName
+           + QStringLiteral("\")") + after + QLatin1Char(')');
+}
+
 bool TFGraphiques::IsMenuSender(QObject *sender) const
 {
     return qobject_cast<QAction *>(sender) != nullptr || qobject_cast<QMenu *>(sender) != nullptr;
@@ -303,44 +337,24 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
 {
     if (!busyState().CanChangeWorkspace())
         return;
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    enum { Document, Operators, Table, Picture, Video, Unknown } kind = Unknown;
-    if (extension == QLatin1String("jdf"))
-        kind = Document;
-    else if (extension == QLatin1String("jop"))
-        kind = Operators;
-    else if (extension == QLatin1String("jtb") || extension == QLatin1String("txt") || extension == QLatin1String("xls"))
-        kind = Table;
-    else if (QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-                         QStringLiteral("ico"), QStringLiteral("wmf"), QStringLiteral("emf")}
-                 .contains(extension))
-        kind = Picture;
-    else if (extension == QLatin1String("avi"))
-        kind = Video;
-    else {
-        const QString header = fileHeader(fileName);
-        if (!header.isEmpty() && IsDocumentHeader(header))
-            kind = Document;
-        else if (!header.isEmpty() && IsOperatorsHeader(header))
-            kind = Operators;
-    }
+    TOpenFileKind kind = OpenFileKind(fileName);
     const bool fromMenu = IsMenuSender(sender);
 
-    if (kind == Video && !videoPlayer2D())
-        kind = Unknown; // no player in this program
+    if (kind == TOpenFileKind::Video && !videoPlayer2D())
+        kind = TOpenFileKind::Unknown; // no player in this program
 
     switch (kind) {
-    case Unknown:
+    case TOpenFileKind::Unknown:
         ShowNotADocumentMessage(fileName);
         return;
-    case Video:
+    case TOpenFileKind::Video:
         videoPlayer2D()(this, fileName);
         return;
-    case Document:
+    case TOpenFileKind::Document:
         setAnimationWindow(this, false);
         OpenDocument(fileName);
         return;
-    case Operators: {
+    case TOpenFileKind::Operators: {
         QFile file;
         if (!OpenRegularFile(file, fileName)) {
             cannotOpen(fileName);
@@ -359,7 +373,7 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
         }
         return;
     }
-    case Table: {
+    case TOpenFileKind::Table: {
         // The name goes between double quotes: one holding a quote cannot be written there.
         if (fileName.contains(QLatin1Char('"'))) {
             cannotOpen(fileName);
@@ -370,17 +384,14 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
                 c->OpenTableInCalculator(fileName);
             return;
         }
-        const TOperatorTable &t = operatorTable();
-        if (!t.validRow(t.RowPointHist) || !t.validRow(t.RowOpenFileTab))
+        const QString text = OpenTableEntryText(fileName, false, QStringLiteral(";x"));
+        if (text.isEmpty())
             return;
-        const QString text = t.OpStringNames[std::size_t(t.RowPointHist)] + QLatin1Char('(')
-                             + t.OpStringNames[std::size_t(t.RowOpenFileTab)] + QStringLiteral("(\"") + fileName
-                             + QStringLiteral("\");x)");
         InsertIntoEntryEdit(RichEditFonction, TEntryLook(), text, text);
         RichEditFonction_OnKeyPress(13);
         return;
     }
-    case Picture: {
+    case TOpenFileKind::Picture: {
         QImage picture;
         bool failed = false;
         Chargerlimage(fileName, picture, failed);

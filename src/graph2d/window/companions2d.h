@@ -140,6 +140,15 @@ TRecentFileList *RecentPictureList();
 void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
                           const std::function<void(const QString &, QImage &, bool &)> &load);
 
+// What Open makes of a file: by its extension (in lower case), else by the header at its
+// start ("Unknown": neither a document nor an operator file).
+enum class TOpenFileKind { Document, Operators, Table, Picture, Video, Unknown };
+TOpenFileKind OpenFileKind(const QString &fileName);
+// The entry that draws a table file: point_hist(openfile_tab("<path>")<after>) as a curve, or
+// point_hist3d(...) as a surface, with the operators' names of the table; empty when the path
+// holds a double quote (it could not be written between the quotes) or an operator is missing.
+QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after = {});
+
 // The web page of the program ("" hides its item).
 QString MainWebSiteAddress2D();
 
@@ -148,5 +157,9 @@ QString MainWebSiteAddress2D();
 // closed one). False when refused or cancelled, or when there was nothing to do.
 bool NewDocumentCommand();
 bool CloseDocumentCommand();
+// The graph windows of the other kind (the 3D ones) take their part of both commands once the
+// 2D windows took theirs: newDocument true for New (default parameters, then erased), false
+// for Close (erased, parameters kept).
+void SetOtherGraphsDocumentReset(std::function<void(bool newDocument)> reset);
 
 } // namespace jorvane

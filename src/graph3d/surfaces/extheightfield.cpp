@@ -411,6 +411,12 @@ void TGLExtHeightField::FinishMesh(TSurfaceMesh &m, bool withErrors) const
 {
     const int rows = m.RowCount();
     if (HasHeightFieldOption(options_, ehfoSurface)) {
+        // Room for every cell at once: a surface of 100,000 nodes would otherwise move its
+        // cells some twenty times as they grow.
+        std::size_t cells = 0;
+        for (int r = 1; r < rows; ++r)
+            cells += std::size_t(std::max(std::min(m.RowLength(r - 1), m.RowLength(r)) - 1, 0));
+        m.Cells.reserve(4 * cells);
         for (int r = 1; r < rows; ++r) {
             const std::uint32_t p = m.RowStarts[std::size_t(r) - 1], q = m.RowStarts[std::size_t(r)];
             const int n = std::min(m.RowLength(r - 1), m.RowLength(r));

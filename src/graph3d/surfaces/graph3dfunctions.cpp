@@ -231,7 +231,7 @@ void TGraph3DFunctions::ReassignHeightField(int target, int source)
                               list_.Functions[size_t(target)].get(), target);
 }
 
-bool TGraph3DFunctions::MakeHeightField(int index)
+bool TGraph3DFunctions::MakeHeightField(int index, bool ask)
 {
     if (index < 0 || index >= list_.FunctionCount())
         return false;
@@ -242,7 +242,7 @@ bool TGraph3DFunctions::MakeHeightField(int index)
                                                       : skExplicit;
     std::unique_ptr<TGLExtHeightField> field = TGLExtHeightField::Create(kind);
     BindHeightField(*field);
-    bool proceed = true;
+    bool proceed = ask;
     switch (kind) {
     case skParametric:
         SetupParamHeightField(static_cast<TGLParamHeightField *>(field.get()), &f, index);
@@ -252,7 +252,7 @@ bool TGraph3DFunctions::MakeHeightField(int index)
         break;
     case skExplicit: SetupExtHeightField(field.get(), &f, index); break;
     }
-    if (!proceed)
+    if (ask && !proceed)
         return false;
     const size_t at = std::min(size_t(index), TabHeightField.size());
     TabHeightField.insert(TabHeightField.begin() + std::ptrdiff_t(at), std::move(field));

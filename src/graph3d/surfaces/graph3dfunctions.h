@@ -59,8 +59,9 @@ public:
 
     // ---- The window's surface members (IGraphWindow).
     // Makes and sets up the surface of function `index` by its nature; false when a data
-    // surface refuses its table (the surface is then not kept).
-    bool MakeHeightField(int index);
+    // surface refuses its table (the surface is then not kept). Without ask (a document being
+    // read) a data surface keeps whatever table it has and nothing is asked.
+    bool MakeHeightField(int index, bool ask = true);
     void RemoveHeightField(int index);
     void RemoveAllHeightFields();
     void ExchangeHeightFields(int i, int j);

@@ -164,6 +164,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     buildToolItems3D();
     BuildOverlayControls();
     MakePrintItems3D();
+    buildFileMenu3D();
     onCreate();
     InstallAxisPopups3D(*this);
     InstallDomainDialog3D(*this);

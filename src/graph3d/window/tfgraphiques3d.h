@@ -26,6 +26,8 @@
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
+#include "drawing/texturetable.h"
+#include "graph3d/documents/documentshare3d.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
 #include "graph3d/scene/sceneview.h"
@@ -1062,6 +1064,58 @@ public:
     // The quick redraw from the cached surfaces, then shown.
     void QuickRedrawFromCacheNow();
     void InitLightViewHooks();
+    // ---- Document share and File menu (graph3d/documents/documentshare3dwindow.cpp,
+    // graph3d/window/filemenu3d.cpp). The window's share: its parameter record, its drawing
+    // objects, its functions with their cached grids, the lists it carries and its layout.
+    TDocumentLists3D DocumentLists;
+    void WriteGraphParamToFile(BinaryWriter &f);
+    void WriteObjectsToFile(BinaryWriter &f, const QString &fileName);
+    void WriteFunctionsToFile(BinaryWriter &f, const QString &fileName);
+    TGraphLayout3D DocumentLayout() const;
+    // Reads a share that was checked whole (bytes: the share alone) into the window; throws
+    // BinaryFieldError when it cannot.
+    void LoadShareFromBytes(const QByteArray &bytes, const QString &fileName, const QString &version);
+    void ApplyParamShare(const TGraphParam3D &record, const TGraphParam3DExt *companion, const QString &version);
+    void ApplyFunctionShareRead(TFunctionShare3D &share);
+    void RestoreDocumentLayout(const TGraphLayout3D &layout);
+    // The first picture after a document was read: from the grids it held, nothing evaluated
+    // but the functions marked to be computed again.
+    void RedrawAfterDocumentRead();
+    QMenu *TBSubMenuItemFile = nullptr; // "&Fichier"
+    QAction *TBItemNewDocument = nullptr, *TBItemOpen = nullptr, *TBItemOpen2 = nullptr,
+            *TBItemCloseDocument = nullptr, *TBItemSave = nullptr, *TBItem6 = nullptr,
+            *TBItemSaveUnder = nullptr, *TBItemProperties = nullptr;
+    QMenu *TBSubmenuItemMRU2 = nullptr, *TBSubmenuItemMRU = nullptr, *TBSubMenuItemShow = nullptr;
+    class TRecentFileListItem *TBMRUListItemMain = nullptr, *TBMRUListItemOpr = nullptr,
+                              *TBMRUListItemImages = nullptr, *TBMRUListItemMain2 = nullptr,
+                              *TBMRUListItemOpr2 = nullptr, *TBMRUListItemImages2 = nullptr,
+                              *TBMRUListItem1 = nullptr;
+    QAction *TBItemMRUListMainVisible = nullptr, *TBItemMRUListOprVisible = nullptr,
+            *TBItemMRUListImagesVisible = nullptr;
+    // "réouvrir" of the picture sources: the recent pictures.
+    QMenu *TBSubmenuItemBitMapObjectReFile = nullptr;
+    class TRecentFileListItem *TBMRUListItemImagesPopup = nullptr;
+    void TBSubmenuItemBitMapObjectReFilePopup();
+    QToolBar *TBToolbarStandard3D = nullptr;
+    void buildFileMenu3D();
+    // Where the print, preview and picture export items join the File menu.
+    void AddPrintItemsToFileMenu3D(QMenu *file);
+    void TBItemOpenClick(QObject *sender);
+    // Opens one file by its extension (else its header): a document, an operator file, a
+    // table drawn in this window, or a picture for the picture tool.
+    void Open(const QString &fileName, QObject *sender);
+    void TBItemSaveClick();
+    void TBItemSaveUnderClick();
+    void TBItemNewDocumentClick();
+    void TBItemCloseDocumentClick();
+    void TBItemPropertiesClick();
+    void TBSubMenuItemFilePopup();
+    void TBSubMenuItemShowPopup();
+    void TBSubmenuItemMRU2Popup();
+    void TBSubmenuItemMRUPopup();
+    void TBItemMRUListVisibleClick(QAction *sender);
+    // Marks in the list the textures the window's objects and textured surfaces use.
+    void UpdateObjectsTextures(TArrayTTexture &textures);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

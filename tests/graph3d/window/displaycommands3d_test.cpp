@@ -226,9 +226,16 @@ TEST_F(DisplayCommands3DTest, TheObjectHintsOptionIsSharedByBothWindowsAndOffere
     QStringList names;
     for (QAction *a : w->TBSubMenuItemOutils->actions())
         names << a->objectName();
-    for (const char *n : {"TBItemHintOptions", "TBItemConfiguration", "TBItemTexturesManager", "TBItemConfigurePage",
-                          "TBItemConfigurePrint", "TBVisibilityToggleItemVirtualKeyBoard"})
+    for (const char *n : {"TBItemHintOptions", "TBItemConfiguration", "TBItemTexturesManager",
+                          "TBVisibilityToggleItemVirtualKeyBoard"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    // The page and printer set-up sit in the File menu, with the preview and the printout.
+    QStringList file;
+    for (QAction *a : w->TBSubMenuItemFile->actions())
+        file << a->objectName();
+    for (const char *n : {"TBSubmenuItemSaveTab", "TBItemSaveGraphAsPicture", "TBItemConfigurePage",
+                          "TBItemConfigurePrint", "TBItemShowBeforePrint", "TBItemPrintGraph"})
+        EXPECT_TRUE(file.contains(QLatin1String(n))) << n;
     EXPECT_EQ(w->TBVisibilityToggleItemVirtualKeyBoard->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     delete clone;
 }

@@ -1,0 +1,252 @@
+// The 3D window's share of a document: the window hands its record, its tables, its functions
+// and its layout to the windowless readers and writers (documentshare3d.cpp), then takes back
+// what was read.
+#include <QAction>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+
+#include <algorithm>
+
+#include "catalogue/operatorlist.h"
+#include "catalogue/padwindows.h"
+#include "controls/colorscontainer.h"
+#include "controls/entryview.h"
+#include "drawing/objecttables.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/compiled/cfcomposite.h"
+#include "platform/systemhelpers.h"
+
+namespace jorvane {
+
+namespace {
+
+// The operator list when its tool window shows docked in this window.
+TFormListeOperateurs *share3dOperatorListDockedIn(int window)
+{
+    TFormListeOperateurs *f = FormListeOperateurs();
+    if (!f || !f->TBToolWindowListeOperateurs || f->CurrentHost() != window
+        || f->TBToolWindowListeOperateurs->isHidden())
+        return nullptr;
+    return f;
+}
+
+// The window's all-entries view when it shows docked in the window.
+TFRichEditViewNew *share3dEntriesViewDocked(TEntryViewOwner list)
+{
+    TFRichEditViewNew *v = EntryViewRef(list);
+    return v && v->Docked() && v->ToolWindowVisible() ? v : nullptr;
+}
+
+} // namespace
+
+void TFGraphiques3D::WriteGraphParamToFile(BinaryWriter &f)
+{
+    Params.UpdateGraphParam3D();
+    WriteParamShare3D(f, Params.Record(), Params.Companion());
+}
+
+void TFGraphiques3D::WriteObjectsToFile(BinaryWriter &f, const QString &fileName)
+{
+    WriteObjectShare(f, fileName, Objects.Tables);
+}
+
+void TFGraphiques3D::WriteFunctionsToFile(BinaryWriter &f, const QString &fileName)
+{
+    WriteFunctionShare3D(f, fileName, Functions, DocumentLists, DocumentLayout());
+}
+
+TGraphLayout3D TFGraphiques3D::DocumentLayout() const
+{
+    TGraphLayout3D l;
+    l.FormWidth = width();
+    if (const TFormListeOperateurs *list = share3dOperatorListDockedIn(clone_ ? pwClone3D : pwGraph3D)) {
+        l.OperatorListDocked = true;
+        l.OperatorListWidth = list->TBToolWindowListeOperateurs->width();
+        l.FormWidth = width() - l.OperatorListWidth;
+    }
+    if (const TFRichEditViewNew *view = share3dEntriesViewDocked(clone_ ? evGraph3DClone : evGraph3D)) {
+        l.EntriesViewDocked = true;
+        l.EntriesViewWidth = view->TBToolWindow1->width();
+        l.EntriesViewHeight = view->ToolWindowHeight();
+    }
+    l.FormHeight = height();
+    const QSize picture = PictureSize();
+    l.ImageWidth = picture.width();
+    l.ImageHeight = picture.height();
+    // The picture fills the graph panel (also when the window is driven without being shown,
+    // its panels then never laid out).
+    l.PanelGraphiqueWidth = picture.width();
+    l.PanelGraphiqueHeight = picture.height();
+    l.PanelHautWidth = PanelHaut->width();
+    l.PanelHautHeight = PanelHaut->height();
+    const QWidget *both = centralWidget();
+    l.PanelHautBasViewWidth = both ? both->width() : 0;
+    l.PanelHautBasViewHeight = both ? both->height() : 0;
+    l.PanelBasWidth = PanelBas->width();
+    l.PanelBasHeight = PanelBas->height();
+    l.ModeSuperpo = Functions.AddFunctions;
+    return l;
+}
+
+void TFGraphiques3D::LoadShareFromBytes(const QByteArray &bytes, const QString &fileName, const QString &version)
+{
+    BinaryReader f(bytes);
+    TGraphParam3D record = Params.Record();
+    TGraphParam3DExt companion = Params.Companion();
+    bool hasCompanion = false;
+    ReadParamShare3D(f, version, record, companion, hasCompanion);
+    ApplyParamShare(record, hasCompanion ? &companion : nullptr, version);
+
+    // A share always replaces what the window held; the objects take the bounds just read.
+    Objects.Tables.Clear();
+    const TGraph3DState &p = Params;
+    ReadObjectShare(f, fileName, *this, TObjectWorldWindow{p.XMin, p.XMax, p.YMin, p.YMax});
+    UpdateTabBaseGraphObject();
+    if (TBItemGroupObjectToolBar)
+        TBItemGroupObjectToolBar->setEnabled(Params.HasGroupableObjects());
+
+    TFunctionShare3D share;
+    ReadFunctionShare3D(f, fileName, version, &Surfaces, share);
+    ApplyFunctionShareRead(share);
+}
+
+void TFGraphiques3D::ApplyParamShare(const TGraphParam3D &record, const TGraphParam3DExt *companion,
+                                     const QString &version)
+{
+    Params.Record() = record;
+    if (companion)
+        Params.Companion() = *companion;
+    // Without a companion in the document the projection stays as it is.
+    Params.ApplyGraphParam3D(Params.Record(), version, companion ? &Params.Companion() : nullptr);
+}
+
+void TFGraphiques3D::ApplyFunctionShareRead(TFunctionShare3D &share)
+{
+    // The links between entries and functions came with the calculator state, read before.
+    Scene.Functions->DeleteChildren();
+    Surfaces.RemoveAllHeightFields();
+    Functions.Functions = std::move(share.Functions);
+    Functions.FunctionOrder = std::move(share.FunctionOrder);
+    DocumentLists = std::move(share.Lists);
+    HighlightedInScene.clear();
+    FunctionUnderMouse = -1;
+    for (const CFcompositePtr &fn : Functions.Functions)
+        for (int32_t c : {fn->Color, fn->PointColor, fn->ErrorStatColor, fn->ErrorSystDownColor,
+                          fn->ErrorSystUpColor, fn->Color1, fn->Color2, fn->Color3, fn->Color4})
+            ColorsContainer().AddColor(TColor(c));
+    UpdateAllToolBarColors();
+    // One surface per function, of its kind; a data surface keeps its table, asking nothing.
+    for (int i = 0; i < NbFComposite(); ++i)
+        Surfaces.MakeHeightField(i, false);
+    UpdateTBToolBarInsererItemsState();
+    RebuildFunctionMenus();
+    const TGraphLayout3D layout = share.Layout;
+    share = TFunctionShare3D();
+    RestoreDocumentLayout(layout);
+}
+
+void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
+{
+    Resizing = true;
+    const int here = clone_ ? pwClone3D : pwGraph3D;
+    const TEntryViewOwner viewList = clone_ ? evGraph3DClone : evGraph3D;
+    // The width the form needs to give the graph its stored width.
+    int formWidth = width() + l.PanelGraphiqueWidth - PictureSize().width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    auto fits = [&] { return formWidth < screenWidth + 12; };
+    // Too wide: the operator list docked here leaves first, then the docked tool windows.
+    if (!fits()) {
+        if (TFormListeOperateurs *list = share3dOperatorListDockedIn(here)) {
+            formWidth -= list->TBToolWindowListeOperateurs->width();
+            if (TBItemListeOperateursMenu2)
+                TBItemListeOperateursMenu2->setChecked(true);
+            ToggleListeDesOperateursClick(TBItemListeOperateursMenu2);
+            delete FormListeOperateurs();
+            FormListeOperateurs() = nullptr;
+        }
+    }
+    if (!fits()) {
+        int toolsWidth = 0;
+        for (QDockWidget *d : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (dockWidgetArea(d) == Qt::LeftDockWidgetArea && !d->isHidden() && !d->isFloating())
+                toolsWidth = std::max(toolsWidth, d->width());
+        if (toolsWidth > 0) {
+            formWidth -= toolsWidth;
+            if (TBItemLabelsGraph && TBItemLabelsGraph->isChecked())
+                TBItemToolsLabelsGraphClick(false);
+            if (TBItemColorsGraph && TBItemColorsGraph->isChecked())
+                ShowColorsToolWindow(false);
+        }
+    }
+    const QStringList *entries = EntryTexts();
+    const bool anyEntry = entries && !entries->isEmpty();
+    if (TBItemOpenRichEditView)
+        TBItemOpenRichEditView->setEnabled(anyEntry);
+    if (SpeedButtonOpenRichEditView)
+        SpeedButtonOpenRichEditView->setEnabled(anyEntry);
+    if (l.EntriesViewDocked) {
+        TFRichEditViewNew *view = EntryViewRef(viewList);
+        if (!view || !view->ToolWindowVisible())
+            ToggleEntryView(viewList, this);
+        view = EntryViewRef(viewList);
+        if (view) {
+            if (!view->Docked()) {
+                view->SetFloating(false);
+                view->DockInOwner();
+            }
+            view->SetToolWindowVisible(true);
+            view->TBToolWindow1->resize(std::max(l.EntriesViewWidth, 0), view->TBToolWindow1->height());
+            view->SetToolWindowHeight(std::max(l.EntriesViewHeight, 0));
+        }
+    } else if (share3dEntriesViewDocked(viewList)) {
+        ToggleEntryView(viewList, this);
+    }
+    if (formWidth > 0 && l.FormHeight > 0) {
+        // Within the screen's free area, its frame included: a stored size never makes the
+        // window larger than the screen.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
+        resize(FitToDesktop(QSize(formWidth, l.FormHeight), minimumSize(), area));
+    }
+    // A picture of a fixed size (the headless driver, tests) takes the stored graph size.
+    if (fixedImageSize_.isValid() && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0) {
+        const QRect area = AvailableScreenArea();
+        SetImageSize(std::min(l.PanelGraphiqueWidth, std::max(area.width(), 1)),
+                     std::min(l.PanelGraphiqueHeight, std::max(area.height(), 1)));
+    }
+    Resizing = false;
+
+    if (l.ModeSuperpo != Functions.AddFunctions)
+        cmdModeSuperpo_OnClick();
+    const QStringList *texts = EntryTexts();
+    const int *current = CurrentEntry();
+    if (texts && current && texts->size() > *current)
+        UpdateEntrees(false);
+    RecallKeys.Forget();
+    UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques3D::RedrawAfterDocumentRead()
+{
+    RedrawFromCacheNow();
+    UpdateCaption();
+}
+
+void TFGraphiques3D::UpdateObjectsTextures(TArrayTTexture &textures)
+{
+    MarkTexturesOfObjects(Objects.Tables, textures);
+    // A surface shown filled with a texture marks the entries of that name and size.
+    for (const CFcompositePtr &fn : Functions.Functions) {
+        if (!fn || !(fn->ShowMode & 1) || fn->TextureModeFComposite3D != tmfTexture || fn->TextureBitMap.isNull())
+            continue;
+        for (TTexture &t : textures)
+            if (t.Name == fn->TextureName && t.Bitmap.size() == fn->TextureBitMap.size())
+                t.Used = true;
+    }
+}
+
+} // namespace jorvane

@@ -1,0 +1,168 @@
+#include "graph3d/documents/documentworkspace3d.h"
+
+#include "documents/documentcommands.h"
+#include "documents/graphparam.h"
+#include "drawing/plaindrawinghost.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
+
+namespace jorvane {
+
+namespace {
+
+bool workspace3dIs3D(TDocumentWindow window)
+{
+    return window == TDocumentWindow::Graph3D || window == TDocumentWindow::Graph3DClone;
+}
+
+TFGraphiques3D *workspace3dWindow(TDocumentWindow window)
+{
+    switch (window) {
+    case TDocumentWindow::Graph3D: return FGraphiques3D();
+    case TDocumentWindow::Graph3DClone: return FGraphiques3DClone();
+    default: return nullptr;
+    }
+}
+
+bool workspace3dHas2DWindow(TDocumentWindow window)
+{
+    return window == TDocumentWindow::Graph2D ? FGraphiques() != nullptr : FGraphiquesClone() != nullptr;
+}
+
+// A 3D share checked whole, read again into its window when the document is applied.
+class PendingWindowShare3D final : public IPendingSection {
+public:
+    PendingWindowShare3D(TDocumentWindow window, QByteArray bytes, QString fileName, QString version)
+        : window_(window), bytes_(std::move(bytes)), fileName_(std::move(fileName)), version_(std::move(version))
+    {
+    }
+    void Apply() override
+    {
+        TFGraphiques3D *w = workspace3dWindow(window_);
+        if (!w)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+        w->LoadShareFromBytes(bytes_, fileName_, version_);
+    }
+
+private:
+    TDocumentWindow window_;
+    QByteArray bytes_;
+    QString fileName_, version_;
+};
+
+// A share of a window this run does not have, checked and dropped.
+class NothingToApply3D final : public IPendingSection {
+public:
+    void Apply() override {}
+};
+
+} // namespace
+
+void CheckWindowShare3D(BinaryReader &f, const QString &fileName, const QString &version)
+{
+    TGraphParam3D record;
+    TGraphParam3DExt companion;
+    bool hasCompanion = false;
+    ReadParamShare3D(f, version, record, companion, hasCompanion);
+    {
+        TPlainDrawingHost host(64, 64);
+        ReadObjectShare(f, fileName, host, TObjectWorldWindow{record.XMin, record.XMax, record.YMin, record.YMax});
+    }
+    TFunctionShare3D share;
+    ReadFunctionShare3D(f, fileName, version, nullptr, share);
+}
+
+TWindowPresence TGraph3DDocumentWorkspace::WindowPresence(TDocumentWindow window) const
+{
+    if (!workspace3dIs3D(window))
+        return TGraph2DDocumentWorkspace::WindowPresence(window);
+    TFGraphiques3D *w = workspace3dWindow(window);
+    return w ? TWindowPresence{true, w->isVisible()} : TWindowPresence{};
+}
+
+void TGraph3DDocumentWorkspace::WriteWindowShare(TDocumentWindow window, BinaryWriter &f, const QString &fileName)
+{
+    TFGraphiques3D *w = workspace3dWindow(window);
+    if (!w) {
+        TGraph2DDocumentWorkspace::WriteWindowShare(window, f, fileName);
+        return;
+    }
+    w->WriteGraphParamToFile(f);
+    w->WriteObjectsToFile(f, fileName);
+    w->WriteFunctionsToFile(f, fileName);
+}
+
+PendingSectionPtr TGraph3DDocumentWorkspace::ReadWindowShare(TDocumentWindow window, BinaryReader &f,
+                                                             const QString &fileName, const QString &version)
+{
+    if (!workspace3dIs3D(window)) {
+        if (workspace3dHas2DWindow(window))
+            return TGraph2DDocumentWorkspace::ReadWindowShare(window, f, fileName, version);
+        // A run without that 2D window (the 3D driver): its share is checked and dropped.
+        THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow::Graph2D, f, fileName, version);
+        return std::make_unique<NothingToApply3D>();
+    }
+    // Read once into no window to check it and find its end; its bytes are read again into
+    // the window (made by then) when the document is applied.
+    const QByteArray *document = DocumentBytesBeingRead();
+    const qint64 start = f.pos();
+    CheckWindowShare3D(f, fileName, version);
+    if (!document || start < 0 || f.pos() > document->size())
+        return nullptr;
+    return std::make_unique<PendingWindowShare3D>(window, document->mid(start, f.pos() - start), fileName,
+                                                  version);
+}
+
+TFixedDomainItem TGraph3DDocumentWorkspace::FixedDomainItem(TDocumentWindow window) const
+{
+    if (!workspace3dIs3D(window))
+        return TGraph2DDocumentWorkspace::FixedDomainItem(window);
+    return {};
+}
+
+void TGraph3DDocumentWorkspace::PrepareWindows(const TWindowPresences &presence, bool numberModeReal)
+{
+    TGraph2DDocumentWorkspace::PrepareWindows(presence, numberModeReal);
+    // A 3D window the document holds is made (hidden) before its share is read into it.
+    if (presence[size_t(TDocumentWindow::Graph3D)].Exists && !FGraphiques3D())
+        CreateFGraphiques3D();
+    if (presence[size_t(TDocumentWindow::Graph3DClone)].Exists && !FGraphiques3DClone())
+        CreateFGraphiques3DClone();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w)
+            w->NumberModeAtRedraw = numberModeReal;
+}
+
+void TGraph3DDocumentWorkspace::FinishWindows(const TWindowPresences &presence,
+                                              const std::array<TFixedDomainItem, DocumentWindowCount> &items,
+                                              bool numberModeReal)
+{
+    TGraph2DDocumentWorkspace::FinishWindows(presence, items, numberModeReal);
+    for (TDocumentWindow window : {TDocumentWindow::Graph3D, TDocumentWindow::Graph3DClone}) {
+        TFGraphiques3D *w = workspace3dWindow(window);
+        if (!w || !presence[size_t(window)].Exists)
+            continue;
+        if (presence[size_t(window)].Visible)
+            w->show();
+        w->RedrawAfterDocumentRead();
+    }
+}
+
+void ResetGraph3DWindowsForDocument(bool newDocument)
+{
+    GraphParamState &params = graphParams();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        if (!w)
+            continue;
+        if (newDocument) {
+            TGraphParam3D &record = w->Params.Record();
+            record = params.GraphParam3DDefault;
+            w->Params.InitGraphParamSelfProperties(record, false);
+            // No companion: the projection stays as it is.
+            w->Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), nullptr);
+        }
+        w->cmd_Raz(TRedraw3DSender::CmdRaz);
+    }
+}
+
+} // namespace jorvane

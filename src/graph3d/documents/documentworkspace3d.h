@@ -1,0 +1,32 @@
+#pragma once
+// The document workspace of the program with its 3D windows beside the 2D ones: each 3D window
+// that exists writes its share; a share read is first checked whole without any window, and
+// only when the whole document is known to be sound is it read again into its window (made
+// then when the document holds it). The first picture after a read comes from the grids the
+// document held.
+#include "graph2d/window/windowworkspace2d.h"
+
+namespace jorvane {
+
+class TGraph3DDocumentWorkspace : public TGraph2DDocumentWorkspace {
+public:
+    TWindowPresence WindowPresence(TDocumentWindow window) const override;
+    void WriteWindowShare(TDocumentWindow window, BinaryWriter &f, const QString &fileName) override;
+    PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
+                                      const QString &version) override;
+    TFixedDomainItem FixedDomainItem(TDocumentWindow window) const override;
+    void PrepareWindows(const TWindowPresences &presence, bool numberModeReal) override;
+    void FinishWindows(const TWindowPresences &presence,
+                       const std::array<TFixedDomainItem, DocumentWindowCount> &items,
+                       bool numberModeReal) override;
+};
+
+// Reads a 3D share at f and checks it whole, into no window (the reader stands after it).
+// Throws BinaryFieldError when it is damaged.
+void CheckWindowShare3D(BinaryReader &f, const QString &fileName, const QString &version);
+
+// The 3D windows' part of "&Nouveau" (newDocument: back to the default parameters) and of
+// "Fe&rmer" (the graphs erased, the parameters kept).
+void ResetGraph3DWindowsForDocument(bool newDocument);
+
+} // namespace jorvane

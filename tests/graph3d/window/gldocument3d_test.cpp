@@ -1,0 +1,376 @@
+// The 3D window in documents and its File menu (under xvfb-run, as the surfaces are sampled by
+// the render): a document written, read and written again byte for byte without evaluating
+// its surfaces, a damaged one giving the work back, opening by file type, New, Close, the
+// recent lists, and the headless driver's --open and --save.
+#include "driver3dfixture.h"
+#include "gl3dfixture.h"
+#include "window3dfixture.h"
+
+#include "common/options.h"
+#include "controls/recentfilelist.h"
+#include "documents/documentcommands.h"
+#include "documents/documenthosts.h"
+#include "drawing/objecttables.h"
+#include "drawing/textobject.h"
+#include "graph2d/window/companions2d.h"
+#include "graph3d/documents/documentworkspace3d.h"
+#include "language/optable/operatormemory.h"
+#include "platform/systemhelpers.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace jorvane {
+namespace {
+
+// The calculator as far as the File menu reaches it: its three recent lists, in memory.
+class FakeCalculator3D final : public ICalculatorCommands2D {
+public:
+    FakeCalculator3D()
+    {
+        const TRecentFileList::Storage none{[](int) { return QStringList(); }, [](const QStringList &) { return true; }};
+        for (int k = 0; k < 3; ++k)
+            lists[k] = std::make_unique<TRecentFileList>(QStringLiteral("list%1").arg(k), 4, none);
+    }
+    void ShowHistory() override {}
+    void RunTextOptions(TFGraphiques &) override {}
+    void ApplyEditFonts() override {}
+    void ChangeMenusDisplayMode(bool) override {}
+    void SaveOperatorsFile(bool) override {}
+    void EraseSomeOperators() override {}
+    TRecentFileList *RecentFiles(int kind) const override { return kind >= 0 && kind < 3 ? lists[kind].get() : nullptr; }
+    void SetRecentFilesShown(int kind, bool shown) override { shownCalls << QStringLiteral("%1:%2").arg(kind).arg(shown); }
+    std::unique_ptr<TRecentFileList> lists[3];
+    QStringList shownCalls;
+};
+
+class GLDocument3DTest : public GL3DTest {
+protected:
+    void SetUp() override
+    {
+        GL3DTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(dir.isValid());
+        entryLists().reset();
+        documentState().reset();
+        SetCalculatorCommands2D(&calculator);
+        setDocumentWorkspace(&workspace);
+    }
+    void TearDown() override
+    {
+        setDocumentWorkspace(nullptr);
+        SetCalculatorCommands2D(nullptr);
+        documentState().reset();
+        entryLists().reset();
+        GL3DTest::TearDown();
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    static QByteArray bytesOf(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static std::int64_t evaluations(const Window3D &w, int index)
+    {
+        return w->Functions.Functions[size_t(index)]->SurfaceEvaluations;
+    }
+    bool save(const QString &file)
+    {
+        qint64 size = 0;
+        return SaveDocument(file, size, false, false);
+    }
+    QTemporaryDir dir;
+    FakeCalculator3D calculator;
+    TGraph3DDocumentWorkspace workspace;
+};
+
+TEST_F(GLDocument3DTest, ADocumentComesBackWithoutEvaluatingItsSurfacesButTheFlaggedOne)
+{
+    Window3D w;
+    w.size(241, 181);
+    w->cmdModeSuperpo_OnClick(); // the three surfaces together
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    w.type(QStringLiteral("param3d(u;v;u*v;0;1;4;0;1;4;u;v)"));
+    w.type(QStringLiteral("point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])"));
+    ASSERT_EQ(w->NbFComposite(), 3);
+    w.rectangle(-0.9, 0.9, -0.7, 0.7, clRed, 1);
+    w->RedrawFromCacheNow();
+    const QImage before = w->GraphBitmapImage.copy();
+    ASSERT_TRUE(save(path(QStringLiteral("trois.jdf"))));
+
+    // Another work in the window, superposition off.
+    w->ClearBmpDrawingMemArrays();
+    w->cmdModeSuperpo_OnClick();
+    w.type(QStringLiteral("x*y"));
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("trois.jdf"))));
+    ASSERT_EQ(w->NbFComposite(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(evaluations(w, i), 0) << i;
+    EXPECT_EQ(w->Functions.Functions[1]->GetNature(), fnParam3D);
+    EXPECT_EQ(w->Functions.Functions[2]->GetNature(), fnDiscret3D);
+    EXPECT_TRUE(w->Functions.AddFunctions) << "superposition restored";
+    EXPECT_EQ(w->Objects.Tables.BitMapObjects.size(), 1u);
+    EXPECT_TRUE(w->SceneRendered);
+    EXPECT_EQ(w->GraphBitmapImage, before) << "the same picture from the grids";
+    ASSERT_TRUE(save(path(QStringLiteral("encore.jdf"))));
+    EXPECT_EQ(bytesOf(path(QStringLiteral("encore.jdf"))), bytesOf(path(QStringLiteral("trois.jdf"))));
+
+    // A function marked to be computed again is evaluated by the first picture, it alone.
+    w->Functions.Functions[0]->SetToRecompute(true);
+    ASSERT_TRUE(save(path(QStringLiteral("marque.jdf"))));
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("marque.jdf"))));
+    ASSERT_EQ(w->NbFComposite(), 3);
+    EXPECT_GT(evaluations(w, 0), 0);
+    EXPECT_EQ(evaluations(w, 1), 0);
+    EXPECT_EQ(evaluations(w, 2), 0);
+    EXPECT_EQ(w->GraphBitmapImage, before);
+}
+
+TEST_F(GLDocument3DTest, StoredSizesBeyondTheScreenAreBroughtWithinIt)
+{
+    Window3D w;
+    w.size(161, 121);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_TRUE(save(path(QStringLiteral("grand.jdf"))));
+    QByteArray bytes = bytesOf(path(QStringLiteral("grand.jdf")));
+    // The window's layout ends its share, before the fixed-domain item (5 bytes): the list
+    // flag (not docked), then the window's, the picture's and the graph panel's sizes.
+    const qsizetype layout = bytes.size() - 5 - 51;
+    ASSERT_EQ(bytes[layout], '\0');
+    for (int k = 0; k < 6; ++k)
+        qToLittleEndian<int32_t>(100000, bytes.data() + layout + 1 + 4 * k);
+    {
+        QFile f(path(QStringLiteral("grand.jdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("grand.jdf"))));
+    const QRect area = AvailableScreenArea();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height(), area.height());
+    EXPECT_LE(w->PictureSize().width(), area.width());
+    EXPECT_LE(w->PictureSize().height(), area.height());
+    EXPECT_GT(w->PictureSize().width(), 161);
+}
+
+TEST_F(GLDocument3DTest, ADamagedTextObjectGivesOneMessageAndTheWorkBack)
+{
+    Window3D w;
+    w.size(161, 121);
+    auto text = std::make_unique<TTextObject>(w.window, &w->GraphBitmapImage, QStringLiteral("bonjour"));
+    const TGraph3DState &p = w->Params;
+    text->SetWorldWindow(p.XMin, p.XMax, p.YMin, p.YMax);
+    text->IZProf = 1;
+    w->Objects.Tables.TextObjects.push_back(std::move(text));
+    w->UpdateTabBaseGraphObject();
+    w.type(QStringLiteral("x*y"));
+    ASSERT_TRUE(save(path(QStringLiteral("texte.jdf"))));
+    QByteArray bytes = bytesOf(path(QStringLiteral("texte.jdf")));
+    // The text's own header follows its tag: damaged, the text refuses its record.
+    const qsizetype tag = bytes.indexOf(QByteArray("gotTextObject\0", 14));
+    ASSERT_GT(tag, 0);
+    bytes[tag + 14] = '#';
+    {
+        QFile f(path(QStringLiteral("abime.jdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    w.type(QStringLiteral("x+y"));
+    const int functions = w->NbFComposite();
+    const QByteArray work = bytesOf(path(QStringLiteral("texte.jdf")));
+    dialogs.MessageCount = 0;
+    EXPECT_FALSE(OpenDocument(path(QStringLiteral("abime.jdf"))));
+    EXPECT_EQ(dialogs.MessageCount, 1) << dialogs.LastText.toStdString();
+    EXPECT_EQ(w->NbFComposite(), functions);
+    EXPECT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
+}
+
+TEST_F(GLDocument3DTest, FilesOpenByExtensionInAnyCaseElseByTheirHeaderAndTablesAreDrawnHere)
+{
+    Window3D w;
+    w.size(161, 121);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_TRUE(save(path(QStringLiteral("base.jdf"))));
+    for (const char *name : {"ESSAI.JDF", "travail.dat"}) {
+        const QString file = path(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("base.jdf")), file));
+        documentState().DocumentFileName.clear();
+        w->Open(file, w->TBItemOpen);
+        EXPECT_EQ(documentState().DocumentFileName, file) << name;
+    }
+    // A table file is always a table, drawn in this window, whatever it holds.
+    const QString table = path(QStringLiteral("valeurs.txt"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 0 1\n1 0 2\n2 1 3\n");
+    }
+    // The call goes at the caret of the entry, here empty.
+    w->RichEditFonction->Clear();
+    FileTableHost tables;
+    setTableHost(&tables);
+    w->Open(table, w->TBItemOpen);
+    setTableHost(nullptr);
+    ASSERT_TRUE(w->EntryTexts());
+    EXPECT_EQ(w->EntryTexts()->last(), QStringLiteral("point_hist3d(openfile_tab(\"%1\"))").arg(table));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    EXPECT_EQ(w->Functions.Functions[0]->GetNature(), fnDiscret3D);
+    EXPECT_FLOAT_EQ(w->Functions.Functions[0]->ZMax, 3.0f);
+    // A name holding a double quote cannot be written between the quotes: refused.
+    const QString quoted = path(QStringLiteral("a\"b.txt"));
+    QFile::copy(table, quoted);
+    const int entries = int(w->EntryTexts()->size());
+    w->Open(quoted, w->TBItemOpen);
+    EXPECT_EQ(dialogs.LastText, QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(quoted));
+    EXPECT_EQ(int(w->EntryTexts()->size()), entries);
+    // Neither header: the message of a file that is no document.
+    const QString other = path(QStringLiteral("notes.dat"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("rien de connu");
+    }
+    w->Open(other, nullptr);
+    EXPECT_TRUE(dialogs.LastText.startsWith(QStringLiteral("Le fichier %1 n'est pas un fichier Jorvane valide!").arg(other)));
+}
+
+TEST_F(GLDocument3DTest, APictureOpenedArmsThePictureTool)
+{
+    Window3D w;
+    w.size(81, 61);
+    EXPECT_EQ(w->MouseToolMode, 0);
+    const QString picture = path(QStringLiteral("image.bmp"));
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    w->Open(picture, w->TBItemOpen);
+    EXPECT_EQ(w->MouseToolMode, 9);
+    ASSERT_TRUE(w->Overlay.InsertBitmap.has_value());
+    EXPECT_EQ(w->Overlay.InsertBitmap->size(), QSize(5, 4));
+    ASSERT_NE(w->MouseToolItem, nullptr);
+    EXPECT_EQ(w->MouseToolItem->objectName(), QStringLiteral("TBSubmenuItemBitMapObjectToolBar"));
+}
+
+TEST_F(GLDocument3DTest, NewAndCloseAndTheFileMenuCaption)
+{
+    Window3D w;
+    w.size(161, 121);
+    DefaultDocumentWindows windows;
+    setDocumentWindows(&windows);
+    const double xMin = w->Params.XMin;
+    // Untitled and unmodified: New does nothing.
+    w->Params.SetXMin(xMin - 3);
+    windows.SetModified(false);
+    w->TBItemNewDocumentClick();
+    EXPECT_EQ(w->Params.XMin, xMin - 3);
+    // Close: the work becomes untitled and modified, the 3D parameters stay.
+    w.type(QStringLiteral("x*y"));
+    documentState().DocumentFileName = path(QStringLiteral("essai.v2.jdf"));
+    w->TBSubMenuItemFilePopup();
+    EXPECT_EQ(w->TBItemCloseDocument->text(), QStringLiteral("Fe&rmer essai"));
+    EXPECT_TRUE(w->TBItemCloseDocument->isEnabled());
+    windows.SetModified(false);
+    w->TBItemCloseDocumentClick();
+    EXPECT_TRUE(documentState().DocumentFileName.isEmpty());
+    EXPECT_TRUE(windows.Modified());
+    EXPECT_EQ(w->NbFComposite(), 0);
+    EXPECT_EQ(w->Params.XMin, xMin - 3);
+    w->TBSubMenuItemFilePopup();
+    EXPECT_FALSE(w->TBItemCloseDocument->isEnabled());
+    // New on a titled work: the default parameters.
+    documentState().DocumentFileName = path(QStringLiteral("essai.jdf"));
+    windows.SetModified(false);
+    w->TBItemNewDocumentClick();
+    EXPECT_EQ(w->Params.XMin, graphParams().GraphParam3DDefault.XMin);
+    EXPECT_FALSE(windows.Modified());
+    setDocumentWindows(nullptr);
+}
+
+TEST_F(GLDocument3DTest, UntickingARecentListInTheCloneHidesItInBothWindowsAndTheCalculator)
+{
+    Window3D w;
+    TFGraphiques3D *clone = CreateFGraphiques3DClone();
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(clone->TBItemMRUListImagesVisible && clone->TBMRUListItemImages && w->TBMRUListItemImages);
+    calculator.lists[2]->Add(path(QStringLiteral("image.bmp")));
+    clone->TBSubMenuItemShowPopup();
+    ASSERT_TRUE(clone->TBItemMRUListImagesVisible->isChecked());
+    clone->TBItemMRUListImagesVisible->trigger();
+    EXPECT_FALSE(clone->TBMRUListItemImages->IsVisible());
+    EXPECT_FALSE(w->TBMRUListItemImages->IsVisible());
+    EXPECT_FALSE(w->TBItemMRUListImagesVisible->isChecked());
+    EXPECT_TRUE(w->TBMRUListItemMain->IsVisible());
+    EXPECT_EQ(calculator.shownCalls, QStringList{QStringLiteral("2:0")});
+    options().BRECENTPICFILELISTVISIBLE = true;
+    delete clone;
+}
+
+TEST_F(GLDocument3DTest, ATexturedSurfaceMarksTheTexturesOfItsNameAndSize)
+{
+    Window3D w;
+    w.size(81, 61);
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+    CFcomposite &f = *w->Functions.Functions[0];
+    f.TextureModeFComposite3D = tmfTexture;
+    f.TextureBitMap = QImage(8, 8, QImage::Format_RGB32);
+    f.TextureName = QStringLiteral("bois.bmp");
+    const auto marks = [&] {
+        TArrayTTexture textures(3);
+        textures[0].Name = QStringLiteral("bois.bmp");
+        textures[0].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+        textures[1].Name = QStringLiteral("bois.bmp");
+        textures[1].Bitmap = QImage(4, 8, QImage::Format_RGB32);
+        textures[2].Name = QStringLiteral("Bois.bmp");
+        textures[2].Bitmap = QImage(8, 8, QImage::Format_RGB32);
+        w->UpdateObjectsTextures(textures);
+        return std::array<bool, 3>{textures[0].Used, textures[1].Used, textures[2].Used};
+    };
+    f.ShowMode = 1;
+    EXPECT_EQ(marks(), (std::array<bool, 3>{true, false, false}));
+    // Not shown filled: its texture is not in use.
+    f.ShowMode = 2;
+    EXPECT_EQ(marks(), (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
+{
+    const QString made = path(QStringLiteral("surface.jdf"));
+    Driver3DRun r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--save"), made},
+                                "sin(x)*cos(y)\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    const QString png = path(QStringLiteral("vue.png")), again = path(QStringLiteral("encore.jdf"));
+    r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--open"), made,
+                     QStringLiteral("--png"), png, QStringLiteral("--save"), again},
+                    "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    ASSERT_EQ(r.Lines.size(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("open")).toString(), made);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("evaluations")).toInt(), 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(made));
+    // The surface is there: many pixels away from the white background and the axes' colours.
+    QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            coloured += c.saturation() > 60 && c != Qt::white ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 200 * 150 / 10);
+    // Failures: on standard error, exit code 1.
+    for (const QStringList &args : {QStringList{QStringLiteral("--open"), path(QStringLiteral("absent.jdf"))},
+                                    QStringList{QStringLiteral("--save"), path(QStringLiteral("nul/part.jdf"))}}) {
+        r = RunDriver3D(args, "");
+        EXPECT_EQ(r.ExitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.Errors.trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace jorvane
