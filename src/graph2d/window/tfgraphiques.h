@@ -564,6 +564,11 @@ public:
     void SubItemModifyConsClick(QAction *item);
     // The editor pop-up's item: the constant under the mouse, the dialog at the click.
     void TBItemModifyConsClick();
+    // What every graph window's constants items do: the value of the constant an item names
+    // (its caption, "&&" read as "&") or of name (none when empty) changed in the main 2D
+    // window's dialog, shown centred or at position.
+    static void ModifyConstantOfItem(const QAction *item);
+    static void ModifyConstantAt(const QString &name, QPoint position);
     // Fills the editor's context menu for a click at `at` (editor coordinates); popUp opens it.
     void RichEditFonctionMouseDown(QPoint at, bool popUp = true);
     // The operator name written under the point of the editor; empty when none.
