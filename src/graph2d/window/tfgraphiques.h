@@ -24,6 +24,7 @@
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
@@ -168,7 +169,8 @@ class TFGraphiques : public QMainWindow,
                      public IPanelOwner,
                      public IPrintPreviewOwner,
                      public IGraphCommandTarget,
-                     public IMultiConstantOwner {
+                     public IMultiConstantOwner,
+                     public TEntryFontBarHolder {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -997,17 +999,7 @@ public:
     void OcmdFHistoriqueClick();
     void TBItemEraseSomeOperatorsClick();
     void ActionOptionsDuTexteExecute();
-    class TEntryFontBar *FontBar = nullptr; // "Police": the bar below and its handlers
-    QToolBar *TBToolbarFont = nullptr;
-    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
-    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
-    void ComboBoxFontNamesChange();
-    void ComboBoxFontSizesChange(const QString &text);
-    void TBItemGrasClick(QAction *sender);
-    // The font tool bar shows the shared entry font.
-    void UpdateFontToolBar();
-    // Draws one entry of the font-name list.
-    void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+    // "Police" (FontBar, its controls and handlers): TEntryFontBarHolder.
     void TBItemAfficheIconesClick();
     QAction *TBItemSaveTab = nullptr;       // "dans un fichier &texte"
     QAction *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;

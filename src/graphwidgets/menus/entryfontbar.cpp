@@ -85,16 +85,9 @@ TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImag
     ComboBoxFontSizes->lineEdit()->installEventFilter(new EntryFontSizeKeyFilter(ComboBoxFontSizes));
     TBToolbarFont->addWidget(ComboBoxFontNames);
     TBToolbarFont->addWidget(ComboBoxFontSizes);
-    TBItemGras = TBToolbarFont->addAction(QStringLiteral("G"));
-    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
+    AddBoldItalicItems(TBToolbarFont, TBItemGras, TBItemItalique);
     TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
-    TBItemItalique = TBToolbarFont->addAction(QStringLiteral("I"));
-    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
     for (QAction *a : {TBItemGras, TBItemItalique}) {
-        a->setCheckable(true);
-        QFont f = a->font();
-        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
-        a->setFont(f);
         // The handler toggles the tick itself.
         connect(a, &QAction::triggered, this, [this, a](bool checked) {
             a->setChecked(!checked);
@@ -177,6 +170,43 @@ void TellEntryFontFollowers(QObject *sender)
     for (const EntryFontFollower &f : list)
         if (f.Owner)
             f.Follow(sender);
+}
+
+void TEntryFontBarHolder::BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                                            std::function<void(QObject *sender)> apply)
+{
+    FontBar = new TEntryFontBar(window, kindImages, std::move(apply));
+    TBToolbarFont = FontBar->TBToolbarFont;
+    ComboBoxFontNames = FontBar->ComboBoxFontNames;
+    ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
+    TBItemGras = FontBar->TBItemGras;
+    TBItemItalique = FontBar->TBItemItalique;
+}
+
+void TEntryFontBarHolder::UpdateFontToolBar()
+{
+    if (FontBar)
+        FontBar->UpdateFontToolBar();
+}
+
+void TEntryFontBarHolder::ComboBoxFontNamesChange()
+{
+    FontBar->ComboBoxFontNamesChange();
+}
+
+void TEntryFontBarHolder::ComboBoxFontSizesChange(const QString &text)
+{
+    FontBar->ComboBoxFontSizesChange(text);
+}
+
+void TEntryFontBarHolder::TBItemGrasClick(QAction *sender)
+{
+    FontBar->TBItemGrasClick(sender);
+}
+
+void TEntryFontBarHolder::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
+{
+    FontBar->ComboBoxFontNamesDrawItem(painter, rect, index);
 }
 
 } // namespace jorvane

@@ -13,6 +13,7 @@ class QComboBox;
 class QMainWindow;
 class QPainter;
 class QRect;
+class QString;
 class QToolBar;
 
 namespace jorvane {
@@ -39,6 +40,29 @@ public:
 
 private:
     std::function<void(QObject *)> apply_;
+};
+
+// The font bar as a graph window holds it: the bar, its controls under the window's names, and
+// the window's handlers, which are the bar's.
+class TEntryFontBarHolder {
+public:
+    TEntryFontBar *FontBar = nullptr; // "Police": the bar below and its handlers
+    QToolBar *TBToolbarFont = nullptr;
+    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
+    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
+    void ComboBoxFontNamesChange();
+    void ComboBoxFontSizesChange(const QString &text);
+    void TBItemGrasClick(QAction *sender);
+    // The font tool bar shows the shared entry font.
+    void UpdateFontToolBar();
+    // Draws one entry of the font-name list.
+    void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+
+protected:
+    ~TEntryFontBarHolder() = default;
+    // The bar added to window (see TEntryFontBar), its controls taken.
+    void BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                           std::function<void(QObject *sender)> apply);
 };
 
 // The windows that show entries outside the 2D windows and the calculator (the 3D windows),
