@@ -16,14 +16,13 @@
 namespace jorvane {
 namespace {
 
-class GLLightView3DTest : public GL3DTest {
+class GLLightView3DTest : public GLWindow3DFixture {
 protected:
     void SetUp() override
     {
-        GL3DTest::SetUp();
+        GLWindow3DFixture::SetUp();
         if (IsSkipped())
             return;
-        entryLists().reset();
         ColorsContainer() = TColorsContainer();
     }
     void TearDown() override

@@ -26,15 +26,8 @@
 namespace jorvane {
 namespace {
 
-class GLMouse3DTest : public GL3DTest {
+class GLMouse3DTest : public GLWindow3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
     static void send(Window3D &w, QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held)
     {
         QMouseEvent e(type, QPointF(at), w->ImageGraphique->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);

@@ -15,14 +15,13 @@
 namespace jorvane {
 namespace {
 
-class GLPrint3DTest : public GL3DTest {
+class GLPrint3DTest : public GLWindow3DFixture {
 protected:
     void SetUp() override
     {
-        GL3DTest::SetUp();
+        GLWindow3DFixture::SetUp();
         if (IsSkipped())
             return;
-        entryLists().reset();
         savedMargins = PageMargins();
         TPrintMargins m;
         m.Left = m.Right = m.Top = m.Bottom = 2000;

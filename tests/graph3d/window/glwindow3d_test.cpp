@@ -15,27 +15,7 @@
 namespace jorvane {
 namespace {
 
-class GLWindow3DTest : public GL3DTest {
-protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
-};
-
-// The box of the pixels that differ from the background.
-QRect drawnBox(const QImage &img, TColor background)
-{
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (PixelToColor(img.pixel(x, y)) != background)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+class GLWindow3DTest : public GLWindow3DFixture {};
 
 TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
 {
@@ -44,7 +24,7 @@ TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
     w.type(QStringLiteral("sin(x)*cos(y)"));
     ASSERT_TRUE(w->SceneRendered);
     const QImage first = w->GraphBitmapImage.copy();
-    EXPECT_TRUE(drawnBox(first, clWhite).width() > 200);
+    EXPECT_TRUE(DrawnBox(first, clWhite).width() > 200);
     w->bmpDrawing();
     EXPECT_EQ(w->GraphBitmapImage, first);
     w->QuickBmpDrawing();
@@ -60,7 +40,7 @@ TEST_F(GLWindow3DTest, WithoutFrameAFlatSurfaceLiesInTheMiddleOfThePicture)
     w->Params.SetBShowRepere(false);
     w.type(QStringLiteral("0"));
     ASSERT_TRUE(w->SceneRendered);
-    const QRect box = drawnBox(w->GraphBitmapImage, clWhite);
+    const QRect box = DrawnBox(w->GraphBitmapImage, clWhite);
     ASSERT_FALSE(box.isEmpty());
     // Seen from above its diagonal, the square of -4 .. 4 is symmetric about the middle.
     EXPECT_NEAR(box.left() + box.right(), 640, 2);
@@ -135,7 +115,7 @@ TEST_F(GLWindow3DTest, AFailedRenderIsRememberedAndSaidAtEveryRender)
     w->QuickBmpDrawing();
     EXPECT_FALSE(w->SceneRendered);
     EXPECT_EQ(dialogs.MessageCount, before + 3);
-    const QRect box = drawnBox(w->GraphBitmapImage, clWhite);
+    const QRect box = DrawnBox(w->GraphBitmapImage, clWhite);
     EXPECT_TRUE(box.isEmpty());
 }
 
@@ -150,7 +130,7 @@ TEST_F(GLWindow3DTest, TheShownWindowDrawsWhatIsTypedIntoIt)
     EXPECT_TRUE(w->SceneRendered);
     EXPECT_EQ(w->GraphBitmapImage.size(), w->ImageGraphique->size());
     EXPECT_EQ(w->ImageGraphique->Picture, w->GraphBitmapImage);
-    EXPECT_FALSE(drawnBox(w->ImageGraphique->Picture, clWhite).isEmpty());
+    EXPECT_FALSE(DrawnBox(w->ImageGraphique->Picture, clWhite).isEmpty());
     w->hide();
 }
 
