@@ -170,7 +170,7 @@ class TFGraphiques : public QMainWindow,
                      public IPrintPreviewOwner,
                      public IGraphCommandTarget,
                      public IMultiConstantOwner,
-                     public TEntryFontBarHolder {
+                     public TEntryFontBar {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -999,7 +999,7 @@ public:
     void OcmdFHistoriqueClick();
     void TBItemEraseSomeOperatorsClick();
     void ActionOptionsDuTexteExecute();
-    // "Police" (FontBar, its controls and handlers): TEntryFontBarHolder.
+    // "Police": its controls and handlers are TEntryFontBar's.
     void TBItemAfficheIconesClick();
     QAction *TBItemSaveTab = nullptr;       // "dans un fichier &texte"
     QAction *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;

@@ -96,7 +96,7 @@ class TFGraphiques3D : public QMainWindow,
                        public IMultiConstantOwner,
                        public IPrintPreviewOwner,
                        public IGraphCommandTarget,
-                       public TEntryFontBarHolder {
+                       public TEntryFontBar {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -934,8 +934,8 @@ public:
     void PanelCoordonneesMouseDown(Qt::MouseButton button, int X, int Y);
     void PanelCoordonneesMouseMove(int X, int Y);
     void PanelCoordonneesMouseUp();
-    // The entry font of the whole program ("Police": FontBar, its controls and handlers in
-    // TEntryFontBarHolder).
+    // The entry font of the whole program ("Police": its controls and handlers are
+    // TEntryFontBar's).
     QAction *TBItemTextOptions = nullptr;
     void ActionOptionsDuTexteExecute();
 

@@ -67,10 +67,13 @@ std::vector<EntryFontFollower> &entryFontFollowers()
 
 } // namespace
 
-TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
-                             std::function<void(QObject *sender)> apply)
-    : QObject(window), apply_(std::move(apply))
+void TEntryFontBar::BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                                      std::function<void(QObject *sender)> apply)
 {
+    apply_ = std::move(apply);
+    // The handlers' connections go with this object, made before the bar's controls: it is
+    // destroyed (and they are cut) before the window destroys the controls.
+    auto *context = new QObject(window);
     TBToolbarFont = window->addToolBar(QStringLiteral("Police"));
     TBToolbarFont->setObjectName(QStringLiteral("TBToolbarFont"));
     ComboBoxFontNames = new QComboBox(TBToolbarFont);
@@ -89,22 +92,24 @@ TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImag
     TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
     for (QAction *a : {TBItemGras, TBItemItalique}) {
         // The handler toggles the tick itself.
-        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+        QObject::connect(a, &QAction::triggered, context, [this, a](bool checked) {
             a->setChecked(!checked);
             TBItemGrasClick(a);
         });
     }
     FillFontNameCombo(ComboBoxFontNames, textOptions().POLNAME_ALL, kindImages);
     UpdateFontToolBar();
-    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this] { ComboBoxFontNamesChange(); });
-    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
-    connect(ComboBoxFontSizes, &QComboBox::textActivated, this,
-            [this](const QString &text) { ComboBoxFontSizesChange(text); });
+    QObject::connect(ComboBoxFontNames, &QComboBox::textActivated, context, [this] { ComboBoxFontNamesChange(); });
+    QObject::connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, context,
+                     [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
+    QObject::connect(ComboBoxFontSizes, &QComboBox::textActivated, context,
+                     [this](const QString &text) { ComboBoxFontSizesChange(text); });
 }
 
 void TEntryFontBar::UpdateFontToolBar()
 {
+    if (!ComboBoxFontNames)
+        return;
     const TextOptions &t = textOptions();
     {
         const QSignalBlocker block(ComboBoxFontNames);
@@ -170,43 +175,6 @@ void TellEntryFontFollowers(QObject *sender)
     for (const EntryFontFollower &f : list)
         if (f.Owner)
             f.Follow(sender);
-}
-
-void TEntryFontBarHolder::BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
-                                            std::function<void(QObject *sender)> apply)
-{
-    FontBar = new TEntryFontBar(window, kindImages, std::move(apply));
-    TBToolbarFont = FontBar->TBToolbarFont;
-    ComboBoxFontNames = FontBar->ComboBoxFontNames;
-    ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
-    TBItemGras = FontBar->TBItemGras;
-    TBItemItalique = FontBar->TBItemItalique;
-}
-
-void TEntryFontBarHolder::UpdateFontToolBar()
-{
-    if (FontBar)
-        FontBar->UpdateFontToolBar();
-}
-
-void TEntryFontBarHolder::ComboBoxFontNamesChange()
-{
-    FontBar->ComboBoxFontNamesChange();
-}
-
-void TEntryFontBarHolder::ComboBoxFontSizesChange(const QString &text)
-{
-    FontBar->ComboBoxFontSizesChange(text);
-}
-
-void TEntryFontBarHolder::TBItemGrasClick(QAction *sender)
-{
-    FontBar->TBItemGrasClick(sender);
-}
-
-void TEntryFontBarHolder::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
-{
-    FontBar->ComboBoxFontNamesDrawItem(painter, rect, index);
 }
 
 } // namespace jorvane

@@ -3,7 +3,6 @@
 // (the shared text options), its family, size, bold and italic. Each change is applied at once
 // by the function the window gives, which reaches every window that shows entries.
 #include <QList>
-#include <QObject>
 #include <QPixmap>
 
 #include <functional>
@@ -11,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QMainWindow;
+class QObject;
 class QPainter;
 class QRect;
 class QString;
@@ -18,11 +18,10 @@ class QToolBar;
 
 namespace jorvane {
 
-class TEntryFontBar : public QObject {
+// A base of the graph windows: the bar, its controls under the windows' names and their
+// handlers.
+class TEntryFontBar {
 public:
-    // The bar added to window; kindImages: the pictures of the font kinds of the family list.
-    TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages, std::function<void(QObject *sender)> apply);
-
     QToolBar *TBToolbarFont = nullptr;
     QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
     QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
@@ -32,37 +31,21 @@ public:
     void ComboBoxFontSizesChange(const QString &text);
     // Bold (TBItemGras) or italic (TBItemItalique): the tick turned over, the style after it.
     void TBItemGrasClick(QAction *sender);
-    // The bar shows the font in force.
+    // The bar shows the font in force (nothing before the bar is built).
     void UpdateFontToolBar();
     // An item of the family list: its name at (left + 17, top + 1), its kind's picture at
     // (left + 1, top + 2) in 14 x 12.
     void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
 
-private:
-    std::function<void(QObject *)> apply_;
-};
-
-// The font bar as a graph window holds it: the bar, its controls under the window's names, and
-// the window's handlers, which are the bar's.
-class TEntryFontBarHolder {
-public:
-    TEntryFontBar *FontBar = nullptr; // "Police": the bar below and its handlers
-    QToolBar *TBToolbarFont = nullptr;
-    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
-    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
-    void ComboBoxFontNamesChange();
-    void ComboBoxFontSizesChange(const QString &text);
-    void TBItemGrasClick(QAction *sender);
-    // The font tool bar shows the shared entry font.
-    void UpdateFontToolBar();
-    // Draws one entry of the font-name list.
-    void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
-
 protected:
-    ~TEntryFontBarHolder() = default;
-    // The bar added to window (see TEntryFontBar), its controls taken.
+    TEntryFontBar() = default;
+    ~TEntryFontBar() = default;
+    // The bar added to window; kindImages: the pictures of the font kinds of the family list.
     void BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
                            std::function<void(QObject *sender)> apply);
+
+private:
+    std::function<void(QObject *)> apply_;
 };
 
 // The windows that show entries outside the 2D windows and the calculator (the 3D windows),
