@@ -44,6 +44,21 @@ struct Window3D {
         QTest::keyClicks(window->RichEditFonction, text);
         QTest::keyClick(window->RichEditFonction, Qt::Key_Return);
     }
+    // The picture at width × height, with or without its frame (box and axes), and line typed
+    // and drawn: whether the scene was rendered.
+    bool drawn(int width, int height, const QString &line) const
+    {
+        window->SetImageSize(width, height);
+        type(line);
+        return window->SceneRendered;
+    }
+    bool drawnUnframed(int width, int height, const QString &line) const
+    {
+        window->SetImageSize(width, height);
+        window->Params.SetBShowRepere(false);
+        type(line);
+        return window->SceneRendered;
+    }
     // A filled rectangle over the picture, in the plane's units (the picture spans -1 .. 1).
     TBitMapObject *rectangle(double left, double top, double right, double bottom, TColor colour, int depth) const
     {

@@ -35,10 +35,7 @@ protected:
 TEST_F(GLColourZoom3DTest, FiftyPercentDrawsTheSurfaceHalfAsLarge)
 {
     Window3D w;
-    w.size(641, 481);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("x*y/4"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(641, 481, QStringLiteral("x*y/4")));
     const QRect normal = DrawnBox(w->GraphBitmapImage, clWhite);
     ASSERT_GT(normal.width(), 20);
     ASSERT_LT(normal.right(), 640); // all of it in the picture

@@ -56,9 +56,7 @@ protected:
 TEST_F(GLLightView3DTest, TheOrthogonalViewShowsAtOnceAndCancelGivesThePictureBack)
 {
     Window3D w;
-    w.size(321, 241);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(321, 241, QStringLiteral("x*y")));
     const QImage before = w->GraphBitmapImage.copy();
     const std::int64_t evaluated = w.evaluations();
     int changed = 0;
@@ -76,10 +74,7 @@ TEST_F(GLLightView3DTest, TheOrthogonalViewShowsAtOnceAndCancelGivesThePictureBa
 TEST_F(GLLightView3DTest, ALightColourShowsAtOnceAndCancelGivesThePictureBack)
 {
     Window3D w;
-    w.size(321, 241);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(321, 241, QStringLiteral("x*y")));
     const QImage before = w->GraphBitmapImage.copy();
     int changed = 0;
     answer<TFLightSourceBox>([&](TFLightSourceBox &f) {

@@ -54,10 +54,7 @@ protected:
 TEST_F(GLMouse3DTest, TheSurfaceUnderThePointerIsFoundThereOnly)
 {
     Window3D w;
-    w.size(321, 241);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(321, 241, QStringLiteral("0")));
     EXPECT_EQ(w->FindIsOverWhichFunction(160, 120), 0);
     EXPECT_EQ(w->FindIsOverWhichFunction(2, 2), -1);
 }

@@ -43,10 +43,7 @@ protected:
 TEST_F(GLPrint3DTest, TheSceneIsPrintedFromTheCacheWhereTheLayoutSays)
 {
     Window3D w;
-    w.size(400, 200);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(400, 200, QStringLiteral("0")));
     const QImage screen = w->GraphBitmapImage.copy();
     const std::int64_t evaluations = w.evaluations();
 

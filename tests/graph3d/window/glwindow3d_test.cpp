@@ -20,9 +20,7 @@ class GLWindow3DTest : public GLWindow3DFixture {};
 TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
 {
     Window3D w;
-    w.size(321, 241);
-    w.type(QStringLiteral("sin(x)*cos(y)"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(321, 241, QStringLiteral("sin(x)*cos(y)")));
     const QImage first = w->GraphBitmapImage.copy();
     EXPECT_TRUE(DrawnBox(first, clWhite).width() > 200);
     w->bmpDrawing();
@@ -36,10 +34,7 @@ TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
 TEST_F(GLWindow3DTest, WithoutFrameAFlatSurfaceLiesInTheMiddleOfThePicture)
 {
     Window3D w;
-    w.size(641, 481);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(641, 481, QStringLiteral("0")));
     const QRect box = DrawnBox(w->GraphBitmapImage, clWhite);
     ASSERT_FALSE(box.isEmpty());
     // Seen from above its diagonal, the square of -4 .. 4 is symmetric about the middle.
@@ -100,9 +95,7 @@ TEST_F(GLWindow3DTest, ObjectsLieOverTheScene)
 TEST_F(GLWindow3DTest, AFailedRenderIsRememberedAndSaidAtEveryRender)
 {
     Window3D w;
-    w.size(100, 80);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(100, 80, QStringLiteral("x*y")));
     render3DState().ForceFailure = true;
     const int before = dialogs.MessageCount;
     w->bmpDrawing();
