@@ -189,4 +189,23 @@ protected:
     }
 };
 
+// The OpenGL tests that pick colours or answer dialogs: the colour lists start from the
+// standard colours, and neither colours nor an answer to a dialog are left behind.
+class GLColour3DFixture : public GLWindow3DFixture {
+protected:
+    void SetUp() override
+    {
+        GLWindow3DFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ColorsContainer() = TColorsContainer();
+    }
+    void TearDown() override
+    {
+        setModalFormRunner(nullptr);
+        ColorsContainer() = TColorsContainer();
+        GLWindow3DFixture::TearDown();
+    }
+};
+
 } // namespace jorvane

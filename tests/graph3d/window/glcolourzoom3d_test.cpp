@@ -14,15 +14,8 @@
 namespace jorvane {
 namespace {
 
-class GLColourZoom3DTest : public GLWindow3DFixture {
+class GLColourZoom3DTest : public GLColour3DFixture {
 protected:
-    void SetUp() override
-    {
-        GLWindow3DFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ColorsContainer() = TColorsContainer();
-    }
     static QAction *swatch(Window3D &w, TColor c)
     {
         for (QAction *s : w->ColorPalette->SwatchItems())

@@ -16,21 +16,8 @@
 namespace jorvane {
 namespace {
 
-class GLLightView3DTest : public GLWindow3DFixture {
+class GLLightView3DTest : public GLColour3DFixture {
 protected:
-    void SetUp() override
-    {
-        GLWindow3DFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        ColorsContainer() = TColorsContainer();
-        GL3DTest::TearDown();
-    }
     // Pixels that differ between two pictures of one size.
     static int differing(const QImage &a, const QImage &b)
     {
