@@ -566,9 +566,9 @@ public:
     void SubItemModifyConsClick(QAction *item);
     // The editor pop-up's item: the constant under the mouse, the dialog at the click.
     void TBItemModifyConsClick();
-    // What every graph window's constants items do: the value of the constant an item names
-    // (its caption, "&&" read as "&") or of name (none when empty) changed in the main 2D
-    // window's dialog, shown centred or at position.
+    // What the constants items of every graph window do, through the main 2D window's dialog:
+    // the constant an item names (its caption, "&&" read as "&"), the dialog centred; or the
+    // constant name, the dialog at position (nothing when name is empty).
     static void ModifyConstantOfItem(const QAction *item);
     static void ModifyConstantAt(const QString &name, QPoint position);
     // Fills the editor's context menu for a click at `at` (editor coordinates); popUp opens it.
