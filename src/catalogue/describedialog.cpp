@@ -48,15 +48,8 @@ TFDecrire::TFDecrire(QWidget *owner) : TModalForm(owner)
     auto *bottom = new QHBoxLayout(Panel2);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch(1);
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), Panel2);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), Panel2);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        // Enter in the memo starts a new line; it never presses a button.
-        b->setAutoDefault(false);
-        bottom->addWidget(b);
-    }
+    // Enter in the memo starts a new line; it never presses a button.
+    CreateOkCancelButtons(Panel2, ButtonOk, ButtonCancel, bottom);
     layout->addWidget(Panel2);
     connect(ButtonOk, &QPushButton::clicked, this, &TFDecrire::ButtonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFDecrire::ButtonCancelClick);

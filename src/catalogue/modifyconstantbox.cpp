@@ -30,14 +30,7 @@ TFModifyConstanteBox::TFModifyConstanteBox(QWidget *owner) : TModalForm(owner)
     grid->addWidget(EditConstante, 0, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel, buttons);
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(ButtonOk, &QPushButton::clicked, this, &TFModifyConstanteBox::ButtonOkClick);

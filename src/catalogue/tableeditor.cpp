@@ -347,14 +347,7 @@ TFTableTypeChoice::TFTableTypeChoice(QWidget *owner) : TModalForm(owner)
     }
     PageControl1->setCurrentIndex(1);
     auto *buttons = new QVBoxLayout;
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel, buttons);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &TFTableTypeChoice::ButtonOkClick);
@@ -634,14 +627,7 @@ TFVisuTable::TFVisuTable(QWidget *owner) : TModalForm(owner)
     panel(QStringLiteral("élément(s)"), {TBItemModifier2, TBItemNouveau2, TBItemNouveauSub2, TBItemSuppr2, TBItemAllSelect2});
     panel(QStringLiteral("tableau"), {TBItemTableTypeChoice, TBItemViderTableau, TBItemExpand});
     right->addStretch(1);
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setAutoDefault(false);
-        right->addWidget(b);
-    }
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel, right);
     layout->addLayout(right);
     connect(ButtonOk, &QPushButton::clicked, this, &TFVisuTable::ButtonOkClick);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

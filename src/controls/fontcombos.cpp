@@ -1,11 +1,13 @@
 #include "controls/fontcombos.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -71,6 +73,20 @@ bool ReadFontSizeText(const QString &text, int &size)
 bool FontSizeKeyAllowed(QChar key)
 {
     return (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key.unicode() == 13 || key.unicode() == 8;
+}
+
+void AddBoldItalicItems(QToolBar *bar, QAction *&bold, QAction *&italic)
+{
+    bold = bar->addAction(QStringLiteral("G"));
+    bold->setObjectName(QStringLiteral("TBItemGras"));
+    italic = bar->addAction(QStringLiteral("I"));
+    italic->setObjectName(QStringLiteral("TBItemItalique"));
+    for (QAction *a : {bold, italic}) {
+        a->setCheckable(true);
+        QFont f = a->font();
+        (a == bold) ? f.setBold(true) : f.setItalic(true);
+        a->setFont(f);
+    }
 }
 
 } // namespace jorvane

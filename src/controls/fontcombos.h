@@ -1,11 +1,14 @@
 #pragma once
 // The combos of an entry font shared by the windows' font tool bars: the family list (sorted,
-// each with the picture of its kind) and the size list, and the reading of a typed size.
+// each with the picture of its kind) and the size list, the reading of a typed size, and the
+// bold and italic items.
 #include <QList>
 #include <QPixmap>
 #include <QString>
 
+class QAction;
 class QComboBox;
+class QToolBar;
 
 namespace jorvane {
 
@@ -22,5 +25,9 @@ void FillFontSizeCombo(QComboBox *combo, int size, const QString &name);
 bool ReadFontSizeText(const QString &text, int &size);
 // The key filter of a size combo: digits, Enter (13) and Backspace (8) pass.
 bool FontSizeKeyAllowed(QChar key);
+
+// The "G" (bold) and "I" (italic) check items of a font tool bar, named TBItemGras and
+// TBItemItalique, each caption drawn in its own style.
+void AddBoldItalicItems(QToolBar *bar, QAction *&bold, QAction *&italic);
 
 } // namespace jorvane

@@ -1,6 +1,8 @@
 #include "controls/modalform.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 
 namespace jorvane {
 
@@ -19,6 +21,19 @@ ModalFormRunner &runner()
 }
 
 } // namespace
+
+void CreateOkCancelButtons(QWidget *parent, QPushButton *&ok, QPushButton *&cancel, QBoxLayout *into)
+{
+    ok = new QPushButton(QStringLiteral("Ok"), parent);
+    ok->setObjectName(QStringLiteral("ButtonOk"));
+    cancel = new QPushButton(QStringLiteral("Annuler"), parent);
+    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton *b : {ok, cancel}) {
+        b->setAutoDefault(false);
+        if (into)
+            into->addWidget(b);
+    }
+}
 
 TModalForm::TModalForm(QWidget *owner) : QDialog(owner)
 {

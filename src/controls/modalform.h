@@ -8,6 +8,9 @@
 
 #include "common/dialogs.h"
 
+class QBoxLayout;
+class QPushButton;
+
 namespace jorvane {
 
 class TModalForm : public QDialog {
@@ -28,6 +31,11 @@ protected:
 private:
     int modalResult_ = mrNone;
 };
+
+// The "Ok" and "Annuler" buttons of a dialog, named ButtonOk and ButtonCancel, put in that order
+// in into when one is given. Neither is an auto-default button: Enter belongs to the dialog's
+// edits, only a click confirms or cancels.
+void CreateOkCancelButtons(QWidget *parent, QPushButton *&ok, QPushButton *&cancel, QBoxLayout *into = nullptr);
 
 // Called each time a dialog is shown or hidden: the on-screen keyboard installs a hook that
 // keeps its window enabled under the modal loop.

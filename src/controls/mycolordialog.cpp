@@ -187,15 +187,10 @@ TMyColorBox::TMyColorBox(QWidget *owner) : TModalForm(owner)
     ShapeOldColor->setGeometry(338, 85, 56, 40);
     LabelActuelle = MakeLabel(this, "LabelActuelle", QStringLiteral("Actuelle"), QRect(338, 127, 58, 16));
 
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(336, 334, 60, 27);
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setGeometry(336, 368, 60, 27);
     // Enter belongs to the edits here; only a click confirms.
-    ButtonOk->setAutoDefault(false);
-    ButtonCancel->setAutoDefault(false);
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel);
+    ButtonOk->setGeometry(336, 334, 60, 27);
+    ButtonCancel->setGeometry(336, 368, 60, 27);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 

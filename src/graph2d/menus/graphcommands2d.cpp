@@ -169,24 +169,13 @@ void TFGraphiques::CommandSetImageSize(int w, int h)
     } else {
         // The window grows or shrinks by what the picture needs, the screen's height allowing;
         // the top panel takes the change of height.
-        const int dW = w - before.width(), dH = h - before.height();
-        int grow = dH;
-        const QScreen *s = screen();
-        const int screenHeight = s ? s->availableGeometry().height() : INT_MAX / 2;
-        if (grow > 0 && height() + grow > screenHeight + 12)
-            grow = std::max(0, screenHeight + 12 - height());
+        const int dH = h - before.height();
         const int topHeight = PanelHaut ? PanelHaut->height() : 0;
-        const auto settle = [this] {
-            if (layout())
-                layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        };
-        resize(std::max(1, width() + dW), std::max(1, height() + grow));
-        settle();
+        ResizeWindowForCommand(*this, w - before.width(), dH);
         // The panels are placed once the window has its new size.
         if (dH != 0 && PanelHaut) {
             SetPanelHautHeight(topHeight + dH);
-            settle();
+            SettleCommandLayout(*this);
         }
         Core.ImageWidth = ImageGraphique->width();
         Core.ImageHeight = ImageGraphique->height();

@@ -264,17 +264,9 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
     TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
     TBToolBarFont->setIconSize(QSize(16, 16));
     TBToolBarFont->move(29, 61);
-    TBItemGras = TBToolBarFont->addAction(QStringLiteral("G"));
-    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
-    TBItemItalique = TBToolBarFont->addAction(QStringLiteral("I"));
-    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
-    for (QAction *a : {TBItemGras, TBItemItalique}) {
-        a->setCheckable(true);
-        QFont f = a->font();
-        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
-        a->setFont(f);
+    AddBoldItalicItems(TBToolBarFont, TBItemGras, TBItemItalique);
+    for (QAction *a : {TBItemGras, TBItemItalique})
         connect(a, &QAction::triggered, this, [this, a] { TBItemGrasClick(a); });
-    }
     TBToolBarFont->adjustSize();
 
     colorToolbar_ = new QToolBar(BackPanel);

@@ -55,22 +55,31 @@ void TFGraphiques::ModifierUneConstante(const QString &name, QPoint position)
         w->RefreshOperatorList();
 }
 
-void TFGraphiques::SubItemModifyConsClick(QAction *item)
+void TFGraphiques::ModifyConstantOfItem(const QAction *item)
 {
     if (!item)
         return;
     QString name = item->text();
     name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    ModifyConstantAt(name, QPoint(DefaultDialogPosition, DefaultDialogPosition));
+}
+
+void TFGraphiques::ModifyConstantAt(const QString &name, QPoint position)
+{
+    if (name.isEmpty())
+        return;
     if (TFGraphiques *main = FGraphiques())
-        main->ModifierUneConstante(name, QPoint(DefaultDialogPosition, DefaultDialogPosition));
+        main->ModifierUneConstante(name, position);
+}
+
+void TFGraphiques::SubItemModifyConsClick(QAction *item)
+{
+    ModifyConstantOfItem(item);
 }
 
 void TFGraphiques::TBItemModifyConsClick()
 {
-    if (PopupConstantName.isEmpty())
-        return;
-    if (TFGraphiques *main = FGraphiques())
-        main->ModifierUneConstante(PopupConstantName, EditorPopupPoint);
+    ModifyConstantAt(PopupConstantName, EditorPopupPoint);
 }
 
 } // namespace jorvane

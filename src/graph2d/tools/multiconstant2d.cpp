@@ -162,14 +162,9 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
     QFont bold = LabelFunc->font();
     bold.setBold(true);
     LabelFunc->setFont(bold);
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setAutoDefault(false);
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel);
+    for (QPushButton *b : {ButtonOk, ButtonCancel})
         b->resize(75, 25);
-    }
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -195,13 +195,8 @@ void TFGraphiques::buildToolWindowItems()
     // The entry font.
     {
         ICalculatorCommands2D *c = calculatorCommands2D();
-        FontBar = new TEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
-                                    [](QObject *sender) { ApplyEntryFontToAll(sender); });
-        TBToolbarFont = FontBar->TBToolbarFont;
-        ComboBoxFontNames = FontBar->ComboBoxFontNames;
-        ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
-        TBItemGras = FontBar->TBItemGras;
-        TBItemItalique = FontBar->TBItemItalique;
+        BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
+                          [](QObject *sender) { ApplyEntryFontToAll(sender); });
     }
 
     // The values of the drawn functions.
@@ -360,32 +355,6 @@ void ApplyEntryFontToAll(QObject *sender)
             w->UpdateFontToolBar();
     }
     TellEntryFontFollowers(sender);
-}
-
-void TFGraphiques::UpdateFontToolBar()
-{
-    if (FontBar)
-        FontBar->UpdateFontToolBar();
-}
-
-void TFGraphiques::ComboBoxFontNamesChange()
-{
-    FontBar->ComboBoxFontNamesChange();
-}
-
-void TFGraphiques::ComboBoxFontSizesChange(const QString &text)
-{
-    FontBar->ComboBoxFontSizesChange(text);
-}
-
-void TFGraphiques::TBItemGrasClick(QAction *sender)
-{
-    FontBar->TBItemGrasClick(sender);
-}
-
-void TFGraphiques::ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index)
-{
-    FontBar->ComboBoxFontNamesDrawItem(painter, rect, index);
 }
 
 // ---------------------------------------------------------------- function values

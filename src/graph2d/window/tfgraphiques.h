@@ -24,6 +24,7 @@
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2d/tables/tabledialogs2d.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
@@ -168,7 +169,8 @@ class TFGraphiques : public QMainWindow,
                      public IPanelOwner,
                      public IPrintPreviewOwner,
                      public IGraphCommandTarget,
-                     public IMultiConstantOwner {
+                     public IMultiConstantOwner,
+                     public TEntryFontBar {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone` (component name "FGraphiques_1").
@@ -564,6 +566,11 @@ public:
     void SubItemModifyConsClick(QAction *item);
     // The editor pop-up's item: the constant under the mouse, the dialog at the click.
     void TBItemModifyConsClick();
+    // What the constants items of every graph window do, through the main 2D window's dialog:
+    // the constant an item names (its caption, "&&" read as "&"), the dialog centred; or the
+    // constant name, the dialog at position (nothing when name is empty).
+    static void ModifyConstantOfItem(const QAction *item);
+    static void ModifyConstantAt(const QString &name, QPoint position);
     // Fills the editor's context menu for a click at `at` (editor coordinates); popUp opens it.
     void RichEditFonctionMouseDown(QPoint at, bool popUp = true);
     // The operator name written under the point of the editor; empty when none.
@@ -992,17 +999,7 @@ public:
     void OcmdFHistoriqueClick();
     void TBItemEraseSomeOperatorsClick();
     void ActionOptionsDuTexteExecute();
-    class TEntryFontBar *FontBar = nullptr; // "Police": the bar below and its handlers
-    QToolBar *TBToolbarFont = nullptr;
-    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
-    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
-    void ComboBoxFontNamesChange();
-    void ComboBoxFontSizesChange(const QString &text);
-    void TBItemGrasClick(QAction *sender);
-    // The font tool bar shows the shared entry font.
-    void UpdateFontToolBar();
-    // Draws one entry of the font-name list.
-    void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+    // "Police": its controls and handlers are TEntryFontBar's.
     void TBItemAfficheIconesClick();
     QAction *TBItemSaveTab = nullptr;       // "dans un fichier &texte"
     QAction *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;

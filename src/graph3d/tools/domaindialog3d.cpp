@@ -131,16 +131,8 @@ void TFComposite3DDomainBox::buildControls()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     top->addWidget(PageControl1, 1);
     auto *buttons = new QVBoxLayout;
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     // Enter belongs to the edits: it reads them, it does not close the dialog by itself.
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        buttons->addWidget(b);
-    }
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel, buttons);
     buttons->addStretch(1);
     top->addLayout(buttons);
     connect(ButtonOk, &QPushButton::clicked, this, &TFComposite3DDomainBox::ButtonOkClick);

@@ -139,14 +139,9 @@ TFLightSourceBox::TFLightSourceBox(QWidget *owner) : TModalForm(owner)
     TBSubmenuItemColor1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBToolbarColor1->addWidget(TBSubmenuItemColor1);
 
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel); // Enter belongs to the edits
     ButtonOk->setGeometry(186, 10, 75, 25);
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setGeometry(186, 42, 75, 25);
-    for (QPushButton *b : {ButtonOk, ButtonCancel})
-        b->setAutoDefault(false); // Enter belongs to the edits
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 

@@ -137,14 +137,11 @@ TFViewPointBox::TFViewPointBox(QWidget *owner) : TModalForm(owner)
     ButtonReinit->setGeometry(132, 152, 100, 25);
     connect(ButtonReinit, &QPushButton::clicked, this, [this] { ButtonReinitClick(); });
 
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    // Enter belongs to the edits.
+    CreateOkCancelButtons(this, ButtonOk, ButtonCancel);
     ButtonOk->setGeometry(254, 10, 75, 25);
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setGeometry(254, 42, 75, 25);
-    for (QPushButton *b : {ButtonOk, ButtonCancel, ButtonReinit})
-        b->setAutoDefault(false); // Enter belongs to the edits
+    ButtonReinit->setAutoDefault(false);
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 

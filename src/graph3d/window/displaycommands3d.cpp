@@ -100,20 +100,12 @@ void TFGraphiques3D::TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender)
 
 void TFGraphiques3D::SubItemModifyConsClick(QAction *item)
 {
-    if (!item)
-        return;
-    QString name = item->text();
-    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    if (TFGraphiques *main = FGraphiques())
-        main->ModifierUneConstante(name, QPoint(DefaultDialogPosition, DefaultDialogPosition));
+    TFGraphiques::ModifyConstantOfItem(item);
 }
 
 void TFGraphiques3D::TBItemModifyConsClick()
 {
-    if (EntryClickConstantName.isEmpty())
-        return;
-    if (TFGraphiques *main = FGraphiques())
-        main->ModifierUneConstante(EntryClickConstantName, PopupDialogPosition);
+    TFGraphiques::ModifyConstantAt(EntryClickConstantName, PopupDialogPosition);
 }
 
 // ---------------------------------------------------------------- tools

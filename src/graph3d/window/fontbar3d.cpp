@@ -18,13 +18,8 @@ namespace jorvane {
 void TFGraphiques3D::buildFontBar3D()
 {
     ICalculatorCommands2D *c = calculatorCommands2D();
-    FontBar = new TEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
-                                [](QObject *sender) { ApplyEntryFontToAll(sender); });
-    TBToolbarFont = FontBar->TBToolbarFont;
-    ComboBoxFontNames = FontBar->ComboBoxFontNames;
-    ComboBoxFontSizes = FontBar->ComboBoxFontSizes;
-    TBItemGras = FontBar->TBItemGras;
-    TBItemItalique = FontBar->TBItemItalique;
+    BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
+                      [](QObject *sender) { ApplyEntryFontToAll(sender); });
     // "Modifier d'autres options du texte" at the end of the bar, and the item of "&Outils".
     auto *more = new QMenu(QStringLiteral("Autres options du texte"), this);
     more->setObjectName(QStringLiteral("TBSubmenuItemAutresOptionsDuTexte"));
@@ -51,27 +46,6 @@ void TFGraphiques3D::buildFontBar3D()
         if (sender != ComboBoxFontSizes)
             UpdateFontToolBar();
     });
-}
-
-void TFGraphiques3D::UpdateFontToolBar()
-{
-    if (FontBar)
-        FontBar->UpdateFontToolBar();
-}
-
-void TFGraphiques3D::ComboBoxFontNamesChange()
-{
-    FontBar->ComboBoxFontNamesChange();
-}
-
-void TFGraphiques3D::ComboBoxFontSizesChange(const QString &text)
-{
-    FontBar->ComboBoxFontSizesChange(text);
-}
-
-void TFGraphiques3D::TBItemGrasClick(QAction *sender)
-{
-    FontBar->TBItemGrasClick(sender);
 }
 
 void TFGraphiques3D::ActionOptionsDuTexteExecute()

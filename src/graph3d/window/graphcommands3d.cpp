@@ -92,22 +92,10 @@ void TFGraphiques3D::CommandSetImageSize(int w, int h)
     } else {
         // The window grows or shrinks by what the picture needs, the screen's height allowing;
         // the panel of the picture takes the change of height.
-        const int dW = w - before.width(), dH = h - before.height();
-        int grow = dH;
-        const QScreen *s = screen();
-        const int screenHeight = s ? s->availableGeometry().height() : INT_MAX / 2;
-        if (grow > 0 && height() + grow > screenHeight + 12)
-            grow = std::max(0, screenHeight + 12 - height());
-        const auto settle = [this] {
-            if (layout())
-                layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        };
-        resize(std::max(1, width() + dW), std::max(1, height() + grow));
-        settle();
+        ResizeWindowForCommand(*this, w - before.width(), h - before.height());
         if (const int left = h - PictureSize().height(); left != 0 && PanelHaut) {
             MySplitterHautBasEndMoving(left);
-            settle();
+            SettleCommandLayout(*this);
         }
         // The size change is this command's: the end of a resize must not scale it again.
         if (resizeEnd_)

@@ -23,6 +23,7 @@
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
@@ -96,7 +97,8 @@ class TFGraphiques3D : public QMainWindow,
                        public IGraph3DStateWindow,
                        public IMultiConstantOwner,
                        public IPrintPreviewOwner,
-                       public IGraphCommandTarget {
+                       public IGraphCommandTarget,
+                       public TEntryFontBar {
     Q_OBJECT
 public:
     // The main window, or the clone when `clone`.
@@ -934,17 +936,10 @@ public:
     void PanelCoordonneesMouseDown(Qt::MouseButton button, int X, int Y);
     void PanelCoordonneesMouseMove(int X, int Y);
     void PanelCoordonneesMouseUp();
-    // The entry font of the whole program ("Police").
-    class TEntryFontBar *FontBar = nullptr;
-    QToolBar *TBToolbarFont = nullptr;
-    QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
-    QAction *TBItemGras = nullptr, *TBItemItalique = nullptr, *TBItemTextOptions = nullptr;
-    void ComboBoxFontNamesChange();
-    void ComboBoxFontSizesChange(const QString &text);
-    void TBItemGrasClick(QAction *sender);
+    // The entry font of the whole program ("Police": its controls and handlers are
+    // TEntryFontBar's).
+    QAction *TBItemTextOptions = nullptr;
     void ActionOptionsDuTexteExecute();
-    // The bar shows the entry font in force.
-    void UpdateFontToolBar();
 
     // ---- Printing, the print preview, the picture export and the copy of the graph (print3d.cpp)
     // The preview while cmdApercu runs (Apercu3D), else null.

@@ -67,10 +67,13 @@ std::vector<EntryFontFollower> &entryFontFollowers()
 
 } // namespace
 
-TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
-                             std::function<void(QObject *sender)> apply)
-    : QObject(window), apply_(std::move(apply))
+void TEntryFontBar::BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                                      std::function<void(QObject *sender)> apply)
 {
+    apply_ = std::move(apply);
+    // The handlers' connections go with this object, made before the bar's controls: it is
+    // destroyed (and they are cut) before the window destroys the controls.
+    auto *context = new QObject(window);
     TBToolbarFont = window->addToolBar(QStringLiteral("Police"));
     TBToolbarFont->setObjectName(QStringLiteral("TBToolbarFont"));
     ComboBoxFontNames = new QComboBox(TBToolbarFont);
@@ -85,33 +88,28 @@ TEntryFontBar::TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImag
     ComboBoxFontSizes->lineEdit()->installEventFilter(new EntryFontSizeKeyFilter(ComboBoxFontSizes));
     TBToolbarFont->addWidget(ComboBoxFontNames);
     TBToolbarFont->addWidget(ComboBoxFontSizes);
-    TBItemGras = TBToolbarFont->addAction(QStringLiteral("G"));
-    TBItemGras->setObjectName(QStringLiteral("TBItemGras"));
+    AddBoldItalicItems(TBToolbarFont, TBItemGras, TBItemItalique);
     TBItemGras->setToolTip(QStringLiteral("Texte en gras"));
-    TBItemItalique = TBToolbarFont->addAction(QStringLiteral("I"));
-    TBItemItalique->setObjectName(QStringLiteral("TBItemItalique"));
     for (QAction *a : {TBItemGras, TBItemItalique}) {
-        a->setCheckable(true);
-        QFont f = a->font();
-        (a == TBItemGras) ? f.setBold(true) : f.setItalic(true);
-        a->setFont(f);
         // The handler toggles the tick itself.
-        connect(a, &QAction::triggered, this, [this, a](bool checked) {
+        QObject::connect(a, &QAction::triggered, context, [this, a](bool checked) {
             a->setChecked(!checked);
             TBItemGrasClick(a);
         });
     }
     FillFontNameCombo(ComboBoxFontNames, textOptions().POLNAME_ALL, kindImages);
     UpdateFontToolBar();
-    connect(ComboBoxFontNames, &QComboBox::textActivated, this, [this] { ComboBoxFontNamesChange(); });
-    connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
-    connect(ComboBoxFontSizes, &QComboBox::textActivated, this,
-            [this](const QString &text) { ComboBoxFontSizesChange(text); });
+    QObject::connect(ComboBoxFontNames, &QComboBox::textActivated, context, [this] { ComboBoxFontNamesChange(); });
+    QObject::connect(ComboBoxFontSizes->lineEdit(), &QLineEdit::returnPressed, context,
+                     [this] { ComboBoxFontSizesChange(ComboBoxFontSizes->currentText()); });
+    QObject::connect(ComboBoxFontSizes, &QComboBox::textActivated, context,
+                     [this](const QString &text) { ComboBoxFontSizesChange(text); });
 }
 
 void TEntryFontBar::UpdateFontToolBar()
 {
+    if (!ComboBoxFontNames)
+        return;
     const TextOptions &t = textOptions();
     {
         const QSignalBlocker block(ComboBoxFontNames);

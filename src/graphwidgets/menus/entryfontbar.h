@@ -3,7 +3,6 @@
 // (the shared text options), its family, size, bold and italic. Each change is applied at once
 // by the function the window gives, which reaches every window that shows entries.
 #include <QList>
-#include <QObject>
 #include <QPixmap>
 
 #include <functional>
@@ -11,17 +10,18 @@
 class QAction;
 class QComboBox;
 class QMainWindow;
+class QObject;
 class QPainter;
 class QRect;
+class QString;
 class QToolBar;
 
 namespace jorvane {
 
-class TEntryFontBar : public QObject {
+// A base of the graph windows: the bar, its controls under the windows' names and their
+// handlers.
+class TEntryFontBar {
 public:
-    // The bar added to window; kindImages: the pictures of the font kinds of the family list.
-    TEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages, std::function<void(QObject *sender)> apply);
-
     QToolBar *TBToolbarFont = nullptr;
     QComboBox *ComboBoxFontNames = nullptr, *ComboBoxFontSizes = nullptr;
     QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
@@ -31,11 +31,18 @@ public:
     void ComboBoxFontSizesChange(const QString &text);
     // Bold (TBItemGras) or italic (TBItemItalique): the tick turned over, the style after it.
     void TBItemGrasClick(QAction *sender);
-    // The bar shows the font in force.
+    // The bar shows the font in force (nothing before the bar is built).
     void UpdateFontToolBar();
     // An item of the family list: its name at (left + 17, top + 1), its kind's picture at
     // (left + 1, top + 2) in 14 x 12.
     void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+
+protected:
+    TEntryFontBar() = default;
+    ~TEntryFontBar() = default;
+    // The bar added to window; kindImages: the pictures of the font kinds of the family list.
+    void BuildEntryFontBar(QMainWindow *window, const QList<QPixmap> &kindImages,
+                           std::function<void(QObject *sender)> apply);
 
 private:
     std::function<void(QObject *)> apply_;

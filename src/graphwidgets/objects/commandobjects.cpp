@@ -6,9 +6,15 @@
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 
@@ -97,6 +103,24 @@ TGraphCommandOutcome AddCommandText(IDrawingHost &host, const TGraphCommandDomai
                 o.SetText(QStringLiteral("texte"));
         },
         [](TTextObject &o) { return o.GetBDrawnSomething(); });
+}
+
+void SettleCommandLayout(QWidget &window)
+{
+    if (window.layout())
+        window.layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void ResizeWindowForCommand(QWidget &window, int dW, int dH)
+{
+    int grow = dH;
+    const QScreen *s = window.screen();
+    const int screenHeight = s ? s->availableGeometry().height() : INT_MAX / 2;
+    if (grow > 0 && window.height() + grow > screenHeight + 12)
+        grow = std::max(0, screenHeight + 12 - window.height());
+    window.resize(std::max(1, window.width() + dW), std::max(1, window.height() + grow));
+    SettleCommandLayout(window);
 }
 
 } // namespace jorvane

@@ -7,7 +7,15 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace jorvane {
+
+// The size command of a graph window whose picture follows the window: the window grows or
+// shrinks by (dW, dH), its growth kept within the screen's height, and is laid out at once.
+void ResizeWindowForCommand(QWidget &window, int dW, int dH);
+// The window's pending layout done now, as the command reads the sizes right after.
+void SettleCommandLayout(QWidget &window);
 
 // Redraw: shows the window when hidden and draws its picture with the new object.
 // Kept: the object drew something and stays; Dropped: taken back, the depth table rebuilt;

@@ -27,18 +27,8 @@
 namespace jorvane {
 namespace {
 
-class LabelsWindow3DTest : public Window3DFixture {
+class LabelsWindow3DTest : public Colour3DFixture {
 protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        ColorsContainer() = TColorsContainer();
-        Window3DFixture::TearDown();
-    }
     // The window with a function drawn, its X axis graduated from 0 to 10 by 1, and the
     // labels tool window shown through its menu item.
     static TFLabelsGraph3D *shown(Window3D &w)

@@ -26,35 +26,14 @@ namespace {
 
 constexpr float lightDeg = float(std::numbers::pi / 180.0);
 
-class LightDialogTest : public Window3DFixture {
+class LightDialogTest : public Colour3DFixture {
 protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        ColorsContainer() = TColorsContainer();
-        Window3DFixture::TearDown();
-    }
     static std::unique_ptr<TFLightSourceBox> open(TFGraphiques3D *w, const TLightSourceValues &v)
     {
         auto form = std::make_unique<TFLightSourceBox>(w);
         form->SetValues(v);
         form->show();
         return form;
-    }
-    static void typeOver(QLineEdit *e, const QString &text)
-    {
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
-    static void typeAngle(QLineEdit *e, const QString &text)
-    {
-        e->setSelection(0, std::max(0, int(e->text().size()) - 2));
-        QTest::keyClicks(e, text);
     }
     static void placeLight(TGraph3DState &p, float x, float y, float z)
     {

@@ -22,13 +22,8 @@ namespace {
 
 constexpr float viewDeg = float(std::numbers::pi / 180.0);
 
-class ViewPointDialogTest : public Window3DFixture {
+class ViewPointDialogTest : public Dialog3DFixture {
 protected:
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        Window3DFixture::TearDown();
-    }
     // A form owned by the window with these values, shown.
     static std::unique_ptr<TFViewPointBox> open(Window3D &w, const TViewPointValues &v)
     {
@@ -36,17 +31,6 @@ protected:
         form->SetValues(v);
         form->show();
         return form;
-    }
-    static void typeOver(QLineEdit *e, const QString &text)
-    {
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
-    // Over the number of an angle edit, its " °" kept.
-    static void typeAngle(QLineEdit *e, const QString &text)
-    {
-        e->setSelection(0, std::max(0, int(e->text().size()) - 2));
-        QTest::keyClicks(e, text);
     }
 };
 

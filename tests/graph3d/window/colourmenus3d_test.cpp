@@ -21,19 +21,8 @@
 namespace jorvane {
 namespace {
 
-class ColourMenus3DTest : public Window3DFixture {
+class ColourMenus3DTest : public Colour3DFixture {
 protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        ColorsContainer() = TColorsContainer();
-        Window3DFixture::TearDown();
-    }
     // A submenu of the function menu of function 1 by name, opened.
     static QMenu *open(QMenu *parent, const char *name)
     {

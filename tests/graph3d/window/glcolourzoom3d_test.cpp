@@ -14,33 +14,8 @@
 namespace jorvane {
 namespace {
 
-class GLColourZoom3DTest : public GL3DTest {
+class GLColourZoom3DTest : public GLColour3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-        ColorsContainer() = TColorsContainer();
-    }
-    static QRect box(const QImage &img, TColor background)
-    {
-        QRect r;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (PixelToColor(img.pixel(x, y)) != background)
-                    r |= QRect(x, y, 1, 1);
-        return r;
-    }
-    static int count(const QImage &img, TColor c)
-    {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += PixelToColor(img.pixel(x, y)) == c;
-        return n;
-    }
     static QAction *swatch(Window3D &w, TColor c)
     {
         for (QAction *s : w->ColorPalette->SwatchItems())
@@ -53,21 +28,18 @@ protected:
 TEST_F(GLColourZoom3DTest, FiftyPercentDrawsTheSurfaceHalfAsLarge)
 {
     Window3D w;
-    w.size(641, 481);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("x*y/4"));
-    ASSERT_TRUE(w->SceneRendered);
-    const QRect normal = box(w->GraphBitmapImage, clWhite);
+    ASSERT_TRUE(w.drawnUnframed(641, 481, QStringLiteral("x*y/4")));
+    const QRect normal = DrawnBox(w->GraphBitmapImage, clWhite);
     ASSERT_GT(normal.width(), 20);
     ASSERT_LT(normal.right(), 640); // all of it in the picture
     const std::int64_t evaluated = w.evaluations();
     w->ZoomItems[5]->trigger();
-    const QRect zoomed = box(w->GraphBitmapImage, clWhite);
+    const QRect zoomed = DrawnBox(w->GraphBitmapImage, clWhite);
     EXPECT_NEAR(double(zoomed.width()) / normal.width(), 0.5, 0.03);
     EXPECT_NEAR(double(zoomed.height()) / normal.height(), 0.5, 0.03);
     EXPECT_NEAR(zoomed.center().x(), normal.center().x(), 3);
     w->ZoomItems[0]->trigger();
-    EXPECT_EQ(box(w->GraphBitmapImage, clWhite), normal);
+    EXPECT_EQ(DrawnBox(w->GraphBitmapImage, clWhite), normal);
     EXPECT_EQ(w.evaluations(), evaluated);
 }
 
@@ -81,7 +53,7 @@ TEST_F(GLColourZoom3DTest, AWireFrameTakesTheColourAndWidthPickedAndAGridItsColo
     f.SetShowMode(2);
     w->RedrawFromCacheNow();
     const TColor red = clRed;
-    ASSERT_EQ(count(w->GraphBitmapImage, red), 0);
+    ASSERT_EQ(CountPixels(w->GraphBitmapImage, red), 0);
     const std::int64_t evaluated = w.evaluations();
     emit w->TBItemToolsColorsGraph->aboutToShow();
     QMenu *fn = w->TBSubmenuItemFunctions->actions().at(0)->menu();
@@ -93,7 +65,7 @@ TEST_F(GLColourZoom3DTest, AWireFrameTakesTheColourAndWidthPickedAndAGridItsColo
     ASSERT_NE(wire, nullptr);
     emit wire->aboutToShow();
     swatch(w, red)->trigger();
-    const int thin = count(w->GraphBitmapImage, red);
+    const int thin = CountPixels(w->GraphBitmapImage, red);
     EXPECT_GT(thin, 100);
     // Three pixels wide: more of it.
     emit w->TBItemToolsColorsGraph->aboutToShow();
@@ -103,15 +75,15 @@ TEST_F(GLColourZoom3DTest, AWireFrameTakesTheColourAndWidthPickedAndAGridItsColo
         if (a->objectName() == QLatin1String("subitemwireframe"))
             emit a->menu()->aboutToShow();
     w->TBSubmenuItemThickness->actions().at(2)->trigger();
-    EXPECT_GT(count(w->GraphBitmapImage, red), thin * 3 / 2);
+    EXPECT_GT(CountPixels(w->GraphBitmapImage, red), thin * 3 / 2);
     // The grid XY in blue, then shown.
     w->Params.SetBShowRepere(true);
     w->TBSubmenuItemGrillePopup(2);
     swatch(w, clBlue)->trigger();
     EXPECT_EQ(w->Params.Grids[2].Color, clBlue);
-    const int before = count(w->GraphBitmapImage, clBlue);
+    const int before = CountPixels(w->GraphBitmapImage, clBlue);
     w->TBItemGrilleToolsGraphique2[2]->trigger();
-    EXPECT_GT(count(w->GraphBitmapImage, clBlue), before + 100);
+    EXPECT_GT(CountPixels(w->GraphBitmapImage, clBlue), before + 100);
     EXPECT_EQ(w.evaluations(), evaluated);
 }
 

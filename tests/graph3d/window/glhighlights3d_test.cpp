@@ -16,23 +16,8 @@
 namespace jorvane {
 namespace {
 
-class GLHighlights3DTest : public GL3DTest {
+class GLHighlights3DTest : public GLWindow3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
-    static int count(const QImage &img, TColor c)
-    {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += PixelToColor(img.pixel(x, y)) == c;
-        return n;
-    }
     static std::array<bool, 20> flags(std::initializer_list<int> on)
     {
         std::array<bool, 20> f{};
@@ -61,7 +46,7 @@ TEST_F(GLHighlights3DTest, APickedAxisTakesTheBackgroundsComplementAndComesBackE
         w->bmpDrawing();
         ASSERT_TRUE(w->SceneRendered);
         const QImage before = w->GraphBitmapImage.copy();
-        const int marked = count(before, axisColour);
+        const int marked = CountPixels(before, axisColour);
         ASSERT_GT(marked, 20);
         const int frames = w->AviFrameCount;
         const int renders = w->RenderCount;
@@ -69,8 +54,8 @@ TEST_F(GLHighlights3DTest, APickedAxisTakesTheBackgroundsComplementAndComesBackE
         w->GraphSelectObject(flags({1}), {}, -1, -1, -1, -1, -1, true, true);
         EXPECT_EQ(w->RenderCount, renders + 1);
         EXPECT_TRUE(w->SkipVideoFrame);
-        EXPECT_EQ(count(w->GraphBitmapImage, axisColour), 0);
-        EXPECT_GE(count(w->GraphBitmapImage, c.Highlight) - count(before, c.Highlight), marked);
+        EXPECT_EQ(CountPixels(w->GraphBitmapImage, axisColour), 0);
+        EXPECT_GE(CountPixels(w->GraphBitmapImage, c.Highlight) - CountPixels(before, c.Highlight), marked);
         // What the screen shows is the highlighted picture.
         EXPECT_EQ(w->ImageGraphique->Picture, w->GraphBitmapImage);
 
@@ -93,7 +78,7 @@ TEST_F(GLHighlights3DTest, AHighlightedSurfaceHasWiderLinesAndASecondSelectGives
     w->RedrawFromCacheNow();
     ASSERT_TRUE(w->SceneRendered);
     const QImage before = w->GraphBitmapImage.copy();
-    const int red = count(before, clRed);
+    const int red = CountPixels(before, clRed);
     ASSERT_GT(red, 100);
     const std::int64_t evaluated = w.evaluations();
     const TGLExtHeightField *field = w->Surfaces.TabHeightField[0].get();
@@ -103,8 +88,8 @@ TEST_F(GLHighlights3DTest, AHighlightedSurfaceHasWiderLinesAndASecondSelectGives
     EXPECT_EQ(field->LineWidth(), f.WireFrameWidth + 1);
     EXPECT_EQ(field->PointWidth(), f.PointsSize3D + 1);
     EXPECT_EQ(field->ErrorsLineWidth(), f.ErrorsWidth3D + 1);
-    EXPECT_EQ(count(w->GraphBitmapImage, clRed), 0);
-    EXPECT_GT(count(w->GraphBitmapImage, clBlack), red + red / 4);
+    EXPECT_EQ(CountPixels(w->GraphBitmapImage, clRed), 0);
+    EXPECT_GT(CountPixels(w->GraphBitmapImage, clBlack), red + red / 4);
     w->GraphSelectObject(flags({4}), {1}, -1, -1, -1, -1, -1, false, true);
     EXPECT_EQ(w->GraphBitmapImage, before);
 
@@ -112,10 +97,10 @@ TEST_F(GLHighlights3DTest, AHighlightedSurfaceHasWiderLinesAndASecondSelectGives
     w->SelectFunction(field);
     EXPECT_TRUE(w->IsHighlightedInScene(0));
     EXPECT_EQ(field->LineWidth(), f.WireFrameWidth + 1);
-    EXPECT_EQ(count(w->GraphBitmapImage, clRed), 0);
+    EXPECT_EQ(CountPixels(w->GraphBitmapImage, clRed), 0);
     // A full redraw meanwhile keeps the highlight.
     w->RedrawFromCacheNow();
-    EXPECT_EQ(count(w->GraphBitmapImage, clRed), 0);
+    EXPECT_EQ(CountPixels(w->GraphBitmapImage, clRed), 0);
     w->SelectFunction(field);
     EXPECT_FALSE(w->IsHighlightedInScene(0));
     EXPECT_EQ(field->LineWidth(), f.WireFrameWidth);
@@ -150,13 +135,13 @@ TEST_F(GLHighlights3DTest, OverAnAxisTheHintNamesItAndARightClickHighlightsItWhi
 
     int shownInAxisColour = -1, shownInHighlight = -1;
     w->PopupHooks.Exec = [&](QMenu *, QPoint) {
-        shownInAxisColour = count(w->ImageGraphique->Picture, axisColour);
-        shownInHighlight = count(w->ImageGraphique->Picture, clBlack);
+        shownInAxisColour = CountPixels(w->ImageGraphique->Picture, axisColour);
+        shownInHighlight = CountPixels(w->ImageGraphique->Picture, clBlack);
     };
     send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
     send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(shownInAxisColour, 0);
-    EXPECT_GT(shownInHighlight, count(before, clBlack));
+    EXPECT_GT(shownInHighlight, CountPixels(before, clBlack));
     // The click removed the hint; the menu's end gave the picture back.
     EXPECT_TRUE(w->ImageGraphique->toolTip().isEmpty());
     EXPECT_EQ(w->GraphBitmapImage, before);

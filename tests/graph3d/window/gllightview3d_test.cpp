@@ -16,22 +16,8 @@
 namespace jorvane {
 namespace {
 
-class GLLightView3DTest : public GL3DTest {
+class GLLightView3DTest : public GLColour3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        ColorsContainer() = TColorsContainer();
-        GL3DTest::TearDown();
-    }
     // Pixels that differ between two pictures of one size.
     static int differing(const QImage &a, const QImage &b)
     {
@@ -57,9 +43,7 @@ protected:
 TEST_F(GLLightView3DTest, TheOrthogonalViewShowsAtOnceAndCancelGivesThePictureBack)
 {
     Window3D w;
-    w.size(321, 241);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(321, 241, QStringLiteral("x*y")));
     const QImage before = w->GraphBitmapImage.copy();
     const std::int64_t evaluated = w.evaluations();
     int changed = 0;
@@ -77,10 +61,7 @@ TEST_F(GLLightView3DTest, TheOrthogonalViewShowsAtOnceAndCancelGivesThePictureBa
 TEST_F(GLLightView3DTest, ALightColourShowsAtOnceAndCancelGivesThePictureBack)
 {
     Window3D w;
-    w.size(321, 241);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(321, 241, QStringLiteral("x*y")));
     const QImage before = w->GraphBitmapImage.copy();
     int changed = 0;
     answer<TFLightSourceBox>([&](TFLightSourceBox &f) {

@@ -26,15 +26,8 @@
 namespace jorvane {
 namespace {
 
-class GLMouse3DTest : public GL3DTest {
+class GLMouse3DTest : public GLWindow3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
     static void send(Window3D &w, QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held)
     {
         QMouseEvent e(type, QPointF(at), w->ImageGraphique->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
@@ -61,10 +54,7 @@ protected:
 TEST_F(GLMouse3DTest, TheSurfaceUnderThePointerIsFoundThereOnly)
 {
     Window3D w;
-    w.size(321, 241);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(321, 241, QStringLiteral("0")));
     EXPECT_EQ(w->FindIsOverWhichFunction(160, 120), 0);
     EXPECT_EQ(w->FindIsOverWhichFunction(2, 2), -1);
 }

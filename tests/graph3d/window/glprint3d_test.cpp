@@ -15,14 +15,13 @@
 namespace jorvane {
 namespace {
 
-class GLPrint3DTest : public GL3DTest {
+class GLPrint3DTest : public GLWindow3DFixture {
 protected:
     void SetUp() override
     {
-        GL3DTest::SetUp();
+        GLWindow3DFixture::SetUp();
         if (IsSkipped())
             return;
-        entryLists().reset();
         savedMargins = PageMargins();
         TPrintMargins m;
         m.Left = m.Right = m.Top = m.Bottom = 2000;
@@ -44,10 +43,7 @@ protected:
 TEST_F(GLPrint3DTest, TheSceneIsPrintedFromTheCacheWhereTheLayoutSays)
 {
     Window3D w;
-    w.size(400, 200);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawnUnframed(400, 200, QStringLiteral("0")));
     const QImage screen = w->GraphBitmapImage.copy();
     const std::int64_t evaluations = w.evaluations();
 

@@ -15,36 +15,14 @@
 namespace jorvane {
 namespace {
 
-class GLWindow3DTest : public GL3DTest {
-protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
-};
-
-// The box of the pixels that differ from the background.
-QRect drawnBox(const QImage &img, TColor background)
-{
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (PixelToColor(img.pixel(x, y)) != background)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+class GLWindow3DTest : public GLWindow3DFixture {};
 
 TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
 {
     Window3D w;
-    w.size(321, 241);
-    w.type(QStringLiteral("sin(x)*cos(y)"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(321, 241, QStringLiteral("sin(x)*cos(y)")));
     const QImage first = w->GraphBitmapImage.copy();
-    EXPECT_TRUE(drawnBox(first, clWhite).width() > 200);
+    EXPECT_TRUE(DrawnBox(first, clWhite).width() > 200);
     w->bmpDrawing();
     EXPECT_EQ(w->GraphBitmapImage, first);
     w->QuickBmpDrawing();
@@ -56,11 +34,8 @@ TEST_F(GLWindow3DTest, TwoFullRedrawsAndAQuickOneGiveTheSamePicture)
 TEST_F(GLWindow3DTest, WithoutFrameAFlatSurfaceLiesInTheMiddleOfThePicture)
 {
     Window3D w;
-    w.size(641, 481);
-    w->Params.SetBShowRepere(false);
-    w.type(QStringLiteral("0"));
-    ASSERT_TRUE(w->SceneRendered);
-    const QRect box = drawnBox(w->GraphBitmapImage, clWhite);
+    ASSERT_TRUE(w.drawnUnframed(641, 481, QStringLiteral("0")));
+    const QRect box = DrawnBox(w->GraphBitmapImage, clWhite);
     ASSERT_FALSE(box.isEmpty());
     // Seen from above its diagonal, the square of -4 .. 4 is symmetric about the middle.
     EXPECT_NEAR(box.left() + box.right(), 640, 2);
@@ -120,9 +95,7 @@ TEST_F(GLWindow3DTest, ObjectsLieOverTheScene)
 TEST_F(GLWindow3DTest, AFailedRenderIsRememberedAndSaidAtEveryRender)
 {
     Window3D w;
-    w.size(100, 80);
-    w.type(QStringLiteral("x*y"));
-    ASSERT_TRUE(w->SceneRendered);
+    ASSERT_TRUE(w.drawn(100, 80, QStringLiteral("x*y")));
     render3DState().ForceFailure = true;
     const int before = dialogs.MessageCount;
     w->bmpDrawing();
@@ -135,7 +108,7 @@ TEST_F(GLWindow3DTest, AFailedRenderIsRememberedAndSaidAtEveryRender)
     w->QuickBmpDrawing();
     EXPECT_FALSE(w->SceneRendered);
     EXPECT_EQ(dialogs.MessageCount, before + 3);
-    const QRect box = drawnBox(w->GraphBitmapImage, clWhite);
+    const QRect box = DrawnBox(w->GraphBitmapImage, clWhite);
     EXPECT_TRUE(box.isEmpty());
 }
 
@@ -150,7 +123,7 @@ TEST_F(GLWindow3DTest, TheShownWindowDrawsWhatIsTypedIntoIt)
     EXPECT_TRUE(w->SceneRendered);
     EXPECT_EQ(w->GraphBitmapImage.size(), w->ImageGraphique->size());
     EXPECT_EQ(w->ImageGraphique->Picture, w->GraphBitmapImage);
-    EXPECT_FALSE(drawnBox(w->ImageGraphique->Picture, clWhite).isEmpty());
+    EXPECT_FALSE(DrawnBox(w->ImageGraphique->Picture, clWhite).isEmpty());
     w->hide();
 }
 

@@ -30,19 +30,8 @@ namespace {
 
 constexpr float lvDeg = float(std::numbers::pi / 180.0);
 
-class LightView3DTest : public Window3DFixture {
+class LightView3DTest : public Colour3DFixture {
 protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        ColorsContainer() = TColorsContainer();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        ColorsContainer() = TColorsContainer();
-        Window3DFixture::TearDown();
-    }
     // The dialog of the command answered by answer (shown first).
     template <class Form>
     static void answering(const std::function<void(Form &)> &answer, const std::function<void()> &command)
@@ -72,11 +61,6 @@ protected:
             bool over = false;
             w->ImageGraphiquePopups(100, 75, over, true);
         });
-    }
-    static void typeAngle(QLineEdit *e, const QString &text)
-    {
-        e->setSelection(0, std::max(0, int(e->text().size()) - 2));
-        QTest::keyClicks(e, text);
     }
     static qint64 painted(TFGraphiques3D *w) { return w->ImageGraphique->Picture.cacheKey(); }
     // A camera at distance 10 whose position agrees with its angles.

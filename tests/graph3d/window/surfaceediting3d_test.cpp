@@ -539,15 +539,8 @@ TEST_F(SurfaceMenu3DTest, TheValueTableAndThePreviewCloseWithTheWindow)
 }
 
 // Under xvfb-run: the surfaces are sampled, and the evaluations counted.
-class GLSurfaceEditing3DTest : public GL3DTest {
+class GLSurfaceEditing3DTest : public GLWindow3DFixture {
 protected:
-    void SetUp() override
-    {
-        GL3DTest::SetUp();
-        if (IsSkipped())
-            return;
-        entryLists().reset();
-    }
     DomainScript domain;
 };
 
