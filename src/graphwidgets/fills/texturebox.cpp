@@ -146,7 +146,7 @@ TGradientStyle TMyTextureBox::VariantStyle(int family, int k)
     return k % 2 == 0 ? gsCenterToBorder : gsBorderToCenter;
 }
 
-TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner), OwnerGraph(ownerGraph)
+TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner), TFillPages(this), OwnerGraph(ownerGraph)
 {
     setObjectName(QStringLiteral("MyTextureBox"));
     FormCreate();
@@ -160,58 +160,14 @@ void TMyTextureBox::FormCreate()
     setMinimumSize(427, 357);
     setWindowTitle(QStringLiteral("Dégradés, textures, image et motifs"));
 
-    EditReceiver = new QLineEdit(this);
-    EditReceiver->setObjectName(QStringLiteral("EditReceiver"));
-    EditReceiver->setGeometry(8, 300, 20, 20);
-    EditReceiver->installEventFilter(this);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(2, 2, 330, 317);
-    PageControl1->hide();
-    auto page = [this](const char *name) {
-        auto *w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    TabSheetGradients = page("TabSheetGradients");
-    TabSheetTextures = page("TabSheetTextures");
-    TabSheetBitMap = page("TabSheetBitMap");
-    TabSheetMotifs = page("TabSheetMotifs");
-    // Pages that are not offered are kept by the form (they have no tab).
-    for (QWidget *w : {TabSheetGradients, TabSheetTextures, TabSheetBitMap, TabSheetMotifs})
-        w->setParent(this), w->hide();
-
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(336, 22, 79, 23);
-    ButtonOk->setDefault(true);
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setGeometry(336, 56, 79, 23);
+    BuildFrame({QRect(8, 300, 20, 20), QRect(2, 2, 330, 317), 336, 79, QPoint(336, 223), QPoint(336, 239)});
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
-
-    LabelApercu = new QLabel(QStringLiteral("Aperçu:"), this);
-    LabelApercu->setObjectName(QStringLiteral("LabelApercu"));
-    LabelApercu->move(336, 223);
-    PanelApercu = new QWidget(this);
-    PanelApercu->setObjectName(QStringLiteral("PanelApercu"));
-    PanelApercu->setGeometry(336, 239, 80, 80);
-    ImageApercu = new TStretchedImage(PanelApercu);
-    ImageApercu->setObjectName(QStringLiteral("ImageApercu"));
-    ImageApercu->setGeometry(2, 2, 76, 76);
-    ImageApercu->setToolTip(QStringLiteral("Aperçu du remplissage sélectionné"));
-
-    palette_ = new TColorPaletteMenu(this, false);
-    palette_->OnSwatchClick = [this](TColor c) { ColorItemClick(c); };
-    palette_->OnOtherColors = [this] { OtherColorClick(); };
 
     buildGradientsPage();
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown();
+    SetPagesShown(created_);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (created_)
             PageControl1Change();
@@ -377,22 +333,22 @@ void TMyTextureBox::buildGradientsPage()
 void TMyTextureBox::SetGradientsVisible(bool on)
 {
     GradientsVisible = on;
-    SetPagesShown();
+    SetPagesShown(created_);
 }
 void TMyTextureBox::SetTexturesVisible(bool on)
 {
     TexturesVisible = on;
-    SetPagesShown();
+    SetPagesShown(created_);
 }
 void TMyTextureBox::SetMotifsVisible(bool on)
 {
     MotifsVisible = on;
-    SetPagesShown();
+    SetPagesShown(created_);
 }
 void TMyTextureBox::SetImageVisible(bool on)
 {
     ImageVisible = on;
-    SetPagesShown();
+    SetPagesShown(created_);
 }
 
 void TMyTextureBox::SetBBkgPropagateEnabled(bool on)
@@ -555,40 +511,6 @@ void TMyTextureBox::resizeEvent(QResizeEvent *event)
     ShowPicture();
 }
 
-void TMyTextureBox::SetTexturesCaption()
-{
-    const int i = PageControl1->indexOf(TabSheetTextures);
-    if (i >= 0)
-        PageControl1->setTabText(i, QStringLiteral("Textures (%1)").arg(TabTextures.size()));
-}
-
-void TMyTextureBox::SetPagesShown()
-{
-    // Offered pages in their fixed order; a page not offered has no tab at all.
-    const bool was = created_;
-    created_ = false;
-    QWidget *current = PageControl1->currentWidget();
-    while (PageControl1->count() > 0)
-        PageControl1->removeTab(0);
-    const std::pair<QWidget *, bool> pages[4] = {{TabSheetGradients, GradientsVisible},
-                                                 {TabSheetTextures, TexturesVisible},
-                                                 {TabSheetBitMap, ImageVisible},
-                                                 {TabSheetMotifs, MotifsVisible}};
-    const char *const captions[4] = {"Dégradés", "Textures", "Image", "Motifs"};
-    for (int i = 0; i < 4; ++i) {
-        if (pages[i].second) {
-            PageControl1->addTab(pages[i].first, QString::fromUtf8(captions[i]));
-        } else {
-            pages[i].first->setParent(this);
-            pages[i].first->hide();
-        }
-    }
-    SetTexturesCaption();
-    if (current && PageControl1->indexOf(current) >= 0)
-        PageControl1->setCurrentWidget(current);
-    created_ = was;
-}
-
 void TMyTextureBox::FormShow()
 {
     EnsureCurrentTexture();
@@ -596,7 +518,7 @@ void TMyTextureBox::FormShow()
     created_ = false;
     // The variants get their pictures first: a variant is selected only with a picture.
     RefreshVariants();
-    SetPagesShown();
+    SetPagesShown(created_);
     ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
         BuildTextureThumbs();
@@ -832,11 +754,6 @@ void TMyTextureBox::RefreshVariants()
     }
     antiAliasing = kept;
     UpdatePreview();
-}
-
-QWidget *TMyTextureBox::ActivePage() const
-{
-    return PageControl1->currentWidget();
 }
 
 void TMyTextureBox::UpdatePreview()
