@@ -43,7 +43,7 @@ int texture3dPercent(float t)
 
 // ---------------------------------------------------------------- creation
 
-TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFillPages(this)
+TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFillPages(this, 0, 0, 0)
 {
     setObjectName(QStringLiteral("MyTexture3DBox"));
     if (owner && (owner == FGraphiques3D() || owner == FGraphiques3DClone()))
@@ -250,39 +250,6 @@ void TMyTexture3DBox::SetColor4(TColor c)
     Color4 = c;
     ColorsContainer().AddColor(c);
     RedrawGradientSample();
-}
-
-void TMyTexture3DBox::SetBkgBrushColor(TColor c)
-{
-    BkgBrushColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTexture3DBox::SetBkgBrushStyleColor(TColor c)
-{
-    BkgBrushStyleColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTexture3DBox::SetBkgBrushStyleWidth(int32_t width)
-{
-    if (width >= 0)
-        BkgBrushStyleWidth = width;
-}
-
-void TMyTexture3DBox::SetImageBitMap(const QImage &picture)
-{
-    ImageBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTexture3DBox::SetTextureBitMap(const QImage &picture)
-{
-    TextureBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTexture3DBox::SetTabTextures(const TArrayTTexture &textures)
-{
-    TabTextures = textures;
 }
 
 // ---------------------------------------------------------------- pages

@@ -76,8 +76,6 @@ public:
     TColor Color1 = clBlue, Color2 = clLime, Color3 = clYellow, Color4 = clFuchsia;
     bool TextureAdapteSize = false;
     std::uint8_t BitMapAlignment = tbafTopLeft;
-    TColor BkgBrushColor = 0, BkgBrushStyleColor = 0;
-    int32_t BkgBrushStyleWidth = 0;
     bool IsParam3D = false;
 
     void SetGradientsVisible(bool on);
@@ -94,12 +92,6 @@ public:
     void SetColor2(TColor c);
     void SetColor3(TColor c);
     void SetColor4(TColor c);
-    void SetBkgBrushColor(TColor c);
-    void SetBkgBrushStyleColor(TColor c);
-    void SetBkgBrushStyleWidth(int32_t width);
-    void SetImageBitMap(const QImage &picture);
-    void SetTextureBitMap(const QImage &picture);
-    void SetTabTextures(const TArrayTTexture &textures);
 
     // ---- Form state
     TFGraphiques3D *GraphWindow = nullptr;
@@ -177,12 +169,14 @@ public:
     QMenu *WidthMenu = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // What the shared pages ask of this dialog.
     void TextureThumbClick(TFillThumb *thumb) override;
     void ConfirmChoice() override;
     void TakePicture(const QImage &picture) override;
+    // The form's own events.
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();

@@ -447,7 +447,7 @@ void TMyTexture3DBox::OtherColorClick()
 
 void TMyTexture3DBox::DrawPatternThumbnails()
 {
-    DrawPatternPictures(BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth);
+    DrawPatternPictures();
 }
 
 void TMyTexture3DBox::WidthItemClick(int width)

@@ -21,14 +21,51 @@
 #include <cmath>
 
 #include "controls/colorpalettemenu.h"
+#include "controls/colorscontainer.h"
 #include "drawing/objecttables.h"
 #include "graphwidgets/fills/texturebox.h"
 
 namespace jorvane {
 
-TFillPages::TFillPages(QWidget *form) : pagesForm_(form) {}
+TFillPages::TFillPages(QWidget *form, TColor back, TColor lines, int32_t width)
+    : BkgBrushColor(back), BkgBrushStyleColor(lines), BkgBrushStyleWidth(width), pagesForm_(form)
+{
+}
 
 TFillPages::~TFillPages() = default;
+
+void TFillPages::SetBkgBrushColor(TColor c)
+{
+    BkgBrushColor = c;
+    ColorsContainer().AddColor(c);
+}
+
+void TFillPages::SetBkgBrushStyleColor(TColor c)
+{
+    BkgBrushStyleColor = c;
+    ColorsContainer().AddColor(c);
+}
+
+void TFillPages::SetBkgBrushStyleWidth(int32_t width)
+{
+    if (width >= 0)
+        BkgBrushStyleWidth = width;
+}
+
+void TFillPages::SetImageBitMap(const QImage &picture)
+{
+    ImageBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
+}
+
+void TFillPages::SetTextureBitMap(const QImage &picture)
+{
+    TextureBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
+}
+
+void TFillPages::SetTabTextures(const TArrayTTexture &textures)
+{
+    TabTextures = textures; // QImage copies detach on the first write: a deep copy
+}
 
 QWidget *TFillPages::ActivePage() const
 {
@@ -380,12 +417,12 @@ void TFillPages::BuildPatternThumbs()
     }
 }
 
-void TFillPages::DrawPatternPictures(TColor lines, TColor back, int width)
+void TFillPages::DrawPatternPictures()
 {
     const QSize size(PatternThumbWidth - 2 * TFillThumb::Bevel, PatternThumbHeight - 2 * TFillThumb::Bevel);
     const QColor panel = PanelMotif->palette().color(PanelMotif->backgroundRole());
     for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        const QImage bmp = PatternThumbPicture(PatternStyles[c], lines, back, width, panel, size);
+        const QImage bmp = PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
         PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
     }
     UpdatePreview();

@@ -62,7 +62,8 @@ struct TPicturePageLayout {
 
 class TFillPages {
 public:
-    explicit TFillPages(QWidget *form);
+    // back, lines and width: the pattern's colours and width the form starts with.
+    TFillPages(QWidget *form, TColor back, TColor lines, int32_t width);
     virtual ~TFillPages();
     TFillPages(const TFillPages &) = delete;
     TFillPages &operator=(const TFillPages &) = delete;
@@ -73,10 +74,21 @@ public:
     QString TextureName;
     QImage TextureBitMap;
     TMyBrushStyle BkgBrushStyle = mbsClear;
+    TColor BkgBrushColor, BkgBrushStyleColor;
+    int32_t BkgBrushStyleWidth;
     TArrayTTexture TabTextures;
     bool TabTexturesHasChanged = false;
     bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
     QStringList *MRUImagesList = nullptr; // recent pictures, most recent first
+
+    // The writers: the colours join the colours in use; a picture without size clears; a
+    // negative width is ignored.
+    void SetBkgBrushColor(TColor c);
+    void SetBkgBrushStyleColor(TColor c);
+    void SetBkgBrushStyleWidth(int32_t width);
+    void SetImageBitMap(const QImage &picture);
+    void SetTextureBitMap(const QImage &picture);
+    void SetTabTextures(const TArrayTTexture &textures);
 
     // ---- Operations (public: the tests drive them as the user would)
     QWidget *ActivePage() const;
@@ -169,8 +181,8 @@ protected:
     void PrepareSourcesMenu(const char *const captions[4], const bool offered[4]);
     // The picture of the file or clipboard source (null for the other items, or none).
     QImage PictureFromFileOrClipboard(QAction *item);
-    // The pattern thumbnails drawn in lines on back.
-    void DrawPatternPictures(TColor lines, TColor back, int width);
+    // The pattern thumbnails drawn in the pattern's colours and width.
+    void DrawPatternPictures();
     // The arrow keys over the textures and patterns grids; elsewhere the key gives otherPages.
     bool ArrowKeyDown(int key, bool otherPages);
     // The keys, clicks and wheel of the grids; true when the event was handled (the answer is

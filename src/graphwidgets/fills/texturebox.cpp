@@ -146,7 +146,9 @@ TGradientStyle TMyTextureBox::VariantStyle(int family, int k)
     return k % 2 == 0 ? gsCenterToBorder : gsBorderToCenter;
 }
 
-TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner), TFillPages(this), OwnerGraph(ownerGraph)
+TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner),
+      // Every fill starts with a silver pattern on white: black on black showed nothing.
+      TFillPages(this, clWhite, clSilver, 1), OwnerGraph(ownerGraph)
 {
     setObjectName(QStringLiteral("MyTextureBox"));
     FormCreate();
@@ -430,16 +432,6 @@ void TMyTextureBox::SetSup2Color(TColor c)
     RefreshVariants();
 }
 
-void TMyTextureBox::SetImageBitMap(const QImage &picture)
-{
-    ImageBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTextureBox::SetTextureBitMap(const QImage &picture)
-{
-    TextureBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
 void TMyTextureBox::SetBBkgGradPropagateForm(bool on)
 {
     BBkgGradPropagateForm = on;
@@ -450,29 +442,6 @@ void TMyTextureBox::SetBBkgBrushBitMapLocked(bool on)
 {
     BBkgBrushBitMapLocked = on;
     CheckBoxBkgBrushBitMapLocked->setChecked(on);
-}
-
-void TMyTextureBox::SetBkgBrushColor(TColor c)
-{
-    BkgBrushColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTextureBox::SetBkgBrushStyleColor(TColor c)
-{
-    BkgBrushStyleColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTextureBox::SetBkgBrushStyleWidth(int32_t width)
-{
-    if (width >= 0)
-        BkgBrushStyleWidth = width;
-}
-
-void TMyTextureBox::SetTabTextures(const TArrayTTexture &textures)
-{
-    TabTextures = textures; // QImage copies detach on the first write: a deep copy
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -196,9 +196,6 @@ public:
     TColor StartColor = clFuchsia, EndColor = clLime, Sup1Color = clAqua, Sup2Color = clBlue;
     bool BBkgGradPropagateForm = false;
     bool BBkgBrushBitMapLocked = false;
-    // Every fill starts with a silver pattern on white: black on black showed nothing.
-    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
-    int32_t BkgBrushStyleWidth = 1;
     bool BBkgPropagateEnabled = true;
 
     void SetGradientsVisible(bool on);
@@ -213,14 +210,8 @@ public:
     void SetEndColor(TColor c);
     void SetSup1Color(TColor c);
     void SetSup2Color(TColor c);
-    void SetImageBitMap(const QImage &picture);
-    void SetTextureBitMap(const QImage &picture);
     void SetBBkgGradPropagateForm(bool on);
     void SetBBkgBrushBitMapLocked(bool on);
-    void SetBkgBrushColor(TColor c);
-    void SetBkgBrushStyleColor(TColor c);
-    void SetBkgBrushStyleWidth(int32_t width);
-    void SetTabTextures(const TArrayTTexture &textures);
 
     // ---- Form state
     bool Shown = false;

@@ -824,7 +824,7 @@ int TMyTextureBox::CellOfPattern(TMyBrushStyle style)
 
 void TMyTextureBox::DrawPatternThumbs()
 {
-    DrawPatternPictures(BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth);
+    DrawPatternPictures();
 }
 
 void TMyTextureBox::PrepareThicknessMenu(int width)
