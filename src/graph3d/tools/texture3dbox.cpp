@@ -43,7 +43,7 @@ int texture3dPercent(float t)
 
 // ---------------------------------------------------------------- creation
 
-TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFillPages(this, 0, 0, 0)
+TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFillPages(this, &Shown, 0, 0, 0)
 {
     setObjectName(QStringLiteral("MyTexture3DBox"));
     if (owner && (owner == FGraphiques3D() || owner == FGraphiques3DClone()))
@@ -67,7 +67,7 @@ void TMyTexture3DBox::FormCreate()
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown(Shown);
+    SetPagesShown();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (Shown)
             PageControl1Change();
@@ -160,30 +160,6 @@ void TMyTexture3DBox::buildCommonRow()
 
 // ---------------------------------------------------------------- setters
 
-void TMyTexture3DBox::SetGradientsVisible(bool on)
-{
-    GradientsVisible = on;
-    SetPagesShown(Shown);
-}
-
-void TMyTexture3DBox::SetTexturesVisible(bool on)
-{
-    TexturesVisible = on;
-    SetPagesShown(Shown);
-}
-
-void TMyTexture3DBox::SetImageVisible(bool on)
-{
-    ImageVisible = on;
-    SetPagesShown(Shown);
-}
-
-void TMyTexture3DBox::SetMotifsVisible(bool on)
-{
-    MotifsVisible = on;
-    SetPagesShown(Shown);
-}
-
 void TMyTexture3DBox::SetBitMapSizeLocked(bool on)
 {
     BitMapSizeLocked = on;
@@ -267,10 +243,10 @@ void TMyTexture3DBox::FormShow()
                  TextureName, TextureBitMap);
     DomainAxis(XMin, XMax, DomainXMin, DomainXMax);
     DomainAxis(YMin, YMax, DomainYMin, DomainYMax);
-    SetPagesShown(Shown);
+    SetPagesShown();
     ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
-        BuildTextureThumbnails();
+        BuildTextureThumbs();
     QWidget *wanted = nullptr;
     switch (TextureModeFComposite3D) {
     case tmfGrad: wanted = GradientsVisible ? TabSheetGradients : nullptr; break;

@@ -78,10 +78,6 @@ public:
     std::uint8_t BitMapAlignment = tbafTopLeft;
     bool IsParam3D = false;
 
-    void SetGradientsVisible(bool on);
-    void SetTexturesVisible(bool on);
-    void SetImageVisible(bool on);
-    void SetMotifsVisible(bool on);
     void SetBitMapSizeLocked(bool on);
     void SetTextureSizeLocked(bool on);
     void SetTextureAdapteSize(bool on);
@@ -123,11 +119,9 @@ public:
     void AcceptPicture(const QImage &picture);
     void ShowPicture();
     // Textures.
-    void BuildTextureThumbnails();
-    void AddTextureThumbnail();
+    // A thumbnail added after the form opened shows the texture's name.
+    void AddTextureThumb() override;
     void MyTexture3DsImagesClick(TFillThumb *sender);
-    void ButtonAutreTextureClick() override;
-    void ButtonTexturesManagerClick() override;
     // Arrow keys of the textures and patterns pages; true when swallowed.
     bool EditReceiverKeyDown(int key) override;
     // Scales and preview.
@@ -173,6 +167,7 @@ protected:
     void TextureThumbClick(TFillThumb *thumb) override;
     void ConfirmChoice() override;
     void TakePicture(const QImage &picture) override;
+    void RunTexturesManager() override;
     // The form's own events.
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -191,7 +186,6 @@ private:
     void ArrangeGradientMarks();
     void InitVariantesState();
     void ShowPictureControls();
-    void RunTexturesManager();
     void WriteScaleEdit(QLineEdit *edit, double scale);
     void ScaleEditEnter(QLineEdit *edit);
     bool ScaleEditKey(QLineEdit *edit, QKeyEvent *key);

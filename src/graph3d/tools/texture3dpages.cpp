@@ -550,12 +550,7 @@ void TMyTexture3DBox::ConfirmChoice()
     ConfirmByDoubleClick();
 }
 
-void TMyTexture3DBox::BuildTextureThumbnails()
-{
-    BuildTextureThumbs();
-}
-
-void TMyTexture3DBox::AddTextureThumbnail()
+void TMyTexture3DBox::AddTextureThumb()
 {
     const int t = int(TextureThumbs.size());
     if (t >= int(TabTextures.size()))
@@ -594,58 +589,6 @@ void TMyTexture3DBox::MyTexture3DsImagesClick(TFillThumb *sender)
         ScrollBoxTextures->setFocus();
 }
 
-void TMyTexture3DBox::ButtonAutreTextureClick()
-{
-    if (pictureDialogOpen_)
-        return;
-    ScrollBoxTextures->hide();
-    QStringList files;
-    {
-        pictureDialogOpen_ = true;
-        struct Close {
-            bool &open;
-            ~Close() { open = false; }
-        } close{pictureDialogOpen_};
-        const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
-                                                               : QFileInfo(LastPictureFileName()).absolutePath();
-        files = ChooseFillPictureFiles(this, true, folder);
-    }
-    TAddedTextures added;
-    try {
-        added = AddTextureFiles(TabTextures, files);
-        if (!added.Failed && !files.isEmpty()) {
-            LastPictureFileName() = files.last();
-            const QString ext = QFileInfo(files.last()).suffix().toLower();
-            if (!ext.isEmpty())
-                fillPictureFiles().DefaultPictureExt = ext;
-        }
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-    if (added.LimitReached)
-        ButtonAutreTexture->setEnabled(false);
-    if (added.Added > 0) {
-        TabTexturesHasChanged = true;
-        while (TextureThumbs.size() < TabTextures.size())
-            AddTextureThumbnail();
-        ScrollBoxTextures->show();
-        MyTexture3DsImagesClick(TextureThumbs.back());
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
-    ScrollBoxTextures->show();
-    SetTexturesCaption();
-}
-
-void TMyTexture3DBox::ButtonTexturesManagerClick()
-{
-    try {
-        RunTexturesManager();
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-}
-
 void TMyTexture3DBox::RunTexturesManager()
 {
     TFTexturesManagerDialog manager(this);
@@ -668,33 +611,7 @@ void TMyTexture3DBox::RunTexturesManager()
         return;
     EditReceiver->hide();
     PageControl1->hide();
-    TabTextures = manager.Textures();
-    TabTexturesHasChanged = true;
-    if (TexturesVisible) {
-        RebuildTextureThumbs();
-        bool chosen = false;
-        if (TextureModeFComposite3D == tmfTexture && TextureIndice >= 0) {
-            PageControl1->setCurrentWidget(TabSheetTextures);
-            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
-                const TTexture &t = TabTextures[i];
-                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
-                    PageControl1->show();
-                    ScrollBoxTextures->setFocus();
-                    MyTexture3DsImagesClick(TextureThumbs[i]);
-                    ScrollToTexture(int(i));
-                    chosen = true;
-                    break;
-                }
-            }
-        }
-        if (!chosen && !TextureThumbs.empty()) {
-            MyTexture3DsImagesClick(TextureThumbs.back());
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
-    }
-    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
-    SetTexturesCaption();
+    TakeManagedTextures(manager.Textures(), TextureModeFComposite3D == tmfTexture && TextureIndice >= 0, true);
     EditReceiver->show();
     EditReceiver->lower();
     PageControl1->show();

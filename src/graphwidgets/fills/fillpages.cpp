@@ -20,15 +20,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/dialogs.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
+#include "controls/texturelibrary.h"
+#include "platform/systemhelpers.h"
 #include "drawing/objecttables.h"
 #include "graphwidgets/fills/texturebox.h"
 
 namespace jorvane {
 
-TFillPages::TFillPages(QWidget *form, TColor back, TColor lines, int32_t width)
-    : BkgBrushColor(back), BkgBrushStyleColor(lines), BkgBrushStyleWidth(width), pagesForm_(form)
+TFillPages::TFillPages(QWidget *form, bool *settling, TColor back, TColor lines, int32_t width)
+    : BkgBrushColor(back), BkgBrushStyleColor(lines), BkgBrushStyleWidth(width), pagesForm_(form), settling_(settling)
 {
 }
 
@@ -65,6 +68,30 @@ void TFillPages::SetTextureBitMap(const QImage &picture)
 void TFillPages::SetTabTextures(const TArrayTTexture &textures)
 {
     TabTextures = textures; // QImage copies detach on the first write: a deep copy
+}
+
+void TFillPages::SetGradientsVisible(bool on)
+{
+    GradientsVisible = on;
+    SetPagesShown();
+}
+
+void TFillPages::SetTexturesVisible(bool on)
+{
+    TexturesVisible = on;
+    SetPagesShown();
+}
+
+void TFillPages::SetImageVisible(bool on)
+{
+    ImageVisible = on;
+    SetPagesShown();
+}
+
+void TFillPages::SetMotifsVisible(bool on)
+{
+    MotifsVisible = on;
+    SetPagesShown();
 }
 
 QWidget *TFillPages::ActivePage() const
@@ -247,11 +274,11 @@ void TFillPages::BuildMotifsControls(int colourWidth, const QRect &widthRect)
     TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
 }
 
-void TFillPages::SetPagesShown(bool &shownFlag)
+void TFillPages::SetPagesShown()
 {
     // Offered pages in their fixed order; a page not offered has no tab at all.
-    const bool was = shownFlag;
-    shownFlag = false;
+    const bool was = *settling_;
+    *settling_ = false;
     QWidget *current = PageControl1->currentWidget();
     while (PageControl1->count() > 0)
         PageControl1->removeTab(0);
@@ -271,7 +298,7 @@ void TFillPages::SetPagesShown(bool &shownFlag)
     SetTexturesCaption();
     if (current && PageControl1->indexOf(current) >= 0)
         PageControl1->setCurrentWidget(current);
-    shownFlag = was;
+    *settling_ = was;
 }
 
 void TFillPages::SetTexturesCaption()
@@ -322,6 +349,115 @@ void TFillPages::RebuildTextureThumbs()
     TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, 0);
     if (!TabTextures.empty())
         BuildTextureThumbs();
+}
+
+void TFillPages::AddTextureThumb()
+{
+    if (TextureThumbCount < int(TabTextures.size()))
+        AddTextureThumbAt(TextureThumbCount);
+}
+
+void TFillPages::TakeManagedTextures(const TArrayTTexture &textures, bool selectCurrent, bool firstMatch)
+{
+    TabTextures = textures;
+    TabTexturesHasChanged = true;
+    if (TexturesVisible) {
+        RebuildTextureThumbs();
+        bool selected = false;
+        if (selectCurrent) {
+            PageControl1->setCurrentWidget(TabSheetTextures);
+            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
+                const TTexture &t = TabTextures[i];
+                if (t.Name != TextureName || t.Bitmap.size() != TextureBitMap.size())
+                    continue;
+                if (firstMatch) {
+                    PageControl1->show();
+                    ScrollBoxTextures->setFocus();
+                }
+                TextureThumbClick(TextureThumbs[i]);
+                ScrollToTexture(int(i));
+                selected = true;
+                if (firstMatch)
+                    break;
+            }
+        }
+        if (!TextureThumbs.empty() && !selected) {
+            TextureThumbClick(TextureThumbs.back());
+            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+    }
+    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
+    SetTexturesCaption();
+}
+
+QStringList TFillPages::ChooseTextureFiles()
+{
+    if (pictureDialogOpen_)
+        return {};
+    pictureDialogOpen_ = true;
+    struct Close {
+        bool &open;
+        ~Close() { open = false; }
+    } close{pictureDialogOpen_};
+    const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
+                                                           : QFileInfo(LastPictureFileName()).absolutePath();
+    return ChooseFillPictureFiles(pagesForm_, true, folder);
+}
+
+std::vector<QImage> TFillPages::LoadTextureFiles(const QStringList &files, bool &failed)
+{
+    const TAddedTextures r = AddTextureFiles(TabTextures, files);
+    failed = r.Failed;
+    if (r.LimitReached)
+        ButtonAutreTexture->setEnabled(false);
+    std::vector<QImage> added;
+    for (size_t i = TabTextures.size() - size_t(r.Added); i < TabTextures.size(); ++i)
+        added.push_back(TabTextures[i].Bitmap);
+    if (r.Added > 0)
+        TabTexturesHasChanged = true;
+    return added;
+}
+
+void TFillPages::ButtonAutreTextureClick()
+{
+    const QStringList files = ChooseTextureFiles();
+    if (files.isEmpty())
+        return;
+    ScrollBoxTextures->hide();
+    bool failed = false;
+    std::vector<QImage> added;
+    try {
+        added = LoadTextureFiles(files, failed);
+    } catch (...) {
+        failed = true;
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
+    if (!failed) {
+        LastPictureFileName() = files.last();
+        const QString ext = QFileInfo(files.last()).suffix().toLower();
+        if (!ext.isEmpty())
+            fillPictureFiles().DefaultPictureExt = ext;
+    }
+    if (!added.empty()) {
+        while (TextureThumbCount < int(TabTextures.size()))
+            AddTextureThumb();
+        ScrollBoxTextures->show();
+        TextureThumbClick(TextureThumbs.back());
+        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    ScrollBoxTextures->show();
+    SetTexturesCaption();
+}
+
+void TFillPages::ButtonTexturesManagerClick()
+{
+    try {
+        RunTexturesManager();
+    } catch (...) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+    }
 }
 
 int TFillPages::SelectedTexture() const

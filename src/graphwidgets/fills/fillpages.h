@@ -62,8 +62,9 @@ struct TPicturePageLayout {
 
 class TFillPages {
 public:
-    // back, lines and width: the pattern's colours and width the form starts with.
-    TFillPages(QWidget *form, TColor back, TColor lines, int32_t width);
+    // back, lines and width: the pattern's colours and width the form starts with; settling:
+    // the form's flag that holds its page reactions while the tabs are laid again.
+    TFillPages(QWidget *form, bool *settling, TColor back, TColor lines, int32_t width);
     virtual ~TFillPages();
     TFillPages(const TFillPages &) = delete;
     TFillPages &operator=(const TFillPages &) = delete;
@@ -89,13 +90,26 @@ public:
     void SetImageBitMap(const QImage &picture);
     void SetTextureBitMap(const QImage &picture);
     void SetTabTextures(const TArrayTTexture &textures);
+    void SetGradientsVisible(bool on);
+    void SetTexturesVisible(bool on);
+    void SetImageVisible(bool on);
+    void SetMotifsVisible(bool on);
 
     // ---- Operations (public: the tests drive them as the user would)
     QWidget *ActivePage() const;
     // Textures.
     void BuildTextureThumbs();
+    // The next texture of the list without a thumbnail gets one.
+    virtual void AddTextureThumb();
     void ScrollToTexture(int i);
     int SelectedTexture() const;
+    // "Autre(s) texture(s) ...": picture files chosen and added to the list, the last one selected.
+    void ButtonAutreTextureClick();
+    // "Gérer les textures ...": whatever fails in the manager, the dialog stays usable.
+    void ButtonTexturesManagerClick();
+    // Loads chosen files into the list; the new pictures; failed when nothing was chosen or a
+    // file raised an error.
+    std::vector<QImage> LoadTextureFiles(const QStringList &files, bool &failed);
     // Picture.
     void MRUListClick(const QString &fileName);
     // Patterns.
@@ -105,8 +119,6 @@ public:
 
     // ---- What each form does its own way
     virtual void UpdatePreview() = 0;
-    virtual void ButtonAutreTextureClick() = 0;
-    virtual void ButtonTexturesManagerClick() = 0;
     virtual void TBSubmenuItemImageSelectPopup() = 0;
     virtual void CreateBitMapObject(QAction *item) = 0;
     // The keys of the textures and patterns pages; true when the key was swallowed.
@@ -158,6 +170,8 @@ protected:
     virtual void ConfirmChoice() = 0;
     // A picture from one of the sources becomes the page's picture.
     virtual void TakePicture(const QImage &picture) = 0;
+    // The texture manager run on the list.
+    virtual void RunTexturesManager() = 0;
 
     // The frame (Ok and Annuler are left to connect) and the colour palette of the choosers.
     void BuildFrame(const TFillFrameLayout &layout);
@@ -169,13 +183,20 @@ protected:
     // width button at widthRect (its menu is the form's).
     void BuildMotifsControls(int colourWidth, const QRect &widthRect);
     // The tabs of the offered pages in their fixed order; the textures tab counts the list.
-    void SetPagesShown(bool &shownFlag);
+    void SetPagesShown();
     void SetTexturesCaption();
 
     // Thumbnail t of the texture list at its place in the grid.
     void AddTextureThumbAt(int t);
     // The grid made again from the list.
     void RebuildTextureThumbs();
+    // The list the manager returns, its grid made again: the texture in use selected when
+    // selectCurrent and still listed (the first match only when firstMatch, shown with the
+    // focus), else the last texture.
+    void TakeManagedTextures(const TArrayTTexture &textures, bool selectCurrent, bool firstMatch);
+    // The picture files chosen for the library (several at once); empty when cancelled or while
+    // another picture dialog is open.
+    QStringList ChooseTextureFiles();
     // The common part of the sources menu before it opens: the captions of the graph items and
     // which of them are offered, the clipboard, the recent pictures.
     void PrepareSourcesMenu(const char *const captions[4], const bool offered[4]);
@@ -190,6 +211,7 @@ protected:
     bool PagesEventFilter(QObject *watched, QEvent *event, bool &result);
 
     QWidget *pagesForm_ = nullptr;
+    bool *settling_ = nullptr;
     TColorPaletteMenu *palette_ = nullptr;
     bool pictureDialogOpen_ = false;
 };

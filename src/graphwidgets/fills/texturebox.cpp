@@ -148,7 +148,7 @@ TGradientStyle TMyTextureBox::VariantStyle(int family, int k)
 
 TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner),
       // Every fill starts with a silver pattern on white: black on black showed nothing.
-      TFillPages(this, clWhite, clSilver, 1), OwnerGraph(ownerGraph)
+      TFillPages(this, &created_, clWhite, clSilver, 1), OwnerGraph(ownerGraph)
 {
     setObjectName(QStringLiteral("MyTextureBox"));
     FormCreate();
@@ -169,7 +169,7 @@ void TMyTextureBox::FormCreate()
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown(created_);
+    SetPagesShown();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (created_)
             PageControl1Change();
@@ -332,27 +332,6 @@ void TMyTextureBox::buildGradientsPage()
 
 // ---------------------------------------------------------------- writers
 
-void TMyTextureBox::SetGradientsVisible(bool on)
-{
-    GradientsVisible = on;
-    SetPagesShown(created_);
-}
-void TMyTextureBox::SetTexturesVisible(bool on)
-{
-    TexturesVisible = on;
-    SetPagesShown(created_);
-}
-void TMyTextureBox::SetMotifsVisible(bool on)
-{
-    MotifsVisible = on;
-    SetPagesShown(created_);
-}
-void TMyTextureBox::SetImageVisible(bool on)
-{
-    ImageVisible = on;
-    SetPagesShown(created_);
-}
-
 void TMyTextureBox::SetBBkgPropagateEnabled(bool on)
 {
     BBkgPropagateEnabled = on;
@@ -487,7 +466,7 @@ void TMyTextureBox::FormShow()
     created_ = false;
     // The variants get their pictures first: a variant is selected only with a picture.
     RefreshVariants();
-    SetPagesShown(created_);
+    SetPagesShown();
     ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
         BuildTextureThumbs();

@@ -198,10 +198,6 @@ public:
     bool BBkgBrushBitMapLocked = false;
     bool BBkgPropagateEnabled = true;
 
-    void SetGradientsVisible(bool on);
-    void SetTexturesVisible(bool on);
-    void SetMotifsVisible(bool on);
-    void SetImageVisible(bool on);
     void SetBBkgPropagateEnabled(bool on);
     void SetBkgStyle(TBkgStyle style);
     void SetGradientStyle(TGradientStyle style);
@@ -245,14 +241,8 @@ public:
 
     // Textures page.
     void EnsureCurrentTexture();
-    void AddTextureThumb();
     void MyTexturesImagesClick(TFillThumb *sender);
     void TextureLabel(int k);
-    void ButtonAutreTextureClick() override;
-    void ButtonTexturesManagerClick() override;
-    // Loads chosen files into the list; the new pictures; failed when nothing was chosen or a
-    // file raised an error.
-    std::vector<QImage> LoadTextureFiles(const QStringList &files, bool &failed);
     bool IsTextureListed(const QString &fileName, int width, int height) const;
     // Image page.
     void TBSubmenuItemImageSelectPopup() override;
@@ -297,6 +287,7 @@ protected:
     void TextureThumbClick(TFillThumb *thumb) override;
     void ConfirmChoice() override;
     void TakePicture(const QImage &picture) override;
+    void RunTexturesManager() override;
 
 private:
     void FormCreate();
@@ -309,8 +300,6 @@ private:
     void UpdateVariantObjects();
     void ApplyUniColor();
     void SelectInitialTexture();
-    void RunTexturesManager();
-    QStringList ChoosePictureFiles(bool multiple, const QString &folder);
     void ShowCannotLoad(const QString &path);
     TColorMenuButton *ColorButtonNamed(const QString &name) const;
 

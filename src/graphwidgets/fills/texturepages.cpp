@@ -588,12 +588,6 @@ void TMyTextureBox::ConfirmChoice()
     ButtonOkClick();
 }
 
-void TMyTextureBox::AddTextureThumb()
-{
-    if (TextureThumbCount < int(TabTextures.size()))
-        AddTextureThumbAt(TextureThumbCount);
-}
-
 void TMyTextureBox::MyTexturesImagesClick(TFillThumb *sender)
 {
     for (size_t i = 0; i < TextureThumbs.size(); ++i) {
@@ -642,77 +636,6 @@ void TMyTextureBox::SelectInitialTexture()
     }
 }
 
-std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bool &failed)
-{
-    const TAddedTextures r = AddTextureFiles(TabTextures, files);
-    failed = r.Failed;
-    if (r.LimitReached)
-        ButtonAutreTexture->setEnabled(false);
-    std::vector<QImage> added;
-    for (size_t i = TabTextures.size() - size_t(r.Added); i < TabTextures.size(); ++i)
-        added.push_back(TabTextures[i].Bitmap);
-    if (r.Added > 0)
-        TabTexturesHasChanged = true;
-    return added;
-}
-
-QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &folder)
-{
-    if (pictureDialogOpen_)
-        return {};
-    pictureDialogOpen_ = true;
-    struct Close {
-        bool &open;
-        ~Close() { open = false; }
-    } close{pictureDialogOpen_};
-    return ChooseFillPictureFiles(this, multiple, folder);
-}
-
-void TMyTextureBox::ButtonAutreTextureClick()
-{
-    TFillPictureFiles &names = fillPictureFiles();
-    const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
-                                                           : QFileInfo(LastPictureFileName()).absolutePath();
-    const QStringList files = ChoosePictureFiles(true, folder);
-    if (files.isEmpty())
-        return;
-    ScrollBoxTextures->hide();
-    bool failed = false;
-    std::vector<QImage> added;
-    try {
-        added = LoadTextureFiles(files, failed);
-    } catch (...) {
-        failed = true;
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-    if (!failed) {
-        LastPictureFileName() = files.last();
-        const QString ext = QFileInfo(files.last()).suffix().toLower();
-        if (!ext.isEmpty())
-            names.DefaultPictureExt = ext;
-    }
-    if (!added.empty()) {
-        while (TextureThumbCount < int(TabTextures.size()))
-            AddTextureThumb();
-        ScrollBoxTextures->show();
-        MyTexturesImagesClick(TextureThumbs.back());
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
-    ScrollBoxTextures->show();
-    SetTexturesCaption();
-}
-
-void TMyTextureBox::ButtonTexturesManagerClick()
-{
-    // Whatever fails in the manager, the chooser stays usable.
-    try {
-        RunTexturesManager();
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-}
-
 void TMyTextureBox::RunTexturesManager()
 {
     TFTexturesManagerDialog manager(this);
@@ -725,30 +648,8 @@ void TMyTextureBox::RunTexturesManager()
     manager.SetTextures(TabTextures);
     if (!manager.execute())
         return;
-    TabTextures = manager.Textures();
-    TabTexturesHasChanged = true;
-    if (TexturesVisible) {
-        RebuildTextureThumbs();
-        bool selected = false;
-        if (BkgStyle == bksTexture && TextureIndice >= 0 && !TextureBitMap.isNull()) {
-            PageControl1->setCurrentWidget(TabSheetTextures);
-            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
-                const TTexture &t = TabTextures[i];
-                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
-                    MyTexturesImagesClick(TextureThumbs[i]);
-                    ScrollToTexture(int(i));
-                    selected = true;
-                }
-            }
-        }
-        if (!TextureThumbs.empty() && !selected) {
-            MyTexturesImagesClick(TextureThumbs.back());
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
-    }
-    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
-    SetTexturesCaption();
+    TakeManagedTextures(manager.Textures(), BkgStyle == bksTexture && TextureIndice >= 0 && !TextureBitMap.isNull(),
+                        false);
 }
 
 // ---------------------------------------------------------------- picture
