@@ -67,11 +67,7 @@ void TMyTexture3DBox::FormCreate()
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (Shown)
-            PageControl1Change();
-    });
+    OfferPages();
 
     TextureModeFComposite3D = tmfGrad;
     if (GradientsVisible) {

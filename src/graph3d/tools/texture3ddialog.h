@@ -99,7 +99,7 @@ public:
     // ---- Operations (public: the tests drive them as the user would)
     void ButtonOkClick() override;
     void ApplyCommonRow();
-    void PageControl1Change();
+    void PageControl1Change() override;
     void CommitTransparence();
     void ConfirmByDoubleClick();
     // Gradients.

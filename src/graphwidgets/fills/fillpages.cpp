@@ -301,6 +301,15 @@ void TFillPages::SetPagesShown()
     *settling_ = was;
 }
 
+void TFillPages::OfferPages()
+{
+    SetPagesShown();
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, pagesForm_, [this] {
+        if (*settling_)
+            PageControl1Change();
+    });
+}
+
 void TFillPages::SetTexturesCaption()
 {
     const int i = PageControl1->indexOf(TabSheetTextures);

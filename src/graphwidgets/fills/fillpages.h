@@ -63,7 +63,8 @@ struct TPicturePageLayout {
 class TFillPages {
 public:
     // back, lines and width: the pattern's colours and width the form starts with; settling:
-    // the form's flag that holds its page reactions while the tabs are laid again.
+    // the form's flag that lets it follow a change of page (cleared while the tabs are laid
+    // again).
     TFillPages(QWidget *form, bool *settling, TColor back, TColor lines, int32_t width);
     virtual ~TFillPages();
     TFillPages(const TFillPages &) = delete;
@@ -127,6 +128,7 @@ public:
     virtual void ColorItemClick(TColor color) = 0;
     virtual void OtherColorClick() = 0;
     virtual void ButtonOkClick() = 0;
+    virtual void PageControl1Change() = 0;
 
     // ---- Controls (object names as their member names)
     QTabWidget *PageControl1 = nullptr;
@@ -184,6 +186,8 @@ protected:
     void BuildMotifsControls(int colourWidth, const QRect &widthRect);
     // The tabs of the offered pages in their fixed order; the textures tab counts the list.
     void SetPagesShown();
+    // The first laying of the tabs; then the form follows every change of page.
+    void OfferPages();
     void SetTexturesCaption();
 
     // Thumbnail t of the texture list at its place in the grid.

@@ -169,11 +169,7 @@ void TMyTextureBox::FormCreate()
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (created_)
-            PageControl1Change();
-    });
+    OfferPages();
 
     // The variant squares draw on bitmaps of the thumbnail's size; the square covers the whole
     // thumbnail (its frame reaches one pixel beyond the world window on the far sides).

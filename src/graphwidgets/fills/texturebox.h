@@ -231,7 +231,7 @@ public:
     void RadioButtonBiUniColorClick();
     void JvxSliderClairFonceChanged();
     void MyImageClick(int variant);
-    void PageControl1Change();
+    void PageControl1Change() override;
     void ColorMenuPopup(TColorMenuButton *item) override;
     void PrepareColorMenu(TColorMenuButton *item, TColor color);
     void ColorItemClick(TColor color) override;
