@@ -398,14 +398,7 @@ void TMyTexture3DBox::StoreChooserColor(TColorMenuButton *chooser, TColor color)
     } else if (chooser == TBSubmenuItemColor4) {
         SetColor4(color);
     } else {
-        // The pattern thumbnails show both pattern colours: drawn again only on a change.
-        const bool changed = ChooserColor(chooser) != color;
-        if (chooser == TBSubmenuItemMotifColor)
-            SetBkgBrushStyleColor(color);
-        else
-            SetBkgBrushColor(color);
-        if (changed)
-            DrawPatternThumbnails();
+        StorePatternColor(chooser, color);
     }
 }
 

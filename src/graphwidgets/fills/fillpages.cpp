@@ -573,6 +573,19 @@ void TFillPages::DrawPatternPictures()
     UpdatePreview();
 }
 
+void TFillPages::StorePatternColor(const TColorMenuButton *item, TColor color)
+{
+    if (item != TBSubmenuItemMotifColor && item != TBSubmenuItemBkgColor)
+        return;
+    const bool changed = (item == TBSubmenuItemMotifColor ? BkgBrushStyleColor : BkgBrushColor) != color;
+    if (item == TBSubmenuItemMotifColor)
+        SetBkgBrushStyleColor(color);
+    else
+        SetBkgBrushColor(color);
+    if (changed)
+        DrawPatternPictures();
+}
+
 int TFillPages::SelectedPattern() const
 {
     for (size_t c = 0; c < PatternThumbs.size(); ++c)

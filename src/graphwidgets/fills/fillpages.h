@@ -208,6 +208,9 @@ protected:
     QImage PictureFromFileOrClipboard(QAction *item);
     // The pattern thumbnails drawn in the pattern's colours and width.
     void DrawPatternPictures();
+    // A colour chosen on one of the two pattern choosers (nothing for another item); the
+    // thumbnails show both colours: drawn again only on a change.
+    void StorePatternColor(const TColorMenuButton *item, TColor color);
     // The arrow keys over the textures and patterns grids; elsewhere the key gives otherPages.
     bool ArrowKeyDown(int key, bool otherPages);
     // The keys, clicks and wheel of the grids; true when the event was handled (the answer is

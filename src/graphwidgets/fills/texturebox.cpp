@@ -787,16 +787,8 @@ void TMyTextureBox::ColorItemClick(TColor color)
         SetSup1Color(color);
     } else if (item == TBSubmenuItemSup2Color) {
         SetSup2Color(color);
-    } else if (item == TBSubmenuItemMotifColor) {
-        const bool changed = BkgBrushStyleColor != color;
-        SetBkgBrushStyleColor(color);
-        if (changed)
-            DrawPatternThumbs();
-    } else if (item == TBSubmenuItemBkgColor) {
-        const bool changed = BkgBrushColor != color;
-        SetBkgBrushColor(color);
-        if (changed)
-            DrawPatternThumbs();
+    } else {
+        StorePatternColor(item, color);
     }
     PrepareColorMenu(item, color);
 }
