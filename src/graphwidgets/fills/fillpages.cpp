@@ -70,27 +70,9 @@ void TFillPages::SetTabTextures(const TArrayTTexture &textures)
     TabTextures = textures; // QImage copies detach on the first write: a deep copy
 }
 
-void TFillPages::SetGradientsVisible(bool on)
+void TFillPages::SetPageOffered(bool &offered, bool on)
 {
-    GradientsVisible = on;
-    SetPagesShown();
-}
-
-void TFillPages::SetTexturesVisible(bool on)
-{
-    TexturesVisible = on;
-    SetPagesShown();
-}
-
-void TFillPages::SetImageVisible(bool on)
-{
-    ImageVisible = on;
-    SetPagesShown();
-}
-
-void TFillPages::SetMotifsVisible(bool on)
-{
-    MotifsVisible = on;
+    offered = on;
     SetPagesShown();
 }
 
@@ -319,21 +301,31 @@ void TFillPages::SetTexturesCaption()
 
 // ---------------------------------------------------------------- textures
 
+TFillThumb *TFillPages::NewThumb(QWidget *grid, const QString &name, const QRect &cell,
+                                 void (TFillPages::*click)(TFillThumb *))
+{
+    auto *thumb = new TFillThumb(grid);
+    thumb->setObjectName(name);
+    thumb->setGeometry(cell);
+    QObject::connect(thumb, &TFillThumb::Clicked, pagesForm_, [this, click](TFillThumb *s) { (this->*click)(s); });
+    QObject::connect(thumb, &TFillThumb::DoubleClicked, pagesForm_, [this, click](TFillThumb *s) {
+        (this->*click)(s);
+        ConfirmChoice();
+    });
+    return thumb;
+}
+
 void TFillPages::AddTextureThumbAt(int t)
 {
-    auto *thumb = new TFillThumb(TexturesGrid);
-    thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
-    thumb->setGeometry((t % TextureThumbColumns) * TextureThumbSide, (t / TextureThumbColumns) * TextureThumbSide,
-                       TextureThumbSide, TextureThumbSide);
+    TFillThumb *thumb = NewThumb(TexturesGrid, QStringLiteral("TextureThumb%1").arg(t),
+                                 QRect((t % TextureThumbColumns) * TextureThumbSide,
+                                       (t / TextureThumbColumns) * TextureThumbSide, TextureThumbSide,
+                                       TextureThumbSide),
+                                 &TFillPages::TextureThumbClick);
     const TTexture &tex = TabTextures[size_t(t)];
     const QImage pic = TextureThumbPicture(tex.Bitmap);
     thumb->SetPictures(pic, FramedThumbPicture(pic));
     thumb->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
-    QObject::connect(thumb, &TFillThumb::Clicked, pagesForm_, [this](TFillThumb *s) { TextureThumbClick(s); });
-    QObject::connect(thumb, &TFillThumb::DoubleClicked, pagesForm_, [this](TFillThumb *s) {
-        TextureThumbClick(s);
-        ConfirmChoice();
-    });
     thumb->show();
     TextureThumbs.push_back(thumb);
     TextureThumbCount = int(TextureThumbs.size());
@@ -545,17 +537,13 @@ void TFillPages::BuildPatternThumbs()
     PatternThumbs.clear();
     PatternStyles.clear();
     for (int c = 0; c < PatternThumbCount; ++c) {
-        auto *t = new TFillThumb(PanelMotif);
-        t->setObjectName(QStringLiteral("PatternThumb%1").arg(c));
-        t->setGeometry((c / PatternThumbRows) * PatternThumbWidth, (c % PatternThumbRows) * PatternThumbHeight,
-                       PatternThumbWidth, PatternThumbHeight);
+        TFillThumb *t = NewThumb(PanelMotif, QStringLiteral("PatternThumb%1").arg(c),
+                                 QRect((c / PatternThumbRows) * PatternThumbWidth,
+                                       (c % PatternThumbRows) * PatternThumbHeight, PatternThumbWidth,
+                                       PatternThumbHeight),
+                                 &TFillPages::MyMotifsImagesClick);
         const TMyBrushStyle style = PatternStyleOfCell(c);
         t->setToolTip(QString::fromUtf8(BrushStyleNames[size_t(style)]));
-        QObject::connect(t, &TFillThumb::Clicked, pagesForm_, [this](TFillThumb *s) { MyMotifsImagesClick(s); });
-        QObject::connect(t, &TFillThumb::DoubleClicked, pagesForm_, [this](TFillThumb *s) {
-            MyMotifsImagesClick(s);
-            ConfirmChoice();
-        });
         t->show();
         PatternThumbs.push_back(t);
         PatternStyles.push_back(style);
@@ -567,7 +555,8 @@ void TFillPages::DrawPatternPictures()
     const QSize size(PatternThumbWidth - 2 * TFillThumb::Bevel, PatternThumbHeight - 2 * TFillThumb::Bevel);
     const QColor panel = PanelMotif->palette().color(PanelMotif->backgroundRole());
     for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        const QImage bmp = PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
+        const QImage bmp =
+            PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
         PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
     }
     UpdatePreview();

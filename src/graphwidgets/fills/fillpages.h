@@ -91,10 +91,11 @@ public:
     void SetImageBitMap(const QImage &picture);
     void SetTextureBitMap(const QImage &picture);
     void SetTabTextures(const TArrayTTexture &textures);
-    void SetGradientsVisible(bool on);
-    void SetTexturesVisible(bool on);
-    void SetImageVisible(bool on);
-    void SetMotifsVisible(bool on);
+    // Which pages are offered: the tabs follow at once.
+    void SetGradientsVisible(bool on) { SetPageOffered(GradientsVisible, on); }
+    void SetTexturesVisible(bool on) { SetPageOffered(TexturesVisible, on); }
+    void SetImageVisible(bool on) { SetPageOffered(ImageVisible, on); }
+    void SetMotifsVisible(bool on) { SetPageOffered(MotifsVisible, on); }
 
     // ---- Operations (public: the tests drive them as the user would)
     QWidget *ActivePage() const;
@@ -186,10 +187,14 @@ protected:
     void BuildMotifsControls(int colourWidth, const QRect &widthRect);
     // The tabs of the offered pages in their fixed order; the textures tab counts the list.
     void SetPagesShown();
+    void SetPageOffered(bool &offered, bool on);
     // The first laying of the tabs; then the form follows every change of page.
     void OfferPages();
     void SetTexturesCaption();
 
+    // A thumbnail of a grid: a click selects it through click, a double click also confirms.
+    TFillThumb *NewThumb(QWidget *grid, const QString &name, const QRect &cell,
+                         void (TFillPages::*click)(TFillThumb *));
     // Thumbnail t of the texture list at its place in the grid.
     void AddTextureThumbAt(int t);
     // The grid made again from the list.
