@@ -52,7 +52,7 @@ void BM_BuildTextureThumbnails(benchmark::State &state)
             delete t;
         b.TextureThumbs.clear();
         state.ResumeTiming();
-        b.BuildTextureThumbnails();
+        b.BuildTextureThumbs();
     }
     state.counters["per_thumbnail"] =
         benchmark::Counter(double(state.iterations()) * 150, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

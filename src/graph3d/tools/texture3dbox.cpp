@@ -43,7 +43,7 @@ int texture3dPercent(float t)
 
 // ---------------------------------------------------------------- creation
 
-TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner)
+TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFillPages(this, &Shown, 0, 0, 0)
 {
     setObjectName(QStringLiteral("MyTexture3DBox"));
     if (owner && (owner == FGraphiques3D() || owner == FGraphiques3DClone()))
@@ -59,61 +59,15 @@ void TMyTexture3DBox::FormCreate()
     resize(Texture3DFormWidth, Texture3DFormHeight);
     setWindowTitle(QStringLiteral("Dégradés, textures, image et motifs"));
 
-    EditReceiver = new QLineEdit(this);
-    EditReceiver->setObjectName(QStringLiteral("EditReceiver"));
-    EditReceiver->setGeometry(8, 380, 21, 21);
-    EditReceiver->installEventFilter(this);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(2, 2, 343, 404);
-    PageControl1->hide();
-    auto page = [this](const char *name) {
-        auto *w = new QWidget(this);
-        w->setObjectName(QString::fromLatin1(name));
-        w->hide();
-        return w;
-    };
-    TabSheetGradients = page("TabSheetGradients");
-    TabSheetTextures = page("TabSheetTextures");
-    TabSheetBitMap = page("TabSheetBitMap");
-    TabSheetMotifs = page("TabSheetMotifs");
-
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(353, 22, 70, 23);
-    ButtonOk->setDefault(true);
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setGeometry(353, 56, 70, 23);
+    BuildFrame({QRect(8, 380, 21, 21), QRect(2, 2, 343, 404), 353, 70, QPoint(347, 308), QPoint(346, 324)});
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-
-    LabelApercu = new QLabel(QStringLiteral("Aperçu:"), this);
-    LabelApercu->setObjectName(QStringLiteral("LabelApercu"));
-    LabelApercu->move(347, 308);
-    PanelApercu = new QWidget(this);
-    PanelApercu->setObjectName(QStringLiteral("PanelApercu"));
-    PanelApercu->setGeometry(346, 324, 80, 80);
-    ImageApercu = new TStretchedImage(PanelApercu);
-    ImageApercu->setObjectName(QStringLiteral("ImageApercu"));
-    ImageApercu->setGeometry(2, 2, 76, 76);
-    ImageApercu->setToolTip(QStringLiteral("Aperçu du remplissage sélectionné"));
-
-    palette_ = new TColorPaletteMenu(this, false);
-    palette_->OnSwatchClick = [this](TColor c) { ColorItemClick(c); };
-    palette_->OnOtherColors = [this] { OtherColorClick(); };
 
     buildCommonRow();
     buildGradientsPage();
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (Shown)
-            PageControl1Change();
-    });
+    OfferPages();
 
     TextureModeFComposite3D = tmfGrad;
     if (GradientsVisible) {
@@ -131,26 +85,8 @@ void TMyTexture3DBox::FormCreate()
     ArrangeGradientMarks();
     setMinimumSize(size());
     PageControl1->setMinimumSize(PageControl1->size());
-    if (MotifsVisible) {
-        PatternThumbs.clear();
-        PatternStyles.clear();
-        for (int c = 0; c < PatternThumbCount; ++c) {
-            auto *t = new TFillThumb(PanelMotif);
-            t->setObjectName(QStringLiteral("PatternThumb%1").arg(c));
-            t->setGeometry((c / PatternThumbRows) * PatternThumbWidth, (c % PatternThumbRows) * PatternThumbHeight,
-                           PatternThumbWidth, PatternThumbHeight);
-            const TMyBrushStyle style = PatternStyleOfCell(c);
-            t->setToolTip(QString::fromUtf8(BrushStyleNames[size_t(style)]));
-            connect(t, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyMotifsImagesClick(s); });
-            connect(t, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
-                MyMotifsImagesClick(s);
-                ConfirmByDoubleClick();
-            });
-            t->show();
-            PatternThumbs.push_back(t);
-            PatternStyles.push_back(style);
-        }
-    }
+    if (MotifsVisible)
+        BuildPatternThumbs();
     sizingTimer_ = new QTimer(this);
     sizingTimer_->setSingleShot(true);
     sizingTimer_->setInterval(150);
@@ -220,30 +156,6 @@ void TMyTexture3DBox::buildCommonRow()
 
 // ---------------------------------------------------------------- setters
 
-void TMyTexture3DBox::SetGradientsVisible(bool on)
-{
-    GradientsVisible = on;
-    SetPagesShown();
-}
-
-void TMyTexture3DBox::SetTexturesVisible(bool on)
-{
-    TexturesVisible = on;
-    SetPagesShown();
-}
-
-void TMyTexture3DBox::SetImageVisible(bool on)
-{
-    ImageVisible = on;
-    SetPagesShown();
-}
-
-void TMyTexture3DBox::SetMotifsVisible(bool on)
-{
-    MotifsVisible = on;
-    SetPagesShown();
-}
-
 void TMyTexture3DBox::SetBitMapSizeLocked(bool on)
 {
     BitMapSizeLocked = on;
@@ -312,79 +224,7 @@ void TMyTexture3DBox::SetColor4(TColor c)
     RedrawGradientSample();
 }
 
-void TMyTexture3DBox::SetBkgBrushColor(TColor c)
-{
-    BkgBrushColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTexture3DBox::SetBkgBrushStyleColor(TColor c)
-{
-    BkgBrushStyleColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTexture3DBox::SetBkgBrushStyleWidth(int32_t width)
-{
-    if (width >= 0)
-        BkgBrushStyleWidth = width;
-}
-
-void TMyTexture3DBox::SetImageBitMap(const QImage &picture)
-{
-    ImageBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTexture3DBox::SetTextureBitMap(const QImage &picture)
-{
-    TextureBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTexture3DBox::SetTabTextures(const TArrayTTexture &textures)
-{
-    TabTextures = textures;
-}
-
 // ---------------------------------------------------------------- pages
-
-void TMyTexture3DBox::SetPagesShown()
-{
-    // Offered pages in their fixed order; a page not offered has no tab.
-    const bool was = Shown;
-    Shown = false;
-    QWidget *current = PageControl1->currentWidget();
-    while (PageControl1->count() > 0)
-        PageControl1->removeTab(0);
-    const std::pair<QWidget *, bool> pages[4] = {{TabSheetGradients, GradientsVisible},
-                                                 {TabSheetTextures, TexturesVisible},
-                                                 {TabSheetBitMap, ImageVisible},
-                                                 {TabSheetMotifs, MotifsVisible}};
-    const char *const captions[4] = {"Dégradés", "Textures", "Image", "Motifs"};
-    for (int i = 0; i < 4; ++i) {
-        if (pages[i].second) {
-            PageControl1->addTab(pages[i].first, QString::fromUtf8(captions[i]));
-        } else {
-            pages[i].first->setParent(this);
-            pages[i].first->hide();
-        }
-    }
-    SetTexturesCaption();
-    if (current && PageControl1->indexOf(current) >= 0)
-        PageControl1->setCurrentWidget(current);
-    Shown = was;
-}
-
-void TMyTexture3DBox::SetTexturesCaption()
-{
-    const int i = PageControl1->indexOf(TabSheetTextures);
-    if (i >= 0)
-        PageControl1->setTabText(i, QStringLiteral("Textures (%1)").arg(TabTextures.size()));
-}
-
-QWidget *TMyTexture3DBox::ActivePage() const
-{
-    return PageControl1->currentWidget();
-}
 
 void TMyTexture3DBox::showEvent(QShowEvent *event)
 {
@@ -402,7 +242,7 @@ void TMyTexture3DBox::FormShow()
     SetPagesShown();
     ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
     if (TexturesVisible && !TabTextures.empty() && TextureThumbs.empty())
-        BuildTextureThumbnails();
+        BuildTextureThumbs();
     QWidget *wanted = nullptr;
     switch (TextureModeFComposite3D) {
     case tmfGrad: wanted = GradientsVisible ? TabSheetGradients : nullptr; break;
@@ -685,18 +525,6 @@ bool TMyTexture3DBox::eventFilter(QObject *watched, QEvent *event)
                 ScaleEditEnter(e);
             return false;
         }
-    if (event->type() == QEvent::KeyPress && (watched == EditReceiver || watched == ScrollBoxTextures)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        // The dialog's own keys keep closing it and moving the focus.
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return false;
-        default: return EditReceiverKeyDown(key->key());
-        }
-    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         // A double click on a gradient kind chooses it and confirms.
         for (QRadioButton *b : {RadioButtonGradX, RadioButtonGradY, RadioButtonGradZ, RadioButtonGradXY,
@@ -707,25 +535,9 @@ bool TMyTexture3DBox::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
     }
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == PanelMotif) {
-            MyMotifsImagesClick(nullptr);
-            return true;
-        }
-        if (watched == TexturesGrid || watched == ScrollBoxTextures->viewport()) {
-            MyTexture3DsImagesClick(nullptr);
-            return false;
-        }
-    }
-    if (event->type() == QEvent::Wheel && (watched == ScrollBoxTextures->viewport() || watched == TexturesGrid)) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        if (ActivePage() == TabSheetTextures && !TextureThumbs.empty()) {
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            const int steps = int(std::lround(-wheel->angleDelta().y() / 120.0));
-            bar->setValue(std::clamp(bar->value() + steps * TextureThumbSide, 0, bar->maximum()));
-        }
-        return true;
-    }
+    bool result = false;
+    if (PagesEventFilter(watched, event, result))
+        return result;
     return TModalForm::eventFilter(watched, event);
 }
 

@@ -16,28 +16,14 @@
 #include "controls/modalform.h"
 #include "drawing/texturetable.h"
 #include "graph3d/window/surfacedialogs3d.h"
+#include "graphwidgets/fills/fillpages.h"
 #include "language/engine/commondecl.h"
 
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QTabWidget;
 class QTimer;
-class QToolButton;
 
 namespace jorvane {
 
-class TColorMenuButton;
-class TColorPaletteMenu;
 class TFGraphiques3D;
-class TFillThumb;
-class TStretchedImage;
 class TUpDown;
 
 // ---------------------------------------------------------------- the arithmetic of the pages
@@ -67,7 +53,7 @@ QImage TiledPreview(const QImage &tile, QPoint origin, int side = 76);
 
 // ---------------------------------------------------------------- the form
 
-class TMyTexture3DBox : public TModalForm {
+class TMyTexture3DBox : public TModalForm, public TFillPages {
     Q_OBJECT
 public:
     explicit TMyTexture3DBox(TFGraphiques3D *owner);
@@ -89,24 +75,9 @@ public:
     std::uint8_t GradientColorType = gctBiColor;
     TColor Color1 = clBlue, Color2 = clLime, Color3 = clYellow, Color4 = clFuchsia;
     bool TextureAdapteSize = false;
-    QImage ImageBitMap;
-    int32_t TextureIndice = 0;
-    QString TextureName;
     std::uint8_t BitMapAlignment = tbafTopLeft;
-    QImage TextureBitMap;
-    TMyBrushStyle BkgBrushStyle = mbsClear;
-    TColor BkgBrushColor = 0, BkgBrushStyleColor = 0;
-    int32_t BkgBrushStyleWidth = 0;
-    TArrayTTexture TabTextures;
-    bool TabTexturesHasChanged = false;
-    bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
-    QStringList *MRUImagesList = nullptr;
     bool IsParam3D = false;
 
-    void SetGradientsVisible(bool on);
-    void SetTexturesVisible(bool on);
-    void SetImageVisible(bool on);
-    void SetMotifsVisible(bool on);
     void SetBitMapSizeLocked(bool on);
     void SetTextureSizeLocked(bool on);
     void SetTextureAdapteSize(bool on);
@@ -117,12 +88,6 @@ public:
     void SetColor2(TColor c);
     void SetColor3(TColor c);
     void SetColor4(TColor c);
-    void SetBkgBrushColor(TColor c);
-    void SetBkgBrushStyleColor(TColor c);
-    void SetBkgBrushStyleWidth(int32_t width);
-    void SetImageBitMap(const QImage &picture);
-    void SetTextureBitMap(const QImage &picture);
-    void SetTabTextures(const TArrayTTexture &textures);
 
     // ---- Form state
     TFGraphiques3D *GraphWindow = nullptr;
@@ -132,60 +97,45 @@ public:
     QString ColorChooser; // name of the colour or width chooser opened last
 
     // ---- Operations (public: the tests drive them as the user would)
-    void ButtonOkClick();
+    void ButtonOkClick() override;
     void ApplyCommonRow();
-    void PageControl1Change();
+    void PageControl1Change() override;
     void CommitTransparence();
     void ConfirmByDoubleClick();
-    QWidget *ActivePage() const;
     // Gradients.
     void RadioButtonVariantesClick(std::uint8_t style);
     void ShowGradientChoosers();
     void RedrawGradientSample();
-    void ColorItemClick(TColor color);
-    void OtherColorClick();
+    void ColorItemClick(TColor color) override;
+    void OtherColorClick() override;
     void ShowColorInChooser(TColorMenuButton *chooser, TColor color);
+    void ColorMenuPopup(TColorMenuButton *item) override;
     // Patterns.
     void DrawPatternThumbnails();
-    void MyMotifsImagesClick(TFillThumb *sender);
     void WidthItemClick(int width);
-    int SelectedPattern() const;
     // Pictures.
-    void TBSubmenuItemImageSelectPopup();
-    void CreateBitMapObject(QAction *item);
-    void MRUListClick(const QString &fileName);
+    void TBSubmenuItemImageSelectPopup() override;
+    void CreateBitMapObject(QAction *item) override;
     void AcceptPicture(const QImage &picture);
     void ShowPicture();
     // Textures.
-    void BuildTextureThumbnails();
-    void AddTextureThumbnail();
+    // A thumbnail added after the form opened shows the texture's name.
+    void AddTextureThumb() override;
     void MyTexture3DsImagesClick(TFillThumb *sender);
-    void ScrollToTexture(int i);
-    void ButtonAutreTextureClick();
-    void ButtonTexturesManagerClick();
-    int SelectedTexture() const;
     // Arrow keys of the textures and patterns pages; true when swallowed.
-    bool EditReceiverKeyDown(int key);
+    bool EditReceiverKeyDown(int key) override;
     // Scales and preview.
     void UpdateXYScale();
     void UpdateTextureXYScale();
     void EditScaleChange(QLineEdit *edit);
     void StepScale(QLineEdit *edit, bool up);
-    void UpdatePreview();
+    void UpdatePreview() override;
 
     // ---- Controls (object names as their member names)
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheetGradients = nullptr, *TabSheetTextures = nullptr, *TabSheetBitMap = nullptr,
-            *TabSheetMotifs = nullptr;
-    QPushButton *ButtonOk = nullptr, *ButtonCancel = nullptr;
-    QLabel *LabelApercu = nullptr;
-    QWidget *PanelApercu = nullptr;
-    TStretchedImage *ImageApercu = nullptr;
     QWidget *Panel3 = nullptr;
     QCheckBox *CheckBoxShine = nullptr, *CheckBoxMetallic = nullptr, *CheckBoxBTransparent = nullptr;
     QLineEdit *EditTransparence = nullptr;
     TUpDown *UpDownTransparence = nullptr;
-    QLineEdit *EditReceiver = nullptr;
     // Gradients.
     QGroupBox *GroupBoxTypesDegrades = nullptr, *GroupBoxGradColors = nullptr;
     QRadioButton *RadioButtonGradX = nullptr, *RadioButtonGradY = nullptr, *RadioButtonGradZ = nullptr,
@@ -198,24 +148,11 @@ public:
     QWidget *PanelX = nullptr, *PanelY = nullptr, *PanelZ = nullptr;
     QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelZ = nullptr;
     // Textures.
-    QScrollArea *ScrollBoxTextures = nullptr;
-    QWidget *TexturesGrid = nullptr;
-    QLabel *LabelTextureFileName = nullptr, *ImageTextureStatus = nullptr;
-    QPushButton *ButtonAutreTexture = nullptr, *ButtonTexturesManager = nullptr;
     QWidget *PanelAdjustTexture = nullptr, *PanelTextureScale = nullptr;
     QCheckBox *CheckBoxTextureSizeLocked = nullptr;
     QLineEdit *EditTextureXScale = nullptr, *EditTextureYScale = nullptr;
     TUpDown *UpDownTextureXScale = nullptr, *UpDownTextureYScale = nullptr;
-    std::vector<TFillThumb *> TextureThumbs;
     // Image.
-    QPushButton *ButtonOpenImage = nullptr;
-    QWidget *PanelImage = nullptr;
-    TStretchedImage *ImageShowBitMap = nullptr;
-    QLabel *LabelImageBitMap = nullptr;
-    QMenu *TBSubmenuItemImageSelect = nullptr, *TBSubmenuItemReouvrir = nullptr;
-    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
-            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
-            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
     QWidget *PanelAdjustBitMap = nullptr, *PanelBitMapScale = nullptr, *PanelBitMapJustify = nullptr;
     QCheckBox *CheckBoxTextureAdapteSize = nullptr, *CheckBoxBitMapSizeLocked = nullptr;
     QLineEdit *EditBitMapXScale = nullptr, *EditBitMapYScale = nullptr;
@@ -223,15 +160,15 @@ public:
     QRadioButton *RadioButtonJustifyTopLeft = nullptr, *RadioButtonJustifyTopRight = nullptr,
                  *RadioButtonJustifyBottomLeft = nullptr, *RadioButtonJustifyBottomRight = nullptr;
     // Motifs.
-    QWidget *PanelMotif = nullptr;
-    QLabel *LabelMotifs = nullptr;
-    TColorMenuButton *TBSubmenuItemMotifColor = nullptr, *TBSubmenuItemBkgColor = nullptr;
-    QToolButton *TBSubmenuItemBkgStyleWidth = nullptr;
     QMenu *WidthMenu = nullptr;
-    std::vector<TFillThumb *> PatternThumbs;
-    std::vector<TMyBrushStyle> PatternStyles;
 
 protected:
+    // What the shared pages ask of this dialog.
+    void TextureThumbClick(TFillThumb *thumb) override;
+    void ConfirmChoice() override;
+    void TakePicture(const QImage &picture) override;
+    void RunTexturesManager() override;
+    // The form's own events.
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -247,22 +184,16 @@ private:
     void buildScaleRow(QWidget *panel, QLineEdit *&editX, QLineEdit *&editY, TUpDown *&upX, TUpDown *&upY,
                        const char *labelX, const char *labelY, bool signedEdits);
     void ArrangeGradientMarks();
-    void SetPagesShown();
-    void SetTexturesCaption();
     void InitVariantesState();
     void ShowPictureControls();
-    void RunTexturesManager();
     void WriteScaleEdit(QLineEdit *edit, double scale);
     void ScaleEditEnter(QLineEdit *edit);
     bool ScaleEditKey(QLineEdit *edit, QKeyEvent *key);
     TColorMenuButton *ChooserNamed(const QString &name) const;
     TColor ChooserColor(const TColorMenuButton *chooser) const;
     void StoreChooserColor(TColorMenuButton *chooser, TColor color);
-    void AddTextureThumbAt(int t);
     QImage PreviewPicture() const;
 
-    TColorPaletteMenu *palette_ = nullptr;
-    bool pictureDialogOpen_ = false;
     bool resizing_ = false;
     bool refocusAfterSizing_ = false;
     QTimer *sizingTimer_ = nullptr;

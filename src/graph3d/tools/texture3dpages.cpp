@@ -183,43 +183,10 @@ void TMyTexture3DBox::buildScaleRow(QWidget *panel, QLineEdit *&editX, QLineEdit
 
 void TMyTexture3DBox::buildTexturesPage()
 {
-    QWidget *p = TabSheetTextures;
-    ScrollBoxTextures = new QScrollArea(p);
-    ScrollBoxTextures->setObjectName(QStringLiteral("ScrollBoxTextures"));
     // Room for the 5 columns and the vertical scroll bar.
-    ScrollBoxTextures->setGeometry(0, 6, 339, 194);
+    BuildTexturesControls({QRect(0, 6, 339, 194), 202, QRect(298, 204, 14, 13), 224});
     ScrollBoxTextures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBoxTextures->setFocusPolicy(Qt::StrongFocus);
-    ScrollBoxTextures->setWidgetResizable(false);
-    TexturesGrid = new QWidget;
-    TexturesGrid->setObjectName(QStringLiteral("TexturesGrid"));
-    TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, 0);
-    ScrollBoxTextures->setWidget(TexturesGrid);
-    ScrollBoxTextures->installEventFilter(this);
-    ScrollBoxTextures->viewport()->installEventFilter(this);
-    TexturesGrid->installEventFilter(this);
-
-    LabelTextureFileName = new QLabel(p);
-    LabelTextureFileName->setObjectName(QStringLiteral("LabelTextureFileName"));
-    LabelTextureFileName->setGeometry(6, 202, 291, 18);
-    LabelTextureFileName->setAlignment(Qt::AlignCenter);
-    LabelTextureFileName->setFrameShape(QFrame::Panel);
-    LabelTextureFileName->setFrameShadow(QFrame::Sunken);
-    ImageTextureStatus = new QLabel(p);
-    ImageTextureStatus->setObjectName(QStringLiteral("ImageTextureStatus"));
-    ImageTextureStatus->setGeometry(298, 204, 14, 13);
-
-    ButtonAutreTexture = new QPushButton(QStringLiteral("Autre(s) texture(s) ..."), p);
-    ButtonAutreTexture->setObjectName(QStringLiteral("ButtonAutreTexture"));
-    ButtonAutreTexture->setGeometry(6, 224, 157, 21);
-    ButtonAutreTexture->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
-    connect(ButtonAutreTexture, &QPushButton::clicked, this, [this] { ButtonAutreTextureClick(); });
-    ButtonTexturesManager = new QPushButton(QStringLiteral("Gérer les textures ..."), p);
-    ButtonTexturesManager->setObjectName(QStringLiteral("ButtonTexturesManager"));
-    ButtonTexturesManager->setGeometry(166, 224, 149, 21);
-    ButtonTexturesManager->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
-    connect(ButtonTexturesManager, &QPushButton::clicked, this, [this] { ButtonTexturesManagerClick(); });
-
+    QWidget *p = TabSheetTextures;
     PanelAdjustTexture = new QWidget(p);
     PanelAdjustTexture->setObjectName(QStringLiteral("PanelAdjustTexture"));
     PanelAdjustTexture->setGeometry(6, 252, 309, 80);
@@ -239,32 +206,14 @@ void TMyTexture3DBox::buildTexturesPage()
     PanelTextureScale->setGeometry(0, 24, 190, 48);
     buildScaleRow(PanelTextureScale, EditTextureXScale, EditTextureYScale, UpDownTextureXScale, UpDownTextureYScale,
                   "Label7", "Label8", false);
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
-                                                        ButtonTexturesManager, PanelAdjustTexture})
-        w->setProperty("designTop", w->y());
+    PanelAdjustTexture->setProperty("designTop", PanelAdjustTexture->y());
 }
 
 void TMyTexture3DBox::buildImagePage()
 {
+    BuildPictureControls({160, QRect(6, 36, 309, 180), 218,
+                          {"ce graphique", "l'autre graphique", "le graphique XD n°1", "le graphique XD n°2"}});
     QWidget *p = TabSheetBitMap;
-    ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
-    ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
-    ButtonOpenImage->setGeometry(6, 8, 160, 23);
-    ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
-    PanelImage = new QWidget(p);
-    PanelImage->setObjectName(QStringLiteral("PanelImage"));
-    PanelImage->setGeometry(6, 36, 309, 180);
-    ImageShowBitMap = new TStretchedImage(PanelImage);
-    ImageShowBitMap->setObjectName(QStringLiteral("ImageShowBitMap"));
-    connect(ImageShowBitMap, &TStretchedImage::DoubleClicked, this, [this] {
-        if (!ImageShowBitMap->Picture().isNull())
-            ConfirmByDoubleClick();
-    });
-    LabelImageBitMap = new QLabel(p);
-    LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
-    LabelImageBitMap->setGeometry(6, 218, 309, 18);
-    LabelImageBitMap->setAlignment(Qt::AlignCenter);
-
     PanelAdjustBitMap = new QWidget(p);
     PanelAdjustBitMap->setObjectName(QStringLiteral("PanelAdjustBitMap"));
     PanelAdjustBitMap->setGeometry(6, 238, 320, 130);
@@ -337,65 +286,12 @@ void TMyTexture3DBox::buildImagePage()
         PanelBitMapJustify->setVisible(!(TextureAdapteSize && !on));
         UpdateXYScale();
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelImageBitMap, PanelAdjustBitMap})
-        w->setProperty("designTop", w->y());
-
-    TBSubmenuItemImageSelect = new QMenu(QStringLiteral("Select"), this);
-    TBSubmenuItemImageSelect->setObjectName(QStringLiteral("TBSubmenuItemImageSelect"));
-    auto item = [this](const char *name, const QString &caption) {
-        QAction *a = TBSubmenuItemImageSelect->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, a] { CreateBitMapObject(a); });
-        return a;
-    };
-    TBItemBitMapObjectFile = item("TBItemBitMapObjectFile", QStringLiteral("à partir d'un fichier..."));
-    TBSubmenuItemReouvrir = TBSubmenuItemImageSelect->addMenu(QStringLiteral("réouvrir"));
-    TBSubmenuItemReouvrir->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
-    TBSubmenuItemReouvrir->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
-    TBSubmenuItemReouvrir->setEnabled(false);
-    TBItemBitMapObjectColler = item("TBItemBitMapObjectColler", QStringLiteral("à partir du presse-papiers"));
-    TBItemBitMapObjectThisGraph = item("TBItemBitMapObjectThisGraph", QStringLiteral("ce graphique"));
-    TBItemBitMapObjectTheOtherGraph = item("TBItemBitMapObjectTheOtherGraph", QStringLiteral("l'autre graphique"));
-    TBItemBitMapObjectTheGraphXD1 = item("TBItemBitMapObjectTheGraphXD1", QStringLiteral("le graphique XD n°1"));
-    TBItemBitMapObjectTheGraphXD2 = item("TBItemBitMapObjectTheGraphXD2", QStringLiteral("le graphique XD n°2"));
-    connect(TBSubmenuItemImageSelect, &QMenu::aboutToShow, this, [this] { TBSubmenuItemImageSelectPopup(); });
-    connect(ButtonOpenImage, &QPushButton::clicked, this, [this] {
-        TBSubmenuItemImageSelect->popup(ButtonOpenImage->mapToGlobal(QPoint(0, ButtonOpenImage->height())));
-    });
+    PanelAdjustBitMap->setProperty("designTop", PanelAdjustBitMap->y());
 }
 
 void TMyTexture3DBox::buildMotifsPage()
 {
-    QWidget *p = TabSheetMotifs;
-    PanelMotif = new QWidget(p);
-    PanelMotif->setObjectName(QStringLiteral("PanelMotif"));
-    PanelMotif->setGeometry(6, 10, 309, 211);
-    PanelMotif->setAutoFillBackground(true);
-    PanelMotif->installEventFilter(this);
-    LabelMotifs = new QLabel(p);
-    LabelMotifs->setObjectName(QStringLiteral("LabelMotifs"));
-    LabelMotifs->setGeometry(6, 222, 307, 18);
-    LabelMotifs->setAlignment(Qt::AlignCenter);
-    auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int top) {
-        auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->setGeometry(6, top, 160, 20);
-        palette_->Attach(b);
-        b->OnPopup = [this, b] { ShowColorInChooser(b, ChooserColor(b)); };
-        return b;
-    };
-    TBSubmenuItemMotifColor = colourItem("TBSubmenuItemMotifColor", QStringLiteral("Couleur de motif"),
-                                         QStringLiteral("Choix de la couleur du motif"), 246);
-    TBSubmenuItemBkgColor = colourItem("TBSubmenuItemBkgColor", QStringLiteral("Couleur de fond"),
-                                       QStringLiteral("Choix de la couleur de fond du motif"), 268);
-    TBSubmenuItemBkgStyleWidth = new QToolButton(p);
-    TBSubmenuItemBkgStyleWidth->setObjectName(QStringLiteral("TBSubmenuItemBkgStyleWidth"));
-    TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
-    TBSubmenuItemBkgStyleWidth->setToolTip(
-        QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
-    TBSubmenuItemBkgStyleWidth->setGeometry(6, 290, 250, 20);
-    TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
+    BuildMotifsControls(160, QRect(6, 290, 250, 20));
     TBSubmenuItemBkgStyleWidth->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     WidthMenu = new QMenu(this);
     WidthMenu->setObjectName(QStringLiteral("WidthMenu"));
@@ -478,6 +374,11 @@ TColor TMyTexture3DBox::ChooserColor(const TColorMenuButton *chooser) const
     return BkgBrushColor;
 }
 
+void TMyTexture3DBox::ColorMenuPopup(TColorMenuButton *item)
+{
+    ShowColorInChooser(item, ChooserColor(item));
+}
+
 void TMyTexture3DBox::ShowColorInChooser(TColorMenuButton *chooser, TColor color)
 {
     if (!chooser)
@@ -497,14 +398,7 @@ void TMyTexture3DBox::StoreChooserColor(TColorMenuButton *chooser, TColor color)
     } else if (chooser == TBSubmenuItemColor4) {
         SetColor4(color);
     } else {
-        // The pattern thumbnails show both pattern colours: drawn again only on a change.
-        const bool changed = ChooserColor(chooser) != color;
-        if (chooser == TBSubmenuItemMotifColor)
-            SetBkgBrushStyleColor(color);
-        else
-            SetBkgBrushColor(color);
-        if (changed)
-            DrawPatternThumbnails();
+        StorePatternColor(chooser, color);
     }
 }
 
@@ -546,38 +440,7 @@ void TMyTexture3DBox::OtherColorClick()
 
 void TMyTexture3DBox::DrawPatternThumbnails()
 {
-    const QSize size(PatternThumbWidth - 2 * TFillThumb::Bevel, PatternThumbHeight - 2 * TFillThumb::Bevel);
-    const QColor panel = PanelMotif->palette().color(PanelMotif->backgroundRole());
-    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        const QImage bmp =
-            PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
-        PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
-    }
-    UpdatePreview();
-}
-
-int TMyTexture3DBox::SelectedPattern() const
-{
-    for (size_t c = 0; c < PatternThumbs.size(); ++c)
-        if (PatternThumbs[c]->State() == TFillThumb::stClicked1)
-            return int(c);
-    return -1;
-}
-
-void TMyTexture3DBox::MyMotifsImagesClick(TFillThumb *sender)
-{
-    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        TFillThumb *t = PatternThumbs[c];
-        if (t == sender) {
-            t->SetState(TFillThumb::stClicked1);
-            BkgBrushStyle = PatternStyles[c];
-            LabelMotifs->setText(QString::fromUtf8(BrushStyleNames[size_t(BkgBrushStyle)]));
-        } else if (t->State() != TFillThumb::stDefault) {
-            t->SetState(TFillThumb::stDefault);
-        }
-    }
-    UpdatePreview();
-    EditReceiver->setFocus();
+    DrawPatternPictures();
 }
 
 void TMyTexture3DBox::WidthItemClick(int width)
@@ -595,58 +458,20 @@ void TMyTexture3DBox::WidthItemClick(int width)
 
 bool TMyTexture3DBox::EditReceiverKeyDown(int key)
 {
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    QWidget *page = ActivePage();
-    if (page == TabSheetTextures) {
-        const int n = int(TextureThumbs.size());
-        if (!arrow || n == 0)
-            return true;
-        const int from = LastTexturePosition(TabTextures, TextureIndice, n);
-        const int next = TextureGridTarget(key, from, n);
-        MyTexture3DsImagesClick(TextureThumbs[size_t(next)]);
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->value() + (next / TextureThumbColumns - from / TextureThumbColumns) * TextureThumbSide);
-        return true;
-    }
-    if (page == TabSheetMotifs) {
-        if (!arrow)
-            return false;
-        int cell = 0;
-        for (int c = 0; c < int(PatternStyles.size()); ++c)
-            if (PatternStyles[size_t(c)] == BkgBrushStyle)
-                cell = c;
-        const int next = PatternGridTarget(key, cell);
-        if (next < int(PatternThumbs.size()))
-            MyMotifsImagesClick(PatternThumbs[size_t(next)]);
-        return true;
-    }
-    return false;
+    return ArrowKeyDown(key, false);
 }
 
 // ---------------------------------------------------------------- pictures
 
 void TMyTexture3DBox::TBSubmenuItemImageSelectPopup()
 {
-    TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 3D"));
-    TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 3D"));
-    TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 2D n°1"));
-    TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 2D n°2"));
-    TBItemBitMapObjectThisGraph->setEnabled(true);
-    TBItemBitMapObjectTheOtherGraph->setEnabled((GraphWindow == FGraphiques3D() && FGraphiques3DClone())
-                                                || (GraphWindow && GraphWindow == FGraphiques3DClone() && FGraphiques3D()));
-    TBItemBitMapObjectTheGraphXD1->setEnabled(FGraphiques() != nullptr);
-    TBItemBitMapObjectTheGraphXD2->setEnabled(FGraphiquesClone() != nullptr);
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    TBItemBitMapObjectColler->setEnabled(data && data->hasImage());
-    TBSubmenuItemReouvrir->clear();
-    const bool recent = MRUImagesList && !MRUImagesList->isEmpty();
-    TBSubmenuItemReouvrir->setEnabled(recent);
-    TBSubmenuItemReouvrir->menuAction()->setEnabled(recent);
-    if (recent)
-        for (const QString &file : *MRUImagesList) {
-            QAction *a = TBSubmenuItemReouvrir->addAction(file);
-            connect(a, &QAction::triggered, this, [this, file] { MRUListClick(file); });
-        }
+    const char *const captions[4] = {"ce graphique 3D", "l'autre graphique 3D", "le graphique 2D n°1",
+                                     "le graphique 2D n°2"};
+    const bool offered[4] = {true,
+                             (GraphWindow == FGraphiques3D() && FGraphiques3DClone())
+                                 || (GraphWindow && GraphWindow == FGraphiques3DClone() && FGraphiques3D()),
+                             FGraphiques() != nullptr, FGraphiquesClone() != nullptr};
+    PrepareSourcesMenu(captions, offered);
 }
 
 void TMyTexture3DBox::CreateBitMapObject(QAction *item)
@@ -662,34 +487,16 @@ void TMyTexture3DBox::CreateBitMapObject(QAction *item)
     } else if (item == TBItemBitMapObjectTheGraphXD1 || item == TBItemBitMapObjectTheGraphXD2) {
         if (TFGraphiques *g = item == TBItemBitMapObjectTheGraphXD1 ? FGraphiques() : FGraphiquesClone())
             g->ClearAndAssignBmp(picture);
-    } else if (item == TBItemBitMapObjectFile) {
-        if (pictureDialogOpen_)
-            return;
-        pictureDialogOpen_ = true;
-        struct Close {
-            bool &open;
-            ~Close() { open = false; }
-        } close{pictureDialogOpen_};
-        picture = OpenFillPicture(this, MRUImagesList);
-    } else if (item == TBItemBitMapObjectColler) {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        if (data && data->hasImage())
-            picture = QApplication::clipboard()->image();
+    } else {
+        picture = PictureFromFileOrClipboard(item);
     }
     if (picture.width() <= 0 || picture.height() <= 0)
         return;
     AcceptPicture(picture);
 }
 
-void TMyTexture3DBox::MRUListClick(const QString &fileName)
+void TMyTexture3DBox::TakePicture(const QImage &picture)
 {
-    if (!QFileInfo::exists(fileName)) {
-        ReportMissingRecentPicture(MRUImagesList, fileName);
-        return;
-    }
-    QImage picture;
-    if (!LoadFillPicture(fileName, picture) || picture.width() <= 0 || picture.height() <= 0)
-        return;
     AcceptPicture(picture);
 }
 
@@ -726,51 +533,23 @@ void TMyTexture3DBox::ShowPicture()
 
 // ---------------------------------------------------------------- textures
 
-void TMyTexture3DBox::AddTextureThumbAt(int t)
+void TMyTexture3DBox::TextureThumbClick(TFillThumb *thumb)
 {
-    auto *thumb = new TFillThumb(TexturesGrid);
-    thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
-    thumb->setGeometry((t % TextureThumbColumns) * TextureThumbSide, (t / TextureThumbColumns) * TextureThumbSide,
-                       TextureThumbSide, TextureThumbSide);
-    const QImage pic = TextureThumbPicture(TabTextures[size_t(t)].Bitmap);
-    thumb->SetPictures(pic, FramedThumbPicture(pic));
-    connect(thumb, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyTexture3DsImagesClick(s); });
-    connect(thumb, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
-        MyTexture3DsImagesClick(s);
-        ConfirmByDoubleClick();
-    });
-    thumb->show();
-    TextureThumbs.push_back(thumb);
-    const int rows = (int(TextureThumbs.size()) - 1) / TextureThumbColumns + 1;
-    TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, rows * TextureThumbSide);
+    MyTexture3DsImagesClick(thumb);
 }
 
-void TMyTexture3DBox::BuildTextureThumbnails()
+void TMyTexture3DBox::ConfirmChoice()
 {
-    TexturesGrid->hide();
-    for (int t = 0; t < int(TabTextures.size()); ++t) {
-        AddTextureThumbAt(t);
-        const TTexture &tex = TabTextures[size_t(t)];
-        TextureThumbs.back()->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
-    }
-    TexturesGrid->show();
+    ConfirmByDoubleClick();
 }
 
-void TMyTexture3DBox::AddTextureThumbnail()
+void TMyTexture3DBox::AddTextureThumb()
 {
     const int t = int(TextureThumbs.size());
     if (t >= int(TabTextures.size()))
         return;
     AddTextureThumbAt(t);
     TextureThumbs.back()->setToolTip(TabTextures[size_t(t)].Name);
-}
-
-int TMyTexture3DBox::SelectedTexture() const
-{
-    for (size_t i = 0; i < TextureThumbs.size(); ++i)
-        if (TextureThumbs[i]->State() == TFillThumb::stClicked1)
-            return int(i);
-    return -1;
 }
 
 void TMyTexture3DBox::MyTexture3DsImagesClick(TFillThumb *sender)
@@ -803,63 +582,6 @@ void TMyTexture3DBox::MyTexture3DsImagesClick(TFillThumb *sender)
         ScrollBoxTextures->setFocus();
 }
 
-void TMyTexture3DBox::ScrollToTexture(int i)
-{
-    ScrollBoxTextures->verticalScrollBar()->setValue(TextureScrollTop(i));
-}
-
-void TMyTexture3DBox::ButtonAutreTextureClick()
-{
-    if (pictureDialogOpen_)
-        return;
-    ScrollBoxTextures->hide();
-    QStringList files;
-    {
-        pictureDialogOpen_ = true;
-        struct Close {
-            bool &open;
-            ~Close() { open = false; }
-        } close{pictureDialogOpen_};
-        const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
-                                                               : QFileInfo(LastPictureFileName()).absolutePath();
-        files = ChooseFillPictureFiles(this, true, folder);
-    }
-    TAddedTextures added;
-    try {
-        added = AddTextureFiles(TabTextures, files);
-        if (!added.Failed && !files.isEmpty()) {
-            LastPictureFileName() = files.last();
-            const QString ext = QFileInfo(files.last()).suffix().toLower();
-            if (!ext.isEmpty())
-                fillPictureFiles().DefaultPictureExt = ext;
-        }
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-    if (added.LimitReached)
-        ButtonAutreTexture->setEnabled(false);
-    if (added.Added > 0) {
-        TabTexturesHasChanged = true;
-        while (TextureThumbs.size() < TabTextures.size())
-            AddTextureThumbnail();
-        ScrollBoxTextures->show();
-        MyTexture3DsImagesClick(TextureThumbs.back());
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
-    ScrollBoxTextures->show();
-    SetTexturesCaption();
-}
-
-void TMyTexture3DBox::ButtonTexturesManagerClick()
-{
-    try {
-        RunTexturesManager();
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-}
-
 void TMyTexture3DBox::RunTexturesManager()
 {
     TFTexturesManagerDialog manager(this);
@@ -882,38 +604,7 @@ void TMyTexture3DBox::RunTexturesManager()
         return;
     EditReceiver->hide();
     PageControl1->hide();
-    TabTextures = manager.Textures();
-    TabTexturesHasChanged = true;
-    if (TexturesVisible) {
-        for (TFillThumb *t : TextureThumbs)
-            delete t;
-        TextureThumbs.clear();
-        TexturesGrid->resize(TextureThumbColumns * TextureThumbSide, 0);
-        if (!TabTextures.empty())
-            BuildTextureThumbnails();
-        bool chosen = false;
-        if (TextureModeFComposite3D == tmfTexture && TextureIndice >= 0) {
-            PageControl1->setCurrentWidget(TabSheetTextures);
-            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
-                const TTexture &t = TabTextures[i];
-                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
-                    PageControl1->show();
-                    ScrollBoxTextures->setFocus();
-                    MyTexture3DsImagesClick(TextureThumbs[i]);
-                    ScrollToTexture(int(i));
-                    chosen = true;
-                    break;
-                }
-            }
-        }
-        if (!chosen && !TextureThumbs.empty()) {
-            MyTexture3DsImagesClick(TextureThumbs.back());
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
-    }
-    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
-    SetTexturesCaption();
+    TakeManagedTextures(manager.Textures(), TextureModeFComposite3D == tmfTexture && TextureIndice >= 0, true);
     EditReceiver->show();
     EditReceiver->lower();
     PageControl1->show();

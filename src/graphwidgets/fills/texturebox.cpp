@@ -146,7 +146,9 @@ TGradientStyle TMyTextureBox::VariantStyle(int family, int k)
     return k % 2 == 0 ? gsCenterToBorder : gsBorderToCenter;
 }
 
-TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner), OwnerGraph(ownerGraph)
+TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalForm(owner),
+      // Every fill starts with a silver pattern on white: black on black showed nothing.
+      TFillPages(this, &created_, clWhite, clSilver, 1), OwnerGraph(ownerGraph)
 {
     setObjectName(QStringLiteral("MyTextureBox"));
     FormCreate();
@@ -160,62 +162,14 @@ void TMyTextureBox::FormCreate()
     setMinimumSize(427, 357);
     setWindowTitle(QStringLiteral("Dégradés, textures, image et motifs"));
 
-    EditReceiver = new QLineEdit(this);
-    EditReceiver->setObjectName(QStringLiteral("EditReceiver"));
-    EditReceiver->setGeometry(8, 300, 20, 20);
-    EditReceiver->installEventFilter(this);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(2, 2, 330, 317);
-    PageControl1->hide();
-    auto page = [this](const char *name) {
-        auto *w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    TabSheetGradients = page("TabSheetGradients");
-    TabSheetTextures = page("TabSheetTextures");
-    TabSheetBitMap = page("TabSheetBitMap");
-    TabSheetMotifs = page("TabSheetMotifs");
-    // Pages that are not offered are kept by the form (they have no tab).
-    for (QWidget *w : {TabSheetGradients, TabSheetTextures, TabSheetBitMap, TabSheetMotifs})
-        w->setParent(this), w->hide();
-
-    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setGeometry(336, 22, 79, 23);
-    ButtonOk->setDefault(true);
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
-    ButtonCancel = new QPushButton(QStringLiteral("Annuler"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setGeometry(336, 56, 79, 23);
+    BuildFrame({QRect(8, 300, 20, 20), QRect(2, 2, 330, 317), 336, 79, QPoint(336, 223), QPoint(336, 239)});
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
-
-    LabelApercu = new QLabel(QStringLiteral("Aperçu:"), this);
-    LabelApercu->setObjectName(QStringLiteral("LabelApercu"));
-    LabelApercu->move(336, 223);
-    PanelApercu = new QWidget(this);
-    PanelApercu->setObjectName(QStringLiteral("PanelApercu"));
-    PanelApercu->setGeometry(336, 239, 80, 80);
-    ImageApercu = new TStretchedImage(PanelApercu);
-    ImageApercu->setObjectName(QStringLiteral("ImageApercu"));
-    ImageApercu->setGeometry(2, 2, 76, 76);
-    ImageApercu->setToolTip(QStringLiteral("Aperçu du remplissage sélectionné"));
-
-    palette_ = new TColorPaletteMenu(this, false);
-    palette_->OnSwatchClick = [this](TColor c) { ColorItemClick(c); };
-    palette_->OnOtherColors = [this] { OtherColorClick(); };
 
     buildGradientsPage();
     buildTexturesPage();
     buildImagePage();
     buildMotifsPage();
-    SetPagesShown();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (created_)
-            PageControl1Change();
-    });
+    OfferPages();
 
     // The variant squares draw on bitmaps of the thumbnail's size; the square covers the whole
     // thumbnail (its frame reaches one pixel beyond the world window on the far sides).
@@ -374,27 +328,6 @@ void TMyTextureBox::buildGradientsPage()
 
 // ---------------------------------------------------------------- writers
 
-void TMyTextureBox::SetGradientsVisible(bool on)
-{
-    GradientsVisible = on;
-    SetPagesShown();
-}
-void TMyTextureBox::SetTexturesVisible(bool on)
-{
-    TexturesVisible = on;
-    SetPagesShown();
-}
-void TMyTextureBox::SetMotifsVisible(bool on)
-{
-    MotifsVisible = on;
-    SetPagesShown();
-}
-void TMyTextureBox::SetImageVisible(bool on)
-{
-    ImageVisible = on;
-    SetPagesShown();
-}
-
 void TMyTextureBox::SetBBkgPropagateEnabled(bool on)
 {
     BBkgPropagateEnabled = on;
@@ -474,16 +407,6 @@ void TMyTextureBox::SetSup2Color(TColor c)
     RefreshVariants();
 }
 
-void TMyTextureBox::SetImageBitMap(const QImage &picture)
-{
-    ImageBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
-void TMyTextureBox::SetTextureBitMap(const QImage &picture)
-{
-    TextureBitMap = picture.width() > 0 && picture.height() > 0 ? picture : QImage();
-}
-
 void TMyTextureBox::SetBBkgGradPropagateForm(bool on)
 {
     BBkgGradPropagateForm = on;
@@ -494,29 +417,6 @@ void TMyTextureBox::SetBBkgBrushBitMapLocked(bool on)
 {
     BBkgBrushBitMapLocked = on;
     CheckBoxBkgBrushBitMapLocked->setChecked(on);
-}
-
-void TMyTextureBox::SetBkgBrushColor(TColor c)
-{
-    BkgBrushColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTextureBox::SetBkgBrushStyleColor(TColor c)
-{
-    BkgBrushStyleColor = c;
-    ColorsContainer().AddColor(c);
-}
-
-void TMyTextureBox::SetBkgBrushStyleWidth(int32_t width)
-{
-    if (width >= 0)
-        BkgBrushStyleWidth = width;
-}
-
-void TMyTextureBox::SetTabTextures(const TArrayTTexture &textures)
-{
-    TabTextures = textures; // QImage copies detach on the first write: a deep copy
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -553,40 +453,6 @@ void TMyTextureBox::resizeEvent(QResizeEvent *event)
         w->move(w->x(), w->property("designTop").isValid() ? w->property("designTop").toInt() + dh : w->y());
     PanelImage->resize(309 + dw, 203 + dh);
     ShowPicture();
-}
-
-void TMyTextureBox::SetTexturesCaption()
-{
-    const int i = PageControl1->indexOf(TabSheetTextures);
-    if (i >= 0)
-        PageControl1->setTabText(i, QStringLiteral("Textures (%1)").arg(TabTextures.size()));
-}
-
-void TMyTextureBox::SetPagesShown()
-{
-    // Offered pages in their fixed order; a page not offered has no tab at all.
-    const bool was = created_;
-    created_ = false;
-    QWidget *current = PageControl1->currentWidget();
-    while (PageControl1->count() > 0)
-        PageControl1->removeTab(0);
-    const std::pair<QWidget *, bool> pages[4] = {{TabSheetGradients, GradientsVisible},
-                                                 {TabSheetTextures, TexturesVisible},
-                                                 {TabSheetBitMap, ImageVisible},
-                                                 {TabSheetMotifs, MotifsVisible}};
-    const char *const captions[4] = {"Dégradés", "Textures", "Image", "Motifs"};
-    for (int i = 0; i < 4; ++i) {
-        if (pages[i].second) {
-            PageControl1->addTab(pages[i].first, QString::fromUtf8(captions[i]));
-        } else {
-            pages[i].first->setParent(this);
-            pages[i].first->hide();
-        }
-    }
-    SetTexturesCaption();
-    if (current && PageControl1->indexOf(current) >= 0)
-        PageControl1->setCurrentWidget(current);
-    created_ = was;
 }
 
 void TMyTextureBox::FormShow()
@@ -834,11 +700,6 @@ void TMyTextureBox::RefreshVariants()
     UpdatePreview();
 }
 
-QWidget *TMyTextureBox::ActivePage() const
-{
-    return PageControl1->currentWidget();
-}
-
 void TMyTextureBox::UpdatePreview()
 {
     if (!Shown)
@@ -926,16 +787,8 @@ void TMyTextureBox::ColorItemClick(TColor color)
         SetSup1Color(color);
     } else if (item == TBSubmenuItemSup2Color) {
         SetSup2Color(color);
-    } else if (item == TBSubmenuItemMotifColor) {
-        const bool changed = BkgBrushStyleColor != color;
-        SetBkgBrushStyleColor(color);
-        if (changed)
-            DrawPatternThumbs();
-    } else if (item == TBSubmenuItemBkgColor) {
-        const bool changed = BkgBrushColor != color;
-        SetBkgBrushColor(color);
-        if (changed)
-            DrawPatternThumbs();
+    } else {
+        StorePatternColor(item, color);
     }
     PrepareColorMenu(item, color);
 }

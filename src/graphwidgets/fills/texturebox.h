@@ -19,26 +19,12 @@
 #include "controls/clickedimage.h"
 #include "controls/modalform.h"
 #include "drawing/texturetable.h"
+#include "graphwidgets/fills/fillpages.h"
 #include "language/engine/commondecl.h"
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSlider;
-class QTabWidget;
-class QToolButton;
 
 namespace jorvane {
 
 class TBitMapObject;
-class TColorMenuButton;
-class TColorPaletteMenu;
 class IPanelOwner;
 class TPlainDrawingHost;
 
@@ -196,7 +182,7 @@ void AdoptTexture(TArrayTTexture &textures, bool adopt, QString &textureName, co
 
 // ---------------------------------------------------------------- the form
 
-class TMyTextureBox : public TModalForm {
+class TMyTextureBox : public TModalForm, public TFillPages {
     Q_OBJECT
 public:
     explicit TMyTextureBox(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
@@ -210,24 +196,8 @@ public:
     TColor StartColor = clFuchsia, EndColor = clLime, Sup1Color = clAqua, Sup2Color = clBlue;
     bool BBkgGradPropagateForm = false;
     bool BBkgBrushBitMapLocked = false;
-    QImage ImageBitMap;
-    int32_t TextureIndice = 0;
-    QString TextureName;
-    QImage TextureBitMap;
-    TMyBrushStyle BkgBrushStyle = mbsClear;
-    // Every fill starts with a silver pattern on white: black on black showed nothing.
-    TColor BkgBrushColor = clWhite, BkgBrushStyleColor = clSilver;
-    int32_t BkgBrushStyleWidth = 1;
-    TArrayTTexture TabTextures;
-    bool TabTexturesHasChanged = false;
-    bool GradientsVisible = true, TexturesVisible = true, MotifsVisible = true, ImageVisible = true;
     bool BBkgPropagateEnabled = true;
-    QStringList *MRUImagesList = nullptr; // recent pictures, most recent first
 
-    void SetGradientsVisible(bool on);
-    void SetTexturesVisible(bool on);
-    void SetMotifsVisible(bool on);
-    void SetImageVisible(bool on);
     void SetBBkgPropagateEnabled(bool on);
     void SetBkgStyle(TBkgStyle style);
     void SetGradientStyle(TGradientStyle style);
@@ -236,14 +206,8 @@ public:
     void SetEndColor(TColor c);
     void SetSup1Color(TColor c);
     void SetSup2Color(TColor c);
-    void SetImageBitMap(const QImage &picture);
-    void SetTextureBitMap(const QImage &picture);
     void SetBBkgGradPropagateForm(bool on);
     void SetBBkgBrushBitMapLocked(bool on);
-    void SetBkgBrushColor(TColor c);
-    void SetBkgBrushStyleColor(TColor c);
-    void SetBkgBrushStyleWidth(int32_t width);
-    void SetTabTextures(const TArrayTTexture &textures);
 
     // ---- Form state
     bool Shown = false;
@@ -260,65 +224,43 @@ public:
     static TGradientStyle VariantStyle(int family, int k);
     void InitVariantesState();
     void RefreshVariants();
-    void UpdatePreview();
-    void ButtonOkClick();
+    void UpdatePreview() override;
+    void ButtonOkClick() override;
     void ButtonCancelClick();
     void RadioButtonVariantesClick(int family);
     void RadioButtonBiUniColorClick();
     void JvxSliderClairFonceChanged();
     void MyImageClick(int variant);
-    void PageControl1Change();
-    void ColorMenuPopup(TColorMenuButton *item);
+    void PageControl1Change() override;
+    void ColorMenuPopup(TColorMenuButton *item) override;
     void PrepareColorMenu(TColorMenuButton *item, TColor color);
-    void ColorItemClick(TColor color);
-    void OtherColorClick();
+    void ColorItemClick(TColor color) override;
+    void OtherColorClick() override;
     // The index of the selected variant (0..3), -1 when none is.
     int SelectedVariant() const;
-    QWidget *ActivePage() const;
 
     // Textures page.
     void EnsureCurrentTexture();
-    void BuildTextureThumbs();
-    void AddTextureThumb();
     void MyTexturesImagesClick(TFillThumb *sender);
     void TextureLabel(int k);
-    void ScrollToTexture(int i);
-    void ButtonAutreTextureClick();
-    void ButtonTexturesManagerClick();
-    // Loads chosen files into the list; the new pictures; failed when nothing was chosen or a
-    // file raised an error.
-    std::vector<QImage> LoadTextureFiles(const QStringList &files, bool &failed);
     bool IsTextureListed(const QString &fileName, int width, int height) const;
-    int SelectedTexture() const;
     // Image page.
-    void TBSubmenuItemImageSelectPopup();
-    void CreateBitMapObject(QAction *item);
-    void MRUListClick(const QString &fileName);
+    void TBSubmenuItemImageSelectPopup() override;
+    void CreateBitMapObject(QAction *item) override;
     bool LoadPictureForFill(const QString &fileName, QImage &picture);
     void ShowPicture();
     void PictureLabel();
     // Motifs page.
-    void BuildPatternThumbs();
     void DrawPatternThumbs();
-    void MyMotifsImagesClick(TFillThumb *sender);
     void PrepareThicknessMenu(int width);
     void ThicknessItemClick(int width);
-    int SelectedPattern() const; // the selected cell, -1 when none
     // The pattern of a cell of the grid and the cell of a pattern.
     static TMyBrushStyle PatternOfCell(int cell);
     static int CellOfPattern(TMyBrushStyle style);
     // The keys of the textures and patterns pages; true when the key was swallowed.
-    bool EditReceiverKeyDown(int key);
+    bool EditReceiverKeyDown(int key) override;
 
     // ---- Controls (object names as their member names)
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheetGradients = nullptr, *TabSheetTextures = nullptr, *TabSheetBitMap = nullptr,
-            *TabSheetMotifs = nullptr;
-    QPushButton *ButtonOk = nullptr, *ButtonCancel = nullptr;
-    QLabel *LabelApercu = nullptr;
-    QWidget *PanelApercu = nullptr;
-    TStretchedImage *ImageApercu = nullptr;
-    QLineEdit *EditReceiver = nullptr;
     QGroupBox *GroupBoxGradColors = nullptr;
     QRadioButton *RadioButtonUniColor = nullptr, *RadioButtonBiColor = nullptr,
                  *RadioButtonTriColor = nullptr, *RadioButtonQuadriColor = nullptr;
@@ -331,33 +273,8 @@ public:
     std::array<QWidget *, 4> PanelVariantes{};
     std::array<TFillThumb *, 4> MyClickedImageVariantes{};
     QCheckBox *CheckBoxPropagateForm = nullptr;
-    // Textures.
-    QScrollArea *ScrollBoxTextures = nullptr;
-    QWidget *TexturesGrid = nullptr;
-    QLabel *LabelTextureFileName = nullptr;
-    QLabel *ImageTextureStatus = nullptr;
-    QPushButton *ButtonAutreTexture = nullptr, *ButtonTexturesManager = nullptr;
-    std::vector<TFillThumb *> TextureThumbs;
-    int TextureThumbCount = 0;
-    // Image.
-    QPushButton *ButtonOpenImage = nullptr;
-    QWidget *PanelImage = nullptr;
-    TStretchedImage *ImageShowBitMap = nullptr;
     QCheckBox *CheckBoxBkgBrushBitMapLocked = nullptr;
-    QLabel *LabelImageBitMap = nullptr;
-    QMenu *TBSubmenuItemImageSelect = nullptr;
-    QMenu *TBSubmenuItemReouvrir = nullptr;
-    QAction *TBItemBitMapObjectFile = nullptr, *TBItemBitMapObjectColler = nullptr,
-            *TBItemBitMapObjectThisGraph = nullptr, *TBItemBitMapObjectTheOtherGraph = nullptr,
-            *TBItemBitMapObjectTheGraphXD1 = nullptr, *TBItemBitMapObjectTheGraphXD2 = nullptr;
-    // Motifs.
-    QWidget *PanelMotif = nullptr;
-    QLabel *LabelMotifs = nullptr;
-    TColorMenuButton *TBSubmenuItemMotifColor = nullptr, *TBSubmenuItemBkgColor = nullptr;
-    QToolButton *TBSubmenuItemBkgStyleWidth = nullptr;
     QMenu *ThicknessMenu = nullptr;
-    std::vector<TFillThumb *> PatternThumbs;
-    std::vector<TMyBrushStyle> PatternStyles;
 
     // The colour of the patterns panel (the "no fill" pattern shows it).
     TColor PanelMotifColor() const;
@@ -367,6 +284,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void TextureThumbClick(TFillThumb *thumb) override;
+    void ConfirmChoice() override;
+    void TakePicture(const QImage &picture) override;
+    void RunTexturesManager() override;
 
 private:
     void FormCreate();
@@ -378,21 +299,12 @@ private:
     void ArrangeColorToolbars();
     void UpdateVariantObjects();
     void ApplyUniColor();
-    void SetPagesShown();
-    void SetTexturesCaption();
     void SelectInitialTexture();
-    void RebuildTextureThumbs();
-    void RunTexturesManager();
-    QStringList ChoosePictureFiles(bool multiple, const QString &folder);
-    void TakePicture(const QImage &picture);
     void ShowCannotLoad(const QString &path);
     TColorMenuButton *ColorButtonNamed(const QString &name) const;
-    void AddTextureThumbAt(int t, const QPoint &at);
 
     std::unique_ptr<TPlainDrawingHost> variantHost_;
     std::array<std::unique_ptr<TBitMapObject>, 4> variantObjects_;
-    TColorPaletteMenu *palette_ = nullptr;
-    bool pictureDialogOpen_ = false;
     bool created_ = false;
 };
 

@@ -517,61 +517,14 @@ void AdoptTexture(TArrayTTexture &textures, bool adopt, QString &textureName, co
 
 void TMyTextureBox::buildTexturesPage()
 {
-    QWidget *p = TabSheetTextures;
-    ScrollBoxTextures = new QScrollArea(p);
-    ScrollBoxTextures->setObjectName(QStringLiteral("ScrollBoxTextures"));
-    ScrollBoxTextures->setGeometry(6, 10, 309, 231);
-    ScrollBoxTextures->setFocusPolicy(Qt::StrongFocus);
-    ScrollBoxTextures->setWidgetResizable(false);
-    TexturesGrid = new QWidget;
-    TexturesGrid->setObjectName(QStringLiteral("TexturesGrid"));
-    TexturesGrid->resize(TextureColumns * TextureCell, 0);
-    ScrollBoxTextures->setWidget(TexturesGrid);
-    ScrollBoxTextures->installEventFilter(this);
-    ScrollBoxTextures->viewport()->installEventFilter(this);
-    TexturesGrid->installEventFilter(this);
-
-    LabelTextureFileName = new QLabel(p);
-    LabelTextureFileName->setObjectName(QStringLiteral("LabelTextureFileName"));
-    LabelTextureFileName->setGeometry(6, 242, 291, 18);
-    LabelTextureFileName->setAlignment(Qt::AlignCenter);
-    LabelTextureFileName->setFrameShape(QFrame::Panel);
-    LabelTextureFileName->setFrameShadow(QFrame::Sunken);
-    ImageTextureStatus = new QLabel(p);
-    ImageTextureStatus->setObjectName(QStringLiteral("ImageTextureStatus"));
-    ImageTextureStatus->setGeometry(298, 242, 17, 18);
-
-    ButtonAutreTexture = new QPushButton(QStringLiteral("Autre(s) texture(s) ..."), p);
-    ButtonAutreTexture->setObjectName(QStringLiteral("ButtonAutreTexture"));
-    ButtonAutreTexture->setGeometry(6, 266, 157, 21);
-    ButtonAutreTexture->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
-    connect(ButtonAutreTexture, &QPushButton::clicked, this, [this] { ButtonAutreTextureClick(); });
-    ButtonTexturesManager = new QPushButton(QStringLiteral("Gérer les textures ..."), p);
-    ButtonTexturesManager->setObjectName(QStringLiteral("ButtonTexturesManager"));
-    ButtonTexturesManager->setGeometry(166, 266, 149, 21);
-    ButtonTexturesManager->setToolTip(QStringLiteral("Charger une ou plusieurs autres textures"));
-    connect(ButtonTexturesManager, &QPushButton::clicked, this, [this] { ButtonTexturesManagerClick(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelTextureFileName, ImageTextureStatus, ButtonAutreTexture,
-                                                        ButtonTexturesManager})
-        w->setProperty("designTop", w->y());
+    BuildTexturesControls({QRect(6, 10, 309, 231), 242, QRect(298, 242, 17, 18), 266});
 }
 
 void TMyTextureBox::buildImagePage()
 {
+    BuildPictureControls({127, QRect(6, 38, 309, 203), 242,
+                          {"ce graphique 2D", "l'autre graphique 2D", "le graphique 3D n°1", "le graphique 3D n°2"}});
     QWidget *p = TabSheetBitMap;
-    ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
-    ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
-    ButtonOpenImage->setGeometry(6, 8, 127, 23);
-    ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
-    PanelImage = new QWidget(p);
-    PanelImage->setObjectName(QStringLiteral("PanelImage"));
-    PanelImage->setGeometry(6, 38, 309, 203);
-    ImageShowBitMap = new TStretchedImage(PanelImage);
-    ImageShowBitMap->setObjectName(QStringLiteral("ImageShowBitMap"));
-    connect(ImageShowBitMap, &TStretchedImage::DoubleClicked, this, [this] {
-        if (!ImageShowBitMap->Picture().isNull())
-            ButtonOkClick();
-    });
     CheckBoxBkgBrushBitMapLocked = new QCheckBox(QStringLiteral("Respecter les proportions de l'image"), p);
     CheckBoxBkgBrushBitMapLocked->setObjectName(QStringLiteral("CheckBoxBkgBrushBitMapLocked"));
     CheckBoxBkgBrushBitMapLocked->setToolTip(
@@ -582,69 +535,12 @@ void TMyTextureBox::buildImagePage()
     CheckBoxBkgBrushBitMapLocked->hide();
     connect(CheckBoxBkgBrushBitMapLocked, &QCheckBox::clicked, this,
             [this] { BBkgBrushBitMapLocked = CheckBoxBkgBrushBitMapLocked->isChecked(); });
-    LabelImageBitMap = new QLabel(p);
-    LabelImageBitMap->setObjectName(QStringLiteral("LabelImageBitMap"));
-    LabelImageBitMap->setGeometry(6, 242, 309, 18);
-    LabelImageBitMap->setAlignment(Qt::AlignCenter);
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelImageBitMap, CheckBoxBkgBrushBitMapLocked})
-        w->setProperty("designTop", w->y());
-
-    TBSubmenuItemImageSelect = new QMenu(QStringLiteral("Select"), this);
-    TBSubmenuItemImageSelect->setObjectName(QStringLiteral("TBSubmenuItemImageSelect"));
-    auto item = [this](const char *name, const QString &caption) {
-        QAction *a = TBSubmenuItemImageSelect->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, a] { CreateBitMapObject(a); });
-        return a;
-    };
-    TBItemBitMapObjectFile = item("TBItemBitMapObjectFile", QStringLiteral("à partir d'un fichier..."));
-    TBSubmenuItemReouvrir = TBSubmenuItemImageSelect->addMenu(QStringLiteral("réouvrir"));
-    TBSubmenuItemReouvrir->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
-    TBSubmenuItemReouvrir->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemReouvrir"));
-    TBSubmenuItemReouvrir->setEnabled(false);
-    TBItemBitMapObjectColler = item("TBItemBitMapObjectColler", QStringLiteral("à partir du presse-papiers"));
-    TBItemBitMapObjectThisGraph = item("TBItemBitMapObjectThisGraph", QStringLiteral("ce graphique 2D"));
-    TBItemBitMapObjectTheOtherGraph = item("TBItemBitMapObjectTheOtherGraph", QStringLiteral("l'autre graphique 2D"));
-    TBItemBitMapObjectTheGraphXD1 = item("TBItemBitMapObjectTheGraphXD1", QStringLiteral("le graphique 3D n°1"));
-    TBItemBitMapObjectTheGraphXD2 = item("TBItemBitMapObjectTheGraphXD2", QStringLiteral("le graphique 3D n°2"));
-    connect(TBSubmenuItemImageSelect, &QMenu::aboutToShow, this, [this] { TBSubmenuItemImageSelectPopup(); });
-    connect(ButtonOpenImage, &QPushButton::clicked, this, [this] {
-        TBSubmenuItemImageSelect->popup(ButtonOpenImage->mapToGlobal(QPoint(0, ButtonOpenImage->height())));
-    });
+    CheckBoxBkgBrushBitMapLocked->setProperty("designTop", CheckBoxBkgBrushBitMapLocked->y());
 }
 
 void TMyTextureBox::buildMotifsPage()
 {
-    QWidget *p = TabSheetMotifs;
-    PanelMotif = new QWidget(p);
-    PanelMotif->setObjectName(QStringLiteral("PanelMotif"));
-    PanelMotif->setGeometry(6, 10, 309, 211);
-    PanelMotif->setAutoFillBackground(true);
-    PanelMotif->installEventFilter(this);
-    LabelMotifs = new QLabel(p);
-    LabelMotifs->setObjectName(QStringLiteral("LabelMotifs"));
-    LabelMotifs->setGeometry(6, 222, 307, 18);
-    LabelMotifs->setAlignment(Qt::AlignCenter);
-    auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int left, int top) {
-        auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->setGeometry(left, top, 118, 20);
-        palette_->Attach(b);
-        b->OnPopup = [this, b] { ColorMenuPopup(b); };
-        return b;
-    };
-    TBSubmenuItemMotifColor = colourItem("TBSubmenuItemMotifColor", QStringLiteral("Couleur de motif"),
-                                         QStringLiteral("Choix de la couleur du motif"), 6, 246);
-    TBSubmenuItemBkgColor = colourItem("TBSubmenuItemBkgColor", QStringLiteral("Couleur de fond"),
-                                       QStringLiteral("Choix de la couleur de fond du motif"), 6, 268);
-    TBSubmenuItemBkgStyleWidth = new QToolButton(p);
-    TBSubmenuItemBkgStyleWidth->setObjectName(QStringLiteral("TBSubmenuItemBkgStyleWidth"));
-    TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
-    TBSubmenuItemBkgStyleWidth->setToolTip(
-        QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
-    TBSubmenuItemBkgStyleWidth->setGeometry(126, 246, 190, 20);
-    TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
+    BuildMotifsControls(118, QRect(126, 246, 190, 20));
     TBSubmenuItemBkgStyleWidth->setAutoRaise(true);
     ThicknessMenu = new QMenu(this);
     ThicknessMenu->setObjectName(QStringLiteral("ThicknessMenu"));
@@ -682,49 +578,14 @@ void TMyTextureBox::EnsureCurrentTexture()
     AdoptTexture(TabTextures, BkgStyle == bksTexture && !TextureBitMap.isNull(), TextureName, TextureBitMap);
 }
 
-void TMyTextureBox::AddTextureThumbAt(int t, const QPoint &at)
+void TMyTextureBox::TextureThumbClick(TFillThumb *thumb)
 {
-    auto *thumb = new TFillThumb(TexturesGrid);
-    thumb->setObjectName(QStringLiteral("TextureThumb%1").arg(t));
-    thumb->setGeometry(at.x(), at.y(), TextureCell, TextureCell);
-    const QImage pic = TextureThumbPicture(TabTextures[size_t(t)].Bitmap);
-    thumb->SetPictures(pic, FramedThumbPicture(pic));
-    const TTexture &tex = TabTextures[size_t(t)];
-    thumb->setToolTip(tex.FileName.isEmpty() ? tex.Name : tex.FileName);
-    connect(thumb, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyTexturesImagesClick(s); });
-    connect(thumb, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
-        MyTexturesImagesClick(s);
-        ButtonOkClick();
-    });
-    thumb->show();
-    TextureThumbs.push_back(thumb);
-    TextureThumbCount = int(TextureThumbs.size());
-    const int rows = (TextureThumbCount - 1) / TextureColumns + 1;
-    TexturesGrid->resize(TextureColumns * TextureCell, rows * TextureCell);
+    MyTexturesImagesClick(thumb);
 }
 
-void TMyTextureBox::BuildTextureThumbs()
+void TMyTextureBox::ConfirmChoice()
 {
-    TexturesGrid->hide();
-    for (int t = 0; t < int(TabTextures.size()); ++t)
-        AddTextureThumbAt(t, QPoint((t % TextureColumns) * TextureCell, (t / TextureColumns) * TextureCell));
-    TexturesGrid->show();
-}
-
-void TMyTextureBox::AddTextureThumb()
-{
-    const int t = TextureThumbCount;
-    if (t >= int(TabTextures.size()))
-        return;
-    AddTextureThumbAt(t, QPoint((t % TextureColumns) * TextureCell, (t / TextureColumns) * TextureCell));
-}
-
-int TMyTextureBox::SelectedTexture() const
-{
-    for (size_t i = 0; i < TextureThumbs.size(); ++i)
-        if (TextureThumbs[i]->State() == TFillThumb::stClicked1)
-            return int(i);
-    return -1;
+    ButtonOkClick();
 }
 
 void TMyTextureBox::MyTexturesImagesClick(TFillThumb *sender)
@@ -758,11 +619,6 @@ void TMyTextureBox::TextureLabel(int k)
     ImageTextureStatus->setPixmap(QPixmap::fromImage(TextureStatusIcon(current.Stock)));
 }
 
-void TMyTextureBox::ScrollToTexture(int i)
-{
-    ScrollBoxTextures->verticalScrollBar()->setValue(TextureScrollTop(i));
-}
-
 void TMyTextureBox::SelectInitialTexture()
 {
     if (!TexturesVisible || BkgStyle != bksTexture || TextureIndice < 0 || TextureBitMap.isNull())
@@ -780,88 +636,6 @@ void TMyTextureBox::SelectInitialTexture()
     }
 }
 
-std::vector<QImage> TMyTextureBox::LoadTextureFiles(const QStringList &files, bool &failed)
-{
-    const TAddedTextures r = AddTextureFiles(TabTextures, files);
-    failed = r.Failed;
-    if (r.LimitReached)
-        ButtonAutreTexture->setEnabled(false);
-    std::vector<QImage> added;
-    for (size_t i = TabTextures.size() - size_t(r.Added); i < TabTextures.size(); ++i)
-        added.push_back(TabTextures[i].Bitmap);
-    if (r.Added > 0)
-        TabTexturesHasChanged = true;
-    return added;
-}
-
-QStringList TMyTextureBox::ChoosePictureFiles(bool multiple, const QString &folder)
-{
-    if (pictureDialogOpen_)
-        return {};
-    pictureDialogOpen_ = true;
-    struct Close {
-        bool &open;
-        ~Close() { open = false; }
-    } close{pictureDialogOpen_};
-    return ChooseFillPictureFiles(this, multiple, folder);
-}
-
-void TMyTextureBox::ButtonAutreTextureClick()
-{
-    TFillPictureFiles &names = fillPictureFiles();
-    const QString folder = LastPictureFileName().isEmpty() ? OtherTexturesFolder()
-                                                           : QFileInfo(LastPictureFileName()).absolutePath();
-    const QStringList files = ChoosePictureFiles(true, folder);
-    if (files.isEmpty())
-        return;
-    ScrollBoxTextures->hide();
-    bool failed = false;
-    std::vector<QImage> added;
-    try {
-        added = LoadTextureFiles(files, failed);
-    } catch (...) {
-        failed = true;
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-    if (!failed) {
-        LastPictureFileName() = files.last();
-        const QString ext = QFileInfo(files.last()).suffix().toLower();
-        if (!ext.isEmpty())
-            names.DefaultPictureExt = ext;
-    }
-    if (!added.empty()) {
-        while (TextureThumbCount < int(TabTextures.size()))
-            AddTextureThumb();
-        ScrollBoxTextures->show();
-        MyTexturesImagesClick(TextureThumbs.back());
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
-    ScrollBoxTextures->show();
-    SetTexturesCaption();
-}
-
-void TMyTextureBox::RebuildTextureThumbs()
-{
-    for (TFillThumb *t : TextureThumbs)
-        delete t;
-    TextureThumbs.clear();
-    TextureThumbCount = 0;
-    TexturesGrid->resize(TextureColumns * TextureCell, 0);
-    if (!TabTextures.empty())
-        BuildTextureThumbs();
-}
-
-void TMyTextureBox::ButtonTexturesManagerClick()
-{
-    // Whatever fails in the manager, the chooser stays usable.
-    try {
-        RunTexturesManager();
-    } catch (...) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
-}
-
 void TMyTextureBox::RunTexturesManager()
 {
     TFTexturesManagerDialog manager(this);
@@ -874,30 +648,8 @@ void TMyTextureBox::RunTexturesManager()
     manager.SetTextures(TabTextures);
     if (!manager.execute())
         return;
-    TabTextures = manager.Textures();
-    TabTexturesHasChanged = true;
-    if (TexturesVisible) {
-        RebuildTextureThumbs();
-        bool selected = false;
-        if (BkgStyle == bksTexture && TextureIndice >= 0 && !TextureBitMap.isNull()) {
-            PageControl1->setCurrentWidget(TabSheetTextures);
-            for (size_t i = 0; i < TextureThumbs.size(); ++i) {
-                const TTexture &t = TabTextures[i];
-                if (t.Name == TextureName && t.Bitmap.size() == TextureBitMap.size()) {
-                    MyTexturesImagesClick(TextureThumbs[i]);
-                    ScrollToTexture(int(i));
-                    selected = true;
-                }
-            }
-        }
-        if (!TextureThumbs.empty() && !selected) {
-            MyTexturesImagesClick(TextureThumbs.back());
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
-    }
-    ButtonAutreTexture->setEnabled(int(TabTextures.size()) < MaxTextures);
-    SetTexturesCaption();
+    TakeManagedTextures(manager.Textures(), BkgStyle == bksTexture && TextureIndice >= 0 && !TextureBitMap.isNull(),
+                        false);
 }
 
 // ---------------------------------------------------------------- picture
@@ -909,26 +661,11 @@ void TMyTextureBox::ShowCannotLoad(const QString &path)
 
 void TMyTextureBox::TBSubmenuItemImageSelectPopup()
 {
-    TBItemBitMapObjectThisGraph->setText(QStringLiteral("ce graphique 2D"));
-    TBItemBitMapObjectTheOtherGraph->setText(QStringLiteral("l'autre graphique 2D"));
-    TBItemBitMapObjectTheGraphXD1->setText(QStringLiteral("le graphique 3D n°1"));
-    TBItemBitMapObjectTheGraphXD2->setText(QStringLiteral("le graphique 3D n°2"));
-    TBItemBitMapObjectThisGraph->setEnabled(OwnerGraph != nullptr);
-    TBItemBitMapObjectTheOtherGraph->setEnabled(OwnerGraph && OwnerGraph->PanelOtherGraph());
+    const char *const captions[4] = {"ce graphique 2D", "l'autre graphique 2D", "le graphique 3D n°1",
+                                     "le graphique 3D n°2"};
     // The 3D windows lie above this layer: their pictures are not offered here.
-    TBItemBitMapObjectTheGraphXD1->setEnabled(false);
-    TBItemBitMapObjectTheGraphXD2->setEnabled(false);
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    TBItemBitMapObjectColler->setEnabled(data && data->hasImage());
-    TBSubmenuItemReouvrir->clear();
-    const bool recent = MRUImagesList && !MRUImagesList->isEmpty();
-    TBSubmenuItemReouvrir->setEnabled(recent);
-    TBSubmenuItemReouvrir->menuAction()->setEnabled(recent);
-    if (recent)
-        for (const QString &file : *MRUImagesList) {
-            QAction *a = TBSubmenuItemReouvrir->addAction(file);
-            connect(a, &QAction::triggered, this, [this, file] { MRUListClick(file); });
-        }
+    const bool offered[4] = {OwnerGraph != nullptr, OwnerGraph && OwnerGraph->PanelOtherGraph(), false, false};
+    PrepareSourcesMenu(captions, offered);
 }
 
 void TMyTextureBox::TakePicture(const QImage &picture)
@@ -953,33 +690,10 @@ void TMyTextureBox::CreateBitMapObject(QAction *item)
     } else if (item == TBItemBitMapObjectTheOtherGraph) {
         if (IPanelOwner *other = OwnerGraph ? OwnerGraph->PanelOtherGraph() : nullptr)
             picture = *other->PanelDrawingHost()->GraphBitmap();
-    } else if (item == TBItemBitMapObjectFile) {
-        if (pictureDialogOpen_)
-            return;
-        pictureDialogOpen_ = true;
-        struct Close {
-            bool &open;
-            ~Close() { open = false; }
-        } close{pictureDialogOpen_};
-        picture = OpenFillPicture(this, MRUImagesList);
-    } else if (item == TBItemBitMapObjectColler) {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        if (data && data->hasImage())
-            picture = QApplication::clipboard()->image();
+    } else {
+        picture = PictureFromFileOrClipboard(item);
     }
     if (picture.width() <= 0 || picture.height() <= 0)
-        return;
-    TakePicture(picture);
-}
-
-void TMyTextureBox::MRUListClick(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName)) {
-        ReportMissingRecentPicture(MRUImagesList, fileName);
-        return;
-    }
-    QImage picture;
-    if (!LoadPictureForFill(fileName, picture) || picture.width() <= 0 || picture.height() <= 0)
         return;
     TakePicture(picture);
 }
@@ -1009,61 +723,9 @@ int TMyTextureBox::CellOfPattern(TMyBrushStyle style)
     return CellOfPatternStyle(style);
 }
 
-void TMyTextureBox::BuildPatternThumbs()
-{
-    PatternThumbs.clear();
-    PatternStyles.clear();
-    for (int c = 0; c < PatternCount; ++c) {
-        auto *t = new TFillThumb(PanelMotif);
-        t->setObjectName(QStringLiteral("PatternThumb%1").arg(c));
-        t->setGeometry((c / PatternRows) * PatternCellW, (c % PatternRows) * PatternCellH, PatternCellW, PatternCellH);
-        const TMyBrushStyle style = PatternOfCell(c);
-        t->setToolTip(QString::fromUtf8(BrushStyleNames[size_t(style)]));
-        connect(t, &TFillThumb::Clicked, this, [this](TFillThumb *s) { MyMotifsImagesClick(s); });
-        connect(t, &TFillThumb::DoubleClicked, this, [this](TFillThumb *s) {
-            MyMotifsImagesClick(s);
-            ButtonOkClick();
-        });
-        t->show();
-        PatternThumbs.push_back(t);
-        PatternStyles.push_back(style);
-    }
-}
-
 void TMyTextureBox::DrawPatternThumbs()
 {
-    const QSize size(PatternCellW - 2 * TFillThumb::Bevel, PatternCellH - 2 * TFillThumb::Bevel);
-    const QColor panel = QColorOf(PanelMotifColor());
-    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        const QImage bmp =
-            PatternThumbPicture(PatternStyles[c], BkgBrushStyleColor, BkgBrushColor, BkgBrushStyleWidth, panel, size);
-        PatternThumbs[c]->SetPictures(bmp, FramedThumbPicture(bmp));
-    }
-    UpdatePreview();
-}
-
-int TMyTextureBox::SelectedPattern() const
-{
-    for (size_t c = 0; c < PatternThumbs.size(); ++c)
-        if (PatternThumbs[c]->State() == TFillThumb::stClicked1)
-            return int(c);
-    return -1;
-}
-
-void TMyTextureBox::MyMotifsImagesClick(TFillThumb *sender)
-{
-    for (size_t c = 0; c < PatternThumbs.size(); ++c) {
-        TFillThumb *t = PatternThumbs[c];
-        if (t == sender) {
-            t->SetState(TFillThumb::stClicked1);
-            BkgBrushStyle = PatternStyles[c];
-            LabelMotifs->setText(QString::fromUtf8(BrushStyleNames[size_t(BkgBrushStyle)]));
-        } else if (t->State() != TFillThumb::stDefault) {
-            t->SetState(TFillThumb::stDefault);
-        }
-    }
-    UpdatePreview();
-    EditReceiver->setFocus();
+    DrawPatternPictures();
 }
 
 void TMyTextureBox::PrepareThicknessMenu(int width)
@@ -1087,68 +749,14 @@ void TMyTextureBox::ThicknessItemClick(int width)
 
 bool TMyTextureBox::EditReceiverKeyDown(int key)
 {
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    QWidget *page = ActivePage();
-    if (page == TabSheetTextures) {
-        const int n = int(TextureThumbs.size());
-        if (!arrow || n == 0)
-            return true;
-        const int index = LastTexturePosition(TabTextures, TextureIndice, n);
-        const int next = TextureGridTarget(key, index, n);
-        MyTexturesImagesClick(TextureThumbs[size_t(next)]);
-        QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-        bar->setValue(bar->value() + (next / TextureColumns - index / TextureColumns) * TextureCell);
-        return true;
-    }
-    if (page == TabSheetMotifs) {
-        if (!arrow)
-            return false;
-        int cell = 0;
-        for (int c = 0; c < int(PatternStyles.size()); ++c)
-            if (PatternStyles[size_t(c)] == BkgBrushStyle)
-                cell = c;
-        const int next = PatternGridTarget(key, cell);
-        if (next < int(PatternThumbs.size()))
-            MyMotifsImagesClick(PatternThumbs[size_t(next)]);
-        return true;
-    }
-    return true;
+    return ArrowKeyDown(key, true);
 }
 
 bool TMyTextureBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == EditReceiver || watched == ScrollBoxTextures)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // The dialog's own keys (Escape, Enter, Tab) keep closing it and moving the focus.
-        switch (key->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return false;
-        default: return EditReceiverKeyDown(key->key());
-        }
-    }
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == PanelMotif) {
-            MyMotifsImagesClick(nullptr);
-            return true;
-        }
-        if (watched == TexturesGrid || (ScrollBoxTextures && watched == ScrollBoxTextures->viewport())) {
-            MyTexturesImagesClick(nullptr);
-            return false;
-        }
-    }
-    if (event->type() == QEvent::Wheel && ScrollBoxTextures
-        && (watched == ScrollBoxTextures->viewport() || watched == TexturesGrid)) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        if (ActivePage() == TabSheetTextures && !TextureThumbs.empty()) {
-            QScrollBar *bar = ScrollBoxTextures->verticalScrollBar();
-            const int steps = int(std::lround(-wheel->angleDelta().y() / 120.0));
-            bar->setValue(std::clamp(bar->value() + steps * TextureCell, 0, bar->maximum()));
-        }
-        return true;
-    }
+    bool result = false;
+    if (PagesEventFilter(watched, event, result))
+        return result;
     return TModalForm::eventFilter(watched, event);
 }
 
