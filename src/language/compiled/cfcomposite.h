@@ -268,6 +268,24 @@ public:
     std::int32_t WaitGauge = 0;   // the per mille the wait window's gauge shows
     bool SurfaceStopped = false;  // the user stopped the running pass
     TVector4f InvisibleNodeColour{}; // the scene background with alpha 0, for missing nodes
+    // The colours a node is painted with, made from the colours, transparency and bounds they
+    // depend on, and made again only when one of those changed (not at every node).
+    struct TSurfacePaintKey {
+        std::int32_t Colors[5]{}; // Color1 .. Color4, the brush's style colour
+        float Alpha = 1, XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+        bool operator==(const TSurfacePaintKey &) const = default;
+    };
+    struct TSurfacePaint {
+        TSurfacePaintKey Key;
+        bool Made = false;
+        TVector4f Brush{}, C1{}, C2{}, C4{};
+        // The XY gradient: red, green and blue of C1 .. C4 in 256ths, at most 1.
+        float Parts[4][3]{};
+    };
+    mutable TSurfacePaint SurfacePaint;
+    // A cached pass sets the owner's sampling flags at its first node only (no node of it
+    // evaluates anything that could change them).
+    bool CachedFlagsSet = false;
     std::int64_t SurfaceEvaluations = 0; // made by the computing passes (tests, benchmarks)
 
     // ---- Token list and stores.
@@ -556,6 +574,7 @@ private:
                          std::unique_ptr<TDynVarArray> &table, TComplexData &result);
     void SurfaceNodeStarts();
     void SurfaceOwnerFlags(bool starting, bool sampling) const;
+    void CachedNodeFlags();
     void PaintNode(float x, float y, float z, TVector4f &Colour, TTexPoint &TexPoint) const;
     void TakeWindowDefaults();
     void CopyStyleFrom(const CFcomposite &source, bool withTextureMode);

@@ -110,6 +110,7 @@ void CFcomposite::SurfaceNodeStarts()
     SetNodeCount(std::int32_t(std::clamp<int64_t>(count, 0, std::numeric_limits<std::int32_t>::max())));
     NodeIndex = 1;
     ColumnCounter = 0;
+    CachedFlagsSet = false;
     RealAxisX = XMax.Real != XMin.Real;
     RealAxisY = YMax.Real != YMin.Real;
     InvisibleNodeColour = surfaceColourVector(owner ? owner->SurfaceBackColor() : clBlack, 0.0f);
@@ -150,6 +151,14 @@ void CFcomposite::SurfaceOwnerFlags(bool starting, bool sampling) const
     PlottingSlot &p = plottingState().Slots[size_t(slot)];
     p.FirstSample = starting;
     p.LaterSample = sampling;
+}
+
+void CFcomposite::CachedNodeFlags()
+{
+    if (CachedFlagsSet)
+        return;
+    SurfaceOwnerFlags(false, true);
+    CachedFlagsSet = true;
 }
 
 void CFcomposite::SurfaceCloseWaitWindows()
@@ -232,45 +241,72 @@ void CFcomposite::PaintNode(float x, float y, float z, TVector4f &Colour, TTexPo
         SurfaceColour(x, y, z, Colour);
 }
 
+namespace {
+
+// The colours of a node painted with the key's colours; the key's inputs made once.
+void surfaceMakePaint(CFcomposite::TSurfacePaint &p, const CFcomposite::TSurfacePaintKey &key)
+{
+    p.Key = key;
+    p.Made = true;
+    p.C1 = surfaceColourVector(key.Colors[0], key.Alpha);
+    p.C2 = surfaceColourVector(key.Colors[1], key.Alpha);
+    p.C4 = surfaceColourVector(key.Colors[3], key.Alpha);
+    p.Brush = surfaceColourVector(key.Colors[4], key.Alpha);
+    // The XY gradient takes the bytes over 256.
+    for (int i = 0; i < 4; ++i) {
+        const TColor rgb = ColorToRGBValue(key.Colors[i]);
+        for (int k = 0; k < 3; ++k)
+            p.Parts[i][k] = std::min(float((rgb >> (8 * k)) & 0xFF) / 256.0f, 1.0f);
+    }
+}
+
+} // namespace
+
 void CFcomposite::SurfaceColour(float x, float y, float z, TVector4f &Colour) const
 {
-    const float alpha = TextureBTransparent ? 1.0f - TextureTransparence : 1.0f;
-    const auto vec = [alpha](TColor c) { return surfaceColourVector(c, alpha); };
+    TSurfacePaintKey key;
+    key.Colors[0] = Color1;
+    key.Colors[1] = Color2;
+    key.Colors[2] = Color3;
+    key.Colors[3] = Color4;
+    key.Colors[4] = BkgBrushStyleColor;
+    key.Alpha = TextureBTransparent ? 1.0f - TextureTransparence : 1.0f;
+    key.XMin = surfaceAxisPart(XMin, RealAxisX);
+    key.XMax = surfaceAxisPart(XMax, RealAxisX);
+    key.YMin = surfaceAxisPart(YMin, RealAxisY);
+    key.YMax = surfaceAxisPart(YMax, RealAxisY);
+    if (!SurfacePaint.Made || !(SurfacePaint.Key == key))
+        surfaceMakePaint(SurfacePaint, key);
+    const TSurfacePaint &p = SurfacePaint;
     if (TextureModeFComposite3D != tmfGrad) {
-        Colour = vec(BkgBrushStyleColor);
+        Colour = p.Brush;
         return;
     }
-    const float xMin = surfaceAxisPart(XMin, RealAxisX), xMax = surfaceAxisPart(XMax, RealAxisX);
-    const float yMin = surfaceAxisPart(YMin, RealAxisY), yMax = surfaceAxisPart(YMax, RealAxisY);
     switch (GradientStyle) {
-    case tgsfGradX: Colour = surfaceLerp(vec(Color1), vec(Color2), (x - xMin) * XFactor); break;
-    case tgsfGradY: Colour = surfaceLerp(vec(Color4), vec(Color1), (y - yMin) * YFactor); break;
-    case tgsfGradZ: Colour = surfaceLerp(vec(Color4), vec(Color1), (z - ZMin) * ZFactor); break;
+    case tgsfGradX: Colour = surfaceLerp(p.C1, p.C2, (x - p.Key.XMin) * XFactor); break;
+    case tgsfGradY: Colour = surfaceLerp(p.C4, p.C1, (y - p.Key.YMin) * YFactor); break;
+    case tgsfGradZ: Colour = surfaceLerp(p.C4, p.C1, (z - ZMin) * ZFactor); break;
     case tgsfGradXY: {
-        // Between C4 and C3, and between C1 and C2, along x; then between those along y. This
-        // gradient takes the bytes over 256.
-        const TColor c[4] = {ColorToRGBValue(Color1), ColorToRGBValue(Color2),
-                             ColorToRGBValue(Color3), ColorToRGBValue(Color4)};
-        const float tx = XFactor * (x - xMin), ty = YFactor * (y - yMin);
+        // Between C4 and C3, and between C1 and C2, along x; then between those along y.
+        const float tx = XFactor * (x - p.Key.XMin), ty = YFactor * (y - p.Key.YMin);
+        TVector4f c;
         for (int k = 0; k < 3; ++k) {
-            const auto part = [k](TColor rgb) {
-                return std::min(float((rgb >> (8 * k)) & 0xFF) / 256.0f, 1.0f);
-            };
-            const float low = part(c[3]) + (part(c[2]) - part(c[3])) * tx;
-            const float high = part(c[0]) + (part(c[1]) - part(c[0])) * tx;
-            Colour[size_t(k)] = low + (high - low) * ty;
+            const float low = p.Parts[3][k] + (p.Parts[2][k] - p.Parts[3][k]) * tx;
+            const float high = p.Parts[0][k] + (p.Parts[1][k] - p.Parts[0][k]) * tx;
+            c[size_t(k)] = low + (high - low) * ty;
         }
-        Colour[3] = alpha;
+        c[3] = p.Key.Alpha;
+        Colour = c; // written once: the paint is not read through it
         break;
     }
     case tgsfGradCenterEllipt:
     case tgsfGradCenterRect: {
-        const float dx = (std::fabs(x) - (xMax + xMin) * 0.5f) * XFactor * 2.0f;
-        const float dy = (std::fabs(y) - (yMax + yMin) * 0.5f) * YFactor * 2.0f;
+        const float dx = (std::fabs(x) - (p.Key.XMax + p.Key.XMin) * 0.5f) * XFactor * 2.0f;
+        const float dy = (std::fabs(y) - (p.Key.YMax + p.Key.YMin) * 0.5f) * YFactor * 2.0f;
         const float t = GradientStyle == tgsfGradCenterEllipt
                             ? 0.707106781186548f * std::sqrt(dx * dx + dy * dy)
                             : (dx > dy ? dx : dy);
-        Colour = surfaceLerp(vec(Color1), vec(Color2), t);
+        Colour = surfaceLerp(p.C1, p.C2, t);
         break;
     }
     default: break; // tgsfNone: the colour given stays
@@ -429,7 +465,7 @@ void CFcomposite::ComputeDataSurfacePoint(int Row, int Column, float &X, float &
 void CFcomposite::CachedSurfaceHeight(int Row, int Column, float X, float Y, float &Z,
                                       TVector4f &Colour, TTexPoint &TexPoint)
 {
-    SurfaceOwnerFlags(false, true);
+    CachedNodeFlags();
     Z = 0.0f;
     Colour = InvisibleNodeColour;
     const TFuncData3D *node = surfaceCachedNode(HeightCache, Row, Column);
@@ -443,7 +479,7 @@ void CFcomposite::CachedParamSurfacePoint(const TComplexData &U, const TComplexD
                                           int Column, float &X, float &Y, float &Z,
                                           TVector4f &Colour, TTexPoint &TexPoint)
 {
-    SurfaceOwnerFlags(false, true);
+    CachedNodeFlags();
     X = Y = Z = 0.0f;
     Colour = InvisibleNodeColour;
     const TParamFuncData3D *node = surfaceCachedNode(ParamCache, Row, Column);
@@ -460,7 +496,7 @@ void CFcomposite::CachedDataSurfacePoint(int Row, int Column, float &X, float &Y
                                          float &E1, float &E2, bool, TVector4f &Colour,
                                          TTexPoint &TexPoint)
 {
-    SurfaceOwnerFlags(false, true);
+    CachedNodeFlags();
     X = Y = Z = E1 = E2 = 0.0f;
     Colour = InvisibleNodeColour;
     const TDataFuncData3D *node = surfaceCachedNode(DataCache, Row, Column);
