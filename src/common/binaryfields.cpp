@@ -225,6 +225,14 @@ void BinaryReader::skip(qint64 count)
 {
     if (count < 0)
         throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+    if (!m_device) {
+        // Bytes in memory are passed over, not copied.
+        if (count > m_data.size() - m_offset)
+            throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+        m_offset += count;
+        m_consumed += count;
+        return;
+    }
     char scratch[256];
     while (count > 0) {
         const qint64 part = qMin<qint64>(count, qint64(sizeof scratch));

@@ -95,7 +95,7 @@ void share3dDecodeNode(const char *at, TDataFuncData3D &n)
 // A grid as the windows make them: a node (row, column) exists only where SurfaceGridFits
 // (row, column) holds, so no stored count can make us allocate more than a surface may hold.
 // Every count is checked before anything is sized from it.
-template <typename Grid> Grid share3dReadGrid(BinaryReader &f)
+template <typename Grid> Grid share3dReadGrid(BinaryReader &f, bool keep = true)
 {
     using Row = typename Grid::value_type;
     using Node = typename Row::value_type;
@@ -111,6 +111,10 @@ template <typename Grid> Grid share3dReadGrid(BinaryReader &f)
         const int32_t count = share3dCount(f, nodeBytes);
         if (count > 0 && (count - 1 > MaxSurfaceGridNodes || !SurfaceGridFits(rows - 1, count - 1)))
             share3dFail(BinaryFieldError::Kind::BadSize);
+        if (!keep) {
+            f.skip(qint64(count) * nodeBytes);
+            continue;
+        }
         bytes.resize(size_t(count) * size_t(nodeBytes));
         f.readBytes(bytes.data(), qint64(bytes.size()));
         Row row(static_cast<size_t>(count));
@@ -246,7 +250,7 @@ void WriteFunctionShare3D(BinaryWriter &f, const QString &fileName, const TGraph
 }
 
 void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString &version,
-                         IFunctionOwner *owner, TFunctionShare3D &share)
+                         IFunctionOwner *owner, TFunctionShare3D &share, bool keepGrids)
 {
     const TParamShareForm3D form = ParamShareForm3D(version);
     if (form == TParamShareForm3D::None)
@@ -297,17 +301,17 @@ void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString
             bool parametric = false;
             ReadBool8(f, parametric);
             if (parametric)
-                fn->ParamCache = UnswapGrid3D(share3dReadGrid<TParamFuncData3DArrayArray>(f));
+                fn->ParamCache = UnswapGrid3D(share3dReadGrid<TParamFuncData3DArrayArray>(f, keepGrids));
             else
-                fn->HeightCache = UnswapGrid3D(share3dReadGrid<TFuncData3DArrayArray>(f));
+                fn->HeightCache = UnswapGrid3D(share3dReadGrid<TFuncData3DArrayArray>(f, keepGrids));
             continue;
         }
         int32_t kind = 0;
         ReadInt32(f, kind);
         switch (uint8_t(kind & 0xFF)) {
-        case fnParam3D: fn->ParamCache = share3dReadGrid<TParamFuncData3DArrayArray>(f); break;
-        case fnDiscret3D: fn->DataCache = share3dReadGrid<TDataFuncData3DArrayArray>(f); break;
-        default: fn->HeightCache = share3dReadGrid<TFuncData3DArrayArray>(f); break;
+        case fnParam3D: fn->ParamCache = share3dReadGrid<TParamFuncData3DArrayArray>(f, keepGrids); break;
+        case fnDiscret3D: fn->DataCache = share3dReadGrid<TDataFuncData3DArrayArray>(f, keepGrids); break;
+        default: fn->HeightCache = share3dReadGrid<TFuncData3DArrayArray>(f, keepGrids); break;
         }
     }
     share3dReadDoubles(f, s.Lists.MaxHeights);

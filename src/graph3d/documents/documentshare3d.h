@@ -64,9 +64,11 @@ int32_t GridKind3D(CFcomposite &function);
 void WriteFunctionShare3D(BinaryWriter &f, const QString &fileName, const TGraphFunctionList &functions,
                           const TDocumentLists3D &lists, const TGraphLayout3D &layout);
 // Reads the section into share (its functions owned by owner, their grids in their caches).
-// Throws BinaryFieldError when it is damaged; share is then left as it was.
+// Throws BinaryFieldError when it is damaged; share is then left as it was. With keepGrids
+// false the grids are checked as closely but their nodes skipped, not kept: the check of a
+// document before it is read.
 void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString &version,
-                         IFunctionOwner *owner, TFunctionShare3D &share);
+                         IFunctionOwner *owner, TFunctionShare3D &share, bool keepGrids = true);
 
 // A grid of a 2.0 document, stored with its two indexes swapped, read back the right way: the
 // result has one row per element of the first stored row, row i holding stored element i of

@@ -69,7 +69,7 @@ void CheckWindowShare3D(BinaryReader &f, const QString &fileName, const QString 
         ReadObjectShare(f, fileName, host, TObjectWorldWindow{record.XMin, record.XMax, record.YMin, record.YMax});
     }
     TFunctionShare3D share;
-    ReadFunctionShare3D(f, fileName, version, nullptr, share);
+    ReadFunctionShare3D(f, fileName, version, nullptr, share, false);
 }
 
 TWindowPresence TGraph3DDocumentWorkspace::WindowPresence(TDocumentWindow window) const
