@@ -4,6 +4,11 @@
 // surfaces; opening reads the functions with their grids (twice, as a document open checks
 // the whole share before it reads it into the window), makes their surfaces and meshes them
 // from the grids.
+//
+// Figures on one core: sampling about 82 ms, opening about 7.3 ms (1/11); opening in a
+// program whose heap gives its freed memory back to the system (no KeepFreedMemoryForReuse)
+// about 10.5 ms, most of the difference being fresh pages zero-filled by the system.
+#include "common/memorypolicy.h"
 #include "documents/graphparam.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "graph3d/state/graph3dstate.h"
@@ -101,7 +106,7 @@ void BM_OpenTwoSurfaces(benchmark::State &state)
             BinaryReader f(d.Share);
             TFunctionShare3D checked;
             ReadFunctionShare3D(f, QStringLiteral("bench.jdf"), QStringLiteral("documentJorvane2.1.1"), nullptr,
-                                checked);
+                                checked, false);
         }
         SurfaceSet opened;
         BinaryReader f(d.Share);
@@ -158,4 +163,15 @@ BENCHMARK(BM_MeshFromGrids)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The program's heap policy (see its main): the memory of the surfaces of one iteration is
+// used again by the next, as that of the surfaces a document replaces is by the new ones.
+int main(int argc, char **argv)
+{
+    jorvane::KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

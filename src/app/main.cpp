@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/programentry.h"
+#include "common/memorypolicy.h"
 #include "calculator/progresswindows.h"
 #include "catalogue/myhint.h"
 #include "calculator/startingform.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    jorvane::KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // Qt's own buttons, menus and dialogs speak French too.
     jorvane::InstallFrenchQtTranslations();

@@ -79,6 +79,7 @@
 #include "graph2d/window/windowworkspace2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
+#include "common/memorypolicy.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/valuetables3d.h"
@@ -755,6 +756,8 @@ int aviInfo(const QString &file)
 
 int main(int argc, char **argv)
 {
+    // The program's heap policy, so that the driver's runs cost what the program's do.
+    KeepFreedMemoryForReuse();
     if (argc >= 2 && std::string(argv[1]) == "--avi-info")
         return argc == 3 ? aviInfo(QString::fromLocal8Bit(argv[2])) : usage();
     SetUpLanguage();

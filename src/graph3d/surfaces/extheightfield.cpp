@@ -1,5 +1,7 @@
 #include "graph3d/surfaces/extheightfield.h"
 
+#include "common/hugepages.h"
+
 #include "common/rounding.h"
 #include "graph3d/surfaces/dataheightfield.h"
 #include "graph3d/surfaces/paramheightfield.h"
@@ -376,6 +378,9 @@ void TGLExtHeightField::BuildMesh(TSurfaceMesh &m)
     if (wx.Steps < 0 || wy.Steps < 0 || !SurfaceGridFits(wx.Steps, wy.Steps))
         return;
     m.Nodes.reserve(std::size_t((wx.Steps + 1) * (wy.Steps + 1)));
+    // A large surface's nodes are written page after page: mapped 2 MB at a time where the
+    // system allows it, they cost a few page faults instead of one per 4 KB.
+    AdviseHugePages(m.Nodes);
     const auto demo = [](float x, float y, float &z, TVector4f &color) {
         const float r = std::sqrt(x * x + y * y);
         z = std::cos(12.0f * r) / ((6.28f * r + 1.0f) * 2.0f);
@@ -417,14 +422,18 @@ void TGLExtHeightField::FinishMesh(TSurfaceMesh &m, bool withErrors) const
         for (int r = 1; r < rows; ++r)
             cells += std::size_t(std::max(std::min(m.RowLength(r - 1), m.RowLength(r)) - 1, 0));
         m.Cells.reserve(4 * cells);
+        AdviseHugePages(m.Cells);
+        // Most surfaces miss no node: their cells are taken without looking at their corners.
+        const bool anyMissing =
+            std::any_of(m.Nodes.begin(), m.Nodes.end(), [](const TMeshNode &k) { return !(k.Color[3] > 0.0f); });
         for (int r = 1; r < rows; ++r) {
             const std::uint32_t p = m.RowStarts[std::size_t(r) - 1], q = m.RowStarts[std::size_t(r)];
             const int n = std::min(m.RowLength(r - 1), m.RowLength(r));
             for (int j = 0; j + 1 < n; ++j) {
                 const std::uint32_t cell[4] = {p + std::uint32_t(j), q + std::uint32_t(j),
                                                q + std::uint32_t(j) + 1, p + std::uint32_t(j) + 1};
-                if (std::all_of(std::begin(cell), std::end(cell),
-                                [&](std::uint32_t k) { return m.Nodes[k].Color[3] > 0.0f; }))
+                if (!anyMissing || std::all_of(std::begin(cell), std::end(cell),
+                                               [&](std::uint32_t k) { return m.Nodes[k].Color[3] > 0.0f; }))
                     m.Cells.insert(m.Cells.end(), std::begin(cell), std::end(cell));
             }
         }
