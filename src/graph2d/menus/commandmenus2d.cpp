@@ -278,6 +278,11 @@ void TFGraphiques::TBSubMenuItemHelpPopup()
 
 void TFGraphiques::TBItemMainWebSiteClick()
 {
+    OpenMainWebSite2D();
+}
+
+void OpenMainWebSite2D()
+{
     const QString address = MainWebSiteAddress2D();
     const QUrl url(address);
     // Only web pages are opened.

@@ -151,6 +151,8 @@ QString OpenTableEntryText(const QString &fileName, bool surface, const QString 
 
 // The web page of the program ("" hides its item).
 QString MainWebSiteAddress2D();
+// Opens the program's web page (a web address only), when it has one.
+void OpenMainWebSite2D();
 
 // "&Nouveau" and "Fe&rmer" of every window: the question about unsaved changes, the
 // workspace reset, then the graph windows (defaults and erased for a new work, erased for a

@@ -178,6 +178,19 @@ void TFGraphiques3D::buildFileMenu3D()
         TBItemMRUListImagesVisible->setChecked(o.BRECENTPICFILELISTVISIBLE);
         connect(TBSubMenuItemShow, &QMenu::aboutToShow, this, [this] { TBSubMenuItemShowPopup(); });
     }
+
+    // "&?": the program's web page, shown when the program has one.
+    TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
+    menuBar()->addMenu(TBSubMenuItemHelp);
+    TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
+    connect(TBItemMainWebSite, &QAction::triggered, this, [] { OpenMainWebSite2D(); });
+    connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
+    TBSubMenuItemHelpPopup();
+}
+
+void TFGraphiques3D::TBSubMenuItemHelpPopup()
+{
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
 }
 
 void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)

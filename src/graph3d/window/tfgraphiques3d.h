@@ -1081,6 +1081,10 @@ public:
             *TBItemCloseDocument = nullptr, *TBItemSave = nullptr, *TBItem6 = nullptr,
             *TBItemSaveUnder = nullptr, *TBItemProperties = nullptr;
     QMenu *TBSubmenuItemMRU2 = nullptr, *TBSubmenuItemMRU = nullptr, *TBSubMenuItemShow = nullptr;
+    // "&?" with the program's web page.
+    QMenu *TBSubMenuItemHelp = nullptr;
+    QAction *TBItemMainWebSite = nullptr;
+    void TBSubMenuItemHelpPopup();
     class TRecentFileListItem *TBMRUListItemMain = nullptr, *TBMRUListItemOpr = nullptr,
                               *TBMRUListItemImages = nullptr, *TBMRUListItemMain2 = nullptr,
                               *TBMRUListItemOpr2 = nullptr, *TBMRUListItemImages2 = nullptr,

@@ -288,6 +288,11 @@ TEST_F(GLDocument3DTest, NewAndCloseAndTheFileMenuCaption)
     EXPECT_EQ(w->Params.XMin, graphParams().GraphParam3DDefault.XMin);
     EXPECT_FALSE(windows.Modified());
     setDocumentWindows(nullptr);
+    // "&?" offers the program's web page only when the program has one (it has none).
+    ASSERT_NE(w->TBSubMenuItemHelp, nullptr);
+    EXPECT_EQ(w->TBSubMenuItemHelp->title(), QStringLiteral("&?"));
+    emit w->TBSubMenuItemHelp->aboutToShow();
+    EXPECT_FALSE(w->TBItemMainWebSite->isVisible());
 }
 
 TEST_F(GLDocument3DTest, UntickingARecentListInTheCloneHidesItInBothWindowsAndTheCalculator)
