@@ -616,6 +616,7 @@ public:
         if (!OpenDocument(open_))
             return false;
         QJsonObject out = graph3DLine(window);
+        addGraph3DCommandState(out, window);
         std::int64_t evaluations = 0;
         for (const auto &f : window.Functions.Functions)
             evaluations += f->SurfaceEvaluations;

@@ -346,7 +346,7 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
 {
     const QString made = path(QStringLiteral("surface.jdf"));
     Driver3DRun r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--save"), made},
-                                "sin(x)*cos(y)\n");
+                                "sin(x)*cos(y)\nrectangle_graph(0;1;1;0)\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
     const QString png = path(QStringLiteral("vue.png")), again = path(QStringLiteral("encore.jdf"));
     r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--open"), made,
@@ -357,6 +357,10 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
     EXPECT_EQ(r.Lines[0].value(QStringLiteral("open")).toString(), made);
     EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 1);
     EXPECT_EQ(r.Lines[0].value(QStringLiteral("evaluations")).toInt(), 0);
+    // The rectangle a graph command drew comes back with the document.
+    const QJsonArray objects = r.Lines[0].value(QStringLiteral("objects")).toArray();
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects[0].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("botRectangle"));
     EXPECT_EQ(bytesOf(again), bytesOf(made));
     // The surface is there: many pixels away from the white background and the axes' colours.
     QImage picture(png);
