@@ -11,6 +11,8 @@
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
+#include "sectioninputs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -93,24 +95,11 @@ const char *const Versions[] = {"documentJorvane2.1.1", "documentJorvane2.0",
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool built = [] {
-        SetUpLanguage();
-        return true;
-    }();
-    (void)built;
+    sectionfuzz::setUpOnce<SetUpLanguage>();
     if (size == 0)
         return 0;
-    const QString version = QString::fromLatin1(Versions[data[0] % 4]);
-    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (data[0] & 0x80) {
-        static const QByteArray seed = seedSection();
-        QByteArray damaged = seed;
-        if (size > 1)
-            damaged.chop(qsizetype(data[1] % 8) * qsizetype(data[1] % 3));
-        for (size_t i = 2; i + 1 < size && !damaged.isEmpty(); i += 2)
-            damaged[qsizetype((data[i] * 13u + i) % size_t(damaged.size()))] = char(data[i + 1]);
-        bytes = damaged;
-    }
+    const QString version = sectionfuzz::versionPicked(data, Versions, std::size(Versions));
+    const QByteArray bytes = sectionfuzz::sectionBytes<seedSection>(data, size, 13);
 
     TFunctionShare2D share;
     share.Layout.FormWidth = 77;
