@@ -90,10 +90,11 @@ const char *const Versions[] = {"operatorsJorvane2.1.1", "documentJorvane2.1.1",
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     sectionfuzz::setUpOnce<SetUpLanguage>();
-    if (size == 0)
+    const auto input = sectionfuzz::sectionInput<seedFile>(data, size, Versions, 7);
+    if (!input)
         return 0;
-    const QString version = sectionfuzz::versionPicked(data, Versions, std::size(Versions));
-    const QByteArray bytes = sectionfuzz::sectionBytes<seedFile>(data, size, 7);
+    const QString &version = input->version;
+    const QByteArray &bytes = input->bytes;
 
     CFcomposite f;
     f.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);

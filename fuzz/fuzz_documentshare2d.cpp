@@ -22,17 +22,12 @@
 #include <vector>
 
 using namespace jorvane;
+using sectionfuzz::check;
 
 namespace {
 
 const QString FileName = QStringLiteral("fuzz.jdf");
 const QString Newest = QStringLiteral("documentJorvane2.1.1");
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 QByteArray written(const TGraphFunctionList &functions, const std::vector<TSampleSet> &mem,
                    const TGraphLayout2D &layout)
@@ -96,10 +91,11 @@ const char *const Versions[] = {"documentJorvane2.1.1", "documentJorvane2.0",
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     sectionfuzz::setUpOnce<SetUpLanguage>();
-    if (size == 0)
+    const auto input = sectionfuzz::sectionInput<seedSection>(data, size, Versions, 13);
+    if (!input)
         return 0;
-    const QString version = sectionfuzz::versionPicked(data, Versions, std::size(Versions));
-    const QByteArray bytes = sectionfuzz::sectionBytes<seedSection>(data, size, 13);
+    const QString &version = input->version;
+    const QByteArray &bytes = input->bytes;
 
     TFunctionShare2D share;
     share.Layout.FormWidth = 77;

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 namespace sectionfuzz {
 
@@ -22,17 +24,28 @@ template <void (*SetUp)()> void setUpOnce()
     (void)done;
 }
 
-// The version the first byte picks among count (size > 0).
-inline QString versionPicked(const uint8_t *data, const char *const *versions, size_t count)
+// A property every input must keep.
+inline void check(bool ok)
 {
-    return QString::fromLatin1(versions[data[0] % count]);
+    if (!ok)
+        std::abort();
 }
 
-// The bytes the reader is given (size > 0); the sound section is made once.
-template <QByteArray (*SoundSection)()>
-QByteArray sectionBytes(const uint8_t *data, size_t size, unsigned positionStep)
+struct SectionInput {
+    QString version;
+    QByteArray bytes;
+};
+
+// The version and the bytes the reader is given, none for an empty input; the sound section
+// is made once.
+template <QByteArray (*SoundSection)(), size_t VersionCount>
+std::optional<SectionInput> sectionInput(const uint8_t *data, size_t size,
+                                         const char *const (&versions)[VersionCount], unsigned positionStep)
 {
-    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    if (size == 0)
+        return std::nullopt;
+    SectionInput in{QString::fromLatin1(versions[data[0] % VersionCount]),
+                    QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1))};
     if (data[0] & 0x80) {
         static const QByteArray seed = SoundSection();
         QByteArray damaged = seed;
@@ -40,9 +53,9 @@ QByteArray sectionBytes(const uint8_t *data, size_t size, unsigned positionStep)
             damaged.chop(qsizetype(data[1] % 8) * qsizetype(data[1] % 3));
         for (size_t i = 2; i + 1 < size && !damaged.isEmpty(); i += 2)
             damaged[qsizetype((data[i] * positionStep + i) % size_t(damaged.size()))] = char(data[i + 1]);
-        bytes = damaged;
+        in.bytes = damaged;
     }
-    return bytes;
+    return in;
 }
 
 } // namespace sectionfuzz
