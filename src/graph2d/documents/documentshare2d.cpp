@@ -322,32 +322,41 @@ void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
     writeLayout(f, layout);
 }
 
+void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString &version, IFunctionOwner *owner,
+                         qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order)
+{
+    const int32_t n = ReadCheckedCount(f, leastBytesEach);
+    std::vector<CFcompositePtr> read;
+    for (int32_t i = 0; i < n; ++i) {
+        CFcompositePtr fn(new CFcomposite(owner));
+        fn->LoadFromFile(f, version);
+        fn->ReadAttributes(f, fileName, version);
+        read.push_back(std::move(fn));
+    }
+    // The stored count of the order is not trusted: the order has one position per function.
+    int32_t ignored = 0;
+    ReadInt32(f, ignored);
+    std::vector<int> positions;
+    const qint64 left = f.bytesLeft();
+    if (left >= 0 && qint64(n) * 4 > left)
+        fail(BinaryFieldError::Kind::BadSize);
+    positions.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t position = 0;
+        ReadInt32(f, position);
+        positions.push_back(position);
+    }
+    functions = std::move(read);
+    order = RepairFunctionOrder(positions, n);
+}
+
 void ReadFunctionShare(BinaryReader &f, const QString &fileName, const QString &version,
                        IFunctionOwner *owner, TFunctionShare2D &share)
 {
     TFunctionShare2D s;
     // Every function takes at least its flag byte of each error block.
-    const int32_t n = ReadCheckedCount(f, 2);
-    for (int32_t i = 0; i < n; ++i) {
-        CFcompositePtr fn(new CFcomposite(owner));
-        fn->LoadFromFile(f, version);
-        fn->ReadAttributes(f, fileName, version);
-        s.Functions.push_back(std::move(fn));
-    }
-    // The stored count of the order is not trusted: the order has one position per function.
-    int32_t ignored = 0;
-    ReadInt32(f, ignored);
-    std::vector<int> order;
-    const qint64 left = f.bytesLeft();
-    if (left >= 0 && qint64(n) * 4 > left)
-        fail(BinaryFieldError::Kind::BadSize);
-    order.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t position = 0;
-        ReadInt32(f, position);
-        order.push_back(position);
-    }
-    s.FunctionOrder = RepairFunctionOrder(order, n);
+    ReadSharedFunctions(f, fileName, version, owner, 2, s.Functions, s.FunctionOrder);
+    const int32_t n = int32_t(s.Functions.size());
 
     std::vector<TSampleSet> &mem = s.Mem;
     // Each entry: its count (always 8, not trusted) and eight doubles.

@@ -232,27 +232,8 @@ void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString
         share3dFail(BinaryFieldError::Kind::BadValue);
     TFunctionShare3D s;
     // Every function takes at least its grid's kind and row count.
-    const int32_t n = ReadCheckedCount(f, 8);
-    for (int32_t i = 0; i < n; ++i) {
-        CFcompositePtr fn(new CFcomposite(owner));
-        fn->LoadFromFile(f, version);
-        fn->ReadAttributes(f, fileName, version);
-        s.Functions.push_back(std::move(fn));
-    }
-    // The stored count of the order is not trusted: the order has one position per function.
-    int32_t ignored = 0;
-    ReadInt32(f, ignored);
-    const qint64 left = f.bytesLeft();
-    if (left >= 0 && qint64(n) * 4 > left)
-        share3dFail(BinaryFieldError::Kind::BadSize);
-    std::vector<int> order;
-    order.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t position = 0;
-        ReadInt32(f, position);
-        order.push_back(position);
-    }
-    s.FunctionOrder = RepairFunctionOrder(order, n);
+    ReadSharedFunctions(f, fileName, version, owner, 8, s.Functions, s.FunctionOrder);
+    const int32_t n = int32_t(s.Functions.size());
 
     const int32_t d = ReadCheckedCount(f, 4 + 8 * 8);
     s.Lists.Domains.resize(size_t(d));
