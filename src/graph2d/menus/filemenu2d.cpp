@@ -250,13 +250,7 @@ const TVideoPlayer2D &videoPlayer2D()
 void TFGraphiques::TBItemSaveClick()
 {
     setAnimationWindow(this, true);
-    const QString name = documentState().DocumentFileName;
-    if (name.isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
-    qint64 size = 0;
-    SaveDocument(name, size, false, false);
+    SaveDocumentCommand();
 }
 
 void TFGraphiques::TBItemSaveUnderClick()

@@ -221,13 +221,7 @@ void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)
 void TFGraphiques3D::TBItemSaveClick()
 {
     filemenu3dAnimationWindow(this, true);
-    const QString name = documentState().DocumentFileName;
-    if (name.isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
-    qint64 size = 0;
-    SaveDocument(name, size, false, false);
+    SaveDocumentCommand();
 }
 
 void TFGraphiques3D::TBItemSaveUnderClick()
