@@ -59,32 +59,42 @@ struct Document3D {
     }
 };
 
-Document3D &document3D()
+// The document, or none when its set-up failed (the benchmark then says so).
+Document3D *document3D(benchmark::State &state)
 {
     static Document3D d;
-    return d;
+    if (!d.Ready) {
+        state.SkipWithError("set-up failed");
+        return nullptr;
+    }
+    return &d;
+}
+
+// The share read into a window's functions and their surfaces made, not yet built.
+void readInto(SurfaceSet &set, const QByteArray &bytes)
+{
+    BinaryReader f(bytes);
+    TFunctionShare3D share;
+    ReadFunctionShare3D(f, QStringLiteral("bench.jdf"), QStringLiteral("documentJorvane2.1.1"), &set.Functions,
+                        share);
+    set.List.Functions = std::move(share.Functions);
+    set.List.FunctionOrder = std::move(share.FunctionOrder);
+    for (int i = 0; i < set.List.FunctionCount(); ++i)
+        set.Functions.MakeHeightField(i, false);
 }
 
 // Sampled afresh: the functions read as the document holds them, their surfaces made and
 // every node evaluated, as when the grids are not used.
 void BM_SampleTwoSurfaces(benchmark::State &state)
 {
-    Document3D &d = document3D();
-    if (!d.Ready) {
-        state.SkipWithError("set-up failed");
+    Document3D *document = document3D(state);
+    if (!document)
         return;
-    }
+    Document3D &d = *document;
     double evaluations = 0;
     for (auto _ : state) {
         SurfaceSet sampled;
-        BinaryReader f(d.Share);
-        TFunctionShare3D share;
-        ReadFunctionShare3D(f, QStringLiteral("bench.jdf"), QStringLiteral("documentJorvane2.1.1"),
-                            &sampled.Functions, share);
-        sampled.List.Functions = std::move(share.Functions);
-        sampled.List.FunctionOrder = std::move(share.FunctionOrder);
-        for (int i = 0; i < sampled.List.FunctionCount(); ++i)
-            sampled.Functions.MakeHeightField(i, false);
+        readInto(sampled, d.Share);
         sampled.Functions.BuildHeightFields();
         evaluations = double(sampled.List.Functions[0]->SurfaceEvaluations + sampled.List.Functions[1]->SurfaceEvaluations);
     }
@@ -94,11 +104,10 @@ BENCHMARK(BM_SampleTwoSurfaces)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTwoSurfaces(benchmark::State &state)
 {
-    Document3D &d = document3D();
-    if (!d.Ready) {
-        state.SkipWithError("set-up failed");
+    Document3D *document = document3D(state);
+    if (!document)
         return;
-    }
+    Document3D &d = *document;
     double evaluations = 0;
     for (auto _ : state) {
         {
@@ -109,14 +118,7 @@ void BM_OpenTwoSurfaces(benchmark::State &state)
                                 checked, false);
         }
         SurfaceSet opened;
-        BinaryReader f(d.Share);
-        TFunctionShare3D share;
-        ReadFunctionShare3D(f, QStringLiteral("bench.jdf"), QStringLiteral("documentJorvane2.1.1"),
-                            &opened.Functions, share);
-        opened.List.Functions = std::move(share.Functions);
-        opened.List.FunctionOrder = std::move(share.FunctionOrder);
-        for (int i = 0; i < opened.List.FunctionCount(); ++i)
-            opened.Functions.MakeHeightField(i, false);
+        readInto(opened, d.Share);
         opened.Functions.RedrawFromCache = true;
         opened.Functions.BuildHeightFields();
         benchmark::DoNotOptimize(opened.Functions.TabHeightField.back()->Mesh().CellCount());
@@ -130,11 +132,10 @@ BENCHMARK(BM_OpenTwoSurfaces)->Unit(benchmark::kMillisecond);
 // The parts of the open: one read of the section, and the surfaces meshed from the grids.
 void BM_ReadShareOnce(benchmark::State &state)
 {
-    Document3D &d = document3D();
-    if (!d.Ready) {
-        state.SkipWithError("set-up failed");
+    Document3D *document = document3D(state);
+    if (!document)
         return;
-    }
+    Document3D &d = *document;
     for (auto _ : state) {
         BinaryReader f(d.Share);
         TFunctionShare3D share;
@@ -146,11 +147,10 @@ BENCHMARK(BM_ReadShareOnce)->Unit(benchmark::kMillisecond);
 
 void BM_MeshFromGrids(benchmark::State &state)
 {
-    Document3D &d = document3D();
-    if (!d.Ready) {
-        state.SkipWithError("set-up failed");
+    Document3D *document = document3D(state);
+    if (!document)
         return;
-    }
+    Document3D &d = *document;
     d.Sampled.Functions.RedrawFromCache = true;
     for (auto _ : state) {
         for (auto &field : d.Sampled.Functions.TabHeightField)

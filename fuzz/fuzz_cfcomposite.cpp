@@ -8,6 +8,8 @@
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
+#include "sectioninputs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -87,26 +89,12 @@ const char *const Versions[] = {"operatorsJorvane2.1.1", "documentJorvane2.1.1",
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool built = [] {
-        SetUpLanguage();
-        return true;
-    }();
-    (void)built;
-    if (size == 0)
+    sectionfuzz::setUpOnce<SetUpLanguage>();
+    const auto input = sectionfuzz::sectionInput<seedFile>(data, size, Versions, 7);
+    if (!input)
         return 0;
-    const QString version = QString::fromLatin1(Versions[data[0] % 6]);
-    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (data[0] & 0x80) {
-        // The rest of the input damages the sound file: the first byte cuts its end, then
-        // pairs of (position, byte) overwrite it.
-        static const QByteArray seed = seedFile();
-        QByteArray damaged = seed;
-        if (size > 1)
-            damaged.chop(qsizetype(data[1] % 8) * qsizetype(data[1] % 3));
-        for (size_t i = 2; i + 1 < size && !damaged.isEmpty(); i += 2)
-            damaged[qsizetype((data[i] * 7u + i) % std::size_t(damaged.size()))] = char(data[i + 1]);
-        bytes = damaged;
-    }
+    const QString &version = input->version;
+    const QByteArray &bytes = input->bytes;
 
     CFcomposite f;
     f.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);

@@ -12,6 +12,8 @@
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
+#include "sectioninputs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,17 +23,12 @@
 #include <vector>
 
 using namespace jorvane;
+using sectionfuzz::check;
 
 namespace {
 
 const QString FileName = QStringLiteral("fuzz.jdf");
 const QString Newest = QStringLiteral("documentJorvane2.1.1");
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 QByteArray written(const TGraphFunctionList &functions, const TDocumentLists3D &lists, const TGraphLayout3D &layout)
 {
@@ -83,24 +80,12 @@ const char *const Versions[] = {"documentJorvane2.1.1", "documentJorvane2.0", "d
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool built = [] {
-        SetUpLanguage();
-        return true;
-    }();
-    (void)built;
-    if (size == 0)
+    sectionfuzz::setUpOnce<SetUpLanguage>();
+    const auto input = sectionfuzz::sectionInput<seedSection>(data, size, Versions, 13);
+    if (!input)
         return 0;
-    const QString version = QString::fromLatin1(Versions[data[0] % 4]);
-    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (data[0] & 0x80) {
-        static const QByteArray seed = seedSection();
-        QByteArray damaged = seed;
-        if (size > 1)
-            damaged.chop(qsizetype(data[1] % 8) * qsizetype(data[1] % 3));
-        for (size_t i = 2; i + 1 < size && !damaged.isEmpty(); i += 2)
-            damaged[qsizetype((data[i] * 13u + i) % size_t(damaged.size()))] = char(data[i + 1]);
-        bytes = damaged;
-    }
+    const QString &version = input->version;
+    const QByteArray &bytes = input->bytes;
 
     TFunctionShare3D share;
     share.Layout.FormWidth = 77;

@@ -139,13 +139,7 @@ void TForm1::TBItemCloseDocumentClick()
 void TForm1::TBItemSaveClick()
 {
     SaveAnimationTarget = this;
-    const QString name = documentState().DocumentFileName;
-    if (name.isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
-    qint64 size = 0;
-    SaveDocument(name, size, false, false);
+    SaveDocumentCommand();
 }
 
 void TForm1::TBItemSaveUnderClick()

@@ -1,4 +1,5 @@
 #include "common/binaryfields.h"
+#include "common/binarycounts.h"
 
 #include <QIODevice>
 #include <bit>
@@ -96,18 +97,6 @@ void writeCount(BinaryWriter &f, size_t count)
     WriteInt32(f, int32_t(count));
 }
 
-// A count read from the file, checked against the bytes it needs before anything is sized
-// from it: a damaged count must not make us allocate gigabytes.
-int32_t readCount(BinaryReader &f, qint64 bytesPerItem)
-{
-    int32_t count = 0;
-    ReadInt32(f, count);
-    const qint64 left = f.bytesLeft();
-    if (count < 0 || (left >= 0 && qint64(count) * bytesPerItem > left))
-        throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
-    return count;
-}
-
 template <typename Grid>
 void writeGrid(BinaryWriter &f, const Grid &grid)
 {
@@ -129,12 +118,12 @@ void readGrid(BinaryReader &f, Grid &target)
     // as its nodes actually arrive.
     const bool sizeKnown = f.bytesLeft() >= 0;
     Grid grid;
-    const int32_t rows = readCount(f, 4); // every row holds at least its length
+    const int32_t rows = ReadCheckedCount(f, 4); // every row holds at least its length
     if (sizeKnown)
         grid.reserve(size_t(rows));
     for (int32_t r = 0; r < rows; ++r) {
         Row row;
-        const int32_t count = readCount(f, size);
+        const int32_t count = ReadCheckedCount(f, size);
         if (sizeKnown)
             row.reserve(size_t(count));
         for (int32_t c = 0; c < count; ++c) {

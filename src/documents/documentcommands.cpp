@@ -189,6 +189,15 @@ bool SaveDocumentAs()
     return SaveDocument(name, size, false, false);
 }
 
+bool SaveDocumentCommand()
+{
+    const QString name = documentState().DocumentFileName;
+    if (name.isEmpty())
+        return SaveDocumentAs();
+    qint64 size = 0;
+    return SaveDocument(name, size, false, false);
+}
+
 TAskSaveResult AskSaveChanges()
 {
     TAskSaveResult r;

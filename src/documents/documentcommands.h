@@ -98,6 +98,9 @@ QString DocumentsFolder();
 bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool backup);
 // Asks for a name (proposing the current one, or "Document.jdf") and saves there.
 bool SaveDocumentAs();
+// The Save command of every window: under the document's name, or through Save As when the
+// work has none yet.
+bool SaveDocumentCommand();
 
 struct TAskSaveResult {
     bool Cancelled = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "common/binarycounts.h"
 #include "documents/graphparam.h"
 #include "documents/graphparamconvert.h"
 #include "drawing/drawinghost.h"
@@ -20,25 +21,6 @@ namespace {
     throw BinaryFieldError(kind);
 }
 
-// A count read, refused when negative or when that many items of at least bytesEach bytes
-// cannot fit in what is left.
-int32_t readCount(BinaryReader &f, qint64 bytesEach)
-{
-    int32_t count = 0;
-    ReadInt32(f, count);
-    const qint64 left = f.bytesLeft();
-    if (count < 0 || (left >= 0 && qint64(count) * bytesEach > left))
-        fail(BinaryFieldError::Kind::BadSize);
-    return count;
-}
-
-// Room for count items, when the bytes left are known (the count was checked against them).
-template <typename V> void reserveFor(const BinaryReader &f, V &v, int32_t count)
-{
-    if (f.bytesLeft() >= 0)
-        v.reserve(size_t(count));
-}
-
 // ---- The list forms: a count, then the items.
 void writeList(BinaryWriter &f, const std::vector<int32_t> &v)
 {
@@ -49,9 +31,7 @@ void writeList(BinaryWriter &f, const std::vector<int32_t> &v)
 
 void writeList(BinaryWriter &f, const std::vector<double> &v)
 {
-    WriteInt32(f, int32_t(v.size()));
-    for (double x : v)
-        WriteDouble(f, x);
+    WriteDoubleList(f, v);
 }
 
 void writeList(BinaryWriter &f, const std::vector<TComplexData> &v)
@@ -67,10 +47,10 @@ void readItem(BinaryReader &f, TComplexData &x) { ReadComplexValue(f, x); }
 
 template <typename T> void readList(BinaryReader &f, std::vector<T> &v)
 {
-    const int32_t n = readCount(f, qint64(sizeof(T)));
+    const int32_t n = ReadCheckedCount(f, qint64(sizeof(T)));
     static_assert(sizeof(int32_t) == 4 && sizeof(double) == 8 && sizeof(TComplexData) == 16);
     v.clear();
-    reserveFor(f, v, n);
+    ReserveForCount(f, v, n);
     for (int32_t i = 0; i < n; ++i) {
         T x{};
         readItem(f, x);
@@ -111,7 +91,7 @@ template <typename Read>
 void readEntries(BinaryReader &f, std::vector<TSampleSet> &mem, int32_t functions, qint64 bytesEach,
                  Read read)
 {
-    const int32_t m = readCount(f, bytesEach);
+    const int32_t m = ReadCheckedCount(f, bytesEach);
     TSampleSet spare;
     for (int32_t i = 0; i < m; ++i)
         read(entryRead(mem, i, functions, spare));
@@ -342,32 +322,41 @@ void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
     writeLayout(f, layout);
 }
 
+void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString &version, IFunctionOwner *owner,
+                         qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order)
+{
+    const int32_t n = ReadCheckedCount(f, leastBytesEach);
+    std::vector<CFcompositePtr> read;
+    for (int32_t i = 0; i < n; ++i) {
+        CFcompositePtr fn(new CFcomposite(owner));
+        fn->LoadFromFile(f, version);
+        fn->ReadAttributes(f, fileName, version);
+        read.push_back(std::move(fn));
+    }
+    // The stored count of the order is not trusted: the order has one position per function.
+    int32_t ignored = 0;
+    ReadInt32(f, ignored);
+    std::vector<int> positions;
+    const qint64 left = f.bytesLeft();
+    if (left >= 0 && qint64(n) * 4 > left)
+        fail(BinaryFieldError::Kind::BadSize);
+    positions.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t position = 0;
+        ReadInt32(f, position);
+        positions.push_back(position);
+    }
+    functions = std::move(read);
+    order = RepairFunctionOrder(positions, n);
+}
+
 void ReadFunctionShare(BinaryReader &f, const QString &fileName, const QString &version,
                        IFunctionOwner *owner, TFunctionShare2D &share)
 {
     TFunctionShare2D s;
     // Every function takes at least its flag byte of each error block.
-    const int32_t n = readCount(f, 2);
-    for (int32_t i = 0; i < n; ++i) {
-        CFcompositePtr fn(new CFcomposite(owner));
-        fn->LoadFromFile(f, version);
-        fn->ReadAttributes(f, fileName, version);
-        s.Functions.push_back(std::move(fn));
-    }
-    // The stored count of the order is not trusted: the order has one position per function.
-    int32_t ignored = 0;
-    ReadInt32(f, ignored);
-    std::vector<int> order;
-    const qint64 left = f.bytesLeft();
-    if (left >= 0 && qint64(n) * 4 > left)
-        fail(BinaryFieldError::Kind::BadSize);
-    order.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t position = 0;
-        ReadInt32(f, position);
-        order.push_back(position);
-    }
-    s.FunctionOrder = RepairFunctionOrder(order, n);
+    ReadSharedFunctions(f, fileName, version, owner, 2, s.Functions, s.FunctionOrder);
+    const int32_t n = int32_t(s.Functions.size());
 
     std::vector<TSampleSet> &mem = s.Mem;
     // Each entry: its count (always 8, not trusted) and eight doubles.

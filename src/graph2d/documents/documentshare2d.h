@@ -77,6 +77,12 @@ bool DocumentKeepsAuxValues(const QString &version);
 // dropped, the functions it misses appended in index order.
 std::vector<int> RepairFunctionOrder(const std::vector<int> &order, int count);
 
+// The functions that open a share (their count, then each function with its attributes, owned
+// by owner), then their order, repaired: its stored count is not trusted, there is one
+// position per function. Every function takes at least leastBytesEach bytes of the share.
+void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString &version, IFunctionOwner *owner,
+                         qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order);
+
 void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
                         const TGraphFunctionList &functions, const std::vector<TSampleSet> &mem,
                         const TGraphLayout2D &layout);

@@ -17,6 +17,7 @@
 #include "controls/entryview.h"
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
+#include "graph2d/documents/dockedlayout.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/systemhelpers.h"
@@ -112,10 +113,7 @@ void TFGraphiques::ApplyFunctionShareRead(TFunctionShare2D &share)
     RestoreDocumentLayout(layout);
 }
 
-namespace {
-
-// The operator list when its tool window shows docked in this window.
-TFormListeOperateurs *operatorListDockedIn(int window)
+TFormListeOperateurs *OperatorListDockedIn(int window)
 {
     TFormListeOperateurs *f = FormListeOperateurs();
     if (!f || !f->TBToolWindowListeOperateurs || f->CurrentHost() != window
@@ -124,29 +122,42 @@ TFormListeOperateurs *operatorListDockedIn(int window)
     return f;
 }
 
-// The window's all-entries view when it shows docked in the window's view dock.
-TFRichEditViewNew *entriesViewDocked(TEntryViewOwner list)
+TFRichEditViewNew *EntriesViewDocked(TEntryViewOwner list)
 {
     TFRichEditViewNew *v = EntryViewRef(list);
     return v && v->Docked() && v->ToolWindowVisible() ? v : nullptr;
 }
 
-} // namespace
-
-TGraphLayout2D TFGraphiques::DocumentLayout() const
+void SetDockedLayout(TGraphLayout2D &l, int formWidth, int window, TEntryViewOwner list)
 {
-    TGraphLayout2D l;
-    l.FormWidth = width();
-    if (const TFormListeOperateurs *list = operatorListDockedIn(clone_ ? pwClone2D : pwGraph2D)) {
+    l.FormWidth = formWidth;
+    if (const TFormListeOperateurs *operators = OperatorListDockedIn(window)) {
         l.OperatorListDocked = true;
-        l.OperatorListWidth = list->TBToolWindowListeOperateurs->width();
-        l.FormWidth = width() - l.OperatorListWidth;
+        l.OperatorListWidth = operators->TBToolWindowListeOperateurs->width();
+        l.FormWidth = formWidth - l.OperatorListWidth;
     }
-    if (const TFRichEditViewNew *view = entriesViewDocked(clone_ ? evGraph2DClone : evGraph2D)) {
+    if (const TFRichEditViewNew *view = EntriesViewDocked(list)) {
         l.EntriesViewDocked = true;
         l.EntriesViewWidth = view->TBToolWindow1->width();
         l.EntriesViewHeight = view->ToolWindowHeight();
     }
+}
+
+void DockEntriesViewSized(TFRichEditViewNew &view, int width, int height)
+{
+    if (!view.Docked()) {
+        view.SetFloating(false);
+        view.DockInOwner();
+    }
+    view.SetToolWindowVisible(true);
+    view.TBToolWindow1->resize(width, view.TBToolWindow1->height());
+    view.SetToolWindowHeight(height);
+}
+
+TGraphLayout2D TFGraphiques::DocumentLayout() const
+{
+    TGraphLayout2D l;
+    SetDockedLayout(l, width(), clone_ ? pwClone2D : pwGraph2D, clone_ ? evGraph2DClone : evGraph2D);
     l.FormHeight = height();
     l.ImageWidth = ImageGraphique->width();
     l.ImageHeight = ImageGraphique->height();
@@ -194,26 +205,13 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
     const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
     // The width the form needs to give the graph its stored width.
     int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const int screenWidth = LayoutScreenWidth();
     auto fits = [&] { return formWidth < screenWidth + 12; };
     // Too wide: the operator list docked here leaves first, then the docked tool windows.
+    if (!fits())
+        formWidth -= CloseDockedOperatorList(*this, here);
     if (!fits()) {
-        if (TFormListeOperateurs *list = operatorListDockedIn(here)) {
-            formWidth -= list->TBToolWindowListeOperateurs->width();
-            if (TBItemListeOperateursMenu2)
-                TBItemListeOperateursMenu2->setChecked(true);
-            ToggleListeDesOperateursClick(TBItemListeOperateursMenu2);
-            delete FormListeOperateurs();
-            FormListeOperateurs() = nullptr;
-        }
-    }
-    if (!fits()) {
-        int toolsWidth = 0;
-        for (QDockWidget *d : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (dockWidgetArea(d) == Qt::LeftDockWidgetArea && !d->isHidden()
-                && !d->isFloating())
-                toolsWidth = std::max(toolsWidth, d->width());
+        const int toolsWidth = LeftDockedToolsWidth(*this);
         if (toolsWidth > 0) {
             formWidth -= toolsWidth;
             const std::array<std::pair<QAction *, void (TFGraphiques::*)(QAction *)>, 3> tools = {{
@@ -238,16 +236,9 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
         if (!view || !view->ToolWindowVisible())
             SpeedButtonOpenRichEditViewClick();
         view = EntryViewRef(viewList);
-        if (view) {
-            if (!view->Docked()) {
-                view->SetFloating(false);
-                view->DockInOwner();
-            }
-            view->SetToolWindowVisible(true);
-            view->TBToolWindow1->resize(l.EntriesViewWidth, view->TBToolWindow1->height());
-            view->SetToolWindowHeight(l.EntriesViewHeight);
-        }
-    } else if (entriesViewDocked(viewList)) {
+        if (view)
+            DockEntriesViewSized(*view, l.EntriesViewWidth, l.EntriesViewHeight);
+    } else if (EntriesViewDocked(viewList)) {
         SpeedButtonOpenRichEditViewClick();
     }
     const int formHeight = l.FormHeight;

@@ -25,6 +25,7 @@
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"
 #include "documents/operatorfile.h"
+#include "graph2d/menus/recentmenus.h"
 #include "graph2d/window/companions2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatortable.h"
@@ -249,13 +250,7 @@ const TVideoPlayer2D &videoPlayer2D()
 void TFGraphiques::TBItemSaveClick()
 {
     setAnimationWindow(this, true);
-    const QString name = documentState().DocumentFileName;
-    if (name.isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
-    qint64 size = 0;
-    SaveDocument(name, size, false, false);
+    SaveDocumentCommand();
 }
 
 void TFGraphiques::TBItemSaveUnderClick()
@@ -268,28 +263,30 @@ void TFGraphiques::TBItemOpenClick(QObject *sender)
 {
     if (!busyState().CanChangeWorkspace())
         return;
-    QString chosen;
-    {
-        QFileDialog dialog(this, QStringLiteral("Ouverture d'un fichier Jorvane..."));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("jdf"));
-        dialog.setSizeGripEnabled(true);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(OpenDialogNameFilters());
-        // The documents folder only while nothing was opened or saved yet in this run.
-        bool nothingYet = true;
-        for (const QString &last : directories().LastUsedFile)
-            nothingYet = nothingYet && last.isEmpty();
-        const QString folder = directories().folder(FileKind::Documents);
-        if (nothingYet)
-            dialog.setDirectory(DialogStartFolder(folder));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        chosen = dialog.selectedFiles().front();
-    }
-    if (QFileInfo::exists(chosen))
+    const QString chosen = ChooseFileToOpen(this);
+    if (!chosen.isEmpty() && QFileInfo::exists(chosen))
         Open(chosen, sender);
+}
+
+QString ChooseFileToOpen(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Ouverture d'un fichier Jorvane..."));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("jdf"));
+    dialog.setSizeGripEnabled(true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(TFGraphiques::OpenDialogNameFilters());
+    // The documents folder only while nothing was opened or saved yet in this run.
+    bool nothingYet = true;
+    for (const QString &last : directories().LastUsedFile)
+        nothingYet = nothingYet && last.isEmpty();
+    const QString folder = directories().folder(FileKind::Documents);
+    if (nothingYet)
+        dialog.setDirectory(DialogStartFolder(folder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 // ---------------------------------------------------------------- opening by extension
@@ -431,10 +428,19 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
 
 void TFGraphiques::TBSubMenuItemFilePopup()
 {
+    const QString shortName = QFileInfo(documentState().DocumentFileName).fileName().section(QLatin1Char('.'), 0, 0);
+    UpdateFileMenuItems(TBMRUListItemMain, TBMRUListItemOpr, TBMRUListItemImages, TBItemNewDocument,
+                        TBItemCloseDocument, shortName);
+}
+
+void UpdateFileMenuItems(TRecentFileListItem *documents, TRecentFileListItem *operators,
+                         TRecentFileListItem *pictures, QAction *newDocument, QAction *closeDocument,
+                         const QString &shortName)
+{
     const ConfOptions &o = options();
-    const std::pair<TRecentFileListItem *, bool> lists[] = {{TBMRUListItemMain, o.BRECENTDOCFILELISTVISIBLE},
-                                                            {TBMRUListItemOpr, o.BRECENTOPRFILELISTVISIBLE},
-                                                            {TBMRUListItemImages, o.BRECENTPICFILELISTVISIBLE}};
+    const std::pair<TRecentFileListItem *, bool> lists[] = {{documents, o.BRECENTDOCFILELISTVISIBLE},
+                                                            {operators, o.BRECENTOPRFILELISTVISIBLE},
+                                                            {pictures, o.BRECENTPICFILELISTVISIBLE}};
     for (const auto &[list, visible] : lists)
         if (list) {
             list->SetVisible(visible);
@@ -442,29 +448,15 @@ void TFGraphiques::TBSubMenuItemFilePopup()
         }
     const QString name = documentState().DocumentFileName;
     const bool canNew = documentWindows().Modified() || !name.isEmpty();
-    TBItemNewDocument->setEnabled(canNew);
-    TBItemNewDocument->setData(canNew ? 48 : 47);
-    TBItemCloseDocument->setEnabled(!name.isEmpty());
-    const QString shortName = QFileInfo(name).fileName().section(QLatin1Char('.'), 0, 0);
-    TBItemCloseDocument->setText(name.isEmpty() ? QStringLiteral("Fe&rmer")
-                                                : QStringLiteral("Fe&rmer ") + shortName);
+    newDocument->setEnabled(canNew);
+    newDocument->setData(canNew ? 48 : 47);
+    closeDocument->setEnabled(!name.isEmpty());
+    closeDocument->setText(name.isEmpty() ? QStringLiteral("Fe&rmer") : QStringLiteral("Fe&rmer ") + shortName);
 }
 
 void TFGraphiques::TBSubMenuItemShowPopup()
 {
-    const ConfOptions &o = options();
-    const struct {
-        QAction *item;
-        int kind;
-        bool shown;
-    } items[] = {{TBItemMRUListMainVisible, rkDocuments, o.BRECENTDOCFILELISTVISIBLE},
-                 {TBItemMRUListOprVisible, rkOperators, o.BRECENTOPRFILELISTVISIBLE},
-                 {TBItemMRUListImagesVisible, rkPictures, o.BRECENTPICFILELISTVISIBLE}};
-    for (const auto &i : items) {
-        const TRecentFileList *l = recentFiles(i.kind);
-        i.item->setEnabled(l && !l->IsEmpty());
-        i.item->setChecked(i.shown);
-    }
+    UpdateRecentListShowItems(TBItemMRUListMainVisible, TBItemMRUListOprVisible, TBItemMRUListImagesVisible);
     if (TBItemGraphHint) {
         const HintOptions &h = hintOptions();
         TBItemGraphHint->setEnabled(h.BHINT);
@@ -472,55 +464,46 @@ void TFGraphiques::TBSubMenuItemShowPopup()
     }
 }
 
+void UpdateRecentListShowItems(QAction *documents, QAction *operators, QAction *pictures)
+{
+    const ConfOptions &o = options();
+    const struct {
+        QAction *item;
+        int kind;
+        bool shown;
+    } items[] = {{documents, rkDocuments, o.BRECENTDOCFILELISTVISIBLE},
+                 {operators, rkOperators, o.BRECENTOPRFILELISTVISIBLE},
+                 {pictures, rkPictures, o.BRECENTPICFILELISTVISIBLE}};
+    for (const auto &i : items) {
+        const TRecentFileList *l = recentFiles(i.kind);
+        if (i.item) {
+            i.item->setEnabled(l && !l->IsEmpty());
+            i.item->setChecked(i.shown);
+        }
+    }
+}
+
 void TFGraphiques::TBItemMRUListVisibleClick(QAction *sender)
 {
-    ConfOptions &o = options();
-    bool *option = nullptr;
-    int kind = 0;
-    if (sender == TBItemMRUListMainVisible) {
-        option = &o.BRECENTDOCFILELISTVISIBLE;
-        kind = rkDocuments;
-    } else if (sender == TBItemMRUListOprVisible) {
-        option = &o.BRECENTOPRFILELISTVISIBLE;
-        kind = rkOperators;
-    } else if (sender == TBItemMRUListImagesVisible) {
-        option = &o.BRECENTPICFILELISTVISIBLE;
-        kind = rkPictures;
-    } else {
-        return;
-    }
-    // The item has toggled its own mark.
-    const bool visible = sender->isChecked();
-    *option = visible;
-    const auto apply = [kind, visible](TFGraphiques *w) {
-        QAction *items[] = {w->TBItemMRUListMainVisible, w->TBItemMRUListOprVisible, w->TBItemMRUListImagesVisible};
-        TRecentFileListItem *lists[] = {w->TBMRUListItemMain, w->TBMRUListItemOpr, w->TBMRUListItemImages};
-        if (items[kind])
-            items[kind]->setChecked(visible);
-        if (lists[kind])
-            lists[kind]->SetVisible(visible);
-    };
-    apply(this);
-    if (TFGraphiques *other = IsClone() ? FGraphiques() : FGraphiquesClone())
-        apply(other);
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->SetRecentFilesShown(kind, visible);
+    RecentListVisibleClicked<TFGraphiques>(this, IsClone() ? FGraphiques() : FGraphiquesClone(), sender);
 }
 
 void TFGraphiques::TBSubmenuItemMRU2Popup()
 {
     for (TRecentFileListItem *l : {TBMRUListItemMain2, TBMRUListItemOpr2, TBMRUListItemImages2})
-        if (l) {
-            l->SetVisible(true);
-            l->SetTextOnly(false);
-        }
+        ShowRecentListItem(l, false);
 }
 
 void TFGraphiques::TBSubmenuItemMRUPopup()
 {
-    if (TBMRUListItem1) {
-        TBMRUListItem1->SetVisible(true);
-        TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
+    ShowRecentListItem(TBMRUListItem1, !options().BMENUICONES);
+}
+
+void ShowRecentListItem(TRecentFileListItem *list, bool textOnly)
+{
+    if (list) {
+        list->SetVisible(true);
+        list->SetTextOnly(textOnly);
     }
 }
 

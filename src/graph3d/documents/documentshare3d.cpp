@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "common/binarycounts.h"
 #include "documents/graphparamconvert.h"
 #include "drawing/objecttables.h"
 #include "language/compiled/cfcomposite.h"
@@ -18,36 +19,11 @@ namespace {
     throw BinaryFieldError(kind);
 }
 
-// A count read, refused when negative or when that many items of at least bytesEach bytes
-// cannot fit in what is left.
-int32_t share3dCount(BinaryReader &f, qint64 bytesEach)
-{
-    int32_t count = 0;
-    ReadInt32(f, count);
-    const qint64 left = f.bytesLeft();
-    if (count < 0 || (left >= 0 && qint64(count) * bytesEach > left))
-        share3dFail(BinaryFieldError::Kind::BadSize);
-    return count;
-}
-
-bool share3dSizeKnown(const BinaryReader &f)
-{
-    return f.bytesLeft() >= 0;
-}
-
-void share3dWriteDoubles(BinaryWriter &f, const std::vector<double> &v)
-{
-    WriteInt32(f, int32_t(v.size()));
-    for (double x : v)
-        WriteDouble(f, x);
-}
-
 void share3dReadDoubles(BinaryReader &f, std::vector<double> &v)
 {
-    const int32_t n = share3dCount(f, 8);
+    const int32_t n = ReadCheckedCount(f, 8);
     std::vector<double> read;
-    if (share3dSizeKnown(f))
-        read.reserve(size_t(n));
+    ReserveForCount(f, read, n);
     for (int32_t i = 0; i < n; ++i) {
         double x = 0;
         ReadDouble(f, x);
@@ -100,15 +76,14 @@ template <typename Grid> Grid share3dReadGrid(BinaryReader &f, bool keep = true)
     using Row = typename Grid::value_type;
     using Node = typename Row::value_type;
     constexpr qint64 nodeBytes = share3dNodeBytes<Node>();
-    const int32_t rows = share3dCount(f, 4); // every row holds at least its length
+    const int32_t rows = ReadCheckedCount(f, 4); // every row holds at least its length
     if (rows > 0 && !SurfaceGridFits(rows - 1, 0))
         share3dFail(BinaryFieldError::Kind::BadSize);
     Grid grid;
-    if (share3dSizeKnown(f))
-        grid.reserve(size_t(rows));
+    ReserveForCount(f, grid, rows);
     std::vector<char> bytes;
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t count = share3dCount(f, nodeBytes);
+        const int32_t count = ReadCheckedCount(f, nodeBytes);
         if (count > 0 && (count - 1 > MaxSurfaceGridNodes || !SurfaceGridFits(rows - 1, count - 1)))
             share3dFail(BinaryFieldError::Kind::BadSize);
         if (!keep) {
@@ -244,8 +219,8 @@ void WriteFunctionShare3D(BinaryWriter &f, const QString &fileName, const TGraph
         else
             WriteGrid(f, fn->HeightCache);
     }
-    share3dWriteDoubles(f, share3dHeightsFor(lists.MaxHeights, size_t(n)));
-    share3dWriteDoubles(f, share3dHeightsFor(lists.MinHeights, size_t(n)));
+    WriteDoubleList(f, share3dHeightsFor(lists.MaxHeights, size_t(n)));
+    WriteDoubleList(f, share3dHeightsFor(lists.MinHeights, size_t(n)));
     WriteGraphLayout(f, layout);
 }
 
@@ -257,36 +232,17 @@ void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString
         share3dFail(BinaryFieldError::Kind::BadValue);
     TFunctionShare3D s;
     // Every function takes at least its grid's kind and row count.
-    const int32_t n = share3dCount(f, 8);
-    for (int32_t i = 0; i < n; ++i) {
-        CFcompositePtr fn(new CFcomposite(owner));
-        fn->LoadFromFile(f, version);
-        fn->ReadAttributes(f, fileName, version);
-        s.Functions.push_back(std::move(fn));
-    }
-    // The stored count of the order is not trusted: the order has one position per function.
-    int32_t ignored = 0;
-    ReadInt32(f, ignored);
-    const qint64 left = f.bytesLeft();
-    if (left >= 0 && qint64(n) * 4 > left)
-        share3dFail(BinaryFieldError::Kind::BadSize);
-    std::vector<int> order;
-    order.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t position = 0;
-        ReadInt32(f, position);
-        order.push_back(position);
-    }
-    s.FunctionOrder = RepairFunctionOrder(order, n);
+    ReadSharedFunctions(f, fileName, version, owner, 8, s.Functions, s.FunctionOrder);
+    const int32_t n = int32_t(s.Functions.size());
 
-    const int32_t d = share3dCount(f, 4 + 8 * 8);
+    const int32_t d = ReadCheckedCount(f, 4 + 8 * 8);
     s.Lists.Domains.resize(size_t(d));
     for (auto &domain : s.Lists.Domains) {
         f.skip(4); // always 8
         for (double &v : domain)
             ReadDouble(f, v);
     }
-    const int32_t t = share3dCount(f, 1);
+    const int32_t t = ReadCheckedCount(f, 1);
     for (int32_t i = 0; i < t; ++i) {
         QString text;
         ReadZString(f, text);

@@ -15,32 +15,12 @@
 #include "controls/colorscontainer.h"
 #include "controls/entryview.h"
 #include "drawing/objecttables.h"
+#include "graph2d/documents/dockedlayout.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/systemhelpers.h"
 
 namespace jorvane {
-
-namespace {
-
-// The operator list when its tool window shows docked in this window.
-TFormListeOperateurs *share3dOperatorListDockedIn(int window)
-{
-    TFormListeOperateurs *f = FormListeOperateurs();
-    if (!f || !f->TBToolWindowListeOperateurs || f->CurrentHost() != window
-        || f->TBToolWindowListeOperateurs->isHidden())
-        return nullptr;
-    return f;
-}
-
-// The window's all-entries view when it shows docked in the window.
-TFRichEditViewNew *share3dEntriesViewDocked(TEntryViewOwner list)
-{
-    TFRichEditViewNew *v = EntryViewRef(list);
-    return v && v->Docked() && v->ToolWindowVisible() ? v : nullptr;
-}
-
-} // namespace
 
 void TFGraphiques3D::WriteGraphParamToFile(BinaryWriter &f)
 {
@@ -61,17 +41,7 @@ void TFGraphiques3D::WriteFunctionsToFile(BinaryWriter &f, const QString &fileNa
 TGraphLayout3D TFGraphiques3D::DocumentLayout() const
 {
     TGraphLayout3D l;
-    l.FormWidth = width();
-    if (const TFormListeOperateurs *list = share3dOperatorListDockedIn(clone_ ? pwClone3D : pwGraph3D)) {
-        l.OperatorListDocked = true;
-        l.OperatorListWidth = list->TBToolWindowListeOperateurs->width();
-        l.FormWidth = width() - l.OperatorListWidth;
-    }
-    if (const TFRichEditViewNew *view = share3dEntriesViewDocked(clone_ ? evGraph3DClone : evGraph3D)) {
-        l.EntriesViewDocked = true;
-        l.EntriesViewWidth = view->TBToolWindow1->width();
-        l.EntriesViewHeight = view->ToolWindowHeight();
-    }
+    SetDockedLayout(l, width(), clone_ ? pwClone3D : pwGraph3D, clone_ ? evGraph3DClone : evGraph3D);
     l.FormHeight = height();
     const QSize picture = PictureSize();
     l.ImageWidth = picture.width();
@@ -155,25 +125,13 @@ void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
     const TEntryViewOwner viewList = clone_ ? evGraph3DClone : evGraph3D;
     // The width the form needs to give the graph its stored width.
     int formWidth = width() + l.PanelGraphiqueWidth - PictureSize().width();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const int screenWidth = LayoutScreenWidth();
     auto fits = [&] { return formWidth < screenWidth + 12; };
     // Too wide: the operator list docked here leaves first, then the docked tool windows.
+    if (!fits())
+        formWidth -= CloseDockedOperatorList(*this, here);
     if (!fits()) {
-        if (TFormListeOperateurs *list = share3dOperatorListDockedIn(here)) {
-            formWidth -= list->TBToolWindowListeOperateurs->width();
-            if (TBItemListeOperateursMenu2)
-                TBItemListeOperateursMenu2->setChecked(true);
-            ToggleListeDesOperateursClick(TBItemListeOperateursMenu2);
-            delete FormListeOperateurs();
-            FormListeOperateurs() = nullptr;
-        }
-    }
-    if (!fits()) {
-        int toolsWidth = 0;
-        for (QDockWidget *d : findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (dockWidgetArea(d) == Qt::LeftDockWidgetArea && !d->isHidden() && !d->isFloating())
-                toolsWidth = std::max(toolsWidth, d->width());
+        const int toolsWidth = LeftDockedToolsWidth(*this);
         if (toolsWidth > 0) {
             formWidth -= toolsWidth;
             if (TBItemLabelsGraph && TBItemLabelsGraph->isChecked())
@@ -193,16 +151,9 @@ void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
         if (!view || !view->ToolWindowVisible())
             ToggleEntryView(viewList, this);
         view = EntryViewRef(viewList);
-        if (view) {
-            if (!view->Docked()) {
-                view->SetFloating(false);
-                view->DockInOwner();
-            }
-            view->SetToolWindowVisible(true);
-            view->TBToolWindow1->resize(std::max(l.EntriesViewWidth, 0), view->TBToolWindow1->height());
-            view->SetToolWindowHeight(std::max(l.EntriesViewHeight, 0));
-        }
-    } else if (share3dEntriesViewDocked(viewList)) {
+        if (view)
+            DockEntriesViewSized(*view, std::max(l.EntriesViewWidth, 0), std::max(l.EntriesViewHeight, 0));
+    } else if (EntriesViewDocked(viewList)) {
         ToggleEntryView(viewList, this);
     }
     if (formWidth > 0 && l.FormHeight > 0) {

@@ -21,6 +21,7 @@
 #include "documents/documentmessages.h"
 #include "platform/systemhelpers.h"
 #include "graph2d/documents/documentproperties2d.h"
+#include "graph2d/menus/recentmenus.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
@@ -220,13 +221,7 @@ void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)
 void TFGraphiques3D::TBItemSaveClick()
 {
     filemenu3dAnimationWindow(this, true);
-    const QString name = documentState().DocumentFileName;
-    if (name.isEmpty()) {
-        SaveDocumentAs();
-        return;
-    }
-    qint64 size = 0;
-    SaveDocument(name, size, false, false);
+    SaveDocumentCommand();
 }
 
 void TFGraphiques3D::TBItemSaveUnderClick()
@@ -258,26 +253,8 @@ void TFGraphiques3D::TBItemOpenClick(QObject *sender)
 {
     if (!busyState().CanChangeWorkspace())
         return;
-    QString chosen;
-    {
-        QFileDialog dialog(this, QStringLiteral("Ouverture d'un fichier Jorvane..."));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("jdf"));
-        dialog.setSizeGripEnabled(true);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(TFGraphiques::OpenDialogNameFilters());
-        // The documents folder only while nothing was opened or saved yet in this run.
-        bool nothingYet = true;
-        for (const QString &last : directories().LastUsedFile)
-            nothingYet = nothingYet && last.isEmpty();
-        if (nothingYet)
-            dialog.setDirectory(DialogStartFolder(directories().folder(FileKind::Documents)));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        chosen = dialog.selectedFiles().front();
-    }
-    if (QFileInfo::exists(chosen))
+    const QString chosen = ChooseFileToOpen(this);
+    if (!chosen.isEmpty() && QFileInfo::exists(chosen))
         Open(chosen, sender);
 }
 
@@ -351,93 +328,35 @@ void TFGraphiques3D::Open(const QString &fileName, QObject *)
 
 void TFGraphiques3D::TBSubMenuItemFilePopup()
 {
-    const ConfOptions &o = options();
-    const std::pair<TRecentFileListItem *, bool> lists[] = {{TBMRUListItemMain, o.BRECENTDOCFILELISTVISIBLE},
-                                                            {TBMRUListItemOpr, o.BRECENTOPRFILELISTVISIBLE},
-                                                            {TBMRUListItemImages, o.BRECENTPICFILELISTVISIBLE}};
-    for (const auto &[list, visible] : lists)
-        if (list) {
-            list->SetVisible(visible);
-            list->SetTextOnly(!o.BMENUICONES);
-        }
     const QString name = documentState().DocumentFileName;
-    const bool canNew = documentWindows().Modified() || !name.isEmpty();
-    TBItemNewDocument->setEnabled(canNew);
-    TBItemNewDocument->setData(canNew ? 48 : 47);
-    TBItemCloseDocument->setEnabled(!name.isEmpty());
-    TBItemCloseDocument->setText(name.isEmpty() ? QStringLiteral("Fe&rmer")
-                                                : QStringLiteral("Fe&rmer ")
-                                                      + FileNameWithoutExtension(QFileInfo(name).fileName()));
+    UpdateFileMenuItems(TBMRUListItemMain, TBMRUListItemOpr, TBMRUListItemImages, TBItemNewDocument,
+                        TBItemCloseDocument, name.isEmpty() ? QString() : FileNameWithoutExtension(QFileInfo(name).fileName()));
 }
 
 void TFGraphiques3D::TBSubMenuItemShowPopup()
 {
-    const ConfOptions &o = options();
-    const std::array<std::pair<QAction *, bool>, 3> items = {{{TBItemMRUListMainVisible, o.BRECENTDOCFILELISTVISIBLE},
-                                                              {TBItemMRUListOprVisible, o.BRECENTOPRFILELISTVISIBLE},
-                                                              {TBItemMRUListImagesVisible, o.BRECENTPICFILELISTVISIBLE}}};
-    for (int kind = 0; kind < 3; ++kind) {
-        const TRecentFileList *l = filemenu3dRecent(kind);
-        if (QAction *a = items[size_t(kind)].first) {
-            a->setEnabled(l && !l->IsEmpty());
-            a->setChecked(items[size_t(kind)].second);
-        }
-    }
+    UpdateRecentListShowItems(TBItemMRUListMainVisible, TBItemMRUListOprVisible, TBItemMRUListImagesVisible);
 }
 
 void TFGraphiques3D::TBSubmenuItemMRU2Popup()
 {
     for (TRecentFileListItem *l : {TBMRUListItemMain2, TBMRUListItemOpr2, TBMRUListItemImages2})
-        if (l) {
-            l->SetVisible(true);
-            l->SetTextOnly(false);
-        }
+        ShowRecentListItem(l, false);
 }
 
 void TFGraphiques3D::TBSubmenuItemMRUPopup()
 {
-    if (TBMRUListItem1) {
-        TBMRUListItem1->SetVisible(true);
-        TBMRUListItem1->SetTextOnly(!options().BMENUICONES);
-    }
+    ShowRecentListItem(TBMRUListItem1, !options().BMENUICONES);
 }
 
 void TFGraphiques3D::TBSubmenuItemBitMapObjectReFilePopup()
 {
-    if (TBMRUListItemImagesPopup) {
-        TBMRUListItemImagesPopup->SetVisible(true);
-        TBMRUListItemImagesPopup->SetTextOnly(false);
-    }
+    ShowRecentListItem(TBMRUListItemImagesPopup, false);
 }
 
 void TFGraphiques3D::TBItemMRUListVisibleClick(QAction *sender)
 {
-    ConfOptions &o = options();
-    const std::array<QAction *, 3> own = {TBItemMRUListMainVisible, TBItemMRUListOprVisible, TBItemMRUListImagesVisible};
-    const std::array<bool *, 3> stored = {&o.BRECENTDOCFILELISTVISIBLE, &o.BRECENTOPRFILELISTVISIBLE,
-                                          &o.BRECENTPICFILELISTVISIBLE};
-    int kind = -1;
-    for (int k = 0; k < 3; ++k)
-        if (sender && sender == own[size_t(k)])
-            kind = k;
-    if (kind < 0)
-        return;
-    // The item has toggled its own mark.
-    const bool visible = sender->isChecked();
-    *stored[size_t(kind)] = visible;
-    const auto apply = [kind, visible](TFGraphiques3D *w) {
-        QAction *items[] = {w->TBItemMRUListMainVisible, w->TBItemMRUListOprVisible, w->TBItemMRUListImagesVisible};
-        TRecentFileListItem *lists[] = {w->TBMRUListItemMain, w->TBMRUListItemOpr, w->TBMRUListItemImages};
-        if (items[kind])
-            items[kind]->setChecked(visible);
-        if (lists[kind])
-            lists[kind]->SetVisible(visible);
-    };
-    apply(this);
-    if (TFGraphiques3D *other = IsClone() ? FGraphiques3D() : FGraphiques3DClone(); other && other != this)
-        apply(other);
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->SetRecentFilesShown(kind, visible);
+    RecentListVisibleClicked<TFGraphiques3D>(this, IsClone() ? FGraphiques3D() : FGraphiques3DClone(), sender);
 }
 
 } // namespace jorvane

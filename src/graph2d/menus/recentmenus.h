@@ -1,0 +1,68 @@
+#pragma once
+// What the File menus of the graph windows (2D and 3D) do alike: the open dialog, the File and
+// Show menus as they open with the calculator's three recent lists (documents, operators,
+// pictures), and the items that show or hide those lists.
+#include <QAction>
+#include <QString>
+
+#include <array>
+
+#include "common/options.h"
+#include "controls/recentfilelist.h"
+#include "graph2d/window/companions2d.h"
+
+class QWidget;
+
+namespace jorvane {
+
+// The file the user chose in the open dialog of a graph window, or an empty text.
+QString ChooseFileToOpen(QWidget *parent);
+
+// The File menu as it opens: the recent lists as the options show them, New enabled when
+// there is something to clear, Close naming the document (shortName: its name as the window
+// shows it).
+void UpdateFileMenuItems(TRecentFileListItem *documents, TRecentFileListItem *operators,
+                         TRecentFileListItem *pictures, QAction *newDocument, QAction *closeDocument,
+                         const QString &shortName);
+
+// The Show menu's items of the three lists: enabled when their list holds a file, marked as
+// the options show the lists.
+void UpdateRecentListShowItems(QAction *documents, QAction *operators, QAction *pictures);
+
+// A recent list item shown as its menu opens, with or without the files' icons.
+void ShowRecentListItem(TRecentFileListItem *list, bool textOnly);
+
+// One of a graph window's items that show or hide a recent list has toggled its own mark:
+// the option is stored, both windows of the kind (the main one and its clone) follow, and the
+// calculator is told.
+template <typename Window> void RecentListVisibleClicked(Window *self, Window *other, QAction *sender)
+{
+    ConfOptions &o = options();
+    const std::array<QAction *, 3> own = {self->TBItemMRUListMainVisible, self->TBItemMRUListOprVisible,
+                                          self->TBItemMRUListImagesVisible};
+    const std::array<bool *, 3> stored = {&o.BRECENTDOCFILELISTVISIBLE, &o.BRECENTOPRFILELISTVISIBLE,
+                                          &o.BRECENTPICFILELISTVISIBLE};
+    int kind = -1;
+    for (int k = 0; k < 3; ++k)
+        if (sender && sender == own[size_t(k)])
+            kind = k;
+    if (kind < 0)
+        return;
+    const bool visible = sender->isChecked();
+    *stored[size_t(kind)] = visible;
+    const auto apply = [kind, visible](Window *w) {
+        QAction *items[] = {w->TBItemMRUListMainVisible, w->TBItemMRUListOprVisible, w->TBItemMRUListImagesVisible};
+        TRecentFileListItem *lists[] = {w->TBMRUListItemMain, w->TBMRUListItemOpr, w->TBMRUListItemImages};
+        if (items[kind])
+            items[kind]->setChecked(visible);
+        if (lists[kind])
+            lists[kind]->SetVisible(visible);
+    };
+    apply(self);
+    if (other && other != self)
+        apply(other);
+    if (ICalculatorCommands2D *c = calculatorCommands2D())
+        c->SetRecentFilesShown(kind, visible);
+}
+
+} // namespace jorvane
