@@ -16,6 +16,7 @@
 #include "common/numberformat.h"
 #include "controls/toolbaritem.h"
 #include "graphwidgets/menus/thicknessicons.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graphwidgets/fills/texturedialog.h"
@@ -79,16 +80,14 @@ QFrame *axisPanel(QWidget *parent, const QString &name, int x)
 
 TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
 {
-    auto *dock = new TToolDockWidget(QStringLiteral("Couleurs et épaisseurs"), &graph);
-    dock->setObjectName(QStringLiteral("TBToolWindowColorsGraph"));
-    dock->setFeatures(QDockWidget::DockWidgetClosable);
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Couleurs et épaisseurs"), QStringLiteral("TBToolWindowColorsGraph"),
+                            QStringLiteral("PanelColorsGraph"), QSize(ClientWidth, ClientHeight));
+    auto *dock = shell.Dock;
     dock->OnClose = [this] { TBToolWindowColorsGraphClose(); };
     TBToolWindowColorsGraph = dock;
 
-    PanelColorsGraph = new QWidget(dock);
-    PanelColorsGraph->setObjectName(QStringLiteral("PanelColorsGraph"));
-    PanelColorsGraph->setFixedSize(ClientWidth, ClientHeight);
+    PanelColorsGraph = shell.Panel;
     dock->setWidget(PanelColorsGraph);
 
     // The shared menus (the form's hidden tool bar).
@@ -179,35 +178,21 @@ TFColorsGraph::~TFColorsGraph()
 QToolButton *TFColorsGraph::colourButton(QWidget *parent, const QString &name, const QString &caption,
                                          const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
+    auto *button = MakeMenuToolButton(parent, name, hint,
+                                      QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
     button->setText(caption);
-    button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }
 
 QToolButton *TFColorsGraph::thicknessButton(QWidget *parent, const QString &name, const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(12, 12));
+    auto *button = MakeMenuToolButton(parent, name, hint, QSize(12, 12));
     if (!Graph->TBImageListEpaisseursFirst.isEmpty())
         button->setIcon(MaskedIcon(Graph->TBImageListEpaisseursFirst.first(), qRgb(255, 255, 255)));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemThickness, [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemThickness,
+                 [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
     return button;
 }
 

@@ -20,6 +20,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 
 namespace jorvane {
 
@@ -71,16 +72,14 @@ QIcon coloursBoundsPicture()
 
 TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&graph)
 {
-    auto *dock = new TToolDockWidget(QStringLiteral("Fond, fonctions et axes"), &graph);
-    dock->setObjectName(QStringLiteral("TBToolWindowColorsGraph"));
-    dock->setFeatures(QDockWidget::DockWidgetClosable);
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Fond, fonctions et axes"), QStringLiteral("TBToolWindowColorsGraph"),
+                            QStringLiteral("PanelColorsGraph"), QSize(ColoursPanelWidth, ColoursPanelHeight));
+    auto *dock = shell.Dock;
     dock->OnClose = [this] { TBToolWindowColorsGraphClose(); };
     TBToolWindowColorsGraph = dock;
 
-    PanelColorsGraph = new QWidget(dock);
-    PanelColorsGraph->setObjectName(QStringLiteral("PanelColorsGraph"));
-    PanelColorsGraph->setFixedSize(ColoursPanelWidth, ColoursPanelHeight);
+    PanelColorsGraph = shell.Panel;
     dock->setWidget(PanelColorsGraph);
 
     ColorPalette = new TColorPaletteMenu(PanelColorsGraph, false);
@@ -181,34 +180,20 @@ TFColorsGraph3D::~TFColorsGraph3D()
 QToolButton *TFColorsGraph3D::colourButton(QWidget *parent, const QString &name, const QString &caption,
                                            const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
+    auto *button = MakeMenuToolButton(parent, name, hint,
+                                      QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
     button->setText(caption);
-    button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }
 
 QToolButton *TFColorsGraph3D::thicknessButton(QWidget *parent, const QString &name, const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(12, 12));
+    auto *button = MakeMenuToolButton(parent, name, hint, QSize(12, 12));
     button->setIcon(coloursWidthPicture());
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemThickness, [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemThickness,
+                 [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
     return button;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The parts the option tool windows of both graph windows build the same way: the dock with its
+// fixed-size panel, the tab pages that fill it, and the buttons that pop up a menu.
+#include <QSize>
+#include <QString>
+
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace jorvane {
+
+class TToolDockWidget;
+
+// A tool window's dock (owned by the graph window) and its panel of fixed size. The panel is not
+// put into the dock yet: callers do it once its controls are laid out.
+struct TToolWindowShell {
+    TToolDockWidget *Dock = nullptr;
+    QWidget *Panel = nullptr;
+};
+TToolWindowShell MakeToolWindowShell(QWidget &graph, const QString &caption, const QString &dockName,
+                                     const QString &panelName, QSize panelSize);
+
+// The tab pages that fill a tool window's panel.
+QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
+
+// A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller
+// links the menu to its template.
+QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QString &hint, QSize iconSize);
+
+} // namespace jorvane
