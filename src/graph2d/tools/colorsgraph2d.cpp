@@ -343,17 +343,7 @@ void TFColorsGraph::TBToolBarColorsBeforePopup(QToolButton *menu, TColor c)
     const bool background = menu == TBSubmenuItemBkgColor;
     const bool picture = background && Graph && Graph->BitMapObjectGraphBackGround();
     const int match = ColorPalette->TBToolBarColorsBeforePopup(static_cast<QAction *>(nullptr), c, background, picture);
-    QImage shown;
-    if (match >= 0 && match < TBImageListColors.size()) {
-        shown = TBImageListColors.at(match);
-    } else {
-        // A colour of no swatch gets one of its own; the extra swatches do not pile up.
-        const qsizetype keep = ColorsContainer().Count() + 8;
-        while (TBImageListColors.size() > keep)
-            TBImageListColors.removeAt(ColorsContainer().Count());
-        TBImageListColors.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(c)));
-        shown = TBImageListColors.constLast();
-    }
+    QImage shown = ToolSwatchFor(TBImageListColors, match, c);
     if (picture && Graph) {
         // A background picture: the button shows the fill's preview.
         Graph->MakeTBImageListAutresCouleurs();
@@ -450,12 +440,7 @@ void TFColorsGraph::TBItemDegradesTexturesClick()
 
 void TFColorsGraph::MakeTBToolBarEpaisseurs()
 {
-    TBImageListEpaisseurs.clear();
-    for (int n = 1; n <= 9; ++n) {
-        QImage picture(100, 12, QImage::Format_RGB32);
-        DrawThicknessIcon(picture, n, clBlack, true);
-        TBImageListEpaisseurs.append(picture);
-    }
+    TBImageListEpaisseurs = ToolThicknessPictures();
     TBSubmenuItemThickness->clear();
     for (int k = 0; k < 9; ++k) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemThickness, k, k, 2);

@@ -326,17 +326,7 @@ void TFColorsGraph3D::TBToolBarColorsBeforePopup(QToolButton *button, TColor c)
     if (!button)
         return;
     const int match = ColorPalette->TBToolBarColorsBeforePopup(static_cast<QAction *>(nullptr), c, false, false);
-    QImage shown;
-    if (match >= 0 && match < TBImageListColors.size()) {
-        shown = TBImageListColors.at(match);
-    } else {
-        // A colour of no swatch gets one of its own; the extra swatches do not pile up.
-        const qsizetype keep = ColorsContainer().Count() + 8;
-        while (TBImageListColors.size() > keep)
-            TBImageListColors.removeAt(ColorsContainer().Count());
-        TBImageListColors.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(c)));
-        shown = TBImageListColors.constLast();
-    }
+    const QImage shown = ToolSwatchFor(TBImageListColors, match, c);
     button->setIcon(QIcon(QPixmap::fromImage(shown)));
     button->setProperty("ShownColor", uint(c));
     ColorTarget = button;
@@ -414,12 +404,7 @@ void TFColorsGraph3D::TBItemAutresCouleursClick()
 
 void TFColorsGraph3D::MakeTBToolBarEpaisseurs()
 {
-    TBImageListEpaisseurs.clear();
-    for (int n = 1; n <= 9; ++n) {
-        QImage picture(100, 12, QImage::Format_RGB32);
-        DrawThicknessIcon(picture, n, clBlack, true);
-        TBImageListEpaisseurs.append(picture);
-    }
+    TBImageListEpaisseurs = ToolThicknessPictures();
     TBSubmenuItemThickness->clear();
     for (int k = 0; k < 9; ++k) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemThickness, k, k, 2);

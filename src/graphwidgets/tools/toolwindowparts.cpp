@@ -4,7 +4,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "controls/colorscontainer.h"
+#include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
+#include "platform/qtcolor.h"
 
 namespace jorvane {
 
@@ -41,6 +44,29 @@ QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QStr
     menu->setObjectName(name + QStringLiteral("Menu"));
     button->setMenu(menu);
     return button;
+}
+
+QImage ToolSwatchFor(QList<QImage> &swatches, int match, TColor c)
+{
+    if (match >= 0 && match < swatches.size())
+        return swatches.at(match);
+    // A colour of no swatch gets one of its own; the extra swatches do not pile up.
+    const qsizetype keep = ColorsContainer().Count() + 8;
+    while (swatches.size() > keep)
+        swatches.removeAt(ColorsContainer().Count());
+    swatches.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(c)));
+    return swatches.constLast();
+}
+
+QList<QImage> ToolThicknessPictures()
+{
+    QList<QImage> pictures;
+    for (int n = 1; n <= 9; ++n) {
+        QImage picture(100, 12, QImage::Format_RGB32);
+        DrawThicknessIcon(picture, n, clBlack, true);
+        pictures.append(picture);
+    }
+    return pictures;
 }
 
 } // namespace jorvane

@@ -1,8 +1,12 @@
 #pragma once
 // The parts the option tool windows of both graph windows build the same way: the dock with its
 // fixed-size panel, the tab pages that fill it, and the buttons that pop up a menu.
+#include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
+
+#include "common/colors.h"
 
 class QTabWidget;
 class QToolButton;
@@ -27,5 +31,12 @@ QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
 // A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller
 // links the menu to its template.
 QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QString &hint, QSize iconSize);
+
+// The swatch a colour button shows for c: the palette's swatch number match when there is one,
+// else one made for c and kept after the palette's (at most eight such, the oldest going first).
+QImage ToolSwatchFor(QList<QImage> &swatches, int match, TColor c);
+
+// The pictures of the widths 1 to 9 pt of a width menu, captioned, in black.
+QList<QImage> ToolThicknessPictures();
 
 } // namespace jorvane
