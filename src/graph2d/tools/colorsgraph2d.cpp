@@ -91,15 +91,13 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
     dock->setWidget(PanelColorsGraph);
 
     // The shared menus (the form's hidden tool bar).
-    ColorPalette = new TColorPaletteMenu(PanelColorsGraph, true);
-    TBSubmenuItemCol = ColorPalette->Menu();
-    TBSubmenuItemCol->setObjectName(QStringLiteral("TBSubmenuItemCol"));
-    TBSubmenuItemCol->setTitle(QStringLiteral("Col"));
+    const TToolColourMenus menus = MakeToolColourMenus(PanelColorsGraph, true);
+    ColorPalette = menus.Palette;
+    TBSubmenuItemCol = menus.Colours;
+    TBSubmenuItemThickness = menus.Thickness;
     ColorPalette->OnSwatchItemClick = [this](QAction *item) { TToolBarSubColorItemClick(item); };
     ColorPalette->OnOtherColors = [this] { TBItemAutresCouleursClick(); };
     ColorPalette->OnFills = [this] { TBItemDegradesTexturesClick(); };
-    TBSubmenuItemThickness = new QMenu(QStringLiteral("T"), PanelColorsGraph);
-    TBSubmenuItemThickness->setObjectName(QStringLiteral("TBSubmenuItemThickness"));
 
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("   Arrière plan  "),
@@ -108,18 +106,14 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
     Bevel1 = bevel(PanelColorsGraph, QStringLiteral("Bevel1"), 14, 26, 105, 9);
     Bevel2 = bevel(PanelColorsGraph, QStringLiteral("Bevel2"), 14, 54, 105, 9);
 
-    TBSubmenuItemFunctions = new QToolButton(PanelColorsGraph);
-    TBSubmenuItemFunctions->setObjectName(QStringLiteral("TBSubmenuItemFunctions"));
+    TBSubmenuItemFunctions =
+        MakeMenuToolButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemFunctions"),
+                           QStringLiteral("Définir les couleurs et épaisseurs des fonctions tracées"));
     TBSubmenuItemFunctions->setText(QStringLiteral("Fonction(s)..."));
     TBSubmenuItemFunctions->setIcon(plainIcon(functionsPicture()));
     TBSubmenuItemFunctions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    TBSubmenuItemFunctions->setToolTip(QStringLiteral("Définir les couleurs et épaisseurs des fonctions tracées"));
-    TBSubmenuItemFunctions->setPopupMode(QToolButton::InstantPopup);
-    TBSubmenuItemFunctions->setAutoRaise(true);
     TBSubmenuItemFunctions->setGeometry(21, 32, 99, 19);
-    auto *functions = new QMenu(TBSubmenuItemFunctions);
-    functions->setObjectName(QStringLiteral("TBSubmenuItemFunctionsMenu"));
-    TBSubmenuItemFunctions->setMenu(functions);
+    QMenu *functions = TBSubmenuItemFunctions->menu();
     if (Graph->TBSubmenuItemFunctions)
         LinkSubitems(functions, Graph->TBSubmenuItemFunctions, [this](QMenu *) { TBSubmenuItemFunctionsPopup(); });
 

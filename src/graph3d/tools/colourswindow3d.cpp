@@ -82,14 +82,12 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     PanelColorsGraph = shell.Panel;
     dock->setWidget(PanelColorsGraph);
 
-    ColorPalette = new TColorPaletteMenu(PanelColorsGraph, false);
-    TBSubmenuItemCol = ColorPalette->Menu();
-    TBSubmenuItemCol->setObjectName(QStringLiteral("TBSubmenuItemCol"));
-    TBSubmenuItemCol->setTitle(QStringLiteral("Col"));
+    const TToolColourMenus menus = MakeToolColourMenus(PanelColorsGraph, false);
+    ColorPalette = menus.Palette;
+    TBSubmenuItemCol = menus.Colours;
+    TBSubmenuItemThickness = menus.Thickness;
     ColorPalette->OnSwatchItemClick = [this](QAction *item) { TToolBarSubColorItemClick(item); };
     ColorPalette->OnOtherColors = [this] { TBItemAutresCouleursClick(); };
-    TBSubmenuItemThickness = new QMenu(QStringLiteral("T"), PanelColorsGraph);
-    TBSubmenuItemThickness->setObjectName(QStringLiteral("TBSubmenuItemThickness"));
 
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("Couleur du fond"),
@@ -97,16 +95,12 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     TBSubmenuItemBkgColor->setGeometry(6, 4, 110, 19);
     Bevel1 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel1"), 26);
 
-    TBSubmenuItemFunctions = new QToolButton(PanelColorsGraph);
-    TBSubmenuItemFunctions->setObjectName(QStringLiteral("TBSubmenuItemFunctions"));
+    TBSubmenuItemFunctions =
+        MakeMenuToolButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemFunctions"),
+                           QStringLiteral("Fonctions"));
     TBSubmenuItemFunctions->setText(QStringLiteral("Fonction(s)..."));
-    TBSubmenuItemFunctions->setToolTip(QStringLiteral("Fonctions"));
-    TBSubmenuItemFunctions->setPopupMode(QToolButton::InstantPopup);
-    TBSubmenuItemFunctions->setAutoRaise(true);
     TBSubmenuItemFunctions->setGeometry(11, 32, 99, 19);
-    auto *functions = new QMenu(TBSubmenuItemFunctions);
-    functions->setObjectName(QStringLiteral("TBSubmenuItemFunctionsMenu"));
-    TBSubmenuItemFunctions->setMenu(functions);
+    QMenu *functions = TBSubmenuItemFunctions->menu();
     if (graph.TBSubmenuItemFunctions)
         LinkSubitems(functions, graph.TBSubmenuItemFunctions, [this](QMenu *) { TBSubmenuItemBkgColorPopup(); });
     Bevel2 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel2"), 54);

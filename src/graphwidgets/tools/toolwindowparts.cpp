@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
@@ -39,11 +40,24 @@ QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QStr
     button->setToolTip(hint);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
-    button->setIconSize(iconSize);
+    if (iconSize.isValid())
+        button->setIconSize(iconSize);
     auto *menu = new QMenu(button);
     menu->setObjectName(name + QStringLiteral("Menu"));
     button->setMenu(menu);
     return button;
+}
+
+TToolColourMenus MakeToolColourMenus(QWidget *panel, bool withFills)
+{
+    TToolColourMenus menus;
+    menus.Palette = new TColorPaletteMenu(panel, withFills);
+    menus.Colours = menus.Palette->Menu();
+    menus.Colours->setObjectName(QStringLiteral("TBSubmenuItemCol"));
+    menus.Colours->setTitle(QStringLiteral("Col"));
+    menus.Thickness = new QMenu(QStringLiteral("T"), panel);
+    menus.Thickness->setObjectName(QStringLiteral("TBSubmenuItemThickness"));
+    return menus;
 }
 
 QImage ToolSwatchFor(QList<QImage> &swatches, int match, TColor c)

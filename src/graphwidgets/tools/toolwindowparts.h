@@ -8,12 +8,14 @@
 
 #include "common/colors.h"
 
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class QWidget;
 
 namespace jorvane {
 
+class TColorPaletteMenu;
 class TToolDockWidget;
 
 // A tool window's dock (owned by the graph window) and its panel of fixed size. The panel is not
@@ -29,8 +31,17 @@ TToolWindowShell MakeToolWindowShell(QWidget &graph, const QString &caption, con
 QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
 
 // A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller
-// links the menu to its template.
-QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QString &hint, QSize iconSize);
+// links the menu to its template. An invalid iconSize keeps the style's.
+QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QString &hint, QSize iconSize = {});
+
+// The colour palette ("Col", with its fills item when withFills) and the width menu ("T") that
+// the buttons of a colours tool window link to; the caller connects the palette's items.
+struct TToolColourMenus {
+    TColorPaletteMenu *Palette = nullptr;
+    QMenu *Colours = nullptr;
+    QMenu *Thickness = nullptr;
+};
+TToolColourMenus MakeToolColourMenus(QWidget *panel, bool withFills);
 
 // The swatch a colour button shows for c: the palette's swatch number match when there is one,
 // else one made for c and kept after the palette's (at most eight such, the oldest going first).
