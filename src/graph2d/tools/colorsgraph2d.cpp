@@ -306,11 +306,7 @@ void TFColorsGraph::FGraphiquesParentUpdate()
 void TFColorsGraph::MakeTToolBarColors()
 {
     const TColorsContainer &palette = ColorsContainer();
-    TBImageListColors.clear();
-    TBImageListColors.reserve(palette.Count());
-    for (int i = 0; i < palette.Count(); ++i)
-        TBImageListColors.append(i < palette.Swatches.size() ? palette.Swatches.at(i)
-                                                             : TColorsContainer::MakeSwatch(palette.Colors.at(i)));
+    TBImageListColors = ToolPaletteSwatches();
     ColorPalette->MakeTToolBarColors();
     builtPalette_ = palette.Colors;
     if (Graph)

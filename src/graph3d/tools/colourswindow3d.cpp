@@ -305,10 +305,7 @@ void TFColorsGraph3D::FGraphiquesParentUpdate()
 void TFColorsGraph3D::MakeTToolBarColors()
 {
     const TColorsContainer &palette = ColorsContainer();
-    TBImageListColors.clear();
-    for (int i = 0; i < palette.Count(); ++i)
-        TBImageListColors.append(i < palette.Swatches.size() ? palette.Swatches.at(i)
-                                                             : TColorsContainer::MakeSwatch(palette.Colors.at(i)));
+    TBImageListColors = ToolPaletteSwatches();
     ColorPalette->MakeTToolBarColors();
     builtPalette_ = palette.Colors;
     if (QAction *others = ColorPalette->OtherColorsItem())

@@ -60,6 +60,17 @@ TToolColourMenus MakeToolColourMenus(QWidget *panel, bool withFills)
     return menus;
 }
 
+QList<QImage> ToolPaletteSwatches()
+{
+    const TColorsContainer &palette = ColorsContainer();
+    QList<QImage> swatches;
+    swatches.reserve(palette.Count());
+    for (int i = 0; i < palette.Count(); ++i)
+        swatches.append(i < palette.Swatches.size() ? palette.Swatches.at(i)
+                                                    : TColorsContainer::MakeSwatch(palette.Colors.at(i)));
+    return swatches;
+}
+
 QImage ToolSwatchFor(QList<QImage> &swatches, int match, TColor c)
 {
     if (match >= 0 && match < swatches.size())

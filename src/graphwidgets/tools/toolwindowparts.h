@@ -43,6 +43,9 @@ struct TToolColourMenus {
 };
 TToolColourMenus MakeToolColourMenus(QWidget *panel, bool withFills);
 
+// The swatches of the shared palette, in its order.
+QList<QImage> ToolPaletteSwatches();
+
 // The swatch a colour button shows for c: the palette's swatch number match when there is one,
 // else one made for c and kept after the palette's (at most eight such, the oldest going first).
 QImage ToolSwatchFor(QList<QImage> &swatches, int match, TColor c);
