@@ -16,6 +16,7 @@
 #include "common/numberformat.h"
 #include "controls/toolbaritem.h"
 #include "graphwidgets/menus/thicknessicons.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graphwidgets/fills/texturedialog.h"
@@ -79,28 +80,24 @@ QFrame *axisPanel(QWidget *parent, const QString &name, int x)
 
 TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
 {
-    auto *dock = new TToolDockWidget(QStringLiteral("Couleurs et épaisseurs"), &graph);
-    dock->setObjectName(QStringLiteral("TBToolWindowColorsGraph"));
-    dock->setFeatures(QDockWidget::DockWidgetClosable);
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Couleurs et épaisseurs"), QStringLiteral("TBToolWindowColorsGraph"),
+                            QStringLiteral("PanelColorsGraph"), QSize(ClientWidth, ClientHeight));
+    auto *dock = shell.Dock;
     dock->OnClose = [this] { TBToolWindowColorsGraphClose(); };
     TBToolWindowColorsGraph = dock;
 
-    PanelColorsGraph = new QWidget(dock);
-    PanelColorsGraph->setObjectName(QStringLiteral("PanelColorsGraph"));
-    PanelColorsGraph->setFixedSize(ClientWidth, ClientHeight);
+    PanelColorsGraph = shell.Panel;
     dock->setWidget(PanelColorsGraph);
 
     // The shared menus (the form's hidden tool bar).
-    ColorPalette = new TColorPaletteMenu(PanelColorsGraph, true);
-    TBSubmenuItemCol = ColorPalette->Menu();
-    TBSubmenuItemCol->setObjectName(QStringLiteral("TBSubmenuItemCol"));
-    TBSubmenuItemCol->setTitle(QStringLiteral("Col"));
+    const TToolColourMenus menus = MakeToolColourMenus(PanelColorsGraph, true);
+    ColorPalette = menus.Palette;
+    TBSubmenuItemCol = menus.Colours;
+    TBSubmenuItemThickness = menus.Thickness;
     ColorPalette->OnSwatchItemClick = [this](QAction *item) { TToolBarSubColorItemClick(item); };
     ColorPalette->OnOtherColors = [this] { TBItemAutresCouleursClick(); };
     ColorPalette->OnFills = [this] { TBItemDegradesTexturesClick(); };
-    TBSubmenuItemThickness = new QMenu(QStringLiteral("T"), PanelColorsGraph);
-    TBSubmenuItemThickness->setObjectName(QStringLiteral("TBSubmenuItemThickness"));
 
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("   Arrière plan  "),
@@ -109,18 +106,14 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
     Bevel1 = bevel(PanelColorsGraph, QStringLiteral("Bevel1"), 14, 26, 105, 9);
     Bevel2 = bevel(PanelColorsGraph, QStringLiteral("Bevel2"), 14, 54, 105, 9);
 
-    TBSubmenuItemFunctions = new QToolButton(PanelColorsGraph);
-    TBSubmenuItemFunctions->setObjectName(QStringLiteral("TBSubmenuItemFunctions"));
+    TBSubmenuItemFunctions =
+        MakeMenuToolButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemFunctions"),
+                           QStringLiteral("Définir les couleurs et épaisseurs des fonctions tracées"));
     TBSubmenuItemFunctions->setText(QStringLiteral("Fonction(s)..."));
     TBSubmenuItemFunctions->setIcon(plainIcon(functionsPicture()));
     TBSubmenuItemFunctions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    TBSubmenuItemFunctions->setToolTip(QStringLiteral("Définir les couleurs et épaisseurs des fonctions tracées"));
-    TBSubmenuItemFunctions->setPopupMode(QToolButton::InstantPopup);
-    TBSubmenuItemFunctions->setAutoRaise(true);
     TBSubmenuItemFunctions->setGeometry(21, 32, 99, 19);
-    auto *functions = new QMenu(TBSubmenuItemFunctions);
-    functions->setObjectName(QStringLiteral("TBSubmenuItemFunctionsMenu"));
-    TBSubmenuItemFunctions->setMenu(functions);
+    QMenu *functions = TBSubmenuItemFunctions->menu();
     if (Graph->TBSubmenuItemFunctions)
         LinkSubitems(functions, Graph->TBSubmenuItemFunctions, [this](QMenu *) { TBSubmenuItemFunctionsPopup(); });
 
@@ -179,35 +172,21 @@ TFColorsGraph::~TFColorsGraph()
 QToolButton *TFColorsGraph::colourButton(QWidget *parent, const QString &name, const QString &caption,
                                          const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
+    auto *button = MakeMenuToolButton(parent, name, hint,
+                                      QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
     button->setText(caption);
-    button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }
 
 QToolButton *TFColorsGraph::thicknessButton(QWidget *parent, const QString &name, const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(12, 12));
+    auto *button = MakeMenuToolButton(parent, name, hint, QSize(12, 12));
     if (!Graph->TBImageListEpaisseursFirst.isEmpty())
         button->setIcon(MaskedIcon(Graph->TBImageListEpaisseursFirst.first(), qRgb(255, 255, 255)));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemThickness, [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemThickness,
+                 [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
     return button;
 }
 
@@ -327,11 +306,7 @@ void TFColorsGraph::FGraphiquesParentUpdate()
 void TFColorsGraph::MakeTToolBarColors()
 {
     const TColorsContainer &palette = ColorsContainer();
-    TBImageListColors.clear();
-    TBImageListColors.reserve(palette.Count());
-    for (int i = 0; i < palette.Count(); ++i)
-        TBImageListColors.append(i < palette.Swatches.size() ? palette.Swatches.at(i)
-                                                             : TColorsContainer::MakeSwatch(palette.Colors.at(i)));
+    TBImageListColors = ToolPaletteSwatches();
     ColorPalette->MakeTToolBarColors();
     builtPalette_ = palette.Colors;
     if (Graph)
@@ -358,17 +333,7 @@ void TFColorsGraph::TBToolBarColorsBeforePopup(QToolButton *menu, TColor c)
     const bool background = menu == TBSubmenuItemBkgColor;
     const bool picture = background && Graph && Graph->BitMapObjectGraphBackGround();
     const int match = ColorPalette->TBToolBarColorsBeforePopup(static_cast<QAction *>(nullptr), c, background, picture);
-    QImage shown;
-    if (match >= 0 && match < TBImageListColors.size()) {
-        shown = TBImageListColors.at(match);
-    } else {
-        // A colour of no swatch gets one of its own; the extra swatches do not pile up.
-        const qsizetype keep = ColorsContainer().Count() + 8;
-        while (TBImageListColors.size() > keep)
-            TBImageListColors.removeAt(ColorsContainer().Count());
-        TBImageListColors.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(c)));
-        shown = TBImageListColors.constLast();
-    }
+    QImage shown = ToolSwatchFor(TBImageListColors, match, c);
     if (picture && Graph) {
         // A background picture: the button shows the fill's preview.
         Graph->MakeTBImageListAutresCouleurs();
@@ -465,12 +430,7 @@ void TFColorsGraph::TBItemDegradesTexturesClick()
 
 void TFColorsGraph::MakeTBToolBarEpaisseurs()
 {
-    TBImageListEpaisseurs.clear();
-    for (int n = 1; n <= 9; ++n) {
-        QImage picture(100, 12, QImage::Format_RGB32);
-        DrawThicknessIcon(picture, n, clBlack, true);
-        TBImageListEpaisseurs.append(picture);
-    }
+    TBImageListEpaisseurs = ToolThicknessPictures();
     TBSubmenuItemThickness->clear();
     for (int k = 0; k < 9; ++k) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemThickness, k, k, 2);

@@ -24,6 +24,8 @@
 #include "controls/toolbaritem.h"
 #include "controls/updown.h"
 #include "graphwidgets/menus/thicknessicons.h"
+#include "graphwidgets/tools/labeleditkeys.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2d/window/zoom2d.h"
@@ -497,84 +499,16 @@ void place(QWidget *w, QRect at)
 }
 
 // The key filter of the edits: the offsets and lengths, the sizes and the increments.
-class TLabelsKeyFilter final : public QObject {
-public:
-    enum Kind { Signed, Size, Increment, Title };
-    TLabelsKeyFilter(TFLabelsGraph *form, Kind kind, TUpDown *upDown, QObject *parent)
-        : QObject(parent), form_(form), kind_(kind), upDown_(upDown)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (!edit)
-            return false;
-        if (event->type() == QEvent::FocusOut) {
-            if (kind_ == Increment)
-                form_->Edit_OnExit(edit);
-            else if (kind_ == Title)
-                form_->EditLabelAxeXYValueExit();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(event);
-        const int key = k->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        switch (kind_) {
-        case Increment:
-            if (enter) {
-                form_->Edit_OnExit(edit);
-                return true;
-            }
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                form_->UpDownXparameter_OnClick(edit == form_->EditYincrement, key == Qt::Key_Up);
-                edit->setCursorPosition(int(edit->text().size()));
-                return true;
-            }
-            return false;
-        case Title:
-            if (enter) {
-                form_->EditLabelAxeXYValueExit();
-                return true;
-            }
-            return false;
-        case Signed:
-        case Size:
-            break;
-        }
-        // The up-down's arrows, from the keyboard.
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && upDown_) {
-            upDown_->Click(key == Qt::Key_Up);
-            return true;
-        }
-        if (enter)
-            return true;
-        // Shortcuts (copy, paste, ...) and keys that type nothing are not filtered.
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const QString text = k->text();
-        if (key == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
-            return false;
-        const QChar c = text.at(0);
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (kind_ == Size) {
-            // Two digits at most by hand: Backspace (or Delete) must come first.
-            return !digit || edit->text().size() >= 2;
-        }
-        if (digit)
-            return false;
-        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        return !(c == QLatin1Char('-') && start == 0);
-    }
-
-private:
-    TFLabelsGraph *form_;
-    Kind kind_;
-    TUpDown *upDown_;
-};
+QObject *labelsKeys(TFLabelsGraph *form, TLabelEditKind kind, TUpDown *upDown, QObject *parent)
+{
+    TLabelEditKeyHooks hooks;
+    hooks.IncrementDone = [form](QLineEdit *edit) { form->Edit_OnExit(edit); };
+    hooks.IncrementStep = [form](QLineEdit *edit, bool up) {
+        form->UpDownXparameter_OnClick(edit == form->EditYincrement, up);
+    };
+    hooks.TitleDone = [form] { form->EditLabelAxeXYValueExit(); };
+    return new TLabelEditKeyFilter(kind, upDown, std::move(hooks), parent);
+}
 
 } // namespace
 
@@ -593,16 +527,13 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
     HandlersArmed = false;
     const TGraphState2D &g = graph.Core.Graph;
 
-    TBToolWindowLabelsGraph = new TToolDockWidget(QStringLiteral("Graduations et étiquettes"), &graph);
-    TBToolWindowLabelsGraph->setObjectName(QStringLiteral("TBToolWindowLabelsGraph"));
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Graduations et étiquettes"), QStringLiteral("TBToolWindowLabelsGraph"),
+                            QStringLiteral("PanelLabelsGraph"), QSize(137, 254));
+    TBToolWindowLabelsGraph = shell.Dock;
     dock_ = TBToolWindowLabelsGraph;
-    content_ = new QWidget(TBToolWindowLabelsGraph);
-    content_->setObjectName(QStringLiteral("PanelLabelsGraph"));
-    content_->setFixedSize(137, 254);
-    PageControlLabelsGraph = new QTabWidget(content_);
-    PageControlLabelsGraph->setObjectName(QStringLiteral("PageControlLabelsGraph"));
-    PageControlLabelsGraph->setGeometry(0, 0, 137, 254);
-    PageControlLabelsGraph->setUsesScrollButtons(true);
+    content_ = shell.Panel;
+    PageControlLabelsGraph = MakeToolWindowPages(content_, QStringLiteral("PageControlLabelsGraph"));
     PageControlLabelsGraph->setElideMode(Qt::ElideNone);
 
     menus_ = std::make_unique<TLabelsMenus>(graph, content_, false);
@@ -686,7 +617,7 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
             (y ? UpDownYincrement : UpDownXincrement) = spin;
             connect(spin->ButtonUp, &QToolButton::clicked, this, [this, y] { UpDownXparameter_OnClick(y, true); });
             connect(spin->ButtonDown, &QToolButton::clicked, this, [this, y] { UpDownXparameter_OnClick(y, false); });
-            increment->installEventFilter(new TLabelsKeyFilter(this, TLabelsKeyFilter::Increment, nullptr, increment));
+            increment->installEventFilter(labelsKeys(this, TLabelEditKind::Increment, nullptr, increment));
 
             pictureLabel(panel, y ? TPicture::MarksWidth : TPicture::MarksHeight, QRect(44, 55, 11, 11),
                          y ? QStringLiteral("Longueur des graduations de l'axe des ordonnées (pixels)")
@@ -715,7 +646,7 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
             title->setToolTip(QStringLiteral("Valeur de l'étiquette de l'axe des %1").arg(of));
             (y ? EditLabelAxeYValue : EditLabelAxeXValue) = title;
             connect(title, &QLineEdit::textChanged, this, [this, title] { EditValueChange(title); });
-            title->installEventFilter(new TLabelsKeyFilter(this, TLabelsKeyFilter::Title, nullptr, title));
+            title->installEventFilter(labelsKeys(this, TLabelEditKind::Title, nullptr, title));
 
             pictureLabel(panel, y ? TPicture::ArrowDown : TPicture::ArrowUp, QRect(70, 8, 11, 11),
                          QStringLiteral("Position suivant y de l'étiquette de l'axe des %1 (pixels)").arg(of));
@@ -849,8 +780,8 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
     for (const IntField &f : fields_) {
         QLineEdit *edit = f.Edit;
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditOnChange(edit); });
-        edit->installEventFilter(new TLabelsKeyFilter(
-            this, f.Size ? TLabelsKeyFilter::Size : TLabelsKeyFilter::Signed, f.UpDown, edit));
+        edit->installEventFilter(labelsKeys(
+            this, f.Size ? TLabelEditKind::Size : TLabelEditKind::Signed, f.UpDown, edit));
     }
     for (QCheckBox *box : {CheckBoxBLabelX, CheckBoxBLabelY, CheckBoxBLabelXValues, CheckBoxBLabelYValues})
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxBLabelClick(box); });

@@ -20,6 +20,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 
 namespace jorvane {
 
@@ -71,26 +72,22 @@ QIcon coloursBoundsPicture()
 
 TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&graph)
 {
-    auto *dock = new TToolDockWidget(QStringLiteral("Fond, fonctions et axes"), &graph);
-    dock->setObjectName(QStringLiteral("TBToolWindowColorsGraph"));
-    dock->setFeatures(QDockWidget::DockWidgetClosable);
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Fond, fonctions et axes"), QStringLiteral("TBToolWindowColorsGraph"),
+                            QStringLiteral("PanelColorsGraph"), QSize(ColoursPanelWidth, ColoursPanelHeight));
+    auto *dock = shell.Dock;
     dock->OnClose = [this] { TBToolWindowColorsGraphClose(); };
     TBToolWindowColorsGraph = dock;
 
-    PanelColorsGraph = new QWidget(dock);
-    PanelColorsGraph->setObjectName(QStringLiteral("PanelColorsGraph"));
-    PanelColorsGraph->setFixedSize(ColoursPanelWidth, ColoursPanelHeight);
+    PanelColorsGraph = shell.Panel;
     dock->setWidget(PanelColorsGraph);
 
-    ColorPalette = new TColorPaletteMenu(PanelColorsGraph, false);
-    TBSubmenuItemCol = ColorPalette->Menu();
-    TBSubmenuItemCol->setObjectName(QStringLiteral("TBSubmenuItemCol"));
-    TBSubmenuItemCol->setTitle(QStringLiteral("Col"));
+    const TToolColourMenus menus = MakeToolColourMenus(PanelColorsGraph, false);
+    ColorPalette = menus.Palette;
+    TBSubmenuItemCol = menus.Colours;
+    TBSubmenuItemThickness = menus.Thickness;
     ColorPalette->OnSwatchItemClick = [this](QAction *item) { TToolBarSubColorItemClick(item); };
     ColorPalette->OnOtherColors = [this] { TBItemAutresCouleursClick(); };
-    TBSubmenuItemThickness = new QMenu(QStringLiteral("T"), PanelColorsGraph);
-    TBSubmenuItemThickness->setObjectName(QStringLiteral("TBSubmenuItemThickness"));
 
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("Couleur du fond"),
@@ -98,16 +95,12 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     TBSubmenuItemBkgColor->setGeometry(6, 4, 110, 19);
     Bevel1 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel1"), 26);
 
-    TBSubmenuItemFunctions = new QToolButton(PanelColorsGraph);
-    TBSubmenuItemFunctions->setObjectName(QStringLiteral("TBSubmenuItemFunctions"));
+    TBSubmenuItemFunctions =
+        MakeMenuToolButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemFunctions"),
+                           QStringLiteral("Fonctions"));
     TBSubmenuItemFunctions->setText(QStringLiteral("Fonction(s)..."));
-    TBSubmenuItemFunctions->setToolTip(QStringLiteral("Fonctions"));
-    TBSubmenuItemFunctions->setPopupMode(QToolButton::InstantPopup);
-    TBSubmenuItemFunctions->setAutoRaise(true);
     TBSubmenuItemFunctions->setGeometry(11, 32, 99, 19);
-    auto *functions = new QMenu(TBSubmenuItemFunctions);
-    functions->setObjectName(QStringLiteral("TBSubmenuItemFunctionsMenu"));
-    TBSubmenuItemFunctions->setMenu(functions);
+    QMenu *functions = TBSubmenuItemFunctions->menu();
     if (graph.TBSubmenuItemFunctions)
         LinkSubitems(functions, graph.TBSubmenuItemFunctions, [this](QMenu *) { TBSubmenuItemBkgColorPopup(); });
     Bevel2 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel2"), 54);
@@ -181,34 +174,20 @@ TFColorsGraph3D::~TFColorsGraph3D()
 QToolButton *TFColorsGraph3D::colourButton(QWidget *parent, const QString &name, const QString &caption,
                                            const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
+    auto *button = MakeMenuToolButton(parent, name, hint,
+                                      QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
     button->setText(caption);
-    button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }
 
 QToolButton *TFColorsGraph3D::thicknessButton(QWidget *parent, const QString &name, const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(12, 12));
+    auto *button = MakeMenuToolButton(parent, name, hint, QSize(12, 12));
     button->setIcon(coloursWidthPicture());
-    auto *menu = new QMenu(button);
-    menu->setObjectName(name + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    LinkSubitems(menu, TBSubmenuItemThickness, [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
+    LinkSubitems(button->menu(), TBSubmenuItemThickness,
+                 [this, button](QMenu *) { TBSubmenuItemEPAISSXXXPopup(button); });
     return button;
 }
 
@@ -326,10 +305,7 @@ void TFColorsGraph3D::FGraphiquesParentUpdate()
 void TFColorsGraph3D::MakeTToolBarColors()
 {
     const TColorsContainer &palette = ColorsContainer();
-    TBImageListColors.clear();
-    for (int i = 0; i < palette.Count(); ++i)
-        TBImageListColors.append(i < palette.Swatches.size() ? palette.Swatches.at(i)
-                                                             : TColorsContainer::MakeSwatch(palette.Colors.at(i)));
+    TBImageListColors = ToolPaletteSwatches();
     ColorPalette->MakeTToolBarColors();
     builtPalette_ = palette.Colors;
     if (QAction *others = ColorPalette->OtherColorsItem())
@@ -341,17 +317,7 @@ void TFColorsGraph3D::TBToolBarColorsBeforePopup(QToolButton *button, TColor c)
     if (!button)
         return;
     const int match = ColorPalette->TBToolBarColorsBeforePopup(static_cast<QAction *>(nullptr), c, false, false);
-    QImage shown;
-    if (match >= 0 && match < TBImageListColors.size()) {
-        shown = TBImageListColors.at(match);
-    } else {
-        // A colour of no swatch gets one of its own; the extra swatches do not pile up.
-        const qsizetype keep = ColorsContainer().Count() + 8;
-        while (TBImageListColors.size() > keep)
-            TBImageListColors.removeAt(ColorsContainer().Count());
-        TBImageListColors.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(c)));
-        shown = TBImageListColors.constLast();
-    }
+    const QImage shown = ToolSwatchFor(TBImageListColors, match, c);
     button->setIcon(QIcon(QPixmap::fromImage(shown)));
     button->setProperty("ShownColor", uint(c));
     ColorTarget = button;
@@ -429,12 +395,7 @@ void TFColorsGraph3D::TBItemAutresCouleursClick()
 
 void TFColorsGraph3D::MakeTBToolBarEpaisseurs()
 {
-    TBImageListEpaisseurs.clear();
-    for (int n = 1; n <= 9; ++n) {
-        QImage picture(100, 12, QImage::Format_RGB32);
-        DrawThicknessIcon(picture, n, clBlack, true);
-        TBImageListEpaisseurs.append(picture);
-    }
+    TBImageListEpaisseurs = ToolThicknessPictures();
     TBSubmenuItemThickness->clear();
     for (int k = 0; k < 9; ++k) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemThickness, k, k, 2);

@@ -31,7 +31,9 @@
 #include "graph3d/tools/labelangles3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/menus/thicknessicons.h"
+#include "graphwidgets/tools/labeleditkeys.h"
 #include "graphwidgets/tools/tooldock.h"
+#include "graphwidgets/tools/toolwindowparts.h"
 #include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/evalstate.h"
@@ -55,79 +57,15 @@ QString labels3DStepText(float step)
 
 // The key filter of the whole-number edits (offsets and lengths, sizes), the increments and
 // the titles.
-class TLabels3DKeyFilter final : public QObject {
-public:
-    enum Kind { Signed, Size, Increment, Title };
-    TLabels3DKeyFilter(TFLabelsGraph3D *form, Kind kind, int axis, TUpDown *upDown, QObject *parent)
-        : QObject(parent), form_(form), kind_(kind), axis_(axis), upDown_(upDown)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (!edit)
-            return false;
-        if (event->type() == QEvent::FocusOut) {
-            if (kind_ == Increment)
-                form_->Edit_OnExit(edit);
-            else if (kind_ == Title)
-                form_->EditLabelAxeXYValueExit();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(event);
-        const int key = k->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (kind_ == Increment) {
-            if (enter) {
-                form_->Edit_OnExit(edit);
-                return true;
-            }
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                form_->UpDownXparameter_OnClick(axis_, key == Qt::Key_Up);
-                edit->setCursorPosition(int(edit->text().size()));
-                return true;
-            }
-            return false;
-        }
-        if (kind_ == Title) {
-            if (enter) {
-                form_->EditLabelAxeXYValueExit();
-                return true;
-            }
-            return false;
-        }
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && upDown_) {
-            upDown_->Click(key == Qt::Key_Up);
-            return true;
-        }
-        if (enter)
-            return true;
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const QString text = k->text();
-        if (key == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
-            return false;
-        const QChar c = text.at(0);
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (kind_ == Size)
-            // Two digits by hand (a selection is replaced by what is typed).
-            return !digit || edit->text().size() - edit->selectedText().size() >= 2;
-        if (digit)
-            return false;
-        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        return !(c == QLatin1Char('-') && start == 0);
-    }
-
-private:
-    TFLabelsGraph3D *form_;
-    Kind kind_;
-    int axis_;
-    TUpDown *upDown_;
-};
+QObject *labels3DKeys(TFLabelsGraph3D *form, TLabelEditKind kind, int axis, TUpDown *upDown, QObject *parent)
+{
+    TLabelEditKeyHooks hooks;
+    hooks.IncrementDone = [form](QLineEdit *edit) { form->Edit_OnExit(edit); };
+    hooks.IncrementStep = [form, axis](QLineEdit *, bool up) { form->UpDownXparameter_OnClick(axis, up); };
+    hooks.TitleDone = [form] { form->EditLabelAxeXYValueExit(); };
+    hooks.SizeReplacesSelection = true;
+    return new TLabelEditKeyFilter(kind, upDown, std::move(hooks), parent);
+}
 
 QLineEdit *labels3DEdit(QWidget *parent, const QString &name, QRect at, const QString &hint = {})
 {
@@ -189,16 +127,13 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
     FGraphiquesParent = &graph;
     TGraph3DState &p = graph.Params;
 
-    TBToolWindowLabelsGraph = new TToolDockWidget(QStringLiteral("Graduations et étiquettes"), &graph);
-    TBToolWindowLabelsGraph->setObjectName(QStringLiteral("TBToolWindowLabelsGraph"));
+    const TToolWindowShell shell =
+        MakeToolWindowShell(graph, QStringLiteral("Graduations et étiquettes"), QStringLiteral("TBToolWindowLabelsGraph"),
+                            QStringLiteral("PanelLabelsGraph"), QSize(146, 380));
+    TBToolWindowLabelsGraph = shell.Dock;
     dock_ = TBToolWindowLabelsGraph;
-    content_ = new QWidget(TBToolWindowLabelsGraph);
-    content_->setObjectName(QStringLiteral("PanelLabelsGraph"));
-    content_->setFixedSize(146, 380);
-    PageControlLabelsGraph = new QTabWidget(content_);
-    PageControlLabelsGraph->setObjectName(QStringLiteral("PageControlLabelsGraph"));
-    PageControlLabelsGraph->setGeometry(0, 0, 146, 380);
-    PageControlLabelsGraph->setUsesScrollButtons(true);
+    content_ = shell.Panel;
+    PageControlLabelsGraph = MakeToolWindowPages(content_, QStringLiteral("PageControlLabelsGraph"));
 
     QPointer<TFGraphiques3D> window(&graph);
     menus_ = std::make_unique<TLabelsMenus>(
@@ -282,7 +217,7 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
             connect(UpDownIncrement[i]->ButtonUp, &QToolButton::clicked, this, [this, axis] { UpDownXparameter_OnClick(axis, true); });
             connect(UpDownIncrement[i]->ButtonDown, &QToolButton::clicked, this, [this, axis] { UpDownXparameter_OnClick(axis, false); });
             EditIncrement[i]->installEventFilter(
-                new TLabels3DKeyFilter(this, TLabels3DKeyFilter::Increment, axis, nullptr, EditIncrement[i]));
+                labels3DKeys(this, TLabelEditKind::Increment, axis, nullptr, EditIncrement[i]));
             labels3DCaption(w, QStringLiteral("h"), QRect(4, 48, 20, 18));
             EditLabelWidth[i] = labels3DEdit(w, QStringLiteral("EditLabel%1Width").arg(A), QRect(24, 46, 40, 20),
                                              QStringLiteral("Hauteur des graduations de l'axe %1").arg(A));
@@ -301,7 +236,7 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
             EditLabelAxeValue[i] = labels3DEdit(w, QStringLiteral("EditLabelAxe%1Value").arg(A), QRect(4, 2, 100, 20),
                                                 QStringLiteral("Valeur de l'étiquette de l'axe %1").arg(A));
             EditLabelAxeValue[i]->installEventFilter(
-                new TLabels3DKeyFilter(this, TLabels3DKeyFilter::Title, axis, nullptr, EditLabelAxeValue[i]));
+                labels3DKeys(this, TLabelEditKind::Title, axis, nullptr, EditLabelAxeValue[i]));
             connect(EditLabelAxeValue[i], &QLineEdit::textChanged, this,
                     [this, e = EditLabelAxeValue[i]] { EditValueChange(e); });
             TBSubmenuItemLabelAxeColor[i] = menus_->MakeColorButton(
@@ -410,7 +345,7 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
     for (const IntField &f : fields_) {
         QLineEdit *edit = f.Edit;
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditOnChange(edit); });
-        edit->installEventFilter(new TLabels3DKeyFilter(this, f.Size ? TLabels3DKeyFilter::Size : TLabels3DKeyFilter::Signed,
+        edit->installEventFilter(labels3DKeys(this, f.Size ? TLabelEditKind::Size : TLabelEditKind::Signed,
                                                         0, f.UpDown, edit));
     }
     for (int axis = 0; axis < 3; ++axis) {
