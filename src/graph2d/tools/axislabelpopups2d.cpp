@@ -24,6 +24,7 @@
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "graph2d/window/companions2d.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -171,11 +172,6 @@ void refreshColorsWindows()
             w->RefreshColorsToolWindow();
 }
 
-uint8_t styleWith(uint8_t style, uint8_t bit, bool on)
-{
-    return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the shared panel
@@ -198,16 +194,7 @@ TAxisLabelPopupBase::TAxisLabelPopupBase(QWidget *owner, TPopupWindowStyle style
     MovingShape = new TGradientShape(BackPanel);
     MovingShape->setObjectName(QStringLiteral("MovingShape"));
     MovingShape->setGeometry(0, 0, BackPanel->width(), StripHeight);
-    MovingShape->SetStyle(TGradientShape::grHorizontal);
-    MovingShape->SetSteps(100);
-    const TColor start = ColorToRGBValue(clActiveCaption);
-    TColor end = ColorToRGBValue(clGradientActiveCaption);
-    // A start much brighter than the end would leave the strip's far side dark.
-    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
-        end = LightenColor(start, 40);
-    MovingShape->SetStartColor(QColorOf(start));
-    MovingShape->SetEndColor(QColorOf(end));
-    MovingShape->setCursor(Qt::SizeAllCursor);
+    AxisPopupStripColours(MovingShape);
 
     MovingImage = new QLabel(BackPanel);
     MovingImage->setObjectName(QStringLiteral("MovingImage"));
@@ -370,16 +357,7 @@ void TAxisLabelPopupBase::TBSubmenuItemCOLXXXPopup()
 
 bool TAxisLabelPopupBase::EditOnKeyPress(QLineEdit *edit, QChar key)
 {
-    if (key.isDigit() && key.unicode() < 128)
-        return true;
-    if (key == QChar(8))
-        return true;
-    if (key == QLatin1Char('-') && edit) {
-        const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        return caret == 0;
-    }
-    // Enter passes the filter and is then dropped; everything else is refused.
-    return false;
+    return AxisPopupKeyAllowed(edit, key);
 }
 
 void TAxisLabelPopupBase::EditOnChange(QLineEdit *edit)
@@ -388,24 +366,7 @@ void TAxisLabelPopupBase::EditOnChange(QLineEdit *edit)
         return;
     const TParam which = paramOf(edit);
     const int32_t current = ParamValue(which);
-    const QString text = edit->text();
-    int32_t value = current;
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
-        value = EmptyValue(which);
-    } else {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok, 10);
-        if (ok && n >= INT32_MIN && n <= INT32_MAX) {
-            value = int32_t(n);
-        } else {
-            // Not a whole number: the value in force comes back into the edit.
-            EditsArmed = false;
-            edit->setText(FormatInteger(current));
-            EditsArmed = true;
-        }
-    }
-    if (which == ParamSize)
-        value = std::max<int32_t>(1, value);
+    const int32_t value = AxisPopupEditValue(edit, current, EmptyValue(which), which == ParamSize, EditsArmed);
     if (value != current) {
         SetParam(which, value);
         FGraphiquesParentUpdate();
@@ -439,7 +400,7 @@ void TAxisLabelPopupBase::TBItemGrasClick(QAction *sender)
     if (!sender)
         return;
     if (Graph)
-        SetStyle(styleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
+        SetStyle(AxisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
     FGraphiquesParentUpdate();
 }
 
@@ -474,45 +435,13 @@ void TAxisLabelPopupBase::MovingShapeMouseUp()
 
 bool TAxisLabelPopupBase::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool dragSource = watched == BackPanel || watched == MovingShape || watched == MovingImage;
-    if (dragSource) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            if (watched == BackPanel)
-                BackPanelMouseDown(m->position().toPoint());
-            else
-                MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
-            break;
-        }
-        case QEvent::MouseMove:
-            MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            break;
-        case QEvent::MouseButtonRelease:
-            MovingShapeMouseUp();
-            break;
-        default:
-            break;
-        }
+    if (AxisPopupDragEvent(*this, watched, event))
         return false;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && (edit == sizeEdit_ || edit == dxEdit_ || edit == dyEdit_) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            TUpDown *u = edit == sizeEdit_ ? sizeUpDown_ : edit == dxEdit_ ? dxUpDown_ : dyUpDown_;
-            u->Click(k->key() == Qt::Key_Up);
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            return true;
-        if (k->key() == Qt::Key_Backspace)
-            return false;
-        const QString text = k->text();
-        if (!text.isEmpty() && text.at(0).isPrint())
-            return !EditOnKeyPress(edit, text.at(0));
-        return false;
-    }
+    bool handled = false;
+    const bool eaten = AxisPopupEditKey(
+        watched, event, {{sizeEdit_, sizeUpDown_}, {dxEdit_, dxUpDown_}, {dyEdit_, dyUpDown_}}, handled);
+    if (handled)
+        return eaten;
     return TPopupWindow::eventFilter(watched, event);
 }
 

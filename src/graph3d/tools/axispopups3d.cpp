@@ -23,6 +23,7 @@
 #include "controls/gradientshape.h"
 #include "controls/mycolordialog.h"
 #include "controls/updown.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelangles3d.h"
@@ -92,11 +93,6 @@ QLineEdit *axisPopupEdit(QWidget *parent, const QString &name, int x, int y, int
     return edit;
 }
 
-uint8_t axisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
-{
-    return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
-}
-
 void axisPopupRefreshColoursWindows()
 {
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
@@ -126,15 +122,7 @@ TAxisPopup3DBase::TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int 
     MovingShape = new TGradientShape(BackPanel);
     MovingShape->setObjectName(QStringLiteral("MovingShape"));
     MovingShape->setGeometry(0, 0, BackPanel->width(), AxisPopupStrip);
-    MovingShape->SetStyle(TGradientShape::grHorizontal);
-    MovingShape->SetSteps(100);
-    const TColor start = ColorToRGBValue(clActiveCaption);
-    TColor end = ColorToRGBValue(clGradientActiveCaption);
-    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
-        end = LightenColor(start, 40);
-    MovingShape->SetStartColor(QColorOf(start));
-    MovingShape->SetEndColor(QColorOf(end));
-    MovingShape->setCursor(Qt::SizeAllCursor);
+    AxisPopupStripColours(MovingShape);
     MovingImage = new QLabel(BackPanel);
     MovingImage->setObjectName(QStringLiteral("MovingImage"));
     MovingImage->setGeometry((BackPanel->width() - 10) / 2, (AxisPopupStrip - 10) / 2, 10, 10);
@@ -347,11 +335,7 @@ void TAxisPopup3DBase::TBItemAutresCouleursClick()
 
 bool TAxisPopup3DBase::EditOnKeyPress(QLineEdit *edit, QChar key)
 {
-    if ((key.isDigit() && key.unicode() < 128) || key == QChar(8))
-        return true;
-    if (key == QLatin1Char('-') && edit)
-        return (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) == 0;
-    return false;
+    return AxisPopupKeyAllowed(edit, key);
 }
 
 void TAxisPopup3DBase::EditOnChange(QLineEdit *edit)
@@ -360,24 +344,7 @@ void TAxisPopup3DBase::EditOnChange(QLineEdit *edit)
         return;
     const TParam which = edit == DXEdit ? ParamDX : edit == DYEdit ? ParamDY : ParamSize;
     const int32_t current = ParamValue(which);
-    const QString text = edit->text();
-    int32_t value = current;
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
-        value = EmptyValue(which);
-    } else {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok, 10);
-        if (ok && n >= INT32_MIN && n <= INT32_MAX) {
-            value = int32_t(n);
-        } else {
-            // A pasted text or an overflow: the value in force comes back, nothing is reported.
-            EditsLive = false;
-            edit->setText(FormatInteger(current));
-            EditsLive = true;
-        }
-    }
-    if (which == ParamSize)
-        value = std::max<int32_t>(1, value);
+    const int32_t value = AxisPopupEditValue(edit, current, EmptyValue(which), which == ParamSize, EditsLive);
     if (value != current) {
         SetParam(which, value);
         FGraphiquesParentUpdate();
@@ -407,7 +374,7 @@ void TAxisPopup3DBase::TBItemGrasClick(QAction *sender)
     if (!sender)
         return;
     if (FGraphiquesParent)
-        SetStyle(axisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
+        SetStyle(AxisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
     FGraphiquesParentUpdate();
 }
 
@@ -445,42 +412,13 @@ void TAxisPopup3DBase::MovingShapeMouseUp()
 
 bool TAxisPopup3DBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == BackPanel || watched == MovingShape || watched == MovingImage) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            if (watched == BackPanel)
-                BackPanelMouseDown(m->position().toPoint());
-            else
-                MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
-            break;
-        }
-        case QEvent::MouseMove:
-            MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            break;
-        case QEvent::MouseButtonRelease:
-            MovingShapeMouseUp();
-            break;
-        default:
-            break;
-        }
+    if (AxisPopupDragEvent(*this, watched, event))
         return false;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && (edit == SizeEdit || edit == DXEdit || edit == DYEdit) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            TUpDown *u = edit == SizeEdit ? SizeUpDown : edit == DXEdit ? DXUpDown : DYUpDown;
-            u->Click(k->key() == Qt::Key_Up);
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            return true;
-        const QString text = k->text();
-        if (k->key() != Qt::Key_Backspace && !text.isEmpty() && text.at(0).isPrint())
-            return !EditOnKeyPress(edit, text.at(0));
-        return false;
-    }
+    bool handled = false;
+    const bool eaten =
+        AxisPopupEditKey(watched, event, {{SizeEdit, SizeUpDown}, {DXEdit, DXUpDown}, {DYEdit, DYUpDown}}, handled);
+    if (handled)
+        return eaten;
     return TPopupWindow::eventFilter(watched, event);
 }
 

@@ -1,0 +1,74 @@
+// What the axis-title and value-label panels of both graph windows do alike: the whole-number
+// edits, the caption strip and the mouse that drags the panel by it.
+#pragma once
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+class QChar;
+class QLineEdit;
+
+namespace jorvane {
+
+class TGradientShape;
+class TUpDown;
+
+// Digits and Backspace pass; "-" at the first place only (where the caret or the selection
+// starts). False: the key is refused.
+bool AxisPopupKeyAllowed(const QLineEdit *edit, QChar key);
+
+// The value the text of a whole-number edit stands for: emptyValue for "", "-" or "+"; a text that
+// is no integer of 32 bits (a paste, an overflow) gives current back to the edit, silently, with
+// live off meanwhile so that the change is not heard again. A size is at least 1.
+int32_t AxisPopupEditValue(QLineEdit *edit, int32_t current, int32_t emptyValue, bool isSize, bool &live);
+
+// A key pressed in one of the whole-number edits (each with its arrows): Up and Down step, Enter is
+// dropped, other printable keys go through AxisPopupKeyAllowed. Returns whether the key is eaten;
+// sets handled when the event was such a key.
+bool AxisPopupEditKey(QObject *watched, QEvent *event, std::initializer_list<std::pair<QLineEdit *, TUpDown *>> edits,
+                      bool &handled);
+
+// The caption strip in the colours of an active caption (a start much brighter than the end would
+// leave the far side dark), with the cursor that says it moves the panel.
+void AxisPopupStripColours(TGradientShape *shape);
+
+inline uint8_t AxisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
+{
+    return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
+}
+
+// The mouse on the panel's back, strip or cross goes to the panel's drag handlers (the event is not
+// eaten). Returns whether watched is one of those three.
+template <class Panel>
+bool AxisPopupDragEvent(Panel &panel, QObject *watched, QEvent *event)
+{
+    if (watched != panel.BackPanel && watched != panel.MovingShape && watched != panel.MovingImage)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (watched == panel.BackPanel)
+            panel.BackPanelMouseDown(m->position().toPoint());
+        else
+            panel.MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseMove:
+        panel.MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        panel.MovingShapeMouseUp();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace jorvane
