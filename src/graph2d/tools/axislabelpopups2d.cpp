@@ -191,23 +191,11 @@ TAxisLabelPopupBase::TAxisLabelPopupBase(QWidget *owner, TPopupWindowStyle style
     BackPanel->setObjectName(QStringLiteral("BackPanel"));
     BackPanel->setGeometry(0, 0, PanelWidth, PanelHeight);
 
-    MovingShape = new TGradientShape(BackPanel);
-    MovingShape->setObjectName(QStringLiteral("MovingShape"));
-    MovingShape->setGeometry(0, 0, BackPanel->width(), StripHeight);
-    AxisPopupStripColours(MovingShape);
-
-    MovingImage = new QLabel(BackPanel);
-    MovingImage->setObjectName(QStringLiteral("MovingImage"));
-    MovingImage->setGeometry((BackPanel->width() - 10) / 2, (StripHeight - 10) / 2, 10, 10);
-    MovingImage->setPixmap(crossPicture());
+    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, StripHeight, crossPicture());
+    MovingShape = strip.Shape;
+    MovingImage = strip.Image;
+    MovingBevel = strip.Bevel;
     MovingImage->setAttribute(Qt::WA_TranslucentBackground);
-    MovingImage->setCursor(Qt::SizeAllCursor);
-
-    MovingBevel = new QFrame(BackPanel);
-    MovingBevel->setObjectName(QStringLiteral("MovingBevel"));
-    MovingBevel->setFrameShape(QFrame::HLine);
-    MovingBevel->setFrameShadow(QFrame::Sunken);
-    MovingBevel->setGeometry(MovingShape->x(), StripHeight, MovingShape->width(), 2);
 
     for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
         w->installEventFilter(this);
@@ -235,10 +223,7 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
     ImageDX = picture(BackPanel, QStringLiteral("ImageDX"), 68, 41, 11);
     ImageCharSize->setPixmap(charSizePicture());
 
-    ComboBoxFontNames = new QComboBox(BackPanel);
-    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
-    ComboBoxFontNames->setGeometry(2, BackPanel->height() - 23, BackPanel->width() - 4, 21);
-    ComboBoxFontNames->setMaxVisibleItems(8);
+    ComboBoxFontNames = MakeAxisPopupFontCombo(BackPanel);
     ComboBoxFontNames->setItemDelegate(new FontItemDelegate(ComboBoxFontNames));
     {
         QPalette pal = ComboBoxFontNames->palette();
@@ -247,11 +232,7 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
     }
     connect(ComboBoxFontNames, &QComboBox::currentIndexChanged, this, [this] { ComboBoxFontNamesChange(); });
 
-    TBToolBarFont = new QToolBar(BackPanel);
-    TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
-    TBToolBarFont->setIconSize(QSize(16, 16));
-    TBToolBarFont->move(29, 61);
-    AddBoldItalicItems(TBToolBarFont, TBItemGras, TBItemItalique);
+    TBToolBarFont = MakeAxisPopupFontBar(BackPanel, QPoint(29, 61), TBItemGras, TBItemItalique);
     for (QAction *a : {TBItemGras, TBItemItalique})
         connect(a, &QAction::triggered, this, [this, a] { TBItemGrasClick(a); });
     TBToolBarFont->adjustSize();

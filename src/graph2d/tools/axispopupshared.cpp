@@ -1,12 +1,18 @@
 #include "graph2d/tools/axispopupshared.h"
 
+#include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/numberformat.h"
+#include "controls/fontcombos.h"
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "common/colors.h"
@@ -90,6 +96,45 @@ void AxisPopupStripColours(TGradientShape *shape)
     shape->SetStartColor(QColorOf(start));
     shape->SetEndColor(QColorOf(end));
     shape->setCursor(Qt::SizeAllCursor);
+}
+
+TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap &cross)
+{
+    TAxisPopupStrip strip;
+    strip.Shape = new TGradientShape(back);
+    strip.Shape->setObjectName(QStringLiteral("MovingShape"));
+    strip.Shape->setGeometry(0, 0, back->width(), stripHeight);
+    AxisPopupStripColours(strip.Shape);
+    strip.Image = new QLabel(back);
+    strip.Image->setObjectName(QStringLiteral("MovingImage"));
+    strip.Image->setGeometry((back->width() - 10) / 2, (stripHeight - 10) / 2, 10, 10);
+    strip.Image->setPixmap(cross);
+    strip.Image->setCursor(Qt::SizeAllCursor);
+    strip.Bevel = new QFrame(back);
+    strip.Bevel->setObjectName(QStringLiteral("MovingBevel"));
+    strip.Bevel->setFrameShape(QFrame::HLine);
+    strip.Bevel->setFrameShadow(QFrame::Sunken);
+    strip.Bevel->setGeometry(0, stripHeight, back->width(), 2);
+    return strip;
+}
+
+QComboBox *MakeAxisPopupFontCombo(QWidget *back)
+{
+    auto *combo = new QComboBox(back);
+    combo->setObjectName(QStringLiteral("ComboBoxFontNames"));
+    combo->setGeometry(2, back->height() - 23, back->width() - 4, 21);
+    combo->setMaxVisibleItems(8);
+    return combo;
+}
+
+QToolBar *MakeAxisPopupFontBar(QWidget *back, QPoint at, QAction *&bold, QAction *&italic)
+{
+    auto *bar = new QToolBar(back);
+    bar->setObjectName(QStringLiteral("TBToolBarFont"));
+    bar->setIconSize(QSize(16, 16));
+    bar->move(at);
+    AddBoldItalicItems(bar, bold, italic);
+    return bar;
 }
 
 } // namespace jorvane

@@ -12,7 +12,14 @@
 #include <utility>
 
 class QChar;
+class QComboBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPixmap;
+class QToolBar;
+class QAction;
+class QWidget;
 
 namespace jorvane {
 
@@ -37,6 +44,19 @@ bool AxisPopupEditKey(QObject *watched, QEvent *event, std::initializer_list<std
 // The caption strip in the colours of an active caption (a start much brighter than the end would
 // leave the far side dark), with the cursor that says it moves the panel.
 void AxisPopupStripColours(TGradientShape *shape);
+
+// The caption strip across the top of the panel's back (stripHeight high) that drags the panel:
+// the gradient, the cross in its middle and the sunken line under it.
+struct TAxisPopupStrip {
+    TGradientShape *Shape = nullptr;
+    QLabel *Image = nullptr;
+    QFrame *Bevel = nullptr;
+};
+TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap &cross);
+
+// The font name list along the bottom of the panel's back, and the bold and italic items at 'at'.
+QComboBox *MakeAxisPopupFontCombo(QWidget *back);
+QToolBar *MakeAxisPopupFontBar(QWidget *back, QPoint at, QAction *&bold, QAction *&italic);
 
 inline uint8_t AxisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
 {

@@ -119,20 +119,10 @@ TAxisPopup3DBase::TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int 
     BackPanel->setObjectName(QStringLiteral("BackPanel"));
     BackPanel->setGeometry(0, 0, AxisPopupWidth, height);
 
-    MovingShape = new TGradientShape(BackPanel);
-    MovingShape->setObjectName(QStringLiteral("MovingShape"));
-    MovingShape->setGeometry(0, 0, BackPanel->width(), AxisPopupStrip);
-    AxisPopupStripColours(MovingShape);
-    MovingImage = new QLabel(BackPanel);
-    MovingImage->setObjectName(QStringLiteral("MovingImage"));
-    MovingImage->setGeometry((BackPanel->width() - 10) / 2, (AxisPopupStrip - 10) / 2, 10, 10);
-    MovingImage->setPixmap(axisPopupCross());
-    MovingImage->setCursor(Qt::SizeAllCursor);
-    MovingBevel = new QFrame(BackPanel);
-    MovingBevel->setObjectName(QStringLiteral("MovingBevel"));
-    MovingBevel->setFrameShape(QFrame::HLine);
-    MovingBevel->setFrameShadow(QFrame::Sunken);
-    MovingBevel->setGeometry(0, AxisPopupStrip, BackPanel->width(), 2);
+    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, AxisPopupStrip, axisPopupCross());
+    MovingShape = strip.Shape;
+    MovingImage = strip.Image;
+    MovingBevel = strip.Bevel;
     for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
         w->installEventFilter(this);
 }
@@ -202,17 +192,10 @@ void TAxisPopup3DBase::buildShared(int rowShift, int phiKind, int psiKind)
         (*label)->adjustSize();
     }
 
-    ComboBoxFontNames = new QComboBox(BackPanel);
-    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
-    ComboBoxFontNames->setGeometry(2, BackPanel->height() - 23, BackPanel->width() - 4, 21);
-    ComboBoxFontNames->setMaxVisibleItems(8);
+    ComboBoxFontNames = MakeAxisPopupFontCombo(BackPanel);
     connect(ComboBoxFontNames, &QComboBox::currentIndexChanged, this, [this] { ComboBoxFontNamesChange(); });
 
-    TBToolBarFont = new QToolBar(BackPanel);
-    TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
-    TBToolBarFont->setIconSize(QSize(16, 16));
-    TBToolBarFont->move(86, 73 + s);
-    AddBoldItalicItems(TBToolBarFont, TBItemGras, TBItemItalique);
+    TBToolBarFont = MakeAxisPopupFontBar(BackPanel, QPoint(86, 73 + s), TBItemGras, TBItemItalique);
     for (QAction *a : {TBItemGras, TBItemItalique})
         connect(a, &QAction::triggered, this, [this, a] { TBItemGrasClick(a); });
     TBToolBarFont->adjustSize();
