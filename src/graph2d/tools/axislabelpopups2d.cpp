@@ -389,9 +389,7 @@ void TAxisLabelPopupBase::TBItemGrasClick(QAction *sender)
 
 void TAxisLabelPopupBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
 {
-    Dragging = button == Qt::LeftButton;
-    if (Dragging)
-        DragPoint = screen;
+    AxisPopupDragDown(Dragging, DragPoint, button, screen);
 }
 
 void TAxisLabelPopupBase::BackPanelMouseDown(QPoint local)
@@ -402,11 +400,7 @@ void TAxisLabelPopupBase::BackPanelMouseDown(QPoint local)
 
 void TAxisLabelPopupBase::MovingShapeMouseMove(QPoint screen)
 {
-    if (!Dragging)
-        return;
-    // Qt repaints what the panel uncovers.
-    move(pos() + (screen - DragPoint));
-    DragPoint = screen;
+    AxisPopupDragMove(this, Dragging, DragPoint, screen);
 }
 
 void TAxisLabelPopupBase::MovingShapeMouseUp()

@@ -98,6 +98,22 @@ void AxisPopupStripColours(TGradientShape *shape)
     shape->setCursor(Qt::SizeAllCursor);
 }
 
+void AxisPopupDragDown(bool &dragging, QPoint &last, Qt::MouseButton button, QPoint screen)
+{
+    dragging = button == Qt::LeftButton;
+    if (dragging)
+        last = screen;
+}
+
+void AxisPopupDragMove(QWidget *panel, bool dragging, QPoint &last, QPoint screen)
+{
+    if (!dragging)
+        return;
+    // Qt repaints what the panel uncovers.
+    panel->move(panel->pos() + (screen - last));
+    last = screen;
+}
+
 TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap &cross)
 {
     TAxisPopupStrip strip;

@@ -58,6 +58,11 @@ TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap
 QComboBox *MakeAxisPopupFontCombo(QWidget *back);
 QToolBar *MakeAxisPopupFontBar(QWidget *back, QPoint at, QAction *&bold, QAction *&italic);
 
+// The strip pressed: a left button starts a drag from screen, another ends one.
+void AxisPopupDragDown(bool &dragging, QPoint &last, Qt::MouseButton button, QPoint screen);
+// The pointer moved to screen: a panel being dragged follows it.
+void AxisPopupDragMove(QWidget *panel, bool dragging, QPoint &last, QPoint screen);
+
 inline uint8_t AxisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
 {
     return on ? uint8_t(style | bit) : uint8_t(style & ~bit);

@@ -365,11 +365,7 @@ void TAxisPopup3DBase::TBItemGrasClick(QAction *sender)
 
 void TAxisPopup3DBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
 {
-    Dragging = button == Qt::LeftButton;
-    if (Dragging) {
-        DragStartX = screen.x();
-        DragStartY = screen.y();
-    }
+    AxisPopupDragDown(Dragging, DragPoint, button, screen);
 }
 
 void TAxisPopup3DBase::BackPanelMouseDown(QPoint local)
@@ -380,12 +376,7 @@ void TAxisPopup3DBase::BackPanelMouseDown(QPoint local)
 
 void TAxisPopup3DBase::MovingShapeMouseMove(QPoint screen)
 {
-    if (!Dragging)
-        return;
-    // Qt repaints what the panel uncovers.
-    move(pos() + QPoint(screen.x() - DragStartX, screen.y() - DragStartY));
-    DragStartX = screen.x();
-    DragStartY = screen.y();
+    AxisPopupDragMove(this, Dragging, DragPoint, screen);
 }
 
 void TAxisPopup3DBase::MovingShapeMouseUp()

@@ -41,7 +41,7 @@ public:
     TPopupWindowStyle PopupWindowStyle = pwsLabelAxeX;
     int Axis() const { return int(PopupWindowStyle); }
     bool Dragging = false;
-    int DragStartX = 0, DragStartY = 0;
+    QPoint DragPoint; // last mouse position on the screen while dragging
     bool EditsLive = false;
     bool FontListLive = false;
 
