@@ -177,28 +177,10 @@ void refreshColorsWindows()
 // ---------------------------------------------------------------- the shared panel
 
 TAxisLabelPopupBase::TAxisLabelPopupBase(QWidget *owner, TPopupWindowStyle style)
-    : TPopupWindow(owner), Graph(qobject_cast<TFGraphiques *>(owner)), PopupStyle(style)
+    : TAxisPopupPanel(owner, QSize(PanelWidth, PanelHeight), StripHeight, crossPicture()),
+      Graph(qobject_cast<TFGraphiques *>(owner)), PopupStyle(style)
 {
-    setFixedSize(PanelWidth, PanelHeight);
-    OnPopupMouseMove = [this](TPopupWindow *, Qt::KeyboardModifiers, int x, int y) {
-        MovingShapeMouseMove(mapToGlobal(QPoint(x, y)));
-    };
-    OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        MovingShapeMouseUp();
-    };
-
-    BackPanel = new QWidget(this);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    BackPanel->setGeometry(0, 0, PanelWidth, PanelHeight);
-
-    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, StripHeight, crossPicture());
-    MovingShape = strip.Shape;
-    MovingImage = strip.Image;
-    MovingBevel = strip.Bevel;
     MovingImage->setAttribute(Qt::WA_TranslucentBackground);
-
-    for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
-        w->installEventFilter(this);
 }
 
 TAxisLabelPopupBase::~TAxisLabelPopupBase() = default;
@@ -385,39 +367,14 @@ void TAxisLabelPopupBase::TBItemGrasClick(QAction *sender)
     FGraphiquesParentUpdate();
 }
 
-// ---------------------------------------------------------------- dragging
-
-void TAxisLabelPopupBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
-{
-    AxisPopupDragDown(Dragging, DragPoint, button, screen);
-}
-
-void TAxisLabelPopupBase::BackPanelMouseDown(QPoint local)
-{
-    if (local.y() > MovingShape->y() + MovingShape->height())
-        Dragging = false;
-}
-
-void TAxisLabelPopupBase::MovingShapeMouseMove(QPoint screen)
-{
-    AxisPopupDragMove(this, Dragging, DragPoint, screen);
-}
-
-void TAxisLabelPopupBase::MovingShapeMouseUp()
-{
-    Dragging = false;
-}
-
 bool TAxisLabelPopupBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (AxisPopupDragEvent(*this, watched, event))
-        return false;
     bool handled = false;
     const bool eaten = AxisPopupEditKey(
         watched, event, {{sizeEdit_, sizeUpDown_}, {dxEdit_, dxUpDown_}, {dyEdit_, dyUpDown_}}, handled);
     if (handled)
         return eaten;
-    return TPopupWindow::eventFilter(watched, event);
+    return TAxisPopupPanel::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- axis title

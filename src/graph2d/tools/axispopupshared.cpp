@@ -114,6 +114,55 @@ void AxisPopupDragMove(QWidget *panel, bool dragging, QPoint &last, QPoint scree
     last = screen;
 }
 
+TAxisPopupPanel::TAxisPopupPanel(QWidget *owner, QSize size, int stripHeight, const QPixmap &cross)
+    : TPopupWindow(owner)
+{
+    setFixedSize(size);
+    OnPopupMouseMove = [this](TPopupWindow *, Qt::KeyboardModifiers, int x, int y) {
+        MovingShapeMouseMove(mapToGlobal(QPoint(x, y)));
+    };
+    OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        MovingShapeMouseUp();
+    };
+    BackPanel = new QWidget(this);
+    BackPanel->setObjectName(QStringLiteral("BackPanel"));
+    BackPanel->setGeometry(0, 0, size.width(), size.height());
+    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, stripHeight, cross);
+    MovingShape = strip.Shape;
+    MovingImage = strip.Image;
+    MovingBevel = strip.Bevel;
+    for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
+        w->installEventFilter(this);
+}
+
+void TAxisPopupPanel::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
+{
+    AxisPopupDragDown(Dragging, DragPoint, button, screen);
+}
+
+void TAxisPopupPanel::BackPanelMouseDown(QPoint local)
+{
+    if (local.y() > MovingShape->y() + MovingShape->height())
+        Dragging = false;
+}
+
+void TAxisPopupPanel::MovingShapeMouseMove(QPoint screen)
+{
+    AxisPopupDragMove(this, Dragging, DragPoint, screen);
+}
+
+void TAxisPopupPanel::MovingShapeMouseUp()
+{
+    Dragging = false;
+}
+
+bool TAxisPopupPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (AxisPopupDragEvent(*this, watched, event))
+        return false;
+    return TPopupWindow::eventFilter(watched, event);
+}
+
 TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap &cross)
 {
     TAxisPopupStrip strip;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include "controls/popupwindow.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -67,6 +69,29 @@ inline uint8_t AxisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
 {
     return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
 }
+
+// The frame both windows' axis panels stand on: the back, the caption strip that drags the panel
+// (stripHeight high, the cross in its middle) and the dragging itself.
+class TAxisPopupPanel : public TPopupWindow {
+    Q_OBJECT
+public:
+    QWidget *BackPanel = nullptr;
+    TGradientShape *MovingShape = nullptr;
+    QLabel *MovingImage = nullptr;
+    QFrame *MovingBevel = nullptr;
+    bool Dragging = false;
+    QPoint DragPoint; // last mouse position on the screen while dragging
+
+    void MovingShapeMouseDown(Qt::MouseButton button, QPoint screen);
+    void BackPanelMouseDown(QPoint local);
+    void MovingShapeMouseMove(QPoint screen);
+    void MovingShapeMouseUp();
+
+protected:
+    TAxisPopupPanel(QWidget *owner, QSize size, int stripHeight, const QPixmap &cross);
+    // The mouse on the back, strip or cross drags the panel.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 // The mouse on the panel's back, strip or cross goes to the panel's drag handlers (the event is not
 // eaten). Returns whether watched is one of those three.

@@ -105,26 +105,10 @@ void axisPopupRefreshColoursWindows()
 // ---------------------------------------------------------------- the shared panel
 
 TAxisPopup3DBase::TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int height, int rowShift)
-    : TPopupWindow(owner), FGraphiquesParent(qobject_cast<TFGraphiques3D *>(owner)), PopupWindowStyle(style)
+    : TAxisPopupPanel(owner, QSize(AxisPopupWidth, height), AxisPopupStrip, axisPopupCross()),
+      FGraphiquesParent(qobject_cast<TFGraphiques3D *>(owner)), PopupWindowStyle(style)
 {
     (void)rowShift;
-    setFixedSize(AxisPopupWidth, height);
-    OnPopupMouseMove = [this](TPopupWindow *, Qt::KeyboardModifiers, int x, int y) {
-        MovingShapeMouseMove(mapToGlobal(QPoint(x, y)));
-    };
-    OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        MovingShapeMouseUp();
-    };
-    BackPanel = new QWidget(this);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    BackPanel->setGeometry(0, 0, AxisPopupWidth, height);
-
-    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, AxisPopupStrip, axisPopupCross());
-    MovingShape = strip.Shape;
-    MovingImage = strip.Image;
-    MovingBevel = strip.Bevel;
-    for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
-        w->installEventFilter(this);
 }
 
 TAxisPopup3DBase::~TAxisPopup3DBase()
@@ -361,39 +345,14 @@ void TAxisPopup3DBase::TBItemGrasClick(QAction *sender)
     FGraphiquesParentUpdate();
 }
 
-// ---------------------------------------------------------------- dragging
-
-void TAxisPopup3DBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
-{
-    AxisPopupDragDown(Dragging, DragPoint, button, screen);
-}
-
-void TAxisPopup3DBase::BackPanelMouseDown(QPoint local)
-{
-    if (local.y() > MovingShape->y() + MovingShape->height())
-        Dragging = false;
-}
-
-void TAxisPopup3DBase::MovingShapeMouseMove(QPoint screen)
-{
-    AxisPopupDragMove(this, Dragging, DragPoint, screen);
-}
-
-void TAxisPopup3DBase::MovingShapeMouseUp()
-{
-    Dragging = false;
-}
-
 bool TAxisPopup3DBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (AxisPopupDragEvent(*this, watched, event))
-        return false;
     bool handled = false;
     const bool eaten =
         AxisPopupEditKey(watched, event, {{SizeEdit, SizeUpDown}, {DXEdit, DXUpDown}, {DYEdit, DYUpDown}}, handled);
     if (handled)
         return eaten;
-    return TPopupWindow::eventFilter(watched, event);
+    return TAxisPopupPanel::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- value labels
