@@ -5,20 +5,41 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
 
+#include "common/colors.h"
 #include "common/numberformat.h"
 #include "controls/fontcombos.h"
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
-#include "common/colors.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
+
+namespace {
+
+// The caption strip in the colours of an active caption, with the cursor that says it moves the
+// panel.
+void axisPopupStripColours(TGradientShape *shape)
+{
+    shape->SetStyle(TGradientShape::grHorizontal);
+    shape->SetSteps(100);
+    const TColor start = ColorToRGBValue(clActiveCaption);
+    TColor end = ColorToRGBValue(clGradientActiveCaption);
+    // A start much brighter than the end would leave the strip's far side dark.
+    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
+        end = LightenColor(start, 40);
+    shape->SetStartColor(QColorOf(start));
+    shape->SetEndColor(QColorOf(end));
+    shape->setCursor(Qt::SizeAllCursor);
+}
+
+} // namespace
 
 bool AxisPopupKeyAllowed(const QLineEdit *edit, QChar key)
 {
@@ -85,35 +106,6 @@ bool AxisPopupEditKey(QObject *watched, QEvent *event, std::initializer_list<std
     return false;
 }
 
-void AxisPopupStripColours(TGradientShape *shape)
-{
-    shape->SetStyle(TGradientShape::grHorizontal);
-    shape->SetSteps(100);
-    const TColor start = ColorToRGBValue(clActiveCaption);
-    TColor end = ColorToRGBValue(clGradientActiveCaption);
-    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
-        end = LightenColor(start, 40);
-    shape->SetStartColor(QColorOf(start));
-    shape->SetEndColor(QColorOf(end));
-    shape->setCursor(Qt::SizeAllCursor);
-}
-
-void AxisPopupDragDown(bool &dragging, QPoint &last, Qt::MouseButton button, QPoint screen)
-{
-    dragging = button == Qt::LeftButton;
-    if (dragging)
-        last = screen;
-}
-
-void AxisPopupDragMove(QWidget *panel, bool dragging, QPoint &last, QPoint screen)
-{
-    if (!dragging)
-        return;
-    // Qt repaints what the panel uncovers.
-    panel->move(panel->pos() + (screen - last));
-    last = screen;
-}
-
 TAxisPopupPanel::TAxisPopupPanel(QWidget *owner, QSize size, int stripHeight, const QPixmap &cross)
     : TPopupWindow(owner)
 {
@@ -127,17 +119,31 @@ TAxisPopupPanel::TAxisPopupPanel(QWidget *owner, QSize size, int stripHeight, co
     BackPanel = new QWidget(this);
     BackPanel->setObjectName(QStringLiteral("BackPanel"));
     BackPanel->setGeometry(0, 0, size.width(), size.height());
-    const TAxisPopupStrip strip = MakeAxisPopupStrip(BackPanel, stripHeight, cross);
-    MovingShape = strip.Shape;
-    MovingImage = strip.Image;
-    MovingBevel = strip.Bevel;
+    // The caption strip across the top that drags the panel, the cross in its middle and the
+    // sunken line under it.
+    MovingShape = new TGradientShape(BackPanel);
+    MovingShape->setObjectName(QStringLiteral("MovingShape"));
+    MovingShape->setGeometry(0, 0, BackPanel->width(), stripHeight);
+    axisPopupStripColours(MovingShape);
+    MovingImage = new QLabel(BackPanel);
+    MovingImage->setObjectName(QStringLiteral("MovingImage"));
+    MovingImage->setGeometry((BackPanel->width() - 10) / 2, (stripHeight - 10) / 2, 10, 10);
+    MovingImage->setPixmap(cross);
+    MovingImage->setCursor(Qt::SizeAllCursor);
+    MovingBevel = new QFrame(BackPanel);
+    MovingBevel->setObjectName(QStringLiteral("MovingBevel"));
+    MovingBevel->setFrameShape(QFrame::HLine);
+    MovingBevel->setFrameShadow(QFrame::Sunken);
+    MovingBevel->setGeometry(0, stripHeight, BackPanel->width(), 2);
     for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
         w->installEventFilter(this);
 }
 
 void TAxisPopupPanel::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
 {
-    AxisPopupDragDown(Dragging, DragPoint, button, screen);
+    Dragging = button == Qt::LeftButton;
+    if (Dragging)
+        DragPoint = screen;
 }
 
 void TAxisPopupPanel::BackPanelMouseDown(QPoint local)
@@ -148,7 +154,11 @@ void TAxisPopupPanel::BackPanelMouseDown(QPoint local)
 
 void TAxisPopupPanel::MovingShapeMouseMove(QPoint screen)
 {
-    AxisPopupDragMove(this, Dragging, DragPoint, screen);
+    if (!Dragging)
+        return;
+    // Qt repaints what the panel uncovers.
+    move(pos() + (screen - DragPoint));
+    DragPoint = screen;
 }
 
 void TAxisPopupPanel::MovingShapeMouseUp()
@@ -158,29 +168,28 @@ void TAxisPopupPanel::MovingShapeMouseUp()
 
 bool TAxisPopupPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (AxisPopupDragEvent(*this, watched, event))
-        return false;
-    return TPopupWindow::eventFilter(watched, event);
-}
-
-TAxisPopupStrip MakeAxisPopupStrip(QWidget *back, int stripHeight, const QPixmap &cross)
-{
-    TAxisPopupStrip strip;
-    strip.Shape = new TGradientShape(back);
-    strip.Shape->setObjectName(QStringLiteral("MovingShape"));
-    strip.Shape->setGeometry(0, 0, back->width(), stripHeight);
-    AxisPopupStripColours(strip.Shape);
-    strip.Image = new QLabel(back);
-    strip.Image->setObjectName(QStringLiteral("MovingImage"));
-    strip.Image->setGeometry((back->width() - 10) / 2, (stripHeight - 10) / 2, 10, 10);
-    strip.Image->setPixmap(cross);
-    strip.Image->setCursor(Qt::SizeAllCursor);
-    strip.Bevel = new QFrame(back);
-    strip.Bevel->setObjectName(QStringLiteral("MovingBevel"));
-    strip.Bevel->setFrameShape(QFrame::HLine);
-    strip.Bevel->setFrameShadow(QFrame::Sunken);
-    strip.Bevel->setGeometry(0, stripHeight, back->width(), 2);
-    return strip;
+    if (watched != BackPanel && watched != MovingShape && watched != MovingImage)
+        return TPopupWindow::eventFilter(watched, event);
+    // Heard, never eaten.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (watched == BackPanel)
+            BackPanelMouseDown(m->position().toPoint());
+        else
+            MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseMove:
+        MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        MovingShapeMouseUp();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 QComboBox *MakeAxisPopupFontCombo(QWidget *back)
