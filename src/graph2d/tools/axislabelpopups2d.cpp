@@ -24,6 +24,7 @@
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "graph2d/window/companions2d.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -171,59 +172,15 @@ void refreshColorsWindows()
             w->RefreshColorsToolWindow();
 }
 
-uint8_t styleWith(uint8_t style, uint8_t bit, bool on)
-{
-    return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the shared panel
 
 TAxisLabelPopupBase::TAxisLabelPopupBase(QWidget *owner, TPopupWindowStyle style)
-    : TPopupWindow(owner), Graph(qobject_cast<TFGraphiques *>(owner)), PopupStyle(style)
+    : TAxisPopupPanel(owner, QSize(PanelWidth, PanelHeight), StripHeight, crossPicture()),
+      Graph(qobject_cast<TFGraphiques *>(owner)), PopupStyle(style)
 {
-    setFixedSize(PanelWidth, PanelHeight);
-    OnPopupMouseMove = [this](TPopupWindow *, Qt::KeyboardModifiers, int x, int y) {
-        MovingShapeMouseMove(mapToGlobal(QPoint(x, y)));
-    };
-    OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        MovingShapeMouseUp();
-    };
-
-    BackPanel = new QWidget(this);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    BackPanel->setGeometry(0, 0, PanelWidth, PanelHeight);
-
-    MovingShape = new TGradientShape(BackPanel);
-    MovingShape->setObjectName(QStringLiteral("MovingShape"));
-    MovingShape->setGeometry(0, 0, BackPanel->width(), StripHeight);
-    MovingShape->SetStyle(TGradientShape::grHorizontal);
-    MovingShape->SetSteps(100);
-    const TColor start = ColorToRGBValue(clActiveCaption);
-    TColor end = ColorToRGBValue(clGradientActiveCaption);
-    // A start much brighter than the end would leave the strip's far side dark.
-    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
-        end = LightenColor(start, 40);
-    MovingShape->SetStartColor(QColorOf(start));
-    MovingShape->SetEndColor(QColorOf(end));
-    MovingShape->setCursor(Qt::SizeAllCursor);
-
-    MovingImage = new QLabel(BackPanel);
-    MovingImage->setObjectName(QStringLiteral("MovingImage"));
-    MovingImage->setGeometry((BackPanel->width() - 10) / 2, (StripHeight - 10) / 2, 10, 10);
-    MovingImage->setPixmap(crossPicture());
     MovingImage->setAttribute(Qt::WA_TranslucentBackground);
-    MovingImage->setCursor(Qt::SizeAllCursor);
-
-    MovingBevel = new QFrame(BackPanel);
-    MovingBevel->setObjectName(QStringLiteral("MovingBevel"));
-    MovingBevel->setFrameShape(QFrame::HLine);
-    MovingBevel->setFrameShadow(QFrame::Sunken);
-    MovingBevel->setGeometry(MovingShape->x(), StripHeight, MovingShape->width(), 2);
-
-    for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
-        w->installEventFilter(this);
 }
 
 TAxisLabelPopupBase::~TAxisLabelPopupBase() = default;
@@ -248,10 +205,7 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
     ImageDX = picture(BackPanel, QStringLiteral("ImageDX"), 68, 41, 11);
     ImageCharSize->setPixmap(charSizePicture());
 
-    ComboBoxFontNames = new QComboBox(BackPanel);
-    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
-    ComboBoxFontNames->setGeometry(2, BackPanel->height() - 23, BackPanel->width() - 4, 21);
-    ComboBoxFontNames->setMaxVisibleItems(8);
+    ComboBoxFontNames = MakeAxisPopupFontCombo(BackPanel);
     ComboBoxFontNames->setItemDelegate(new FontItemDelegate(ComboBoxFontNames));
     {
         QPalette pal = ComboBoxFontNames->palette();
@@ -260,11 +214,7 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
     }
     connect(ComboBoxFontNames, &QComboBox::currentIndexChanged, this, [this] { ComboBoxFontNamesChange(); });
 
-    TBToolBarFont = new QToolBar(BackPanel);
-    TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
-    TBToolBarFont->setIconSize(QSize(16, 16));
-    TBToolBarFont->move(29, 61);
-    AddBoldItalicItems(TBToolBarFont, TBItemGras, TBItemItalique);
+    TBToolBarFont = MakeAxisPopupFontBar(BackPanel, QPoint(29, 61), TBItemGras, TBItemItalique);
     for (QAction *a : {TBItemGras, TBItemItalique})
         connect(a, &QAction::triggered, this, [this, a] { TBItemGrasClick(a); });
     TBToolBarFont->adjustSize();
@@ -370,16 +320,7 @@ void TAxisLabelPopupBase::TBSubmenuItemCOLXXXPopup()
 
 bool TAxisLabelPopupBase::EditOnKeyPress(QLineEdit *edit, QChar key)
 {
-    if (key.isDigit() && key.unicode() < 128)
-        return true;
-    if (key == QChar(8))
-        return true;
-    if (key == QLatin1Char('-') && edit) {
-        const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        return caret == 0;
-    }
-    // Enter passes the filter and is then dropped; everything else is refused.
-    return false;
+    return AxisPopupKeyAllowed(edit, key);
 }
 
 void TAxisLabelPopupBase::EditOnChange(QLineEdit *edit)
@@ -388,24 +329,7 @@ void TAxisLabelPopupBase::EditOnChange(QLineEdit *edit)
         return;
     const TParam which = paramOf(edit);
     const int32_t current = ParamValue(which);
-    const QString text = edit->text();
-    int32_t value = current;
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
-        value = EmptyValue(which);
-    } else {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok, 10);
-        if (ok && n >= INT32_MIN && n <= INT32_MAX) {
-            value = int32_t(n);
-        } else {
-            // Not a whole number: the value in force comes back into the edit.
-            EditsArmed = false;
-            edit->setText(FormatInteger(current));
-            EditsArmed = true;
-        }
-    }
-    if (which == ParamSize)
-        value = std::max<int32_t>(1, value);
+    const int32_t value = AxisPopupEditValue(edit, current, EmptyValue(which), which == ParamSize, EditsArmed);
     if (value != current) {
         SetParam(which, value);
         FGraphiquesParentUpdate();
@@ -439,81 +363,18 @@ void TAxisLabelPopupBase::TBItemGrasClick(QAction *sender)
     if (!sender)
         return;
     if (Graph)
-        SetStyle(styleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
+        SetStyle(AxisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
     FGraphiquesParentUpdate();
-}
-
-// ---------------------------------------------------------------- dragging
-
-void TAxisLabelPopupBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
-{
-    Dragging = button == Qt::LeftButton;
-    if (Dragging)
-        DragPoint = screen;
-}
-
-void TAxisLabelPopupBase::BackPanelMouseDown(QPoint local)
-{
-    if (local.y() > MovingShape->y() + MovingShape->height())
-        Dragging = false;
-}
-
-void TAxisLabelPopupBase::MovingShapeMouseMove(QPoint screen)
-{
-    if (!Dragging)
-        return;
-    // Qt repaints what the panel uncovers.
-    move(pos() + (screen - DragPoint));
-    DragPoint = screen;
-}
-
-void TAxisLabelPopupBase::MovingShapeMouseUp()
-{
-    Dragging = false;
 }
 
 bool TAxisLabelPopupBase::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool dragSource = watched == BackPanel || watched == MovingShape || watched == MovingImage;
-    if (dragSource) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            if (watched == BackPanel)
-                BackPanelMouseDown(m->position().toPoint());
-            else
-                MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
-            break;
-        }
-        case QEvent::MouseMove:
-            MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            break;
-        case QEvent::MouseButtonRelease:
-            MovingShapeMouseUp();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && (edit == sizeEdit_ || edit == dxEdit_ || edit == dyEdit_) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            TUpDown *u = edit == sizeEdit_ ? sizeUpDown_ : edit == dxEdit_ ? dxUpDown_ : dyUpDown_;
-            u->Click(k->key() == Qt::Key_Up);
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            return true;
-        if (k->key() == Qt::Key_Backspace)
-            return false;
-        const QString text = k->text();
-        if (!text.isEmpty() && text.at(0).isPrint())
-            return !EditOnKeyPress(edit, text.at(0));
-        return false;
-    }
-    return TPopupWindow::eventFilter(watched, event);
+    bool handled = false;
+    const bool eaten = AxisPopupEditKey(
+        watched, event, {{sizeEdit_, sizeUpDown_}, {dxEdit_, dxUpDown_}, {dyEdit_, dyUpDown_}}, handled);
+    if (handled)
+        return eaten;
+    return TAxisPopupPanel::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- axis title

@@ -12,6 +12,7 @@
 
 #include "common/colors.h"
 #include "controls/popupwindow.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "language/engine/commondecl.h"
 
 class QAction;
@@ -35,7 +36,7 @@ class TUpDown;
 
 // What the two panels share: the frame, the strip, the offset and size edits, the colour,
 // bold, italic and font controls, and the dragging.
-class TAxisLabelPopupBase : public TPopupWindow {
+class TAxisLabelPopupBase : public TAxisPopupPanel {
     Q_OBJECT
 public:
     ~TAxisLabelPopupBase() override;
@@ -44,18 +45,12 @@ public:
     void Popup(QPoint p) override;
 
     // ---- Controls
-    QWidget *BackPanel = nullptr;
-    TGradientShape *MovingShape = nullptr;
-    QLabel *MovingImage = nullptr;
-    QFrame *MovingBevel = nullptr;
     QLabel *ImageDX = nullptr, *ImageDY = nullptr, *ImageCharSize = nullptr;
     QComboBox *ComboBoxFontNames = nullptr;
     QToolBar *TBToolBarFont = nullptr;
     QAction *TBItemGras = nullptr, *TBItemItalique = nullptr;
 
     // ---- State
-    bool Dragging = false;
-    QPoint DragPoint; // last mouse position on the screen while dragging
     TFGraphiques *Graph = nullptr;
     TPopupWindowStyle PopupStyle = pwsLabelAxeX;
     bool EditsArmed = false; // while false the edits' change handlers do nothing
@@ -78,12 +73,6 @@ public:
     void FGraphiquesParentUpdate();
     // The colour's menu ticks and shows the present colour.
     void TBSubmenuItemCOLXXXPopup();
-
-    // ---- Dragging (screen coordinates)
-    void MovingShapeMouseDown(Qt::MouseButton button, QPoint screen);
-    void BackPanelMouseDown(QPoint local);
-    void MovingShapeMouseMove(QPoint screen);
-    void MovingShapeMouseUp();
 
 protected:
     // owner: the graph window (the panel edits nothing for any other owner).

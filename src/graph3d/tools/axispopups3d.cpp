@@ -23,6 +23,7 @@
 #include "controls/gradientshape.h"
 #include "controls/mycolordialog.h"
 #include "controls/updown.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelangles3d.h"
@@ -92,11 +93,6 @@ QLineEdit *axisPopupEdit(QWidget *parent, const QString &name, int x, int y, int
     return edit;
 }
 
-uint8_t axisPopupStyleWith(uint8_t style, uint8_t bit, bool on)
-{
-    return on ? uint8_t(style | bit) : uint8_t(style & ~bit);
-}
-
 void axisPopupRefreshColoursWindows()
 {
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
@@ -109,44 +105,10 @@ void axisPopupRefreshColoursWindows()
 // ---------------------------------------------------------------- the shared panel
 
 TAxisPopup3DBase::TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int height, int rowShift)
-    : TPopupWindow(owner), FGraphiquesParent(qobject_cast<TFGraphiques3D *>(owner)), PopupWindowStyle(style)
+    : TAxisPopupPanel(owner, QSize(AxisPopupWidth, height), AxisPopupStrip, axisPopupCross()),
+      FGraphiquesParent(qobject_cast<TFGraphiques3D *>(owner)), PopupWindowStyle(style)
 {
     (void)rowShift;
-    setFixedSize(AxisPopupWidth, height);
-    OnPopupMouseMove = [this](TPopupWindow *, Qt::KeyboardModifiers, int x, int y) {
-        MovingShapeMouseMove(mapToGlobal(QPoint(x, y)));
-    };
-    OnPopupMouseUp = [this](TPopupWindow *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        MovingShapeMouseUp();
-    };
-    BackPanel = new QWidget(this);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    BackPanel->setGeometry(0, 0, AxisPopupWidth, height);
-
-    MovingShape = new TGradientShape(BackPanel);
-    MovingShape->setObjectName(QStringLiteral("MovingShape"));
-    MovingShape->setGeometry(0, 0, BackPanel->width(), AxisPopupStrip);
-    MovingShape->SetStyle(TGradientShape::grHorizontal);
-    MovingShape->SetSteps(100);
-    const TColor start = ColorToRGBValue(clActiveCaption);
-    TColor end = ColorToRGBValue(clGradientActiveCaption);
-    if (std::lround(1.4 * ColorBrightness(start)) > ColorBrightness(end))
-        end = LightenColor(start, 40);
-    MovingShape->SetStartColor(QColorOf(start));
-    MovingShape->SetEndColor(QColorOf(end));
-    MovingShape->setCursor(Qt::SizeAllCursor);
-    MovingImage = new QLabel(BackPanel);
-    MovingImage->setObjectName(QStringLiteral("MovingImage"));
-    MovingImage->setGeometry((BackPanel->width() - 10) / 2, (AxisPopupStrip - 10) / 2, 10, 10);
-    MovingImage->setPixmap(axisPopupCross());
-    MovingImage->setCursor(Qt::SizeAllCursor);
-    MovingBevel = new QFrame(BackPanel);
-    MovingBevel->setObjectName(QStringLiteral("MovingBevel"));
-    MovingBevel->setFrameShape(QFrame::HLine);
-    MovingBevel->setFrameShadow(QFrame::Sunken);
-    MovingBevel->setGeometry(0, AxisPopupStrip, BackPanel->width(), 2);
-    for (QWidget *w : {BackPanel, static_cast<QWidget *>(MovingShape), static_cast<QWidget *>(MovingImage)})
-        w->installEventFilter(this);
 }
 
 TAxisPopup3DBase::~TAxisPopup3DBase()
@@ -214,17 +176,10 @@ void TAxisPopup3DBase::buildShared(int rowShift, int phiKind, int psiKind)
         (*label)->adjustSize();
     }
 
-    ComboBoxFontNames = new QComboBox(BackPanel);
-    ComboBoxFontNames->setObjectName(QStringLiteral("ComboBoxFontNames"));
-    ComboBoxFontNames->setGeometry(2, BackPanel->height() - 23, BackPanel->width() - 4, 21);
-    ComboBoxFontNames->setMaxVisibleItems(8);
+    ComboBoxFontNames = MakeAxisPopupFontCombo(BackPanel);
     connect(ComboBoxFontNames, &QComboBox::currentIndexChanged, this, [this] { ComboBoxFontNamesChange(); });
 
-    TBToolBarFont = new QToolBar(BackPanel);
-    TBToolBarFont->setObjectName(QStringLiteral("TBToolBarFont"));
-    TBToolBarFont->setIconSize(QSize(16, 16));
-    TBToolBarFont->move(86, 73 + s);
-    AddBoldItalicItems(TBToolBarFont, TBItemGras, TBItemItalique);
+    TBToolBarFont = MakeAxisPopupFontBar(BackPanel, QPoint(86, 73 + s), TBItemGras, TBItemItalique);
     for (QAction *a : {TBItemGras, TBItemItalique})
         connect(a, &QAction::triggered, this, [this, a] { TBItemGrasClick(a); });
     TBToolBarFont->adjustSize();
@@ -347,11 +302,7 @@ void TAxisPopup3DBase::TBItemAutresCouleursClick()
 
 bool TAxisPopup3DBase::EditOnKeyPress(QLineEdit *edit, QChar key)
 {
-    if ((key.isDigit() && key.unicode() < 128) || key == QChar(8))
-        return true;
-    if (key == QLatin1Char('-') && edit)
-        return (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) == 0;
-    return false;
+    return AxisPopupKeyAllowed(edit, key);
 }
 
 void TAxisPopup3DBase::EditOnChange(QLineEdit *edit)
@@ -360,24 +311,7 @@ void TAxisPopup3DBase::EditOnChange(QLineEdit *edit)
         return;
     const TParam which = edit == DXEdit ? ParamDX : edit == DYEdit ? ParamDY : ParamSize;
     const int32_t current = ParamValue(which);
-    const QString text = edit->text();
-    int32_t value = current;
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+")) {
-        value = EmptyValue(which);
-    } else {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok, 10);
-        if (ok && n >= INT32_MIN && n <= INT32_MAX) {
-            value = int32_t(n);
-        } else {
-            // A pasted text or an overflow: the value in force comes back, nothing is reported.
-            EditsLive = false;
-            edit->setText(FormatInteger(current));
-            EditsLive = true;
-        }
-    }
-    if (which == ParamSize)
-        value = std::max<int32_t>(1, value);
+    const int32_t value = AxisPopupEditValue(edit, current, EmptyValue(which), which == ParamSize, EditsLive);
     if (value != current) {
         SetParam(which, value);
         FGraphiquesParentUpdate();
@@ -407,81 +341,18 @@ void TAxisPopup3DBase::TBItemGrasClick(QAction *sender)
     if (!sender)
         return;
     if (FGraphiquesParent)
-        SetStyle(axisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
+        SetStyle(AxisPopupStyleWith(StyleValue(), sender == TBItemItalique ? 2 : 1, sender->isChecked()));
     FGraphiquesParentUpdate();
-}
-
-// ---------------------------------------------------------------- dragging
-
-void TAxisPopup3DBase::MovingShapeMouseDown(Qt::MouseButton button, QPoint screen)
-{
-    Dragging = button == Qt::LeftButton;
-    if (Dragging) {
-        DragStartX = screen.x();
-        DragStartY = screen.y();
-    }
-}
-
-void TAxisPopup3DBase::BackPanelMouseDown(QPoint local)
-{
-    if (local.y() > MovingShape->y() + MovingShape->height())
-        Dragging = false;
-}
-
-void TAxisPopup3DBase::MovingShapeMouseMove(QPoint screen)
-{
-    if (!Dragging)
-        return;
-    // Qt repaints what the panel uncovers.
-    move(pos() + QPoint(screen.x() - DragStartX, screen.y() - DragStartY));
-    DragStartX = screen.x();
-    DragStartY = screen.y();
-}
-
-void TAxisPopup3DBase::MovingShapeMouseUp()
-{
-    Dragging = false;
 }
 
 bool TAxisPopup3DBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == BackPanel || watched == MovingShape || watched == MovingImage) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            if (watched == BackPanel)
-                BackPanelMouseDown(m->position().toPoint());
-            else
-                MovingShapeMouseDown(m->button(), m->globalPosition().toPoint());
-            break;
-        }
-        case QEvent::MouseMove:
-            MovingShapeMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            break;
-        case QEvent::MouseButtonRelease:
-            MovingShapeMouseUp();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && (edit == SizeEdit || edit == DXEdit || edit == DYEdit) && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            TUpDown *u = edit == SizeEdit ? SizeUpDown : edit == DXEdit ? DXUpDown : DYUpDown;
-            u->Click(k->key() == Qt::Key_Up);
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            return true;
-        const QString text = k->text();
-        if (k->key() != Qt::Key_Backspace && !text.isEmpty() && text.at(0).isPrint())
-            return !EditOnKeyPress(edit, text.at(0));
-        return false;
-    }
-    return TPopupWindow::eventFilter(watched, event);
+    bool handled = false;
+    const bool eaten =
+        AxisPopupEditKey(watched, event, {{SizeEdit, SizeUpDown}, {DXEdit, DXUpDown}, {DYEdit, DYUpDown}}, handled);
+    if (handled)
+        return eaten;
+    return TAxisPopupPanel::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- value labels

@@ -9,6 +9,7 @@
 
 #include "common/colors.h"
 #include "controls/popupwindow.h"
+#include "graph2d/tools/axispopupshared.h"
 #include "language/engine/commondecl.h"
 
 class QAction;
@@ -27,7 +28,7 @@ class TFGraphiques3D;
 class TGradientShape;
 class TUpDown;
 
-class TAxisPopup3DBase : public TPopupWindow {
+class TAxisPopup3DBase : public TAxisPopupPanel {
     Q_OBJECT
 public:
     ~TAxisPopup3DBase() override;
@@ -40,15 +41,9 @@ public:
     QPointer<TFGraphiques3D> FGraphiquesParent;
     TPopupWindowStyle PopupWindowStyle = pwsLabelAxeX;
     int Axis() const { return int(PopupWindowStyle); }
-    bool Dragging = false;
-    int DragStartX = 0, DragStartY = 0;
     bool EditsLive = false;
     bool FontListLive = false;
 
-    QWidget *BackPanel = nullptr;
-    TGradientShape *MovingShape = nullptr;
-    QLabel *MovingImage = nullptr;
-    QFrame *MovingBevel = nullptr;
     QLabel *ImageDX = nullptr, *ImageDY = nullptr, *ImageCharSize = nullptr;
     QLineEdit *SizeEdit = nullptr, *DXEdit = nullptr, *DYEdit = nullptr;
     TUpDown *SizeUpDown = nullptr, *DXUpDown = nullptr, *DYUpDown = nullptr;
@@ -77,10 +72,6 @@ public:
     void TBItemAutresCouleursClick();
     // The redraw from the cached surfaces.
     void FGraphiquesParentUpdate();
-    void MovingShapeMouseDown(Qt::MouseButton button, QPoint screen);
-    void BackPanelMouseDown(QPoint local);
-    void MovingShapeMouseMove(QPoint screen);
-    void MovingShapeMouseUp();
 
 protected:
     TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int height, int rowShift);
