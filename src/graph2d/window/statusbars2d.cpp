@@ -258,6 +258,36 @@ QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, i
     return s;
 }
 
+void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, const QString &closeName,
+                           std::function<void()> onClose)
+{
+    panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("PanelStatusGraphique"));
+    auto *outer = new QHBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    sub = new QWidget(panel);
+    sub->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
+    sub->setFixedHeight(22);
+    sub->setMinimumWidth(10);
+    outer->addWidget(sub, 1);
+    auto *close = new QToolButton(panel);
+    close->setObjectName(closeName);
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setAutoRaise(true);
+    QObject::connect(close, &QToolButton::clicked, panel, std::move(onClose));
+    outer->addWidget(close);
+}
+
+TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
+{
+    auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
+    bar->setFixedHeight(20);
+    bar->resize(designedWidth, 20);
+    return bar;
+}
+
 const QList<QPixmap> &GraphStatusIcons()
 {
     static const QList<QPixmap> icons{magnifier(QColor(220, 0, 0), true),
@@ -273,26 +303,11 @@ const QList<QPixmap> &GraphStatusIcons()
 
 QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
 {
-    PanelStatusGraphique = new QWidget(parent);
-    PanelStatusGraphique->setObjectName(QStringLiteral("PanelStatusGraphique"));
-    auto *outer = new QHBoxLayout(PanelStatusGraphique);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PanelSubStatusGraphique = new QWidget(PanelStatusGraphique);
-    PanelSubStatusGraphique->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
-    PanelSubStatusGraphique->setFixedHeight(22);
-    PanelSubStatusGraphique->setMinimumWidth(10);
-    outer->addWidget(PanelSubStatusGraphique, 1);
-    auto *close = new QToolButton(PanelStatusGraphique);
-    close->setObjectName(QStringLiteral("SpeedButton1"));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("Fermer"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        PanelStatusGraphique->hide();
-        TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
-    });
-    outer->addWidget(close);
+    BuildGraphStatusFrame(parent, PanelStatusGraphique, PanelSubStatusGraphique, QStringLiteral("SpeedButton1"),
+                          [this] {
+                              PanelStatusGraphique->hide();
+                              TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
+                          });
 
     const char *hints[4] = {"Echelle suivant X, échelle suivant Y",
                             "Incréments des abscisses et ordonnées",
@@ -300,10 +315,8 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
                             "Min et max des abscisses et ordonnées du zoom"};
     const int designed[4] = {110, 90, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarGraphique%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusGraphique);
-        bar->setFixedHeight(20);
-        bar->resize(designed[i], 20);
+        auto *bar = NewStatusRowBar(QStringLiteral("StatusBarGraphique%1").arg(i), hints[i], designed[i],
+                                    PanelSubStatusGraphique);
         bar->OnDrawPanel = [this, i](QPainter &p, const QRect &r) {
             const QList<QPixmap> &icons = GraphStatusIcons();
             const TGraphState2D &g = Core.Graph;

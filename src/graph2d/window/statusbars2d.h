@@ -7,8 +7,11 @@
 #include <functional>
 
 class QWidget;
+class QString;
 
 namespace jorvane {
+
+class TEntryStatusBar;
 
 // A row of up to four bars: their minimum widths, the order in which they receive width and
 // the order in which they give it up.
@@ -39,6 +42,13 @@ void OnStatusRowResized(QWidget *row, std::function<void(int, int)> adjust);
 // minimum), then place() lays the row out again.
 QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
                            std::function<void()> place);
+
+// The frame of a graph window's status row: panel, the strip of bars sub (at the left, taking the
+// width) and a close button named closeName at the right, which calls onClose.
+void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, const QString &closeName,
+                           std::function<void()> onClose);
+// A bar of a status row: named name + index, with its hint, at its designed width.
+TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
 
 // Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
 // 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous

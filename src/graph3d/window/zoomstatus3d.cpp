@@ -172,32 +172,16 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
         graph->addMenu(TBSubmenuItemZoom);
 
     // The graph row under the picture.
-    PanelStatusGraphique = new QWidget(PanelHaut);
-    PanelStatusGraphique->setObjectName(QStringLiteral("PanelStatusGraphique"));
-    auto *outer = new QHBoxLayout(PanelStatusGraphique);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PanelSubStatusGraphique = new QWidget(PanelStatusGraphique);
-    PanelSubStatusGraphique->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
-    PanelSubStatusGraphique->setFixedHeight(22);
-    PanelSubStatusGraphique->setMinimumWidth(10);
-    outer->addWidget(PanelSubStatusGraphique, 1);
-    auto *close = new QToolButton(PanelStatusGraphique);
-    close->setObjectName(QStringLiteral("SpeedButtonExitPanelStatusGraphique"));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("Fermer"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] { SpeedButtonExitPanelStatusGraphiqueClick(); });
-    outer->addWidget(close);
+    BuildGraphStatusFrame(PanelHaut, PanelStatusGraphique, PanelSubStatusGraphique,
+                          QStringLiteral("SpeedButtonExitPanelStatusGraphique"),
+                          [this] { SpeedButtonExitPanelStatusGraphiqueClick(); });
     const char *hints[3] = {"Min et max des coordonnées à l'écran", "Min et max des coordonnées du zoom",
                             "Angles teta, phi et psi du point de vue et position suivant X,Y et Z de la cible du "
                             "point de vue"};
     const int designed[3] = {200, 200, 250};
     for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarGraphique%1").arg(i), QString::fromUtf8(hints[i]),
-                                        PanelSubStatusGraphique);
-        bar->setFixedHeight(20);
-        bar->resize(designed[i], 20);
+        auto *bar = NewStatusRowBar(QStringLiteral("StatusBarGraphique%1").arg(i), hints[i], designed[i],
+                                    PanelSubStatusGraphique);
         bar->OnDrawPanel = [this, i](QPainter &p, const QRect &r) {
             const QPixmap &icon = StatusBarIcons3D()[StatusGraphIcon(i)];
             p.drawPixmap(r.left() + 1, r.bottom() - icon.height() - 1, icon);
