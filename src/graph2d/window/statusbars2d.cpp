@@ -280,6 +280,21 @@ void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, cons
     outer->addWidget(close);
 }
 
+void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const std::array<QWidget *, 2> &splitters,
+                          int height, const std::array<int, 3> &w)
+{
+    int x = 0;
+    auto put = [&](QWidget *widget, int width) {
+        widget->setGeometry(x, 0, width, height);
+        x += width;
+    };
+    put(bars[0], w[0]);
+    put(splitters[0], splitters[0]->width());
+    put(bars[1], w[1]);
+    put(splitters[1], splitters[1]->width());
+    put(bars[2], w[2]);
+}
+
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
 {
     auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
@@ -533,17 +548,7 @@ void TFGraphiques::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 
 void TFGraphiques::placeEntryStatusRow(const std::array<int, 3> &w)
 {
-    const int h = PanelSubStatusRichEdit->height();
-    int x = 0;
-    auto put = [&](QWidget *widget, int width) {
-        widget->setGeometry(x, 0, width, h);
-        x += width;
-    };
-    put(StatusBarRichEditFonction[0], w[0]);
-    put(SplitterRE[0], SplitterRE[0]->width());
-    put(StatusBarRichEditFonction[1], w[1]);
-    put(SplitterRE[1], SplitterRE[1]->width());
-    put(StatusBarRichEditFonction[2], w[2]);
+    PlaceEntryStatusBars(StatusBarRichEditFonction, SplitterRE, PanelSubStatusRichEdit->height(), w);
     PanelOpenRichEditView->move(PanelSubStatusRichEdit->width() - PanelOpenRichEditView->width(), 0);
 }
 

@@ -47,6 +47,9 @@ QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, i
 // width) and a close button named closeName at the right, which calls onClose.
 void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, const QString &closeName,
                            std::function<void()> onClose);
+// The editor row's three bars at widths w, its two splitters between them, from the left.
+void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const std::array<QWidget *, 2> &splitters,
+                          int height, const std::array<int, 3> &w);
 // A bar of a status row: named name + index, with its hint, at its designed width.
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
 

@@ -461,17 +461,7 @@ void TFGraphiques3D::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 
 void TFGraphiques3D::placeEntryStatusRow(const std::array<int, 4> &w)
 {
-    const int h = PanelSubStatusRichEdit->height();
-    int x = 0;
-    auto put = [&](QWidget *widget, int width) {
-        widget->setGeometry(x, 0, width, h);
-        x += width;
-    };
-    put(StatusBarRichEditFonction[0], w[0]);
-    put(SplitterRE[0], SplitterRE[0]->width());
-    put(StatusBarRichEditFonction[1], w[1]);
-    put(SplitterRE[1], SplitterRE[1]->width());
-    put(StatusBarRichEditFonction[2], w[2]);
+    PlaceEntryStatusBars(StatusBarRichEditFonction, SplitterRE, PanelSubStatusRichEdit->height(), {w[0], w[1], w[2]});
 }
 
 void TFGraphiques3D::InitStatusBars()
