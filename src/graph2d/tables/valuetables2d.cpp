@@ -129,6 +129,18 @@ bool writeTable(TFGraphiques &window, int index, bool excel)
     r.Index = index;
     r.ExpressionText = window.FunctionList().Functions[size_t(index)]->GetExpressionText();
     r.Samples = &samples;
+    return SaveWindowTable(r, excel);
+}
+
+std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
+{
+    return std::make_unique<TWindowTablesOwner<TFGraphiques>>(window, &writeTable);
+}
+
+} // namespace valuetables2d_detail
+
+bool SaveWindowTable(TExportRequest &r, bool excel)
+{
     r.AskName = [](const QString &title, const QString &filter, const QString &extension,
                    const QString &proposed) {
         return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
@@ -138,13 +150,6 @@ bool writeTable(TFGraphiques &window, int index, bool excel)
         directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
     return done;
 }
-
-std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
-{
-    return std::make_unique<TWindowTablesOwner<TFGraphiques>>(window, &writeTable);
-}
-
-} // namespace valuetables2d_detail
 
 using namespace valuetables2d_detail;
 

@@ -12,6 +12,12 @@
 
 namespace jorvane {
 
+struct TExportRequest;
+
+// Request r (its function filled in) saved as a table file or an Excel workbook, asking the
+// name; the folder is remembered when it was written.
+bool SaveWindowTable(TExportRequest &r, bool excel);
+
 template <class Window>
 class TWindowTablesOwner final : public IValueTablesOwner {
 public:

@@ -299,14 +299,7 @@ bool WriteSurfaceTable(TFGraphiques3D &window, int index, bool excel)
     r.Index = index;
     r.ExpressionText = window.FunctionList().Functions[size_t(index)]->GetExpressionText();
     r.Surface = &surface;
-    r.AskName = [](const QString &title, const QString &filter, const QString &extension,
-                   const QString &proposed) {
-        return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
-    };
-    const bool done = excel ? SaveTableToExcel(r) : SaveTableToTableFile(r);
-    if (done)
-        directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
-    return done;
+    return SaveWindowTable(r, excel);
 }
 
 std::unique_ptr<IValueTablesOwner> TablesOwner3D(TFGraphiques3D &window)
