@@ -295,6 +295,25 @@ void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const st
     put(bars[2], w[2]);
 }
 
+QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixmap &icon, QMenu *zoomMenu,
+                               const QString &buttonName)
+{
+    auto *bar = new QToolBar(row);
+    bar->setObjectName(QStringLiteral("TBToolbarSBG1"));
+    bar->setIconSize(iconSize);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto *zoomButton = new QToolButton(bar);
+    if (!buttonName.isEmpty())
+        zoomButton->setObjectName(buttonName);
+    zoomButton->setText(QStringLiteral("Zoom"));
+    zoomButton->setToolTip(QStringLiteral("Zoom"));
+    zoomButton->setIcon(icon);
+    zoomButton->setMenu(zoomMenu);
+    zoomButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(zoomButton);
+    return bar;
+}
+
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
 {
     auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
@@ -392,17 +411,8 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     TBToolbarSBG0->addAction(TBItemFixerDomaine);
     TBToolbarSBG0->adjustSize();
 
-    TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
-    TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
-    TBToolbarSBG1->setIconSize(QSize(IconWidth, IconHeight));
-    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto *zoomButton = new QToolButton(TBToolbarSBG1);
-    zoomButton->setText(QStringLiteral("Zoom"));
-    zoomButton->setToolTip(QStringLiteral("Zoom"));
-    zoomButton->setIcon(GraphStatusIcons()[0]);
-    zoomButton->setMenu(TBSubmenuItemZoom);
-    zoomButton->setPopupMode(QToolButton::InstantPopup);
-    TBToolbarSBG1->addWidget(zoomButton);
+    TBToolbarSBG1 = NewZoomStatusToolBar(PanelSubStatusGraphique, QSize(IconWidth, IconHeight), GraphStatusIcons()[0],
+                                         TBSubmenuItemZoom, QString());
     TBItemGrilleStatusBarreGraphique = TBToolbarSBG1->addAction(QStringLiteral("Tracer la grille"));
     TBItemGrilleStatusBarreGraphique->setObjectName(QStringLiteral("TBItemGrilleStatusBarreGraphique"));
     TBItemGrilleStatusBarreGraphique->setIcon(GraphStatusIcons()[8]);

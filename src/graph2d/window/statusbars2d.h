@@ -7,6 +7,9 @@
 #include <functional>
 
 class QWidget;
+class QMenu;
+class QToolBar;
+class QSize;
 class QString;
 
 namespace jorvane {
@@ -50,6 +53,10 @@ void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, cons
 // The editor row's three bars at widths w, its two splitters between them, from the left.
 void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const std::array<QWidget *, 2> &splitters,
                           int height, const std::array<int, 3> &w);
+// The graph row's tool bar "TBToolbarSBG1" with its zoom button (named buttonName, showing
+// icon) that opens zoomMenu.
+QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixmap &icon, QMenu *zoomMenu,
+                               const QString &buttonName);
 // A bar of a status row: named name + index, with its hint, at its designed width.
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
 

@@ -204,18 +204,9 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
                                   placeGraphStatusRow({StatusBarGraphique[0]->width(), StatusBarGraphique[1]->width(),
                                                        StatusBarGraphique[2]->width(), 0});
                               });
-    TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
-    TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
-    TBToolbarSBG1->setIconSize(QSize(Zoom3DIconWidth, Zoom3DIconHeight));
-    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto *zoomButton = new QToolButton(TBToolbarSBG1);
-    zoomButton->setObjectName(QStringLiteral("TBSubmenuItemZoomStatusBar"));
-    zoomButton->setText(QStringLiteral("Zoom"));
-    zoomButton->setToolTip(QStringLiteral("Zoom"));
-    zoomButton->setIcon(StatusBarIcons3D()[0]);
-    zoomButton->setMenu(TBSubmenuItemZoom);
-    zoomButton->setPopupMode(QToolButton::InstantPopup);
-    TBToolbarSBG1->addWidget(zoomButton);
+    TBToolbarSBG1 = NewZoomStatusToolBar(PanelSubStatusGraphique, QSize(Zoom3DIconWidth, Zoom3DIconHeight),
+                                         StatusBarIcons3D()[0], TBSubmenuItemZoom,
+                                         QStringLiteral("TBSubmenuItemZoomStatusBar"));
     OnStatusRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
     if (auto *column = qobject_cast<QVBoxLayout *>(PanelHaut->layout()))
         column->addWidget(PanelStatusGraphique);
