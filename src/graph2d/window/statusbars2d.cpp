@@ -314,6 +314,22 @@ QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixma
     return bar;
 }
 
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row)
+{
+    row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
+    row->setFixedHeight(20);
+    row->setMinimumWidth(10);
+    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
+    std::array<TEntryStatusBar *, 3> bars{};
+    for (size_t i = 0; i < 3; ++i) {
+        bars[i] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i), QString::fromUtf8(hints[i]),
+                                      row);
+        bars[i]->resize(EntryStatusDesignedWidths[i], 18);
+    }
+    return bars;
+}
+
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
 {
     auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
@@ -431,19 +447,9 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
 
 QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
 {
-    PanelSubStatusRichEdit = new QWidget(parent);
-    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
-    PanelSubStatusRichEdit->setFixedHeight(20);
-    PanelSubStatusRichEdit->setMinimumWidth(10);
-    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
-    const int designed[3] = {80, 90, 200};
-    for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusRichEdit);
-        bar->resize(designed[i], 18);
-        StatusBarRichEditFonction[size_t(i)] = bar;
-        StatusNeedWidth[size_t(4 + i)] = designed[i];
-    }
+    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
+    for (size_t i = 0; i < 3; ++i)
+        StatusNeedWidth[4 + i] = EntryStatusDesignedWidths[i];
     for (int i = 0; i < 2; ++i) {
         // Bars 0 and 1 draw their text alone and ask for its width.
         StatusBarRichEditFonction[size_t(i)]->OnNeededWidth = [this, i](int needed) {

@@ -57,6 +57,10 @@ void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const st
 // icon) that opens zoomMenu.
 QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixmap &icon, QMenu *zoomMenu,
                                const QString &buttonName);
+// The designed widths of the editor row's bars (entry number, caret, state).
+inline constexpr std::array<int, 3> EntryStatusDesignedWidths{80, 90, 200};
+// The editor row "PanelSubStatusRichEdit" in parent and its three bars at their designed widths.
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row);
 // A bar of a status row: named name + index, with its hint, at its designed width.
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
 

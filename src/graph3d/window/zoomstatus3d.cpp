@@ -398,18 +398,7 @@ void TFGraphiques3D::placeGraphStatusRow(const std::array<int, 4> &w)
 
 QWidget *TFGraphiques3D::buildEntryStatusRow(QWidget *parent)
 {
-    PanelSubStatusRichEdit = new QWidget(parent);
-    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
-    PanelSubStatusRichEdit->setFixedHeight(20);
-    PanelSubStatusRichEdit->setMinimumWidth(10);
-    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
-    const int designed[3] = {80, 90, 200};
-    for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusRichEdit);
-        bar->resize(designed[i], 18);
-        StatusBarRichEditFonction[std::size_t(i)] = bar;
-    }
+    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
     for (int i = 0; i < 2; ++i)
         StatusBarRichEditFonction[std::size_t(i)]->OnNeededWidth = [this, i](int needed) {
             if (needed == StatusEntryNeededWidths[std::size_t(i)])
