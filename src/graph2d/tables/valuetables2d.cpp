@@ -1,5 +1,6 @@
 #include "graph2d/tables/valuetables2d.h"
 #include "graph2d/tables/valuetables2dcommon.h"
+#include "graph2d/tables/windowtablesowner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +129,18 @@ bool writeTable(TFGraphiques &window, int index, bool excel)
     r.Index = index;
     r.ExpressionText = window.FunctionList().Functions[size_t(index)]->GetExpressionText();
     r.Samples = &samples;
+    return SaveWindowTable(r, excel);
+}
+
+std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
+{
+    return std::make_unique<TWindowTablesOwner<TFGraphiques>>(window, &writeTable);
+}
+
+} // namespace valuetables2d_detail
+
+bool SaveWindowTable(TExportRequest &r, bool excel)
+{
     r.AskName = [](const QString &title, const QString &filter, const QString &extension,
                    const QString &proposed) {
         return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
@@ -137,35 +150,6 @@ bool writeTable(TFGraphiques &window, int index, bool excel)
         directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
     return done;
 }
-
-// The 2D window as the shared tables see it.
-class TGraph2DTablesOwner final : public IValueTablesOwner {
-public:
-    explicit TGraph2DTablesOwner(TFGraphiques &w) : window_(&w) {}
-    QWidget *TablesWindow() const override { return window_; }
-    int TablesFunctionCount() const override { return window_ ? window_->FunctionList().FunctionCount() : 0; }
-    QString TablesFunctionText(int index) const override
-    {
-        if (!window_ || index < 0 || index >= window_->FunctionList().FunctionCount())
-            return {};
-        const CFcomposite *c = window_->FunctionList().Functions[size_t(index)].get();
-        return c ? c->GetExpressionText() : QString();
-    }
-    bool TablesWriteTable(int index, bool excel) override
-    {
-        return window_ && writeTable(*window_, index, excel);
-    }
-
-private:
-    QPointer<TFGraphiques> window_;
-};
-
-std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
-{
-    return std::make_unique<TGraph2DTablesOwner>(window);
-}
-
-} // namespace valuetables2d_detail
 
 using namespace valuetables2d_detail;
 
@@ -333,11 +317,7 @@ TFSaveTab::TFSaveTab(TFGraphiques &owner)
 
 void TFSaveTab::SetOptions(const TTabSaveOptions &o, bool withLayout)
 {
-    const bool layout = o_.BTabSaveJFormat;
-    o_ = o;
-    if (!withLayout)
-        o_.BTabSaveJFormat = layout;
-    optionsChanged();
+    takeOptions(o_, o, withLayout);
 }
 
 void TFSaveTab::ShowColumnOptions()

@@ -258,6 +258,86 @@ QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, i
     return s;
 }
 
+void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, const QString &closeName,
+                           std::function<void()> onClose)
+{
+    panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("PanelStatusGraphique"));
+    auto *outer = new QHBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    sub = new QWidget(panel);
+    sub->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
+    sub->setFixedHeight(22);
+    sub->setMinimumWidth(10);
+    outer->addWidget(sub, 1);
+    auto *close = new QToolButton(panel);
+    close->setObjectName(closeName);
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("Fermer"));
+    close->setAutoRaise(true);
+    QObject::connect(close, &QToolButton::clicked, panel, std::move(onClose));
+    outer->addWidget(close);
+}
+
+void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const std::array<QWidget *, 2> &splitters,
+                          int height, const std::array<int, 3> &w)
+{
+    int x = 0;
+    auto put = [&](QWidget *widget, int width) {
+        widget->setGeometry(x, 0, width, height);
+        x += width;
+    };
+    put(bars[0], w[0]);
+    put(splitters[0], splitters[0]->width());
+    put(bars[1], w[1]);
+    put(splitters[1], splitters[1]->width());
+    put(bars[2], w[2]);
+}
+
+QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixmap &icon, QMenu *zoomMenu,
+                               const QString &buttonName)
+{
+    auto *bar = new QToolBar(row);
+    bar->setObjectName(QStringLiteral("TBToolbarSBG1"));
+    bar->setIconSize(iconSize);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto *zoomButton = new QToolButton(bar);
+    if (!buttonName.isEmpty())
+        zoomButton->setObjectName(buttonName);
+    zoomButton->setText(QStringLiteral("Zoom"));
+    zoomButton->setToolTip(QStringLiteral("Zoom"));
+    zoomButton->setIcon(icon);
+    zoomButton->setMenu(zoomMenu);
+    zoomButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(zoomButton);
+    return bar;
+}
+
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row)
+{
+    row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
+    row->setFixedHeight(20);
+    row->setMinimumWidth(10);
+    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
+    std::array<TEntryStatusBar *, 3> bars{};
+    for (size_t i = 0; i < 3; ++i) {
+        bars[i] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i), QString::fromUtf8(hints[i]),
+                                      row);
+        bars[i]->resize(EntryStatusDesignedWidths[i], 18);
+    }
+    return bars;
+}
+
+TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
+{
+    auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
+    bar->setFixedHeight(20);
+    bar->resize(designedWidth, 20);
+    return bar;
+}
+
 const QList<QPixmap> &GraphStatusIcons()
 {
     static const QList<QPixmap> icons{magnifier(QColor(220, 0, 0), true),
@@ -273,26 +353,11 @@ const QList<QPixmap> &GraphStatusIcons()
 
 QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
 {
-    PanelStatusGraphique = new QWidget(parent);
-    PanelStatusGraphique->setObjectName(QStringLiteral("PanelStatusGraphique"));
-    auto *outer = new QHBoxLayout(PanelStatusGraphique);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PanelSubStatusGraphique = new QWidget(PanelStatusGraphique);
-    PanelSubStatusGraphique->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
-    PanelSubStatusGraphique->setFixedHeight(22);
-    PanelSubStatusGraphique->setMinimumWidth(10);
-    outer->addWidget(PanelSubStatusGraphique, 1);
-    auto *close = new QToolButton(PanelStatusGraphique);
-    close->setObjectName(QStringLiteral("SpeedButton1"));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("Fermer"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] {
-        PanelStatusGraphique->hide();
-        TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
-    });
-    outer->addWidget(close);
+    BuildGraphStatusFrame(parent, PanelStatusGraphique, PanelSubStatusGraphique, QStringLiteral("SpeedButton1"),
+                          [this] {
+                              PanelStatusGraphique->hide();
+                              TBVisibilityToggleItemStatusBarGraphique->setChecked(false);
+                          });
 
     const char *hints[4] = {"Echelle suivant X, échelle suivant Y",
                             "Incréments des abscisses et ordonnées",
@@ -300,10 +365,8 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
                             "Min et max des abscisses et ordonnées du zoom"};
     const int designed[4] = {110, 90, 200, 200};
     for (int i = 0; i < 4; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarGraphique%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusGraphique);
-        bar->setFixedHeight(20);
-        bar->resize(designed[i], 20);
+        auto *bar = NewStatusRowBar(QStringLiteral("StatusBarGraphique%1").arg(i), hints[i], designed[i],
+                                    PanelSubStatusGraphique);
         bar->OnDrawPanel = [this, i](QPainter &p, const QRect &r) {
             const QList<QPixmap> &icons = GraphStatusIcons();
             const TGraphState2D &g = Core.Graph;
@@ -364,17 +427,8 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
     TBToolbarSBG0->addAction(TBItemFixerDomaine);
     TBToolbarSBG0->adjustSize();
 
-    TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
-    TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
-    TBToolbarSBG1->setIconSize(QSize(IconWidth, IconHeight));
-    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto *zoomButton = new QToolButton(TBToolbarSBG1);
-    zoomButton->setText(QStringLiteral("Zoom"));
-    zoomButton->setToolTip(QStringLiteral("Zoom"));
-    zoomButton->setIcon(GraphStatusIcons()[0]);
-    zoomButton->setMenu(TBSubmenuItemZoom);
-    zoomButton->setPopupMode(QToolButton::InstantPopup);
-    TBToolbarSBG1->addWidget(zoomButton);
+    TBToolbarSBG1 = NewZoomStatusToolBar(PanelSubStatusGraphique, QSize(IconWidth, IconHeight), GraphStatusIcons()[0],
+                                         TBSubmenuItemZoom, QString());
     TBItemGrilleStatusBarreGraphique = TBToolbarSBG1->addAction(QStringLiteral("Tracer la grille"));
     TBItemGrilleStatusBarreGraphique->setObjectName(QStringLiteral("TBItemGrilleStatusBarreGraphique"));
     TBItemGrilleStatusBarreGraphique->setIcon(GraphStatusIcons()[8]);
@@ -393,19 +447,9 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
 
 QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
 {
-    PanelSubStatusRichEdit = new QWidget(parent);
-    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
-    PanelSubStatusRichEdit->setFixedHeight(20);
-    PanelSubStatusRichEdit->setMinimumWidth(10);
-    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
-    const int designed[3] = {80, 90, 200};
-    for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusRichEdit);
-        bar->resize(designed[i], 18);
-        StatusBarRichEditFonction[size_t(i)] = bar;
-        StatusNeedWidth[size_t(4 + i)] = designed[i];
-    }
+    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
+    for (size_t i = 0; i < 3; ++i)
+        StatusNeedWidth[4 + i] = EntryStatusDesignedWidths[i];
     for (int i = 0; i < 2; ++i) {
         // Bars 0 and 1 draw their text alone and ask for its width.
         StatusBarRichEditFonction[size_t(i)]->OnNeededWidth = [this, i](int needed) {
@@ -520,17 +564,7 @@ void TFGraphiques::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 
 void TFGraphiques::placeEntryStatusRow(const std::array<int, 3> &w)
 {
-    const int h = PanelSubStatusRichEdit->height();
-    int x = 0;
-    auto put = [&](QWidget *widget, int width) {
-        widget->setGeometry(x, 0, width, h);
-        x += width;
-    };
-    put(StatusBarRichEditFonction[0], w[0]);
-    put(SplitterRE[0], SplitterRE[0]->width());
-    put(StatusBarRichEditFonction[1], w[1]);
-    put(SplitterRE[1], SplitterRE[1]->width());
-    put(StatusBarRichEditFonction[2], w[2]);
+    PlaceEntryStatusBars(StatusBarRichEditFonction, SplitterRE, PanelSubStatusRichEdit->height(), w);
     PanelOpenRichEditView->move(PanelSubStatusRichEdit->width() - PanelOpenRichEditView->width(), 0);
 }
 

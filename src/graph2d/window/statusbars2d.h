@@ -7,8 +7,14 @@
 #include <functional>
 
 class QWidget;
+class QMenu;
+class QToolBar;
+class QSize;
+class QString;
 
 namespace jorvane {
+
+class TEntryStatusBar;
 
 // A row of up to four bars: their minimum widths, the order in which they receive width and
 // the order in which they give it up.
@@ -39,6 +45,24 @@ void OnStatusRowResized(QWidget *row, std::function<void(int, int)> adjust);
 // minimum), then place() lays the row out again.
 QWidget *StatusRowSplitter(const QString &name, QWidget *parent, QWidget *bar, int minimum,
                            std::function<void()> place);
+
+// The frame of a graph window's status row: panel, the strip of bars sub (at the left, taking the
+// width) and a close button named closeName at the right, which calls onClose.
+void BuildGraphStatusFrame(QWidget *parent, QWidget *&panel, QWidget *&sub, const QString &closeName,
+                           std::function<void()> onClose);
+// The editor row's three bars at widths w, its two splitters between them, from the left.
+void PlaceEntryStatusBars(const std::array<TEntryStatusBar *, 3> &bars, const std::array<QWidget *, 2> &splitters,
+                          int height, const std::array<int, 3> &w);
+// The graph row's tool bar "TBToolbarSBG1" with its zoom button (named buttonName, showing
+// icon) that opens zoomMenu.
+QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixmap &icon, QMenu *zoomMenu,
+                               const QString &buttonName);
+// The designed widths of the editor row's bars (entry number, caret, state).
+inline constexpr std::array<int, 3> EntryStatusDesignedWidths{80, 90, 200};
+// The editor row "PanelSubStatusRichEdit" in parent and its three bars at their designed widths.
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row);
+// A bar of a status row: named name + index, with its hint, at its designed width.
+TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
 
 // Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
 // 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous

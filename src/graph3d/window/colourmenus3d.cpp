@@ -652,6 +652,22 @@ void TFGraphiques3D::TBItemAutresCouleursClick()
     CurrentFunctionItem = target;
 }
 
+namespace {
+
+// A width or a point size changed: the picture, the lists that show it and both windows' colour
+// tool windows (they show the widths, whichever window changed) follow.
+void colourWidthsChanged(TFGraphiques3D &w)
+{
+    w.RedrawFromCacheNow();
+    w.MakeTToolBarFunctions(w.TBSubmenuItemFunctions);
+    w.MakeTToolBarAxesColThick();
+    for (TFGraphiques3D *window : {FGraphiques3D(), FGraphiques3DClone()})
+        if (window)
+            window->RefreshColorsToolWindow();
+}
+
+} // namespace
+
 void TFGraphiques3D::TToolBarSubEpaisseurItemClick(QAction *item)
 {
     const int w = ItemImageIndex(item) + 1;
@@ -679,13 +695,7 @@ void TFGraphiques3D::TToolBarSubEpaisseurItemClick(QAction *item)
             f.SetShowMode(std::uint8_t(f.ShowMode | 8));
         }
     }
-    RedrawFromCacheNow();
-    MakeTToolBarFunctions(TBSubmenuItemFunctions);
-    MakeTToolBarAxesColThick();
-    // Both windows' colour tool windows show the widths, whichever window changed.
-    for (TFGraphiques3D *window : {FGraphiques3D(), FGraphiques3DClone()})
-        if (window)
-            window->RefreshColorsToolWindow();
+    colourWidthsChanged(*this);
 }
 
 void TFGraphiques3D::TToolBarSubPointsEpaisseurItemClick(QAction *item)
@@ -699,13 +709,7 @@ void TFGraphiques3D::TToolBarSubPointsEpaisseurItemClick(QAction *item)
         f.SetPointsSize3D(float(s));
         f.SetShowMode(std::uint8_t(f.ShowMode | 4));
     }
-    RedrawFromCacheNow();
-    MakeTToolBarFunctions(TBSubmenuItemFunctions);
-    MakeTToolBarAxesColThick();
-    // Both windows' colour tool windows show the widths, whichever window changed.
-    for (TFGraphiques3D *window : {FGraphiques3D(), FGraphiques3DClone()})
-        if (window)
-            window->RefreshColorsToolWindow();
+    colourWidthsChanged(*this);
 }
 
 void TFGraphiques3D::TToolBarSubGraduationsItemClick(QAction *item)

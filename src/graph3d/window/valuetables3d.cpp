@@ -12,6 +12,7 @@
 #include "settings/registrystore.h"
 #include "values/complexcompare.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph2d/tables/windowtablesowner.h"
 
 namespace jorvane {
 
@@ -298,45 +299,12 @@ bool WriteSurfaceTable(TFGraphiques3D &window, int index, bool excel)
     r.Index = index;
     r.ExpressionText = window.FunctionList().Functions[size_t(index)]->GetExpressionText();
     r.Surface = &surface;
-    r.AskName = [](const QString &title, const QString &filter, const QString &extension,
-                   const QString &proposed) {
-        return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
-    };
-    const bool done = excel ? SaveTableToExcel(r) : SaveTableToTableFile(r);
-    if (done)
-        directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
-    return done;
+    return SaveWindowTable(r, excel);
 }
-
-namespace {
-
-// The 3D window as the shared dialog and viewer see it.
-class TGraph3DTablesOwner final : public IValueTablesOwner {
-public:
-    explicit TGraph3DTablesOwner(TFGraphiques3D &w) : window_(&w) {}
-    QWidget *TablesWindow() const override { return window_; }
-    int TablesFunctionCount() const override { return window_ ? window_->FunctionList().FunctionCount() : 0; }
-    QString TablesFunctionText(int index) const override
-    {
-        if (!window_ || index < 0 || index >= window_->FunctionList().FunctionCount())
-            return {};
-        const CFcomposite *c = window_->FunctionList().Functions[size_t(index)].get();
-        return c ? c->GetExpressionText() : QString();
-    }
-    bool TablesWriteTable(int index, bool excel) override
-    {
-        return window_ && WriteSurfaceTable(*window_, index, excel);
-    }
-
-private:
-    QPointer<TFGraphiques3D> window_;
-};
-
-} // namespace
 
 std::unique_ptr<IValueTablesOwner> TablesOwner3D(TFGraphiques3D &window)
 {
-    return std::make_unique<TGraph3DTablesOwner>(window);
+    return std::make_unique<TWindowTablesOwner<TFGraphiques3D>>(window, &WriteSurfaceTable);
 }
 
 // ---------------------------------------------------------------- the export dialog
@@ -359,11 +327,7 @@ TFSaveTab3D::TFSaveTab3D(TFGraphiques3D &owner)
 
 void TFSaveTab3D::SetOptions(const TTabSave3DOptions &o, bool withLayout)
 {
-    const bool layout = o_.BTabSaveJFormat;
-    o_ = o;
-    if (!withLayout)
-        o_.BTabSaveJFormat = layout;
-    optionsChanged();
+    takeOptions(o_, o, withLayout);
 }
 
 void TFSaveTab3D::ShowColumnOptions() { UpdateColumnBoxes(); }

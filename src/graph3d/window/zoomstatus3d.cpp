@@ -172,32 +172,16 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
         graph->addMenu(TBSubmenuItemZoom);
 
     // The graph row under the picture.
-    PanelStatusGraphique = new QWidget(PanelHaut);
-    PanelStatusGraphique->setObjectName(QStringLiteral("PanelStatusGraphique"));
-    auto *outer = new QHBoxLayout(PanelStatusGraphique);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PanelSubStatusGraphique = new QWidget(PanelStatusGraphique);
-    PanelSubStatusGraphique->setObjectName(QStringLiteral("PanelSubStatusGraphique"));
-    PanelSubStatusGraphique->setFixedHeight(22);
-    PanelSubStatusGraphique->setMinimumWidth(10);
-    outer->addWidget(PanelSubStatusGraphique, 1);
-    auto *close = new QToolButton(PanelStatusGraphique);
-    close->setObjectName(QStringLiteral("SpeedButtonExitPanelStatusGraphique"));
-    close->setText(QStringLiteral("×"));
-    close->setToolTip(QStringLiteral("Fermer"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, [this] { SpeedButtonExitPanelStatusGraphiqueClick(); });
-    outer->addWidget(close);
+    BuildGraphStatusFrame(PanelHaut, PanelStatusGraphique, PanelSubStatusGraphique,
+                          QStringLiteral("SpeedButtonExitPanelStatusGraphique"),
+                          [this] { SpeedButtonExitPanelStatusGraphiqueClick(); });
     const char *hints[3] = {"Min et max des coordonnées à l'écran", "Min et max des coordonnées du zoom",
                             "Angles teta, phi et psi du point de vue et position suivant X,Y et Z de la cible du "
                             "point de vue"};
     const int designed[3] = {200, 200, 250};
     for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarGraphique%1").arg(i), QString::fromUtf8(hints[i]),
-                                        PanelSubStatusGraphique);
-        bar->setFixedHeight(20);
-        bar->resize(designed[i], 20);
+        auto *bar = NewStatusRowBar(QStringLiteral("StatusBarGraphique%1").arg(i), hints[i], designed[i],
+                                    PanelSubStatusGraphique);
         bar->OnDrawPanel = [this, i](QPainter &p, const QRect &r) {
             const QPixmap &icon = StatusBarIcons3D()[StatusGraphIcon(i)];
             p.drawPixmap(r.left() + 1, r.bottom() - icon.height() - 1, icon);
@@ -220,18 +204,9 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
                                   placeGraphStatusRow({StatusBarGraphique[0]->width(), StatusBarGraphique[1]->width(),
                                                        StatusBarGraphique[2]->width(), 0});
                               });
-    TBToolbarSBG1 = new QToolBar(PanelSubStatusGraphique);
-    TBToolbarSBG1->setObjectName(QStringLiteral("TBToolbarSBG1"));
-    TBToolbarSBG1->setIconSize(QSize(Zoom3DIconWidth, Zoom3DIconHeight));
-    TBToolbarSBG1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto *zoomButton = new QToolButton(TBToolbarSBG1);
-    zoomButton->setObjectName(QStringLiteral("TBSubmenuItemZoomStatusBar"));
-    zoomButton->setText(QStringLiteral("Zoom"));
-    zoomButton->setToolTip(QStringLiteral("Zoom"));
-    zoomButton->setIcon(StatusBarIcons3D()[0]);
-    zoomButton->setMenu(TBSubmenuItemZoom);
-    zoomButton->setPopupMode(QToolButton::InstantPopup);
-    TBToolbarSBG1->addWidget(zoomButton);
+    TBToolbarSBG1 = NewZoomStatusToolBar(PanelSubStatusGraphique, QSize(Zoom3DIconWidth, Zoom3DIconHeight),
+                                         StatusBarIcons3D()[0], TBSubmenuItemZoom,
+                                         QStringLiteral("TBSubmenuItemZoomStatusBar"));
     OnStatusRowResized(PanelSubStatusGraphique, [this](int n, int before) { AdjustStatusBarsGraphique(n, before); });
     if (auto *column = qobject_cast<QVBoxLayout *>(PanelHaut->layout()))
         column->addWidget(PanelStatusGraphique);
@@ -423,18 +398,7 @@ void TFGraphiques3D::placeGraphStatusRow(const std::array<int, 4> &w)
 
 QWidget *TFGraphiques3D::buildEntryStatusRow(QWidget *parent)
 {
-    PanelSubStatusRichEdit = new QWidget(parent);
-    PanelSubStatusRichEdit->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
-    PanelSubStatusRichEdit->setFixedHeight(20);
-    PanelSubStatusRichEdit->setMinimumWidth(10);
-    const char *hints[3] = {"n° entrée en cours", "Position du curseur", "Status de l'entrée en cours"};
-    const int designed[3] = {80, 90, 200};
-    for (int i = 0; i < 3; ++i) {
-        auto *bar = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i),
-                                        QString::fromUtf8(hints[i]), PanelSubStatusRichEdit);
-        bar->resize(designed[i], 18);
-        StatusBarRichEditFonction[std::size_t(i)] = bar;
-    }
+    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
     for (int i = 0; i < 2; ++i)
         StatusBarRichEditFonction[std::size_t(i)]->OnNeededWidth = [this, i](int needed) {
             if (needed == StatusEntryNeededWidths[std::size_t(i)])
@@ -477,17 +441,7 @@ void TFGraphiques3D::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 
 void TFGraphiques3D::placeEntryStatusRow(const std::array<int, 4> &w)
 {
-    const int h = PanelSubStatusRichEdit->height();
-    int x = 0;
-    auto put = [&](QWidget *widget, int width) {
-        widget->setGeometry(x, 0, width, h);
-        x += width;
-    };
-    put(StatusBarRichEditFonction[0], w[0]);
-    put(SplitterRE[0], SplitterRE[0]->width());
-    put(StatusBarRichEditFonction[1], w[1]);
-    put(SplitterRE[1], SplitterRE[1]->width());
-    put(StatusBarRichEditFonction[2], w[2]);
+    PlaceEntryStatusBars(StatusBarRichEditFonction, SplitterRE, PanelSubStatusRichEdit->height(), {w[0], w[1], w[2]});
 }
 
 void TFGraphiques3D::InitStatusBars()

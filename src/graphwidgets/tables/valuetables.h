@@ -167,6 +167,15 @@ protected:
     void UpdateCheckAndRadio();
     void UpdateCheckBoxesState();
     void optionsChanged();
+    // mine takes o; the file layout (own format or not) stays as it was unless withLayout.
+    template <class Options> void takeOptions(Options &mine, const Options &o, bool withLayout)
+    {
+        const bool layout = mine.BTabSaveJFormat;
+        mine = o;
+        if (!withLayout)
+            mine.BTabSaveJFormat = layout;
+        optionsChanged();
+    }
     std::vector<int> checkedIndices() const;
 
     std::unique_ptr<IValueTablesOwner> Graphiques;
