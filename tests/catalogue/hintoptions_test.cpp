@@ -377,8 +377,9 @@ TEST_F(HintOptionsDialog, PaletteClickSetsTheButtonsOptionAndPreview)
         EXPECT_EQ(button->ShownColor, colour);
         // No other colour changed.
         for (const auto &o : cases)
-            if (o.option != c.option)
+            if (o.option != c.option) {
                 EXPECT_EQ(hintOptions().*o.option, HintOptions().*o.option) << o.button;
+            }
         EXPECT_TRUE(form.reinitialisertous->isEnabled());
         EXPECT_TRUE(form.tousparametresdefaut->isEnabled());
 

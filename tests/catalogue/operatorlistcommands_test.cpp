@@ -398,9 +398,10 @@ TEST_F(OperatorListCommands, TheMenuOffersWhatEachEntryAllows)
         QTreeWidgetItem *node = root(4)->child(k);
         const QString t = node->text(0);
         form->UpdatePopupMenu(node);
-        if (t.size() >= 2 && t.contains(QLatin1Char('(')))
+        if (t.size() >= 2 && t.contains(QLatin1Char('('))) {
             EXPECT_EQ(form->TBItemExempleGraphique->isEnabled(),
                       t.contains(QLatin1String("hist")) || t == QLatin1String("polyval(;)")) << t.toStdString();
+        }
     }
 
     // Stored entries: inserted through the submenus, renamed, described, erased.

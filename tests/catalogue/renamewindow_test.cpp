@@ -176,7 +176,7 @@ TEST_F(RenameWindowTest, SelectionStaysInOneList)
     EXPECT_TRUE(window->ListViewConstantes->selectedItems().isEmpty());
     EXPECT_EQ(window->ListViewTableaux->selectedItems().size(), 1);
     const QPoint at = window->ListViewTableaux->visualItemRect(window->ListViewTableaux->topLevelItem(0)).center();
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, window->ListViewTableaux->viewport()->mapToGlobal(at));
     QApplication::sendEvent(window->ListViewTableaux->viewport(), &menuEvent);
     EXPECT_TRUE(window->TBSubmenuItemRenommer->isVisible());
     window->TBSubmenuItemRenommer->hide();

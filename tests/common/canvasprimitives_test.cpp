@@ -297,8 +297,9 @@ TEST(CanvasPrimitives, SolidCirclesKeepTheirFillInsideTheirRing)
                     lastRing = std::max(lastRing, x);
                 }
             for (int x = 0; x < 30; ++x)
-                if (colorAt(image, x, y) == clYellow)
+                if (colorAt(image, x, y) == clYellow) {
                     EXPECT_TRUE(firstRing < x && x < lastRing) << x << "," << y;
+                }
             // Symmetric about the centre.
             for (int x = 1; x < 30; ++x)
                 EXPECT_EQ(colorAt(image, x, y), colorAt(image, 30 - x, y)) << x << "," << y;

@@ -99,12 +99,14 @@ TEST(TextureLibrary, FileNameOrderIsNaturalAndCaseBlind)
     for (const QString &x : names) {
         EXPECT_FALSE(TextureFileNameLess(x, x));
         for (const QString &y : names) {
-            if (TextureFileNameLess(x, y))
+            if (TextureFileNameLess(x, y)) {
                 EXPECT_FALSE(TextureFileNameLess(y, x)) << x.toStdString() << y.toStdString();
+            }
             for (const QString &z : names)
-                if (TextureFileNameLess(x, y) && TextureFileNameLess(y, z))
+                if (TextureFileNameLess(x, y) && TextureFileNameLess(y, z)) {
                     EXPECT_TRUE(TextureFileNameLess(x, z))
                         << x.toStdString() << " " << y.toStdString() << " " << z.toStdString();
+                }
         }
     }
 }

@@ -227,7 +227,7 @@ void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSu
                     w.real(out, c);
                 break;
             case TTabSurfaceKind::Param:
-                for (const auto [on, axisValue] : {std::pair{o.BtabSaveT, first}, std::pair{o.BtabSaveQ, secondAt(k)}}) {
+                for (const auto &[on, axisValue] : {std::pair{o.BtabSaveT, first}, std::pair{o.BtabSaveQ, secondAt(k)}}) {
                     if (!on)
                         continue;
                     if (o.BTabSaveJFormat) {

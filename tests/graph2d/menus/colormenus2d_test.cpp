@@ -629,8 +629,9 @@ TEST_F(ColorMenus2DTest, TheBackgroundRecordMakesTheBackgroundObjectAgain)
         EXPECT_EQ(o.IZProf, -1) << c.what;
         EXPECT_EQ(o.BkgStyle, c.style) << c.what;
         EXPECT_EQ(window->ObjectTables().TabBaseGraphObject.size(), 1u) << c.what;
-        if (c.style == bksTexture)
+        if (c.style == bksTexture) {
             EXPECT_EQ(b.TextureBitMap, stone) << "the record takes a copy of the texture";
+        }
     }
     window->Core.Objects().ClearObjects();
     library = keptLibrary;

@@ -166,8 +166,9 @@ TEST_F(ThicknessMenusTest, AWidthForAnAxisOrMarksSwitchesThemOn)
         const int64_t redraws = window->Core.RedrawsStarted;
         c.Item->actions()[4]->trigger();
         EXPECT_EQ(*c.Width, 5) << k;
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_TRUE(*c.Shown) << k;
+        }
         EXPECT_GT(window->Core.RedrawsStarted, redraws) << k;
         // The template checks the width just chosen.
         EXPECT_EQ(checkedItems(c.Item), std::vector<int>{4}) << k;

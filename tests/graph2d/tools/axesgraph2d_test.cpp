@@ -138,8 +138,9 @@ TEST_F(AxesGraphTest, ThePaneShowsItsWidestValuesAndCaptionsWhole)
         EXPECT_TRUE(pane->rect().contains(l->geometry()));
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
         for (QLineEdit *e : pane->findChildren<QLineEdit *>())
-            if (e->isVisibleTo(pane))
+            if (e->isVisibleTo(pane)) {
                 EXPECT_FALSE(l->geometry().intersects(e->geometry())) << e->objectName().toStdString();
+            }
     }
     // The dock shows the whole pane.
     window->show();

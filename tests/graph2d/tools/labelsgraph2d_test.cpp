@@ -298,8 +298,9 @@ TEST_F(LabelsGraphTest, TitlesFontsAndStylesGoToTheirWindowOnly)
     EXPECT_EQ(clone->Core.Graph.PolNameGraphAxeXLabel, fonts->itemText(last));
     EXPECT_EQ(other->EditLabelAxeXValue->font().family(), fonts->itemText(last));
     EXPECT_GE(int(clone->Core.Graph.CharsetGraphAxeXLabel), 0);
-    if (clone->Core.Graph.PolNameGraphAxeYLabel != fonts->itemText(last))
+    if (clone->Core.Graph.PolNameGraphAxeYLabel != fonts->itemText(last)) {
         EXPECT_NE(other->EditLabelAxeYValue->font().family(), fonts->itemText(last));
+    }
 
     const TGraphState2D &after = window->Core.Graph;
     EXPECT_EQ(after.LabelAxeXValue, before.LabelAxeXValue);

@@ -490,8 +490,9 @@ TEST_F(Mouse2DTest, TheLineToolDrawsFromThePressToThePointer)
         EXPECT_EQ(line->LeftStart, 20);
         EXPECT_EQ(line->TopStart, 20);
         EXPECT_EQ(line->LeftEnd, moved ? 60 : endAtPress) << moved;
-        if (moved)
+        if (moved) {
             EXPECT_EQ(line->TopEnd, 40);
+        }
         // World ends as the pixels say: x = -10 + X/20, y = 5 - Y/30.
         EXPECT_NEAR(line->FXStart, -9, 1e-9);
         EXPECT_NEAR(line->FYStart, 5 - 20 / 30.0, 1e-9);

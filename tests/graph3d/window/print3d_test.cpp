@@ -159,7 +159,6 @@ TEST_F(Print3DTest, TheBorderScalesWithTheSheet)
         QImage sheet(page.PW, page.PH, QImage::Format_RGB32);
         sheet.fill(Qt::white);
         ASSERT_TRUE(w->GraphPrintOn(sheet, page));
-        const TPrintLayout &l = w->PrintLayout;
         const double ox = 100 * 2000 / 2540.0;
         const int left = int(100 * w->PrintLeftCm / 2.54 + ox), top = int(100 * w->PrintTopCm / 2.54 + ox);
         bool green = false;

@@ -153,8 +153,9 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
     EXPECT_EQ(captions, (QStringList{"surface", "maillage", "points", "erreurs", "", "domaine, échelles, ...",
                                      "\"constante(s) associée(s)\"...", "", "ordre"}));
     for (const QAction *a : m->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_EQ(ItemTag(a), 1) << a->text().toStdString();
+        }
     EXPECT_EQ(w->CurrentFunctionItem, m->menuAction());
     EXPECT_EQ(itemOf(m, "subitemFunctionOrdre")->toolTip(),
               QStringLiteral("a une influence pour l'anti-crénelage du maillage des fonctions et/ou si la surface de "
@@ -180,8 +181,9 @@ TEST_F(SurfaceMenu3DTest, EachFunctionHasItsItemsInOrderWithTheirHintsAndSpacing
         EXPECT_EQ(ItemTag(holder), e.tag) << e.edit;
         EXPECT_EQ(edit->toolTip(), QString::fromUtf8(e.hint)) << e.edit;
         EXPECT_EQ(edit->width(), 35);
-        if (*e.text)
+        if (*e.text) {
             EXPECT_EQ(edit->text(), QLatin1String(e.text)) << e.edit;
+        }
         // The submenu that holds the edit carries the same hint.
         auto *along = qobject_cast<QMenu *>(holder->parent());
         ASSERT_NE(along, nullptr);

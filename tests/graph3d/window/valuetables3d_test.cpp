@@ -359,8 +359,9 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
         EXPECT_EQ(header, pages[i].Columns) << i;
         EXPECT_EQ(l->topLevelItemCount(), pages[i].Rows) << i;
         v->ListViewPopup();
-        if (!pages[i].ZCaption.isEmpty())
+        if (!pages[i].ZCaption.isEmpty()) {
             EXPECT_EQ(v->TBItemCopyZ->text(), pages[i].ZCaption) << i;
+        }
     }
     // The explicit surface: x then y of each node left, and z.
     QTreeWidget *l = v->List(0);
