@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         StartFixture::SetUp();
-        InstallDocumentHosts();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
         // The work typed between the opens is not saved over the document.

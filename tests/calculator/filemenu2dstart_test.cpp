@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         StartFixture::SetUp();
-        InstallDocumentHosts();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
     }

@@ -5,6 +5,8 @@
 // or depends on it.
 #include "windowfixture.h"
 
+#include "app/programstartup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -28,8 +30,20 @@ inline bool RunStartingForm(jorvane::TFStartingForm &form)
     return form.StartUpDone;
 }
 
+// The program's start-up as main runs it; then the test's own dialogs answer for the user.
+inline void InstallProgramHostsFor(jorvane::IDialogs &fake)
+{
+    jorvane::InstallProgramHosts();
+    jorvane::setDialogs(&fake);
+}
+
 class StartFixture : public WindowFixture {
 protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        InstallProgramHostsFor(dialogs);
+    }
     void TearDown() override
     {
         using namespace jorvane;
@@ -38,11 +52,7 @@ protected:
         ClearPendingDefinitions();
         entryLists().reset();
         documentState().reset();
-        setDocumentWorkspace(nullptr);
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
-        // The start-up gives the 2D windows and the calculator the 3D window's link.
-        SetGraph3DLink(nullptr);
+        ResetProgramHosts();
         WindowFixture::TearDown();
     }
     void run(jorvane::TFStartingForm &form) { ASSERT_TRUE(RunStartingForm(form)); }
