@@ -158,7 +158,7 @@ const std::vector<TProgramHook> &WindowHooks()
         {"documentWindows", [] { return Form1() && is<TDocumentWindows>(&documentWindows()); }, [] {}},
         {"operatorMemoryHost (calculator window)",
          [] { return Form1() && &operatorMemoryHost() == Form1()->EraseWindowMemoryHost; }, [] {}},
-        {"operatorInfoFactory", [] { return bool(operatorInfoFactory()); }, [] {}},
+        {"operatorInfoFactory", [] { return bool(operatorInfoFactory()); }, [] { setOperatorInfoFactory(nullptr); }},
     };
     return hooks;
 }

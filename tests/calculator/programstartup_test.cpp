@@ -157,6 +157,8 @@ TEST_F(ProgramWiring, StartUpInstallsTheProgramsOwnHostForEveryHookAndTheWindows
 {
     // Nothing installed beforehand: each check is false on the defaults, so none is empty.
     ResetProgramHosts();
+    for (const TProgramHook &hook : WindowHooks())
+        hook.Reset();
     for (const TProgramHook &hook : ProgramHooks())
         EXPECT_FALSE(hook.Installed()) << hook.Name;
     for (const TProgramHook &hook : WindowHooks())
@@ -171,8 +173,9 @@ TEST_F(ProgramWiring, StartUpInstallsTheProgramsOwnHostForEveryHookAndTheWindows
     setDialogs(&advice);
     ASSERT_TRUE(RunStartingForm(*starting));
     for (const TProgramHook &hook : ProgramHooks()) {
-        if (QByteArray(hook.Name) != "dialogs")
-            EXPECT_TRUE(hook.Installed()) << hook.Name;
+        if (QByteArray(hook.Name) == "dialogs")
+            continue; // the test's own answer for the user
+        EXPECT_TRUE(hook.Installed()) << hook.Name;
     }
     for (const TProgramHook &hook : WindowHooks())
         EXPECT_TRUE(hook.Installed()) << hook.Name;
