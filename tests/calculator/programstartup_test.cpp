@@ -9,17 +9,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include "startfixture.h"
 #include "app/programstartup.h"
 #include "calculator/calculatorhosts.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
-#include "catalogue/tableeditor.h"
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
@@ -44,61 +40,6 @@ struct AdviceDialogs final : SilentDialogs {
     }
     QList<int> Ids;
     bool PictureShown = false;
-};
-
-// Answers the next modal windows as a user does: a file dialog gets the path typed into its
-// name box and is confirmed; a table viewer is confirmed as it stands. Each one answered is
-// recorded by its title.
-class ModalPlayer {
-public:
-    explicit ModalPlayer(QStringList paths) : paths_(std::move(paths))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
-        timer_.start();
-    }
-    QStringList Titles;
-    QString Unexpected;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto *viewer = qobject_cast<TFVisuTable *>(modal)) {
-            Titles << viewer->windowTitle();
-            viewer->accept();
-            return;
-        }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog || paths_.isEmpty()) {
-            Unexpected = QString::fromLatin1(modal->metaObject()->className()) + modal->windowTitle();
-            if (auto *other = qobject_cast<QDialog *>(modal))
-                other->reject();
-            else
-                modal->close();
-            return;
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return;
-        name->setText(paths_.front());
-        if (dialog->selectedFiles() != QStringList{paths_.front()}) {
-            if (++tries_ == 500) {
-                Unexpected = dialog->selectedFiles().join(u',');
-                dialog->reject();
-            }
-            return;
-        }
-        tries_ = 0;
-        Titles << dialog->windowTitle();
-        paths_.removeFirst();
-        static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // "Ouvrir" or "Enregistrer"
-    }
-    QStringList paths_;
-    QTimer timer_;
-    int tries_ = 0;
 };
 
 class ProgramWiring : public StartFixture {
@@ -138,14 +79,6 @@ protected:
         QTest::keyClicks(box, line);
         QTest::keyClick(box, Qt::Key_Return);
         return calc->Edit3_->Text();
-    }
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
     }
     AdviceDialogs advice;
     std::unique_ptr<TFStartingForm> starting;
