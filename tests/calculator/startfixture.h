@@ -120,13 +120,4 @@ protected:
         WindowFixture::TearDown();
     }
     void run(jorvane::TFStartingForm &form) { ASSERT_TRUE(RunStartingForm(form)); }
-    // A file of the test's folder holding bytes; its path.
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
 };
