@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "app/programentry.h"
+#include "app/programstartup.h"
 #include "common/memorypolicy.h"
-#include "calculator/progresswindows.h"
 #include "catalogue/myhint.h"
 #include "calculator/startingform.h"
 #include "common/dialogs.h"
@@ -28,14 +28,13 @@ int main(int argc, char *argv[])
     // The starting form stays hidden for the whole run; the calculator's shut-down ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    jorvane::QtDialogs dialogs;
-    jorvane::setDialogs(&dialogs);
-    jorvane::InstallProgressWindows();
+    // Every host, hook and dialog maker of the program, before any window is made.
+    jorvane::InstallProgramHosts();
 
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
-    jorvane::TFStartingForm starting(arguments, &dialogs);
+    jorvane::TFStartingForm starting(arguments, &jorvane::ProgramDialogs());
     starting.show();
     const int rc = app.exec();
     jorvane::setDialogs(nullptr);

@@ -81,6 +81,11 @@ void addGraph2DCaption(TDocModified::CaptionSlot slot, TFGraphiques *(*window)()
 
 } // namespace
 
+bool DocumentModifiedNotifierInstalled()
+{
+    return dynamic_cast<DocModifiedHost *>(&cfcompositeHost()) != nullptr && DocumentModifiedNotifierSet();
+}
+
 void InstallDocumentModifiedNotifier()
 {
     static DocModifiedHost host;

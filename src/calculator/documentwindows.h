@@ -34,6 +34,8 @@ public:
 // the 2D windows' setters, objects and commands, and the document summary; the 2D windows are
 // re-titled with the calculator when the mark changes. Start-up installs it before any window.
 void InstallDocumentModifiedNotifier();
+// True while the document-modified host and notifier installed are these.
+bool DocumentModifiedNotifierInstalled();
 
 // Where a recent-file list is kept between runs (its section of the settings).
 TRecentFileList::Storage RecentFileStorage(TMRUList list);

@@ -37,6 +37,7 @@ struct WindowGlobals {
     std::array<QPoint, 4> WaitWindowPositions{QPoint(-32000, -32000), QPoint(-32000, -32000),
                                               QPoint(-32000, -32000), QPoint(-32000, -32000)};
     std::array<QPointer<QWidget>, 4> owners;
+    WaitWindowOwnerLookup ownerLookup;
     ProgressClock clock;
 };
 
@@ -44,6 +45,22 @@ WindowGlobals &g()
 {
     static WindowGlobals globals;
     return globals;
+}
+
+// The graph window of slot 0..3: the one registered, else the one the lookup finds now.
+QWidget *ownerOfSlot(int slot)
+{
+    if (QWidget *w = g().owners[std::size_t(slot)])
+        return w;
+    return g().ownerLookup ? g().ownerLookup(slot) : nullptr;
+}
+
+int slotOfOwner(const QWidget *owner)
+{
+    for (int i = 0; owner && i < 4; ++i)
+        if (ownerOfSlot(i) == owner)
+            return i;
+    return -1;
 }
 
 qint64 now()
@@ -134,9 +151,8 @@ void releaseWait()
 {
     if (TFAttente *w = g().wait) {
         // The next wait window of the same graph opens where the user left this one.
-        for (int i = 0; i < 4; ++i)
-            if (w->Owner && g().owners[i] == w->Owner)
-                g().WaitWindowPositions[i] = w->pos();
+        if (const int slot = slotOfOwner(w->Owner); slot >= 0)
+            g().WaitWindowPositions[std::size_t(slot)] = w->pos();
         g().wait = nullptr;
         w->hide();
         w->deleteLater();
@@ -178,7 +194,7 @@ public:
     }
     int ShowWaitWindow(const QString &caption, bool showGauge) override
     {
-        return jorvane::ShowWaitWindow(caption, showGauge, nullptr);
+        return jorvane::ShowWaitWindow(caption, showGauge, ActiveWaitWindowOwner());
     }
     void CloseWaitWindow(int level) override
     {
@@ -371,10 +387,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
         stopFlags().WaitStopFlag = false;
         w->Owner = owner;
         w->adjustSize();
-        int slot = -1;
-        for (int i = 0; i < 4; ++i)
-            if (owner && g().owners[i] == owner)
-                slot = i;
+        const int slot = slotOfOwner(owner);
         if (slot >= 0 && g().WaitWindowPositions[slot] != QPoint(-32000, -32000)) {
             QPoint p = g().WaitWindowPositions[slot];
             if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -430,16 +443,42 @@ void SetWaitWindowOwner(int slot, QWidget *graphWindow)
         g().owners[slot] = graphWindow;
 }
 
+void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup)
+{
+    g().ownerLookup = std::move(lookup);
+}
+
+bool WaitWindowOwnerLookupSet()
+{
+    return bool(g().ownerLookup);
+}
+
+QWidget *ActiveWaitWindowOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    return slotOfOwner(active) >= 0 ? active : nullptr;
+}
+
 void CloseAllProgressWindows()
 {
     CloseProgressWindow(true, -1);
     CloseWaitWindow(true, -1, false);
 }
 
-void InstallProgressWindows()
+static ProgressWindowsHost &progressWindowsHost()
 {
     static ProgressWindowsHost host;
-    setProgressHost(&host);
+    return host;
+}
+
+bool ProgressWindowsInstalled()
+{
+    return &progressHost() == &progressWindowsHost();
+}
+
+void InstallProgressWindows()
+{
+    setProgressHost(&progressWindowsHost());
     // A pop-up told to close the information windows closes every wait and progress level.
     popupHooks().CloseWaitAndProgressWindows = CloseAllProgressWindows;
 }

@@ -83,6 +83,14 @@ void CloseWaitWindow(bool all, int level, bool keepOpen);
 // The graph windows whose wait window reopens where the user left it (slots 0..3: the 2D
 // graph window, its clone, the 3D graph window, its clone).
 void SetWaitWindowOwner(int slot, QWidget *graphWindow);
+// The graph window of each slot as it is when asked (they come and go during the run); a slot
+// given to SetWaitWindowOwner keeps that window.
+using WaitWindowOwnerLookup = std::function<QWidget *(int slot)>;
+void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup);
+bool WaitWindowOwnerLookupSet();
+// The graph window the user works in when it is one of the four, else nullptr: the wait
+// window that a computation opens belongs to it.
+QWidget *ActiveWaitWindowOwner();
 
 // Closes both windows completely (the calculator's close query, the end of the program).
 void CloseAllProgressWindows();
@@ -93,6 +101,7 @@ TFAttente *WaitWindow();
 
 // Installs these windows as the progress host of the numerical routines.
 void InstallProgressWindows();
+bool ProgressWindowsInstalled();
 
 // The text of a duration as hours, minutes and seconds.
 QString ClockText(qint64 milliseconds);

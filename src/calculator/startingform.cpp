@@ -127,9 +127,6 @@ qint64 MeasureProcessorClockMHz()
 
 void BuildOperatorTablesAtStart()
 {
-    operatorTableHooks().ShowPlainMessage = [](const QString &text) {
-        ShowPlainMessage(text, ApplicationTitle());
-    };
     SetUpLanguage();
     SetOperatorTablesBuilt(true);
 }
@@ -182,10 +179,6 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     : QWidget(nullptr, Qt::FramelessWindowHint), arguments_(arguments), busyHost_(busyHost)
 {
     setObjectName(QStringLiteral("FStartingForm"));
-    // The value export and viewer of the 2D windows.
-    InstallValueTables2D();
-    // Their option tool windows and the editors of the graph's frame.
-    InstallOptionTools2D();
     setWindowTitle(ApplicationTitle());
     setFixedSize(434, 242);
     StartingImage = new QLabel(this);
@@ -238,8 +231,7 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
     // FormCreate: the application filter, then busy until start-up is over.
     Filter = new TApplicationMessageFilter(this);
     Filter->Install();
-    // The 2D window's dialogs on constants and tables; the constants' one stays usable while busy.
-    InstallTableDialogs2D();
+    // The 2D window's dialog on constants stays usable while busy.
     Filter->AddExemptCheck([](QObject *target) { return MultiConstantDialogOwns(target); });
     // F1 adds the picture of a 3D window recording in manual mode, wherever the focus is.
     Filter->SetF1Handler([] { return Video3DF1KeyDown(); });
@@ -248,7 +240,6 @@ TFStartingForm::TFStartingForm(const QStringList &arguments, QtDialogs *busyHost
         Filter->SetWaitCursorHook([host] { host->ShowWaitCursor(); });
     }
     SetFormBusyCursor(*this, StartUpBusy_, true);
-    InstallScreenCapture();
     Timer1->start();
 }
 
@@ -303,8 +294,6 @@ void TFStartingForm::step(const QString &caption, bool repaintNow)
 
 void TFStartingForm::CreateOtherForms()
 {
-    // The document-modified notifier first: every window made below reports to it.
-    InstallDocumentModifiedNotifier();
     ConfOptions &o = options();
     o.StartedWithDocument = !arguments_.isEmpty() && !arguments_.front().isEmpty();
     ReadConfOptions();
@@ -320,8 +309,6 @@ void TFStartingForm::CreateOtherForms()
     BuildOperatorTablesAtStart();
     // The graph records have their defaults before the calculator reads the kept graph settings.
     graphParams().Initialize(GraphFontDefault(false));
-    // The 2D windows and the calculator open the 3D window through its link.
-    SetGraph3DLink(&Graph3DWindowLink());
     Calculator = new TForm1(FormData);
     Calculator->InitTextures();
     Calculator->ProcessorClock = double(ProcessorClockMHz);
@@ -484,8 +471,13 @@ public:
 
 } // namespace
 
-void TFStartingForm::CreateGraph2DWindow()
+void InstallCalculatorLinks()
 {
+    operatorTableHooks().ShowPlainMessage = [](const QString &text) {
+        dialogs().ShowMessage(text, ApplicationTitle());
+    };
+    // The 2D windows and the calculator open the 3D window through its link.
+    SetGraph3DLink(&Graph3DWindowLink());
     static CalculatorLink2D link;
     SetCalculatorLink2D(&link);
     static CalculatorCommands2D commands;
@@ -506,12 +498,23 @@ void TFStartingForm::CreateGraph2DWindow()
     });
     // The fill chooser of the background before the window builds its colour menus.
     InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
-    TFGraphiques *graph = CreateFGraphiques();
-    if (graph && busyHost_)
-        busyHost_->RegisterBusyWindow(graph, true);
     // Documents are written and read with the windows' shares.
     static TGraph3DDocumentWorkspace workspace;
     setDocumentWorkspace(&workspace);
+}
+
+bool CalculatorLinksInstalled()
+{
+    return dynamic_cast<CalculatorLink2D *>(calculatorLink2D()) != nullptr
+           && dynamic_cast<CalculatorCommands2D *>(calculatorCommands2D()) != nullptr
+           && graph3DLink() == &Graph3DWindowLink();
+}
+
+void TFStartingForm::CreateGraph2DWindow()
+{
+    TFGraphiques *graph = CreateFGraphiques();
+    if (graph && busyHost_)
+        busyHost_->RegisterBusyWindow(graph, true);
 }
 
 void TFStartingForm::ExecuteCommandLine()

@@ -30,6 +30,14 @@ qint64 MeasureProcessorClockMHz();
 // Builds the operator tables the lexer needs. They are made by the 2D graph window when it is
 // created; until that window exists start-up makes them before the calculator is shown.
 void BuildOperatorTablesAtStart();
+// What the other windows reach of the calculator, installed once by the program's start-up
+// before any window is made: the calculator's link and commands for the 2D windows, the 3D
+// window's link, the video player of the 2D windows, the probe of the 2D windows for the
+// graph settings, the background fill chooser, the documents' workspace and the operator
+// table's plain messages.
+void InstallCalculatorLinks();
+// True while the calculator's link and commands and the 3D window's link are installed.
+bool CalculatorLinksInstalled();
 // The splash picture (our own drawing), 434 x 242.
 QPixmap MakeSplashPicture();
 

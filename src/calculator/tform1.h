@@ -289,7 +289,12 @@ public:
     // Inserts a picture file into Target (nullptr: the visible 2D window, else the main one
     // opened and centred).
     void OpenPicture(const QString &fileName, TFGraphiques *target);
-    void SaveOperatorsFileAs();
+    // The save dialog of the operator file, then the file written (its name in written); the
+    // menu items and writefile_op without a name.
+    bool SaveOperatorsFileAs(QString *written = nullptr);
+    // The open dialog of the operator file, then the file read (its name in loaded); the menu
+    // item and openfile_op without a name.
+    bool OpenOperatorsFileFromDialog(QString &loaded);
     void TBItemSaveClick();
     void TBItemSaveUnderClick();
     void TBItemCloseDocumentClick();

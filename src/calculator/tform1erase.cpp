@@ -28,8 +28,8 @@ TFEffacerFonctions2::TListKind listKindOf(TStoredOperatorList list)
 
 // The language's erase command reaches the stored operators through the erase window: the
 // window's lists are what it searches, and the row it found is erased by the window's own
-// command, without the window's question (the command asked its own). The file commands stay
-// those of the file host.
+// command, without the window's question (the command asked its own). Named operator files are
+// read and written by the file host; the nameless forms open the calculator's dialogs.
 class EraseWindowOperatorMemoryHost final : public FileOperatorMemoryHost {
 public:
     explicit EraseWindowOperatorMemoryHost(QWidget *owner) : owner_(owner) {}
@@ -58,6 +58,19 @@ public:
         const int before = definitionStore().DefinitionCount;
         w->ButtonEffacerFonctionsClick(false);
         return definitionStore().DefinitionCount < before;
+    }
+
+    // openfile_op and writefile_op without a name open the dialogs of the calculator's menu
+    // items, and read or write as those items do.
+    bool OpenOperatorsFiles(QString &fileName) override
+    {
+        TForm1 *form = Form1();
+        return form && form->OpenOperatorsFileFromDialog(fileName);
+    }
+    bool SaveOperatorsFileAs(QString &fileName) override
+    {
+        TForm1 *form = Form1();
+        return form && form->SaveOperatorsFileAs(&fileName);
     }
 
     // The rename window follows a rename asked elsewhere (the list's tree follows by itself).

@@ -401,13 +401,21 @@ void TForm1::ActionChargerDesFonctionsExecute()
 {
     if (!busyState().CanChangeWorkspace())
         return;
+    QString loaded;
+    OpenOperatorsFileFromDialog(loaded);
+}
+
+bool TForm1::OpenOperatorsFileFromDialog(QString &loaded)
+{
     OpenAnimationTarget = this;
     const QString chosen = QFileDialog::getOpenFileName(
         this, QStringLiteral("Chargement de fonctions/constantes..."),
         DialogStartFolder(directories().folder(FileKind::Operators)),
         QStringLiteral("Fichiers d'opérateurs (*.jop)"));
-    if (!chosen.isEmpty())
-        OpenOperatorsFile(chosen);
+    if (chosen.isEmpty() || !OpenOperatorsFile(chosen))
+        return false;
+    loaded = chosen;
+    return true;
 }
 
 void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
@@ -424,22 +432,25 @@ void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
     }
 }
 
-void TForm1::SaveOperatorsFileAs()
+bool TForm1::SaveOperatorsFileAs(QString *written)
 {
     if (!AnyStoredOperator())
-        return;
+        return false;
     QFileDialog dialog(this, QStringLiteral("Enregistrement des fonctions/constantes sous..."),
                        directories().folder(FileKind::Operators),
                        QStringLiteral("Fichiers d'opérateurs (*.jop)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jop"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return false;
     const QString name = dialog.selectedFiles().front();
-    if (operatorMemoryHost().SaveOperatorsFile(name)) {
-        TBMRUList1->Add(name);
-        EnableMRUToolBarButton(this);
-    }
+    if (!operatorMemoryHost().SaveOperatorsFile(name))
+        return false;
+    TBMRUList1->Add(name);
+    EnableMRUToolBarButton(this);
+    if (written)
+        *written = name;
+    return true;
 }
 
 void TForm1::ViderToutesLesFonctions()

@@ -77,6 +77,11 @@ TDocumentObject &documentObject()
     return summary;
 }
 
+bool DocumentModifiedNotifierSet()
+{
+    return bool(modifiedNotifier());
+}
+
 void SetDocumentModifiedNotifier(std::function<void()> notifier)
 {
     modifiedNotifier() = std::move(notifier);

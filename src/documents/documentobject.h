@@ -47,6 +47,7 @@ TDocumentObject &documentObject();
 // The notifier the setters call to mark the document modified (the window layer installs it;
 // none: nothing is marked).
 void SetDocumentModifiedNotifier(std::function<void()> notifier);
+bool DocumentModifiedNotifierSet();
 
 // The login name of the user (the password database, else USER); empty when neither tells.
 QString CurrentUserName();

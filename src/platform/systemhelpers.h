@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,11 @@ void SetAvailableScreenArea(const QRect &area);
 // The folder an open or save dialog starts in: the stored folder when it exists, else the
 // user's documents folder, else the home folder; never the process's working folder.
 QString DialogStartFolder(const QString &stored);
+
+// "description|patterns|…" (patterns separated by ";") as a file dialog's name filters: each
+// description followed by its patterns in brackets, which the dialog takes and hides
+// (QFileDialog::HideNameFilterDetails); "*.*" is every file.
+QStringList DialogNameFilters(const QString &filter);
 
 // Keeps a window being placed inside the desktop: a negative side becomes 0; one that would
 // reach beyond the desktop is moved back, to 0 at most.

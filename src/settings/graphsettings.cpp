@@ -420,6 +420,11 @@ const char *const DomainNames[8] = {"xmin",       "xmax",       "ymin",        "
 
 } // namespace
 
+bool Graph2DWindowProbeSet()
+{
+    return bool(windowProbe());
+}
+
 void setGraph2DWindowProbe(TGraph2DWindowProbe probe)
 {
     windowProbe() = std::move(probe);

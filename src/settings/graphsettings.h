@@ -43,6 +43,7 @@ struct TGraph2DWindowInfo {
 };
 using TGraph2DWindowProbe = std::function<TGraph2DWindowInfo(bool clone)>;
 void setGraph2DWindowProbe(TGraph2DWindowProbe probe);
+bool Graph2DWindowProbeSet();
 
 // One section of "Graph" or "Graph3D" (parent), e.g. ("Graph", "Main").
 // Writes the 2D part, the background when given, then the domain (as -1, 1, -1, 1 for the

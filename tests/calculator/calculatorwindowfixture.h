@@ -1,7 +1,7 @@
 #pragma once
 // The calculator window offscreen with the program's own analysis, the operator tables built,
 // no stored operator, the document hosts installed and the graph records at their defaults.
-#include "windowfixture.h"
+#include "startfixture.h"
 
 #include <QKeyEvent>
 
@@ -24,7 +24,7 @@ protected:
         WindowFixture::SetUp();
         SetUpLanguage();
         SetOperatorTablesBuilt(true);
-        InstallDocumentHosts();
+        InstallProgramHostsFor(dialogs);
         setEntryAnalysis(nullptr);
         ClearPendingDefinitions();
         ViderToutesLesFonctions(true);
@@ -46,8 +46,7 @@ protected:
         ClearPendingDefinitions();
         entryLists().reset();
         documentState().reset();
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
+        ResetProgramHosts();
         WindowFixture::TearDown();
     }
     // Types a line into the entry box and enters it.

@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         StartFixture::SetUp();
-        InstallDocumentHosts();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
         // The work typed between the opens is not saved over the document.
@@ -78,49 +77,12 @@ protected:
     void openFromFileMenu(QMenuBar *bar, QMenu *file, QAction *open, const QString &path)
     {
         ASSERT_TRUE(clickMenu(bar, file)) << "the File menu did not open";
-        bool picked = false;
-        int tries = 0;
-        QString unexpected;
-        QTimer pick;
-        pick.setInterval(10);
-        QObject::connect(&pick, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog || picked) {
-                // Anything else on the way is a failure, closed so that the test goes on.
-                unexpected = QString::fromLatin1(modal->metaObject()->className());
-                if (auto *other = qobject_cast<QDialog *>(modal))
-                    other->reject();
-                else
-                    modal->close();
-                return;
-            }
-            // The whole name typed into the dialog's name box.
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                unexpected = QStringLiteral("no name box");
-                static_cast<QDialog *>(dialog)->reject();
-                return;
-            }
-            name->setText(path);
-            if (dialog->selectedFiles() != QStringList{path}) {
-                // Never waits for ever: a dialog that does not take the name is cancelled.
-                if (++tries == 500) {
-                    unexpected = dialog->selectedFiles().join(u',');
-                    static_cast<QDialog *>(dialog)->reject();
-                }
-                return;
-            }
-            picked = true;
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // "Ouvrir"
-        });
-        pick.start();
-        QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(open).center());
-        pick.stop();
-        ASSERT_TRUE(picked) << "no open dialog";
-        EXPECT_EQ(unexpected, QString());
+        {
+            ModalPlayer player({path});
+            QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(open).center());
+            ASSERT_EQ(player.Titles.size(), 1) << "no open dialog";
+            EXPECT_EQ(player.Unexpected, QString());
+        }
         EXPECT_EQ(documentState().DocumentFileName, path);
         // No entry is analysed while the open animation runs.
         waitFor([] { return !AnimationRunning(); });

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "../platform/qtapp.h"
+#include "calculator/calculatorhosts.h"
 #include "calculator/progresswindows.h"
 #include "common/dialogs.h"
 #include "common/progresshost.h"
@@ -158,6 +160,55 @@ TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
     // KeepOpen leaves the emptied window open.
     CloseWaitWindow(false, 0, true);
     EXPECT_NE(WaitWindow(), nullptr);
+}
+
+// The wait window a computation opens through the program's progress host belongs to the graph
+// window the user works in, found among the graph windows as they are at that moment; once the
+// host passed no owner and every wait window opened centred. The integrations see it open.
+TEST_F(ProgressTest, AComputationsWaitWindowBelongsToTheActiveGraphWindow)
+{
+    QWidget graph2d, graph3d;
+    graph2d.resize(200, 100);
+    graph3d.resize(200, 100);
+    SetWaitWindowOwnerLookup([&](int slot) -> QWidget * {
+        return slot == 0 ? &graph2d : slot == 2 ? &graph3d : nullptr;
+    });
+    InstallProgressWindows();
+    auto activate = [](QWidget &w) {
+        w.show();
+        w.activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &w; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return QApplication::activeWindow() == &w;
+    };
+    ASSERT_TRUE(activate(graph2d));
+    EXPECT_FALSE(calculatorNumericsHost().WaitWindowShown());
+    int level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFAttente *w = WaitWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Owner, &graph2d);
+    EXPECT_TRUE(calculatorNumericsHost().WaitWindowShown());
+    const QPoint centred = w->pos();
+    w->move(centred + QPoint(-40, -30));
+    const QPoint moved = w->pos();
+    progressHost().CloseWaitWindow(level);
+    EXPECT_EQ(WaitWindow(), nullptr);
+    EXPECT_FALSE(calculatorNumericsHost().WaitWindowShown());
+
+    ASSERT_TRUE(activate(graph2d));
+    level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    ASSERT_NE(WaitWindow(), nullptr);
+    EXPECT_EQ(WaitWindow()->pos(), moved);
+    progressHost().CloseWaitWindow(level);
+
+    ASSERT_TRUE(activate(graph3d));
+    level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    ASSERT_NE(WaitWindow(), nullptr);
+    EXPECT_EQ(WaitWindow()->Owner, &graph3d);
+    // The place left for the 2D window is not the 3D window's.
+    EXPECT_NE(WaitWindow()->pos(), moved);
+    progressHost().CloseWaitWindow(level);
+    SetWaitWindowOwnerLookup(nullptr);
 }
 
 TEST_F(ProgressTest, WaitStopKeepsTheWindowVisible)

@@ -5,10 +5,17 @@
 // or depends on it.
 #include "windowfixture.h"
 
+#include "app/programstartup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 #include "calculator/startingform.h"
+#include "catalogue/tableeditor.h"
 #include "documents/documentcommands.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/entry/entryanalysis.h"
@@ -28,8 +35,79 @@ inline bool RunStartingForm(jorvane::TFStartingForm &form)
     return form.StartUpDone;
 }
 
+// The program's start-up as main runs it; then the test's own dialogs answer for the user.
+inline void InstallProgramHostsFor(jorvane::IDialogs &fake)
+{
+    jorvane::InstallProgramHosts();
+    jorvane::setDialogs(&fake);
+}
+
+// Answers the next modal windows as a user does: a file dialog gets the path typed into its
+// name box and is confirmed; a table viewer is confirmed as it stands. Each one answered is
+// recorded by its title.
+class ModalPlayer {
+public:
+    explicit ModalPlayer(QStringList paths) : paths_(std::move(paths))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+        timer_.start();
+    }
+    QStringList Titles;
+    QString Unexpected;
+
+private:
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto *viewer = qobject_cast<jorvane::TFVisuTable *>(modal)) {
+            Titles << viewer->windowTitle();
+            viewer->accept();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || paths_.isEmpty()) {
+            Unexpected = QString::fromLatin1(modal->metaObject()->className()) + modal->windowTitle();
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
+            else
+                modal->close();
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            Unexpected = QStringLiteral("no name box");
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        name->setText(paths_.front());
+        if (dialog->selectedFiles() != QStringList{paths_.front()}) {
+            // Never waits for ever: a dialog that does not take the name is cancelled.
+            if (++tries_ == 500) {
+                Unexpected = dialog->selectedFiles().join(u',');
+                static_cast<QDialog *>(dialog)->reject();
+            }
+            return;
+        }
+        tries_ = 0;
+        Titles << dialog->windowTitle();
+        paths_.removeFirst();
+        static_cast<QDialog *>(dialog)->done(QDialog::Accepted); // "Ouvrir" or "Enregistrer"
+    }
+    QStringList paths_;
+    QTimer timer_;
+    int tries_ = 0;
+};
+
 class StartFixture : public WindowFixture {
 protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        InstallProgramHostsFor(dialogs);
+    }
     void TearDown() override
     {
         using namespace jorvane;
@@ -38,11 +116,7 @@ protected:
         ClearPendingDefinitions();
         entryLists().reset();
         documentState().reset();
-        setDocumentWorkspace(nullptr);
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
-        // The start-up gives the 2D windows and the calculator the 3D window's link.
-        SetGraph3DLink(nullptr);
+        ResetProgramHosts();
         WindowFixture::TearDown();
     }
     void run(jorvane::TFStartingForm &form) { ASSERT_TRUE(RunStartingForm(form)); }

@@ -65,14 +65,6 @@ protected:
         setDocumentWorkspace(nullptr);
         CalculatorWindowFixture::TearDown();
     }
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     // A document made by the headless driver from the lines.
     QString makeDocument(const QString &name, const QByteArray &lines)
     {

@@ -81,7 +81,8 @@ TEST_F(CalculatorMenus, TheMenuBarHoldsThePartsItemsAndLaterWindowsWait)
         {"TBItemModeReel", "&Réel pur", true},
         {"cmdFGraphiques", "Gr&aphique 2D...", true},
         {"Historique1", "&Historique...", true},
-        {"Fentregraphique3D1", "Graphique 3&D...", false},
+        // The program's start-up gives the calculator the 3D window's link.
+        {"Fentregraphique3D1", "Graphique 3&D...", true},
         {"TBItemEraseSomeOperators", "Effacer cert&ains des opérateurs mémorisés...", false},
         {"TBItemHintOptions", "Options des &bulles d'aide...", true},
         {"TBItemConfiguration", "&Autres options...", true},

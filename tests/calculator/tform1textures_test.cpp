@@ -126,13 +126,17 @@ namespace {
 
 class StartupTextures : public WindowFixture {
 protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        InstallProgramHostsFor(dialogs);
+    }
     void TearDown() override
     {
         setModalFormRunner(nullptr);
         SetTextureFolders({}, {}, {});
         TextureLibrary().clear();
-        // The start-up gives the 2D windows and the calculator the 3D window's link.
-        SetGraph3DLink(nullptr);
+        ResetProgramHosts();
         WindowFixture::TearDown();
     }
 };

@@ -22,7 +22,7 @@
 #include <deque>
 #include <functional>
 
-#include "windowfixture.h"
+#include "startfixture.h"
 #include "calculator/historywindow.h"
 #include "calculator/startingform.h"
 #include "calculator/tform1.h"
@@ -75,8 +75,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        InstallDocumentHosts();
-        setDialogs(&script);
+        InstallProgramHostsFor(script);
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
     }
@@ -91,11 +90,7 @@ protected:
         ClearPendingDefinitions();
         entryLists().reset();
         documentState().reset();
-        setDocumentWorkspace(nullptr);
-        setOperatorMemoryHost(nullptr);
-        setTableHost(nullptr);
-        // The start-up gives the 2D windows and the calculator the 3D window's link.
-        SetGraph3DLink(nullptr);
+        ResetProgramHosts();
         WindowFixture::TearDown();
     }
     TForm1 *start(const QStringList &arguments = {})

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -56,6 +57,15 @@ protected:
         jorvane::setSettingsFileForTests(QString());
         jorvane::hintOptions().reset();
         jorvane::busyState().reset();
+    }
+    // A file of the test's folder holding bytes; its path.
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
     }
     TestApp app;
     QTemporaryDir dir;

@@ -85,7 +85,10 @@
 #include "graph3d/window/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "documents/documentcommands.h"
+#include "app/programstartup.h"
+#include "common/progresshost.h"
 #include "documents/documenthosts.h"
+#include "documents/tablefiles.h"
 #include "documents/headlesscalculatorstate.h"
 #include "platform/avireader.h"
 #include "language/hosts/entryeditor.h"
@@ -762,9 +765,16 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::string(argv[1]) == "--avi-info")
         return argc == 3 ? aviInfo(QString::fromLocal8Bit(argv[2])) : usage();
     SetUpLanguage();
-    InstallDocumentHosts(); // operator and table files named on the line are read and written
+    // The program's own hosts, then the fakes of what would open a window and wait for a user:
+    // messages answered at once, no wait window, and tables read and written by name only
+    // (no file dialog, no viewer, no animation that would hold back the next line).
+    InstallProgramHosts();
     SilentDialogs dialogs; // every question answered with its first button: Yes
     setDialogs(&dialogs);
+    setProgressHost(nullptr);
+    static FileTableHost tables;
+    setTableHost(&tables);
+    tableFileDialogs() = TableFileDialogs();
     THeadlessCalculator calculator;
     THeadlessCalculatorState calculatorState(calculator);
     THeadlessDocumentWorkspace workspace;

@@ -71,21 +71,6 @@ int filterIndexOf(const QString &extension)
     return 0;
 }
 
-// "description|patterns|…" as the file dialog's filters: each description with its patterns,
-// which the dialog hides.
-QStringList dialogFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &p : patterns)
-            p = p.trimmed();
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return filters;
-}
-
 bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner)
 {
     if (pictureDialogRunner())
@@ -96,7 +81,7 @@ bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner
     dialog.setDefaultSuffix(request.DefaultExt);
     dialog.setSizeGripEnabled(request.Resizable);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = dialogFilters(request.Filter);
+    const QStringList filters = DialogNameFilters(request.Filter);
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);

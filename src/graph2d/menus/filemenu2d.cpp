@@ -518,18 +518,7 @@ QStringList TFGraphiques::OpenDialogNameFilters()
         "Métafichiers améliorés (*.emf)|*.emf|"
         "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
         "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
-    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &p : patterns)
-            p = p.trimmed();
-        if (patterns == QStringList{QStringLiteral("*.*")})
-            patterns = {QStringLiteral("*")};
-        // The dialog takes the patterns from the last brackets and hides them.
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return filters;
+    return DialogNameFilters(QString::fromUtf8(filter));
 }
 
 } // namespace jorvane

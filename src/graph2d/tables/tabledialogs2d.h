@@ -96,6 +96,12 @@ const TMultiConstantDialogFactory &multiConstantDialogFactory();
 void SetTableViewerDialogFactory(TTableViewerDialogFactory factory);
 const TTableViewerDialogFactory &tableViewerDialogFactory();
 
+// True when name is one of the user's stored tables.
+bool IsStoredTable(const QString &name);
+// Puts edited into every table token of the stored table name that differs from it (the
+// document marked modified, the operator stored again, its argument help the new index
+// ranges); true when the stored table has a table token at all.
+bool ReplaceStoredTable(const QString &name, const TDynVarArray &edited);
 // The stored table name in the table viewer (owner: the viewer's parent); edits confirmed there
 // become the stored table's elements. Nothing happens when name is no stored table.
 void ViewStoredTable(QWidget *owner, const QString &name);

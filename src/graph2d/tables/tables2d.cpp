@@ -380,6 +380,50 @@ void TFGraphiques::VisualiserTableau(QAction *item)
         ViewStoredTable(this, PlainMenuCaption(item->text()));
 }
 
+bool IsStoredTable(const QString &name)
+{
+    int slot = 0;
+    return storedTable(name, slot) != nullptr;
+}
+
+bool ReplaceStoredTable(const QString &name, const TDynVarArray &edited)
+{
+    int slot = 0;
+    CFcomposite *definition = storedTable(name, slot);
+    if (!definition)
+        return false;
+    const int depth = edited.Depth();
+    const TOperatorTable &t = operatorTable();
+    const QString tableOperator = t.validRow(t.RowTable) ? t.OpStringNames[std::size_t(t.RowTable)] : QString();
+    bool found = false;
+    bool changed = false;
+    for (int i = 0; i < definition->TokenCount && std::size_t(i) < definition->TokenKinds.size(); ++i) {
+        if (std::as_const(*definition).TokenKinds[std::size_t(i)] != ot_Tableau)
+            continue;
+        found = true;
+        TDynVarArray *stored = std::as_const(*definition).TokenPointers[std::size_t(i)].AsTable();
+        if (!stored || stored->Equals(&edited))
+            continue;
+        storedOperatorWindows().DocumentModified();
+        stored->Assign(&edited);
+        // The token's text shows the new elements, as after an assignment of elements.
+        QString text = TableToNestedText(stored);
+        text.remove(QStringLiteral("\r\n"));
+        definition->TokenTexts[i] = tableOperator + text;
+        ReplaceOperateur(name, QStringLiteral("|5"), slot, QStringLiteral("|-1"), QStringLiteral("|t"),
+                         QStringLiteral("|0"), QStringLiteral("|0"), QStringLiteral("|0"),
+                         QStringLiteral("|%1").arg(depth), QStringLiteral("|+%1").arg(depth),
+                         QStringLiteral("|1"));
+        SetOperatorArgHelp(name, IndexRangeHint(GetTableMaxIndices(edited)), false);
+        changed = true;
+    }
+    if (changed) {
+        setDefinitionText(name, definition->GetExpressionText());
+        refreshOperatorList();
+    }
+    return found;
+}
+
 void ViewStoredTable(QWidget *owner, const QString &name)
 {
     int slot = 0;
@@ -400,36 +444,8 @@ void ViewStoredTable(QWidget *owner, const QString &name)
     dialog->SetDynVarTab(*table);
     table.reset();
     dialog->SetDynVarTabName(name);
-    if (dialog->execute()) {
-        const TDynVarArray &edited = dialog->DynVarTab;
-        const int depth = edited.Depth();
-        const TOperatorTable &t = operatorTable();
-        const QString tableOperator = t.validRow(t.RowTable) ? t.OpStringNames[std::size_t(t.RowTable)] : QString();
-        bool changed = false;
-        for (int i = 0; i < definition->TokenCount && std::size_t(i) < definition->TokenKinds.size(); ++i) {
-            if (std::as_const(*definition).TokenKinds[std::size_t(i)] != ot_Tableau)
-                continue;
-            TDynVarArray *stored = std::as_const(*definition).TokenPointers[std::size_t(i)].AsTable();
-            if (!stored || stored->Equals(&edited))
-                continue;
-            storedOperatorWindows().DocumentModified();
-            stored->Assign(&edited);
-            // The token's text shows the new elements, as after an assignment of elements.
-            QString text = TableToNestedText(stored);
-            text.remove(QStringLiteral("\r\n"));
-            definition->TokenTexts[i] = tableOperator + text;
-            ReplaceOperateur(name, QStringLiteral("|5"), slot, QStringLiteral("|-1"), QStringLiteral("|t"),
-                             QStringLiteral("|0"), QStringLiteral("|0"), QStringLiteral("|0"),
-                             QStringLiteral("|%1").arg(depth), QStringLiteral("|+%1").arg(depth),
-                             QStringLiteral("|1"));
-            SetOperatorArgHelp(name, IndexRangeHint(GetTableMaxIndices(edited)), false);
-            changed = true;
-        }
-        if (changed) {
-            setDefinitionText(name, definition->GetExpressionText());
-            refreshOperatorList();
-        }
-    }
+    if (dialog->execute())
+        ReplaceStoredTable(name, dialog->DynVarTab);
     evalState().ErrorText.clear();
 }
 

@@ -1,0 +1,190 @@
+#include "app/programstartup.h"
+
+#include "calculator/calculatorhosts.h"
+#include "calculator/documentwindows.h"
+#include "calculator/progresswindows.h"
+#include "calculator/startingform.h"
+#include "calculator/tform1.h"
+#include "controls/infohover.h"
+#include "controls/popupwindow.h"
+#include "controls/screencapture.h"
+#include "documents/calculatorstate.h"
+#include "documents/documentcommands.h"
+#include "documents/documenthosts.h"
+#include "documents/documentobject.h"
+#include "documents/tablefiles.h"
+#include "graph2d/menus/contextmenus2d.h"
+#include "graph2d/tables/tabledialogs2d.h"
+#include "graph2d/tables/valuetables2d.h"
+#include "graph2d/tools/markeditor2d.h"
+#include "graph2d/tools/multiconstant2d.h"
+#include "graph2d/tools/optiontools2d.h"
+#include "graph2d/window/companions2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/documents/documentworkspace3d.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "graphwidgets/fills/texturedialog.h"
+#include "language/compiled/cfcompositehost.h"
+#include "language/hosts/analysishost.h"
+#include "language/optable/operatormemory.h"
+#include "language/optable/operatortable.h"
+#include "numerics/numericshost.h"
+#include "operators/tablehost.h"
+#include "platform/busycursor.h"
+#include "platform/systemhelpers.h"
+#include "settings/graphsettings.h"
+
+namespace jorvane {
+
+namespace {
+
+template <typename T, typename U>
+bool is(U *host)
+{
+    return dynamic_cast<T *>(host) != nullptr;
+}
+
+bool valueTables2DInstalled()
+{
+    return tabExportFactory() && tabViewerFactory() && functionTableWriters().TableFile
+           && functionTableWriters().Excel;
+}
+
+void resetValueTables2D()
+{
+    SetTabExportFactory(nullptr);
+    SetTabViewerFactory(nullptr);
+    functionTableWriters() = TFunctionTableWriters();
+}
+
+bool optionTools2DInstalled()
+{
+    return optionToolFactory() && GraphAxisPopupFactory() && MarkLengthEditorFactory();
+}
+
+void resetOptionTools2D()
+{
+    SetOptionToolFactory(nullptr);
+    SetGraphAxisPopupFactory(nullptr);
+    SetMarkLengthEditorFactory(nullptr);
+}
+
+bool calculatorLinksInstalled()
+{
+    return CalculatorLinksInstalled() && bool(operatorTableHooks().ShowPlainMessage) && bool(videoPlayer2D())
+           && Graph2DWindowProbeSet() && bool(fillChooserFactory())
+           && is<TGraph3DDocumentWorkspace>(documentWorkspace());
+}
+
+void resetCalculatorLinks()
+{
+    operatorTableHooks().ShowPlainMessage = nullptr;
+    SetGraph3DLink(nullptr);
+    SetCalculatorLink2D(nullptr);
+    SetCalculatorCommands2D(nullptr);
+    SetVideoPlayer2D(nullptr);
+    setGraph2DWindowProbe(nullptr);
+    SetFillChooserFactory(nullptr);
+    setDocumentWorkspace(nullptr);
+}
+
+// The wait window of a computation opens where the user left it for that graph window.
+QWidget *graphWindowOfSlot(int slot)
+{
+    switch (slot) {
+    case 0: return FGraphiques();
+    case 1: return FGraphiquesClone();
+    case 2: return FGraphiques3D();
+    case 3: return FGraphiques3DClone();
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+QtDialogs &ProgramDialogs()
+{
+    static QtDialogs dialogs;
+    return dialogs;
+}
+
+const std::vector<TProgramHook> &ProgramHooks()
+{
+    static const std::vector<TProgramHook> hooks = {
+        // Messages and the busy cursor before anything can report.
+        {"dialogs", [] { return &dialogs() == &ProgramDialogs(); }, [] { setDialogs(nullptr); }},
+        {"progressHost",
+         [] { return ProgressWindowsInstalled() && bool(popupHooks().CloseWaitAndProgressWindows); },
+         [] {
+             setProgressHost(nullptr);
+             popupHooks().CloseWaitAndProgressWindows = nullptr;
+         }},
+        {"waitWindowOwners", [] { return WaitWindowOwnerLookupSet(); }, [] { SetWaitWindowOwnerLookup(nullptr); }},
+        {"numericsHost", [] { return &numericsHost() == &calculatorNumericsHost(); }, [] { setNumericsHost(nullptr); }},
+        // The file host of operator files; the calculator window puts its own over it.
+        {"operatorMemoryHost", [] { return is<FileOperatorMemoryHost>(&operatorMemoryHost()); },
+         [] { setOperatorMemoryHost(nullptr); }},
+        {"tableHost", [] { return &tableHost() == &calculatorTableHost(); }, [] { setTableHost(nullptr); }},
+        {"tableFileDialogs", [] { return TableFileDialogsInstalled(); }, [] { tableFileDialogs() = TableFileDialogs(); }},
+        // Every change a document stores reaches the notifier, from the first window made on.
+        {"documentModifiedNotifier", [] { return DocumentModifiedNotifierInstalled(); },
+         [] {
+             SetCFcompositeHost(nullptr);
+             SetDocumentModifiedNotifier(nullptr);
+         }},
+        {"valueTables2D", &valueTables2DInstalled, &resetValueTables2D},
+        {"optionTools2D", &optionTools2DInstalled, &resetOptionTools2D},
+        {"tableDialogs2D", [] { return multiConstantDialogFactory() && tableViewerDialogFactory(); },
+         [] {
+             SetMultiConstantDialogFactory(nullptr);
+             SetTableViewerDialogFactory(nullptr);
+         }},
+        {"screenCapture", [] { return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey; },
+         [] {
+             captureState().MakeCaptureWindow = nullptr;
+             popupHooks().CaptureScreenKey = nullptr;
+         }},
+        {"calculatorLinks", &calculatorLinksInstalled, &resetCalculatorLinks},
+    };
+    return hooks;
+}
+
+const std::vector<TProgramHook> &WindowHooks()
+{
+    // Installed by the calculator window when it is made, taken back when it goes.
+    static const std::vector<TProgramHook> hooks = {
+        {"calculatorHost", [] { return Form1() && calculatorHost() == Form1(); }, [] {}},
+        {"calculatorStateHost", [] { return Form1() && calculatorStateHost() == Form1(); }, [] {}},
+        {"documentWindows", [] { return Form1() && is<TDocumentWindows>(&documentWindows()); }, [] {}},
+        {"operatorMemoryHost (calculator window)",
+         [] { return Form1() && &operatorMemoryHost() == Form1()->EraseWindowMemoryHost; }, [] {}},
+        {"operatorInfoFactory", [] { return bool(operatorInfoFactory()); }, [] { setOperatorInfoFactory(nullptr); }},
+    };
+    return hooks;
+}
+
+void InstallProgramHosts()
+{
+    setDialogs(&ProgramDialogs());
+    InstallProgressWindows();
+    SetWaitWindowOwnerLookup(&graphWindowOfSlot);
+    setNumericsHost(&calculatorNumericsHost());
+    InstallDocumentHosts();
+    setTableHost(&calculatorTableHost());
+    InstallTableFileDialogs();
+    InstallDocumentModifiedNotifier();
+    InstallValueTables2D();
+    InstallOptionTools2D();
+    InstallTableDialogs2D();
+    InstallScreenCapture();
+    InstallCalculatorLinks();
+}
+
+void ResetProgramHosts()
+{
+    const std::vector<TProgramHook> &hooks = ProgramHooks();
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        it->Reset();
+}
+
+} // namespace jorvane

@@ -1,0 +1,39 @@
+#pragma once
+// The program's one start-up of its process-wide hosts, hooks and dialog makers: what the core
+// and the windows reach of windows built later, installed in order before any window is made.
+// The program's main, tools/jorvane-analyse and the tests that stand for the program call
+// InstallProgramHosts; a test that needs a fake replaces that one host afterwards through its
+// own setter, and the list below says which hosts there are, so that none is forgotten.
+//
+// What needs the application object stays with main (Qt's French translations, the program
+// icon, the hint bubbles); what only a window can install stays with the window and is listed
+// in WindowHooks (the calculator window's operator host, made when the window is made, wins
+// over the file host installed here).
+#include <vector>
+
+namespace jorvane {
+
+class QtDialogs;
+
+struct TProgramHook {
+    const char *Name;
+    // True while the program's own is in place.
+    bool (*Installed)();
+    // Back to the default the core starts with (tests that ran the start-up end with it).
+    void (*Reset)();
+};
+
+// The hosts, hooks and makers InstallProgramHosts installs, in its order.
+const std::vector<TProgramHook> &ProgramHooks();
+// The ones the windows install when they are made, after InstallProgramHosts.
+const std::vector<TProgramHook> &WindowHooks();
+
+// The message and busy-cursor host of the program (the starting form registers its windows).
+QtDialogs &ProgramDialogs();
+
+// Installs every entry of ProgramHooks, in order.
+void InstallProgramHosts();
+// Puts every entry of ProgramHooks back to its default.
+void ResetProgramHosts();
+
+} // namespace jorvane
