@@ -161,6 +161,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     InitLightViewHooks();
     BuildOptionDialogItems();
     buildDisplayCommands();
+    ShowStatusRowPictures();
     buildToolItems3D();
     BuildOverlayControls();
     MakePrintItems3D();

@@ -602,6 +602,8 @@ public:
     std::array<int, 3> StatusGraphNeededWidths{}, StatusEntryNeededWidths{};
     // The texts of the three graph bars, then they are drawn again.
     void UpdateStatusBarGraphiques();
+    // The grid and frame switches of the graph row show pictures.
+    void ShowStatusRowPictures();
     // The icon graph bar i shows (of StatusBarIcons3D()) and whether its text is grey.
     int StatusGraphIcon(int bar) const;
     bool StatusGraphGrey(int bar) const;
