@@ -40,6 +40,7 @@
 #include "catalogue/padwindows.h"
 #include "controls/entryrichedit.h"
 #include "controls/screenanimations.h"
+#include "graphwidgets/entries/entrystatepanel.h"
 #include "controls/entryview.h"
 #include "calculator/progresswindows.h"
 #include "calculator/tdocmodified.h"
@@ -1609,13 +1610,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     for (int k = 0; k < 2; ++k)
         if (watched == SplitterRE[k])
             return statusSplitterEvent(k, event);
-    if (watched == StatusBars[2] && type == QEvent::MouseMove) {
-        static const QStringList plain = {QStringLiteral("analysé"), QStringLiteral("analysé et tracé"),
-                                          QStringLiteral("mémorisé"), QStringLiteral("texte ajouté..."),
-                                          QStringLiteral("fonction actuellement tracée"), QStringLiteral("?")};
-        const QString t = StatusBars[2]->PanelText;
-        StatusBars[2]->setToolTip(plain.contains(t) ? QStringLiteral("Status de l'entrée en cours") : t);
-    }
+    if (watched == StatusBars[2] && type == QEvent::MouseMove)
+        StatusBars[2]->setToolTip(EntryStatusHint(StatusBars[2]->PanelText));
     return QMainWindow::eventFilter(watched, event);
 }
 

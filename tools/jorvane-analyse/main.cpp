@@ -37,7 +37,7 @@
 // then the picture is drawn again; --quick ends with a quick redraw. The JSON gives the entry
 // text, the analysis state, the status text, the number of functions, their "kinds"
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
-// highest ZMax of the functions, null without any), whether the scene was "rendered", the
+// highest ZMax of the functions whose range took a node, null when none did), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index, the entry-function "pairs", the
 // texts of the three bars under the picture ("graphstatus") and the shown range "view" (xmin,
 // xmax, ymin, ymax) with the "camerascale", and as in 2D the "image" size, the "zoom" (camera
@@ -500,6 +500,7 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
     out[QStringLiteral("functions")] = window.NbFComposite();
     QJsonArray kinds, modes;
     double zMin = 0, zMax = 0;
+    bool anyNode = false;
     for (int k = 0; k < window.NbFComposite(); ++k) {
         CFcomposite &f = *window.Functions.Functions[std::size_t(k)];
         const TFCompositeNature nature = f.GetNature();
@@ -507,12 +508,16 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
                      : nature == fnDiscret3D ? QStringLiteral("data")
                                              : QStringLiteral("explicit"));
         modes.append(int(f.ShowMode));
-        zMin = k == 0 ? f.ZMin : std::min(zMin, double(f.ZMin));
-        zMax = k == 0 ? f.ZMax : std::max(zMax, double(f.ZMax));
+        // A pass that took no node leaves its range empty (lowest above highest).
+        if (!(f.ZMin <= f.ZMax))
+            continue;
+        zMin = anyNode ? std::min(zMin, double(f.ZMin)) : f.ZMin;
+        zMax = anyNode ? std::max(zMax, double(f.ZMax)) : f.ZMax;
+        anyNode = true;
     }
     out[QStringLiteral("kinds")] = kinds;
     out[QStringLiteral("showmodes")] = modes;
-    out[QStringLiteral("zrange")] = window.NbFComposite() > 0 ? QJsonValue(QJsonArray{zMin, zMax}) : QJsonValue();
+    out[QStringLiteral("zrange")] = anyNode ? QJsonValue(QJsonArray{zMin, zMax}) : QJsonValue();
     out[QStringLiteral("rendered")] = window.SceneRendered;
     // The window's entry list, its current index and the (entry, function) pairs.
     out[QStringLiteral("entries")] = window.EntryTexts() ? int(window.EntryTexts()->size()) : 0;

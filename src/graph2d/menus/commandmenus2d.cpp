@@ -33,31 +33,6 @@
 
 namespace jorvane {
 
-namespace {
-
-// The texts of the entry status that say no more than the state of the entry.
-const char *const StateTexts[] = {"analysé", "analysé et tracé", "mémorisé", "texte ajouté...",
-                                  "fonction actuellement tracée", "?"};
-
-// The entry status bar's hint follows its text as the mouse comes over it.
-class StatusHintFilter final : public QObject {
-public:
-    StatusHintFilter(TFGraphiques *window, QObject *parent) : QObject(parent), window_(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-            window_->StatusBarRichEditFonction2MouseMove();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TFGraphiques *window_;
-};
-
-} // namespace
-
 QString MainWebSiteAddress2D()
 {
     return QString();
@@ -249,12 +224,6 @@ void TFGraphiques::buildCommandMenus()
     TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
     connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this,
             [this](bool visible) { TBToolbarButtonMemoriserVisibleChanged(visible); });
-
-    // The entry status bar's hint.
-    if (TEntryStatusBar *bar = StatusBarRichEditFonction[2]) {
-        bar->setMouseTracking(true);
-        bar->installEventFilter(new StatusHintFilter(this, bar));
-    }
 }
 
 // ---------------------------------------------------------------- handlers
@@ -360,21 +329,6 @@ void TFGraphiques::TBToolbarButtonMemoriserVisibleChanged(bool visible)
         return;
     // The definition offered for storing is dropped with the offer.
     pendingDefinition(clone_ ? 2 : 1).clear();
-}
-
-QString TFGraphiques::EntryStatusHint(const QString &panelText)
-{
-    for (const char *t : StateTexts)
-        if (panelText == QString::fromUtf8(t))
-            return QStringLiteral("Status de l'entrée en cours");
-    // A long message is read in full in the hint.
-    return panelText;
-}
-
-void TFGraphiques::StatusBarRichEditFonction2MouseMove()
-{
-    if (TEntryStatusBar *bar = StatusBarRichEditFonction[2])
-        bar->setToolTip(EntryStatusHint(bar->PanelText));
 }
 
 void TFGraphiques::SetTexturesOfObjects(TArrayTTexture &textures)

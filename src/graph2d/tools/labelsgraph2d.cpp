@@ -534,7 +534,6 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
     dock_ = TBToolWindowLabelsGraph;
     content_ = shell.Panel;
     PageControlLabelsGraph = MakeToolWindowPages(content_, QStringLiteral("PageControlLabelsGraph"));
-    PageControlLabelsGraph->setElideMode(Qt::ElideNone);
 
     menus_ = std::make_unique<TLabelsMenus>(graph, content_, false);
     menus_->OnChanged = [this] { FGraphiquesParentUpdate(); };

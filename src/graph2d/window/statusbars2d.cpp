@@ -327,6 +327,8 @@ std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *
                                       row);
         bars[i]->resize(EntryStatusDesignedWidths[i], 18);
     }
+    // The status bar's hint follows its text.
+    FollowEntryStatusHint(bars[2]);
     return bars;
 }
 

@@ -976,9 +976,6 @@ public:
     void TBSubmenuItemXYminXYmaxXYScalePopup();
     void TBSubmenuItemDXDYPopup();
     void TBToolbarButtonMemoriserVisibleChanged(bool visible);
-    // The hint of the entry status bar for its text.
-    static QString EntryStatusHint(const QString &panelText);
-    void StatusBarRichEditFonction2MouseMove();
     // Every drawing object marks in the table the textures it uses.
     void SetTexturesOfObjects(TArrayTTexture &textures);
     // Option tool windows, operator list, history, text options, entry font, menu icons,

@@ -78,8 +78,10 @@ void TGLDataHeightField::BuildMesh(TSurfaceMesh &m)
     // Ranges beyond any table (a stored scale gone wild) draw nothing rather than walk them.
     const double spanX = double(xb) - double(xa), spanY = double(yb) - double(ya);
     if (spanX > double(MaxSurfaceGridNodes) || spanY > double(MaxSurfaceGridNodes)
-        || (spanX >= 0 && spanY >= 0 && !SurfaceGridFits(xb - xa, yb - ya)))
+        || (spanX >= 0 && spanY >= 0 && !SurfaceGridFits(xb - xa, yb - ya))) {
+        RefuseGrid(m);
         return;
+    }
     // A range running backwards holds no row or no node (never a negative storage).
     const std::int64_t rows = std::max<std::int64_t>(xb - xa + 1, 0);
     const std::int64_t cells = std::max<std::int64_t>(yb - ya + 1, 0);

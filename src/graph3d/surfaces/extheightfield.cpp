@@ -101,6 +101,7 @@ void TSurfaceMesh::Clear()
     Points.clear();
     ErrorBars.clear();
     Surface = TMeshSurfaceState();
+    GridRefused = false;
 }
 
 // ---- Sampling scale
@@ -375,8 +376,10 @@ void TGLExtHeightField::BuildMesh(TSurfaceMesh &m)
     m.Errors = ErrorsStyle();
     const TSamplingWalk wx = xScale_.Walk(), wy = yScale_.Walk();
     // Step counts no grid of the window can have (a stored domain that overflows) draw nothing.
-    if (wx.Steps < 0 || wy.Steps < 0 || !SurfaceGridFits(wx.Steps, wy.Steps))
+    if (wx.Steps < 0 || wy.Steps < 0 || !SurfaceGridFits(wx.Steps, wy.Steps)) {
+        RefuseGrid(m);
         return;
+    }
     m.Nodes.reserve(std::size_t((wx.Steps + 1) * (wy.Steps + 1)));
     // A large surface's nodes are written page after page: mapped 2 MB at a time where the
     // system allows it, they cost a few page faults instead of one per 4 KB.
@@ -410,6 +413,15 @@ void TGLExtHeightField::BuildMesh(TSurfaceMesh &m)
     if (HasHeightFieldOption(options_, ehfoSurface))
         HeightFieldNormals(m, wx.Step, wy.Step);
     FinishMesh(m, false);
+}
+
+void TGLExtHeightField::RefuseGrid(TSurfaceMesh &m)
+{
+    m.GridRefused = true;
+    // A pass of no node: the function's range and caches say that nothing was sampled, and it
+    // is not asked again at every redraw.
+    StartEvent();
+    EndEvent();
 }
 
 void TGLExtHeightField::FinishMesh(TSurfaceMesh &m, bool withErrors) const

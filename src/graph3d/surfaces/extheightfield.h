@@ -182,6 +182,8 @@ protected:
     TMeshStrokeStyle ErrorsStyle() const;
     void StartEvent() { if (onStartGetHeight_) onStartGetHeight_(*this); }
     void EndEvent() { if (onEndGetHeight_) onEndGetHeight_(*this); }
+    // A grid of more nodes than allowed: the mesh stays empty and says so.
+    void RefuseGrid(TSurfaceMesh &mesh);
     // The cells between consecutive rows, then the wire strips and the points (the options
     // and widths say which), and the error bars for a data surface.
     void FinishMesh(TSurfaceMesh &mesh, bool withErrors) const;

@@ -100,8 +100,10 @@ void TGLParamHeightField::BuildMesh(TSurfaceMesh &m)
     m.PointStyle = PointsStyle();
     m.Errors = ErrorsStyle();
     const TGLVarSamplingScale::TWalk wu = uScale_.Walk(), wv = vScale_.Walk();
-    if (wu.Steps < 0 || wv.Steps < 0 || !SurfaceGridFits(wu.Steps, wv.Steps))
+    if (wu.Steps < 0 || wv.Steps < 0 || !SurfaceGridFits(wu.Steps, wv.Steps)) {
+        RefuseGrid(m);
         return;
+    }
     m.Nodes.reserve(std::size_t((wu.Steps + 1) * (wv.Steps + 1)));
     StartEvent();
     // A row holds at most the storage the step's modulus sized: walking one component of that

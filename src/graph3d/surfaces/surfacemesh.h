@@ -74,6 +74,8 @@ struct TSurfaceMesh {
     std::vector<TVector3f> ErrorBars;     // two ends a bar
     TMeshSurfaceState Surface;
     TMeshStrokeStyle Wire, PointStyle, Errors;
+    // The grid asked for more nodes than a surface may have: it was not sampled at all.
+    bool GridRefused = false;
 
     int RowCount() const { return RowStarts.empty() ? 0 : int(RowStarts.size()) - 1; }
     int RowLength(int row) const { return int(RowStarts[std::size_t(row) + 1] - RowStarts[std::size_t(row)]); }

@@ -31,6 +31,12 @@
 
 namespace jorvane {
 
+QString TooManySurfacePointsText()
+{
+    return QStringLiteral("Nombre total de points autorisé dépassé (") + FormatInteger(MaxSurfacePoints)
+           + QStringLiteral(")!");
+}
+
 namespace {
 
 // Beyond a single's range a typed value is refused.
@@ -47,12 +53,6 @@ QString domainG4(double x)
 QString domainStoredText(float x)
 {
     return FormatPattern(double(x), u"%.8g", 0, 0);
-}
-
-QString domainTooManyPointsText()
-{
-    return QStringLiteral("Nombre total de points autorisé dépassé (") + FormatInteger(MaxSurfacePoints)
-           + QStringLiteral(")!");
 }
 
 QString domainRangeText(int last)
@@ -592,7 +592,7 @@ void TFComposite3DDomainBox::EditNStepOnExit(QLineEdit *edit)
         }
         if (tooMany) {
             tooManyShown_ = true;
-            ShowMessageReset(domainTooManyPointsText());
+            ShowMessageReset(TooManySurfacePointsText());
         }
     }
     count = n;
@@ -718,7 +718,7 @@ void TFComposite3DDomainBox::ButtonOkClick()
     // dialog stays open on it rather than hand the surface more points than allowed.
     if (!IsDiscret3D && ComputeNTotPoint(NXStep, NYStep) > MaxSurfacePoints) {
         if (!tooManyShown_)
-            ShowMessageReset(domainTooManyPointsText());
+            ShowMessageReset(TooManySurfacePointsText());
         PageControl1->setCurrentIndex(0);
         EditNXStep->setFocus();
         return;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/surfacegrid.h"
 #include "controls/modalform.h"
 #include "graph3d/window/surfacedialogs3d.h"
 #include "values/complexdata.h"
@@ -25,8 +26,10 @@ class TAngleEdits;
 class TFGraphiques3D;
 class TUpDown;
 
-// The highest number of points a surface may be sampled on.
-inline constexpr std::int64_t MaxSurfacePoints = 100000;
+// The highest number of points a surface may be sampled on: the cap of every sample grid.
+inline constexpr std::int64_t MaxSurfacePoints = MaxSurfaceGridNodes;
+// "Nombre total de points autorisé dépassé (100000)!"
+QString TooManySurfacePointsText();
 
 class TFComposite3DDomainBox : public TModalForm {
     Q_OBJECT

@@ -180,7 +180,7 @@ void TFGraphiques3D::buildFileMenu3D()
         connect(TBSubMenuItemShow, &QMenu::aboutToShow, this, [this] { TBSubMenuItemShowPopup(); });
     }
 
-    // "&?": the program's web page, shown when the program has one.
+    // "&?": the program's web page; the menu shows only when the program has one.
     TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
     menuBar()->addMenu(TBSubMenuItemHelp);
     TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
@@ -191,7 +191,10 @@ void TFGraphiques3D::buildFileMenu3D()
 
 void TFGraphiques3D::TBSubMenuItemHelpPopup()
 {
-    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
+    const bool address = !MainWebSiteAddress2D().isEmpty();
+    TBItemMainWebSite->setVisible(address);
+    // Its one item is the web page: without it the menu would open empty.
+    TBSubMenuItemHelp->menuAction()->setVisible(address);
 }
 
 void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)

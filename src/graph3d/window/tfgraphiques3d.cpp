@@ -161,6 +161,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     InitLightViewHooks();
     BuildOptionDialogItems();
     buildDisplayCommands();
+    ShowStatusRowPictures();
     buildToolItems3D();
     BuildOverlayControls();
     MakePrintItems3D();
@@ -620,6 +621,7 @@ void TFGraphiques3D::ButtonOk_Click()
     if (!text.isEmpty() && text.trimmed().isEmpty())
         return;
     const int64_t before = RedrawsStarted;
+    EntryFunction = -1;
     {
         struct WindowScope {
             int previous = graph3DEntryWindow();
@@ -635,7 +637,31 @@ void TFGraphiques3D::ButtonOk_Click()
     if (RedrawsStarted == before && AnalysisState != 0 && AnalysisState != 5
         && !busy.OperatorFileLoading && !busy.DocumentLoading)
         Redraw();
+    else if (RedrawsStarted != before)
+        ReportEntrySurface();
     UpdateCursorAndBlockPos(true);
+}
+
+void TFGraphiques3D::ReportEntrySurface()
+{
+    // Only what a finished render sampled is known; "analysé et tracé" was said before it.
+    const int k = EntryFunction;
+    if (AnalysisState != 7 || !SceneRendered || k < 0 || k >= NbFComposite()
+        || std::size_t(k) >= Surfaces.TabHeightField.size() || !Surfaces.TabHeightField[std::size_t(k)])
+        return;
+    const TGLExtHeightField &field = *Surfaces.TabHeightField[std::size_t(k)];
+    if (field.MeshStale())
+        return;
+    const CFcomposite &f = *Functions.Functions[std::size_t(k)];
+    if (field.Mesh().GridRefused) {
+        SetAnalysisState(0);
+        LabelErreurHasNewText(TooManySurfacePointsText());
+        ShowMessageReset(TooManySurfacePointsText());
+    } else if (!(f.ZMin <= f.ZMax)) {
+        // The pass's range took no node: every point was undefined or out of a single's range.
+        SetAnalysisState(0);
+        LabelErreurHasNewText(QStringLiteral("aucun point de la surface n'est défini : rien n'a été tracé"));
+    }
 }
 
 QString TFGraphiques3D::StatusText() const { return StatusBarRichEditFonction[2]->text(); }

@@ -215,6 +215,10 @@ public:
     void cmdRichEditFonctionRaz_Click();
     void ButtonOk_Click();
     int AnalysisState = 4; // EntryStatus
+    // The function the entry being analysed drew (-1: none), and what its redraw made of it: a
+    // surface refused for its number of points, or with no point defined, was not drawn.
+    int EntryFunction = -1;
+    void ReportEntrySurface();
     QString StatusText() const;
     QString EntryNumberPanel() const;
     QString CaretPanel() const;
@@ -598,6 +602,8 @@ public:
     std::array<int, 3> StatusGraphNeededWidths{}, StatusEntryNeededWidths{};
     // The texts of the three graph bars, then they are drawn again.
     void UpdateStatusBarGraphiques();
+    // The grid and frame switches of the graph row show pictures.
+    void ShowStatusRowPictures();
     // The icon graph bar i shows (of StatusBarIcons3D()) and whether its text is grey.
     int StatusGraphIcon(int bar) const;
     bool StatusGraphGrey(int bar) const;
@@ -745,6 +751,7 @@ public:
     void SetAnalysisState(int state) override { AnalysisState = state; }
     void LabelErreurHasNewText(const QString &text) override;
     void EntryAppended() override;
+    void EntryFunctionStored(int index) override { EntryFunction = index; }
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;
     void CommitDomainEdits() override {}

@@ -101,6 +101,41 @@ QPixmap zoomStatusMovedSurface()
     return p;
 }
 
+// A switch of a grid: a small grid drawn in its plane as the frame shows it, the XY plane lying
+// flat, YZ and ZX standing to the right and to the left of the Z axis.
+QPixmap zoomStatusGrid(int plane)
+{
+    QPixmap p = zoomStatusBlank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(90, 90, 90), 1));
+    // The corner and the two edges of the plane's parallelogram.
+    const QPointF o = plane == 2 ? QPointF(1.5, 9.5) : plane == 0 ? QPointF(7.5, 12.5) : QPointF(1.5, 9.5);
+    const QPointF u = plane == 2 ? QPointF(7, 4) : plane == 0 ? QPointF(7, -4) : QPointF(6, 3);
+    const QPointF v = plane == 2 ? QPointF(6, -6) : QPointF(0, -9);
+    for (int k = 0; k <= 2; ++k) {
+        g.drawLine(o + u * (k / 2.0), o + u * (k / 2.0) + v);
+        g.drawLine(o + v * (k / 2.0), o + v * (k / 2.0) + u);
+    }
+    return p;
+}
+
+// The frame switch: three axes from one corner, in the axes' colours.
+QPixmap zoomStatusFrame()
+{
+    QPixmap p = zoomStatusBlank();
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPointF o(7.5, 9.5);
+    g.setPen(QPen(QColor(220, 0, 0), 1.5));
+    g.drawLine(o, QPointF(1.5, 12.5));
+    g.setPen(QPen(QColor(0, 170, 0), 1.5));
+    g.drawLine(o, QPointF(14.5, 12.5));
+    g.setPen(QPen(QColor(0, 0, 220), 1.5));
+    g.drawLine(o, QPointF(7.5, 1.5));
+    return p;
+}
+
 QPixmap zoomStatusRecording()
 {
     QPixmap p = zoomStatusBlank();
@@ -294,6 +329,19 @@ void TFGraphiques3D::ZoomPerso(QObject *sender, double x)
 
 // ---------------------------------------------------------------- graph row
 
+void TFGraphiques3D::ShowStatusRowPictures()
+{
+    if (!TBToolbarSBG1)
+        return;
+    // Pictures, not captions: the row keeps its width for the bars' numbers.
+    for (int a = 0; a < 3; ++a)
+        if (QAction *item = TBItemGrilleStatusBarreGraphique[std::size_t(a)])
+            item->setIcon(zoomStatusGrid(a));
+    if (TBItemStatusShowRepere)
+        TBItemStatusShowRepere->setIcon(zoomStatusFrame());
+    TBToolbarSBG1->adjustSize();
+}
+
 void TFGraphiques3D::UpdateStatusBarGraphiques()
 {
     if (!StatusBarGraphique[0])
@@ -366,6 +414,9 @@ void TFGraphiques3D::AdjustStatusBarsGraphique(int newWidth, int previousWidth)
 {
     if (!PanelSubStatusGraphique)
         return;
+    // The tool bar at the width of all its buttons (the style's sizes are known once shown).
+    if (TBToolbarSBG1->width() != TBToolbarSBG1->sizeHint().width())
+        TBToolbarSBG1->adjustSize();
     const int fixed = TBToolbarSBG1->width() + SplitterSBG[0]->width() + SplitterSBG[1]->width();
     std::array<int, 4> need{}, current{};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include "graphwidgets/entries/entrystatepanel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
@@ -36,6 +37,44 @@ int DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &t
     if (text.size() <= 1)
         return 0;
     return r.left() + icon.width() + QFontMetrics(f).horizontalAdvance(text) + 6 + 2;
+}
+
+QString EntryStatusHint(const QString &panelText)
+{
+    static const char *const stateTexts[] = {"analysé", "analysé et tracé", "mémorisé", "texte ajouté...",
+                                             "fonction actuellement tracée", "?"};
+    for (const char *t : stateTexts)
+        if (panelText == QString::fromUtf8(t))
+            return QStringLiteral("Status de l'entrée en cours");
+    return panelText;
+}
+
+namespace {
+
+class EntryStatusHintFilter final : public QObject {
+public:
+    explicit EntryStatusHintFilter(TEntryStatusBar *bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+            bar_->setToolTip(EntryStatusHint(bar_->PanelText));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEntryStatusBar *bar_;
+};
+
+} // namespace
+
+void FollowEntryStatusHint(TEntryStatusBar *bar)
+{
+    if (!bar)
+        return;
+    bar->setMouseTracking(true);
+    bar->installEventFilter(new EntryStatusHintFilter(bar));
 }
 
 } // namespace jorvane

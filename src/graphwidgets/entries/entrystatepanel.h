@@ -8,8 +8,17 @@ class QPainter;
 
 namespace jorvane {
 
+class TEntryStatusBar;
+
 // Draws the bar for the entry state (0 .. 7; others are held at the ends) in rectangle r and
 // returns the width the text needs, 0 when it is one character or less.
 int DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &text);
+
+// The hint of the bar: "Status de l'entrée en cours" while it shows one of the texts that say
+// no more than the state of the entry; otherwise its text itself, so that a long message can be
+// read whole.
+QString EntryStatusHint(const QString &panelText);
+// The bar's hint follows its text each time the mouse comes over it.
+void FollowEntryStatusHint(TEntryStatusBar *bar);
 
 } // namespace jorvane

@@ -1,8 +1,14 @@
 #include "graphwidgets/tools/toolwindowparts.h"
 
+#include <QDockWidget>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionDockWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
@@ -30,7 +36,59 @@ QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name)
     pages->setObjectName(name);
     pages->setGeometry(0, 0, panel->width(), panel->height());
     pages->setUsesScrollButtons(true);
+    pages->setElideMode(Qt::ElideNone);
     return pages;
+}
+
+int ToolDockCaptionWidth(const QDockWidget *dock)
+{
+    const QStyle *style = dock->style();
+    const QFontMetrics fm(dock->font());
+    // What the style keeps around the caption inside the title area, measured on a wide one.
+    QStyleOptionDockWidget o;
+    o.initFrom(dock);
+    o.title = dock->windowTitle();
+    o.closable = dock->features().testFlag(QDockWidget::DockWidgetClosable);
+    o.floatable = dock->features().testFlag(QDockWidget::DockWidgetFloatable);
+    o.rect = QRect(0, 0, 1000, fm.height() + 4);
+    const int around = o.rect.width() - style->subElementRect(QStyle::SE_DockWidgetTitleBarText, &o, dock).width();
+    const int margin = style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    int buttons = 0;
+    for (const char *name : {"qt_dockwidget_closebutton", "qt_dockwidget_floatbutton"}) {
+        const auto *b = dock->findChild<QAbstractButton *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        const bool shown = QLatin1String(name) == QLatin1String("qt_dockwidget_closebutton") ? o.closable : o.floatable;
+        if (b && shown)
+            buttons += std::max(b->sizeHint().width(), fm.height()) + margin;
+    }
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock);
+    return fm.horizontalAdvance(dock->windowTitle()) + around + buttons + frame + 2 * margin;
+}
+
+void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages)
+{
+    if (!panel)
+        return;
+    int width = panel->width();
+    if (dock)
+        width = std::max(width, ToolDockCaptionWidth(dock));
+    if (pages) {
+        QTabBar *bar = pages->tabBar();
+        int widest = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            widest = std::max(widest, bar->tabRect(i).width());
+        // The scroll buttons may stand beside the selected tab.
+        int arrows = 0;
+        for (const QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            arrows += b->sizeHint().width();
+        const int frame = 2 * pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+        width = std::max(width, widest + arrows + frame);
+    }
+    for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child != pages && !child->isWindow() && child->isVisibleTo(panel))
+            width = std::max(width, child->geometry().right() + 1 + 4);
+    panel->setFixedWidth(width);
+    if (pages)
+        pages->resize(width, pages->height());
 }
 
 QToolButton *MakeMenuToolButton(QWidget *parent, const QString &name, const QString &hint, QSize iconSize)

@@ -8,6 +8,7 @@
 
 #include "common/colors.h"
 
+class QDockWidget;
 class QMenu;
 class QTabWidget;
 class QToolButton;
@@ -27,8 +28,16 @@ struct TToolWindowShell {
 TToolWindowShell MakeToolWindowShell(QWidget &graph, const QString &caption, const QString &dockName,
                                      const QString &panelName, QSize panelSize);
 
-// The tab pages that fill a tool window's panel.
+// The tab pages that fill a tool window's panel; their captions are never shortened (a tab bar
+// too narrow for all of them scrolls).
 QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
+
+// Widens a tool window's panel (never narrows it), from the font's metrics, so that the dock's
+// caption, the caption of every page (one at a time beside the scroll buttons) and every
+// control placed in the panel show whole; the pages, when given, take the new width.
+void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages = nullptr);
+// The width the dock needs to show its caption whole beside its buttons.
+int ToolDockCaptionWidth(const QDockWidget *dock);
 
 // A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller
 // links the menu to its template. An invalid iconSize keeps the style's.

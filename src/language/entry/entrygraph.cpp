@@ -159,6 +159,8 @@ void StoreGraphEntry(EntryAnalysis &a)
             break;
         }
     }
+    // The function the entry draws: the new one, or the earlier copy that moved last.
+    int entryFunction = a.FunctionRegistered ? l.FunctionCount() - 1 : -1;
     // Re-entering a stored entry is never a duplicate.
     if (*index >= 0 && *index < entries->size())
         a.Duplicate = false;
@@ -213,6 +215,7 @@ void StoreGraphEntry(EntryAnalysis &a)
                 l.Functions.pop_back();
                 removeFromOrder(l.FunctionOrder, last);
                 a.ReplacedDrawn = true;
+                entryFunction = k;
             }
         }
         if (!a.ReplacedDrawn && !a.EntryHasCommand && a.FunctionRegistered) {
@@ -233,6 +236,8 @@ void StoreGraphEntry(EntryAnalysis &a)
     if (!l.AddFunctions && !a.EntryHasCommand)
         w->DropUnkeptObjects();
     noWaitWindow() = true;
+    if (!a.EntryHasCommand && entryFunction >= 0)
+        w->EntryFunctionStored(entryFunction);
     if (!a.EntryHasCommand && !busyState().DocumentLoading)
         w->Redraw();
     a.AlreadyRedrawn = true;

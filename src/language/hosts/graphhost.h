@@ -82,6 +82,9 @@ public:
     virtual void EntryCommandsAfterStore() = 0;
 
     // ---- Redraw.
+    // The entry's function is function `index` (the one it added, redefined or drew again);
+    // the redraw that follows draws it. A window that reports what was drawn keeps it.
+    virtual void EntryFunctionStored(int index) { (void)index; }
     // The domain tool window commits its edits (when it exists and is not refreshing them).
     virtual void CommitDomainEdits() = 0;
     // Replace mode: drops the text, bitmap, fill-zone and arrow objects not marked to be kept.

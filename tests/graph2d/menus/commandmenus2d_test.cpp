@@ -13,6 +13,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentfile.h"
 #include "drawing/objecttables.h"
+#include "graphwidgets/entries/entrystatepanel.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2dfixture.h"
@@ -276,7 +277,7 @@ TEST_F(CommandMenusTest, EntryStatusHint)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TFGraphiques::EntryStatusHint(QString::fromUtf8(c.text)), QString::fromUtf8(c.hint)) << c.text;
+        EXPECT_EQ(EntryStatusHint(QString::fromUtf8(c.text)), QString::fromUtf8(c.hint)) << c.text;
     // The mouse over the bar sets its hint.
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -254,13 +254,25 @@ TEST(TGLExtHeightField, EventsFrameTheNodesAndAFailingSourceEndsTheBuild)
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(f.Mesh().Nodes.empty());
-    // A stored domain no grid can have draws nothing and evaluates nothing.
+    // A stored domain no grid can have draws nothing and evaluates nothing: its pass holds no
+    // node (framed all the same, so that the function's range says nothing was sampled), and
+    // the mesh says the grid was refused.
     nodes = 0;
     f.XSamplingScale().SetMax(1e30f);
     f.XSamplingScale().SetStep(1e-30f);
     f.Build();
     EXPECT_EQ(nodes, 0);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(f.Mesh().GridRefused);
+    EXPECT_TRUE(f.Mesh().Nodes.empty());
+    // Back within the limit: sampled again, and no longer marked refused.
+    nodes = 100; // past the node the source fails at
+    f.XSamplingScale().SetMax(2.0f);
+    f.XSamplingScale().SetStep(1.0f);
+    f.Build();
+    EXPECT_FALSE(f.Mesh().GridRefused);
+    EXPECT_EQ(nodes, 100 + 9);
 }
 
 } // namespace

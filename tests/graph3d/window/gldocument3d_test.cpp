@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QFile>
 #include <QJsonArray>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -288,11 +289,19 @@ TEST_F(GLDocument3DTest, NewAndCloseAndTheFileMenuCaption)
     EXPECT_EQ(w->Params.XMin, graphParams().GraphParam3DDefault.XMin);
     EXPECT_FALSE(windows.Modified());
     setDocumentWindows(nullptr);
-    // "&?" offers the program's web page only when the program has one (it has none).
+    // "&?" offers the program's web page only when the program has one (it has none): the menu
+    // would be empty, so the menu bar does not show it.
     ASSERT_NE(w->TBSubMenuItemHelp, nullptr);
     EXPECT_EQ(w->TBSubMenuItemHelp->title(), QStringLiteral("&?"));
     emit w->TBSubMenuItemHelp->aboutToShow();
     EXPECT_FALSE(w->TBItemMainWebSite->isVisible());
+    EXPECT_FALSE(w->TBSubMenuItemHelp->menuAction()->isVisible());
+    QStringList shown;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_FALSE(shown.contains(QStringLiteral("&?")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("&Fichier")));
 }
 
 TEST_F(GLDocument3DTest, UntickingARecentListInTheCloneHidesItInBothWindowsAndTheCalculator)

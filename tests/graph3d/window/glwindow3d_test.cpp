@@ -127,6 +127,84 @@ TEST_F(GLWindow3DTest, TheShownWindowDrawsWhatIsTypedIntoIt)
     w->hide();
 }
 
+// An entry whose surface could not be drawn does not say "analysé et tracé": a grid of more
+// points than allowed is refused with the domain dialog's message, and a surface none of whose
+// points is defined says that nothing was drawn.
+TEST_F(GLWindow3DTest, AnEntryWhoseSurfaceIsNotDrawnSaysSo)
+{
+    const QString tooMany = QStringLiteral("Nombre total de points autorisé dépassé (100000)!");
+    const QString noPoint = QStringLiteral("aucun point de la surface n'est défini : rien n'a été tracé");
+    const struct {
+        const char *entry;
+        QString status;
+        bool message;
+    } cases[] = {
+        {"param3d(u;v;u*v;0;1;317;0;1;316;u;v)", tooMany, true},
+        {"param3d(u;v;u*v;0;1;1000;0;1;1000;u;v)", tooMany, true},
+        {"param3d(u;v;u*v;0;1;1e9;0;1;1e9;u;v)", tooMany, true},
+        {"0/0", noPoint, false},
+        {"1e308*x*y", noPoint, false},
+        // Within the limit (300 x 300 steps) and defined: drawn.
+        {"param3d(u;v;u*v;0;1;300;0;1;300;u;v)", QStringLiteral("analysé et tracé"), false},
+        {"x*y", QStringLiteral("analysé et tracé"), false},
+    };
+    for (const auto &c : cases) {
+        Window3D w;
+        w.size(160, 120);
+        const int messages = dialogs.MessageCount;
+        w.type(QString::fromUtf8(c.entry));
+        ASSERT_TRUE(w->SceneRendered) << c.entry;
+        ASSERT_EQ(w->NbFComposite(), 1) << c.entry;
+        const bool drawn = c.status == QStringLiteral("analysé et tracé");
+        EXPECT_EQ(w->StatusText(), c.status) << c.entry;
+        EXPECT_EQ(w->AnalysisState, drawn ? 7 : 0) << c.entry;
+        EXPECT_EQ(dialogs.MessageCount - messages, c.message ? 1 : 0) << c.entry;
+        if (c.message) {
+            EXPECT_EQ(dialogs.LastText, tooMany) << c.entry;
+        }
+        const TSurfaceMesh &mesh = w->Surfaces.TabHeightField[0]->Mesh();
+        EXPECT_EQ(mesh.CellCount() > 0, drawn) << c.entry;
+        EXPECT_EQ(mesh.GridRefused, c.message) << c.entry;
+        // The range of a surface without a point is empty; the refused grid was not sampled.
+        const CFcomposite &f = *w->Functions.Functions[0];
+        EXPECT_EQ(f.ZMin <= f.ZMax, drawn) << c.entry;
+        if (c.message) {
+            EXPECT_EQ(w.evaluations(), 0) << c.entry;
+        }
+    }
+}
+
+// With several surfaces drawn together, the report is about the entry's own surface, whether
+// it is new, typed again (the earlier copy drawn) or recalled and confirmed again.
+TEST_F(GLWindow3DTest, TheReportIsAboutTheEntrysOwnSurface)
+{
+    const QString tooMany = QStringLiteral("Nombre total de points autorisé dépassé (100000)!");
+    Window3D w;
+    w.size(160, 120);
+    w->cmdModeSuperpo_OnClick();
+    ASSERT_TRUE(w->Functions.AddFunctions);
+    w.type(QStringLiteral("0/0"));
+    EXPECT_EQ(w->AnalysisState, 0);
+    w.type(QStringLiteral("x*y"));
+    EXPECT_EQ(w->StatusText(), QStringLiteral("analysé et tracé"));
+    const QString refused = QStringLiteral("param3d(u;v;u*v;0;1;317;0;1;316;u;v)");
+    w.type(refused);
+    EXPECT_EQ(w->StatusText(), tooMany);
+    // The same text again: not stored twice, its surface still refused.
+    w.type(refused);
+    EXPECT_EQ(w->NbFComposite(), 3);
+    EXPECT_EQ(w->StatusText(), tooMany);
+    EXPECT_EQ(w->AnalysisState, 0);
+    // The drawn surface recalled (Up twice from a new entry) and confirmed again.
+    w->RichEditFonction->Clear();
+    w->hautClick();
+    w->hautClick();
+    ASSERT_EQ(w->RichEditFonction->Text(), QStringLiteral("x*y"));
+    QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+    EXPECT_EQ(w->StatusText(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(w->AnalysisState, 7);
+}
+
 // ---------------------------------------------------------------- the headless driver
 
 TEST_F(GLWindow3DTest, TheDriverPlotsASurfaceToAPicture)
@@ -174,6 +252,38 @@ TEST_F(GLWindow3DTest, TheDriverSetsParametersByName)
             red = red || (qRed(p) > qGreen(p) + 100 && qRed(p) > qBlue(p) + 100);
         }
     EXPECT_TRUE(red);
+}
+
+
+// The driver says what the window says, and prints no range for surfaces without a point.
+TEST_F(GLWindow3DTest, TheDriverReportsSurfacesThatDrawNothing)
+{
+    const Driver3DRun r = RunDriver3D({}, "param3d(u;v;u*v;0;1;317;0;1;316;u;v)\n"
+                                          "param3d(u;v;u*v;0;1;1e9;0;1;1e9;u;v)\n"
+                                          "0/0\n"
+                                          "1e308*x*y\n"
+                                          "param3d(u;v;u*v;0;1;300;0;1;300;u;v)\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
+    ASSERT_EQ(r.Lines.size(), 5);
+    const QString tooMany = QStringLiteral("Nombre total de points autorisé dépassé (100000)!");
+    const QString noPoint = QStringLiteral("aucun point de la surface n'est défini : rien n'a été tracé");
+    const QString status[5] = {tooMany, tooMany, noPoint, noPoint, QStringLiteral("analysé et tracé")};
+    for (int k = 0; k < 5; ++k) {
+        const QJsonObject &o = r.Lines[k];
+        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), status[k]) << k;
+        EXPECT_EQ(o.value(QStringLiteral("state")).toInt(), k < 4 ? 0 : 7) << k;
+        EXPECT_EQ(o.value(QStringLiteral("functions")).toInt(), 1) << k;
+        if (k < 4) {
+            EXPECT_TRUE(o.value(QStringLiteral("zrange")).isNull()) << k;
+        }
+    }
+    // u*v over [0, 1] x [0, 1] reaches 0 and 1 at the corners.
+    const QJsonArray z = r.Lines[4].value(QStringLiteral("zrange")).toArray();
+    ASSERT_EQ(z.size(), 2);
+    EXPECT_NEAR(z[0].toDouble(), 0.0, 1e-6);
+    EXPECT_NEAR(z[1].toDouble(), 1.0, 1e-6);
+    // The refusal is also said in a message (the driver prints message boxes on standard error).
+    EXPECT_EQ(QString::fromUtf8(r.Errors).count(tooMany), 2);
 }
 
 } // namespace

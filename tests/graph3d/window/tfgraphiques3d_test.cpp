@@ -5,6 +5,7 @@
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
+#include "controls/entryrichedit.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/window/graph3dvaluenames.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <QTemporaryDir>
@@ -159,6 +161,38 @@ TEST_F(Window3DTest, EnterAnalysesTheEntryAndTheEraseCommandsEmptyTheWindow)
     w->cmdRaz->trigger();
     EXPECT_EQ(w->NbFComposite(), 0);
     EXPECT_TRUE(w->Objects.Tables.BitMapObjects.empty());
+}
+
+// The status bar's hint is "Status de l'entrée en cours" over the texts of a state, and the
+// message itself over any other text (an error too long for the bar is read whole).
+TEST_F(Window3DTest, TheStatusHintShowsAMessageWhole)
+{
+    Window3D w;
+    w.size(160, 120);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+    TEntryStatusBar *bar = w->StatusBarRichEditFonction[2];
+    const auto hover = [bar] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 5), bar->mapToGlobal(QPointF(6, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        return bar->toolTip();
+    };
+    const QString state = QStringLiteral("Status de l'entrée en cours");
+    w.type(QStringLiteral("x*y"));
+    ASSERT_EQ(w->StatusText(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(hover(), state);
+    // An error of the analysis.
+    w.type(QStringLiteral("sin(x"));
+    const QString error = w->StatusText();
+    ASSERT_NE(error, QStringLiteral("analysé et tracé"));
+    ASSERT_GT(error.size(), 1);
+    EXPECT_EQ(hover(), error);
+    // Typing gives "?", a state again.
+    QTest::keyClick(w->RichEditFonction, Qt::Key_A);
+    ASSERT_EQ(w->StatusText(), QStringLiteral("?"));
+    EXPECT_EQ(hover(), state);
+    w->hide();
 }
 
 TEST_F(Window3DTest, TheFunctionToolsFollowTheFunctions)
