@@ -23,6 +23,10 @@
 // --mouse FILE: after the entry lines, the file's lines act on the graph image, one JSON line
 // each (the armed tool and the coordinates readout): "tool C" arms the tool of code C (0:
 // "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
+// A context menu that a line opens is listed, not run: its visible items under "menu" (their
+// names), no item chosen. An editor panel or pop-up that a line opens (the panel of a new text
+// or fill zone, of an object right-clicked or double-clicked) is closed at the end of the line,
+// as the user closes it, and named under "panels"; --objects shows what it left.
 // Each line's JSON also gives the graph after it: "domain" and "ref" (the shown and the
 // reference domain, [xmin, xmax, ymin, ymax]), "dx" and "dy" (the steps in force), "scales"
 // (the unit factors of x and y), "image" (the picture's width and height), "zoom" (zoomed,
@@ -47,8 +51,7 @@
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
 // ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
 // the drawing tools by their codes as in 2D), each line's JSON giving the tool, the readout
-// ("x", "y", "i", "j"), the picture's "cursor" number and, when a right click showed the scene
-// menu, its visible items ("menu"); the very last line of the run (after the --objects lines)
+// ("x", "y", "i", "j"), the picture's "cursor" number, "menu" and "panels" as in 2D; the very last line of the run (after the --objects lines)
 // is {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
