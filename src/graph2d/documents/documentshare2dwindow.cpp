@@ -198,15 +198,24 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     UpdateCursorAndBlockPos(true);
 }
 
+bool TFGraphiques::LayoutWasLaidOut(const TGraphLayout2D &l) const
+{
+    return l.PanelGraphiqueHeight > 0 && l.PanelHautHeight >= l.PanelGraphiqueHeight &&
+           l.PanelHautHeight >= PanelHautMinimumHeight();
+}
+
 void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
 {
     LayoutRestoring = true;
     const int here = clone_ ? pwClone2D : pwGraph2D;
     const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
+    // A layout never laid out holds no sizes to give: the window keeps its own (its graph
+    // would otherwise take the height of a pane that never had one, down to its minimum).
+    const bool sized = LayoutWasLaidOut(l);
     // The width the form needs to give the graph its stored width.
     int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
     const int screenWidth = LayoutScreenWidth();
-    auto fits = [&] { return formWidth < screenWidth + 12; };
+    auto fits = [&] { return !sized || formWidth < screenWidth + 12; };
     // Too wide: the operator list docked here leaves first, then the docked tool windows.
     if (!fits())
         formWidth -= CloseDockedOperatorList(*this, here);
@@ -242,14 +251,17 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
         SpeedButtonOpenRichEditViewClick();
     }
     const int formHeight = l.FormHeight;
-    if (formWidth > 0 && formHeight > 0) {
+    if (sized && formWidth > 0 && formHeight > 0) {
         // Within the screen's free area, its frame included.
         const QSize frame = frameGeometry().size() - size();
         const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
-        resize(FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area));
+        // The window system may take its time: the size that then settles is the document's,
+        // not the user's.
+        SettledWindowSize = FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area);
+        resize(SettledWindowSize);
     }
     // The graph pane takes its stored height, the editor the rest.
-    if (l.PanelHautHeight > 0) {
+    if (sized) {
         // The graph pane and the editor's, without the splitter between them.
         const QList<int> sizes = SplitterHautBas->sizes();
         const int total = sizes.value(0) + sizes.value(sizes.size() - 1);
