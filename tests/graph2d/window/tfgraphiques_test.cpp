@@ -275,6 +275,23 @@ DriverRun runDriver(const QStringList &args, const QByteArray &input)
     return r;
 }
 
+// The driver on 401 x 301 pixels of [-10, 10] x [-1, 1] with the entry lines, then the mouse
+// lines, the objects listed at the end.
+DriverRun runMouseDriver(const QByteArray &input, const QByteArray &mouseLines)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
+    QFile file(mouse);
+    if (!file.open(QIODevice::WriteOnly) || file.write(mouseLines) != mouseLines.size())
+        return {};
+    file.close();
+    return runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"), QStringLiteral("--size"),
+                      QStringLiteral("401x301"), QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
+                     input);
+}
+
 } // namespace
 
 TEST(Graph2DDriver, PlotsSineToAPicture)
@@ -337,19 +354,9 @@ TEST(Graph2DDriver, LinesAfterAnOpenedDocumentAreTakenAsWithoutIt)
 // from the points used.
 TEST(Graph2DDriver, MouseLinesThatOpenAMenuOrAPanelEndTheirLine)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
-    QFile file(mouse);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("press 20 20 right\nrelease 20 20 right\ndblclick 20 280\n"
-               "tool 52\npress 100 100\nrelease 100 100\ndblclick 110 105\n"
-               "tool 53\npress 300 250\nrelease 300 250\n");
-    file.close();
-    const DriverRun r = runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"),
-                                   QStringLiteral("--size"), QStringLiteral("401x301"),
-                                   QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
-                                  "sin(x)\n");
+    const DriverRun r = runMouseDriver("sin(x)\n", "press 20 20 right\nrelease 20 20 right\ndblclick 20 280\n"
+                                                   "tool 52\npress 100 100\nrelease 100 100\ndblclick 110 105\n"
+                                                   "tool 53\npress 300 250\nrelease 300 250\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors.constData();
     ASSERT_EQ(r.lines.size(), 1 + 10 + 1 + 1);
     auto line = [&r](int i) { return QJsonDocument::fromJson(r.lines[i]).object(); };
@@ -436,20 +443,10 @@ TEST_F(WindowTest, TheWindowOpensWithMostOfItsHeightForTheGraph)
 // of [-10, 10] x [-1, 1]: x = -10 + X / 20, y = 1 - Y / 150.
 TEST(Graph2DDriver, MouseCommandsDrawZoomAndListTheObjects)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
-    QFile file(mouse);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("tool 24\npress 100 100\nmove 140 120\nmove 180 150\nrelease 180 150\n"
-               "tool 54\npress 20 20\nmove 60 40\nrelease 60 40\n"
-               "tool 7\nmove 230 150\n"
-               "press 300 20\nmove 400 170\nrelease 400 170\n");
-    file.close();
-    const DriverRun r = runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"),
-                                   QStringLiteral("--size"), QStringLiteral("401x301"),
-                                   QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
-                                  "");
+    const DriverRun r = runMouseDriver("", "tool 24\npress 100 100\nmove 140 120\nmove 180 150\nrelease 180 150\n"
+                                           "tool 54\npress 20 20\nmove 60 40\nrelease 60 40\n"
+                                           "tool 7\nmove 230 150\n"
+                                           "press 300 20\nmove 400 170\nrelease 400 170\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors.constData();
     ASSERT_EQ(r.lines.size(), 14 + 2 + 1);
     auto line = [&r](int i) { return QJsonDocument::fromJson(r.lines[i]).object(); };
