@@ -51,8 +51,9 @@
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
 // ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
 // the drawing tools by their codes as in 2D), each line's JSON giving the tool, the readout
-// ("x", "y", "i", "j"), the picture's "cursor" number, "menu" and "panels" as in 2D; the very last line of the run (after the --objects lines)
-// is {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
+// ("x", "y", "i", "j"), the picture's "cursor" number, "menu" and "panels" as in 2D; the
+// very last line of the run (after the --objects lines) is {"camera": [teta, phi, psi],
+// "target": [x, y, z]} (radians, scene units).
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
 // the window's own layout, every one in the general layout); a file that cannot be written: its
@@ -598,7 +599,7 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
     // A menu is listed, not shown: the run goes on.
     bool menuShown = false;
     window.PopupHooks.Exec = [&menuShown](QMenu *, QPoint) { menuShown = true; };
-    return runMouseFile(
+    const bool read = runMouseFile(
         mouse, window.ImageGraphique, [&window](int code) { return window.ArmToolByCode(code); },
         [&window, &menuShown](QJsonObject &out) {
             out[QStringLiteral("tool")] = window.MouseToolMode;
@@ -610,6 +611,8 @@ bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
             if (std::exchange(menuShown, false))
                 out[QStringLiteral("menu")] = QJsonArray::fromStringList(window.LastPopupItems);
         });
+    window.PopupHooks.Exec = nullptr; // it held this function's flag
+    return read;
 }
 
 // The camera's angles and its target, the last line of a run with a mouse file.

@@ -209,9 +209,13 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
     LayoutRestoring = true;
     const int here = clone_ ? pwClone2D : pwGraph2D;
     const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
-    // A layout never laid out holds no sizes to give: the window keeps its own (its graph
-    // would otherwise take the height of a pane that never had one, down to its minimum).
-    const bool sized = LayoutWasLaidOut(l);
+    // A picture of a fixed size (the headless driver) takes the stored graph size, its window
+    // the stored sizes as they were written.
+    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
+    // A layout never laid out holds no sizes to give a window that lays itself out: it keeps
+    // its own (its graph would otherwise take the height of a pane that never had one, down to
+    // its minimum).
+    const bool sized = fixedImage || LayoutWasLaidOut(l);
     // The width the form needs to give the graph its stored width.
     int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
     const int screenWidth = LayoutScreenWidth();
@@ -261,15 +265,13 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
         resize(SettledWindowSize);
     }
     // The graph pane takes its stored height, the editor the rest.
-    if (sized) {
+    if (sized && l.PanelHautHeight > 0) {
         // The graph pane and the editor's, without the splitter between them.
         const QList<int> sizes = SplitterHautBas->sizes();
         const int total = sizes.value(0) + sizes.value(sizes.size() - 1);
         if (total > l.PanelHautHeight)
             SetPanelHautHeight(l.PanelHautHeight);
     }
-    // A picture of a fixed size (the headless driver) takes the stored graph size.
-    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;
