@@ -427,6 +427,97 @@ TEST_F(WholeWork, TheLayoutRowsComeFromTheWindowsRealState)
     EXPECT_TRUE(graph->TBItemOpenRichEditView->isEnabled()) << "the window has an entry";
 }
 
+// A document saved while the 2D window had never been shown (by the program, or by the
+// headless driver, whose window is never shown) holds the sizes of panels never laid out: the
+// graph once came back 50 pixels high. Such a document opens with the window's own layout,
+// whether the window shows before the open or after it.
+TEST_F(WholeWork, ADocumentSavedBeforeTheGraphWindowShowedKeepsTheWindowsLayout)
+{
+    const QString unshown = dir.filePath(QStringLiteral("unshown.jdf"));
+    const QString driven = driverDocument(QStringLiteral("driven.jdf"), "sin(x)\n", {});
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->isVisible());
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(unshown, size, false, false));
+    // The picture of the window shown without a document.
+    calc->cmdFGraphiques_Click();
+    settle();
+    const QSize own = graph->ImageGraphique->size();
+    const QSize window = graph->size();
+    ASSERT_GT(own.height(), 200);
+    for (const QString &path : {unshown, driven}) {
+        ASSERT_TRUE(OpenDocument(path)) << path.toStdString();
+        settle();
+        EXPECT_EQ(graph->ImageGraphique->size(), own) << path.toStdString();
+        EXPECT_EQ(graph->size(), window) << path.toStdString();
+        EXPECT_EQ(QSize(graph->Core.ImageWidth, graph->Core.ImageHeight), own) << path.toStdString();
+        EXPECT_FALSE(DocModified().Modified) << path.toStdString();
+    }
+    // Read while the window has never been shown, then shown.
+    for (const QString &path : {unshown, driven}) {
+        stop();
+        calc = start();
+        graph = FGraphiques();
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(OpenDocument(path)) << path.toStdString();
+        calc->cmdFGraphiques_Click();
+        settle();
+        EXPECT_EQ(graph->ImageGraphique->size(), own) << path.toStdString();
+        EXPECT_EQ(graph->Core.Functions.FunctionCount(), path == driven ? 1 : 0);
+        EXPECT_TRUE(graph->windowTitle().contains(QStringLiteral("(%1\u00d7%2 pixels").arg(own.width()).arg(own.height())))
+            << graph->windowTitle().toStdString();
+    }
+}
+
+// A document opened while the colours tool window is docked in the 2D window gives the graph
+// its stored width (the window widens, or the tool window leaves when the screen is too
+// narrow), and the work stays unmodified once the sizes have settled (a second redraw once
+// marked it). The graph following the layout alone (a tool window docked) is no change of the
+// work either; the user sizing the window is.
+TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhateverToolWindowIsDocked)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle();
+    plot(graph, QStringLiteral("sin(x)"));
+    settle();
+    const QString path = dir.filePath(QStringLiteral("sinus.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    const int stored = graph->ImageGraphique->width();
+    // The colours tool window docked: the graph loses its width.
+    graph->TBItemColorsGraph->setChecked(false);
+    graph->TBItemToolsColorsGraphClick(graph->TBItemColorsGraph);
+    settle();
+    ASSERT_TRUE(graph->TBItemColorsGraph->isChecked());
+    ASSERT_LT(graph->ImageGraphique->width(), stored);
+    const int docked = graph->ImageGraphique->width();
+
+    ASSERT_TRUE(OpenDocument(path));
+    settle(600); // past the end of a size or move
+    EXPECT_FALSE(DocModified().Modified);
+    EXPECT_FALSE(calc->windowTitle().contains(QStringLiteral("modifié"))) << calc->windowTitle().toStdString();
+    EXPECT_GT(graph->ImageGraphique->width(), docked) << "the graph takes its stored width";
+
+    // The tool window docked again (or closed when it stayed): the window keeps its size.
+    const QSize window = graph->size();
+    const int before = graph->ImageGraphique->width();
+    graph->TBItemToolsColorsGraphClick(graph->TBItemColorsGraph);
+    settle(600);
+    EXPECT_NE(graph->ImageGraphique->width(), before);
+    EXPECT_EQ(graph->size(), window);
+    EXPECT_EQ(graph->Core.ImageWidth, graph->ImageGraphique->width()) << "drawn again at its new width";
+    EXPECT_FALSE(DocModified().Modified);
+
+    graph->resize(graph->width() - 60, graph->height() - 40);
+    settle(600);
+    EXPECT_EQ(QSize(graph->Core.ImageWidth, graph->Core.ImageHeight), graph->ImageGraphique->size());
+    EXPECT_TRUE(DocModified().Modified) << "the user sized the window";
+}
+
 TEST_F(WholeWork, TheWindowButtonsRunTheirCommands)
 {
     TForm1 *calc = start();

@@ -23,6 +23,10 @@
 // --mouse FILE: after the entry lines, the file's lines act on the graph image, one JSON line
 // each (the armed tool and the coordinates readout): "tool C" arms the tool of code C (0:
 // "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
+// A context menu that a line opens is listed, not run: its visible items under "menu" (their
+// names), no item chosen. An editor panel or pop-up that a line opens (the panel of a new text
+// or fill zone, of an object right-clicked or double-clicked) is closed at the end of the line,
+// as the user closes it, and named under "panels"; --objects shows what it left.
 // Each line's JSON also gives the graph after it: "domain" and "ref" (the shown and the
 // reference domain, [xmin, xmax, ymin, ymax]), "dx" and "dy" (the steps in force), "scales"
 // (the unit factors of x and y), "image" (the picture's width and height), "zoom" (zoomed,
@@ -47,9 +51,9 @@
 // --mouse FILE with --window graph3d: the same lines on the 3D picture after the entry lines
 // ("tool C": 0 normal, 3 to 5 move a function along X, Y, Z, 6 turn it, 7 move the target,
 // the drawing tools by their codes as in 2D), each line's JSON giving the tool, the readout
-// ("x", "y", "i", "j"), the picture's "cursor" number and, when a right click showed the scene
-// menu, its visible items ("menu"); the very last line of the run (after the --objects lines)
-// is {"camera": [teta, phi, psi], "target": [x, y, z]} (radians, scene units).
+// ("x", "y", "i", "j"), the picture's "cursor" number, "menu" and "panels" as in 2D; the
+// very last line of the run (after the --objects lines) is {"camera": [teta, phi, psi],
+// "target": [x, y, z]} (radians, scene units).
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
 // the window's own layout, every one in the general layout); a file that cannot be written: its
@@ -74,7 +78,9 @@
 #include "drawing/textobject.h"
 #include "common/fileaccess.h"
 #include "controls/entryrichedit.h"
+#include "controls/popupwindow.h"
 #include "documents/graphparam.h"
+#include "graph2d/menus/contextmenus2d.h"
 #include "graph2d/window/headlessworkspace.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -107,17 +113,19 @@
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QJsonObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace jorvane;
 
@@ -240,6 +248,65 @@ bool runMouseLine(QWidget *image, const std::function<bool(int)> &armTool, const
         sendMouse(image, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, held);
     else
         return false;
+    return true;
+}
+
+// While a line of a mouse file runs, every pop-up it opens (the editor panel of a new text or
+// fill zone, of an object double-clicked, an axis pop-up) is closed as soon as its loop runs,
+// as the user closes it: its loop would otherwise wait for a user who is not there. The panel
+// leaves its object as closing it does; `Closed` names the pop-ups closed.
+class PopupCloser {
+public:
+    PopupCloser()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *popup = qobject_cast<TPopupWindow *>(w);
+                if (!popup || !popup->Running())
+                    continue;
+                Closed << (popup->objectName().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
+                                                         : popup->objectName());
+                popup->close();
+            }
+        });
+        timer_.start();
+    }
+    QStringList Closed;
+
+private:
+    QTimer timer_;
+};
+
+// The lines of a mouse file on a graph picture, one JSON line each (see the head of this
+// file): `describe` adds what the window shows after the line. False when the file cannot be
+// read (its message on standard error).
+bool runMouseFile(const QString &file, QWidget *image, const std::function<bool(int)> &armTool,
+                  const std::function<void(QJsonObject &)> &describe)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(file, 1 << 20, bytes)) {
+        std::fprintf(stderr, "%s\n", "fichier de souris illisible");
+        return false;
+    }
+    Qt::MouseButtons held;
+    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        QJsonObject out;
+        out[QStringLiteral("mouse")] = line;
+        {
+            PopupCloser closer;
+            if (!runMouseLine(image, armTool, line, held))
+                out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
+            if (!closer.Closed.isEmpty())
+                out[QStringLiteral("panels")] = QJsonArray::fromStringList(closer.Closed);
+        }
+        describe(out);
+        printJson(out);
+        processPendingEvents();
+    }
     return true;
 }
 
@@ -392,30 +459,31 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
     }
     int rc = 0;
     if (!mouse.isEmpty()) {
-        QByteArray bytes;
-        if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
-            std::fprintf(stderr, "%s\n", "fichier de souris illisible");
+        // The context menu is listed, not run: its visible items, no choice made.
+        std::optional<QStringList> menu;
+        SetGraphContextMenuRunner([&menu](QMenu &popup, QPoint) -> QAction * {
+            menu.emplace();
+            for (const QAction *a : popup.actions())
+                if (a->isVisible() && !a->isSeparator())
+                    *menu << (a->objectName().isEmpty() ? a->text() : a->objectName());
+            return nullptr;
+        });
+        const bool read = runMouseFile(
+            mouse, window->ImageGraphique, [window](int code) { return window->ArmToolByCode(code); },
+            [window, &menu](QJsonObject &out) {
+                out[QStringLiteral("tool")] = int(window->InsertToolCode);
+                out[QStringLiteral("x")] = window->Editx->text();
+                out[QStringLiteral("y")] = window->Edity->text();
+                out[QStringLiteral("i")] = window->Editi->text();
+                out[QStringLiteral("j")] = window->editj->text();
+                if (menu)
+                    out[QStringLiteral("menu")] = QJsonArray::fromStringList(*std::exchange(menu, std::nullopt));
+            });
+        SetGraphContextMenuRunner(nullptr);
+        if (!read) {
             delete window;
             SetCFcompositeHost(nullptr);
             return 1;
-        }
-        Qt::MouseButtons held;
-        for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.isEmpty())
-                continue;
-            QJsonObject out;
-            out[QStringLiteral("mouse")] = line;
-            if (!runMouseLine(window->ImageGraphique, [window](int code) { return window->ArmToolByCode(code); },
-                              line, held))
-                out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
-            out[QStringLiteral("tool")] = int(window->InsertToolCode);
-            out[QStringLiteral("x")] = window->Editx->text();
-            out[QStringLiteral("y")] = window->Edity->text();
-            out[QStringLiteral("i")] = window->Editi->text();
-            out[QStringLiteral("j")] = window->editj->text();
-            printJson(out);
-            processPendingEvents();
         }
     }
     if (objects) {
@@ -449,7 +517,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
 
 
 // Message boxes of the 3D run, printed on standard error; questions answered with their first
-// button, as the silent dialogs do.
+// button, as the silent dialogs do. A message the user may silence reaches ShowMessage through
+// the silent dialogs' MessageDlgDSA: it is printed there, once.
 class StderrDialogs final : public SilentDialogs {
 public:
     void ShowMessage(const QString &text, const QString &caption) override
@@ -459,12 +528,6 @@ public:
             print(caption);
         print(text);
         SilentDialogs::ShowMessage(text, caption);
-    }
-    int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
-                      int buttons) override
-    {
-        print(text);
-        return SilentDialogs::MessageDlgDSA(dialogId, text, caption, type, buttons);
     }
 
 private:
@@ -541,37 +604,23 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
 // cannot be read.
 bool runGraph3DMouse(TFGraphiques3D &window, const QString &mouse)
 {
-    QByteArray bytes;
-    if (!ReadRegularFile(mouse, 1 << 20, bytes)) {
-        std::fprintf(stderr, "%s\n", "fichier de souris illisible");
-        return false;
-    }
     // A menu is listed, not shown: the run goes on.
     bool menuShown = false;
     window.PopupHooks.Exec = [&menuShown](QMenu *, QPoint) { menuShown = true; };
-    Qt::MouseButtons held;
-    for (const QString &raw : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        menuShown = false;
-        QJsonObject out;
-        out[QStringLiteral("mouse")] = line;
-        if (!runMouseLine(window.ImageGraphique, [&window](int code) { return window.ArmToolByCode(code); }, line,
-                          held))
-            out[QStringLiteral("error")] = QStringLiteral("commande inconnue");
-        out[QStringLiteral("tool")] = window.MouseToolMode;
-        out[QStringLiteral("x")] = window.Editx->text();
-        out[QStringLiteral("y")] = window.Edity->text();
-        out[QStringLiteral("i")] = window.Editi->text();
-        out[QStringLiteral("j")] = window.editj->text();
-        out[QStringLiteral("cursor")] = window.ImageCursor;
-        if (menuShown)
-            out[QStringLiteral("menu")] = QJsonArray::fromStringList(window.LastPopupItems);
-        printJson(out);
-        processPendingEvents();
-    }
-    return true;
+    const bool read = runMouseFile(
+        mouse, window.ImageGraphique, [&window](int code) { return window.ArmToolByCode(code); },
+        [&window, &menuShown](QJsonObject &out) {
+            out[QStringLiteral("tool")] = window.MouseToolMode;
+            out[QStringLiteral("x")] = window.Editx->text();
+            out[QStringLiteral("y")] = window.Edity->text();
+            out[QStringLiteral("i")] = window.Editi->text();
+            out[QStringLiteral("j")] = window.editj->text();
+            out[QStringLiteral("cursor")] = window.ImageCursor;
+            if (std::exchange(menuShown, false))
+                out[QStringLiteral("menu")] = QJsonArray::fromStringList(window.LastPopupItems);
+        });
+    window.PopupHooks.Exec = nullptr; // it held this function's flag
+    return read;
 }
 
 // The camera's angles and its target, the last line of a run with a mouse file.

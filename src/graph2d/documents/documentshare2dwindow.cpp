@@ -198,15 +198,28 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     UpdateCursorAndBlockPos(true);
 }
 
+bool TFGraphiques::LayoutWasLaidOut(const TGraphLayout2D &l) const
+{
+    return l.PanelGraphiqueHeight > 0 && l.PanelHautHeight >= l.PanelGraphiqueHeight &&
+           l.PanelHautHeight >= PanelHautMinimumHeight();
+}
+
 void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
 {
     LayoutRestoring = true;
     const int here = clone_ ? pwClone2D : pwGraph2D;
     const TEntryViewOwner viewList = clone_ ? evGraph2DClone : evGraph2D;
+    // A picture of a fixed size (the headless driver) takes the stored graph size, its window
+    // the stored sizes as they were written.
+    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
+    // A layout never laid out holds no sizes to give a window that lays itself out: it keeps
+    // its own (its graph would otherwise take the height of a pane that never had one, down to
+    // its minimum).
+    const bool sized = fixedImage || LayoutWasLaidOut(l);
     // The width the form needs to give the graph its stored width.
     int formWidth = width() + l.PanelGraphiqueWidth - ImageGraphique->width();
     const int screenWidth = LayoutScreenWidth();
-    auto fits = [&] { return formWidth < screenWidth + 12; };
+    auto fits = [&] { return !sized || formWidth < screenWidth + 12; };
     // Too wide: the operator list docked here leaves first, then the docked tool windows.
     if (!fits())
         formWidth -= CloseDockedOperatorList(*this, here);
@@ -242,22 +255,23 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
         SpeedButtonOpenRichEditViewClick();
     }
     const int formHeight = l.FormHeight;
-    if (formWidth > 0 && formHeight > 0) {
+    if (sized && formWidth > 0 && formHeight > 0) {
         // Within the screen's free area, its frame included.
         const QSize frame = frameGeometry().size() - size();
         const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
-        resize(FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area));
+        // The window system may take its time: the size that then settles is the document's,
+        // not the user's.
+        SettledWindowSize = FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area);
+        resize(SettledWindowSize);
     }
     // The graph pane takes its stored height, the editor the rest.
-    if (l.PanelHautHeight > 0) {
+    if (sized && l.PanelHautHeight > 0) {
         // The graph pane and the editor's, without the splitter between them.
         const QList<int> sizes = SplitterHautBas->sizes();
         const int total = sizes.value(0) + sizes.value(sizes.size() - 1);
         if (total > l.PanelHautHeight)
             SetPanelHautHeight(l.PanelHautHeight);
     }
-    // A picture of a fixed size (the headless driver) takes the stored graph size.
-    const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
     if (fixedImage && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
         SetImageSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
     LayoutRestoring = false;

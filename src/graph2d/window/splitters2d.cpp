@@ -195,6 +195,8 @@ int TFGraphiques::PanelBasHeight() const
     return h;
 }
 
+int TFGraphiques::PanelHautMinimumHeight() const { return minimumHeightOf(PanelHaut); }
+
 void TFGraphiques::SetPanelHautHeight(int height)
 {
     QList<int> sizes = SplitterHautBas->sizes();

@@ -670,6 +670,10 @@ public:
     // window has not laid its panels out, and the width of its picture is not yet known.
     std::optional<TGraphLayout2D> PendingDocumentSizes;
     void RestoreDocumentSizes(const TGraphLayout2D &layout);
+    // Whether a stored layout is one the window had: the graph pane at least as high as the
+    // window lets it be and holding the graph. A window never laid out (saved before it was
+    // ever shown, or driven headless) wrote the sizes of panels that had none.
+    bool LayoutWasLaidOut(const TGraphLayout2D &layout) const;
 
     // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
     QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"
@@ -1244,6 +1248,8 @@ public:
     void SetPanelHautHeight(int height);
     // The function editor's panel below the graph: its height without the docked view.
     int PanelBasHeight() const;
+    // The smallest height the window lets PanelHaut take.
+    int PanelHautMinimumHeight() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -1276,6 +1282,9 @@ private:
     void graphResized();
     QTimer *SizeMoveTimer = nullptr;
     QSize SizeMoveStartImage;
+    // The window's size when its picture was last drawn for a settled size, or the size the
+    // program itself gave it: a size or move changes the work only when the user changed it.
+    QSize SettledWindowSize;
     Qt::WindowStates StateBeforeChange;
 
     bool clone_ = false;

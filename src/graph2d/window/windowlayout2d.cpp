@@ -283,6 +283,7 @@ void TFGraphiques::FormShow()
             PanelCoordonnees->move(image.width() - PanelCoordonnees->width(),
                                    image.height() - PanelCoordonnees->height());
             PanelFunctionNews->move(0, 0);
+            SettledWindowSize = size();
             BFirstShow = false;
         });
     }
@@ -343,8 +344,12 @@ void TFGraphiques::SizeMoveEnded()
 {
     SizeMoveTimer->stop();
     const QSize now = ImageGraphique->size();
-    const bool userResize = SizeMoveStartImage.isValid();
+    // The user sized the window; a picture that changed with the window's size unchanged
+    // followed its layout (a tool window docked, shown or closed, a splitter), and the
+    // window's own restore of a document's sizes is no change of the work either.
+    const bool userResize = SizeMoveStartImage.isValid() && size() != SettledWindowSize;
     SizeMoveStartImage = QSize();
+    SettledWindowSize = size();
     if (windowState() & Qt::WindowMinimized)
         return; // stretched until it comes back
     if (now != QSize(Core.ImageWidth, Core.ImageHeight)) {

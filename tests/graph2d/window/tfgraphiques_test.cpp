@@ -275,6 +275,23 @@ DriverRun runDriver(const QStringList &args, const QByteArray &input)
     return r;
 }
 
+// The driver on 401 x 301 pixels of [-10, 10] x [-1, 1] with the entry lines, then the mouse
+// lines, the objects listed at the end.
+DriverRun runMouseDriver(const QByteArray &input, const QByteArray &mouseLines)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
+    QFile file(mouse);
+    if (!file.open(QIODevice::WriteOnly) || file.write(mouseLines) != mouseLines.size())
+        return {};
+    file.close();
+    return runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"), QStringLiteral("--size"),
+                      QStringLiteral("401x301"), QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
+                     input);
+}
+
 } // namespace
 
 TEST(Graph2DDriver, PlotsSineToAPicture)
@@ -331,6 +348,56 @@ TEST(Graph2DDriver, LinesAfterAnOpenedDocumentAreTakenAsWithoutIt)
     EXPECT_EQ(field(opened.lines[1], "max").toString().simplified(), QStringLiteral("max = 9"));
 }
 
+// Lines that open the context menu or an editor panel once waited for ever on the menu's or
+// the panel's own loop. The menu is listed instead, a panel is closed at the end of its line,
+// and what it left shows in the objects. 401 x 301 pixels of [-10, 10] x [-1, 1], sin(x) far
+// from the points used.
+TEST(Graph2DDriver, MouseLinesThatOpenAMenuOrAPanelEndTheirLine)
+{
+    const DriverRun r = runMouseDriver("sin(x)\n", "press 20 20 right\nrelease 20 20 right\ndblclick 20 280\n"
+                                                   "tool 52\npress 100 100\nrelease 100 100\ndblclick 110 105\n"
+                                                   "tool 53\npress 300 250\nrelease 300 250\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors.constData();
+    ASSERT_EQ(r.lines.size(), 1 + 10 + 1 + 1);
+    auto line = [&r](int i) { return QJsonDocument::fromJson(r.lines[i]).object(); };
+    auto strings = [](const QJsonValue &v) {
+        QStringList out;
+        for (const QJsonValue &s : v.toArray())
+            out << s.toString();
+        return out;
+    };
+    // The graph's menu on an empty place: its fixed items, none of a zone or an axis.
+    for (int k : {1, 3}) {
+        const QStringList menu = strings(line(k).value(QStringLiteral("menu")));
+        EXPECT_TRUE(menu.contains(QStringLiteral("TBSubmenuItemPopupInserer"))) << k;
+        EXPECT_TRUE(menu.contains(QStringLiteral("TBSubmenuItemPopupEdition"))) << k;
+        EXPECT_FALSE(menu.contains(QStringLiteral("TBItemFillZoneObjectModify"))) << k;
+        EXPECT_FALSE(line(k).contains(QStringLiteral("panels"))) << k;
+    }
+    EXPECT_FALSE(line(2).contains(QStringLiteral("menu"))); // the menu came with the press
+    // The text tool's press opens the new text's panel; the tool is done with.
+    EXPECT_EQ(strings(line(5).value(QStringLiteral("panels"))), QStringList{QStringLiteral("PopupTextObject")});
+    EXPECT_EQ(line(5).value(QStringLiteral("tool")).toInt(), 0);
+    // A double-click on the text opens its panel again, no menu.
+    EXPECT_EQ(strings(line(7).value(QStringLiteral("panels"))), QStringList{QStringLiteral("PopupTextObject")});
+    EXPECT_FALSE(line(7).contains(QStringLiteral("menu")));
+    // The fill tool's press opens the zone's panel.
+    EXPECT_EQ(strings(line(9).value(QStringLiteral("panels"))), QStringList{QStringLiteral("PopupFillZoneObject")});
+    for (int k : {4, 6, 8, 10})
+        EXPECT_FALSE(line(k).contains(QStringLiteral("panels"))) << k;
+    // The text kept with its default text, its corner at the press; the zone, filled with
+    // nothing, was taken back: no zone to list.
+    const QJsonObject text = line(11);
+    EXPECT_EQ(text.value(QStringLiteral("type")).toString(), QStringLiteral("text"));
+    const QJsonArray frame = text.value(QStringLiteral("frame")).toArray();
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_EQ(frame[0].toInt(), 100);
+    EXPECT_EQ(frame[1].toInt(), 100);
+    EXPECT_GT(frame[2].toInt(), 100);
+    EXPECT_GT(frame[3].toInt(), 100);
+    EXPECT_TRUE(line(12).contains(QStringLiteral("domain")));
+}
+
 TEST(Graph2DDriver, BadOptionsAndAnUnwritablePicture)
 {
     for (const QStringList &args :
@@ -376,20 +443,10 @@ TEST_F(WindowTest, TheWindowOpensWithMostOfItsHeightForTheGraph)
 // of [-10, 10] x [-1, 1]: x = -10 + X / 20, y = 1 - Y / 150.
 TEST(Graph2DDriver, MouseCommandsDrawZoomAndListTheObjects)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString mouse = dir.filePath(QStringLiteral("mouse.txt"));
-    QFile file(mouse);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("tool 24\npress 100 100\nmove 140 120\nmove 180 150\nrelease 180 150\n"
-               "tool 54\npress 20 20\nmove 60 40\nrelease 60 40\n"
-               "tool 7\nmove 230 150\n"
-               "press 300 20\nmove 400 170\nrelease 400 170\n");
-    file.close();
-    const DriverRun r = runDriver({QStringLiteral("--window"), QStringLiteral("graph2d"),
-                                   QStringLiteral("--size"), QStringLiteral("401x301"),
-                                   QStringLiteral("--mouse"), mouse, QStringLiteral("--objects")},
-                                  "");
+    const DriverRun r = runMouseDriver("", "tool 24\npress 100 100\nmove 140 120\nmove 180 150\nrelease 180 150\n"
+                                           "tool 54\npress 20 20\nmove 60 40\nrelease 60 40\n"
+                                           "tool 7\nmove 230 150\n"
+                                           "press 300 20\nmove 400 170\nrelease 400 170\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors.constData();
     ASSERT_EQ(r.lines.size(), 14 + 2 + 1);
     auto line = [&r](int i) { return QJsonDocument::fromJson(r.lines[i]).object(); };

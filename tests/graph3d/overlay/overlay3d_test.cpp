@@ -542,6 +542,30 @@ TEST_F(Overlay3DTest, TheDriverListsTheObjectsAndTheBoundsTheyAreAnchoredTo)
     EXPECT_EQ(r.Lines[1].value(QStringLiteral("domain")).toArray(), (QJsonArray{-2.0, 2.0, -1.0, 1.0}));
 }
 
+// The text tool's press opens the new text's panel, whose loop once kept the driver waiting:
+// the panel is closed at the end of its line and named, and the text it left is listed.
+TEST_F(Overlay3DTest, TheDriverClosesThePanelOfANewTextAtTheEndOfItsLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile mouse(dir.filePath(QStringLiteral("mouse.txt")));
+    ASSERT_TRUE(mouse.open(QIODevice::WriteOnly));
+    mouse.write("tool 52\npress 100 80\nrelease 100 80\n");
+    mouse.close();
+    const Driver3DRun r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("401x201"), QStringLiteral("--mouse"),
+                                       mouse.fileName(), QStringLiteral("--objects")},
+                                      "", QStringLiteral("offscreen"));
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
+    ASSERT_EQ(r.Lines.size(), 3 + 1 + 1 + 1);
+    EXPECT_EQ(r.Lines[1].value(QStringLiteral("panels")).toArray(), QJsonArray{QStringLiteral("PopupTextObject")});
+    EXPECT_EQ(r.Lines[1].value(QStringLiteral("tool")).toInt(), 0);
+    EXPECT_FALSE(r.Lines[2].contains(QStringLiteral("panels")));
+    EXPECT_EQ(r.Lines[3].value(QStringLiteral("type")).toString(), QStringLiteral("text"));
+    const QJsonArray frame = r.Lines[3].value(QStringLiteral("frame")).toArray();
+    ASSERT_EQ(frame.size(), 4);
+    EXPECT_EQ(QPoint(frame[0].toInt(), frame[1].toInt()), QPoint(100, 80));
+}
+
 TEST_F(Overlay3DTest, ADoubleClickOnAShapeOpensItsPanelAndItsPressIsSkipped)
 {
     TBitMapObject *o = w.rectangle(-1, 0.5, 0, -0.5, clBlue, 1);

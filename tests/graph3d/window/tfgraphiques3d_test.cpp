@@ -442,9 +442,13 @@ TEST(Graph3DDriverTest, OffscreenTheDriverSaysItCannotDrawAndShowsTheBackground)
     ASSERT_EQ(r.Lines.size(), 1);
     EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 1);
     EXPECT_FALSE(r.Lines[0].value(QStringLiteral("rendered")).toBool());
-    EXPECT_TRUE(QString::fromUtf8(r.Errors).contains(
-        QStringLiteral("L'extension WGL_ARB_pbuffer n'est pas supportée par votre carte graphique!\n"
-                       "Impossible de dessiner en 3 dimensions !")));
+    const QString errors = QString::fromUtf8(r.Errors);
+    const QString text = QStringLiteral("L'extension WGL_ARB_pbuffer n'est pas supportée par votre carte graphique!\n"
+                                        "Impossible de dessiner en 3 dimensions !");
+    EXPECT_TRUE(errors.contains(text));
+    // A message the user may silence is printed once, under its caption (it was printed a
+    // second time without it).
+    EXPECT_EQ(errors.count(text), errors.count(ApplicationTitle() + QLatin1Char('\n') + text)) << r.Errors.constData();
     QImage img(png);
     ASSERT_EQ(img.size(), QSize(641, 481));
     img = img.convertToFormat(QImage::Format_RGB32);
