@@ -13,12 +13,26 @@
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/companions2d.h"
+#include "controls/modalform.h"
+#include "controls/texturelibrary.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
+#include "graph3d/tools/texture3ddialog.h"
+#include "graphwidgets/fills/texturebox.h"
 #include "language/optable/operatormemory.h"
 #include "platform/systemhelpers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -187,6 +201,83 @@ TEST_F(GLDocument3DTest, ADamagedTextObjectGivesOneMessageAndTheWorkBack)
     EXPECT_EQ(dialogs.MessageCount, 1) << dialogs.LastText.toStdString();
     EXPECT_EQ(w->NbFComposite(), functions);
     EXPECT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
+}
+
+// Put in place, the 3D window's share of the next document opened does its work and then
+// fails: a document read whole and sound that still could not go in.
+struct FailingWorkspace3D final : TGraph3DDocumentWorkspace {
+    int FailNext = 0;
+    PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
+                                      const QString &version) override
+    {
+        PendingSectionPtr read = TGraph3DDocumentWorkspace::ReadWindowShare(window, f, fileName, version);
+        if (!read || window != TDocumentWindow::Graph3D || FailNext == 0)
+            return read;
+        --FailNext;
+        struct Failing final : IPendingSection {
+            PendingSectionPtr Read;
+            void Apply() override
+            {
+                Read->Apply();
+                throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+            }
+        };
+        auto failing = std::make_unique<Failing>();
+        failing->Read = std::move(read);
+        return failing;
+    }
+};
+
+TEST_F(GLDocument3DTest, ADocumentThatFailsToGoInLeavesTheWindowItsEntriesNameAndMark)
+{
+    FailingWorkspace3D failing;
+    setDocumentWorkspace(&failing);
+    Window3D w;
+    w.size(121, 91);
+    w.type(QStringLiteral("x*y+3"));
+    ASSERT_TRUE(save(path(QStringLiteral("autre.jdf"))));
+    // The work: three entries typed, two surfaces superposed, saved under its name; then its
+    // file moved away, or one more entry left unsaved with no backup made.
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed, not saved" : "as saved");
+        ASSERT_TRUE(OpenDocument(path(QStringLiteral("autre.jdf"))));
+        w->cmdModeSuperpo_OnClick();
+        w.type(QStringLiteral("sin(x)*cos(y)"));
+        w.type(QStringLiteral("x-y"));
+        w.type(QStringLiteral("x*x-y"));
+        ASSERT_TRUE(save(path(QStringLiteral("travail.jdf"))));
+        if (changed) {
+            w.type(QStringLiteral("x+y*y"));
+            documentWindows().SetModified(true); // the mark the program's notifier sets
+            options().BUSETEMPDOCFILEOPENING = false;
+        } else {
+            ASSERT_TRUE(QFile::rename(path(QStringLiteral("travail.jdf")), path(QStringLiteral("ailleurs.jdf"))));
+        }
+        ASSERT_EQ(documentWindows().Modified(), changed);
+        const QStringList entries = *w->EntryTexts();
+        const int current = *w->CurrentEntry();
+        const int functions = w->NbFComposite();
+        w->RedrawFromCacheNow();
+        const QImage drawn = w->GraphBitmapImage.copy();
+        ASSERT_GE(entries.size(), 3);
+
+        dialogs.Answer = mrNo; // the changes are not saved
+        dialogs.MessageCount = 0;
+        failing.FailNext = 1;
+        EXPECT_FALSE(OpenDocument(path(QStringLiteral("autre.jdf"))));
+        dialogs.Answer = mrNone;
+        EXPECT_EQ(dialogs.LastCaption, QStringLiteral("Ouverture impossible!"));
+        EXPECT_EQ(*w->EntryTexts(), entries);
+        EXPECT_EQ(*w->CurrentEntry(), current);
+        EXPECT_EQ(w->NbFComposite(), functions);
+        EXPECT_TRUE(w->Functions.AddFunctions);
+        EXPECT_EQ(documentState().DocumentFileName, path(QStringLiteral("travail.jdf")));
+        EXPECT_EQ(documentWindows().Modified(), changed);
+        w->RedrawFromCacheNow();
+        EXPECT_EQ(w->GraphBitmapImage, drawn);
+    }
+    options().BUSETEMPDOCFILEOPENING = true;
+    setDocumentWorkspace(&workspace);
 }
 
 TEST_F(GLDocument3DTest, FilesOpenByExtensionInAnyCaseElseByTheirHeaderAndTablesAreDrawnHere)
@@ -379,6 +470,262 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
         EXPECT_EQ(r.ExitCode, 1) << args.join(' ').toStdString();
         EXPECT_FALSE(r.Errors.trimmed().isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+// ---------------------------------------------------------------- surface looks
+
+// What a document keeps of a surface's look, and the picture it draws.
+struct SurfaceLook {
+    std::uint8_t Mode = 0, Style = 0, Brush = 0;
+    QString Name;
+    bool Transparent = false;
+    float Transparence = 0;
+    QImage Picture; // RGB32
+    bool operator==(const SurfaceLook &) const = default;
+};
+
+SurfaceLook LookOf(const CFcomposite &f)
+{
+    return SurfaceLook{f.TextureModeFComposite3D, f.GradientStyle, f.BkgBrushStyle, f.TextureName,
+                       f.TextureBTransparent, f.TextureTransparence,
+                       f.TextureBitMap.isNull() ? QImage() : f.TextureBitMap.convertToFormat(QImage::Format_RGB32)};
+}
+
+// The mean difference of the channels of two pictures of one size (-1: sizes differ).
+double MeanChannelDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The largest difference of a channel between two pictures of one size (-1: sizes differ).
+int LargestChannelDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+class GLSurfaceLooks3DTest : public GLDocument3DTest {
+protected:
+    void SetUp() override
+    {
+        GLDocument3DTest::SetUp();
+        if (IsSkipped())
+            return;
+        library = TextureLibrary();
+        fillPictureFiles().reset();
+        fillPictureFiles().UserFolder = path(QStringLiteral("user"));
+        options().BCOMPRESSBITMAPS = false;
+        documentState().AskPictureCompression = false;
+    }
+    void TearDown() override
+    {
+        setModalFormRunner({});
+        SetFillPictureFileChooser({});
+        fillPictureFiles().reset();
+        TextureLibrary() = library;
+        options() = ConfOptions();
+        GLDocument3DTest::TearDown();
+    }
+    static void click(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
+    // "modifier..." of the first function's submenu runs the surface dialog, where act plays
+    // the user before Ok.
+    static void modifySurface(Window3D &w, const std::function<void(TMyTexture3DBox &)> &act)
+    {
+        setModalFormRunner([&act](TModalForm &form) {
+            auto &box = static_cast<TMyTexture3DBox &>(form);
+            box.show();
+            act(box);
+            click(box.ButtonOk);
+            return box.ModalResult();
+        });
+        emit w->TBItemToolsColorsGraph->aboutToShow();
+        QMenu *m = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+        emit m->aboutToShow();
+        auto *item = m->findChild<QAction *>(QStringLiteral("subitemsurfacemodify"));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        setModalFormRunner({});
+    }
+    // A picture of smooth colours and a few sharp edges, w x h.
+    static QImage picture(int w, int h, int seed)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x / 4 + y / 4 + seed) % 2) * 200));
+        return img;
+    }
+    static void transparent(TMyTexture3DBox &box, const char *percent)
+    {
+        if (!box.CheckBoxBTransparent->isChecked())
+            click(box.CheckBoxBTransparent);
+        box.EditTransparence->setFocus();
+        box.EditTransparence->selectAll();
+        QTest::keyClicks(box.EditTransparence, QString::fromLatin1(percent));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box.EditTransparence, &out);
+    }
+    TArrayTTexture library;
+};
+
+TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPicture)
+{
+    // Two library textures, a picture file, the clipboard, the graphs of the four windows.
+    TArrayTTexture textures(2);
+    for (int i = 0; i < 2; ++i) {
+        textures[size_t(i)].Bitmap = picture(32 + 8 * i, 24, i);
+        textures[size_t(i)].Name = QStringLiteral("lib%1.bmp").arg(i);
+        textures[size_t(i)].Index = i;
+    }
+    TextureLibrary() = textures;
+    QString file = path(QStringLiteral("photo.bmp"));
+    ASSERT_TRUE(picture(40, 30, 1).save(file, "BMP"));
+    SetFillPictureFileChooser([&](QWidget *, const QString &, const QString &, const QString &, const QString &,
+                                  bool) { return QStringList{file}; });
+    // A pasted picture may be see-through: the surface shows it as the document keeps it.
+    QImage pasted(20, 16, QImage::Format_ARGB32);
+    pasted.fill(QColor(0, 120, 255, 90));
+    QApplication::clipboard()->setImage(pasted);
+    std::unique_ptr<TFGraphiques> plot2d(CreateFGraphiques());
+    ASSERT_NE(plot2d, nullptr);
+    plot2d->Core.Plot.GraphBitmap = picture(50, 40, 0);
+    Window3D w;
+    w.size(161, 121);
+    TFGraphiques3D *clone = CreateFGraphiques3DClone();
+    ASSERT_NE(clone, nullptr);
+    clone->GraphBitmapImage = picture(60, 45, 1);
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+
+    using Act = std::function<void(TMyTexture3DBox &)>;
+    const auto page = [](QWidget *TMyTexture3DBox::*sheet) {
+        return [sheet](TMyTexture3DBox &b) { b.PageControl1->setCurrentWidget(b.*sheet); };
+    };
+    const auto source = [](QAction *TMyTexture3DBox::*item) {
+        return [item](TMyTexture3DBox &b) {
+            b.PageControl1->setCurrentWidget(b.TabSheetBitMap);
+            b.TBSubmenuItemImageSelectPopup();
+            ASSERT_TRUE((b.*item)->isEnabled());
+            b.CreateBitMapObject(b.*item);
+        };
+    };
+    const struct {
+        const char *what;
+        Act act;
+        std::uint8_t mode;
+    } looks[] = {
+        {"gradient along X",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetGradients)(b);
+             click(b.RadioButtonGradX);
+         },
+         tmfGrad},
+        {"gradient from the centre, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetGradients)(b);
+             click(b.RadioButtonGradCenterEllipt);
+             transparent(b, "35");
+         },
+         tmfGrad},
+        {"library texture",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetTextures)(b);
+             click(b.TextureThumbs[1]);
+         },
+         tmfTexture},
+        {"library texture, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetTextures)(b);
+             click(b.TextureThumbs[0]);
+             transparent(b, "50");
+         },
+         tmfTexture},
+        {"picture from a file", source(&TMyTexture3DBox::TBItemBitMapObjectFile), tmfBitMap},
+        {"picture from the clipboard", source(&TMyTexture3DBox::TBItemBitMapObjectColler), tmfBitMap},
+        {"picture of this graph", source(&TMyTexture3DBox::TBItemBitMapObjectThisGraph), tmfBitMap},
+        {"picture of the other 3D graph", source(&TMyTexture3DBox::TBItemBitMapObjectTheOtherGraph), tmfBitMap},
+        {"picture of the 2D graph, transparent",
+         [&](TMyTexture3DBox &b) {
+             source(&TMyTexture3DBox::TBItemBitMapObjectTheGraphXD1)(b);
+             transparent(b, "20");
+         },
+         tmfBitMap},
+        {"pattern",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetMotifs)(b);
+             click(b.PatternThumbs[12]);
+         },
+         tmfMotif},
+        {"pattern, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetMotifs)(b);
+             click(b.PatternThumbs[30]);
+             transparent(b, "60");
+         },
+         tmfMotif},
+    };
+    int k = 0;
+    for (const auto &look : looks) {
+        modifySurface(w, look.act);
+        ASSERT_EQ(w->NbFComposite(), 1) << look.what;
+        const SurfaceLook chosen = LookOf(*w->Functions.Functions[0]);
+        ASSERT_EQ(chosen.Mode, look.mode) << look.what;
+        ASSERT_EQ(chosen.Picture.isNull(), look.mode == tmfGrad) << look.what;
+        w->RedrawFromCacheNow();
+        const QImage drawn = w->GraphBitmapImage.copy();
+        const QString name = path(QStringLiteral("look%1.jdf").arg(k++));
+        ASSERT_TRUE(save(name)) << look.what;
+        dialogs.MessageCount = 0;
+        ASSERT_TRUE(OpenDocument(name)) << look.what << ": " << dialogs.LastText.toStdString();
+        EXPECT_EQ(dialogs.MessageCount, 0) << look.what;
+        ASSERT_EQ(w->NbFComposite(), 1) << look.what;
+        const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
+        EXPECT_TRUE(reopened == chosen) << look.what;
+        EXPECT_EQ(LargestChannelDifference(reopened.Picture, chosen.Picture), 0) << look.what;
+        EXPECT_EQ(w->GraphBitmapImage, drawn) << look.what;
+    }
+
+    // Compressed, a picture comes back as its JPEG: close to what was chosen (a picture of
+    // smooth colours, which JPEG keeps well).
+    options().BCOMPRESSBITMAPS = true;
+    QImage smooth(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            smooth.setPixel(x, y, qRgb(x * 6, y * 8, 255 - x * 3));
+    file = path(QStringLiteral("smooth.bmp"));
+    ASSERT_TRUE(smooth.save(file, "BMP"));
+    modifySurface(w, source(&TMyTexture3DBox::TBItemBitMapObjectFile));
+    const SurfaceLook chosen = LookOf(*w->Functions.Functions[0]);
+    ASSERT_TRUE(save(path(QStringLiteral("jpeg.jdf"))));
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("jpeg.jdf"))));
+    const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
+    EXPECT_EQ(reopened.Mode, tmfBitMap);
+    EXPECT_EQ(reopened.Picture.size(), chosen.Picture.size());
+    const double difference = MeanChannelDifference(reopened.Picture, chosen.Picture);
+    EXPECT_GE(difference, 0);
+    EXPECT_LE(difference, 2);
+    delete clone;
 }
 
 } // namespace
