@@ -472,6 +472,112 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
     }
 }
 
+TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheDocument)
+{
+    QImage photo(30, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            photo.setPixel(x, y, qRgb(x * 8, y * 12, (x / 3 + y / 3) % 2 * 255));
+    const QString file = path(QStringLiteral("photo.bmp"));
+    ASSERT_TRUE(photo.save(file, "BMP"));
+    const struct {
+        QStringList look;
+        const char *mode;
+    } cases[] = {
+        {{QStringLiteral("gradient:ellipse")}, "gradient"},
+        {{QStringLiteral("gradient:z"), QStringLiteral("--transparent"), QStringLiteral("40")}, "gradient"},
+        {{QStringLiteral("texture:1")}, "texture"},
+        {{QStringLiteral("texture:0"), QStringLiteral("--transparent"), QStringLiteral("25")}, "texture"},
+        {{QStringLiteral("picture:") + file}, "picture"},
+        {{QStringLiteral("clipboard:") + file, QStringLiteral("--transparent"), QStringLiteral("60")}, "picture"},
+        {{QStringLiteral("graph")}, "picture"},
+        {{QStringLiteral("pattern:12")}, "pattern"},
+        {{QStringLiteral("pattern:30"), QStringLiteral("--transparent"), QStringLiteral("10")}, "pattern"},
+    };
+    const QString made = path(QStringLiteral("aspect.jdf"));
+    const QString first = path(QStringLiteral("premier.png")), again = path(QStringLiteral("relu.png"));
+    for (const auto &c : cases) {
+        const std::string what = c.look.join(' ').toStdString();
+        Driver3DRun r = RunDriver3D(QStringList{QStringLiteral("--size"), QStringLiteral("160x120"),
+                                                QStringLiteral("--compress"), QStringLiteral("no"),
+                                                QStringLiteral("--look")}
+                                        + c.look + QStringList{QStringLiteral("--save"), made,
+                                                               QStringLiteral("--png"), first},
+                                    "sin(x)*cos(y)\n");
+        ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        ASSERT_EQ(r.Lines.size(), 2) << what;
+        EXPECT_EQ(r.Lines[1].value(QStringLiteral("look")).toString(), c.look.first()) << what;
+        const QJsonArray looks = r.Lines[1].value(QStringLiteral("looks")).toArray();
+        ASSERT_EQ(looks.size(), 1) << what;
+        const QJsonObject look = looks[0].toObject();
+        EXPECT_EQ(look.value(QStringLiteral("mode")).toString(), QString::fromLatin1(c.mode)) << what;
+        EXPECT_EQ(look.value(QStringLiteral("transparent")).toBool(), c.look.size() > 1) << what;
+        if (c.look.size() > 1) {
+            EXPECT_EQ(look.value(QStringLiteral("transparency")).toInt(), c.look[2].toInt()) << what;
+        }
+        EXPECT_EQ(look.value(QStringLiteral("picture")).isNull(), QByteArray(c.mode) == "gradient") << what;
+
+        r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("160x120"), QStringLiteral("--open"), made,
+                         QStringLiteral("--png"), again},
+                        "");
+        ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        ASSERT_EQ(r.Lines.size(), 1) << what;
+        EXPECT_EQ(r.Lines[0].value(QStringLiteral("looks")).toArray(), looks) << what;
+        EXPECT_EQ(QImage(again), QImage(first)) << what;
+    }
+    // The picture of a file, compressed: its size and look come back, its pixels nearly.
+    Driver3DRun r = RunDriver3D({QStringLiteral("--compress"), QStringLiteral("yes"), QStringLiteral("--look"),
+                                 QStringLiteral("picture:") + file, QStringLiteral("--save"), made},
+                                "x*y\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    r = RunDriver3D({QStringLiteral("--open"), made}, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    const QJsonObject look = r.Lines[0].value(QStringLiteral("looks")).toArray()[0].toObject();
+    EXPECT_EQ(look.value(QStringLiteral("mode")).toString(), QStringLiteral("picture"));
+    EXPECT_EQ(look.value(QStringLiteral("picture")).toArray(), (QJsonArray{30, 20}));
+    // Looks that cannot be given.
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("--look"), QStringLiteral("gradient:w")},
+          QStringList{QStringLiteral("--look"), QStringLiteral("texture:500")},
+          QStringList{QStringLiteral("--look"), QStringLiteral("picture:") + path(QStringLiteral("absente.bmp"))}}) {
+        r = RunDriver3D(args, "x*y\n");
+        EXPECT_EQ(r.ExitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.Errors.trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+    r = RunDriver3D({QStringLiteral("--transparent"), QStringLiteral("20")}, "x*y\n");
+    EXPECT_EQ(r.ExitCode, 2);
+}
+
+TEST_F(GLDocument3DTest, ADocumentWhoseCallClaimsFewerArgumentsThanItsOperatorIsRefused)
+{
+    // A data surface drawn by point_hist3d; its call token (the first of the function) made to
+    // claim no argument.
+    const QString good = path(QStringLiteral("histo.jdf")), bad = path(QStringLiteral("abime.jdf"));
+    Driver3DRun r = RunDriver3D({QStringLiteral("--save"), good},
+                                "point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    QByteArray bytes = bytesOf(good);
+    qsizetype name = -1;
+    for (qsizetype at = bytes.indexOf("point_hist3d\0"); at >= 0; at = bytes.indexOf("point_hist3d\0", at + 1))
+        if (at >= 28 && bytes[at - 28 + 4] == char(ot_OpUnaire))
+            name = at;
+    ASSERT_GT(name, 0);
+    ASSERT_EQ(bytes[name - 28 + 8], char(1));
+    bytes[name - 28 + 8] = char(0);
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (int run = 0; run < 3; ++run) {
+        r = RunDriver3D({QStringLiteral("--open"), bad}, "");
+        EXPECT_EQ(r.ExitCode, 1) << run;
+        EXPECT_TRUE(r.Errors.contains("Impossible d'ouvrir le fichier")) << r.Errors.toStdString();
+    }
+    r = RunDriver3D({QStringLiteral("--open"), good}, "");
+    EXPECT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+}
+
 // ---------------------------------------------------------------- surface looks
 
 // What a document keeps of a surface's look, and the picture it draws.
