@@ -3,6 +3,7 @@
 #include "../language/entryvaluefixture.h"
 
 #include "../platform/qtapp.h"
+#include "../support/failingsection.h"
 #include "scripteddialogs.h"
 #include "common/options.h"
 #include "documents/documentcommands.h"
@@ -40,9 +41,7 @@ struct FakeWindows final : DefaultDocumentWindows {
     }
 };
 
-// Put in place, the calculator section of the next document opened does its work and then
-// fails: a document that was read whole and sound, yet could not go in once the work was
-// already partly replaced.
+// The calculator section of the next document opened fails once put in place.
 struct FailingWorkspace final : THeadlessDocumentWorkspace {
     int FailNext = 0;
     PendingSectionPtr ReadCalculatorState(BinaryReader &f, const QString &version) override
@@ -51,17 +50,7 @@ struct FailingWorkspace final : THeadlessDocumentWorkspace {
         if (!read || FailNext == 0)
             return read;
         --FailNext;
-        struct Failing final : IPendingSection {
-            PendingSectionPtr Read;
-            void Apply() override
-            {
-                Read->Apply();
-                throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
-            }
-        };
-        auto failing = std::make_unique<Failing>();
-        failing->Read = std::move(read);
-        return failing;
+        return FailingAfterApply(std::move(read));
     }
 };
 

@@ -748,20 +748,15 @@ std::function<bool(TMyTexture3DBox &)> lookAction(const QString &look)
                 };
         return {};
     }
-    if (kind == QLatin1String("texture") && number && n >= 0)
-        return [n](TMyTexture3DBox &b) {
-            b.PageControl1->setCurrentWidget(b.TabSheetTextures);
-            if (n >= int(b.TextureThumbs.size()))
+    // The thumbnail N of the textures or of the patterns.
+    const bool texture = kind == QLatin1String("texture");
+    if ((texture || kind == QLatin1String("pattern")) && number && n >= 0)
+        return [n, texture](TMyTexture3DBox &b) {
+            b.PageControl1->setCurrentWidget(texture ? b.TabSheetTextures : b.TabSheetMotifs);
+            const std::vector<TFillThumb *> &thumbs = texture ? b.TextureThumbs : b.PatternThumbs;
+            if (n >= int(thumbs.size()))
                 return false;
-            clickControl(b.TextureThumbs[size_t(n)]);
-            return true;
-        };
-    if (kind == QLatin1String("pattern") && number && n >= 0)
-        return [n](TMyTexture3DBox &b) {
-            b.PageControl1->setCurrentWidget(b.TabSheetMotifs);
-            if (n >= int(b.PatternThumbs.size()))
-                return false;
-            clickControl(b.PatternThumbs[size_t(n)]);
+            clickControl(thumbs[size_t(n)]);
             return true;
         };
     // The sources of the picture page: a file, the clipboard (holding the file's picture), the

@@ -2,6 +2,8 @@
 // the render): a document written, read and written again byte for byte without evaluating
 // its surfaces, a damaged one giving the work back, opening by file type, New, Close, the
 // recent lists, and the headless driver's --open and --save.
+#include "../../support/failingsection.h"
+#include "../../support/picturedifference.h"
 #include "driver3dfixture.h"
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
@@ -203,8 +205,7 @@ TEST_F(GLDocument3DTest, ADamagedTextObjectGivesOneMessageAndTheWorkBack)
     EXPECT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
 }
 
-// Put in place, the 3D window's share of the next document opened does its work and then
-// fails: a document read whole and sound that still could not go in.
+// The 3D window's share of the next document opened fails once put in place.
 struct FailingWorkspace3D final : TGraph3DDocumentWorkspace {
     int FailNext = 0;
     PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
@@ -214,17 +215,7 @@ struct FailingWorkspace3D final : TGraph3DDocumentWorkspace {
         if (!read || window != TDocumentWindow::Graph3D || FailNext == 0)
             return read;
         --FailNext;
-        struct Failing final : IPendingSection {
-            PendingSectionPtr Read;
-            void Apply() override
-            {
-                Read->Apply();
-                throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
-            }
-        };
-        auto failing = std::make_unique<Failing>();
-        failing->Read = std::move(read);
-        return failing;
+        return FailingAfterApply(std::move(read));
     }
 };
 
@@ -480,16 +471,21 @@ TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheD
             photo.setPixel(x, y, qRgb(x * 8, y * 12, (x / 3 + y / 3) % 2 * 255));
     const QString file = path(QStringLiteral("photo.bmp"));
     ASSERT_TRUE(photo.save(file, "BMP"));
+    // The clipboard is the offscreen platform's own: a driver that owned the display's would
+    // leave the tests' process unable to take it.
     const struct {
         QStringList look;
         const char *mode;
+        const char *platform = "";
     } cases[] = {
         {{QStringLiteral("gradient:ellipse")}, "gradient"},
         {{QStringLiteral("gradient:z"), QStringLiteral("--transparent"), QStringLiteral("40")}, "gradient"},
         {{QStringLiteral("texture:1")}, "texture"},
         {{QStringLiteral("texture:0"), QStringLiteral("--transparent"), QStringLiteral("25")}, "texture"},
         {{QStringLiteral("picture:") + file}, "picture"},
-        {{QStringLiteral("clipboard:") + file, QStringLiteral("--transparent"), QStringLiteral("60")}, "picture"},
+        {{QStringLiteral("clipboard:") + file, QStringLiteral("--transparent"), QStringLiteral("60")},
+         "picture",
+         "offscreen"},
         {{QStringLiteral("graph")}, "picture"},
         {{QStringLiteral("pattern:12")}, "pattern"},
         {{QStringLiteral("pattern:30"), QStringLiteral("--transparent"), QStringLiteral("10")}, "pattern"},
@@ -503,7 +499,7 @@ TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheD
                                                 QStringLiteral("--look")}
                                         + c.look + QStringList{QStringLiteral("--save"), made,
                                                                QStringLiteral("--png"), first},
-                                    "sin(x)*cos(y)\n");
+                                    "sin(x)*cos(y)\n", QString::fromLatin1(c.platform));
         ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
         ASSERT_EQ(r.Lines.size(), 2) << what;
         EXPECT_EQ(r.Lines[1].value(QStringLiteral("look")).toString(), c.look.first()) << what;
@@ -519,7 +515,7 @@ TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheD
 
         r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("160x120"), QStringLiteral("--open"), made,
                          QStringLiteral("--png"), again},
-                        "");
+                        "", QString::fromLatin1(c.platform));
         ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
         ASSERT_EQ(r.Lines.size(), 1) << what;
         EXPECT_EQ(r.Lines[0].value(QStringLiteral("looks")).toArray(), looks) << what;
@@ -597,35 +593,6 @@ SurfaceLook LookOf(const CFcomposite &f)
                        f.TextureBitMap.isNull() ? QImage() : f.TextureBitMap.convertToFormat(QImage::Format_RGB32)};
 }
 
-// The mean difference of the channels of two pictures of one size (-1: sizes differ).
-double MeanChannelDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return -1;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-// The largest difference of a channel between two pictures of one size (-1: sizes differ).
-int LargestChannelDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
-}
-
 class GLSurfaceLooks3DTest : public GLDocument3DTest {
 protected:
     void SetUp() override
@@ -664,13 +631,7 @@ protected:
             click(box.ButtonOk);
             return box.ModalResult();
         });
-        emit w->TBItemToolsColorsGraph->aboutToShow();
-        QMenu *m = w->TBSubmenuItemFunctions->actions().at(0)->menu();
-        emit m->aboutToShow();
-        auto *item = m->findChild<QAction *>(QStringLiteral("subitemsurfacemodify"));
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
+        TriggerSurfaceModify(w.window);
         setModalFormRunner({});
     }
     // A picture of smooth colours and a few sharp edges, w x h.
@@ -712,7 +673,6 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
     // A pasted picture may be see-through: the surface shows it as the document keeps it.
     QImage pasted(20, 16, QImage::Format_ARGB32);
     pasted.fill(QColor(0, 120, 255, 90));
-    QApplication::clipboard()->setImage(pasted);
     std::unique_ptr<TFGraphiques> plot2d(CreateFGraphiques());
     ASSERT_NE(plot2d, nullptr);
     plot2d->Core.Plot.GraphBitmap = picture(50, 40, 0);
@@ -732,7 +692,7 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
         return [item](TMyTexture3DBox &b) {
             b.PageControl1->setCurrentWidget(b.TabSheetBitMap);
             b.TBSubmenuItemImageSelectPopup();
-            ASSERT_TRUE((b.*item)->isEnabled());
+            ASSERT_TRUE((b.*item)->isEnabled()) << (b.*item)->text().toStdString();
             b.CreateBitMapObject(b.*item);
         };
     };
@@ -768,7 +728,12 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
          },
          tmfTexture},
         {"picture from a file", source(&TMyTexture3DBox::TBItemBitMapObjectFile), tmfBitMap},
-        {"picture from the clipboard", source(&TMyTexture3DBox::TBItemBitMapObjectColler), tmfBitMap},
+        {"picture from the clipboard",
+         [&](TMyTexture3DBox &b) {
+             QApplication::clipboard()->setImage(pasted);
+             source(&TMyTexture3DBox::TBItemBitMapObjectColler)(b);
+         },
+         tmfBitMap},
         {"picture of this graph", source(&TMyTexture3DBox::TBItemBitMapObjectThisGraph), tmfBitMap},
         {"picture of the other 3D graph", source(&TMyTexture3DBox::TBItemBitMapObjectTheOtherGraph), tmfBitMap},
         {"picture of the 2D graph, transparent",
@@ -808,7 +773,6 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
         ASSERT_EQ(w->NbFComposite(), 1) << look.what;
         const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
         EXPECT_TRUE(reopened == chosen) << look.what;
-        EXPECT_EQ(LargestChannelDifference(reopened.Picture, chosen.Picture), 0) << look.what;
         EXPECT_EQ(w->GraphBitmapImage, drawn) << look.what;
     }
 
@@ -827,10 +791,8 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
     ASSERT_TRUE(OpenDocument(path(QStringLiteral("jpeg.jdf"))));
     const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
     EXPECT_EQ(reopened.Mode, tmfBitMap);
-    EXPECT_EQ(reopened.Picture.size(), chosen.Picture.size());
-    const double difference = MeanChannelDifference(reopened.Picture, chosen.Picture);
-    EXPECT_GE(difference, 0);
-    EXPECT_LE(difference, 2);
+    ASSERT_EQ(reopened.Picture.size(), chosen.Picture.size());
+    EXPECT_LE(MeanChannelDifference(reopened.Picture, chosen.Picture), 2);
     delete clone;
 }
 
