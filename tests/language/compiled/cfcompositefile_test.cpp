@@ -520,6 +520,28 @@ TEST_F(CFcompositeFileTest, ACallOfABuiltInOperatorMustHaveItsKindAndArgumentCou
             EXPECT_EQ(g.TokenTexts, before) << line << ": " << d.what;
         }
     }
+    // Any reference but the two variable markers is taken by the name, and checked so.
+    QByteArray other = save(*compile("sin(x)"));
+    PutI32(other, 16, 7);
+    CFcomposite g;
+    load(g, other);
+    const qsizetype sin = operatorTable().OpStringNames.indexOf(QStringLiteral("sin"));
+    ASSERT_GE(sin, 0);
+    EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(operatorTable().OpFunctions[size_t(sin)]));
+    other[16 + 8] = char(0);
+    EXPECT_THROW(load(g, other), BinaryFieldError);
+    // A bracket is saved under the name of the first row of its handler, "=": its own form is
+    // one of that operator's.
+    Bytes b;
+    b.counts(1);
+    b.token(0, ot_OpUnaire, 6, 1, 0);
+    b.str("=");
+    b.str("(");
+    b.tail("(");
+    CFcomposite h;
+    load(h, b.b, "documentJorvane1.1");
+    EXPECT_EQ(h.TokenMaxArgs[0], 1);
+    EXPECT_EQ(h.TokenMinArgs[0], 0);
 }
 
 TEST_F(CFcompositeFileTest, NestingDeeperThanAnyEntryGivesIsRefused)
