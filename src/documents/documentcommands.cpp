@@ -58,6 +58,8 @@ TDocumentState &documentState()
 IDocumentWindows &documentWindows() { return g_windows ? *g_windows : g_defaultWindows; }
 void setDocumentWindows(IDocumentWindows *windows) { g_windows = windows; }
 IDocumentWorkspace *documentWorkspace() { return g_workspace; }
+void setDocumentWorkspace(IDocumentWorkspace *workspace) { g_workspace = workspace; }
+
 std::optional<TDocumentSection> TDocumentSection::Taken(qint64 start, const BinaryReader &f)
 {
     const QByteArray *document = g_bytesBeingRead;
@@ -72,7 +74,6 @@ BinaryReader TDocumentSection::Reader() const
     f.skip(start_);
     return f;
 }
-void setDocumentWorkspace(IDocumentWorkspace *workspace) { g_workspace = workspace; }
 
 QString BackupDocumentPath()
 {
@@ -319,7 +320,7 @@ TReadOutcome readDocumentFile(const QString &path, QString &header,
                               const std::function<bool()> &beforeApply)
 {
     QByteArray bytes;
-    if (!documentWorkspace() || !ReadRegularFile(path, MaxDocumentBytes, bytes))
+    if (!ReadRegularFile(path, MaxDocumentBytes, bytes))
         return TReadOutcome::Damaged;
     return readDocumentBytes(bytes, path, header, beforeApply);
 }

@@ -6,7 +6,9 @@
 // A document is made whole in memory and written through the save helper (a temporary file
 // renamed over the target), so a failed save leaves the target as it was. A document is read
 // and checked whole before the work is touched: a damaged one leaves the work, its name, its
-// modified mark and the recent list as they were.
+// modified mark and the recent list as they were. Just before a sound one replaces the work,
+// the work is copied in memory; should the document still fail to go in, the work comes back
+// from that copy.
 #include <QByteArray>
 #include <QString>
 
