@@ -41,7 +41,7 @@ QByteArray seedFile()
 {
     CFcomposite f;
     f.InsertToken(0, TTokenPointer::Handler(ohInteg), ot_OpUnaire, 5, 3, QStringLiteral("integ"),
-                  3, 1, 0, false, 0, or_Cons);
+                  2, 1, 0, false, 0, or_Cons);
     const int slot = f.CreateNestedFunction();
     CFcomposite &g = *f.Nested[std::size_t(slot)];
     g.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);

@@ -25,6 +25,8 @@ namespace {
 DefaultDocumentWindows g_defaultWindows;
 IDocumentWindows *g_windows = nullptr;
 IDocumentWorkspace *g_workspace = nullptr;
+// The whole document an open is reading (offsets of its reader are offsets in it); nullptr at
+// any other time.
 const QByteArray *g_bytesBeingRead = nullptr;
 
 // The most a document may weigh: pictures and sample caches of several windows.
@@ -56,8 +58,22 @@ TDocumentState &documentState()
 IDocumentWindows &documentWindows() { return g_windows ? *g_windows : g_defaultWindows; }
 void setDocumentWindows(IDocumentWindows *windows) { g_windows = windows; }
 IDocumentWorkspace *documentWorkspace() { return g_workspace; }
-const QByteArray *DocumentBytesBeingRead() { return g_bytesBeingRead; }
 void setDocumentWorkspace(IDocumentWorkspace *workspace) { g_workspace = workspace; }
+
+std::optional<TDocumentSection> TDocumentSection::Taken(qint64 start, const BinaryReader &f)
+{
+    const QByteArray *document = g_bytesBeingRead;
+    if (!document || start < 0 || start > f.pos() || f.pos() > document->size())
+        return std::nullopt;
+    return TDocumentSection(*document, start);
+}
+
+BinaryReader TDocumentSection::Reader() const
+{
+    BinaryReader f(document_);
+    f.skip(start_);
+    return f;
+}
 
 QString BackupDocumentPath()
 {
@@ -270,14 +286,14 @@ namespace {
 
 enum class TReadOutcome { Replaced, Damaged, NotADocument, Cancelled, ApplyFailed };
 
-// Reads the document at path whole and checks it; only then beforeApply runs (false: nothing
-// is replaced) and the document replaces the work. Header receives the document's tag.
-TReadOutcome readDocumentFile(const QString &path, QString &header,
-                              const std::function<bool()> &beforeApply)
+// Reads the document held in bytes (read from path) whole and checks it; only then beforeApply
+// runs (false: nothing is replaced) and the document replaces the work. Header receives the
+// document's tag.
+TReadOutcome readDocumentBytes(const QByteArray &bytes, const QString &path, QString &header,
+                               const std::function<bool()> &beforeApply)
 {
     IDocumentWorkspace *workspace = documentWorkspace();
-    QByteArray bytes;
-    if (!workspace || !ReadRegularFile(path, MaxDocumentBytes, bytes))
+    if (!workspace)
         return TReadOutcome::Damaged;
     BinaryReader f(bytes);
     if (!ReadDocumentHeader(f, header))
@@ -300,6 +316,67 @@ TReadOutcome readDocumentFile(const QString &path, QString &header,
     return go ? TReadOutcome::ApplyFailed : TReadOutcome::Cancelled;
 }
 
+TReadOutcome readDocumentFile(const QString &path, QString &header,
+                              const std::function<bool()> &beforeApply)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(path, MaxDocumentBytes, bytes))
+        return TReadOutcome::Damaged;
+    return readDocumentBytes(bytes, path, header, beforeApply);
+}
+
+// The work as it stood just before a document replaced it, kept in memory: a document that was
+// read whole may still fail to be put in place, and the work then comes back from here, whether
+// it was ever saved or not.
+struct TWorkCopy {
+    QByteArray Bytes;
+    QString FileName, Version;
+    bool Modified = false;
+    bool CompressPictures = false;
+};
+
+bool copyWork(TWorkCopy &copy)
+{
+    IDocumentWorkspace *workspace = documentWorkspace();
+    if (!workspace)
+        return false;
+    const TDocumentState &d = documentState();
+    ConfOptions &o = options();
+    copy = TWorkCopy();
+    copy.FileName = d.DocumentFileName;
+    copy.Version = d.DocumentVersion;
+    copy.Modified = documentWindows().Modified();
+    copy.CompressPictures = o.BCOMPRESSBITMAPS;
+    // The pictures are kept exactly: none is compressed into the copy.
+    FlagScope exactPictures(o.BCOMPRESSBITMAPS, false);
+    try {
+        BinaryWriter f(&copy.Bytes);
+        WriteDocument(f, copy.FileName, *workspace);
+    } catch (const BinaryFieldError &) {
+        return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+// Puts the copied work back in place of whatever a failed open left; false when it could not.
+bool restoreWork(const TWorkCopy &copy)
+{
+    QString header;
+    const bool restored = readDocumentBytes(copy.Bytes, copy.FileName, header, [] {
+                              ResetWorkspace();
+                              return true;
+                          }) == TReadOutcome::Replaced;
+    // The copy's options block holds the pictures uncompressed; the user's choice comes back.
+    options().BCOMPRESSBITMAPS = copy.CompressPictures;
+    TDocumentState &d = documentState();
+    d.DocumentFileName = copy.FileName;
+    d.DocumentVersion = copy.Version;
+    documentWindows().SetModified(copy.Modified);
+    return restored;
+}
+
 } // namespace
 
 bool OpenDocument(const QString &fileName)
@@ -309,21 +386,24 @@ bool OpenDocument(const QString &fileName)
         return false;
     FlagScope opening(d.Opening, true);
     IDocumentWindows &w = documentWindows();
-    const QString previous = d.DocumentFileName;
     BusyGuard busy;
 
     // The whole file is read and checked before anything is asked or changed; the question
-    // about unsaved changes, the backup and the reset come between the reading and the
-    // replacing.
+    // about unsaved changes, the backup, the copy of the work and the reset come between the
+    // reading and the replacing.
     TAskSaveResult asked;
     bool backedUp = false;
+    TWorkCopy copy;
     const QString backupPath = BackupDocumentPath();
     QString header;
     const TReadOutcome outcome = readDocumentFile(fileName, header, [&] {
         busy.release();
         asked = AskSaveChanges();
-        asked.Modified = w.Modified();
         if (asked.Cancelled)
+            return false;
+        // Without a copy the work could not come back should the document fail to go in:
+        // the open is refused instead.
+        if (!copyWork(copy))
             return false;
         if (asked.NoSaveAs && w.Modified() && options().BUSETEMPDOCFILEOPENING) {
             QDir().mkpath(QFileInfo(backupPath).absolutePath());
@@ -347,6 +427,8 @@ bool OpenDocument(const QString &fileName)
             QFile::remove(backupPath);
         return true;
     case TReadOutcome::Cancelled:
+        if (!asked.Cancelled)
+            ShowOpenFailedMessage(fileName);
         return false;
     case TReadOutcome::NotADocument:
         ShowNotADocumentMessage(fileName);
@@ -358,36 +440,14 @@ bool OpenDocument(const QString &fileName)
         break;
     }
 
-    // The document was sound but could not be put in place: an empty work, then the work as it
-    // was, read again without a question (never through this command) from where it is whole:
-    // the file it was just saved to, the backup made a moment ago, or its own file when it
-    // was not modified.
+    // The document was sound but could not be put in place: the work comes back as it was
+    // just before, its windows, lists, name and mark, from the copy taken then.
     ResetWorkspace();
     w.ClearGraphs();
     ShowOpenFailedMessage(fileName);
-    const bool saved = !asked.SavedName.isEmpty() && QFileInfo::exists(asked.SavedName);
-    const bool unchanged = !asked.Modified && !previous.isEmpty() && QFileInfo::exists(previous);
-    const QString restore = saved                                       ? asked.SavedName
-                            : backedUp && QFileInfo::exists(backupPath) ? backupPath
-                            : unchanged                                 ? previous
-                                                                        : QString();
-    QString restoredName = previous;
-    if (!restore.isEmpty()) {
-        QString restoredHeader;
-        if (readDocumentFile(restore, restoredHeader, [] {
-                ResetWorkspace();
-                return true;
-            }) == TReadOutcome::Replaced) {
-            d.DocumentVersion = restoredHeader;
-            if (restore != backupPath)
-                restoredName = restore;
-            // The backup holds changes never saved to the document's own file.
-            w.SetModified(restore == backupPath || restoredHeader != CurrentDocumentHeader());
-        }
-        if (restore == backupPath)
-            QFile::remove(backupPath);
-    }
-    d.DocumentFileName = restoredName;
+    // The backup holds the same work: it goes once the work is back, and stays if it is not.
+    if (restoreWork(copy) && backedUp)
+        QFile::remove(backupPath);
     w.UpdateAllWindowCaptions();
     return false;
 }

@@ -6,9 +6,15 @@
 // A document is made whole in memory and written through the save helper (a temporary file
 // renamed over the target), so a failed save leaves the target as it was. A document is read
 // and checked whole before the work is touched: a damaged one leaves the work, its name, its
-// modified mark and the recent list as they were.
+// modified mark and the recent list as they were. Just before a sound one replaces the work,
+// the work is copied in memory; should the document still fail to go in, the work comes back
+// from that copy.
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
+
+#include "common/binaryfields.h"
 
 namespace jorvane {
 
@@ -83,9 +89,22 @@ void setDocumentWorkspace(IDocumentWorkspace *workspace);
 // Installs a host (nullptr: back to the default one). The caller keeps ownership.
 void setDocumentWindows(IDocumentWindows *windows);
 
-// The whole document an open is reading (offsets of its reader are offsets in it); nullptr
-// at any other time.
-const QByteArray *DocumentBytesBeingRead();
+// A section of the document being read, checked whole and kept to be read again into its
+// window when the document is applied. It is read again at the offsets it had in the file:
+// the picture blocks inside it hold offsets counted from the start of the file.
+class TDocumentSection {
+public:
+    // The bytes from Start to the position of F in the document being read; nothing when no
+    // document is being read or F is not inside it.
+    static std::optional<TDocumentSection> Taken(qint64 start, const BinaryReader &f);
+    // A reader standing at the section's start.
+    BinaryReader Reader() const;
+
+private:
+    TDocumentSection(QByteArray document, qint64 start) : document_(std::move(document)), start_(start) {}
+    QByteArray document_; // shared with the document read, not copied
+    qint64 start_ = 0;
+};
 
 // Where the backup of the work is kept while another document opens ("tempod.jdf" in the
 // per-user folder), and the folder of an untitled work's default file.
@@ -106,12 +125,13 @@ struct TAskSaveResult {
     bool Cancelled = false;
     bool NoSaveAs = true; // false when an untitled work was saved through Save As
     QString SavedName;
-    bool Modified = false; // the work was (still) modified after the question
 };
 // Asks whether to save a modified work. A save that fails or is cancelled cancels the command.
 TAskSaveResult AskSaveChanges();
 
-// Replaces the work by the document FileName; false (after its message) when it cannot.
+// Replaces the work by the document FileName; false (after its message) when it cannot. A
+// document that is refused, whether damaged or failing to go in, leaves the work, its windows,
+// lists, name, modified mark and the recent list as they were.
 bool OpenDocument(const QString &fileName);
 
 // Erases the stored operators, the entry lists, links and history, and the windows' transient

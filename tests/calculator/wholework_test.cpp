@@ -339,6 +339,61 @@ TEST_F(WholeWork, AGradientBackgroundComesBackAtTheNextStart)
     EXPECT_NE(top2, QColor(Qt::white));
 }
 
+TEST_F(WholeWork, APictureBackgroundComesBackWithItsDocument)
+{
+    start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    // The fill chooser answers with a picture laid as the graph's background.
+    QImage photo(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            photo.setPixel(x, y, qRgb(x * 10, y * 15, (x + y) % 2 * 255));
+    struct PictureChooser final : IFillChooser {
+        QImage Picture;
+        bool Execute(TFillChoice &choice) override
+        {
+            choice.BBkgColor = true;
+            choice.BkgStyle = bksBitMap;
+            choice.Image = Picture;
+            return true;
+        }
+    };
+    SetFillChooserFactory([&photo] {
+        auto chooser = std::make_unique<PictureChooser>();
+        chooser->Picture = photo;
+        return chooser;
+    });
+    graph->TBItemDegradesTexturesClick();
+    SetFillChooserFactory({});
+    const auto background = [](TFGraphiques *w) -> TBitMapObject * {
+        const auto &shapes = w->ObjectTables().BitMapObjects;
+        return !shapes.empty() && shapes.front()->BitMapObjectType == botGraphBackground ? shapes.front().get()
+                                                                                         : nullptr;
+    };
+    ASSERT_NE(background(graph), nullptr);
+    ASSERT_EQ(background(graph)->BkgStyle, bksBitMap);
+    const QImage kept = background(graph)->BkgBrushBitMap.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept, photo);
+    const QImage drawn = graph->GraphBitmap()->copy();
+    options().BCOMPRESSBITMAPS = false;
+    documentState().AskPictureCompression = false;
+    const QString path = dir.filePath(QStringLiteral("fond.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+
+    // Another background, then the document: its picture, and the graph drawn as it was.
+    graph->ObjectTables().Clear();
+    graph->Redraw();
+    script.Texts.clear();
+    ASSERT_TRUE(OpenDocument(path)) << script.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(background(graph), nullptr);
+    EXPECT_EQ(background(graph)->BkgStyle, bksBitMap);
+    EXPECT_EQ(background(graph)->BkgBrushBitMap.convertToFormat(QImage::Format_RGB32), photo);
+    EXPECT_EQ(*graph->GraphBitmap(), drawn);
+}
+
 TEST_F(WholeWork, AParametricCurveOpensFromItsSamplesWithoutEvaluation)
 {
     TForm1 *calc = start();

@@ -13,6 +13,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include "../support/picturedifference.h"
 #include "common/picturecodecs.h"
 #include "common/pictures.h"
 
@@ -38,18 +39,6 @@ QImage gradient(int w, int h)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), (x + y) * 255 / (w + h - 2)));
     return image;
-}
-
-int maxChannelDifference(const QImage &a, const QImage &b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 ::testing::AssertionResult samePixels(const QImage &a, const QImage &b)
@@ -96,7 +85,7 @@ TEST(Jpeg, RoundTripKeepsPixelsWithinTolerance)
         QImage back;
         ASSERT_TRUE(DecodeJpeg(jpeg, back));
         ASSERT_EQ(back.size(), source.size());
-        EXPECT_LE(maxChannelDifference(source, back), 6) << "progressive " << progressive;
+        EXPECT_LE(LargestChannelDifference(source, back), 6) << "progressive " << progressive;
     }
 }
 
@@ -110,7 +99,7 @@ TEST(Jpeg, LowerQualityGivesSmallerFileAndLargerError)
     QImage h, l;
     ASSERT_TRUE(DecodeJpeg(high, h));
     ASSERT_TRUE(DecodeJpeg(low, l));
-    EXPECT_LT(maxChannelDifference(source, h), maxChannelDifference(source, l));
+    EXPECT_LT(LargestChannelDifference(source, h), LargestChannelDifference(source, l));
 }
 
 TEST(Jpeg, ColourIsKept)
@@ -121,7 +110,7 @@ TEST(Jpeg, ColourIsKept)
     ASSERT_TRUE(EncodeJpeg(red, 100, false, jpeg));
     QImage back;
     ASSERT_TRUE(DecodeJpeg(jpeg, back));
-    EXPECT_LE(maxChannelDifference(red, back), 3);
+    EXPECT_LE(LargestChannelDifference(red, back), 3);
 }
 
 TEST(Jpeg, GreyScaleKeepsOnlyTheLuminance)
@@ -349,7 +338,7 @@ TEST(Gif, ManyColoursAreQuantisedClosely)
     QImage back;
     ASSERT_TRUE(DecodeGif(gif, back));
     ASSERT_EQ(back.size(), source.size());
-    EXPECT_LE(maxChannelDifference(source, back), 48);
+    EXPECT_LE(LargestChannelDifference(source, back), 48);
 }
 
 TEST(Gif, TransparentColourKeepsAnEntryOfItsOwn)
@@ -581,7 +570,7 @@ TEST(PictureFiles, EachFormatRoundTripsThroughItsExtension)
         QImage back = pattern(1, 1);
         ASSERT_TRUE(LoadPictureFile(path, back)) << c.name;
         ASSERT_EQ(back.size(), c.image->size()) << c.name;
-        EXPECT_LE(maxChannelDifference(*c.image, back), c.tolerance) << c.name;
+        EXPECT_LE(LargestChannelDifference(*c.image, back), c.tolerance) << c.name;
     }
     // The file holds the format its name says.
     EXPECT_TRUE(fileBytes(dir.filePath("a.bmp")).startsWith("BM"));
@@ -743,7 +732,7 @@ TEST(BitmapCopies, EmptySourceRectangleIsWidenedInsideTheSource)
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 3; ++x)
                 column.setPixel(x, y, source.pixel(c.column, y));
-        EXPECT_LE(maxChannelDifference(dest, column), 1) << c.column;
+        EXPECT_LE(LargestChannelDifference(dest, column), 1) << c.column;
     }
     // Without widening nothing is copied.
     QImage dest(3, 4, QImage::Format_RGB32);

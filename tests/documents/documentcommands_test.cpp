@@ -3,11 +3,15 @@
 #include "../language/entryvaluefixture.h"
 
 #include "../platform/qtapp.h"
+#include "../support/failingsection.h"
 #include "scripteddialogs.h"
+#include "common/options.h"
 #include "documents/documentcommands.h"
 #include "documents/headlesscalculatorstate.h"
 #include "graph2d/window/headlessworkspace.h"
+#include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
+#include "values/evalstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +38,19 @@ struct FakeWindows final : DefaultDocumentWindows {
     {
         ++SaveDialogs;
         return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
+    }
+};
+
+// The calculator section of the next document opened fails once put in place.
+struct FailingWorkspace final : THeadlessDocumentWorkspace {
+    int FailNext = 0;
+    PendingSectionPtr ReadCalculatorState(BinaryReader &f, const QString &version) override
+    {
+        PendingSectionPtr read = THeadlessDocumentWorkspace::ReadCalculatorState(f, version);
+        if (!read || FailNext == 0)
+            return read;
+        --FailNext;
+        return FailingAfterApply(std::move(read));
     }
 };
 
@@ -83,7 +100,7 @@ protected:
 
     ScriptedDialogs script;
     FakeWindows windows;
-    THeadlessDocumentWorkspace workspace;
+    FailingWorkspace workspace;
     QTemporaryDir folder;
     std::unique_ptr<THeadlessCalculatorState> host;
 };
@@ -191,6 +208,64 @@ TEST_F(DocumentCommandsTest, AnOpenThatFailsLeavesTheWorkItsNameMarkAndRecentLis
     EXPECT_FALSE(windows.Modified());
     EXPECT_FALSE(QFile::exists(BackupDocumentPath()));
     EXPECT_EQ(enter(QStringLiteral("fq(3)")), QStringLiteral("9"));
+}
+
+TEST_F(DocumentCommandsTest, ADocumentThatFailsToGoInGivesTheWorkBackAsItWas)
+{
+    // The document to open: one operator, an entry, the real mode, pictures not compressed.
+    define("hq(x)=x-1");
+    evalState().BNumberModeReal = true;
+    options().BCOMPRESSBITMAPS = false;
+    ASSERT_TRUE(save(path("other.jdf")));
+    struct Case {
+        const char *what;
+        bool named, modified, backup;
+        int answer; // to the question about unsaved changes
+    };
+    const Case cases[] = {{"named, unchanged", true, false, false, mrNone},
+                          {"named, changed, not saved", true, true, false, mrNo},
+                          {"named, changed, not saved, a backup made", true, true, true, mrNo},
+                          {"untitled, changed, not saved", false, true, false, mrNo},
+                          {"named, changed, saved first", true, true, false, mrYes}};
+    for (const Case &c : cases) {
+        ViderToutesLesFonctions(true);
+        entryLists().reset();
+        documentState().reset();
+        define("fq(x)=x^2");
+        calc->Enter(QStringLiteral("fq(4)"));
+        evalState().BNumberModeReal = false;
+        options().BCOMPRESSBITMAPS = true;
+        options().BUSETEMPDOCFILEOPENING = c.backup;
+        if (c.named) {
+            ASSERT_TRUE(save(path("w.jdf"))) << c.what;
+        }
+        windows.SetModified(c.modified);
+        if (c.modified)
+            define("gq(x)=x+1");
+        const QStringList entries = entryLists().EntryTexts;
+        const int definitions = definitionStore().DefinitionCount;
+        const QStringList recent = windows.Recent;
+        const QString name = documentState().DocumentFileName;
+        script.Answers.clear();
+        if (c.answer != mrNone)
+            script.Answers = {c.answer};
+        script.Captions.clear();
+        workspace.FailNext = 1;
+        EXPECT_FALSE(OpenDocument(path("other.jdf"))) << c.what;
+        EXPECT_EQ(script.Captions.value(script.Captions.size() - 1), QStringLiteral("Ouverture impossible!"))
+            << c.what;
+        EXPECT_EQ(definitionStore().DefinitionCount, definitions) << c.what;
+        EXPECT_EQ(FindStoredDefinition(QStringLiteral("hq(x)")), -1) << c.what;
+        EXPECT_EQ(entryLists().EntryTexts, entries) << c.what;
+        EXPECT_EQ(enter(QStringLiteral("fq(3)")), QStringLiteral("9")) << c.what;
+        EXPECT_EQ(documentState().DocumentFileName, name) << c.what;
+        EXPECT_EQ(windows.Modified(), c.modified && c.answer != mrYes) << c.what;
+        EXPECT_EQ(windows.Recent, recent) << c.what;
+        EXPECT_FALSE(evalState().BNumberModeReal) << c.what;
+        EXPECT_TRUE(options().BCOMPRESSBITMAPS) << c.what;
+        EXPECT_FALSE(QFile::exists(BackupDocumentPath())) << c.what;
+    }
+    options().BUSETEMPDOCFILEOPENING = true;
 }
 
 TEST_F(DocumentCommandsTest, AnUntitledWorkWhoseSaveAsIsCancelledIsNotReplaced)

@@ -299,6 +299,19 @@ TEST_F(OperatorFileTest, ADamagedFileMergesNothing)
         EXPECT_FALSE(load(b)) << offset;
         ASSERT_TRUE(unchanged()) << offset;
     }
+    // A body whose call of a built-in operator claims other counts than the operator's: the
+    // power of x^2 taking one operand.
+    {
+        QByteArray b = good;
+        const qsizetype name = b.indexOf(QByteArray("^\0^\0", 4));
+        ASSERT_GT(name, 28);
+        ASSERT_EQ(leInt16At(b, name - 28 + 8), 0);
+        b[name - 28 + 8] = char(1);
+        script.Texts.clear();
+        EXPECT_FALSE(load(b));
+        EXPECT_EQ(script.Texts.value(0), refused);
+        ASSERT_TRUE(unchanged());
+    }
     EXPECT_TRUE(load(good));
     EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
 }

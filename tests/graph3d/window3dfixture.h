@@ -17,6 +17,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
@@ -99,6 +100,18 @@ struct Window3D {
     }
     TFGraphiques3D *window = nullptr;
 };
+
+// "modifier..." of the first function's submenu in the tools bar, clicked as the user does.
+inline void TriggerSurfaceModify(TFGraphiques3D *w)
+{
+    emit w->TBItemToolsColorsGraph->aboutToShow();
+    QMenu *m = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+    emit m->aboutToShow();
+    auto *item = m->findChild<QAction *>(QStringLiteral("subitemsurfacemodify"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+}
 
 // The box of the pixels of img that differ from background (empty when none does).
 inline QRect DrawnBox(const QImage &img, TColor background)

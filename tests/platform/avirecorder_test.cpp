@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "../support/childprocess.h"
+#include "../support/picturedifference.h"
 #include "common/dialogs.h"
 #include "common/fileaccess.h"
 #include "platform/avireader.h"
@@ -46,17 +47,6 @@ QImage scenePicture(int w, int h, int frame)
     QPainter p(&image);
     p.fillRect(QRect(w / 4 + frame * 3, h / 3, w / 3, h / 4), QColor(250, 240, 30));
     return image;
-}
-
-double meanError(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 QStringList filesIn(const QString &folder)
@@ -178,7 +168,7 @@ TEST_F(RecorderTest, ThreeFramesOfEachKindAsPlayersReadThem)
             if (k.compression == 0)
                 EXPECT_EQ(back, frames[i]) << i;
             else
-                EXPECT_LT(meanError(back, frames[i]), 3.0) << i;
+                EXPECT_LT(MeanChannelDifference(back, frames[i]), 3.0) << i;
         }
     }
 }

@@ -9,6 +9,7 @@
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
 //                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE] [--open FILE] [--save FILE]
+//                   [--look LOOK [--transparent PERCENT]] [--compress yes|no]
 //   jorvane-analyse --avi-info FILE
 //
 // After each line the events posted meanwhile are delivered and the deferred deletions done,
@@ -54,6 +55,19 @@
 // ("x", "y", "i", "j"), the picture's "cursor" number, "menu" and "panels" as in 2D; the
 // very last line of the run (after the --objects lines) is {"camera": [teta, phi, psi],
 // "target": [x, y, z]} (radians, scene units).
+// --look LOOK with --window graph3d: after the entry lines, the last surface takes the look
+// LOOK through its "modifier..." command and the surface dialog, as the user gives it: one of
+// "gradient:x", "gradient:y", "gradient:z", "gradient:xy", "gradient:ellipse",
+// "gradient:rectangle", "texture:N" (the library's texture N from 0, the library loaded from the
+// texture folders), "pattern:N" (the pattern N from 0 of the 47), "picture:FILE" (the source
+// "à partir d'un fichier..."), "clipboard:FILE" (FILE's picture pasted) and "graph" (the
+// window's own graph); --transparent PERCENT also ticks "Transparent" at PERCENT (0 to 99).
+// Then one JSON line as after an entry line, with "look". A look that cannot be given: a
+// message on standard error, exit code 1. Every 3D line gives the "looks" of the surfaces:
+// "mode" ("gradient", "texture", "picture", "pattern", "colour", "none"), the "gradient"
+// style and "pattern" numbers, the "texture" name, "transparent" and "transparency" (percent),
+// the "picture" size (null without one) and "pixels", a digest of its pixels.
+// --compress yes|no: how --save keeps the pictures (JPEG or BMP), without the question.
 // --savetab FILE: after the last line, the window's surfaces are written to FILE as the text
 // export does with the window's options (the export dialog's default functions: the last one in
 // the window's own layout, every one in the general layout); a file that cannot be written: its
@@ -86,6 +100,12 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "common/memorypolicy.h"
+#include "common/options.h"
+#include "controls/modalform.h"
+#include "controls/texturelibrary.h"
+#include "graph3d/tools/texture3ddialog.h"
+#include "graphwidgets/fills/texturebox.h"
+#include "platform/apphints.h"
 #include "graph3d/window/graph3dvaluenames.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/valuetables3d.h"
@@ -109,7 +129,13 @@
 #include <QMenu>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCryptographicHash>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -146,6 +172,7 @@ int usage()
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
                "                       [--quick] [--objects] [--zoom ITEM] [--png FILE] [--savetab FILE]\n"
+               "                       [--look LOOK [--transparent PERCENT]] [--compress yes|no]\n"
                "                       [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --avi-info FILE\n",
                stderr);
@@ -554,6 +581,51 @@ bool writePng(const QImage &picture, const QString &fileName)
     return false;
 }
 
+// The first 16 hexadecimal digits of the SHA-1 of a picture's pixels as opaque RGB, row by row:
+// two pictures of one size give one digest exactly when every pixel is the same.
+QString pictureDigest(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QByteArray row;
+    for (int y = 0; y < rgb.height(); ++y) {
+        row.resize(3 * rgb.width());
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            row[3 * x] = char(qRed(line[x]));
+            row[3 * x + 1] = char(qGreen(line[x]));
+            row[3 * x + 2] = char(qBlue(line[x]));
+        }
+        hash.addData(row);
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// The look of each surface (see the head of this file).
+QJsonArray surfaceLooks(TFGraphiques3D &window)
+{
+    static const char *const modes[] = {"none", "colour", "pattern", "picture", "texture", "gradient"};
+    QJsonArray looks;
+    for (const CFcompositePtr &f : window.Functions.Functions) {
+        QJsonObject look;
+        const std::uint8_t mode = f->TextureModeFComposite3D;
+        look[QStringLiteral("mode")] = mode <= tmfGrad ? QString::fromLatin1(modes[mode]) : QString::number(mode);
+        look[QStringLiteral("gradient")] = int(f->GradientStyle);
+        look[QStringLiteral("pattern")] = int(f->BkgBrushStyle);
+        look[QStringLiteral("texture")] = f->TextureName;
+        look[QStringLiteral("transparent")] = f->TextureBTransparent;
+        look[QStringLiteral("transparency")] = qRound(double(f->TextureTransparence) * 100);
+        if (f->TextureBitMap.isNull()) {
+            look[QStringLiteral("picture")] = QJsonValue();
+        } else {
+            look[QStringLiteral("picture")] = QJsonArray{f->TextureBitMap.width(), f->TextureBitMap.height()};
+            look[QStringLiteral("pixels")] = pictureDigest(f->TextureBitMap);
+        }
+        looks.append(look);
+    }
+    return looks;
+}
+
 QJsonObject graph3DLine(TFGraphiques3D &window)
 {
     QJsonObject out;
@@ -596,6 +668,7 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
     const TGraph3DState &p = window.Params;
     out[QStringLiteral("view")] = QJsonArray{p.XMin, p.XMax, p.YMin, p.YMax};
     out[QStringLiteral("camerascale")] = double(p.CameraScale);
+    out[QStringLiteral("looks")] = surfaceLooks(window);
     return out;
 }
 
@@ -693,9 +766,135 @@ private:
     TGraph3DDocumentWorkspace workspace_;
 };
 
+// --look, --transparent and --compress of the 3D run.
+struct SurfaceLookOptions {
+    QString Look;
+    int Transparent = -1; // percent; -1: not asked
+    int Compress = -1;    // 1 yes, 0 no, -1: as the program asks
+};
+
+// A click of the left button in the middle of a control of the surface dialog.
+void clickControl(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global(w->mapToGlobal(at.toPoint()));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// What --look does on the surface dialog, or nothing when LOOK names no look it offers.
+std::function<bool(TMyTexture3DBox &)> lookAction(const QString &look)
+{
+    const QString kind = look.section(QLatin1Char(':'), 0, 0);
+    const QString arg = look.section(QLatin1Char(':'), 1);
+    bool number = false;
+    const int n = arg.toInt(&number);
+    if (kind == QLatin1String("gradient")) {
+        static const char *const styles[] = {"x", "y", "z", "xy", "ellipse", "rectangle"};
+        for (int k = 0; k < 6; ++k)
+            if (arg == QLatin1String(styles[k]))
+                return [k](TMyTexture3DBox &b) {
+                    b.PageControl1->setCurrentWidget(b.TabSheetGradients);
+                    QRadioButton *const radios[] = {b.RadioButtonGradX,  b.RadioButtonGradY,
+                                                    b.RadioButtonGradZ,  b.RadioButtonGradXY,
+                                                    b.RadioButtonGradCenterEllipt, b.RadioButtonGradCenterRect};
+                    radios[k]->click();
+                    return true;
+                };
+        return {};
+    }
+    // The thumbnail N of the textures or of the patterns.
+    const bool texture = kind == QLatin1String("texture");
+    if ((texture || kind == QLatin1String("pattern")) && number && n >= 0)
+        return [n, texture](TMyTexture3DBox &b) {
+            b.PageControl1->setCurrentWidget(texture ? b.TabSheetTextures : b.TabSheetMotifs);
+            const std::vector<TFillThumb *> &thumbs = texture ? b.TextureThumbs : b.PatternThumbs;
+            if (n >= int(thumbs.size()))
+                return false;
+            clickControl(thumbs[size_t(n)]);
+            return true;
+        };
+    // The sources of the picture page: a file, the clipboard (holding the file's picture), the
+    // window's own graph.
+    QAction *TMyTexture3DBox::*source = nullptr;
+    if (kind == QLatin1String("picture") && !arg.isEmpty())
+        source = &TMyTexture3DBox::TBItemBitMapObjectFile;
+    else if (kind == QLatin1String("clipboard") && !arg.isEmpty())
+        source = &TMyTexture3DBox::TBItemBitMapObjectColler;
+    else if (look == QLatin1String("graph"))
+        source = &TMyTexture3DBox::TBItemBitMapObjectThisGraph;
+    if (!source)
+        return {};
+    return [source, kind, arg](TMyTexture3DBox &b) {
+        if (kind == QLatin1String("picture")) {
+            SetFillPictureFileChooser([arg](QWidget *, const QString &, const QString &, const QString &,
+                                            const QString &, bool) { return QStringList{arg}; });
+        } else if (kind == QLatin1String("clipboard")) {
+            QImage picture;
+            if (!picture.load(arg))
+                return false;
+            QApplication::clipboard()->setImage(picture);
+        }
+        b.PageControl1->setCurrentWidget(b.TabSheetBitMap);
+        b.TBSubmenuItemImageSelectPopup();
+        const bool offered = (b.*source)->isEnabled();
+        if (offered)
+            b.CreateBitMapObject(b.*source);
+        SetFillPictureFileChooser({});
+        return offered && !b.ImageBitMap.isNull();
+    };
+}
+
+// --look: the look of the last surface, set through its surface command and the dialog as the
+// user sets it; false (its message on standard error) when it cannot be set.
+bool setSurfaceLook(TFGraphiques3D &window, const SurfaceLookOptions &options)
+{
+    const std::function<bool(TMyTexture3DBox &)> act = lookAction(options.Look);
+    if (!act) {
+        const QByteArray text = options.Look.toUtf8();
+        std::fprintf(stderr, "aspect inconnu : %s\n", text.constData());
+        return false;
+    }
+    const int index = window.NbFComposite() - 1;
+    if (index < 0) {
+        std::fprintf(stderr, "%s\n", "aucune surface à modifier");
+        return false;
+    }
+    if (options.Look.startsWith(QLatin1String("texture:")) && TextureLibrary().empty()) {
+        // The stock textures lie beside the program, as the program finds them.
+        if (ProgramFolder().isEmpty())
+            SetProgramFolder(QCoreApplication::applicationDirPath());
+        LoadTextures();
+    }
+    bool set = false;
+    setModalFormRunner([&](TModalForm &form) {
+        auto &box = static_cast<TMyTexture3DBox &>(form);
+        box.show();
+        set = act(box);
+        if (set && options.Transparent >= 0) {
+            if (!box.CheckBoxBTransparent->isChecked())
+                box.CheckBoxBTransparent->click();
+            box.EditTransparence->setText(QString::number(options.Transparent));
+            box.CommitTransparence();
+        }
+        if (set)
+            box.ButtonOkClick();
+        return set ? box.ModalResult() : int(mrCancel);
+    });
+    window.ModifySurface3D(index);
+    setModalFormRunner({});
+    if (!set) {
+        const QByteArray text = options.Look.toUtf8();
+        std::fprintf(stderr, "aspect impossible à donner : %s\n", text.constData());
+    }
+    return set;
+}
+
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
                bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom,
-               const QString &open = {}, const QString &save = {})
+               const QString &open = {}, const QString &save = {}, const SurfaceLookOptions &look = {})
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -750,6 +949,22 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         QJsonObject out = graph3DLine(*window);
         addGraph3DCommandState(out, *window);
         printJson(out);
+    }
+    if (!look.Look.isEmpty()) {
+        if (!setSurfaceLook(*window, look)) {
+            delete window;
+            SetCFcompositeHost(nullptr);
+            setDialogs(nullptr);
+            return 1;
+        }
+        QJsonObject out = graph3DLine(*window);
+        addGraph3DCommandState(out, *window);
+        out[QStringLiteral("look")] = look.Look;
+        printJson(out);
+    }
+    if (look.Compress >= 0) {
+        options().BCOMPRESSBITMAPS = look.Compress == 1;
+        documentState().AskPictureCompression = false;
     }
     if (!mouse.isEmpty() && !runGraph3DMouse(*window, mouse)) {
         delete window;
@@ -839,6 +1054,7 @@ int main(int argc, char **argv)
     QStringList sets;
     bool objects = false;
     QString zoom;
+    SurfaceLookOptions look;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -853,6 +1069,20 @@ int main(int argc, char **argv)
             sets << QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--quick") {
             quick = true;
+        } else if (arg == "--look" && i + 1 < argc) {
+            look.Look = QString::fromLocal8Bit(argv[++i]);
+            if (look.Look.isEmpty())
+                return usage();
+        } else if (arg == "--transparent" && i + 1 < argc) {
+            bool ok = false;
+            look.Transparent = QString::fromLatin1(argv[++i]).toInt(&ok);
+            if (!ok || look.Transparent < 0 || look.Transparent > 99)
+                return usage();
+        } else if (arg == "--compress" && i + 1 < argc) {
+            const std::string answer = argv[++i];
+            if (answer != "yes" && answer != "no")
+                return usage();
+            look.Compress = answer == "yes" ? 1 : 0;
         } else if (arg == "--zoom" && i + 1 < argc) {
             zoom = QString::fromUtf8(argv[++i]);
         } else if (arg == "--size" && i + 1 < argc) {
@@ -905,9 +1135,13 @@ int main(int argc, char **argv)
     if (graph3d) {
         if (graph2d)
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom, open, save);
+        if (look.Look.isEmpty() && look.Transparent >= 0)
+            return usage();
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom, open, save,
+                          look);
     }
-    if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty())
+    if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty() || !look.Look.isEmpty()
+        || look.Transparent >= 0 || look.Compress >= 0)
         return usage();
     if (!graph2d && (!png.isEmpty() || !mouse.isEmpty() || objects || width != 640 || height != 480))
         return usage();

@@ -23,8 +23,9 @@ TFGraphiques *windowOf(TDocumentWindow window)
 // A share checked whole, read again into its window when the document is applied.
 class PendingWindowShare final : public IPendingSection {
 public:
-    PendingWindowShare(TDocumentWindow window, QByteArray bytes, QString fileName, QString version)
-        : window_(window), bytes_(std::move(bytes)), fileName_(std::move(fileName)),
+    PendingWindowShare(TDocumentWindow window, TDocumentSection section, QString fileName,
+                       QString version)
+        : window_(window), section_(std::move(section)), fileName_(std::move(fileName)),
           version_(std::move(version))
     {
     }
@@ -33,7 +34,7 @@ public:
         TFGraphiques *w = windowOf(window_);
         if (!w)
             throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
-        BinaryReader f(bytes_);
+        BinaryReader f = section_.Reader();
         const bool record = version_ == QLatin1String("documentJorvane1.0")
                                 ? w->LoadGraphParamV10FromFile(f, fileName_)
                                 : w->LoadGraphParamFromFile(f, fileName_);
@@ -44,7 +45,7 @@ public:
 
 private:
     TDocumentWindow window_;
-    QByteArray bytes_;
+    TDocumentSection section_;
     QString fileName_, version_;
 };
 
@@ -78,13 +79,12 @@ PendingSectionPtr TGraph2DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
         return nullptr;
     // The share is read once into no window to check it and find its end; its bytes are read
     // again into the window when the document is applied.
-    const QByteArray *document = DocumentBytesBeingRead();
     const qint64 start = f.pos();
     THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow::Graph2D, f, fileName, version);
-    if (!document || start < 0 || f.pos() > document->size())
+    std::optional<TDocumentSection> section = TDocumentSection::Taken(start, f);
+    if (!section)
         return nullptr;
-    return std::make_unique<PendingWindowShare>(window, document->mid(start, f.pos() - start),
-                                                fileName, version);
+    return std::make_unique<PendingWindowShare>(window, std::move(*section), fileName, version);
 }
 
 TFixedDomainItem TGraph2DDocumentWorkspace::FixedDomainItem(TDocumentWindow window) const

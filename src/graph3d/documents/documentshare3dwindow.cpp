@@ -61,9 +61,8 @@ TGraphLayout3D TFGraphiques3D::DocumentLayout() const
     return l;
 }
 
-void TFGraphiques3D::LoadShareFromBytes(const QByteArray &bytes, const QString &fileName, const QString &version)
+void TFGraphiques3D::LoadShare(BinaryReader &f, const QString &fileName, const QString &version)
 {
-    BinaryReader f(bytes);
     TGraphParam3D record = Params.Record();
     TGraphParam3DExt companion = Params.Companion();
     bool hasCompanion = false;

@@ -32,8 +32,8 @@ bool workspace3dHas2DWindow(TDocumentWindow window)
 // A 3D share checked whole, read again into its window when the document is applied.
 class PendingWindowShare3D final : public IPendingSection {
 public:
-    PendingWindowShare3D(TDocumentWindow window, QByteArray bytes, QString fileName, QString version)
-        : window_(window), bytes_(std::move(bytes)), fileName_(std::move(fileName)), version_(std::move(version))
+    PendingWindowShare3D(TDocumentWindow window, TDocumentSection section, QString fileName, QString version)
+        : window_(window), section_(std::move(section)), fileName_(std::move(fileName)), version_(std::move(version))
     {
     }
     void Apply() override
@@ -41,12 +41,13 @@ public:
         TFGraphiques3D *w = workspace3dWindow(window_);
         if (!w)
             throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
-        w->LoadShareFromBytes(bytes_, fileName_, version_);
+        BinaryReader f = section_.Reader();
+        w->LoadShare(f, fileName_, version_);
     }
 
 private:
     TDocumentWindow window_;
-    QByteArray bytes_;
+    TDocumentSection section_;
     QString fileName_, version_;
 };
 
@@ -104,13 +105,12 @@ PendingSectionPtr TGraph3DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
     }
     // Read once into no window to check it and find its end; its bytes are read again into
     // the window (made by then) when the document is applied.
-    const QByteArray *document = DocumentBytesBeingRead();
     const qint64 start = f.pos();
     CheckWindowShare3D(f, fileName, version);
-    if (!document || start < 0 || f.pos() > document->size())
+    std::optional<TDocumentSection> section = TDocumentSection::Taken(start, f);
+    if (!section)
         return nullptr;
-    return std::make_unique<PendingWindowShare3D>(window, document->mid(start, f.pos() - start), fileName,
-                                                  version);
+    return std::make_unique<PendingWindowShare3D>(window, std::move(*section), fileName, version);
 }
 
 TFixedDomainItem TGraph3DDocumentWorkspace::FixedDomainItem(TDocumentWindow window) const

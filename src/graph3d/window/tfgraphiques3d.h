@@ -1074,9 +1074,9 @@ public:
     void WriteObjectsToFile(BinaryWriter &f, const QString &fileName);
     void WriteFunctionsToFile(BinaryWriter &f, const QString &fileName);
     TGraphLayout3D DocumentLayout() const;
-    // Reads a share that was checked whole (bytes: the share alone) into the window; throws
-    // BinaryFieldError when it cannot.
-    void LoadShareFromBytes(const QByteArray &bytes, const QString &fileName, const QString &version);
+    // Reads a share that was checked whole into the window, F standing at its start in the
+    // document; throws BinaryFieldError when it cannot.
+    void LoadShare(BinaryReader &f, const QString &fileName, const QString &version);
     void ApplyParamShare(const TGraphParam3D &record, const TGraphParam3DExt *companion, const QString &version);
     void ApplyFunctionShareRead(TFunctionShare3D &share);
     void RestoreDocumentLayout(const TGraphLayout3D &layout);

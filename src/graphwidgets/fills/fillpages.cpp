@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "common/dialogs.h"
+#include "common/picturecodecs.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/texturelibrary.h"
@@ -511,9 +512,11 @@ QImage TFillPages::PictureFromFileOrClipboard(QAction *item)
         } close{pictureDialogOpen_};
         picture = OpenFillPicture(pagesForm_, MRUImagesList);
     } else if (item == TBItemBitMapObjectColler) {
+        // A pasted picture may be see-through; documents keep pictures opaque (on white, as
+        // picture files are read): taken so at once, it looks the same once saved and read.
         const QMimeData *data = QApplication::clipboard()->mimeData();
         if (data && data->hasImage())
-            picture = QApplication::clipboard()->image();
+            picture = ToOpaqueBitmap(QApplication::clipboard()->image());
     }
     return picture;
 }

@@ -231,6 +231,60 @@ TTokenFileRecord ReadTokenRecord(BinaryReader &f)
     return r;
 }
 
+// ---- Calls of built-in operators.
+
+// The number of built-in operator rows whose columns can all be read.
+int CheckedBuiltInRows(const TOperatorTable &t)
+{
+    return std::min({t.BuiltInOperatorCount, t.rowCount(), int(t.OpFunctions.size()), int(t.OpKind.size()),
+                     int(t.OpMaxArgs.size()), int(t.OpMinArgs.size()), int(t.OpExprArgs.size()),
+                     int(t.OpTabArgs.size()), int(t.OpReserved.size())});
+}
+
+// The built-in operator row a token of kind Kind calls under Name, or -1: the first row of that
+// name, as references are looked up; "binomial" is the former name of cnk.
+int CalledBuiltInRow(const QString &name, TObjetType kind)
+{
+    if (kind != ot_OpUnaire && kind != ot_OpBinaire && kind != ot_Command) return -1;
+    const TOperatorTable &t = operatorTable();
+    if (name == QLatin1StringView("binomial")) return t.RowCnk;
+    const int rows = CheckedBuiltInRows(t);
+    for (int r = 0; r < rows; ++r)
+        if (t.OpStringNames[r] == name) return r;
+    return -1;
+}
+
+// Whether a token of the record's kind and counts is what the analysis makes of row U.
+bool IsCallOfRow(const TTokenFileRecord &r, size_t u)
+{
+    const TOperatorTable &t = operatorTable();
+    const TObjetType rowKind = t.OpKind[u] == 2   ? ot_OpBinaire
+                               : t.OpKind[u] == 9 ? ot_Command
+                                                  : ot_OpUnaire;
+    return r.Kind == rowKind && r.MaxArgs == t.OpMaxArgs[u] && r.MinArgs == t.OpMinArgs[u]
+           && r.ExprArgs == t.OpExprArgs[u] && r.TabArgs == t.OpTabArgs[u]
+           && r.Reserved == t.OpReserved[u];
+}
+
+// A token that calls a built-in operator has a kind and argument counts the analysis gives that
+// operator: the evaluator takes its operands and calls the handler by them, so other counts (a
+// damaged file) would have it read operands that are not there. A call is saved under the name
+// of the first row of its handler, so the forms of every row of that handler are the
+// operator's ("(" is saved as "="); "=" also calls one operand at the head of a sub-function
+// the analysis makes of an expression argument holding no function (the x of integ(x;0;1)).
+void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
+{
+    const int row = CalledBuiltInRow(name, TObjetType(r.Kind));
+    if (row < 0) return;
+    const TOperatorTable &t = operatorTable();
+    const int rows = CheckedBuiltInRows(t);
+    bool known = row == t.RowEqual && r.Kind == ot_OpUnaire && r.MaxArgs == 1 && r.MinArgs == 1
+                 && r.ExprArgs == 0 && r.TabArgs == 0 && r.Reserved == 0;
+    for (int k = 0; k < rows && !known; ++k)
+        known = t.OpFunctions[size_t(k)] == t.OpFunctions[size_t(row)] && IsCallOfRow(r, size_t(k));
+    Require(known);
+}
+
 // ---- References by name.
 
 TTokenPointer CnkReference()
@@ -400,6 +454,8 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
         QString name, text;
         ReadZString(f, name);
         ReadZString(f, text);
+        // Every reference but the two variable markers is taken by name.
+        if (r.Reference != 1 && r.Reference != 2) CheckBuiltInCall(r, name);
         TTokenPointer ref = r.Reference == 1   ? XMarker
                             : r.Reference == 2 ? YMarker
                                                : ReferenceForToken(name, kind);

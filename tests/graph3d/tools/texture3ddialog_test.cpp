@@ -796,14 +796,7 @@ TEST_F(Texture3DDialogTest, BothWindowsRunItFromTheSurfaceCommand)
             click(box.ButtonOk);
             return box.ModalResult();
         });
-        // "modifier..." of the function's submenu in the tools bar.
-        emit win->TBItemToolsColorsGraph->aboutToShow();
-        QMenu *m = win->TBSubmenuItemFunctions->actions().at(0)->menu();
-        emit m->aboutToShow();
-        auto *item = m->findChild<QAction *>(QStringLiteral("subitemsurfacemodify"));
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
+        TriggerSurfaceModify(win);
         const CFcomposite &f = *win->Functions.Functions[0];
         EXPECT_EQ(f.TextureModeFComposite3D, tmfMotif);
         EXPECT_EQ(f.BkgBrushStyle, PatternStyleOfCell(12));

@@ -2,6 +2,8 @@
 // the render): a document written, read and written again byte for byte without evaluating
 // its surfaces, a damaged one giving the work back, opening by file type, New, Close, the
 // recent lists, and the headless driver's --open and --save.
+#include "../../support/failingsection.h"
+#include "../../support/picturedifference.h"
 #include "driver3dfixture.h"
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
@@ -13,12 +15,26 @@
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/companions2d.h"
+#include "controls/modalform.h"
+#include "controls/texturelibrary.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
+#include "graph3d/tools/texture3ddialog.h"
+#include "graphwidgets/fills/texturebox.h"
 #include "language/optable/operatormemory.h"
 #include "platform/systemhelpers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QJsonArray>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -188,6 +204,72 @@ TEST_F(GLDocument3DTest, ADamagedTextObjectGivesOneMessageAndTheWorkBack)
     EXPECT_EQ(dialogs.MessageCount, 1) << dialogs.LastText.toStdString();
     EXPECT_EQ(w->NbFComposite(), functions);
     EXPECT_EQ(w->Objects.Tables.TextObjects.size(), 1u);
+}
+
+// The 3D window's share of the next document opened fails once put in place.
+struct FailingWorkspace3D final : TGraph3DDocumentWorkspace {
+    int FailNext = 0;
+    PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
+                                      const QString &version) override
+    {
+        PendingSectionPtr read = TGraph3DDocumentWorkspace::ReadWindowShare(window, f, fileName, version);
+        if (!read || window != TDocumentWindow::Graph3D || FailNext == 0)
+            return read;
+        --FailNext;
+        return FailingAfterApply(std::move(read));
+    }
+};
+
+TEST_F(GLDocument3DTest, ADocumentThatFailsToGoInLeavesTheWindowItsEntriesNameAndMark)
+{
+    FailingWorkspace3D failing;
+    setDocumentWorkspace(&failing);
+    Window3D w;
+    w.size(121, 91);
+    w.type(QStringLiteral("x*y+3"));
+    ASSERT_TRUE(save(path(QStringLiteral("autre.jdf"))));
+    // The work: three entries typed, two surfaces superposed, saved under its name; then its
+    // file moved away, or one more entry left unsaved with no backup made.
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed, not saved" : "as saved");
+        ASSERT_TRUE(OpenDocument(path(QStringLiteral("autre.jdf"))));
+        w->cmdModeSuperpo_OnClick();
+        w.type(QStringLiteral("sin(x)*cos(y)"));
+        w.type(QStringLiteral("x-y"));
+        w.type(QStringLiteral("x*x-y"));
+        ASSERT_TRUE(save(path(QStringLiteral("travail.jdf"))));
+        if (changed) {
+            w.type(QStringLiteral("x+y*y"));
+            documentWindows().SetModified(true); // the mark the program's notifier sets
+            options().BUSETEMPDOCFILEOPENING = false;
+        } else {
+            ASSERT_TRUE(QFile::rename(path(QStringLiteral("travail.jdf")), path(QStringLiteral("ailleurs.jdf"))));
+        }
+        ASSERT_EQ(documentWindows().Modified(), changed);
+        const QStringList entries = *w->EntryTexts();
+        const int current = *w->CurrentEntry();
+        const int functions = w->NbFComposite();
+        w->RedrawFromCacheNow();
+        const QImage drawn = w->GraphBitmapImage.copy();
+        ASSERT_GE(entries.size(), 3);
+
+        dialogs.Answer = mrNo; // the changes are not saved
+        dialogs.MessageCount = 0;
+        failing.FailNext = 1;
+        EXPECT_FALSE(OpenDocument(path(QStringLiteral("autre.jdf"))));
+        dialogs.Answer = mrNone;
+        EXPECT_EQ(dialogs.LastCaption, QStringLiteral("Ouverture impossible!"));
+        EXPECT_EQ(*w->EntryTexts(), entries);
+        EXPECT_EQ(*w->CurrentEntry(), current);
+        EXPECT_EQ(w->NbFComposite(), functions);
+        EXPECT_TRUE(w->Functions.AddFunctions);
+        EXPECT_EQ(documentState().DocumentFileName, path(QStringLiteral("travail.jdf")));
+        EXPECT_EQ(documentWindows().Modified(), changed);
+        w->RedrawFromCacheNow();
+        EXPECT_EQ(w->GraphBitmapImage, drawn);
+    }
+    options().BUSETEMPDOCFILEOPENING = true;
+    setDocumentWorkspace(&workspace);
 }
 
 TEST_F(GLDocument3DTest, FilesOpenByExtensionInAnyCaseElseByTheirHeaderAndTablesAreDrawnHere)
@@ -388,6 +470,339 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
         EXPECT_EQ(r.ExitCode, 1) << args.join(' ').toStdString();
         EXPECT_FALSE(r.Errors.trimmed().isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheDocument)
+{
+    QImage photo(30, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            photo.setPixel(x, y, qRgb(x * 8, y * 12, (x / 3 + y / 3) % 2 * 255));
+    const QString file = path(QStringLiteral("photo.bmp"));
+    ASSERT_TRUE(photo.save(file, "BMP"));
+    // The clipboard is the offscreen platform's own: a driver that owned the display's would
+    // leave the tests' process unable to take it.
+    const struct {
+        QStringList look;
+        const char *mode;
+        const char *platform = "";
+    } cases[] = {
+        {{QStringLiteral("gradient:ellipse")}, "gradient"},
+        {{QStringLiteral("gradient:z"), QStringLiteral("--transparent"), QStringLiteral("40")}, "gradient"},
+        {{QStringLiteral("texture:1")}, "texture"},
+        {{QStringLiteral("texture:0"), QStringLiteral("--transparent"), QStringLiteral("25")}, "texture"},
+        {{QStringLiteral("picture:") + file}, "picture"},
+        {{QStringLiteral("clipboard:") + file, QStringLiteral("--transparent"), QStringLiteral("60")},
+         "picture",
+         "offscreen"},
+        {{QStringLiteral("graph")}, "picture"},
+        {{QStringLiteral("pattern:12")}, "pattern"},
+        {{QStringLiteral("pattern:30"), QStringLiteral("--transparent"), QStringLiteral("10")}, "pattern"},
+    };
+    const QString made = path(QStringLiteral("aspect.jdf"));
+    const QString first = path(QStringLiteral("premier.png")), again = path(QStringLiteral("relu.png"));
+    for (const auto &c : cases) {
+        const std::string what = c.look.join(' ').toStdString();
+        Driver3DRun r = RunDriver3D(QStringList{QStringLiteral("--size"), QStringLiteral("160x120"),
+                                                QStringLiteral("--compress"), QStringLiteral("no"),
+                                                QStringLiteral("--look")}
+                                        + c.look + QStringList{QStringLiteral("--save"), made,
+                                                               QStringLiteral("--png"), first},
+                                    "sin(x)*cos(y)\n", QString::fromLatin1(c.platform));
+        ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        ASSERT_EQ(r.Lines.size(), 2) << what;
+        EXPECT_EQ(r.Lines[1].value(QStringLiteral("look")).toString(), c.look.first()) << what;
+        const QJsonArray looks = r.Lines[1].value(QStringLiteral("looks")).toArray();
+        ASSERT_EQ(looks.size(), 1) << what;
+        const QJsonObject look = looks[0].toObject();
+        EXPECT_EQ(look.value(QStringLiteral("mode")).toString(), QString::fromLatin1(c.mode)) << what;
+        EXPECT_EQ(look.value(QStringLiteral("transparent")).toBool(), c.look.size() > 1) << what;
+        if (c.look.size() > 1) {
+            EXPECT_EQ(look.value(QStringLiteral("transparency")).toInt(), c.look[2].toInt()) << what;
+        }
+        EXPECT_EQ(look.value(QStringLiteral("picture")).isNull(), QByteArray(c.mode) == "gradient") << what;
+
+        r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("160x120"), QStringLiteral("--open"), made,
+                         QStringLiteral("--png"), again},
+                        "", QString::fromLatin1(c.platform));
+        ASSERT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        ASSERT_EQ(r.Lines.size(), 1) << what;
+        EXPECT_EQ(r.Lines[0].value(QStringLiteral("looks")).toArray(), looks) << what;
+        EXPECT_EQ(QImage(again), QImage(first)) << what;
+    }
+    // The picture of a file, compressed: its size and look come back, its pixels nearly.
+    Driver3DRun r = RunDriver3D({QStringLiteral("--compress"), QStringLiteral("yes"), QStringLiteral("--look"),
+                                 QStringLiteral("picture:") + file, QStringLiteral("--save"), made},
+                                "x*y\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    r = RunDriver3D({QStringLiteral("--open"), made}, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    const QJsonObject look = r.Lines[0].value(QStringLiteral("looks")).toArray()[0].toObject();
+    EXPECT_EQ(look.value(QStringLiteral("mode")).toString(), QStringLiteral("picture"));
+    EXPECT_EQ(look.value(QStringLiteral("picture")).toArray(), (QJsonArray{30, 20}));
+    // Looks that cannot be given.
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("--look"), QStringLiteral("gradient:w")},
+          QStringList{QStringLiteral("--look"), QStringLiteral("texture:500")},
+          QStringList{QStringLiteral("--look"), QStringLiteral("picture:") + path(QStringLiteral("absente.bmp"))}}) {
+        r = RunDriver3D(args, "x*y\n");
+        EXPECT_EQ(r.ExitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.Errors.trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+    r = RunDriver3D({QStringLiteral("--transparent"), QStringLiteral("20")}, "x*y\n");
+    EXPECT_EQ(r.ExitCode, 2);
+}
+
+TEST_F(GLDocument3DTest, ADocumentWhoseCallClaimsFewerArgumentsThanItsOperatorIsRefused)
+{
+    // A data surface drawn by point_hist3d; its call token (the first of the function) made to
+    // claim no argument.
+    const QString good = path(QStringLiteral("histo.jdf")), bad = path(QStringLiteral("abime.jdf"));
+    Driver3DRun r = RunDriver3D({QStringLiteral("--save"), good},
+                                "point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    QByteArray bytes = bytesOf(good);
+    qsizetype name = -1;
+    for (qsizetype at = bytes.indexOf("point_hist3d\0"); at >= 0; at = bytes.indexOf("point_hist3d\0", at + 1))
+        if (at >= 28 && bytes[at - 28 + 4] == char(ot_OpUnaire))
+            name = at;
+    ASSERT_GT(name, 0);
+    ASSERT_EQ(bytes[name - 28 + 8], char(1));
+    bytes[name - 28 + 8] = char(0);
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (int run = 0; run < 3; ++run) {
+        r = RunDriver3D({QStringLiteral("--open"), bad}, "");
+        EXPECT_EQ(r.ExitCode, 1) << run;
+        EXPECT_TRUE(r.Errors.contains("Impossible d'ouvrir le fichier")) << r.Errors.toStdString();
+    }
+    r = RunDriver3D({QStringLiteral("--open"), good}, "");
+    EXPECT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+}
+
+// ---------------------------------------------------------------- surface looks
+
+// What a document keeps of a surface's look, and the picture it draws.
+struct SurfaceLook {
+    std::uint8_t Mode = 0, Style = 0, Brush = 0;
+    QString Name;
+    bool Transparent = false;
+    float Transparence = 0;
+    QImage Picture; // RGB32
+    bool operator==(const SurfaceLook &) const = default;
+};
+
+SurfaceLook LookOf(const CFcomposite &f)
+{
+    return SurfaceLook{f.TextureModeFComposite3D, f.GradientStyle, f.BkgBrushStyle, f.TextureName,
+                       f.TextureBTransparent, f.TextureTransparence,
+                       f.TextureBitMap.isNull() ? QImage() : f.TextureBitMap.convertToFormat(QImage::Format_RGB32)};
+}
+
+class GLSurfaceLooks3DTest : public GLDocument3DTest {
+protected:
+    void SetUp() override
+    {
+        GLDocument3DTest::SetUp();
+        if (IsSkipped())
+            return;
+        library = TextureLibrary();
+        fillPictureFiles().reset();
+        fillPictureFiles().UserFolder = path(QStringLiteral("user"));
+        options().BCOMPRESSBITMAPS = false;
+        documentState().AskPictureCompression = false;
+    }
+    void TearDown() override
+    {
+        setModalFormRunner({});
+        SetFillPictureFileChooser({});
+        fillPictureFiles().reset();
+        TextureLibrary() = library;
+        options() = ConfOptions();
+        GLDocument3DTest::TearDown();
+    }
+    static void click(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
+    // "modifier..." of the first function's submenu runs the surface dialog, where act plays
+    // the user before Ok.
+    static void modifySurface(Window3D &w, const std::function<void(TMyTexture3DBox &)> &act)
+    {
+        setModalFormRunner([&act](TModalForm &form) {
+            auto &box = static_cast<TMyTexture3DBox &>(form);
+            box.show();
+            act(box);
+            click(box.ButtonOk);
+            return box.ModalResult();
+        });
+        TriggerSurfaceModify(w.window);
+        setModalFormRunner({});
+    }
+    // A picture of smooth colours and a few sharp edges, w x h.
+    static QImage picture(int w, int h, int seed)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.setPixel(x, y, qRgb((x * 255) / w, (y * 255) / h, ((x / 4 + y / 4 + seed) % 2) * 200));
+        return img;
+    }
+    static void transparent(TMyTexture3DBox &box, const char *percent)
+    {
+        if (!box.CheckBoxBTransparent->isChecked())
+            click(box.CheckBoxBTransparent);
+        box.EditTransparence->setFocus();
+        box.EditTransparence->selectAll();
+        QTest::keyClicks(box.EditTransparence, QString::fromLatin1(percent));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box.EditTransparence, &out);
+    }
+    TArrayTTexture library;
+};
+
+TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPicture)
+{
+    // Two library textures, a picture file, the clipboard, the graphs of the four windows.
+    TArrayTTexture textures(2);
+    for (int i = 0; i < 2; ++i) {
+        textures[size_t(i)].Bitmap = picture(32 + 8 * i, 24, i);
+        textures[size_t(i)].Name = QStringLiteral("lib%1.bmp").arg(i);
+        textures[size_t(i)].Index = i;
+    }
+    TextureLibrary() = textures;
+    QString file = path(QStringLiteral("photo.bmp"));
+    ASSERT_TRUE(picture(40, 30, 1).save(file, "BMP"));
+    SetFillPictureFileChooser([&](QWidget *, const QString &, const QString &, const QString &, const QString &,
+                                  bool) { return QStringList{file}; });
+    // A pasted picture may be see-through: the surface shows it as the document keeps it.
+    QImage pasted(20, 16, QImage::Format_ARGB32);
+    pasted.fill(QColor(0, 120, 255, 90));
+    std::unique_ptr<TFGraphiques> plot2d(CreateFGraphiques());
+    ASSERT_NE(plot2d, nullptr);
+    plot2d->Core.Plot.GraphBitmap = picture(50, 40, 0);
+    Window3D w;
+    w.size(161, 121);
+    TFGraphiques3D *clone = CreateFGraphiques3DClone();
+    ASSERT_NE(clone, nullptr);
+    clone->GraphBitmapImage = picture(60, 45, 1);
+    w.type(QStringLiteral("sin(x)*cos(y)"));
+    ASSERT_EQ(w->NbFComposite(), 1);
+
+    using Act = std::function<void(TMyTexture3DBox &)>;
+    const auto page = [](QWidget *TMyTexture3DBox::*sheet) {
+        return [sheet](TMyTexture3DBox &b) { b.PageControl1->setCurrentWidget(b.*sheet); };
+    };
+    const auto source = [](QAction *TMyTexture3DBox::*item) {
+        return [item](TMyTexture3DBox &b) {
+            b.PageControl1->setCurrentWidget(b.TabSheetBitMap);
+            b.TBSubmenuItemImageSelectPopup();
+            ASSERT_TRUE((b.*item)->isEnabled()) << (b.*item)->text().toStdString();
+            b.CreateBitMapObject(b.*item);
+        };
+    };
+    const struct {
+        const char *what;
+        Act act;
+        std::uint8_t mode;
+    } looks[] = {
+        {"gradient along X",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetGradients)(b);
+             click(b.RadioButtonGradX);
+         },
+         tmfGrad},
+        {"gradient from the centre, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetGradients)(b);
+             click(b.RadioButtonGradCenterEllipt);
+             transparent(b, "35");
+         },
+         tmfGrad},
+        {"library texture",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetTextures)(b);
+             click(b.TextureThumbs[1]);
+         },
+         tmfTexture},
+        {"library texture, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetTextures)(b);
+             click(b.TextureThumbs[0]);
+             transparent(b, "50");
+         },
+         tmfTexture},
+        {"picture from a file", source(&TMyTexture3DBox::TBItemBitMapObjectFile), tmfBitMap},
+        {"picture from the clipboard",
+         [&](TMyTexture3DBox &b) {
+             QApplication::clipboard()->setImage(pasted);
+             source(&TMyTexture3DBox::TBItemBitMapObjectColler)(b);
+         },
+         tmfBitMap},
+        {"picture of this graph", source(&TMyTexture3DBox::TBItemBitMapObjectThisGraph), tmfBitMap},
+        {"picture of the other 3D graph", source(&TMyTexture3DBox::TBItemBitMapObjectTheOtherGraph), tmfBitMap},
+        {"picture of the 2D graph, transparent",
+         [&](TMyTexture3DBox &b) {
+             source(&TMyTexture3DBox::TBItemBitMapObjectTheGraphXD1)(b);
+             transparent(b, "20");
+         },
+         tmfBitMap},
+        {"pattern",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetMotifs)(b);
+             click(b.PatternThumbs[12]);
+         },
+         tmfMotif},
+        {"pattern, transparent",
+         [&](TMyTexture3DBox &b) {
+             page(&TMyTexture3DBox::TabSheetMotifs)(b);
+             click(b.PatternThumbs[30]);
+             transparent(b, "60");
+         },
+         tmfMotif},
+    };
+    int k = 0;
+    for (const auto &look : looks) {
+        modifySurface(w, look.act);
+        ASSERT_EQ(w->NbFComposite(), 1) << look.what;
+        const SurfaceLook chosen = LookOf(*w->Functions.Functions[0]);
+        ASSERT_EQ(chosen.Mode, look.mode) << look.what;
+        ASSERT_EQ(chosen.Picture.isNull(), look.mode == tmfGrad) << look.what;
+        w->RedrawFromCacheNow();
+        const QImage drawn = w->GraphBitmapImage.copy();
+        const QString name = path(QStringLiteral("look%1.jdf").arg(k++));
+        ASSERT_TRUE(save(name)) << look.what;
+        dialogs.MessageCount = 0;
+        ASSERT_TRUE(OpenDocument(name)) << look.what << ": " << dialogs.LastText.toStdString();
+        EXPECT_EQ(dialogs.MessageCount, 0) << look.what;
+        ASSERT_EQ(w->NbFComposite(), 1) << look.what;
+        const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
+        EXPECT_TRUE(reopened == chosen) << look.what;
+        EXPECT_EQ(w->GraphBitmapImage, drawn) << look.what;
+    }
+
+    // Compressed, a picture comes back as its JPEG: close to what was chosen (a picture of
+    // smooth colours, which JPEG keeps well).
+    options().BCOMPRESSBITMAPS = true;
+    QImage smooth(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            smooth.setPixel(x, y, qRgb(x * 6, y * 8, 255 - x * 3));
+    file = path(QStringLiteral("smooth.bmp"));
+    ASSERT_TRUE(smooth.save(file, "BMP"));
+    modifySurface(w, source(&TMyTexture3DBox::TBItemBitMapObjectFile));
+    const SurfaceLook chosen = LookOf(*w->Functions.Functions[0]);
+    ASSERT_TRUE(save(path(QStringLiteral("jpeg.jdf"))));
+    ASSERT_TRUE(OpenDocument(path(QStringLiteral("jpeg.jdf"))));
+    const SurfaceLook reopened = LookOf(*w->Functions.Functions[0]);
+    EXPECT_EQ(reopened.Mode, tmfBitMap);
+    ASSERT_EQ(reopened.Picture.size(), chosen.Picture.size());
+    EXPECT_LE(MeanChannelDifference(reopened.Picture, chosen.Picture), 2);
+    delete clone;
 }
 
 } // namespace

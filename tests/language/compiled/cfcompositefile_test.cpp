@@ -477,6 +477,73 @@ TEST_F(CFcompositeFileTest, DamagedDefinitionsAreRefusedAndLeaveTheFunctionAsItW
     }
 }
 
+TEST_F(CFcompositeFileTest, ACallOfABuiltInOperatorMustHaveItsKindAndArgumentCounts)
+{
+    // The counts the analysis gives: every form read back (the leading "=" of the sub-function
+    // made of integ's plain x among them).
+    for (const char *line : {"point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])",
+                             "integ(x;0;1)+cnk(5;2)", "5!-sin(x)*3", "table(1;2;3)"}) {
+        auto f = compile(line);
+        CFcomposite g;
+        load(g, save(*f));
+        expectSameColumns(*f, g);
+    }
+    // The first token of each line is the call; one field of its record changed at a time
+    // (offsets in the 28-byte record after the four counts).
+    struct Damage {
+        const char *what;
+        int offset, value;
+    };
+    const Damage damages[] = {{"fewer arguments", 8, 0},      {"more arguments", 8, 5},
+                              {"fewer values", 10, 0},         {"an expression argument", 12, 2},
+                              {"a table argument", 14, 2},     {"reserved arguments", 18, 1},
+                              {"called as a binary operator", 4, int(ot_OpBinaire)},
+                              {"called as a command", 4, int(ot_Command)}};
+    for (const char *line : {"point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])",
+                             "sin(x)", "integ(x^2;1;2)", "cnk(5;2)"}) {
+        const QByteArray good = save(*compile(line));
+        for (const Damage &d : damages) {
+            QByteArray bad = good;
+            const qsizetype at = 16 + d.offset;
+            if (U8At(good, at) == d.value)
+                continue; // not a change for this operator
+            bad[at] = char(d.value);
+            CFcomposite g;
+            load(g, save(*compile("cos(x)")));
+            const QStringList before = g.TokenTexts;
+            try {
+                load(g, bad);
+                ADD_FAILURE() << line << ": " << d.what << " was read";
+            } catch (const BinaryFieldError &e) {
+                EXPECT_EQ(e.kind(), BinaryFieldError::Kind::BadValue) << line << ": " << d.what;
+            }
+            EXPECT_EQ(g.TokenTexts, before) << line << ": " << d.what;
+        }
+    }
+    // Any reference but the two variable markers is taken by the name, and checked so.
+    QByteArray other = save(*compile("sin(x)"));
+    PutI32(other, 16, 7);
+    CFcomposite g;
+    load(g, other);
+    const qsizetype sin = operatorTable().OpStringNames.indexOf(QStringLiteral("sin"));
+    ASSERT_GE(sin, 0);
+    EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(operatorTable().OpFunctions[size_t(sin)]));
+    other[16 + 8] = char(0);
+    EXPECT_THROW(load(g, other), BinaryFieldError);
+    // A bracket is saved under the name of the first row of its handler, "=": its own form is
+    // one of that operator's.
+    Bytes b;
+    b.counts(1);
+    b.token(0, ot_OpUnaire, 6, 1, 0);
+    b.str("=");
+    b.str("(");
+    b.tail("(");
+    CFcomposite h;
+    load(h, b.b, "documentJorvane1.1");
+    EXPECT_EQ(h.TokenMaxArgs[0], 1);
+    EXPECT_EQ(h.TokenMinArgs[0], 0);
+}
+
 TEST_F(CFcompositeFileTest, NestingDeeperThanAnyEntryGivesIsRefused)
 {
     Bytes b;

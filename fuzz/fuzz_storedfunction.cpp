@@ -1,0 +1,80 @@
+// links: jv_language jv_operators jv_numerics jv_values jv_common
+// Stored compiled functions as documents and operator files hold them, read and then evaluated
+// as the windows evaluate what they read (a data surface at 0, a curve or a surface at a
+// point): any bytes are refused with BinaryFieldError, or give a function whose evaluations
+// finish without reading an operand that is not there (the sanitizers tell). Functions that
+// call a command are read but not evaluated: commands act on files and windows.
+#include "common/binaryfields.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
+#include "language/engine/languagesetup.h"
+#include "values/evalstate.h"
+
+#include "sectioninputs.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+using namespace jorvane;
+using sectionfuzz::check;
+
+namespace {
+
+// A histogram of a data table, a call with a table argument, and an integral, whose expression
+// argument becomes a nested function.
+QByteArray seedDefinition()
+{
+    CFcomposite f;
+    check(CompileExpression(
+        QStringLiteral("point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])+integ(x*2;0;1)"), f));
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    f.SaveToFile(w);
+    return bytes;
+}
+
+// The reader bounds the nesting of what it gives.
+bool callsCommand(const CFcomposite &f)
+{
+    for (int i = 0; i < f.TokenCount; ++i)
+        if (f.TokenKinds[std::size_t(i)] == ot_Command)
+            return true;
+    for (int s = 1; s <= f.NestedCount; ++s)
+        if (const CFcomposite *nested = f.NestedFunction(s); nested && callsCommand(*nested))
+            return true;
+    return false;
+}
+
+const char *const Versions[] = {"documentJorvane2.1.1", "operatorsJorvane2.1.1", "documentJorvane2.0",
+                                "documentJorvane1.1"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    sectionfuzz::setUpOnce<SetUpLanguage>();
+    const auto input = sectionfuzz::sectionInput<seedDefinition>(data, size, Versions, 7);
+    if (!input)
+        return 0;
+    CFcomposite f;
+    BinaryReader reader(input->bytes);
+    try {
+        f.LoadFromFile(reader, input->version);
+    } catch (const BinaryFieldError &) {
+        evalState().reset();
+        return 0;
+    }
+    f.ResolveReferences();
+    if (!callsCommand(f)) {
+        TTableResult table;
+        TComplexData value;
+        Evaluate(f, ComplexZero, ComplexZero, ComplexZero, table, value);
+        table.reset();
+        Evaluate(f, TComplexData(0.5, 0), TComplexData(-1.5, 0), TComplexData(2, 0), table, value);
+    }
+    evalState().reset();
+    return 0;
+}
