@@ -6,7 +6,7 @@
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -98,4 +98,4 @@ BENCHMARK(BM_Analysis)
     ->Iterations(1)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -12,7 +12,7 @@
 
 #include <QGuiApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <cstdlib>
 
@@ -95,4 +95,4 @@ BENCHMARK(BM_ContainFunctionMiss);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

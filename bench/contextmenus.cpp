@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <vector>
 
@@ -108,4 +108,4 @@ BENCHMARK(BM_HoverPickAntiAliased)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -123,4 +123,4 @@ void BM_OpenDocument(benchmark::State &state)
 BENCHMARK(BM_SaveDocument)->Args({100, 1000})->Args({1000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDocument)->Args({100, 1000})->Args({1000, 10000})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

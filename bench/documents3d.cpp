@@ -8,7 +8,6 @@
 // Figures on one core: sampling about 82 ms, opening about 7.3 ms (1/11); opening in a
 // program whose heap gives its freed memory back to the system (no KeepFreedMemoryForReuse)
 // about 10.5 ms, most of the difference being fresh pages zero-filled by the system.
-#include "common/memorypolicy.h"
 #include "documents/graphparam.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "graph3d/state/graph3dstate.h"
@@ -18,7 +17,7 @@
 #include "language/engine/languagesetup.h"
 #include "language/hosts/graphhost.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -163,15 +162,6 @@ BENCHMARK(BM_MeshFromGrids)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The program's heap policy (see its main): the memory of the surfaces of one iteration is
-// used again by the next, as that of the surfaces a document replaces is by the new ones.
-int main(int argc, char **argv)
-{
-    jorvane::KeepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// With the program's heap policy: the memory of the surfaces of one iteration is used again
+// by the next, as that of the surfaces a document replaces is by the new ones.
+JORVANE_BENCHMARK_MAIN()

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <cmath>
 
@@ -116,4 +116,4 @@ BENCHMARK(QPainterAntialiased)->ArgsProduct({{1, 3}, {0, 1}})->Unit(benchmark::k
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -1,7 +1,7 @@
 // links: jv_controls jv_platform jv_language jv_common Qt6::Widgets
 // The view of all entries holding 2,000 entries: a full rebuild, against moving the highlight
 // one entry and appending one entry, which rewrite only what changed.
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -91,4 +91,4 @@ BENCHMARK(BM_AppendOne)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

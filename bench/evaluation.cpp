@@ -11,7 +11,7 @@
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #ifdef JORVANE_MUPARSER
 #include <muParser.h>
@@ -346,4 +346,4 @@ BENCHMARK(BM_CompiledSum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompiledLong)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -5,7 +5,7 @@
 #include "common/floodfill.h"
 #include "common/patternline.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -71,4 +71,4 @@ BENCHMARK(BM_PatternLineXor)->Arg(psDash)->Arg(psSolid)->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

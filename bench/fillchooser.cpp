@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -46,4 +46,4 @@ BENCHMARK(BM_DrawPatternThumbs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -13,7 +13,7 @@
 
 #include <QGuiApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <memory>
 #include <vector>
@@ -142,10 +142,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -15,7 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -107,4 +107,4 @@ BENCHMARK(BM_DragStepOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -15,7 +15,7 @@
 
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -134,4 +134,4 @@ BENCHMARK(BM_RightClickAnalysis)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

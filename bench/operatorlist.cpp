@@ -12,7 +12,7 @@
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <algorithm>
 #include <random>
@@ -108,4 +108,4 @@ BENCHMARK(BM_AlphaSortedPositions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoredFunctionsAlphaOrder)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortStoredFunctions)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -5,7 +5,7 @@
 #include "operators/elementary.h"
 #include "operators/tablemap.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 using namespace jorvane;
 
@@ -62,4 +62,4 @@ BENCHMARK(TableTimesScalar);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -11,7 +11,7 @@
 #include "operators/builtinhandlers.h"
 #include "values/evalstate.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <cmath>
 
@@ -141,4 +141,4 @@ BENCHMARK(BM_BareEvaluations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SamplingPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedPass)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

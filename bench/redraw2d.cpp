@@ -13,7 +13,7 @@
 
 #include <QGuiApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -156,4 +156,4 @@ BENCHMARK(BM_RedrawFrameOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -122,4 +122,4 @@ BENCHMARK(BM_QuickRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -7,7 +7,7 @@
 
 #include "documents/graphparam.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <memory>
 #include <vector>
@@ -82,4 +82,4 @@ BENCHMARK(BM_RedrawUnchanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

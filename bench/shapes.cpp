@@ -5,7 +5,7 @@
 
 #include "common/planegeometry.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 using namespace jorvane;
 
@@ -61,4 +61,4 @@ BENCHMARK(BM_OutlineAndHitTest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -176,4 +176,4 @@ BENCHMARK(BM_LineWithStoredDefinitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memorise100)->Arg(0)->Arg(900)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -12,7 +12,7 @@
 #include "language/hosts/graphhost.h"
 #include "values/evalstate.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -118,4 +118,4 @@ BENCHMARK(BM_SurfaceFromCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

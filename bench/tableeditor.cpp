@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -61,4 +61,4 @@ void BM_BuildTree50000Leaves(benchmark::State &state)
 
 BENCHMARK(BM_BuildTree50000Leaves)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

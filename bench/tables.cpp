@@ -4,7 +4,7 @@
 #include "values/tablefile.h"
 #include "values/tablelisting.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 using namespace jorvane;
 
@@ -71,4 +71,4 @@ BENCHMARK(IndexedListing);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

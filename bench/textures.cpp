@@ -4,7 +4,7 @@
 // (every row blended). Reported per pixel of the picture.
 #include "controls/dragpicture.h"
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <QImage>
 
@@ -47,4 +47,4 @@ void BM_FadeLeftWholePicture(benchmark::State &state) { Fade(state, feLeft, 600)
 BENCHMARK(BM_FadeFourEdgesDepth20);
 BENCHMARK(BM_FadeTopWholePicture);
 BENCHMARK(BM_FadeLeftWholePicture);
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

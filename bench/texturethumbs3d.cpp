@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 namespace {
 
@@ -61,4 +61,4 @@ BENCHMARK(BM_BuildTextureThumbnails)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

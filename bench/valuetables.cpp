@@ -7,7 +7,7 @@
 
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <cmath>
 
@@ -53,4 +53,4 @@ BENCHMARK(BM_SaveTab)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -7,7 +7,7 @@
 
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "support/benchmain.h"
 
 #include <cmath>
 
@@ -49,4 +49,4 @@ BENCHMARK(BM_SaveTab3D)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+JORVANE_BENCHMARK_MAIN()

@@ -11,8 +11,29 @@ elseif(JORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   # The tests' environment: the leaks that libraries keep for the life of the process (fonts,
-  # collator) are not reported, as in the fuzz runs.
-  set(JORVANE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/lsan.supp")
+  # collator, D-Bus) are not reported, as in the fuzz runs, and undefined behaviour fails its
+  # test as an AddressSanitizer report does (with the stack that led to it).
+  set(JORVANE_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/lsan.supp"
+                               "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  # Under xvfb-run the OpenGL tests and the headless driver draw with Mesa's software driver,
+  # which the X library unloads when Qt closes the display, at the end of a program that
+  # destroys its application (the driver): what Mesa keeps for its life is then held by no
+  # memory that LeakSanitizer scans, nor can its frames be named (the module is gone). Loaded
+  # with each program, it stays to the end and what it keeps is found held, with no
+  # suppression. (GCC's shared AddressSanitizer run-time must be loaded first.)
+  find_file(JORVANE_MESA_SOFTWARE_DRIVER swrast_dri.so
+            PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri NO_DEFAULT_PATH)
+  if(JORVANE_MESA_SOFTWARE_DRIVER)
+    set(preload ${JORVANE_MESA_SOFTWARE_DRIVER})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                      OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(IS_ABSOLUTE "${asan}" AND EXISTS "${asan}")
+        set(preload "${asan} ${preload}")
+      endif()
+    endif()
+    list(APPEND JORVANE_TEST_ENVIRONMENT "LD_PRELOAD=${preload}")
+  endif()
 endif()
 
 set(JORVANE_PCH <QString> <QByteArray> <QList> <vector> <string> <cmath> <cstdint> <memory>)

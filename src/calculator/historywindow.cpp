@@ -9,6 +9,7 @@
 #include "common/options.h"
 #include "controls/richeditsearch.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "platform/eventhook.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
@@ -246,7 +247,7 @@ TFHistorique::TFHistorique(QWidget *parent) : QMainWindow(parent)
 
 TFHistorique::~TFHistorique()
 {
-    RichEditHistorique->disconnect(this);
+    EndLinksToWindow(this);
     if (options().BSAVETOOLBARCONF)
         SaveToolbarLayout(*this);
     if (FHistoriqueRef() == this)

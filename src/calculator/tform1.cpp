@@ -51,6 +51,7 @@
 #include "controls/colorscontainer.h"
 #include "language/entry/memorise.h"
 #include "operators/operatorcall.h"
+#include "platform/eventhook.h"
 #include "platform/fontlist.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
@@ -251,10 +252,8 @@ TForm1::~TForm1()
     if (mainFormInstance == this)
         mainFormInstance = nullptr;
     // The base class then closes the window and destroys its widgets, which signal as they go
-    // (focus leaving the font size box, tool windows hidden): nothing they send may reach this
-    // window, whose own part is gone by then.
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
+    // (focus leaving the font size box, tool windows hidden).
+    EndLinksToWindow(this);
 }
 
 TForm1 *Form1()

@@ -23,6 +23,7 @@
 #include "common/fileaccess.h"
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 
@@ -157,6 +158,9 @@ TFDescription::TFDescription(QWidget *parent) : QWidget(parent, Qt::Window)
     fillLists();
     resize(1000, 640);
 }
+
+// Its lists lose their rows as they go: none of it reaches the window's handlers.
+TFDescription::~TFDescription() { EndLinksToWindow(this); }
 
 bool TFDescription::eventFilter(QObject *watched, QEvent *event)
 {

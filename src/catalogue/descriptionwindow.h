@@ -24,6 +24,7 @@ class TFDescription : public QWidget {
     Q_OBJECT
 public:
     explicit TFDescription(QWidget *parent = nullptr);
+    ~TFDescription() override;
 
     // In the order of the categories (standard, extended, elliptic, tables, commands).
     std::array<QListWidget *, 5> Lists{};

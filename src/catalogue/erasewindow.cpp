@@ -4,6 +4,7 @@
 #include "common/texthelpers.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
+#include "platform/eventhook.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -228,6 +229,7 @@ TFEffacerFonctions2::TFEffacerFonctions2(QWidget *owner) : TModalForm(owner)
 
 TFEffacerFonctions2::~TFEffacerFonctions2()
 {
+    EndLinksToWindow(this);
     if (FEffacerFonctions2() == this)
         FEffacerFonctions2() = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/eventhook.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 
@@ -41,6 +42,9 @@ TFModifyConstanteBox::TFModifyConstanteBox(QWidget *owner) : TModalForm(owner)
     setFixedHeight(height());
     setMinimumWidth(360);
 }
+
+// Its edit loses the focus as the widgets go: the window's handler is not run then.
+TFModifyConstanteBox::~TFModifyConstanteBox() { EndLinksToWindow(this); }
 
 void TFModifyConstanteBox::ShowValue()
 {

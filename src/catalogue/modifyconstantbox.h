@@ -19,6 +19,7 @@ class TFModifyConstanteBox : public TModalForm {
     Q_OBJECT
 public:
     explicit TFModifyConstanteBox(QWidget *owner = nullptr);
+    ~TFModifyConstanteBox() override;
 
     TComplexData Value;
     QString ConstanteName;

@@ -25,6 +25,7 @@
 #include "documents/documentcommands.h"
 #include "language/optable/operatorlisthooks.h"
 #include "language/optable/operatortable.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 
@@ -207,6 +208,7 @@ TFRenommerOp::TFRenommerOp(QWidget *owner)
 
 TFRenommerOp::~TFRenommerOp()
 {
+    EndLinksToWindow(this);
     if (FRenommerOp() == this)
         FRenommerOp() = nullptr;
 }

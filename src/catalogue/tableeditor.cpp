@@ -27,6 +27,7 @@
 #include <unordered_set>
 
 #include "common/dialogs.h"
+#include "platform/eventhook.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/tablesizeguard.h"
@@ -661,6 +662,10 @@ TFVisuTable::TFVisuTable(QWidget *owner) : TModalForm(owner)
     });
     resize(420, 420);
 }
+
+// Its edit loses the focus and its tree its items as the widgets go: none of it reaches the
+// window's handlers.
+TFVisuTable::~TFVisuTable() { EndLinksToWindow(this); }
 
 void TFVisuTable::SetDynVarTab(const TDynVarArray *table)
 {

@@ -104,6 +104,7 @@ class TFVisuTable : public TModalForm {
     Q_OBJECT
 public:
     explicit TFVisuTable(QWidget *owner = nullptr);
+    ~TFVisuTable() override;
 
     std::unique_ptr<TDynVarArray> EditedTable; // the form's own copy; null: no table
     QString TableName;

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -203,7 +204,7 @@ TMyColorBox::TMyColorBox(QWidget *owner) : TModalForm(owner)
     positionning();
 }
 
-TMyColorBox::~TMyColorBox() = default;
+TMyColorBox::~TMyColorBox() { EndLinksToWindow(this); }
 
 void TMyColorBox::MakeCursorPictures()
 {

@@ -32,6 +32,7 @@
 #include "common/pictures.h"
 #include "controls/dragpicture.h"
 #include "controls/texturelibrary.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 
@@ -164,6 +165,7 @@ TFTexturesManager::TFTexturesManager(QWidget *owner) : TModalForm(owner)
 
 TFTexturesManager::~TFTexturesManager()
 {
+    EndLinksToWindow(this);
     delete dragPicture_;
 }
 

@@ -16,8 +16,8 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/eventhook2d.h"
 #include "graph2d/plot/graphobjects2d.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 

@@ -28,6 +28,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
+#include "platform/eventhook.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 
@@ -206,6 +207,7 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
 
 TFModifyMultiConstanteBox::~TFModifyMultiConstanteBox()
 {
+    EndLinksToWindow(this);
     Timer1->stop();
 }
 

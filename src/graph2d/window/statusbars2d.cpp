@@ -18,9 +18,9 @@
 
 #include "common/numberformat.h"
 #include "controls/entryrichedit.h"
-#include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrystatepanel.h"
+#include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 

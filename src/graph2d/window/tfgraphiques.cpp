@@ -43,6 +43,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/optable/operatorstore.h"
+#include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
@@ -247,6 +248,7 @@ TFGraphiques::TFGraphiques(bool clone, QWidget *parent) : QMainWindow(parent), c
 
 TFGraphiques::~TFGraphiques()
 {
+    EndLinksToWindow(this);
     Core.Window = nullptr;
     if (!clone_ && G().Clone)
         delete G().Clone.data();

@@ -21,10 +21,10 @@
 #include "common/options.h"
 #include "controls/entryrichedit.h"
 #include "controls/textfit.h"
-#include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcompositehost.h"
+#include "platform/eventhook.h"
 #include "values/evalstate.h"
 
 namespace jorvane {

@@ -22,13 +22,13 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/eventhook2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/objectnudge.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "graphwidgets/objects/drawingtools.h"
 #include "graphwidgets/objects/objectgrouping.h"
 #include "graphwidgets/objects/objectorder.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 

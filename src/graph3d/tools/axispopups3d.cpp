@@ -29,6 +29,7 @@
 #include "graph3d/tools/labelangles3d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -113,6 +114,7 @@ TAxisPopup3DBase::TAxisPopup3DBase(QWidget *owner, TPopupWindowStyle style, int 
 
 TAxisPopup3DBase::~TAxisPopup3DBase()
 {
+    EndLinksToWindow(this);
     // The window's swatch menu goes back to the window's own handlers.
     if (TFGraphiques3D *w = FGraphiquesParent.data(); w && w->ColorPalette) {
         w->ColorPalette->OnSwatchItemClick = [w](QAction *item) { w->TToolBarSubColorItemClick(item); };

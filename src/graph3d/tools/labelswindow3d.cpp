@@ -34,6 +34,7 @@
 #include "graphwidgets/tools/labeleditkeys.h"
 #include "graphwidgets/tools/tooldock.h"
 #include "graphwidgets/tools/toolwindowparts.h"
+#include "platform/eventhook.h"
 #include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/evalstate.h"
@@ -422,6 +423,7 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
 
 TFLabelsGraph3D::~TFLabelsGraph3D()
 {
+    EndLinksToWindow(this);
     UnregisterColorToolbars(TColorToolbarOwner(menusOwner_));
     if (dock_)
         dock_->disconnect(this);

@@ -26,6 +26,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "graphwidgets/fills/texturedialog.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 
@@ -51,7 +52,7 @@ TMyTexture3DBox::TMyTexture3DBox(TFGraphiques3D *owner) : TModalForm(owner), TFi
     FormCreate();
 }
 
-TMyTexture3DBox::~TMyTexture3DBox() = default;
+TMyTexture3DBox::~TMyTexture3DBox() { EndLinksToWindow(this); }
 
 void TMyTexture3DBox::FormCreate()
 {

@@ -24,6 +24,7 @@
 #include "language/hosts/analysishost.h"
 #include "language/hosts/windowlayers.h"
 #include "language/hosts/entryeditor.h"
+#include "platform/eventhook.h"
 #include "settings/textoptions.h"
 #include "documents/documentcommands.h"
 #include "values/evalstate.h"
@@ -174,11 +175,18 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
 
 TFGraphiques3D::~TFGraphiques3D()
 {
+    EndLinksToWindow(this);
     // The surfaces go before the functions whose caches their handlers read.
     Scene.Functions->DeleteChildren();
     Surfaces.RemoveAllHeightFields();
     if (!clone_ && G3().Clone)
         delete G3().Clone.data();
+    // While its widgets go, the window is no longer the one the program names (the colour
+    // palette's end, for one, asks which window is the main one).
+    if (G3().Main == this)
+        G3().Main = nullptr;
+    if (G3().Clone == this)
+        G3().Clone = nullptr;
 }
 
 void TFGraphiques3D::buildControls()

@@ -7,10 +7,10 @@
 #include "controls/modalform.h"
 #include "controls/toolbaritem.h"
 #include "graph2d/tools/zoomperso2d.h"
-#include "graph2d/window/eventhook2d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "graph3d/window/zoomstatus3d.h"
+#include "platform/eventhook.h"
 
 #include <QAction>
 #include <QMenu>

@@ -31,6 +31,7 @@
 #include "drawing/plaindrawinghost.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/panels/panelowner.h"
+#include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {
@@ -154,7 +155,7 @@ TMyTextureBox::TMyTextureBox(QWidget *owner, IPanelOwner *ownerGraph) : TModalFo
     FormCreate();
 }
 
-TMyTextureBox::~TMyTextureBox() = default;
+TMyTextureBox::~TMyTextureBox() { EndLinksToWindow(this); }
 
 void TMyTextureBox::FormCreate()
 {

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "common/dialogs.h"
+#include "platform/eventhook.h"
 
 namespace jorvane {
 
@@ -71,7 +72,7 @@ TFViewTabBase::TFViewTabBase(std::unique_ptr<IValueTablesOwner> owner, QWidget *
     resize(480, 420);
 }
 
-TFViewTabBase::~TFViewTabBase() = default;
+TFViewTabBase::~TFViewTabBase() { EndLinksToWindow(this); }
 
 QAction *TFViewTabBase::AddCopyItem(const char *name, const QString &one, const QString &many,
                                     std::vector<int> columns, bool blankAfterLast)

@@ -1,7 +1,10 @@
 // The graph commands typed as lines in the 3D window, end to end through the analysis driver:
 // the picture size, the custom zoom, the objects laid over the picture in the units of its shown
-// bounds or in pixels, erasing, the switches, and the commands kept for 2D windows.
+// bounds or in pixels, erasing, the switches, and the commands kept for 2D windows. The driver
+// runs on the offscreen platform, but where the picture itself is compared (with OpenGL, under
+// xvfb-run).
 #include "driver3dfixture.h"
+#include "gl3dfixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,6 +17,7 @@ namespace jorvane {
 namespace {
 
 QJsonArray commandLineField(const QJsonObject &o, const char *name) { return o.value(QLatin1String(name)).toArray(); }
+QString offscreenPlatform() { return QStringLiteral("offscreen"); }
 QJsonObject commandLineFlags(const QJsonObject &o) { return o.value(QStringLiteral("flags")).toObject(); }
 // The object of that kind among a line's objects (empty when none).
 QJsonObject commandLineObject(const QJsonObject &o, const char *kind)
@@ -27,7 +31,7 @@ QJsonObject commandLineObject(const QJsonObject &o, const char *kind)
 TEST(GraphCommands3D, TheIssuesLinesSizeZoomSwitchAndDrawThenZoomBoxIsRefused)
 {
     const Driver3DRun r = RunDriver3D({}, "x*y\nset_dimgraph3d(500;400)\naxez_graph\nzoomfacteur_graph(200)\n"
-                                          "rectangle_graph(0;1;1;0)\nzoom_graph(0;1;0;1)\n");
+                                          "rectangle_graph(0;1;1;0)\nzoom_graph(0;1;0;1)\n", offscreenPlatform());
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 6);
     EXPECT_EQ(commandLineField(r.Lines[0], "image"), (QJsonArray{640, 480}));
@@ -52,7 +56,10 @@ TEST(GraphCommands3D, TheIssuesLinesSizeZoomSwitchAndDrawThenZoomBoxIsRefused)
     EXPECT_EQ(commandLineField(r.Lines[5], "objects").size(), 1);
 }
 
-TEST(GraphCommands3D, AnAxisSwitchedTwiceGivesThePictureBack)
+// The axes are drawn by the OpenGL scene: the pictures need a display.
+class GLGraphCommands3DTest : public GL3DTest {};
+
+TEST_F(GLGraphCommands3DTest, AnAxisSwitchedTwiceGivesThePictureBack)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -78,7 +85,8 @@ TEST(GraphCommands3D, SwitchesEraseUnzoomAndTheirRefusals)
                                       "repere_graph\ngrille_graph\ngraduationsy_graph\netiquettesz_graph\n"
                                       "axex_graph\nzoomfacteur_graph(-400)\nunzoom_graph\nzoomfacteur_graph(0)\n"
                                       "set_dimgraph3d(0;10)\nset_dimgraph2d(100;100)\ndomaine_graph(0;1;0;1)\n"
-                                      "remplirzone_graph(0;0)\ntexte_graph(0;0)\neffacer_graph\n");
+                                      "remplirzone_graph(0;0)\ntexte_graph(0;0)\neffacer_graph\n",
+                                      offscreenPlatform());
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 14);
     EXPECT_FALSE(commandLineFlags(r.Lines[0]).value(QStringLiteral("frame")).toBool());
@@ -113,7 +121,7 @@ TEST(GraphCommands3D, PixelShapesArePlacedOnThePictureAndOnesOutsideAreDropped)
     const Driver3DRun r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("201x101")},
                                       "ligne_pixgraph(-10;5;20;-7)\ncercle_pixgraph(-50;50;10)\n"
                                       "cercle_pixgraph(100;50;10)\nligne_graph(2;0;3;0.5)\n"
-                                      "fleche_graph(-1;1;1;-1)\n");
+                                      "fleche_graph(-1;1;1;-1)\n", offscreenPlatform());
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 5);
     ASSERT_EQ(commandLineField(r.Lines[0], "objects").size(), 1);
