@@ -52,7 +52,7 @@ void makePaintable(QImage &dest)
 }
 
 // A rectangle given right to left (or bottom to top) copies mirrored.
-void normalise(int32_t &low, int32_t &high, bool &mirror)
+void normaliseSpan(int32_t &low, int32_t &high, bool &mirror)
 {
     if (high < low) {
         std::swap(low, high);
@@ -65,10 +65,10 @@ void normalise(int32_t &low, int32_t &high, bool &mirror)
 // the way a halftone stretch does; enlarging interpolates.
 void stretchCopy(QImage &dest, const QImage &source, TRect d, TRect s, bool mirrorH, bool mirrorV)
 {
-    normalise(s.Left, s.Right, mirrorH);
-    normalise(s.Top, s.Bottom, mirrorV);
-    normalise(d.Left, d.Right, mirrorH);
-    normalise(d.Top, d.Bottom, mirrorV);
+    normaliseSpan(s.Left, s.Right, mirrorH);
+    normaliseSpan(s.Top, s.Bottom, mirrorV);
+    normaliseSpan(d.Left, d.Right, mirrorH);
+    normaliseSpan(d.Top, d.Bottom, mirrorV);
     const qint64 sw = qint64(s.Right) - s.Left, sh = qint64(s.Bottom) - s.Top;
     const qint64 dw = qint64(d.Right) - d.Left, dh = qint64(d.Bottom) - d.Top;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sw * sh > MaxPicturePixels || dw > INT32_MAX

@@ -492,7 +492,7 @@ V3 cross(V3 a, V3 b)
 }
 
 // False for a vector without length.
-bool normalise(V3 &v)
+bool normaliseVector(V3 &v)
 {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (!(l > 0) || !std::isfinite(l))
@@ -507,14 +507,14 @@ bool normalise(V3 &v)
 void OrthogonalizeUpVector(float &UpX, float &UpY, float &UpZ, float DirX, float DirY, float DirZ)
 {
     V3 d{-DirX, -DirY, -DirZ};
-    if (!normalise(d))
+    if (!normaliseVector(d))
         return;
     V3 e = cross(d, {UpX, UpY, UpZ});
     // An up vector along the direction (or without length) has no perpendicular part: keep it.
-    if (!normalise(e))
+    if (!normaliseVector(e))
         return;
     V3 up = cross(e, d);
-    if (!normalise(up))
+    if (!normaliseVector(up))
         return;
     UpX = up.x;
     UpY = up.y;

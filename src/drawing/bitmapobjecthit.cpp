@@ -31,7 +31,7 @@ bool isFreeKind(TBitMapObjectType k)
            k == botFreeSPolygon;
 }
 
-bool near(TPoint p, TPoint q, double radius)
+bool nearHandle(TPoint p, TPoint q, double radius)
 {
     const double dx = double(p.X) - q.X, dy = double(p.Y) - q.Y;
     return dx * dx + dy * dy < (radius + 1) * (radius + 1);
@@ -184,27 +184,27 @@ bool TBitMapObject::HitTest(int X, int Y, int &cursorKind, int &part)
         const int *order = Orders[(mx ? 1 : 0) + (my ? 2 : 0)];
         for (int pos = 1; pos <= 4; ++pos) {
             const int h = order[pos - 1];
-            if (near(p, handles[h - 1], FHandleRadius)) {
+            if (nearHandle(p, handles[h - 1], FHandleRadius)) {
                 if (cornerPart < 0)
                     cornerPart = h;
                 cornerPos = pos;
             }
         }
         for (int h = 5; h <= 8; ++h)
-            if (near(p, handles[h - 1], FHandleRadius)) {
+            if (nearHandle(p, handles[h - 1], FHandleRadius)) {
                 if (edgePart < 0)
                     edgePart = h;
                 edgePos = h;
             }
-        rotation = kind != botSelect && near(p, FRotHandlePoint, FHandleRadius);
+        rotation = kind != botSelect && nearHandle(p, FRotHandlePoint, FHandleRadius);
         const bool free = isFreeKind(kind);
         if (GetBParam() && !free)
-            paramHit = near(p, FParamHandle, FParamMarkRadiusX);
+            paramHit = nearHandle(p, FParamHandle, FParamMarkRadiusX);
         if (GetBParamSup())
-            paramSupHit = near(p, FParamSupHandle, FParamMarkRadiusX);
+            paramSupHit = nearHandle(p, FParamSupHandle, FParamMarkRadiusX);
         if (free) {
             for (size_t i = 0; i < FParamArrayPixels.size(); ++i)
-                if (near(p, FParamArrayPixels[i], FParamMarkRadiusX))
+                if (nearHandle(p, FParamArrayPixels[i], FParamMarkRadiusX))
                     pointHit = int(i);
             if ((kind == botFreeSPolygon || kind == botFreeSPolyLine) && GetBSpline() &&
                 !StartCreatingFreePolygon) {
@@ -212,7 +212,7 @@ bool TBitMapObject::HitTest(int X, int Y, int &cursorKind, int &part)
                 if (kind == botFreeSPolyLine)
                     n = n >= 2 ? n - 2 : 0;
                 for (size_t i = 0; i < n; ++i)
-                    if (near(p, FParamSupArrayPixels[i], FParamMarkRadiusX))
+                    if (nearHandle(p, FParamSupArrayPixels[i], FParamMarkRadiusX))
                         controlHit = int(i);
             }
         }

@@ -32,7 +32,7 @@ bool isArcShape(TBitMapObjectType k) { return k == botArc || k == botCamembert; 
 struct TSignedSize {
     double W, H;
 };
-TSignedSize signedSize(const TDRect &r)
+TSignedSize signedRectSize(const TDRect &r)
 {
     const double w = std::fabs(r.Right - r.Left) - 1, h = std::fabs(r.Bottom - r.Top) - 1;
     return {r.Left > r.Right ? -w : w, r.Top > r.Bottom ? -h : h};
@@ -292,7 +292,7 @@ void TBitMapObject::dragParam(bool second, bool inObjectAxes, double DX, double 
     FHasChanged = true;
     const TDPoint d = inObjectAxes ? TDPoint{DX, DY} : ScreenToObject(DX, DY, Teta);
     if (!isArcShape(BitMapObjectType)) {
-        const TSignedSize s = signedSize(FRealPixelRect);
+        const TSignedSize s = signedRectSize(FRealPixelRect);
         double c = 0;
         if (second) {
             if (paramSupChange(*this, d, s, c)) {
@@ -412,7 +412,7 @@ void TBitMapObject::movePoints(bool control, int index, bool inObjectAxes, doubl
     FHasChanged = true;
     const TDPoint d = inObjectAxes ? TDPoint{DX, DY} : ScreenToObject(DX, DY, Teta);
     const TDRect frame = FOldRealPixelRect;
-    const TSignedSize s = signedSize(frame);
+    const TSignedSize s = signedRectSize(frame);
     auto fraction = [](double v, double size) { return size != 0 ? v / size : 0.0; };
     // 3. The moved point from the drag-start copies.
     ParamArray = FOldParamArray;
@@ -440,7 +440,7 @@ void TBitMapObject::movePoints(bool control, int index, bool inObjectAxes, doubl
     }
     // 7. The frame fitted to the box, the points and controls put in the new frame.
     fitFrameTo(*this, frame, box);
-    const TSignedSize n = signedSize(FRealPixelRect);
+    const TSignedSize n = signedRectSize(FRealPixelRect);
     const TDPoint shift{FCenter.X - (box.Left + box.Right) / 2,
                         FCenter.Y - (box.Top + box.Bottom) / 2};
     for (size_t k = 0; k < ParamArray.size(); ++k) {

@@ -22,7 +22,7 @@ namespace jorvane {
 
 namespace {
 
-TGradientFill gradientOf(const TFillZoneObject &o, double scale) { return ObjectGradient(o, scale); }
+TGradientFill zoneGradient(const TFillZoneObject &o, double scale) { return ObjectGradient(o, scale); }
 
 // The zone's box at scale, as doubles (Left, Top, Right, Bottom); false before any region.
 bool scaledZoneBox(const TFillZoneObject &o, double scale, TDRect &box)
@@ -80,7 +80,7 @@ TRect TFillZoneObject::RenderBox(double scale) const
     const int W = FTargetBitmap->width(), H = FTargetBitmap->height();
     if (BkgStyle == bksGradient) {
         const TFillFrame frame(box);
-        const TFillBox b = GradientFillBox(gradientOf(*this, scale), frame, 0, centreOf(box), W, H,
+        const TFillBox b = GradientFillBox(zoneGradient(*this, scale), frame, 0, centreOf(box), W, H,
                                            nullptr);
         if (b.Empty())
             return {0, 0, 0, 0};
@@ -114,7 +114,7 @@ QImage TFillZoneObject::RenderFill(TPoint &origin, double scale)
         const bool hasBox = scaledZoneBox(*this, scale, box) && FTargetBitmap &&
                             frameBox.Right > frameBox.Left && frameBox.Bottom > frameBox.Top;
         if (hasBox && saved == bksGradient && BkgGradStyle < GradientStyleCount) {
-            const TGradientFill g = gradientOf(*this, scale);
+            const TGradientFill g = zoneGradient(*this, scale);
             const TFillFrame frame(box);
             const TFillBox b = GradientFillBox(g, frame, 0, centreOf(box), FTargetBitmap->width(),
                                                FTargetBitmap->height(), nullptr);

@@ -35,7 +35,7 @@ TDRect moved(const TDRect &r, TDPoint d)
 }
 
 // The size of a frame for a resize: |Right - Left| - 1, negative for a mirrored frame.
-double signedSize(double a, double b, bool replaceZero)
+double signedSpan(double a, double b, bool replaceZero)
 {
     double s = std::fabs(b - a) - 1;
     if (replaceZero && s == 0)
@@ -264,8 +264,8 @@ void TGroupObject::MoveFrameEdges(bool inObjectAxes, double dLeft, double dRight
 
 void TGroupObject::ResizeFrame(const std::function<void()> &pendingMoves)
 {
-    const double w0 = signedSize(FOldGroupPixelDRect.Left, FOldGroupPixelDRect.Right, true);
-    const double h0 = signedSize(FOldGroupPixelDRect.Top, FOldGroupPixelDRect.Bottom, true);
+    const double w0 = signedSpan(FOldGroupPixelDRect.Left, FOldGroupPixelDRect.Right, true);
+    const double h0 = signedSpan(FOldGroupPixelDRect.Top, FOldGroupPixelDRect.Bottom, true);
     const TDPoint oldCentre = FOldGroupCenter;
     pendingMoves();
     FGroupPixelDRect = PixelFrameOf(FOldGroupWorldRect);
@@ -273,8 +273,8 @@ void TGroupObject::ResizeFrame(const std::function<void()> &pendingMoves)
     FOuterPixelDRect = PixelFrameOf(FOuterWorldRect);
     FHandleRect = FOuterPixelDRect;
     FGroupCenter = frameCentre(FGroupPixelDRect);
-    const double w1 = signedSize(FGroupPixelDRect.Left, FGroupPixelDRect.Right, false);
-    const double h1 = signedSize(FGroupPixelDRect.Top, FGroupPixelDRect.Bottom, false);
+    const double w1 = signedSpan(FGroupPixelDRect.Left, FGroupPixelDRect.Right, false);
+    const double h1 = signedSpan(FGroupPixelDRect.Top, FGroupPixelDRect.Bottom, false);
     ScaleMembers(w1 / w0, h1 / h0, oldCentre, FGroupCenter, Teta);
 }
 
@@ -290,8 +290,8 @@ void TGroupObject::ScaleMembers(double kW, double kH, TDPoint oldCentre, TDPoint
         case gotBitMapObject: {
             auto *s = static_cast<TBitMapObject *>(o);
             const TDRect &f = s->FOldRealPixelRect;
-            const double w0 = signedSize(f.Left, f.Right, false);
-            const double h0 = signedSize(f.Top, f.Bottom, false);
+            const double w0 = signedSpan(f.Left, f.Right, false);
+            const double h0 = signedSpan(f.Top, f.Bottom, false);
             const double d = s->Teta - teta;
             const bool across = std::fabs(std::sin(d)) > std::fabs(std::cos(d));
             const double w = across ? w0 * kH : w0 * kW;

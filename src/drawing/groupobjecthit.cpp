@@ -13,7 +13,7 @@ namespace jorvane {
 
 namespace {
 
-bool near(TDPoint p, double X, double Y, double radius)
+bool nearCorner(TDPoint p, double X, double Y, double radius)
 {
     const double dx = X - p.X, dy = Y - p.Y;
     return dx * dx + dy * dy < (radius + 1) * (radius + 1);
@@ -77,21 +77,21 @@ bool TGroupObject::HitTest(int X, int Y, int &cursorKind, int &part)
     const TSlot *cornerSlots = orders[(mirroredX ? 1 : 0) + (mirroredY ? 2 : 0)];
     int cornerPart = -1, cornerSlot = 0;
     for (int i = 0; i < 4; ++i)
-        if (near(cornerSlots[i].p, X, Y, FHandleRadius)) {
+        if (nearCorner(cornerSlots[i].p, X, Y, FHandleRadius)) {
             if (cornerPart < 0)
                 cornerPart = cornerSlots[i].handle;
             cornerSlot = i + 1;
         }
     int middlePart = -1, middleColumn = 0;
     for (int i = 0; i < 4; ++i)
-        if (near(middles[i], X, Y, FHandleRadius)) {
+        if (nearCorner(middles[i], X, Y, FHandleRadius)) {
             if (middlePart < 0)
                 middlePart = 5 + i;
             middleColumn = 5 + i;
         }
     const bool rotation =
         BitMapObjectType != botSelect &&
-        near({double(FRotHandlePoint.X), double(FRotHandlePoint.Y)}, X, Y, FHandleRadius);
+        nearCorner({double(FRotHandlePoint.X), double(FRotHandlePoint.Y)}, X, Y, FHandleRadius);
     bool result = inside || cornerPart > 0;
     if (result)
         cursorKind = part = 0;

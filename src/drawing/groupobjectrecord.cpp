@@ -18,7 +18,7 @@ struct TGroupRecordLayout {
 constexpr TGroupRecordLayout ClipLayout{144, -1, 0, 1, 4, 8, 112};
 constexpr TGroupRecordLayout DocLayout{152, 0, -1, 4, 8, 16, 120};
 
-const TGroupRecordLayout &layoutOf(TGroupRecordForm form)
+const TGroupRecordLayout &groupLayoutOf(TGroupRecordForm form)
 {
     return form == TGroupRecordForm::Clip ? ClipLayout : DocLayout;
 }
@@ -51,11 +51,11 @@ int32_t getCount(const TObjectRecord &b, int at)
 
 } // namespace
 
-int GroupRecordSize(TGroupRecordForm form) { return layoutOf(form).Size; }
+int GroupRecordSize(TGroupRecordForm form) { return groupLayoutOf(form).Size; }
 
 QByteArray EncodeGroupRecord(const TClipGroupObjectVS1p1 &r, TGroupRecordForm form)
 {
-    const TGroupRecordLayout &l = layoutOf(form);
+    const TGroupRecordLayout &l = groupLayoutOf(form);
     TObjectRecord b(l.Size);
     if (l.IZProf >= 0)
         b.PutInt32(l.IZProf, r.IZProf);
@@ -84,7 +84,7 @@ QByteArray EncodeGroupRecord(const TClipGroupObjectVS1p1 &r, TGroupRecordForm fo
 
 bool DecodeGroupRecord(const QByteArray &block, TGroupRecordForm form, TClipGroupObjectVS1p1 &rec)
 {
-    const TGroupRecordLayout &l = layoutOf(form);
+    const TGroupRecordLayout &l = groupLayoutOf(form);
     try {
         const TObjectRecord b(block, l.Size);
         TClipGroupObjectVS1p1 r;

@@ -23,14 +23,14 @@ namespace jorvane {
 
 namespace {
 
-TGradientFill gradientOf(const TTextObject &o, double scale) { return ObjectGradient(o, scale); }
+TGradientFill textGradient(const TTextObject &o, double scale) { return ObjectGradient(o, scale); }
 
 // The box of the work picture of a fill kind, the same for a fresh pass and a cached redraw.
 TFillBox fillBoxOf(const TTextObject &o, TBkgStyle style, const TFillFrame &frame, double angle,
                    TDPoint centre, int width, int height)
 {
     if (style == bksGradient)
-        return GradientFillBox(gradientOf(o, 1), frame, angle, centre, width, height, nullptr);
+        return GradientFillBox(textGradient(o, 1), frame, angle, centre, width, height, nullptr);
     if (style == bksBitMap && o.BBkgBrushBitMapLocked && !o.BkgBrushBitMap.isNull()) {
         const TDRect B = RotatedFrameBox(LockedFillFrame(frame, o.BkgBrushBitMap).Rect, angle, centre);
         return FrameFillBox(frame, angle, centre, width, height, 0, &B);
@@ -151,7 +151,7 @@ void TTextObject::RenderFill(QImage *bitmap, TImageCanvas *canvas, const TDRect 
             switch (style) {
             case bksGradient: {
                 // 11.208: the bands of the ramp, each a box turned with the label.
-                const TGradientFill g = gradientOf(*this, scale);
+                const TGradientFill g = textGradient(*this, scale);
                 BkgStyle = bksClear;
                 T = NewFillPicture(box.Width, box.Height);
                 if (T.isNull())

@@ -40,7 +40,7 @@ constexpr int32_t MaxWidth = 1000;
 constexpr int32_t MaxFontSize = 1000;
 constexpr int TextCapacity = 1000;
 
-const TTextRecordLayout &layoutOf(TTextRecordForm form)
+const TTextRecordLayout &textLayoutOf(TTextRecordForm form)
 {
     switch (form) {
     case TTextRecordForm::Clip: return TextClipLayout;
@@ -54,12 +54,12 @@ const TTextRecordLayout &layoutOf(TTextRecordForm form)
 
 int TextRecordSize(TTextRecordForm form)
 {
-    return layoutOf(form).Size;
+    return textLayoutOf(form).Size;
 }
 
 QByteArray EncodeTextRecord(const TClipTextObjectVS1p1 &r, TTextRecordForm form)
 {
-    const TTextRecordLayout &l = layoutOf(form);
+    const TTextRecordLayout &l = textLayoutOf(form);
     TObjectRecord b(l.Size);
     if (l.IZProf >= 0)
         b.PutInt32(l.IZProf, r.IZProf);
@@ -114,7 +114,7 @@ namespace {
 void textRecordFromBytes(const TObjectRecord &b, TTextRecordForm form, TClipTextObjectVS1p1 &out)
 {
     // Everything is read and checked before the caller's record changes.
-    const TTextRecordLayout &l = layoutOf(form);
+    const TTextRecordLayout &l = textLayoutOf(form);
     TClipTextObjectVS1p1 r = out;
     if (l.IZProf >= 0)
         r.IZProf = b.GetInt32(l.IZProf);

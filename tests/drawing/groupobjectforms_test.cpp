@@ -28,7 +28,7 @@ using namespace jorvane;
 
 namespace {
 
-template <typename V> void put(QByteArray &b, qsizetype offset, V v)
+template <typename V> void putAt(QByteArray &b, qsizetype offset, V v)
 {
     std::memcpy(b.data() + offset, &v, sizeof(V));
 }
@@ -306,7 +306,7 @@ TEST_F(GroupFormsTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsMade)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.countAt);
         QByteArray bytes = c.file ? f : s;
-        put<int32_t>(bytes, c.countAt, c.count);
+        putAt<int32_t>(bytes, c.countAt, c.count);
         auto reader = newGroup();
         host.Made = 0;
         BinaryReader r(bytes);
@@ -380,7 +380,7 @@ TEST_F(GroupFormsTest, ADamagedMemberFailsTheWholeGroup)
     }();
     const qsizetype shapeAt = s.size() - shapeBlock.size();
     ASSERT_EQ(s.mid(shapeAt), shapeBlock);
-    put<int64_t>(bytes, shapeAt, int64_t(1) << 40);
+    putAt<int64_t>(bytes, shapeAt, int64_t(1) << 40);
     auto g = newGroup();
     BinaryReader r(bytes);
     EXPECT_THROW(g->LoadFromStream(r, 2, 1), BinaryFieldError);

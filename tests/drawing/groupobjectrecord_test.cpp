@@ -15,7 +15,7 @@ using namespace jorvane;
 
 namespace {
 
-template <typename V> void put(QByteArray &b, int offset, V v)
+template <typename V> void putField(QByteArray &b, int offset, V v)
 {
     std::memcpy(b.data() + offset, &v, sizeof(V));
 }
@@ -159,9 +159,9 @@ TEST(GroupRecord, DamagedRecordsAreRefusedWholly)
         if (d.kind == 0)
             b[d.offset] = char(uint8_t(d.value));
         else if (d.kind == 1)
-            put<int32_t>(b, d.offset, int32_t(d.value));
+            putField<int32_t>(b, d.offset, int32_t(d.value));
         else
-            put<double>(b, d.offset, d.value);
+            putField<double>(b, d.offset, d.value);
         TClipGroupObjectVS1p1 r;
         r.Width = 999;
         EXPECT_FALSE(DecodeGroupRecord(b, TGroupRecordForm::Clip, r)) << d.what;
