@@ -14,10 +14,10 @@
 #include "documents/documentobject.h"
 #include "documents/tablefiles.h"
 #include "graph2d/menus/contextmenus2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/tables/valuetables2d.h"
 #include "graph2d/tools/markeditor2d.h"
-#include "graph2d/tools/multiconstant2d.h"
+#include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -175,7 +175,7 @@ void InstallProgramHosts()
     InstallDocumentModifiedNotifier();
     InstallValueTables2D();
     InstallOptionTools2D();
-    InstallTableDialogs2D();
+    InstallTableDialogs();
     InstallScreenCapture();
     InstallCalculatorLinks();
 }

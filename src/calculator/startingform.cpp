@@ -5,7 +5,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/video3d.h"
 #include "documents/documentcommands.h"
-#include "graph2d/tools/multiconstant2d.h"
+#include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/windowworkspace2d.h"
 

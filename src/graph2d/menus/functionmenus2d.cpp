@@ -30,7 +30,7 @@
 #include "controls/toolbaritem.h"
 #include "graphwidgets/menus/dropdowncombo.h"
 #include "graphwidgets/menus/thicknessicons.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "controls/popupwindow.h"
+#include "graphwidgets/tools/spinbuttons.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/menus/contextmenus2d.h"
 #include "graph2d/tools/markeditor2d.h"
@@ -27,17 +28,6 @@ namespace jorvane {
 
 class TFGraphiques;
 class TUpDown;
-
-// Two arrow buttons that only report which one was clicked (+1 up or right, -1 down or left).
-class TSpinButtons : public QWidget {
-public:
-    TSpinButtons(Qt::Orientation orientation, QWidget *parent);
-    // One click on a button, as the mouse gives it.
-    void Click(int sign);
-    std::function<void(int sign)> OnStep;
-    QToolButton *ButtonUp;
-    QToolButton *ButtonDown;
-};
 
 class TFAxesGraph : public QObject, public IOptionToolWindow2D {
 public:

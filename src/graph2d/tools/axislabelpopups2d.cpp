@@ -24,7 +24,7 @@
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/tools/axispopupshared.h"
+#include "graphwidgets/tools/axispopup.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"

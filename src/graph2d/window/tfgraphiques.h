@@ -22,7 +22,7 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
@@ -662,18 +662,18 @@ public:
     // Functions, caches and layout read by ReadFunctionShare become the window's.
     void ApplyFunctionShareRead(TFunctionShare2D &share);
     // The sizes of the window's parts as documents keep them, and their restore.
-    TGraphLayout2D DocumentLayout() const;
-    void RestoreDocumentLayout(const TGraphLayout2D &layout);
+    TGraphWindowLayout DocumentLayout() const;
+    void RestoreDocumentLayout(const TGraphWindowLayout &layout);
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
     // The sizes of a document read while the window was hidden, given when it shows: a hidden
     // window has not laid its panels out, and the width of its picture is not yet known.
-    std::optional<TGraphLayout2D> PendingDocumentSizes;
-    void RestoreDocumentSizes(const TGraphLayout2D &layout);
+    std::optional<TGraphWindowLayout> PendingDocumentSizes;
+    void RestoreDocumentSizes(const TGraphWindowLayout &layout);
     // Whether a stored layout is one the window had: the graph pane at least as high as the
     // window lets it be and holding the graph. A window never laid out (saved before it was
     // ever shown, or driven headless) wrote the sizes of panels that had none.
-    bool LayoutWasLaidOut(const TGraphLayout2D &layout) const;
+    bool LayoutWasLaidOut(const TGraphWindowLayout &layout) const;
 
     // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
     QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"

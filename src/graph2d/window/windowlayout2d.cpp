@@ -269,7 +269,7 @@ void TFGraphiques::FormShow()
     if (PendingDocumentSizes) {
         // Once the window is laid out, the sizes of the document read while it was hidden.
         QTimer::singleShot(0, this, [this] {
-            if (const std::optional<TGraphLayout2D> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
+            if (const std::optional<TGraphWindowLayout> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
                 RestoreDocumentSizes(*l);
                 Redraw();
             }

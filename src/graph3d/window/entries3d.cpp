@@ -12,7 +12,7 @@
 #include "controls/entryview.h"
 #include "controls/operatorwordfinder.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"

@@ -11,7 +11,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "documents/documentcommands.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/objectnudge.h"
 #include "language/compiled/cfcompositehost.h"

@@ -11,7 +11,7 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatorexamples.h"

@@ -16,7 +16,7 @@
 #include "drawing/textobject.h"
 #include "common/options.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"

@@ -19,7 +19,7 @@
 #include "controls/entrykeys.h"
 #include "drawing/drawinghost.h"
 #include "graph2d/plot/objecttables2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"

@@ -29,7 +29,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorrename.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graph2d/window/statusbars2d.h"
+#include "graphwidgets/window/statusrows.h"
 #include "graph2d/window/zoom2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcompositehost.h"
