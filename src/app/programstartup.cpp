@@ -80,8 +80,8 @@ void resetCalculatorLinks()
 {
     operatorTableHooks().ShowPlainMessage = nullptr;
     SetGraph3DLink(nullptr);
-    SetCalculatorLink2D(nullptr);
-    SetCalculatorCommands2D(nullptr);
+    SetCalculatorLink(nullptr);
+    SetCalculatorCommands(nullptr);
     SetVideoPlayer2D(nullptr);
     setGraph2DWindowProbe(nullptr);
     SetFillChooserFactory(nullptr);

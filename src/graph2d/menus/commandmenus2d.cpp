@@ -131,11 +131,11 @@ void TFGraphiques::buildCommandMenus()
     TBItemSaveOperators =
         item(file, QStringLiteral("TBItemSaveOperators"), QStringLiteral("Enregi&strer les opérateurs mémorisés"));
     // Operator files are written by the calculator.
-    TBItemSaveOperators->setEnabled(calculatorCommands2D() != nullptr);
+    TBItemSaveOperators->setEnabled(calculatorCommands() != nullptr);
     for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
         connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
     connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->SaveOperatorsFile(true);
     });
     file->addSeparator();
@@ -194,7 +194,7 @@ void TFGraphiques::buildCommandMenus()
 
     TBItemTexturesManager = item(TBSubMenuItemOutils, QStringLiteral("TBItemTexturesManager"),
                                  QStringLiteral("&Gérer les textures..."));
-    TBItemTexturesManager->setEnabled(calculatorCommands2D() && calculatorCommands2D()->HasTexturesManager());
+    TBItemTexturesManager->setEnabled(calculatorCommands() && calculatorCommands()->HasTexturesManager());
     connect(TBItemTexturesManager, &QAction::triggered, this, [this] { TBItemTexturesManagerClick(); });
     TBItemGraphHint = item(TBSubMenuItemOutils, QStringLiteral("TBItemGraphHint"),
                            QStringLiteral("&Bulles descriptive des objets du ou des graphiques 2D"));
@@ -271,7 +271,7 @@ void TFGraphiques::TBItemCloseDocumentClick()
 
 void TFGraphiques::ActionEnregistrerLesFonctionsDirectExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SaveOperatorsFile(false);
 }
 
@@ -297,7 +297,7 @@ void TFGraphiques::TBItemGraphHintClick()
 
 void TFGraphiques::TBItemTexturesManagerClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->HasTexturesManager())
+    if (ICalculatorCommands *c = calculatorCommands(); c && c->HasTexturesManager())
         c->TexturesManager();
 }
 

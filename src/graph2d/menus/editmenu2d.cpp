@@ -106,7 +106,7 @@ QAction *toolItemNamed(QToolBar *bar, const QString &name)
 
 TRecentFileList *RecentPictureList()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         if (TRecentFileList *list = c->RecentFiles(2))
             return list;
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -44,20 +44,20 @@ enum TRecentKind { rkDocuments = 0, rkOperators = 1, rkPictures = 2 };
 
 TRecentFileList *recentFiles(int kind)
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     return c ? c->RecentFiles(kind) : nullptr;
 }
 
 void setAnimationWindow(QWidget *window, bool save)
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(window, save);
 }
 
 // The recent-files buttons of the calculator and of both 2D windows follow the lists.
 void enableRecentButtons()
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     if (!c)
         return;
     c->EnableMRUToolBarButton(nullptr);
@@ -219,7 +219,7 @@ void TFGraphiques::buildFileMenus()
 
     if (documents && operators && pictures
         && (!documents->IsEmpty() || !operators->IsEmpty() || !pictures->IsEmpty()))
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->EnableMRUToolBarButton(this);
 
     buildSplitters();
@@ -377,7 +377,7 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
             return;
         }
         if (!fromMenu) {
-            if (ICalculatorCommands2D *c = calculatorCommands2D())
+            if (ICalculatorCommands *c = calculatorCommands())
                 c->OpenTableInCalculator(fileName);
             return;
         }

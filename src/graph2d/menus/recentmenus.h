@@ -61,7 +61,7 @@ template <typename Window> void RecentListVisibleClicked(Window *self, Window *o
     apply(self);
     if (other && other != self)
         apply(other);
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetRecentFilesShown(kind, visible);
 }
 

@@ -250,7 +250,7 @@ void TAxisLabelPopupBase::RefreshFromGraph()
 {
     FontsArmed = false;
     if (Graph) {
-        ICalculatorCommands2D *c = calculatorCommands2D();
+        ICalculatorCommands *c = calculatorCommands();
         FillFontNameCombo(ComboBoxFontNames, FontName(), c ? c->FontKindImages() : QList<QPixmap>());
     }
     FontsArmed = true;

@@ -839,7 +839,7 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
         CheckBoxBLabelYValues->setChecked(g.BLabelYValues);
     }
     EnableLabelControls();
-    const ICalculatorCommands2D *commands = calculatorCommands2D();
+    const ICalculatorCommands *commands = calculatorCommands();
     const QList<QPixmap> kinds = commands ? commands->FontKindImages() : QList<QPixmap>();
     FillFontNameCombo(ComboBoxFontNames_AXEX, g.PolNameGraphAxeX, kinds);
     FillFontNameCombo(ComboBoxFontNames_AXEY, g.PolNameGraphAxeY, kinds);

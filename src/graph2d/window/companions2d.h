@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "graphwidgets/links/calculatorlinks.h"
+
 class QObject;
 
 #include <functional>
@@ -81,47 +83,6 @@ struct TFunctionTableWriters {
 };
 TFunctionTableWriters &functionTableWriters();
 
-// The calculator's commands as the 2D windows run them; installed by the calculator.
-class ICalculatorCommands2D {
-public:
-    virtual ~ICalculatorCommands2D() = default;
-    virtual void ShowHistory() = 0;
-    virtual void RunTextOptions(TFGraphiques &from) = 0;
-    // The same dialog opened from another window (a 3D window).
-    virtual void RunTextOptionsFrom(QWidget &) {}
-    // The entry font in force (text options) applied to every expression editor.
-    virtual void ApplyEditFonts() = 0;
-    // Every window's menus with icons and text (false: text only).
-    virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
-    // The stored operators written to the current operator file, or under a name asked for.
-    virtual void SaveOperatorsFile(bool askName) = 0;
-    virtual void EraseSomeOperators() = 0;
-    // The texture manager; false when the program has none.
-    virtual bool HasTexturesManager() const { return false; }
-    virtual void TexturesManager() {}
-    // The pictures of the font kinds of the font-name lists.
-    virtual QList<QPixmap> FontKindImages() const { return {}; }
-
-    // ---- Files of the 2D windows' File menus (kind: 0 documents, 1 operator files, 2 pictures)
-    // The calculator's recent-file list of that kind; nullptr when there is none.
-    virtual TRecentFileList *RecentFiles(int /*kind*/) const { return nullptr; }
-    // The calculator's visibility item and File-menu list of that kind shown or hidden.
-    virtual void SetRecentFilesShown(int /*kind*/, bool /*shown*/) {}
-    // The window from which the save animation (save) or the open animation starts.
-    virtual void SetAnimationWindow(QWidget * /*window*/, bool /*save*/) {}
-    // The recent-files button of a window's standard tool bar (nullptr: the calculator's)
-    // takes the place of its Open.
-    virtual void EnableMRUToolBarButton(QWidget * /*window*/) {}
-    // A table file read into the calculator: openfile_tab("<path>") entered in its editor.
-    virtual void OpenTableInCalculator(const QString & /*fileName*/) {}
-    // The settings dialog "Autres options" owned by a graph window.
-    virtual void RunConfiguration(QWidget * /*owner*/) {}
-};
-void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
-ICalculatorCommands2D *calculatorCommands2D();
-// The menus' icons on or off in every window, kept in the options (the item "Icônes des
-// &menus" of the graph windows).
-void SetMenuIconsShown(bool icons);
 // The entry font of the text options applied to every expression entry of the program and shown
 // by every font bar (sender: the control that changed it, left as it is).
 void ApplyEntryFontToAll(QObject *sender);

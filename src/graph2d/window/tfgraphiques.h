@@ -24,6 +24,8 @@
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
@@ -58,83 +60,6 @@ namespace jorvane {
 
 class TEntryRichEdit;
 class TEntryStatusBar;
-
-// The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
-enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
-inline constexpr int OperatorModeCount = 6;
-
-// The operator panels as the 2D window drives them; faked until the palettes exist.
-class IOperatorPads {
-public:
-    virtual ~IOperatorPads() = default;
-    virtual bool Exists(int mode) const = 0;
-    virtual void Create(int mode) = 0;
-    virtual QRect Geometry(int mode) const = 0;
-    virtual void Move(int mode, QPoint topLeft) = 0;
-    virtual bool Minimised(int mode) const = 0;
-    // Restored when minimised, shown and brought to the front.
-    virtual void ShowAndRaise(int mode) = 0;
-    virtual void Close(int mode) = 0;
-    virtual void SetCaption(int mode, const QString &caption) = 0;
-    virtual QString Caption(int mode) const = 0;
-    // The calculator's item of the palette (modes 1 .. 5).
-    virtual void SetCalculatorItemChecked(int mode, bool checked) = 0;
-    virtual bool CalculatorItemChecked(int mode) const = 0;
-};
-
-// Panels kept in memory: what the palettes will show once they exist.
-class TFakeOperatorPads final : public IOperatorPads {
-public:
-    struct Pad {
-        bool Exists = false, Visible = false, Minimised = false, CalculatorItem = false;
-        QRect Geometry{0, 0, 200, 300};
-        QString Caption;
-    };
-    std::array<Pad, OperatorModeCount> Pads;
-    bool Exists(int mode) const override { return Pads[size_t(mode)].Exists; }
-    void Create(int mode) override { Pads[size_t(mode)].Exists = true; }
-    QRect Geometry(int mode) const override { return Pads[size_t(mode)].Geometry; }
-    void Move(int mode, QPoint p) override { Pads[size_t(mode)].Geometry.moveTopLeft(p); }
-    bool Minimised(int mode) const override { return Pads[size_t(mode)].Minimised; }
-    void ShowAndRaise(int mode) override
-    {
-        Pads[size_t(mode)].Minimised = false;
-        Pads[size_t(mode)].Visible = true;
-    }
-    void Close(int mode) override { Pads[size_t(mode)].Visible = false; }
-    void SetCaption(int mode, const QString &c) override { Pads[size_t(mode)].Caption = c; }
-    QString Caption(int mode) const override { return Pads[size_t(mode)].Caption; }
-    void SetCalculatorItemChecked(int mode, bool c) override { Pads[size_t(mode)].CalculatorItem = c; }
-    bool CalculatorItemChecked(int mode) const override { return Pads[size_t(mode)].CalculatorItem; }
-};
-
-// The calculator window as the 2D windows reach it.
-class ICalculatorLink2D {
-public:
-    virtual ~ICalculatorLink2D() = default;
-    // Its "Graphique 2D" items (OcmdFGraphiques, Fentregraphique1).
-    virtual void SetGraph2DItemsChecked(bool checked) = 0;
-    // Its caption after the standard mode went back to it.
-    virtual void UpdateCaption() = 0;
-    // The document part of the window captions (name, modified mark and separator).
-    virtual QString DocumentCaptionPrefix() const { return {}; }
-    // Its page set-up and printer set-up.
-    virtual void ConfigurePage() {}
-    virtual void ConfigurePrinter() {}
-};
-
-// The 3D window as the 2D windows reach it (absent until it exists).
-class IGraph3DLink {
-public:
-    virtual ~IGraph3DLink() = default;
-    virtual bool Exists() const = 0;
-    virtual bool Create() = 0; // false when it could not be made
-    virtual bool Visible() const = 0;
-    virtual bool Minimised() const = 0;
-    virtual void Close() = 0;
-    virtual void Restore() = 0;
-    virtual void ShowAtTopRight() = 0;
-};
 
 class TFGraphiques;
 
@@ -1406,17 +1331,5 @@ TFGraphiques *FGraphiquesClone();
 // Creates the main window when missing (nullptr when it could not be made).
 TFGraphiques *CreateFGraphiques();
 
-// What the 2D windows reach beyond themselves; nullptr: none (the defaults are used).
-void SetOperatorPads(IOperatorPads *pads);
-IOperatorPads &operatorPads();
-void SetCalculatorLink2D(ICalculatorLink2D *link);
-ICalculatorLink2D *calculatorLink2D();
-void SetGraph3DLink(IGraph3DLink *link);
-IGraph3DLink *graph3DLink();
-// The 3D window's command of the 2D and calculator windows: made when missing, then shown at
-// the top right, closed when shown, or restored when minimised. Whether it is shown after.
-bool ToggleGraph3DWindow();
-// The screen the pads are kept on (tests set it; the primary screen otherwise).
-void SetPadScreenSize(QSize size);
 
 } // namespace jorvane

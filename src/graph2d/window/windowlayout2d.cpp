@@ -299,7 +299,7 @@ bool TFGraphiques::FormCloseQuery()
 
 QString TFGraphiques::GetCaptionText() const
 {
-    ICalculatorLink2D *calculator = calculatorLink2D();
+    ICalculatorLink *calculator = calculatorLink();
     const QString prefix = calculator ? calculator->DocumentCaptionPrefix() : QString();
     return prefix + (IsClone() ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D")) +
            QStringLiteral(" (") + QString::number(ImageGraphique->width()) + QChar(0x00D7) +

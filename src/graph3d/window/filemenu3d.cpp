@@ -36,13 +36,13 @@ enum TRecentKind3D { rk3Documents = 0, rk3Operators = 1, rk3Pictures = 2 };
 
 TRecentFileList *filemenu3dRecent(int kind)
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     return c ? c->RecentFiles(kind) : nullptr;
 }
 
 void filemenu3dAnimationWindow(QWidget *window, bool save)
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(window, save);
 }
 

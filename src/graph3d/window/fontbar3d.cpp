@@ -17,7 +17,7 @@ namespace jorvane {
 
 void TFGraphiques3D::buildFontBar3D()
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
                       [](QObject *sender) { ApplyEntryFontToAll(sender); });
     // "Modifier d'autres options du texte" at the end of the bar, and the item of "&Outils".
@@ -50,8 +50,8 @@ void TFGraphiques3D::buildFontBar3D()
 
 void TFGraphiques3D::ActionOptionsDuTexteExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->RunTextOptionsFrom(*this);
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->RunTextOptions(*this);
 }
 
 } // namespace jorvane

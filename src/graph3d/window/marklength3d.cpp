@@ -73,7 +73,7 @@ void TFGraphiques3D::TBItemHintOptionsClick()
 
 void TFGraphiques3D::TBItemConfigurationClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->RunConfiguration(this);
 }
 

@@ -433,7 +433,7 @@ void TFGraphiques3D::onCreate()
     // The menus' look follows the option, in every window when it is off.
     TBItemAfficheIcones->setChecked(options().BMENUICONES);
     if (!options().BMENUICONES)
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->ChangeMenusDisplayMode(true);
     Closing = false;
     FirstShow = true;

@@ -18,7 +18,7 @@ namespace jorvane {
 namespace {
 
 // The calculator as the closing window reaches it.
-struct CalculatorCalls final : ICalculatorLink2D {
+struct CalculatorCalls final : ICalculatorLink {
     int CaptionUpdates = 0;
     void SetGraph2DItemsChecked(bool) override {}
     void UpdateCaption() override { ++CaptionUpdates; }
@@ -31,13 +31,13 @@ protected:
         Window3DFixture::SetUp();
         pads = TFakeOperatorPads();
         SetOperatorPads(&pads);
-        SetCalculatorLink2D(&calculator);
+        SetCalculatorLink(&calculator);
         SetGraph3DClosedNotifier([this] { ++calculatorItemsUnchecked; });
     }
     void TearDown() override
     {
         SetGraph3DClosedNotifier({});
-        SetCalculatorLink2D(nullptr);
+        SetCalculatorLink(nullptr);
         SetOperatorPads(nullptr);
         Window3DFixture::TearDown();
     }

@@ -44,7 +44,7 @@ namespace jorvane {
 namespace {
 
 // The calculator as far as the File menu reaches it: its three recent lists, in memory.
-class FakeCalculator3D final : public ICalculatorCommands2D {
+class FakeCalculator3D final : public ICalculatorCommands {
 public:
     FakeCalculator3D()
     {
@@ -53,7 +53,7 @@ public:
             lists[k] = std::make_unique<TRecentFileList>(QStringLiteral("list%1").arg(k), 4, none);
     }
     void ShowHistory() override {}
-    void RunTextOptions(TFGraphiques &) override {}
+    void RunTextOptions(QWidget &) override {}
     void ApplyEditFonts() override {}
     void ChangeMenusDisplayMode(bool) override {}
     void SaveOperatorsFile(bool) override {}
@@ -74,13 +74,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         entryLists().reset();
         documentState().reset();
-        SetCalculatorCommands2D(&calculator);
+        SetCalculatorCommands(&calculator);
         setDocumentWorkspace(&workspace);
     }
     void TearDown() override
     {
         setDocumentWorkspace(nullptr);
-        SetCalculatorCommands2D(nullptr);
+        SetCalculatorCommands(nullptr);
         documentState().reset();
         entryLists().reset();
         GL3DTest::TearDown();

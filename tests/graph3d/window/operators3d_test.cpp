@@ -42,7 +42,7 @@ protected:
         operatorFileState().reset();
         pads = TFakeOperatorPads();
         SetOperatorPads(&pads);
-        SetCalculatorLink2D(&calculator);
+        SetCalculatorLink(&calculator);
         SetPadScreen(QRect(0, 0, 1600, 1000));
         ASSERT_TRUE(folder.isValid());
     }
@@ -50,7 +50,7 @@ protected:
     {
         OperatorFileDialog3D() = savedDialog;
         SetPadScreen(QRect());
-        SetCalculatorLink2D(nullptr);
+        SetCalculatorLink(nullptr);
         SetOperatorPads(nullptr);
         ClearPendingDefinitions();
         ViderToutesLesFonctions(true);
@@ -101,7 +101,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    struct CalculatorCalls final : ICalculatorLink2D {
+    struct CalculatorCalls final : ICalculatorLink {
         int CaptionUpdates = 0;
         void SetGraph2DItemsChecked(bool) override {}
         void UpdateCaption() override { ++CaptionUpdates; }
