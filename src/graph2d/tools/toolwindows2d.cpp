@@ -190,6 +190,16 @@ void TFGraphiques::buildToolWindowItems()
         ICalculatorCommands *c = calculatorCommands();
         BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
                           [](QObject *sender) { ApplyEntryFontToAll(sender); });
+        // The window's editor and its bar follow every change of the entry font.
+        AddEntryFontFollower(this, [this](QObject *sender) {
+            const TextOptions &t = textOptions();
+            if (RichEditFonction)
+                RichEditFonction->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL),
+                                             t.POLSTYLE_ALL, t.POLSIZE_ALL);
+            // The box being typed in keeps its text.
+            if (sender != ComboBoxFontSizes)
+                UpdateFontToolBar();
+        });
     }
 
     // The values of the drawn functions.
@@ -318,29 +328,6 @@ void TFGraphiques::ActionOptionsDuTexteExecute()
 void TFGraphiques::TBItemAfficheIconesClick()
 {
     SetMenuIconsShown(TBItemAfficheIcones->isChecked());
-}
-
-// ---------------------------------------------------------------- entry font
-
-// The shared entry font applied: both shared font objects, every expression editor.
-void ApplyEntryFontToAll(QObject *sender)
-{
-    TextOptions &t = textOptions();
-    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
-    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->ApplyEditFonts();
-    const int charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
-        if (!w)
-            continue;
-        if (w->RichEditFonction)
-            w->RichEditFonction->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
-        // The box being typed in keeps its text.
-        if (sender != w->ComboBoxFontSizes)
-            w->UpdateFontToolBar();
-    }
-    TellEntryFontFollowers(sender);
 }
 
 // ---------------------------------------------------------------- function values

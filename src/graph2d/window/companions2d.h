@@ -8,7 +8,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include "graphwidgets/documents/pictureopen.h"
+#include "graphwidgets/documents/workcommands.h"
 #include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/menus/filemenus.h"
 
 class QObject;
 
@@ -83,9 +86,6 @@ struct TFunctionTableWriters {
 };
 TFunctionTableWriters &functionTableWriters();
 
-// The entry font of the text options applied to every expression entry of the program and shown
-// by every font bar (sender: the control that changed it, left as it is).
-void ApplyEntryFontToAll(QObject *sender);
 
 // Plays a video file in "Visualisation vidéo" for a window (the owner of the player); false
 // when the player failed. Installed at start-up; while none is, videos are refused as files
@@ -94,35 +94,5 @@ using TVideoPlayer2D = std::function<bool(QWidget *owner, const QString &fileNam
 void SetVideoPlayer2D(TVideoPlayer2D player);
 const TVideoPlayer2D &videoPlayer2D();
 
-// The program's recent pictures (kept by the calculator window), when the list exists.
-TRecentFileList *RecentPictureList();
-// The picture-file question of the graph windows ("Ouverture d'une image..."), remembering the
-// folder and the extension; load reads the chosen file (failed: it could not be read).
-void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
-                          const std::function<void(const QString &, QImage &, bool &)> &load);
-
-// What Open makes of a file: by its extension (in lower case), else by the header at its
-// start ("Unknown": neither a document nor an operator file).
-enum class TOpenFileKind { Document, Operators, Table, Picture, Video, Unknown };
-TOpenFileKind OpenFileKind(const QString &fileName);
-// The entry that draws a table file: point_hist(openfile_tab("<path>")<after>) as a curve, or
-// point_hist3d(...) as a surface, with the operators' names of the table; empty when the path
-// holds a double quote (it could not be written between the quotes) or an operator is missing.
-QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after = {});
-
-// The web page of the program ("" hides its item).
-QString MainWebSiteAddress2D();
-// Opens the program's web page (a web address only), when it has one.
-void OpenMainWebSite2D();
-
-// "&Nouveau" and "Fe&rmer" of every window: the question about unsaved changes, the
-// workspace reset, then the graph windows (defaults and erased for a new work, erased for a
-// closed one). False when refused or cancelled, or when there was nothing to do.
-bool NewDocumentCommand();
-bool CloseDocumentCommand();
-// The graph windows of the other kind (the 3D ones) take their part of both commands once the
-// 2D windows took theirs: newDocument true for New (default parameters, then erased), false
-// for Close (erased, parameters kept).
-void SetOtherGraphsDocumentReset(std::function<void(bool newDocument)> reset);
 
 } // namespace jorvane

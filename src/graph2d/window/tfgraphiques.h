@@ -1090,8 +1090,6 @@ public:
     // Reads a picture file (recent pictures kept up to date); failed with the message shown
     // when it cannot be read.
     static void Chargerlimage(const QString &path, QImage &picture, bool &failed);
-    // The extension of the last picture chosen (lower case, no dot): "jpg" at start.
-    static QString &DefaultPictureExt();
     // The graph picture without any selection mark nor graph frame, copied into bitmap.
     void ClearAndAssignBmp(QImage &bitmap);
     // Keeps the tool-bar twins in step with the clipboard and the focus; a member, so that its
@@ -1101,23 +1099,12 @@ public:
     bool GraphFocused() const;
     // Runs the command an Edit item (or its twin) stands for now.
     void runEditCommand(QAction *item);
-    // The picture dialog as the window fills it; a runner shows it (tests replace it).
-    struct TPictureOpenRequest {
-        QString Title, DefaultExt, Filter, InitialDir, FileName;
-        int FilterIndex = 1; // 1-based
-        bool FileMustExist = true, Resizable = true;
-    };
-    using TPictureDialogRunner = std::function<bool(TPictureOpenRequest &request)>;
-    static void SetPictureDialogRunner(TPictureDialogRunner runner);
     // How an object's editor panel is opened at a screen point (tests replace it).
     using TObjectPopupRunner = std::function<void(TBaseGraphObject &object, int X, int Y)>;
     static void SetObjectPopupRunner(TObjectPopupRunner runner);
 
     // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
     void buildFileMenus();
-    // The open dialog's file types (documents, operators, tables, pictures), shared by every
-    // window's open dialog.
-    static QStringList OpenDialogNameFilters();
     QAction *TBItemOpen = nullptr;       // "&Ouvrir..."
     QAction *TBItemSave = nullptr;       // "Enregi&strer"
     QAction *TBItemSaveUnder = nullptr;  // "Enregistrer &sous..."

@@ -16,6 +16,7 @@
 #include "common/fontstyles.h"
 #include "common/numberformat.h"
 #include "controls/fontcombos.h"
+#include "graphwidgets/links/calculatorlinks.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -175,6 +176,18 @@ void TellEntryFontFollowers(QObject *sender)
     for (const EntryFontFollower &f : list)
         if (f.Owner)
             f.Follow(sender);
+}
+
+// The shared entry font applied: both shared font objects, the calculator's editors, then every
+// window that follows the font.
+void ApplyEntryFontToAll(QObject *sender)
+{
+    TextOptions &t = textOptions();
+    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ApplyEditFonts();
+    TellEntryFontFollowers(sender);
 }
 
 } // namespace jorvane

@@ -48,9 +48,12 @@ private:
     std::function<void(QObject *)> apply_;
 };
 
-// The windows that show entries outside the 2D windows and the calculator (the 3D windows),
-// told after each change of the entry font; a follower goes with its owner.
+// The graph windows, told after each change of the entry font (the calculator's editors are
+// told first); a follower goes with its owner.
 void AddEntryFontFollower(QObject *owner, std::function<void(QObject *sender)> follow);
 void TellEntryFontFollowers(QObject *sender);
+// The entry font of the text options applied to every expression entry of the program and shown
+// by every font bar (sender: the control that changed it, left as it is).
+void ApplyEntryFontToAll(QObject *sender);
 
 } // namespace jorvane
