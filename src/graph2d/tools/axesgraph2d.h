@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "controls/popupwindow.h"
+#include "graphwidgets/tools/marklength.h"
 #include "graphwidgets/tools/spinbuttons.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/menus/contextmenus2d.h"
@@ -125,44 +126,7 @@ private:
     void applyEnter();
 };
 
-// What the mark-length pop-up edits in a window that is not a 2D graph window (the 3D
-// window, which this layer does not know): the length of the style's axis, its setter, and
-// the window's redraw with its samples kept.
-struct TMarkLengthTarget {
-    std::function<int(TPopupWindowStyle)> Value;
-    std::function<void(TPopupWindowStyle, int)> SetValue;
-    std::function<void()> Redraw;
-};
-
-// The length in pixels of the graduation marks of one axis of a 2D or 3D window.
-class TPopupReperesXY : public TPopupWindow {
-public:
-    TPopupReperesXY(TFGraphiques *owner, TPopupWindowStyle style);
-    TPopupReperesXY(QWidget *owner, TPopupWindowStyle style, TMarkLengthTarget target);
-
-    TPopupWindowStyle PopupWindowStyle = pwsLabelAxeX;
-    TFGraphiques *Graph = nullptr;
-    // Set when the owner is a 3D window.
-    TMarkLengthTarget Graph3D;
-    QWidget *BackPanel = nullptr;
-    QLineEdit *EditLabelXYWidthHeight = nullptr;
-    TUpDown *UpDownLabelXYWidthHeight = nullptr;
-    QLabel *ImageXYWidthHeight = nullptr;
-    bool BEditReady = false;
-
-    void Popup(QPoint p) override;
-    void UpdateImageAndEdit();
-    void UpDateAllEdit(QLineEdit *edit);
-    void EditOnChange();
-    void FGraphiquesParentUpdate();
-    int Parameter() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void LoopStarted() override;
-
-private:
-    void buildControls();
-};
+// The labels windows of both 2D windows show the graph's values again.
+void RefreshLabelsToolWindows2D();
 
 } // namespace jorvane

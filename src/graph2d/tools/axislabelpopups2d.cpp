@@ -289,7 +289,7 @@ void TAxisLabelPopupBase::MakeColorToolbar()
         const QString name = objectName() == QLatin1String("TPopupAxeXY") ? QStringLiteral("TBSubmenuItemAxeXYColor")
                                                                           : QStringLiteral("TBSubmenuItemLabelAxeXYColor");
         if (Graph) {
-            menus_ = std::make_unique<TLabelsMenus>(*Graph, this, false);
+            menus_ = LabelsMenusOf(*Graph, this, false);
             menus_->OnChanged = [this] {
                 FGraphiquesParentUpdate();
                 AfterColourPick(ColourValue());

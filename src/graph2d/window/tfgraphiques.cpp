@@ -169,37 +169,6 @@ QString served(TFGraphiques *target, int mode)
 
 } // namespace
 
-// ---------------------------------------------------------------- the image
-
-TGraphImage::TGraphImage(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("ImageGraphique"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TGraphImage::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (!Picture.isNull()) {
-        if (Stretch)
-            p.drawImage(rect(), Picture);
-        else
-            p.drawImage(0, 0, Picture);
-    }
-    if (!FocusRect.isEmpty()) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(FocusRect.adjusted(0, 0, -1, -1));
-    }
-}
-
-void TGraphImage::resizeEvent(QResizeEvent *)
-{
-    if (OnResized)
-        OnResized();
-}
-
 // ---------------------------------------------------------------- globals
 
 TFGraphiques *FGraphiques() { return G().Main.data(); }
@@ -295,7 +264,7 @@ void TFGraphiques::buildControls()
     auto *graphLayout = new QVBoxLayout(graphPanel);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     ImageGraphique = new TGraphImage(graphPanel);
-    ImageGraphique->Window = this;
+    ImageGraphique->Mouse = this;
     ImageGraphique->resize(640, 480);
     ImageGraphique->setMinimumSize(50, 50);
     ImageGraphique->setMouseTracking(true);

@@ -30,6 +30,8 @@
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
+#include "graphwidgets/window/graphimage.h"
+#include "graphwidgets/window/windowtexts.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph2d/plot/redraw2d.h"
@@ -61,29 +63,6 @@ namespace jorvane {
 class TEntryRichEdit;
 class TEntryStatusBar;
 
-class TFGraphiques;
-
-// The image of the graph: shows the last copy of GraphBitmap.
-class TGraphImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TGraphImage(QWidget *parent);
-    QImage Picture; // what the screen shows
-    bool Stretch = false; // the picture fills the image (while a resize goes on)
-    QRect FocusRect;      // an outline drawn over the picture (empty: none)
-    std::function<void()> OnResized;
-    // The window whose mouse handlers get the presses, moves and releases (mouse2d.cpp).
-    TFGraphiques *Window = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-};
-
 class TObjectTables2D;
 
 class TFGraphiques : public QMainWindow,
@@ -92,6 +71,7 @@ class TFGraphiques : public QMainWindow,
                      public IRedrawWindow2D,
                      public IDrawingHost,
                      public IPanelOwner,
+                     public IGraphImageMouse,
                      public IPrintPreviewOwner,
                      public IGraphCommandTarget,
                      public IMultiConstantOwner,
@@ -232,6 +212,14 @@ public:
     void TBItemSupprFillZoneObjectClick();
     void ClearGraphBZone();
     void ImageGraphiqueDblClick(QObject *sender, int X, int Y);
+    // IGraphImageMouse: the image's mouse goes to the handlers above.
+    void ImageMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X,
+                        int Y) override;
+    void ImageMouseMove(QObject *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                        int Y) override;
+    void ImageMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X,
+                      int Y) override;
+    void ImageDoubleClick(QObject *sender, int X, int Y) override;
     void TBItemShowRepereClick(QAction *sender);
 
     // ---- The key receiver and the graph selection (graphselection2d.cpp)
@@ -612,9 +600,6 @@ public:
     // The drag feedback of OnPaint while objects are dragged: the dotted outlines of the
     // dragged objects, or the redrawn picture when the drag draws no outline.
     void PaintObjectDrags();
-    // The readout of one coordinate: "x=" or "y=" and the value ("%.3g", else "%.7f", "+"
-    // for 0 and above), 12 characters; 0 below 1e-10 times the width of the domain.
-    static QString CoordinateText(char axis, double value, double width);
     // The press that inserted the object being drawn.
     TPoint InsertPressPoint;
     // The template an item of the stored-operator (storedOperator) or operator menus inserts.
@@ -800,9 +785,6 @@ public:
     QMenu *TBSubmenuItemFunctions = nullptr; // "Fonctions" of "Couleurs, épaisseurs"
     void MakeTToolBarFunctions(QMenu *container);
     void MakeTToolBarSupprFunctions(QMenu *container);
-    // A function's expression text fitted for a caption: the text and " ]", or its longest
-    // prefix and "... ]" within 200 pixels of the font. True when cut.
-    static bool FitExpressionCaption(const QFont &font, const QString &text, QString &fitted);
     void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
     void buildFunctionMenus();
     // Templates shown under every function's items (owned by the window, kept on the hidden

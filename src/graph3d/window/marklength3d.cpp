@@ -42,8 +42,11 @@ void TFGraphiques3D::TBItemLabelXYZLengthClick(QAction *sender)
     TMarkLengthTarget target;
     target.Value = [this, axisOf](TPopupWindowStyle s) { return int(Params.GradAxes[std::size_t(axisOf(s))].Length); };
     target.SetValue = [this, axisOf](TPopupWindowStyle s, int v) { Params.SetGradAxeLength(axisOf(s), v); };
-    target.Redraw = [this] { RedrawFromCacheNow(); };
-    auto *popup = new TPopupReperesXY(this, style, std::move(target));
+    target.Redraw = [this] {
+        RedrawFromCacheNow();
+        RefreshLabelsToolWindows2D();
+    };
+    auto *popup = new TPopupReperesXY(this, style, std::move(target), true);
     // Where the scene menu was opened, not where the mouse is now.
     const QPoint at(Overlay.PopupPointX, Overlay.PopupPointY);
     if (RunMarkLengthPopup) {

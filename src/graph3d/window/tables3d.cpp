@@ -64,7 +64,7 @@ void TFGraphiques3D::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
         const CFcomposite *f = Functions.Functions[size_t(k - 1)].get();
         const QString text = f ? f->GetExpressionText() : QString();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         const QString number = QString::number(k);
         QAction *a = sender->addAction(MenuText(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted));
         SetItemTag(a, k);

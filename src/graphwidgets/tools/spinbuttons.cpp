@@ -1,6 +1,7 @@
 #include "graphwidgets/tools/spinbuttons.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <array>
@@ -37,5 +38,17 @@ void TSpinButtons::Click(int sign)
         OnStep(sign > 0 ? 1 : -1);
 }
 
+
+QLineEdit *BlackTextEdit(QWidget *parent, const char *name, const QString &hint, QRect r)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setToolTip(hint);
+    e->setGeometry(r);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    e->setPalette(pal);
+    return e;
+}
 
 } // namespace jorvane

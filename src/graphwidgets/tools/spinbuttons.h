@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QToolButton;
 
 namespace jorvane {
@@ -18,5 +19,8 @@ public:
     QToolButton *ButtonUp;
     QToolButton *ButtonDown;
 };
+
+// A named edit of an option tool, its text in black, with its hint, at r.
+QLineEdit *BlackTextEdit(QWidget *parent, const char *name, const QString &hint, QRect r);
 
 } // namespace jorvane
