@@ -20,6 +20,7 @@
 #include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/companions2d.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
@@ -145,6 +146,8 @@ const std::vector<TProgramHook> &ProgramHooks()
              popupHooks().CaptureScreenKey = nullptr;
          }},
         {"calculatorLinks", &calculatorLinksInstalled, &resetCalculatorLinks},
+        // What the 3D windows ask of the 2D windows.
+        {"graph2DLink", [] { return graph2DLink() == Graph2DWindowLink(); }, [] { SetGraph2DLink(nullptr); }},
     };
     return hooks;
 }
@@ -178,6 +181,7 @@ void InstallProgramHosts()
     InstallTableDialogs();
     InstallScreenCapture();
     InstallCalculatorLinks();
+    SetGraph2DLink(Graph2DWindowLink());
 }
 
 void ResetProgramHosts()

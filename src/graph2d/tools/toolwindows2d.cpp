@@ -191,15 +191,7 @@ void TFGraphiques::buildToolWindowItems()
         BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
                           [](QObject *sender) { ApplyEntryFontToAll(sender); });
         // The window's editor and its bar follow every change of the entry font.
-        AddEntryFontFollower(this, [this](QObject *sender) {
-            const TextOptions &t = textOptions();
-            if (RichEditFonction)
-                RichEditFonction->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL),
-                                             t.POLSTYLE_ALL, t.POLSIZE_ALL);
-            // The box being typed in keeps its text.
-            if (sender != ComboBoxFontSizes)
-                UpdateFontToolBar();
-        });
+        FollowEntryFont(this, &RichEditFonction);
     }
 
     // The values of the drawn functions.

@@ -100,12 +100,14 @@ void TFGraphiques3D::TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender)
 
 void TFGraphiques3D::SubItemModifyConsClick(QAction *item)
 {
-    TFGraphiques::ModifyConstantOfItem(item);
+    if (IGraph2DLink *link = graph2DLink())
+        link->ModifyConstantOfItem(item);
 }
 
 void TFGraphiques3D::TBItemModifyConsClick()
 {
-    TFGraphiques::ModifyConstantAt(EntryClickConstantName, PopupDialogPosition);
+    if (IGraph2DLink *link = graph2DLink())
+        link->ModifyConstantAt(EntryClickConstantName, PopupDialogPosition);
 }
 
 // ---------------------------------------------------------------- tools

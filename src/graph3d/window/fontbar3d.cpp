@@ -37,15 +37,7 @@ void TFGraphiques3D::buildFontBar3D()
     for (QAction *a : {options, TBItemTextOptions})
         a->setEnabled(c != nullptr);
     // A change made anywhere reaches this window's entry and bar.
-    AddEntryFontFollower(this, [this](QObject *sender) {
-        const TextOptions &t = textOptions();
-        if (RichEditFonction)
-            RichEditFonction->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL),
-                                         t.POLSTYLE_ALL, t.POLSIZE_ALL);
-        // The box being typed in keeps its text.
-        if (sender != ComboBoxFontSizes)
-            UpdateFontToolBar();
-    });
+    FollowEntryFont(this, &RichEditFonction);
 }
 
 void TFGraphiques3D::ActionOptionsDuTexteExecute()

@@ -44,7 +44,8 @@ void TFGraphiques3D::TBItemLabelXYZLengthClick(QAction *sender)
     target.SetValue = [this, axisOf](TPopupWindowStyle s, int v) { Params.SetGradAxeLength(axisOf(s), v); };
     target.Redraw = [this] {
         RedrawFromCacheNow();
-        RefreshLabelsToolWindows2D();
+        if (IGraph2DLink *link = graph2DLink())
+            link->RefreshLabelsToolWindows();
     };
     auto *popup = new TPopupReperesXY(this, style, std::move(target), true);
     // Where the scene menu was opened, not where the mouse is now.

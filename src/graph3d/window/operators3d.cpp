@@ -434,12 +434,8 @@ void TFGraphiques3D::cmdModeStandard_Click(QAction *sender)
         pads.ShowAndRaise(mode);
         target->ModeItems[size_t(mode)]->setChecked(true);
         // One graph window at a time holds a pad.
-        for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
-            if (g) {
-                g->Modes[size_t(mode)] = false;
-                g->ModeItems[size_t(mode)]->setChecked(false);
-                g->ModeMenuItems[size_t(mode)]->setChecked(false);
-            }
+        if (IGraph2DLink *link = graph2DLink())
+            link->ReleasePad(mode);
         if (mode == omStandard && !target->IsClone() && calculator)
             calculator->UpdateCaption();
         const QString window = mode == omElliptiques && target->IsClone() ? QStringLiteral("Clône gr") : served;
@@ -517,8 +513,12 @@ void TFGraphiques3D::CheckListeOperateursItems(bool checked)
         hook(checked);
         return;
     }
-    QList<QMainWindow *> windows = {FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()};
-    for (QMainWindow *w : windows)
+    QList<QWidget *> windows = {nullptr, nullptr, FGraphiques3D(), FGraphiques3DClone()};
+    if (IGraph2DLink *link = graph2DLink())
+        for (int which : {0, 1})
+            if (IPanelOwner *w = link->Window2D(which))
+                windows[which] = w->PanelOwnerWidget();
+    for (QWidget *w : windows)
         if (w)
             for (const char *name : {"TBItemListeOperateurs", "TBItemListeOperateursMenu1", "TBItemListeOperateursMenu2"})
                 if (auto *item = w->findChild<QAction *>(QLatin1String(name)))

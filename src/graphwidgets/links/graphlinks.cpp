@@ -8,6 +8,12 @@ namespace jorvane {
 
 namespace {
 
+IGraph2DLink *&graph2D()
+{
+    static IGraph2DLink *link = nullptr;
+    return link;
+}
+
 IGraph3DLink *&graph3D()
 {
     static IGraph3DLink *link = nullptr;
@@ -16,6 +22,8 @@ IGraph3DLink *&graph3D()
 
 } // namespace
 
+void SetGraph2DLink(IGraph2DLink *link) { graph2D() = link; }
+IGraph2DLink *graph2DLink() { return graph2D(); }
 void SetGraph3DLink(IGraph3DLink *link) { graph3D() = link; }
 IGraph3DLink *graph3DLink() { return graph3D(); }
 

@@ -4,6 +4,7 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/window/graph3dlink.h"
@@ -118,6 +119,11 @@ TEST_F(Closing3DTest, ClosingTheMainWindowClosesTheCloneAndClearsTheMarksOfTheOt
 {
     ClearPendingDefinitions();
     ViderToutesLesFonctions(true);
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     TFGraphiques *graph2D = CreateFGraphiques();
     ASSERT_NE(graph2D, nullptr);
     {

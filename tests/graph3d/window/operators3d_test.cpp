@@ -12,6 +12,7 @@
 #include "catalogue/typingaids.h"
 #include "controls/oppopupdowncombolist.h"
 #include "documents/operatorfile.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/operators3d.h"
 #include "language/entry/memorise.h"
@@ -122,6 +123,11 @@ TEST_F(Operators3DTest, ThePadsFollowTheModeItemsOfTheWindowThatTakesThem)
     w->cmdClone_Click();
     TFGraphiques3D *c = FGraphiques3DClone();
     ASSERT_NE(c, nullptr);
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     TFGraphiques *g = CreateFGraphiques();
     ASSERT_NE(g, nullptr);
 
