@@ -15,6 +15,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"
