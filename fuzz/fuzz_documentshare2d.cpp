@@ -30,7 +30,7 @@ const QString FileName = QStringLiteral("fuzz.jdf");
 const QString Newest = QStringLiteral("documentJorvane2.1.1");
 
 QByteArray written(const TGraphFunctionList &functions, const std::vector<TSampleSet> &mem,
-                   const TGraphLayout2D &layout)
+                   const TGraphWindowLayout &layout)
 {
     QByteArray bytes;
     BinaryWriter w(&bytes);
@@ -73,7 +73,7 @@ QByteArray seedSection()
         m.MinValue = -10;
         m.MaxValue = -5;
     }
-    TGraphLayout2D layout;
+    TGraphWindowLayout layout;
     layout.OperatorListDocked = true;
     layout.OperatorListWidth = 120;
     layout.FormWidth = 800;

@@ -14,12 +14,13 @@
 #include "documents/documentobject.h"
 #include "documents/tablefiles.h"
 #include "graph2d/menus/contextmenus2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/tables/valuetables2d.h"
 #include "graph2d/tools/markeditor2d.h"
-#include "graph2d/tools/multiconstant2d.h"
+#include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/companions2d.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
@@ -80,8 +81,8 @@ void resetCalculatorLinks()
 {
     operatorTableHooks().ShowPlainMessage = nullptr;
     SetGraph3DLink(nullptr);
-    SetCalculatorLink2D(nullptr);
-    SetCalculatorCommands2D(nullptr);
+    SetCalculatorLink(nullptr);
+    SetCalculatorCommands(nullptr);
     SetVideoPlayer2D(nullptr);
     setGraph2DWindowProbe(nullptr);
     SetFillChooserFactory(nullptr);
@@ -145,6 +146,8 @@ const std::vector<TProgramHook> &ProgramHooks()
              popupHooks().CaptureScreenKey = nullptr;
          }},
         {"calculatorLinks", &calculatorLinksInstalled, &resetCalculatorLinks},
+        // What the 3D windows ask of the 2D windows.
+        {"graph2DLink", [] { return graph2DLink() == Graph2DWindowLink(); }, [] { SetGraph2DLink(nullptr); }},
     };
     return hooks;
 }
@@ -175,9 +178,10 @@ void InstallProgramHosts()
     InstallDocumentModifiedNotifier();
     InstallValueTables2D();
     InstallOptionTools2D();
-    InstallTableDialogs2D();
+    InstallTableDialogs();
     InstallScreenCapture();
     InstallCalculatorLinks();
+    SetGraph2DLink(Graph2DWindowLink());
 }
 
 void ResetProgramHosts()

@@ -13,7 +13,7 @@
 #include "common/dialogs.h"
 #include "controls/screenanimations.h"
 #include "documents/tablefiles.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryanalysis.h"

@@ -5,7 +5,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/video3d.h"
 #include "documents/documentcommands.h"
-#include "graph2d/tools/multiconstant2d.h"
+#include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/windowworkspace2d.h"
 
@@ -365,7 +365,7 @@ void TFStartingForm::CreateOtherForms()
 namespace {
 
 // The calculator as the 2D windows reach it.
-class CalculatorLink2D final : public ICalculatorLink2D {
+class CalculatorLink2D final : public ICalculatorLink {
 public:
     void SetGraph2DItemsChecked(bool checked) override
     {
@@ -393,15 +393,14 @@ public:
 };
 
 // The calculator's commands that the 2D windows' menus run.
-class CalculatorCommands2D final : public ICalculatorCommands2D {
+class CalculatorCommands2D final : public ICalculatorCommands {
 public:
     void ShowHistory() override
     {
         if (TForm1 *c = Form1())
             c->cmdFHistoriqueClick();
     }
-    void RunTextOptions(TFGraphiques &from) override { jorvane::RunTextOptions(&from); }
-    void RunTextOptionsFrom(QWidget &from) override { jorvane::RunTextOptions(&from); }
+    void RunTextOptions(QWidget &from) override { jorvane::RunTextOptions(&from); }
     void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
     void ApplyEditFonts() override
     {
@@ -479,9 +478,9 @@ void InstallCalculatorLinks()
     // The 2D windows and the calculator open the 3D window through its link.
     SetGraph3DLink(&Graph3DWindowLink());
     static CalculatorLink2D link;
-    SetCalculatorLink2D(&link);
+    SetCalculatorLink(&link);
     static CalculatorCommands2D commands;
-    SetCalculatorCommands2D(&commands);
+    SetCalculatorCommands(&commands);
     // Videos opened from the 2D windows play in the preview of the 3D graphs.
     SetVideoPlayer2D(PlayVideoFile);
     // Saving the graph settings asks whether a window shows its background fill.
@@ -505,8 +504,8 @@ void InstallCalculatorLinks()
 
 bool CalculatorLinksInstalled()
 {
-    return dynamic_cast<CalculatorLink2D *>(calculatorLink2D()) != nullptr
-           && dynamic_cast<CalculatorCommands2D *>(calculatorCommands2D()) != nullptr
+    return dynamic_cast<CalculatorLink2D *>(calculatorLink()) != nullptr
+           && dynamic_cast<CalculatorCommands2D *>(calculatorCommands()) != nullptr
            && graph3DLink() == &Graph3DWindowLink();
 }
 

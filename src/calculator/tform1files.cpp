@@ -150,7 +150,7 @@ void TForm1::TBItemSaveUnderClick()
 
 QStringList TForm1::OpenDialogNameFilters()
 {
-    return TFGraphiques::OpenDialogNameFilters();
+    return jorvane::OpenDialogNameFilters();
 }
 
 void TForm1::TBItemOpenClick()

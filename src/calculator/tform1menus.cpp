@@ -1,6 +1,6 @@
 // The calculator's menus and the commands that open other windows or switch modes.
 #include "calculator/tform1.h"
-#include "graph2d/documents/documentproperties2d.h"
+#include "graphwidgets/documents/documentproperties.h"
 #include "catalogue/examplewindow.h"
 #include "controls/screenanimations.h"
 #include "controls/toolbaritem.h"

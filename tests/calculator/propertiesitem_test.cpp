@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "controls/modalform.h"
-#include "graph2d/documents/documentproperties2d.h"
+#include "graphwidgets/documents/documentproperties.h"
 
 using namespace jorvane;
 

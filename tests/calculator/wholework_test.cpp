@@ -39,7 +39,7 @@
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graph2d/plot/plotstate.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/memorise.h"
@@ -432,7 +432,7 @@ TEST_F(WholeWork, TheLayoutRowsComeFromTheWindowsRealState)
     calc->cmdFGraphiques_Click();
     settle();
     plot(graph, QStringLiteral("sin(x)"));
-    TGraphLayout2D l = graph->DocumentLayout();
+    TGraphWindowLayout l = graph->DocumentLayout();
     EXPECT_FALSE(l.OperatorListDocked);
     EXPECT_FALSE(l.EntriesViewDocked);
 
@@ -460,7 +460,7 @@ TEST_F(WholeWork, TheLayoutRowsComeFromTheWindowsRealState)
 
     // Restored: a layout without the view closes it; one far wider than the screen sends the
     // docked list away.
-    TGraphLayout2D narrow = l;
+    TGraphWindowLayout narrow = l;
     narrow.EntriesViewDocked = false;
     // A graph narrow enough for the form to fit on the screen.
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
@@ -468,7 +468,7 @@ TEST_F(WholeWork, TheLayoutRowsComeFromTheWindowsRealState)
     graph->RestoreDocumentLayout(narrow);
     EXPECT_FALSE(view->ToolWindowVisible());
     ASSERT_NE(FormListeOperateurs(), nullptr);
-    TGraphLayout2D wide = narrow;
+    TGraphWindowLayout wide = narrow;
     wide.PanelGraphiqueWidth = graph->ImageGraphique->width() + 4000;
     wide.EntriesViewDocked = true;
     wide.EntriesViewHeight = 90;

@@ -168,58 +168,12 @@ template <typename T> void cutToShortest(std::array<std::vector<T> *, 3> lists)
         l->resize(n);
 }
 
-void writeLayout(BinaryWriter &f, const TGraphLayout2D &l)
-{
-    WriteBool8(f, l.OperatorListDocked);
-    if (l.OperatorListDocked)
-        WriteInt32(f, l.OperatorListWidth);
-    for (int32_t v : {l.FormWidth, l.FormHeight, l.ImageWidth, l.ImageHeight, l.PanelGraphiqueWidth,
-                      l.PanelGraphiqueHeight, l.PanelHautWidth, l.PanelHautHeight,
-                      l.PanelHautBasViewWidth, l.PanelHautBasViewHeight, l.PanelBasWidth,
-                      l.PanelBasHeight})
-        WriteInt32(f, v);
-    WriteBool8(f, l.EntriesViewDocked);
-    if (l.EntriesViewDocked) {
-        WriteInt32(f, l.EntriesViewWidth);
-        WriteInt32(f, l.EntriesViewHeight);
-    }
-    WriteBool8(f, l.ModeSuperpo);
-}
-
-void readLayout(BinaryReader &f, TGraphLayout2D &l)
-{
-    ReadBool8(f, l.OperatorListDocked);
-    if (l.OperatorListDocked)
-        ReadInt32(f, l.OperatorListWidth);
-    for (int32_t *v : {&l.FormWidth, &l.FormHeight, &l.ImageWidth, &l.ImageHeight,
-                       &l.PanelGraphiqueWidth, &l.PanelGraphiqueHeight, &l.PanelHautWidth,
-                       &l.PanelHautHeight, &l.PanelHautBasViewWidth, &l.PanelHautBasViewHeight,
-                       &l.PanelBasWidth, &l.PanelBasHeight})
-        ReadInt32(f, *v);
-    ReadBool8(f, l.EntriesViewDocked);
-    if (l.EntriesViewDocked) {
-        ReadInt32(f, l.EntriesViewWidth);
-        ReadInt32(f, l.EntriesViewHeight);
-    }
-    ReadBool8(f, l.ModeSuperpo);
-}
-
 const std::array<std::vector<int32_t> TSampleSet::*, 3> PixelErrorLists = {
     &TSampleSet::PixelErrStat, &TSampleSet::PixelErrSystUp, &TSampleSet::PixelErrSystDown};
 const std::array<std::vector<double> TSampleSet::*, 3> ErrorLists = {
     &TSampleSet::ErrStat, &TSampleSet::ErrSystUp, &TSampleSet::ErrSystDown};
 
 } // namespace
-
-void WriteGraphLayout(BinaryWriter &f, const TGraphLayout2D &layout)
-{
-    writeLayout(f, layout);
-}
-
-void ReadGraphLayout(BinaryReader &f, TGraphLayout2D &layout)
-{
-    readLayout(f, layout);
-}
 
 // ---------------------------------------------------------------- graph parameters
 
@@ -230,28 +184,6 @@ void ReadGraphParamV10(BinaryReader &f, TGraphParam2D &record)
     TGraphParam2D converted = record;
     ConvertGraphParamV10(bytes, converted);
     record = std::move(converted);
-}
-
-// ---------------------------------------------------------------- objects
-
-void WriteObjectShare(BinaryWriter &f, const QString &fileName, TGraphObjectTables &tables)
-{
-    // A table left behind by an edit would leave objects out.
-    tables.RebuildTabBaseGraphObject();
-    WriteObjectBlock(f, fileName, tables);
-}
-
-void ReadObjectShare(BinaryReader &f, const QString &fileName, IDrawingHost &host,
-                     const TObjectWorldWindow &window)
-{
-    TGraphObjectTables &tables = host.ObjectTables();
-    const std::vector<size_t> before = tables.ListLengths();
-    try {
-        ReadObjectBlock(f, fileName, host, window);
-    } catch (...) {
-        tables.CutListsTo(before);
-        throw;
-    }
 }
 
 // ---------------------------------------------------------------- functions
@@ -265,25 +197,9 @@ bool DocumentKeepsAuxValues(const QString &version)
     return false;
 }
 
-std::vector<int> RepairFunctionOrder(const std::vector<int> &order, int count)
-{
-    std::vector<int> repaired;
-    repaired.reserve(size_t(std::max(count, 0)));
-    std::vector<uint8_t> seen(size_t(std::max(count, 0)), 0);
-    for (int i : order)
-        if (i >= 0 && i < count && !seen[size_t(i)]) {
-            seen[size_t(i)] = 1;
-            repaired.push_back(i);
-        }
-    for (int i = 0; i < count; ++i)
-        if (!seen[size_t(i)])
-            repaired.push_back(i);
-    return repaired;
-}
-
 void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
                         const TGraphFunctionList &functions, const std::vector<TSampleSet> &mem,
-                        const TGraphLayout2D &layout)
+                        const TGraphWindowLayout &layout)
 {
     const int32_t n = int32_t(functions.Functions.size());
     WriteInt32(f, n);
@@ -319,35 +235,7 @@ void WriteFunctionShare(BinaryWriter &f, const QString &fileName,
     writePerEntry(f, mem, size_t(n), &TSampleSet::MinValue);
     writePerEntry(f, mem, size_t(n), &TSampleSet::MaxValue);
     writeErrorBlocks(f, functions, mem, ErrorLists);
-    writeLayout(f, layout);
-}
-
-void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString &version, IFunctionOwner *owner,
-                         qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order)
-{
-    const int32_t n = ReadCheckedCount(f, leastBytesEach);
-    std::vector<CFcompositePtr> read;
-    for (int32_t i = 0; i < n; ++i) {
-        CFcompositePtr fn(new CFcomposite(owner));
-        fn->LoadFromFile(f, version);
-        fn->ReadAttributes(f, fileName, version);
-        read.push_back(std::move(fn));
-    }
-    // The stored count of the order is not trusted: the order has one position per function.
-    int32_t ignored = 0;
-    ReadInt32(f, ignored);
-    std::vector<int> positions;
-    const qint64 left = f.bytesLeft();
-    if (left >= 0 && qint64(n) * 4 > left)
-        fail(BinaryFieldError::Kind::BadSize);
-    positions.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t position = 0;
-        ReadInt32(f, position);
-        positions.push_back(position);
-    }
-    functions = std::move(read);
-    order = RepairFunctionOrder(positions, n);
+    WriteGraphLayout(f, layout);
 }
 
 void ReadFunctionShare(BinaryReader &f, const QString &fileName, const QString &version,
@@ -384,7 +272,7 @@ void ReadFunctionShare(BinaryReader &f, const QString &fileName, const QString &
     readPerEntry(f, mem, n, &TSampleSet::MaxValue);
     std::vector<std::array<std::vector<double>, 3>> errors;
     readErrorBlocks(f, n, errors);
-    readLayout(f, s.Layout);
+    ReadGraphLayout(f, s.Layout);
 
     // The error lists of a function go to its cache entry, when it has one.
     for (size_t i = 0; i < size_t(n) && i < mem.size(); ++i) {

@@ -17,7 +17,7 @@
 #include "controls/entryview.h"
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
-#include "graph2d/documents/dockedlayout.h"
+#include "graphwidgets/documents/dockedlayout.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/systemhelpers.h"
@@ -101,7 +101,7 @@ bool TFGraphiques::LoadFunctionsFromFile(BinaryReader &f, const QString &fileNam
 
 void TFGraphiques::ApplyFunctionShareRead(TFunctionShare2D &share)
 {
-    const TGraphLayout2D layout = share.Layout;
+    const TGraphWindowLayout layout = share.Layout;
     ApplyFunctionShare(share, Core.Functions, Core.Plot);
     Core.ClickedElement = TGraphHit(); // it named the functions that went
     // The functions' colours join the shared palette.
@@ -113,50 +113,9 @@ void TFGraphiques::ApplyFunctionShareRead(TFunctionShare2D &share)
     RestoreDocumentLayout(layout);
 }
 
-TFormListeOperateurs *OperatorListDockedIn(int window)
+TGraphWindowLayout TFGraphiques::DocumentLayout() const
 {
-    TFormListeOperateurs *f = FormListeOperateurs();
-    if (!f || !f->TBToolWindowListeOperateurs || f->CurrentHost() != window
-        || f->TBToolWindowListeOperateurs->isHidden())
-        return nullptr;
-    return f;
-}
-
-TFRichEditViewNew *EntriesViewDocked(TEntryViewOwner list)
-{
-    TFRichEditViewNew *v = EntryViewRef(list);
-    return v && v->Docked() && v->ToolWindowVisible() ? v : nullptr;
-}
-
-void SetDockedLayout(TGraphLayout2D &l, int formWidth, int window, TEntryViewOwner list)
-{
-    l.FormWidth = formWidth;
-    if (const TFormListeOperateurs *operators = OperatorListDockedIn(window)) {
-        l.OperatorListDocked = true;
-        l.OperatorListWidth = operators->TBToolWindowListeOperateurs->width();
-        l.FormWidth = formWidth - l.OperatorListWidth;
-    }
-    if (const TFRichEditViewNew *view = EntriesViewDocked(list)) {
-        l.EntriesViewDocked = true;
-        l.EntriesViewWidth = view->TBToolWindow1->width();
-        l.EntriesViewHeight = view->ToolWindowHeight();
-    }
-}
-
-void DockEntriesViewSized(TFRichEditViewNew &view, int width, int height)
-{
-    if (!view.Docked()) {
-        view.SetFloating(false);
-        view.DockInOwner();
-    }
-    view.SetToolWindowVisible(true);
-    view.TBToolWindow1->resize(width, view.TBToolWindow1->height());
-    view.SetToolWindowHeight(height);
-}
-
-TGraphLayout2D TFGraphiques::DocumentLayout() const
-{
-    TGraphLayout2D l;
+    TGraphWindowLayout l;
     SetDockedLayout(l, width(), clone_ ? pwClone2D : pwGraph2D, clone_ ? evGraph2DClone : evGraph2D);
     l.FormHeight = height();
     l.ImageWidth = ImageGraphique->width();
@@ -176,7 +135,7 @@ TGraphLayout2D TFGraphiques::DocumentLayout() const
     return l;
 }
 
-void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
+void TFGraphiques::RestoreDocumentLayout(const TGraphWindowLayout &l)
 {
     // A hidden window's picture has the width of no layout yet (its panels are laid out when
     // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
@@ -198,13 +157,13 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphLayout2D &l)
     UpdateCursorAndBlockPos(true);
 }
 
-bool TFGraphiques::LayoutWasLaidOut(const TGraphLayout2D &l) const
+bool TFGraphiques::LayoutWasLaidOut(const TGraphWindowLayout &l) const
 {
     return l.PanelGraphiqueHeight > 0 && l.PanelHautHeight >= l.PanelGraphiqueHeight &&
            l.PanelHautHeight >= PanelHautMinimumHeight();
 }
 
-void TFGraphiques::RestoreDocumentSizes(const TGraphLayout2D &l)
+void TFGraphiques::RestoreDocumentSizes(const TGraphWindowLayout &l)
 {
     LayoutRestoring = true;
     const int here = clone_ ? pwClone2D : pwGraph2D;

@@ -128,7 +128,7 @@ void TFGraphiques::buildPrintCommands()
     for (QAction *a : {TBItemShowBeforePrint, TBItemApercu})
         connect(a, &QAction::triggered, this, [this] { cmdApercu(nullptr); });
     connect(TBItemPrintGraph, &QAction::triggered, this, [this] { cmdPrint_Click(); });
-    if (ICalculatorLink2D *link = calculatorLink2D()) {
+    if (ICalculatorLink *link = calculatorLink()) {
         connect(TBItemConfigurePage, &QAction::triggered, this, [link] { link->ConfigurePage(); });
         connect(TBItemConfigurePrint, &QAction::triggered, this, [link] { link->ConfigurePrinter(); });
     }
@@ -150,7 +150,7 @@ void TFGraphiques::buildPrintCommands()
     // holds the graph's printout (its default item) and the entries'.
     if (TBToolbarStandardFGraphiques) {
         QAction *pageSetup = item("TBItemConfigurePageToolBar", QStringLiteral("C&onfigurer la page..."));
-        if (ICalculatorLink2D *link = calculatorLink2D())
+        if (ICalculatorLink *link = calculatorLink())
             connect(pageSetup, &QAction::triggered, this, [link] { link->ConfigurePage(); });
         auto *print = new QMenu(QStringLiteral("imprimer"), this);
         print->setObjectName(QStringLiteral("cmdPrint"));

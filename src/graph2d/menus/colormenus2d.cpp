@@ -25,7 +25,7 @@
 #include "controls/toolbaritem.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/menus/thicknessicons.h"

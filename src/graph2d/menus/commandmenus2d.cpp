@@ -19,6 +19,8 @@
 #include "controls/toolbaritem.h"
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
+#include "graphwidgets/documents/documentproperties.h"
+#include "graphwidgets/documents/workcommands.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
@@ -33,86 +35,59 @@
 
 namespace jorvane {
 
-QString MainWebSiteAddress2D()
-{
-    return QString();
-}
-
-// ---------------------------------------------------------------- documents (all windows)
+// ---------------------------------------------------------------- documents
 
 namespace {
 
-std::function<void(bool)> &otherGraphsDocumentReset()
+// The 2D windows' part of New (newDocument) and Close.
+void resetGraph2DWindowsForDocument(bool newDocument)
 {
-    static std::function<void(bool)> reset;
-    return reset;
-}
-
-} // namespace
-
-void SetOtherGraphsDocumentReset(std::function<void(bool newDocument)> reset)
-{
-    otherGraphsDocumentReset() = std::move(reset);
-}
-
-bool NewDocumentCommand()
-{
-    if (!busyState().CanChangeWorkspace())
-        return false;
-    IDocumentWindows &w = documentWindows();
-    TDocumentState &d = documentState();
-    if (!w.Modified() && d.DocumentFileName.isEmpty())
-        return false;
-    if (AskSaveChanges().Cancelled)
-        return false;
-    ResetWorkspace();
-    // The graph windows go back to the default parameters, then are erased.
-    GraphParamState &params = graphParams();
-    for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()}) {
-        if (!g)
-            continue;
-        TGraphParam2D &record = g->IsClone() ? params.GraphParamClone : params.GraphParam;
-        record = params.GraphParamDefault;
-        g->Core.Graph.InitGraphParamSelfProperties(record);
-        g->ApplyGraphParam(record);
-        g->cmd_Raz(g->cmdRazMenu);
+    if (newDocument) {
+        // The graph windows go back to the default parameters, then are erased.
+        GraphParamState &params = graphParams();
+        for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()}) {
+            if (!g)
+                continue;
+            TGraphParam2D &record = g->IsClone() ? params.GraphParamClone : params.GraphParam;
+            record = params.GraphParamDefault;
+            g->Core.Graph.InitGraphParamSelfProperties(record);
+            g->ApplyGraphParam(record);
+            g->cmd_Raz(g->cmdRazMenu);
+        }
+        return;
     }
-    if (otherGraphsDocumentReset())
-        otherGraphsDocumentReset()(true);
-    d.DocumentFileName.clear();
-    w.SetModified(false);
-    w.UpdateAllWindowCaptions();
-    return true;
-}
-
-bool CloseDocumentCommand()
-{
-    if (!busyState().CanChangeWorkspace())
-        return false;
-    IDocumentWindows &w = documentWindows();
-    TDocumentState &d = documentState();
-    if (d.DocumentFileName.isEmpty())
-        return false;
-    if (AskSaveChanges().Cancelled)
-        return false;
-    ResetWorkspace();
     // The graphs are erased; their settings stay.
     for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
         if (g)
             g->cmd_Raz(g->cmdRazMenu);
-    if (otherGraphsDocumentReset())
-        otherGraphsDocumentReset()(false);
-    d.DocumentFileName.clear();
-    // The untitled work left counts as modified.
-    w.SetModified(true);
-    w.UpdateAllWindowCaptions();
-    return true;
 }
+
+// What the properties dialog shows of the main 2D window (0) or its clone (1).
+TWindowFigures graph2DWindowFigures(int which)
+{
+    TWindowFigures f;
+    TFGraphiques *g = which == 0 ? FGraphiques() : FGraphiquesClone();
+    if (!g)
+        return f;
+    f.Exists = true;
+    if (g->ImageGraphique) {
+        f.Width = g->ImageGraphique->width();
+        f.Height = g->ImageGraphique->height();
+    }
+    f.Functions = g->FunctionList().FunctionCount();
+    f.Objects = qint64(g->MaxObjectLevel()) + g->Core.Objects().FillZoneCount();
+    return f;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- building
 
 void TFGraphiques::buildCommandMenus()
 {
+    // New and Close of every window, and the properties dialog, reach the 2D windows.
+    SetGraphWindowsDocumentReset(TGraphKind::Graph2D, resetGraph2DWindowsForDocument);
+    SetDocumentWindowFigures(TGraphKind::Graph2D, graph2DWindowFigures);
     auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
         auto *a = new QAction(caption, this);
         a->setObjectName(name);
@@ -131,11 +106,11 @@ void TFGraphiques::buildCommandMenus()
     TBItemSaveOperators =
         item(file, QStringLiteral("TBItemSaveOperators"), QStringLiteral("Enregi&strer les opérateurs mémorisés"));
     // Operator files are written by the calculator.
-    TBItemSaveOperators->setEnabled(calculatorCommands2D() != nullptr);
+    TBItemSaveOperators->setEnabled(calculatorCommands() != nullptr);
     for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
         connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
     connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->SaveOperatorsFile(true);
     });
     file->addSeparator();
@@ -194,7 +169,7 @@ void TFGraphiques::buildCommandMenus()
 
     TBItemTexturesManager = item(TBSubMenuItemOutils, QStringLiteral("TBItemTexturesManager"),
                                  QStringLiteral("&Gérer les textures..."));
-    TBItemTexturesManager->setEnabled(calculatorCommands2D() && calculatorCommands2D()->HasTexturesManager());
+    TBItemTexturesManager->setEnabled(calculatorCommands() && calculatorCommands()->HasTexturesManager());
     connect(TBItemTexturesManager, &QAction::triggered, this, [this] { TBItemTexturesManagerClick(); });
     TBItemGraphHint = item(TBSubMenuItemOutils, QStringLiteral("TBItemGraphHint"),
                            QStringLiteral("&Bulles descriptive des objets du ou des graphiques 2D"));
@@ -216,7 +191,7 @@ void TFGraphiques::buildCommandMenus()
     TBItemUpdateAppInfo->setToolTip(QStringLiteral("Recommandé"));
     connect(TBItemUpdateAppInfo, &QAction::triggered, this, [this] { TBItemUpdateAppInfoClick(); });
     TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
-    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress().isEmpty());
     connect(TBItemMainWebSite, &QAction::triggered, this, [this] { TBItemMainWebSiteClick(); });
     connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
 
@@ -242,21 +217,12 @@ void TFGraphiques::TBSubMenuItemOperatorsPopup()
 
 void TFGraphiques::TBSubMenuItemHelpPopup()
 {
-    TBItemMainWebSite->setVisible(!MainWebSiteAddress2D().isEmpty());
+    TBItemMainWebSite->setVisible(!MainWebSiteAddress().isEmpty());
 }
 
 void TFGraphiques::TBItemMainWebSiteClick()
 {
-    OpenMainWebSite2D();
-}
-
-void OpenMainWebSite2D()
-{
-    const QString address = MainWebSiteAddress2D();
-    const QUrl url(address);
-    // Only web pages are opened.
-    if (!address.isEmpty() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+    OpenMainWebSite();
 }
 
 void TFGraphiques::TBItemNewDocumentClick()
@@ -271,7 +237,7 @@ void TFGraphiques::TBItemCloseDocumentClick()
 
 void TFGraphiques::ActionEnregistrerLesFonctionsDirectExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SaveOperatorsFile(false);
 }
 
@@ -297,7 +263,7 @@ void TFGraphiques::TBItemGraphHintClick()
 
 void TFGraphiques::TBItemTexturesManagerClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->HasTexturesManager())
+    if (ICalculatorCommands *c = calculatorCommands(); c && c->HasTexturesManager())
         c->TexturesManager();
 }
 

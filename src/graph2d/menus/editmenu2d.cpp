@@ -47,51 +47,6 @@ namespace jorvane {
 
 namespace {
 
-// ---------------------------------------------------------------- pictures
-
-TFGraphiques::TPictureDialogRunner &pictureDialogRunner()
-{
-    static TFGraphiques::TPictureDialogRunner runner;
-    return runner;
-}
-
-const char PictureFilter[] =
-    "Fichiers bitmap (*.bmp)|*.bmp|Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|"
-    "*.jpeg|Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
-    "Métafichiers améliorés (*.emf)|*.emf|Tous les fichiers image supportés (*.bmp, *.jpg, "
-    "*.jpeg, *.gif, *.ico, *.wmf, *.emf)|*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf";
-
-// The filter of an extension (1-based); 0 for one that has none.
-int filterIndexOf(const QString &extension)
-{
-    static const char *const order[] = {"bmp", "jpg", "jpeg", "gif", "ico", "wmf", "emf"};
-    for (int i = 0; i < 7; ++i)
-        if (extension == QLatin1String(order[i]))
-            return i + 1;
-    return 0;
-}
-
-bool runPictureDialog(TFGraphiques::TPictureOpenRequest &request, QWidget *owner)
-{
-    if (pictureDialogRunner())
-        return pictureDialogRunner()(request);
-    QFileDialog dialog(owner, request.Title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.DefaultExt);
-    dialog.setSizeGripEnabled(request.Resizable);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = DialogNameFilters(request.Filter);
-    dialog.setNameFilters(filters);
-    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
-    dialog.setDirectory(DialogStartFolder(request.InitialDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    request.FileName = dialog.selectedFiles().front();
-    return true;
-}
-
 QAction *toolItemNamed(QToolBar *bar, const QString &name)
 {
     if (!bar)
@@ -103,29 +58,6 @@ QAction *toolItemNamed(QToolBar *bar, const QString &name)
 }
 
 } // namespace
-
-TRecentFileList *RecentPictureList()
-{
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        if (TRecentFileList *list = c->RecentFiles(2))
-            return list;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
-                                                         Qt::FindDirectChildrenOnly))
-            return list;
-    return nullptr;
-}
-
-QString &TFGraphiques::DefaultPictureExt()
-{
-    static QString extension = QStringLiteral("jpg");
-    return extension;
-}
-
-void TFGraphiques::SetPictureDialogRunner(TPictureDialogRunner runner)
-{
-    pictureDialogRunner() = std::move(runner);
-}
 
 // ---------------------------------------------------------------- building
 
@@ -516,47 +448,6 @@ void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &fai
 {
     AskObjectPictureFile(this, picture, failed,
                          [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
-}
-
-void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
-                          const std::function<void(const QString &, QImage &, bool &)> &load)
-{
-    // One question at a time, whichever window asks.
-    static bool PictureDialogOpen = false;
-    if (PictureDialogOpen)
-        return;
-    PictureDialogOpen = true;
-    // Open again on any way out.
-    struct Reopen {
-        ~Reopen() { PictureDialogOpen = false; }
-    } reopen;
-    try {
-        TFGraphiques::TPictureOpenRequest request;
-        request.Title = QStringLiteral("Ouverture d'une image...");
-        request.DefaultExt = TFGraphiques::DefaultPictureExt();
-        request.Filter = QString::fromUtf8(PictureFilter);
-        if (const int index = filterIndexOf(request.DefaultExt); index > 0)
-            request.FilterIndex = index;
-        bool nothingUsedYet = true;
-        for (const QString &last : directories().LastUsedFile)
-            nothingUsedYet = nothingUsedYet && last.isEmpty();
-        const QString folder = directories().folder(FileKind::Pictures);
-        if (nothingUsedYet && !folder.isEmpty() && QDir(folder).exists())
-            request.InitialDir = folder;
-        const bool accepted = runPictureDialog(request, owner);
-        if (!accepted)
-            request.FileName.clear();
-        if (accepted && !request.FileName.isEmpty())
-            load(request.FileName, picture, failed);
-        if (!failed) {
-            directories().lastUsedFile(FileKind::Pictures) = request.FileName;
-            const QString extension = QFileInfo(request.FileName).suffix();
-            if (!extension.isEmpty())
-                TFGraphiques::DefaultPictureExt() = extension.toLower();
-        }
-    } catch (const std::bad_alloc &) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-    }
 }
 
 void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)

@@ -25,7 +25,7 @@
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"
 #include "documents/operatorfile.h"
-#include "graph2d/menus/recentmenus.h"
+#include "graphwidgets/menus/filemenus.h"
 #include "graph2d/window/companions2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatortable.h"
@@ -37,27 +37,16 @@ namespace jorvane {
 
 namespace {
 
-// The leading text of a file of no known extension is read up to this length.
-constexpr int HeaderLimit = 200;
-
-enum TRecentKind { rkDocuments = 0, rkOperators = 1, rkPictures = 2 };
-
-TRecentFileList *recentFiles(int kind)
-{
-    ICalculatorCommands2D *c = calculatorCommands2D();
-    return c ? c->RecentFiles(kind) : nullptr;
-}
-
 void setAnimationWindow(QWidget *window, bool save)
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(window, save);
 }
 
 // The recent-files buttons of the calculator and of both 2D windows follow the lists.
 void enableRecentButtons()
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     if (!c)
         return;
     c->EnableMRUToolBarButton(nullptr);
@@ -69,25 +58,6 @@ void enableRecentButtons()
 void cannotOpen(const QString &fileName)
 {
     dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
-}
-
-
-// The file's leading text up to its first 0 byte; empty when it cannot be read.
-QString fileHeader(const QString &fileName)
-{
-    QFile file;
-    if (!OpenRegularFile(file, fileName))
-        return {};
-    const QByteArray bytes = file.read(HeaderLimit + 1);
-    file.close();
-    QString header;
-    try {
-        BinaryReader reader(bytes);
-        ReadZStringMax(reader, HeaderLimit, header);
-    } catch (const std::exception &) {
-        header.clear();
-    }
-    return header;
 }
 
 } // namespace
@@ -150,8 +120,8 @@ void TFGraphiques::buildFileMenus()
 
     // The calculator's recent lists, when it has them.
     const ConfOptions &o = options();
-    TRecentFileList *documents = recentFiles(rkDocuments), *operators = recentFiles(rkOperators),
-                    *pictures = recentFiles(rkPictures);
+    TRecentFileList *documents = CalculatorRecentFiles(rkDocuments), *operators = CalculatorRecentFiles(rkOperators),
+                    *pictures = CalculatorRecentFiles(rkPictures);
     file->addSeparator();
     if (documents)
         TBMRUListItemMain = new TRecentFileListItem(documents, file, QStringLiteral("TBMRUListItemMain"));
@@ -219,7 +189,7 @@ void TFGraphiques::buildFileMenus()
 
     if (documents && operators && pictures
         && (!documents->IsEmpty() || !operators->IsEmpty() || !pictures->IsEmpty()))
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->EnableMRUToolBarButton(this);
 
     buildSplitters();
@@ -268,62 +238,7 @@ void TFGraphiques::TBItemOpenClick(QObject *sender)
         Open(chosen, sender);
 }
 
-QString ChooseFileToOpen(QWidget *parent)
-{
-    QFileDialog dialog(parent, QStringLiteral("Ouverture d'un fichier Jorvane..."));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("jdf"));
-    dialog.setSizeGripEnabled(true);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(TFGraphiques::OpenDialogNameFilters());
-    // The documents folder only while nothing was opened or saved yet in this run.
-    bool nothingYet = true;
-    for (const QString &last : directories().LastUsedFile)
-        nothingYet = nothingYet && last.isEmpty();
-    const QString folder = directories().folder(FileKind::Documents);
-    if (nothingYet)
-        dialog.setDirectory(DialogStartFolder(folder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
-}
-
 // ---------------------------------------------------------------- opening by extension
-
-TOpenFileKind OpenFileKind(const QString &fileName)
-{
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("jdf"))
-        return TOpenFileKind::Document;
-    if (extension == QLatin1String("jop"))
-        return TOpenFileKind::Operators;
-    if (extension == QLatin1String("jtb") || extension == QLatin1String("txt") || extension == QLatin1String("xls"))
-        return TOpenFileKind::Table;
-    if (QStringList{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-                    QStringLiteral("ico"), QStringLiteral("wmf"), QStringLiteral("emf")}
-            .contains(extension))
-        return TOpenFileKind::Picture;
-    if (extension == QLatin1String("avi"))
-        return TOpenFileKind::Video;
-    const QString header = fileHeader(fileName);
-    if (!header.isEmpty() && IsDocumentHeader(header))
-        return TOpenFileKind::Document;
-    if (!header.isEmpty() && IsOperatorsHeader(header))
-        return TOpenFileKind::Operators;
-    return TOpenFileKind::Unknown;
-}
-
-QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after)
-{
-    const TOperatorTable &t = operatorTable();
-    const int drawing = surface ? t.RowPointHist3D : t.RowPointHist;
-    if (fileName.contains(QLatin1Char('"')) || !t.validRow(drawing) || !t.validRow(t.RowOpenFileTab))
-        return {};
-    return t.OpStringNames[std::size_t(drawing)] + QLatin1Char('(')
-           + t.OpStringNames[std::size_t(t.RowOpenFileTab)] + QStringLiteral("(\"") + fileName
-           + QStringLiteral("\")") + after + QLatin1Char(')');
-}
 
 bool TFGraphiques::IsMenuSender(QObject *sender) const
 {
@@ -362,7 +277,7 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
         const bool loaded = operatorMemoryHost().LoadOperatorsFile(file, fileName, true);
         file.close();
         if (loaded) {
-            if (TRecentFileList *l = recentFiles(rkOperators))
+            if (TRecentFileList *l = CalculatorRecentFiles(rkOperators))
                 l->Add(fileName);
             enableRecentButtons();
             if (TFGraphiques *main = FGraphiques())
@@ -377,7 +292,7 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
             return;
         }
         if (!fromMenu) {
-            if (ICalculatorCommands2D *c = calculatorCommands2D())
+            if (ICalculatorCommands *c = calculatorCommands())
                 c->OpenTableInCalculator(fileName);
             return;
         }
@@ -433,27 +348,6 @@ void TFGraphiques::TBSubMenuItemFilePopup()
                         TBItemCloseDocument, shortName);
 }
 
-void UpdateFileMenuItems(TRecentFileListItem *documents, TRecentFileListItem *operators,
-                         TRecentFileListItem *pictures, QAction *newDocument, QAction *closeDocument,
-                         const QString &shortName)
-{
-    const ConfOptions &o = options();
-    const std::pair<TRecentFileListItem *, bool> lists[] = {{documents, o.BRECENTDOCFILELISTVISIBLE},
-                                                            {operators, o.BRECENTOPRFILELISTVISIBLE},
-                                                            {pictures, o.BRECENTPICFILELISTVISIBLE}};
-    for (const auto &[list, visible] : lists)
-        if (list) {
-            list->SetVisible(visible);
-            list->SetTextOnly(!o.BMENUICONES);
-        }
-    const QString name = documentState().DocumentFileName;
-    const bool canNew = documentWindows().Modified() || !name.isEmpty();
-    newDocument->setEnabled(canNew);
-    newDocument->setData(canNew ? 48 : 47);
-    closeDocument->setEnabled(!name.isEmpty());
-    closeDocument->setText(name.isEmpty() ? QStringLiteral("Fe&rmer") : QStringLiteral("Fe&rmer ") + shortName);
-}
-
 void TFGraphiques::TBSubMenuItemShowPopup()
 {
     UpdateRecentListShowItems(TBItemMRUListMainVisible, TBItemMRUListOprVisible, TBItemMRUListImagesVisible);
@@ -461,25 +355,6 @@ void TFGraphiques::TBSubMenuItemShowPopup()
         const HintOptions &h = hintOptions();
         TBItemGraphHint->setEnabled(h.BHINT);
         TBItemGraphHint->setChecked(h.BHINT && h.BHINTGRAPH2D);
-    }
-}
-
-void UpdateRecentListShowItems(QAction *documents, QAction *operators, QAction *pictures)
-{
-    const ConfOptions &o = options();
-    const struct {
-        QAction *item;
-        int kind;
-        bool shown;
-    } items[] = {{documents, rkDocuments, o.BRECENTDOCFILELISTVISIBLE},
-                 {operators, rkOperators, o.BRECENTOPRFILELISTVISIBLE},
-                 {pictures, rkPictures, o.BRECENTPICFILELISTVISIBLE}};
-    for (const auto &i : items) {
-        const TRecentFileList *l = recentFiles(i.kind);
-        if (i.item) {
-            i.item->setEnabled(l && !l->IsEmpty());
-            i.item->setChecked(i.shown);
-        }
     }
 }
 
@@ -497,28 +372,6 @@ void TFGraphiques::TBSubmenuItemMRU2Popup()
 void TFGraphiques::TBSubmenuItemMRUPopup()
 {
     ShowRecentListItem(TBMRUListItem1, !options().BMENUICONES);
-}
-
-void ShowRecentListItem(TRecentFileListItem *list, bool textOnly)
-{
-    if (list) {
-        list->SetVisible(true);
-        list->SetTextOnly(textOnly);
-    }
-}
-
-// The open dialog's filter, as description and patterns in pairs.
-QStringList TFGraphiques::OpenDialogNameFilters()
-{
-    static const char *const filter =
-        "Documents au format Jorvane (*.jdf)|*.jdf|Fichiers d'opérateurs (*.jop)|*.jop|"
-        "Fichiers tableau (*.jtb, *.txt, *.xls)|*.jtb;*.txt;*.xls|Fichiers bitmap (*.bmp)|*.bmp|"
-        "Fichiers image JPEG (*.jpg)|*.jpg|Fichiers image JPEG (*.jpeg)|*.jpeg|"
-        "Fichiers GIF (*.gif)|*.gif|Icônes (*.ico)|*.ico|Métafichiers (*.wmf)|*.wmf|"
-        "Métafichiers améliorés (*.emf)|*.emf|"
-        "Tous les fichiers image supportés (*.bmp, *.jpg, *.jpeg, *.gif, *.ico, *.wmf, *.emf)|"
-        "*.bmp; *.jpg; *.jpeg; *.gif; *.ico; *.wmf; *.emf|Tous les fichiers (*.*)|*.*";
-    return DialogNameFilters(QString::fromUtf8(filter));
 }
 
 } // namespace jorvane

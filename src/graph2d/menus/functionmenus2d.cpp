@@ -30,7 +30,7 @@
 #include "controls/toolbaritem.h"
 #include "graphwidgets/menus/dropdowncombo.h"
 #include "graphwidgets/menus/thicknessicons.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"
@@ -43,7 +43,6 @@ constexpr int IconSide = 12;
 constexpr int PointSizeCount = 13;
 constexpr int PointSymbolCount = 11;
 constexpr TColor RemovalCrossColour = 0xF372C2;
-constexpr int FittedWidth = 200;
 
 const char *const SymbolHints[PointSymbolCount] = {
     "Points",           "Carrés pleins",    "Carrés vides",     "Cercles pleins",
@@ -490,7 +489,7 @@ void TFGraphiques::MakeTToolBarFunctions(QMenu *container)
         // The function's item.
         const QString text = f.GetExpressionText();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         auto *item = new QMenu(container);
         const QString number = FormatInteger(k);
         item->setTitle(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted);
@@ -625,7 +624,7 @@ void TFGraphiques::MakeTToolBarSupprFunctions(QMenu *container)
     for (int k = 1; k <= n; ++k) {
         const QString text = Core.Functions.Functions[size_t(k - 1)]->GetExpressionText();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         TToolbarItem *item = AddToolbarItem(container, k, k - 1, 1);
         const QString number = FormatInteger(k);
         item->setText((popup ? QStringLiteral("Supprimer F") : QStringLiteral("n°")) + number
@@ -1007,15 +1006,6 @@ void TFGraphiques::TBItemSupprFunctionClick(QAction *sender)
     RefreshColorsToolWindow();
     // The menus must no longer offer the function that went (nor the old numbers).
     RebuildFunctionMenus();
-}
-
-bool TFGraphiques::FitExpressionCaption(const QFont &font, const QString &text, QString &fitted)
-{
-    const QFontMetrics metrics(font);
-    int width = 0;
-    return FitTextToWidth(text, QStringLiteral(" ]"), QStringLiteral("... ]"), FittedWidth,
-                          [&metrics](const QString &s) { return metrics.horizontalAdvance(s); },
-                          fitted, width);
 }
 
 } // namespace jorvane

@@ -11,7 +11,7 @@
 
 #include "controls/entryrichedit.h"
 #include "graphwidgets/menus/operatormenus.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "language/hosts/analysishost.h"
 #include "language/entry/opnametext.h"
 #include "language/optable/operatorstore.h"

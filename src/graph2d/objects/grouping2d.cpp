@@ -15,7 +15,7 @@
 #include "drawing/groupobject.h"
 #include "drawing/objecttables.h"
 #include "drawing/textobject.h"
-#include "graph2d/documents/documentproperties2d.h"
+#include "graphwidgets/documents/documentproperties.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "graphwidgets/objects/objectgrouping.h"

@@ -133,27 +133,4 @@ void TFGraphiques::PaintObjectDrags()
     ImageGraphique->update();
 }
 
-void TObjectTables2D::DrawSelectionMarks(TImageCanvas &canvas)
-{
-    // The marks of what is selected, so that a user sees it and can take its handles (their
-    // places are found as they are drawn); then the seed marks of the fill zones.
-    QImage *picture = canvas.Image();
-    for (const auto &s : Tables.TextObjects)
-        if (s->IsSelect)
-            s->DrawHatchedFrame(picture);
-    for (const auto &a : Tables.ArrowObjects)
-        if (a->IsSelect)
-            a->DrawSelection(picture);
-    for (const auto &o : Tables.BitMapObjects)
-        if (o->IsSelect)
-            o->DrawSelection(picture);
-    for (const auto &o : Tables.GroupObjects)
-        if (o->IsSelect)
-            o->DrawSelection(picture);
-    if (Tables.SelectObject && Tables.SelectObject->IsSelect)
-        Tables.SelectObject->DrawSelection(picture);
-    for (const auto &zone : Tables.FillZoneObjects)
-        zone->DrawSeedMark(picture);
-}
-
 } // namespace jorvane

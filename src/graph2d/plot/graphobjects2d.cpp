@@ -40,23 +40,6 @@ bool TObjectTables2D::ValidIndex(TGraphObjectList list, int index) const
     return list == golShape && index >= 0 && size_t(index) < Tables.BitMapObjects.size();
 }
 
-void TObjectTables2D::UpdateTabBaseGraphObject(double xMin, double xMax, double yMin, double yMax)
-{
-    for (const auto &o : Tables.BitMapObjects)
-        o->SetWorldWindow(xMin, xMax, yMin, yMax);
-    for (const auto &o : Tables.TextObjects)
-        o->SetWorldWindow(xMin, xMax, yMin, yMax);
-    for (const auto &o : Tables.ArrowObjects)
-        o->SetWorldWindow(xMin, xMax, yMin, yMax);
-    for (const auto &o : Tables.GroupObjects)
-        o->SetWorldWindow(xMin, xMax, yMin, yMax);
-    if (Tables.SelectObject)
-        Tables.SelectObject->SetWorldWindow(xMin, xMax, yMin, yMax);
-    for (const auto &zone : Tables.FillZoneObjects)
-        zone->SetDomain(xMin, xMax, yMin, yMax);
-    Tables.RebuildTabBaseGraphObject();
-}
-
 void TObjectTables2D::DrawGraphBackground(TImageCanvas &canvas, double s)
 {
     for (const auto &o : Tables.BitMapObjects)

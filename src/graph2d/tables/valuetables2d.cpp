@@ -1,6 +1,6 @@
 #include "graph2d/tables/valuetables2d.h"
 #include "graph2d/tables/valuetables2dcommon.h"
-#include "graph2d/tables/windowtablesowner.h"
+#include "graphwidgets/tables/windowtables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,18 +138,6 @@ std::unique_ptr<IValueTablesOwner> tablesOwnerOf(TFGraphiques &window)
 }
 
 } // namespace valuetables2d_detail
-
-bool SaveWindowTable(TExportRequest &r, bool excel)
-{
-    r.AskName = [](const QString &title, const QString &filter, const QString &extension,
-                   const QString &proposed) {
-        return AskTabSaveName(title, filter, extension, proposed, TabSaveStartFolder());
-    };
-    const bool done = excel ? SaveTableToExcel(r) : SaveTableToTableFile(r);
-    if (done)
-        directories().lastUsedFile(FileKind::SaveTabs) = tableExportState().LastExportFileName;
-    return done;
-}
 
 using namespace valuetables2d_detail;
 

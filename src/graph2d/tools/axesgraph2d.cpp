@@ -62,25 +62,6 @@ QPixmap axesPicture(int w, int h)
     return p;
 }
 
-// The small picture of a mark length: a bar between two ticks, across (x marks) or along.
-QPixmap markPicture(bool vertical)
-{
-    QPixmap p(11, 11);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setPen(QPen(Qt::black, 1));
-    if (vertical) {
-        painter.drawLine(2, 0, 8, 0);
-        painter.drawLine(5, 0, 5, 10);
-        painter.drawLine(2, 10, 8, 10);
-    } else {
-        painter.drawLine(0, 2, 0, 8);
-        painter.drawLine(0, 5, 10, 5);
-        painter.drawLine(10, 2, 10, 8);
-    }
-    return p;
-}
-
 QLabel *label(QWidget *parent, const QString &caption, const QString &hint, int x, int y)
 {
     auto *l = new QLabel(caption, parent);
@@ -88,18 +69,6 @@ QLabel *label(QWidget *parent, const QString &caption, const QString &hint, int 
     l->adjustSize();
     l->move(x, y);
     return l;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, const QString &hint, QRect r)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setToolTip(hint);
-    e->setGeometry(r);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Text, Qt::black);
-    e->setPalette(pal);
-    return e;
 }
 
 TSpinButtons *spin(QWidget *parent, const char *name, Qt::Orientation o, QRect r)
@@ -133,38 +102,6 @@ void setBoundBySetter(TGraphState2D &g, int style, double v)
 
 } // namespace
 
-// ---------------------------------------------------------------- spin buttons
-
-TSpinButtons::TSpinButtons(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
-{
-    QBoxLayout *layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
-                                                       : static_cast<QBoxLayout *>(new QVBoxLayout(this));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ButtonUp = new QToolButton(this);
-    ButtonDown = new QToolButton(this);
-    // Horizontal: the left button steps down, the right one up.
-    const bool h = orientation == Qt::Horizontal;
-    ButtonUp->setArrowType(h ? Qt::RightArrow : Qt::UpArrow);
-    ButtonDown->setArrowType(h ? Qt::LeftArrow : Qt::DownArrow);
-    for (QToolButton *b : h ? std::array<QToolButton *, 2>{ButtonDown, ButtonUp}
-                            : std::array<QToolButton *, 2>{ButtonUp, ButtonDown}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(b);
-    }
-    setFocusPolicy(Qt::NoFocus);
-    connect(ButtonUp, &QToolButton::clicked, this, [this] { Click(1); });
-    connect(ButtonDown, &QToolButton::clicked, this, [this] { Click(-1); });
-}
-
-void TSpinButtons::Click(int sign)
-{
-    if (OnStep)
-        OnStep(sign > 0 ? 1 : -1);
-}
-
 // ---------------------------------------------------------------- domain tool window
 
 TFAxesGraph *AxesGraphOf(TFGraphiques *graph)
@@ -195,25 +132,25 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph)
     bevel->setFrameShadow(QFrame::Sunken);
 
     QLabel *ymax = label(p, QStringLiteral("Ymax"), QStringLiteral("Définit le maximum de l'axe des ordonnées"), 0, 0);
-    EditYmax = edit(p, "EditYmax", QStringLiteral("Valeur maximum de l'axe des ordonnées"), {});
+    EditYmax = BlackTextEdit(p, "EditYmax", QStringLiteral("Valeur maximum de l'axe des ordonnées"), {});
     UpDownYmax = spin(p, "UpDownYmax", Qt::Vertical, {});
     QLabel *xmin = label(p, QStringLiteral("Xmin"), QStringLiteral("Définit le minimum de l'axe des abscisses"), 0, 0);
-    EditXmin = edit(p, "EditXmin", QStringLiteral("Valeur minimum de l'axe des abscisses"), {});
+    EditXmin = BlackTextEdit(p, "EditXmin", QStringLiteral("Valeur minimum de l'axe des abscisses"), {});
     UpDownXmin = spin(p, "UpDownXmin", Qt::Horizontal, {});
     QLabel *xmax = label(p, QStringLiteral("Xmax"), QStringLiteral("Définit le maximum de l'axe des abscisses"), 0, 0);
-    EditXmax = edit(p, "EditXmax", QStringLiteral("Valeur maximum de l'axe des abscisses"), {});
+    EditXmax = BlackTextEdit(p, "EditXmax", QStringLiteral("Valeur maximum de l'axe des abscisses"), {});
     UpDownXmax = spin(p, "UpDownXmax", Qt::Horizontal, {});
-    EditYmin = edit(p, "EditYmin", QStringLiteral("Valeur minimum de l'axe des ordonnées"), {});
+    EditYmin = BlackTextEdit(p, "EditYmin", QStringLiteral("Valeur minimum de l'axe des ordonnées"), {});
     UpDownYmin = spin(p, "UpDownYmin", Qt::Vertical, {});
     QLabel *ymin = label(p, QStringLiteral("Ymin"), QStringLiteral("Définit le minimum de l'axe des ordonnées"), 0, 0);
     QLabel *xs = label(p, QStringLiteral("Xscale"), QString(), 0, 0);
     xs->setProperty("Hint", QStringLiteral("Définit l'échelle de l'axe des abscisses"));
-    EditXScale = edit(p, "EditXScale", QStringLiteral("Echelle de l'axe des abscisses"), {});
+    EditXScale = BlackTextEdit(p, "EditXScale", QStringLiteral("Echelle de l'axe des abscisses"), {});
     EditXScale->setText(QStringLiteral("0"));
     UpDownXScale = spin(p, "UpDownXScale", Qt::Horizontal, {});
     QLabel *ys = label(p, QStringLiteral("Yscale"), QString(), 0, 0);
     ys->setProperty("Hint", QStringLiteral("Définit l'échelle de l'axe des ordonnées"));
-    EditYScale = edit(p, "EditYScale", QStringLiteral("Echelle de l'axe des ordonnées"), {});
+    EditYScale = BlackTextEdit(p, "EditYScale", QStringLiteral("Echelle de l'axe des ordonnées"), {});
     EditYScale->setText(QStringLiteral("0"));
     UpDownYScale = spin(p, "UpDownYScale", Qt::Horizontal, {});
 
@@ -263,8 +200,8 @@ TFAxesGraph::TFAxesGraph(TFGraphiques &graph)
     }
 
     // The increments are held, never shown.
-    EditXincrement = edit(p, "EditXincrement", QStringLiteral("Incrément de l'axe des abscisses"), {0, 0, 41, 21});
-    EditYincrement = edit(p, "EditYincrement", QStringLiteral("Incrément de l'axe des ordonnées"), {0, 0, 41, 21});
+    EditXincrement = BlackTextEdit(p, "EditXincrement", QStringLiteral("Incrément de l'axe des abscisses"), {0, 0, 41, 21});
+    EditYincrement = BlackTextEdit(p, "EditYincrement", QStringLiteral("Incrément de l'axe des ordonnées"), {0, 0, 41, 21});
     EditXincrement->hide();
     EditYincrement->hide();
 
@@ -621,7 +558,7 @@ void TPopupAxesGraph::CreateControls()
     BackPanel->setObjectName(QStringLiteral("BackPanel"));
     BackPanel->setGeometry(0, 0, l.Size.width(), l.Size.height());
     const QString hint = QString::fromUtf8(l.Hint);
-    EditAxesGraph = edit(BackPanel, "EditAxesGraph", hint, l.Edit);
+    EditAxesGraph = BlackTextEdit(BackPanel, "EditAxesGraph", hint, l.Edit);
     EditAxesGraph->installEventFilter(this);
     LabelAxesGraph = label(BackPanel, QString::fromLatin1(l.Caption), hint, l.Label.x(), l.Label.y());
     LabelAxesGraph->setObjectName(QStringLiteral("LabelAxesGraph"));
@@ -817,149 +754,6 @@ bool TPopupAxesGraph::eventFilter(QObject *watched, QEvent *event)
     return !allowed.contains(text.at(0));
 }
 
-// ---------------------------------------------------------------- mark-length pop-up
-
-TPopupReperesXY::TPopupReperesXY(TFGraphiques *owner, TPopupWindowStyle style)
-    : TPopupWindow(owner), PopupWindowStyle(style), Graph(owner)
-{
-    buildControls();
-}
-
-TPopupReperesXY::TPopupReperesXY(QWidget *owner, TPopupWindowStyle style, TMarkLengthTarget target)
-    : TPopupWindow(owner), PopupWindowStyle(style), Graph3D(std::move(target))
-{
-    buildControls();
-}
-
-void TPopupReperesXY::buildControls()
-{
-    setObjectName(QStringLiteral("PopupReperesXY"));
-    setFixedSize(72, 30);
-    BackPanel = new QWidget(this);
-    BackPanel->setObjectName(QStringLiteral("BackPanel"));
-    BackPanel->setGeometry(0, 0, 72, 30);
-    EditLabelXYWidthHeight = edit(BackPanel, "EditLabelXYWidthHeight", QString(), {20, 4, 25, 17});
-    EditLabelXYWidthHeight->installEventFilter(this);
-    UpDownLabelXYWidthHeight = new TUpDown(EditLabelXYWidthHeight, -32000, 32000, BackPanel);
-    UpDownLabelXYWidthHeight->setObjectName(QStringLiteral("UpDownLabelXYWidthHeight"));
-    UpDownLabelXYWidthHeight->setGeometry(45, 4, 15, 17);
-    ImageXYWidthHeight = new QLabel(BackPanel);
-    ImageXYWidthHeight->setObjectName(QStringLiteral("ImageXYWidthHeight"));
-    ImageXYWidthHeight->setGeometry(3, 7, 11, 11);
-    connect(EditLabelXYWidthHeight, &QLineEdit::textChanged, this, [this] { EditOnChange(); });
-}
-
-int TPopupReperesXY::Parameter() const
-{
-    if (Graph3D.Value)
-        return Graph3D.Value(PopupWindowStyle);
-    if (!Graph)
-        return 0;
-    const TGraphState2D &g = Graph->Core.Graph;
-    return PopupWindowStyle == pwsLabelAxeY ? g.LabelYWidth : g.LabelXHeight;
-}
-
-void TPopupReperesXY::Popup(QPoint p)
-{
-    UpdateImageAndEdit();
-    TPopupWindow::Popup(p);
-}
-
-void TPopupReperesXY::UpdateImageAndEdit()
-{
-    // Every axis of a 3D window shows the picture of the 2D y marks.
-    const bool y = PopupWindowStyle == pwsLabelAxeY || !Graph;
-    ImageXYWidthHeight->setPixmap(markPicture(!y));
-    const QString hint = !Graph ? QStringLiteral("Longueur des graduations")
-                         : y    ? QStringLiteral("Longueur des graduations de l'axe des ordonnées (pixels)")
-                                : QStringLiteral("Hauteur des graduations de l'axe des abscisses (pixels)");
-    ImageXYWidthHeight->setToolTip(hint);
-    EditLabelXYWidthHeight->setToolTip(hint);
-    BEditReady = false;
-    UpDateAllEdit(nullptr);
-    BEditReady = true;
-}
-
-void TPopupReperesXY::UpDateAllEdit(QLineEdit *e)
-{
-    if (e != EditLabelXYWidthHeight)
-        EditLabelXYWidthHeight->setText(FormatInteger(Parameter()));
-    bool ok = false;
-    const int v = EditLabelXYWidthHeight->text().trimmed().toInt(&ok);
-    UpDownLabelXYWidthHeight->SetPosition(ok ? v : Parameter(), false);
-}
-
-void TPopupReperesXY::EditOnChange()
-{
-    if (!BEditReady || !EditLabelXYWidthHeight->isVisible() || (!Graph && !Graph3D.SetValue))
-        return;
-    const int present = Parameter();
-    const QString s = EditLabelXYWidthHeight->text().trimmed();
-    int value = present;
-    if (!s.isEmpty() && s != QLatin1String("-") && s != QLatin1String("+")) {
-        bool ok = false;
-        const int typed = s.toInt(&ok);
-        if (ok) {
-            value = typed;
-        } else {
-            BEditReady = false;
-            EditLabelXYWidthHeight->setText(FormatInteger(present));
-            BEditReady = true;
-        }
-    }
-    if (value != present) {
-        if (!Graph)
-            Graph3D.SetValue(PopupWindowStyle, value);
-        else if (PopupWindowStyle == pwsLabelAxeY)
-            Graph->Core.Graph.SetLabelYWidth(value);
-        else
-            Graph->Core.Graph.SetLabelXHeight(value);
-        UpDownLabelXYWidthHeight->SetPosition(value, false);
-        FGraphiquesParentUpdate();
-    }
-    EditLabelXYWidthHeight->update();
-}
-
-void TPopupReperesXY::FGraphiquesParentUpdate()
-{
-    // A mark length needs no new samples.
-    if (Graph)
-        Graph->RedrawObjects();
-    else if (Graph3D.Redraw)
-        Graph3D.Redraw();
-    else
-        return;
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
-        if (w)
-            w->RefreshLabelsToolWindow();
-}
-
-void TPopupReperesXY::LoopStarted()
-{
-    activateWindow();
-    EditLabelXYWidthHeight->setFocus();
-    FFocusedControl = EditLabelXYWidthHeight;
-}
-
-bool TPopupReperesXY::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != EditLabelXYWidthHeight || event->type() != QEvent::KeyPress)
-        return TPopupWindow::eventFilter(watched, event);
-    auto *k = static_cast<QKeyEvent *>(event);
-    const int key = k->key();
-    if (isEnter(key))
-        return true;
-    const QString text = k->text();
-    if (key == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint())
-        return false;
-    const QChar c = text.at(0);
-    if (c.isDigit())
-        return false;
-    if (c == QLatin1Char('-') && EditLabelXYWidthHeight->cursorPosition() == 0)
-        return false;
-    return true;
-}
-
 // ---------------------------------------------------------------- makers
 
 namespace {
@@ -992,7 +786,24 @@ public:
     MarkLengthEditor(TFGraphiques &owner, TPopupWindowStyle style) : owner_(owner), style_(style) {}
     void Popup(QPoint p) override
     {
-        auto *popup = new TPopupReperesXY(&owner_, style_);
+        // A mark length needs no new samples; the labels windows show the new length.
+        TFGraphiques *owner = &owner_;
+        TMarkLengthTarget target;
+        target.Value = [owner](TPopupWindowStyle s) {
+            const TGraphState2D &g = owner->Core.Graph;
+            return int(s == pwsLabelAxeY ? g.LabelYWidth : g.LabelXHeight);
+        };
+        target.SetValue = [owner](TPopupWindowStyle s, int v) {
+            if (s == pwsLabelAxeY)
+                owner->Core.Graph.SetLabelYWidth(v);
+            else
+                owner->Core.Graph.SetLabelXHeight(v);
+        };
+        target.Redraw = [owner] {
+            owner->RedrawObjects();
+            RefreshLabelsToolWindows2D();
+        };
+        auto *popup = new TPopupReperesXY(&owner_, style_, std::move(target), false);
         popup->Popup(p);
     }
 
@@ -1013,6 +824,13 @@ std::unique_ptr<IGraphAxisPopup> MakeAxesBoundPopup(TFGraphiques &owner, int sty
     if (style < tagsXmin || style > tagsYmax)
         return nullptr;
     return std::make_unique<AxesBoundEditor>(owner, style);
+}
+
+void RefreshLabelsToolWindows2D()
+{
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w)
+            w->RefreshLabelsToolWindow();
 }
 
 std::unique_ptr<IMarkLengthEditor> MakeMarkLengthPopup(TFGraphiques &owner, TPopupWindowStyle style)

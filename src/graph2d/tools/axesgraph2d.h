@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "controls/popupwindow.h"
+#include "graphwidgets/tools/marklength.h"
+#include "graphwidgets/tools/spinbuttons.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/menus/contextmenus2d.h"
 #include "graph2d/tools/markeditor2d.h"
@@ -27,17 +29,6 @@ namespace jorvane {
 
 class TFGraphiques;
 class TUpDown;
-
-// Two arrow buttons that only report which one was clicked (+1 up or right, -1 down or left).
-class TSpinButtons : public QWidget {
-public:
-    TSpinButtons(Qt::Orientation orientation, QWidget *parent);
-    // One click on a button, as the mouse gives it.
-    void Click(int sign);
-    std::function<void(int sign)> OnStep;
-    QToolButton *ButtonUp;
-    QToolButton *ButtonDown;
-};
 
 class TFAxesGraph : public QObject, public IOptionToolWindow2D {
 public:
@@ -135,44 +126,7 @@ private:
     void applyEnter();
 };
 
-// What the mark-length pop-up edits in a window that is not a 2D graph window (the 3D
-// window, which this layer does not know): the length of the style's axis, its setter, and
-// the window's redraw with its samples kept.
-struct TMarkLengthTarget {
-    std::function<int(TPopupWindowStyle)> Value;
-    std::function<void(TPopupWindowStyle, int)> SetValue;
-    std::function<void()> Redraw;
-};
-
-// The length in pixels of the graduation marks of one axis of a 2D or 3D window.
-class TPopupReperesXY : public TPopupWindow {
-public:
-    TPopupReperesXY(TFGraphiques *owner, TPopupWindowStyle style);
-    TPopupReperesXY(QWidget *owner, TPopupWindowStyle style, TMarkLengthTarget target);
-
-    TPopupWindowStyle PopupWindowStyle = pwsLabelAxeX;
-    TFGraphiques *Graph = nullptr;
-    // Set when the owner is a 3D window.
-    TMarkLengthTarget Graph3D;
-    QWidget *BackPanel = nullptr;
-    QLineEdit *EditLabelXYWidthHeight = nullptr;
-    TUpDown *UpDownLabelXYWidthHeight = nullptr;
-    QLabel *ImageXYWidthHeight = nullptr;
-    bool BEditReady = false;
-
-    void Popup(QPoint p) override;
-    void UpdateImageAndEdit();
-    void UpDateAllEdit(QLineEdit *edit);
-    void EditOnChange();
-    void FGraphiquesParentUpdate();
-    int Parameter() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void LoopStarted() override;
-
-private:
-    void buildControls();
-};
+// The labels windows of both 2D windows show the graph's values again.
+void RefreshLabelsToolWindows2D();
 
 } // namespace jorvane

@@ -24,7 +24,7 @@
 #include "controls/gradientshape.h"
 #include "controls/updown.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/tools/axispopupshared.h"
+#include "graphwidgets/tools/axispopup.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -250,7 +250,7 @@ void TAxisLabelPopupBase::RefreshFromGraph()
 {
     FontsArmed = false;
     if (Graph) {
-        ICalculatorCommands2D *c = calculatorCommands2D();
+        ICalculatorCommands *c = calculatorCommands();
         FillFontNameCombo(ComboBoxFontNames, FontName(), c ? c->FontKindImages() : QList<QPixmap>());
     }
     FontsArmed = true;
@@ -289,7 +289,7 @@ void TAxisLabelPopupBase::MakeColorToolbar()
         const QString name = objectName() == QLatin1String("TPopupAxeXY") ? QStringLiteral("TBSubmenuItemAxeXYColor")
                                                                           : QStringLiteral("TBSubmenuItemLabelAxeXYColor");
         if (Graph) {
-            menus_ = std::make_unique<TLabelsMenus>(*Graph, this, false);
+            menus_ = LabelsMenusOf(*Graph, this, false);
             menus_->OnChanged = [this] {
                 FGraphiquesParentUpdate();
                 AfterColourPick(ColourValue());

@@ -48,11 +48,6 @@ TTabViewerFactory &viewerFactory()
     static TTabViewerFactory f;
     return f;
 }
-ICalculatorCommands2D *&commandsLink()
-{
-    static ICalculatorCommands2D *link = nullptr;
-    return link;
-}
 
 void outOfMemory()
 {
@@ -100,8 +95,6 @@ TFunctionTableWriters &functionTableWriters()
     static TFunctionTableWriters writers;
     return writers;
 }
-void SetCalculatorCommands2D(ICalculatorCommands2D *commands) { commandsLink() = commands; }
-ICalculatorCommands2D *calculatorCommands2D() { return commandsLink(); }
 
 // ---------------------------------------------------------------- building
 
@@ -171,7 +164,7 @@ void TFGraphiques::buildToolWindowItems()
     OcmdFHistorique = item(QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = item(QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1}) {
-        a->setEnabled(calculatorCommands2D() != nullptr);
+        a->setEnabled(calculatorCommands() != nullptr);
         connect(a, &QAction::triggered, this, [this] { OcmdFHistoriqueClick(); });
     }
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
@@ -183,7 +176,7 @@ void TFGraphiques::buildToolWindowItems()
     connect(TBItemEraseSomeOperators, &QAction::triggered, this, [this] { TBItemEraseSomeOperatorsClick(); });
     OperatorsMenu->addAction(TBItemEraseSomeOperators);
     TBItemTextOptions = item(QStringLiteral("TBItemTextOptions"), QStringLiteral("Options du &texte..."));
-    TBItemTextOptions->setEnabled(calculatorCommands2D() != nullptr);
+    TBItemTextOptions->setEnabled(calculatorCommands() != nullptr);
     connect(TBItemTextOptions, &QAction::triggered, this, [this] { ActionOptionsDuTexteExecute(); });
     TBSubMenuItemOutils->addAction(TBItemTextOptions);
     TBItemAfficheIcones = item(QStringLiteral("TBItemAfficheIcones"), QStringLiteral("Icônes des &menus"));
@@ -194,9 +187,11 @@ void TFGraphiques::buildToolWindowItems()
 
     // The entry font.
     {
-        ICalculatorCommands2D *c = calculatorCommands2D();
+        ICalculatorCommands *c = calculatorCommands();
         BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
                           [](QObject *sender) { ApplyEntryFontToAll(sender); });
+        // The window's editor and its bar follow every change of the entry font.
+        FollowEntryFont(this, &RichEditFonction);
     }
 
     // The values of the drawn functions.
@@ -304,13 +299,13 @@ void TFGraphiques::ToggleListeDesOperateursClick(QAction *item)
 
 void TFGraphiques::OcmdFHistoriqueClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->ShowHistory();
 }
 
 void TFGraphiques::TBItemEraseSomeOperatorsClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->EraseSomeOperators();
     else if (TFEffacerFonctions2 *w = FEffacerFonctions2())
         w->ShowModal();
@@ -318,43 +313,13 @@ void TFGraphiques::TBItemEraseSomeOperatorsClick()
 
 void TFGraphiques::ActionOptionsDuTexteExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->RunTextOptions(*this);
-}
-
-void SetMenuIconsShown(bool icons)
-{
-    options().BMENUICONES = icons;
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->ChangeMenusDisplayMode(!icons);
 }
 
 void TFGraphiques::TBItemAfficheIconesClick()
 {
     SetMenuIconsShown(TBItemAfficheIcones->isChecked());
-}
-
-// ---------------------------------------------------------------- entry font
-
-// The shared entry font applied: both shared font objects, every expression editor.
-void ApplyEntryFontToAll(QObject *sender)
-{
-    TextOptions &t = textOptions();
-    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
-    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->ApplyEditFonts();
-    const int charset = SystemFontList().GetFontCharset(t.POLNAME_ALL);
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
-        if (!w)
-            continue;
-        if (w->RichEditFonction)
-            w->RichEditFonction->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
-        // The box being typed in keeps its text.
-        if (sender != w->ComboBoxFontSizes)
-            w->UpdateFontToolBar();
-    }
-    TellEntryFontFollowers(sender);
 }
 
 // ---------------------------------------------------------------- function values

@@ -8,6 +8,11 @@
 #include <QPixmap>
 #include <QString>
 
+#include "graphwidgets/documents/pictureopen.h"
+#include "graphwidgets/documents/workcommands.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/menus/filemenus.h"
+
 class QObject;
 
 #include <functional>
@@ -81,50 +86,6 @@ struct TFunctionTableWriters {
 };
 TFunctionTableWriters &functionTableWriters();
 
-// The calculator's commands as the 2D windows run them; installed by the calculator.
-class ICalculatorCommands2D {
-public:
-    virtual ~ICalculatorCommands2D() = default;
-    virtual void ShowHistory() = 0;
-    virtual void RunTextOptions(TFGraphiques &from) = 0;
-    // The same dialog opened from another window (a 3D window).
-    virtual void RunTextOptionsFrom(QWidget &) {}
-    // The entry font in force (text options) applied to every expression editor.
-    virtual void ApplyEditFonts() = 0;
-    // Every window's menus with icons and text (false: text only).
-    virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
-    // The stored operators written to the current operator file, or under a name asked for.
-    virtual void SaveOperatorsFile(bool askName) = 0;
-    virtual void EraseSomeOperators() = 0;
-    // The texture manager; false when the program has none.
-    virtual bool HasTexturesManager() const { return false; }
-    virtual void TexturesManager() {}
-    // The pictures of the font kinds of the font-name lists.
-    virtual QList<QPixmap> FontKindImages() const { return {}; }
-
-    // ---- Files of the 2D windows' File menus (kind: 0 documents, 1 operator files, 2 pictures)
-    // The calculator's recent-file list of that kind; nullptr when there is none.
-    virtual TRecentFileList *RecentFiles(int /*kind*/) const { return nullptr; }
-    // The calculator's visibility item and File-menu list of that kind shown or hidden.
-    virtual void SetRecentFilesShown(int /*kind*/, bool /*shown*/) {}
-    // The window from which the save animation (save) or the open animation starts.
-    virtual void SetAnimationWindow(QWidget * /*window*/, bool /*save*/) {}
-    // The recent-files button of a window's standard tool bar (nullptr: the calculator's)
-    // takes the place of its Open.
-    virtual void EnableMRUToolBarButton(QWidget * /*window*/) {}
-    // A table file read into the calculator: openfile_tab("<path>") entered in its editor.
-    virtual void OpenTableInCalculator(const QString & /*fileName*/) {}
-    // The settings dialog "Autres options" owned by a graph window.
-    virtual void RunConfiguration(QWidget * /*owner*/) {}
-};
-void SetCalculatorCommands2D(ICalculatorCommands2D *commands);
-ICalculatorCommands2D *calculatorCommands2D();
-// The menus' icons on or off in every window, kept in the options (the item "Icônes des
-// &menus" of the graph windows).
-void SetMenuIconsShown(bool icons);
-// The entry font of the text options applied to every expression entry of the program and shown
-// by every font bar (sender: the control that changed it, left as it is).
-void ApplyEntryFontToAll(QObject *sender);
 
 // Plays a video file in "Visualisation vidéo" for a window (the owner of the player); false
 // when the player failed. Installed at start-up; while none is, videos are refused as files
@@ -133,35 +94,5 @@ using TVideoPlayer2D = std::function<bool(QWidget *owner, const QString &fileNam
 void SetVideoPlayer2D(TVideoPlayer2D player);
 const TVideoPlayer2D &videoPlayer2D();
 
-// The program's recent pictures (kept by the calculator window), when the list exists.
-TRecentFileList *RecentPictureList();
-// The picture-file question of the graph windows ("Ouverture d'une image..."), remembering the
-// folder and the extension; load reads the chosen file (failed: it could not be read).
-void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
-                          const std::function<void(const QString &, QImage &, bool &)> &load);
-
-// What Open makes of a file: by its extension (in lower case), else by the header at its
-// start ("Unknown": neither a document nor an operator file).
-enum class TOpenFileKind { Document, Operators, Table, Picture, Video, Unknown };
-TOpenFileKind OpenFileKind(const QString &fileName);
-// The entry that draws a table file: point_hist(openfile_tab("<path>")<after>) as a curve, or
-// point_hist3d(...) as a surface, with the operators' names of the table; empty when the path
-// holds a double quote (it could not be written between the quotes) or an operator is missing.
-QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after = {});
-
-// The web page of the program ("" hides its item).
-QString MainWebSiteAddress2D();
-// Opens the program's web page (a web address only), when it has one.
-void OpenMainWebSite2D();
-
-// "&Nouveau" and "Fe&rmer" of every window: the question about unsaved changes, the
-// workspace reset, then the graph windows (defaults and erased for a new work, erased for a
-// closed one). False when refused or cancelled, or when there was nothing to do.
-bool NewDocumentCommand();
-bool CloseDocumentCommand();
-// The graph windows of the other kind (the 3D ones) take their part of both commands once the
-// 2D windows took theirs: newDocument true for New (default parameters, then erased), false
-// for Close (erased, parameters kept).
-void SetOtherGraphsDocumentReset(std::function<void(bool newDocument)> reset);
 
 } // namespace jorvane

@@ -30,7 +30,7 @@
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryviewpanel.h"
 #include "graph2d/window/functioneditor2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatorexamples.h"
 #include "language/optable/oplookup.h"

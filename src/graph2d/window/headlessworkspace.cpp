@@ -44,7 +44,7 @@ void THeadlessDocumentWorkspace::WriteWindowShare(TDocumentWindow window, Binary
     WriteGraphParam2D(f, record);
     TGraphObjectTables objects;
     WriteObjectShare(f, fileName, objects);
-    WriteFunctionShare(f, fileName, TGraphFunctionList(), {}, TGraphLayout2D());
+    WriteFunctionShare(f, fileName, TGraphFunctionList(), {}, TGraphWindowLayout());
 }
 
 PendingSectionPtr THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow window,

@@ -21,56 +21,26 @@
 
 namespace jorvane {
 
-// ---------------------------------------------------------------- the image forwards its mouse
+// ---------------------------------------------------------------- the image's mouse
 
-namespace {
-
-QPoint at(const QMouseEvent *event) { return event->position().toPoint(); }
-
-} // namespace
-
-void TGraphImage::mousePressEvent(QMouseEvent *event)
+void TFGraphiques::ImageMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X,
+                                  int Y)
 {
-    const QPoint p = at(event);
-    // A press that an info panel on the image let through is not the graph's.
-    if (!Window || childAt(p)) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    Window->FGraphiques_OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+    FGraphiques_OnMouseDown(sender, button, shift, X, Y);
 }
 
-void TGraphImage::mouseMoveEvent(QMouseEvent *event)
+void TFGraphiques::ImageMouseMove(QObject *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                                  int Y)
 {
-    if (!Window) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    const QPoint p = at(event);
-    Window->FGraphiques_OnMouseMove(this, event->buttons(), event->modifiers(), p.x(), p.y());
+    FGraphiques_OnMouseMove(sender, buttons, shift, X, Y);
 }
 
-void TGraphImage::mouseReleaseEvent(QMouseEvent *event)
+void TFGraphiques::ImageMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y)
 {
-    if (!Window) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const QPoint p = at(event);
-    Window->FGraphiques_OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
+    FGraphiques_OnMouseUp(sender, button, shift, X, Y);
 }
 
-void TGraphImage::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    const QPoint p = at(event);
-    if (!Window || childAt(p)) {
-        QWidget::mouseDoubleClickEvent(event);
-        return;
-    }
-    // The second press of a double-click: the double-click first, which has the press skipped.
-    Window->ImageGraphiqueDblClick(this, p.x(), p.y());
-    Window->FGraphiques_OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
-}
+void TFGraphiques::ImageDoubleClick(QObject *sender, int X, int Y) { ImageGraphiqueDblClick(sender, X, Y); }
 
 // ---------------------------------------------------------------- handlers
 
@@ -325,18 +295,6 @@ void TFGraphiques::FGraphiques_OnMouseUp(QObject *sender, Qt::MouseButton button
 }
 
 // ---------------------------------------------------------------- the coordinates
-
-QString TFGraphiques::CoordinateText(char axis, double value, double width)
-{
-    if (std::fabs(value) < 1e-10 * width || value == 0)
-        value = 0; // and no "-0"
-    QString text = FormatPattern(value, u"%.3g", 0, 0);
-    if (!text.contains(QLatin1Char('E')))
-        text = FormatPattern(value, u"%.7f", 0, 0);
-    if (value >= 0)
-        text.prepend(QLatin1Char('+'));
-    return (QString(QChar::fromLatin1(axis)) + QLatin1Char('=') + text).left(12);
-}
 
 void TFGraphiques::ShowPointerCoordinates(int X, int Y)
 {

@@ -60,10 +60,6 @@ constexpr int MinimumEditorHeight = 105;
 
 struct Globals {
     QPointer<TFGraphiques> Main, Clone;
-    IOperatorPads *Pads = nullptr;
-    TFakeOperatorPads FakePads;
-    ICalculatorLink2D *Calculator = nullptr;
-    IGraph3DLink *Graph3D = nullptr;
 };
 
 Globals &G()
@@ -173,37 +169,6 @@ QString served(TFGraphiques *target, int mode)
 
 } // namespace
 
-// ---------------------------------------------------------------- the image
-
-TGraphImage::TGraphImage(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("ImageGraphique"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TGraphImage::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (!Picture.isNull()) {
-        if (Stretch)
-            p.drawImage(rect(), Picture);
-        else
-            p.drawImage(0, 0, Picture);
-    }
-    if (!FocusRect.isEmpty()) {
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(FocusRect.adjusted(0, 0, -1, -1));
-    }
-}
-
-void TGraphImage::resizeEvent(QResizeEvent *)
-{
-    if (OnResized)
-        OnResized();
-}
-
 // ---------------------------------------------------------------- globals
 
 TFGraphiques *FGraphiques() { return G().Main.data(); }
@@ -222,13 +187,6 @@ TFGraphiques *CreateFGraphiques()
     return G().Main.data();
 }
 
-void SetOperatorPads(IOperatorPads *pads) { G().Pads = pads; }
-IOperatorPads &operatorPads() { return G().Pads ? *G().Pads : G().FakePads; }
-void SetCalculatorLink2D(ICalculatorLink2D *link) { G().Calculator = link; }
-ICalculatorLink2D *calculatorLink2D() { return G().Calculator; }
-void SetGraph3DLink(IGraph3DLink *link) { G().Graph3D = link; }
-IGraph3DLink *graph3DLink() { return G().Graph3D; }
-void SetPadScreenSize(QSize size) { SetPadScreen(size.isValid() ? QRect(QPoint(0, 0), size) : QRect()); }
 
 // ---------------------------------------------------------------- creation
 
@@ -306,7 +264,7 @@ void TFGraphiques::buildControls()
     auto *graphLayout = new QVBoxLayout(graphPanel);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     ImageGraphique = new TGraphImage(graphPanel);
-    ImageGraphique->Window = this;
+    ImageGraphique->Mouse = this;
     ImageGraphique->resize(640, 480);
     ImageGraphique->setMinimumSize(50, 50);
     ImageGraphique->setMouseTracking(true);
@@ -353,7 +311,7 @@ void TFGraphiques::buildControls()
     OcmdFGraphiques3D = action(bar, QStringLiteral("OcmdFGraphiques3D"), QStringLiteral("Graphique 3D"));
     for (QAction *a : {TBItemGraphique3D, OcmdFGraphiques3D}) {
         a->setCheckable(true);
-        a->setEnabled(G().Graph3D != nullptr);
+        a->setEnabled(graph3DLink() != nullptr);
         connect(a, &QAction::triggered, this, [this] { cmdFGraphiques3D_Click(); });
     }
     // The on-screen keyboard's toggle; its tick follows the keyboard.
@@ -804,8 +762,8 @@ void TFGraphiques::closeEvent(QCloseEvent *event)
     } else {
         if (cloneWindow && cloneWindow->isVisible())
             cloneWindow->close();
-        if (G().Calculator)
-            G().Calculator->SetGraph2DItemsChecked(false);
+        if (ICalculatorLink *c = calculatorLink())
+            c->SetGraph2DItemsChecked(false);
     }
     event->accept();
 }
@@ -841,29 +799,9 @@ void TFGraphiques::cmdClone_Click()
     Clnedelafentregraphique1->setChecked(visible);
 }
 
-bool ToggleGraph3DWindow()
-{
-    IGraph3DLink *w = G().Graph3D;
-    if (!w)
-        return false;
-    if (!w->Exists() && !w->Create()) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        return false;
-    }
-    if (w->Visible()) {
-        if (!w->Minimised())
-            w->Close();
-        else
-            w->Restore();
-    } else {
-        w->ShowAtTopRight();
-    }
-    return w->Visible();
-}
-
 void TFGraphiques::cmdFGraphiques3D_Click()
 {
-    if (!G().Graph3D)
+    if (!graph3DLink())
         return;
     const bool visible = ToggleGraph3DWindow();
     TBItemGraphique3D->setChecked(visible);
@@ -916,8 +854,8 @@ void TFGraphiques::cmdModeStandard_Click(QAction *sender)
         ModeItems[size_t(mode)]->setChecked(false);
         if (mode == omStandard) {
             pads.SetCaption(mode, title);
-            if (G().Calculator)
-                G().Calculator->UpdateCaption();
+            if (ICalculatorLink *c = calculatorLink())
+                c->UpdateCaption();
         } else {
             pads.SetCaption(mode, title + QStringLiteral("=>Jorvane"));
             pads.SetCalculatorItemChecked(mode, true);
@@ -937,8 +875,8 @@ void TFGraphiques::cmdModeStandard_Click(QAction *sender)
         pads.ShowAndRaise(mode);
         ModeItems[size_t(mode)]->setChecked(true);
         pads.SetCaption(mode, title + QStringLiteral("=>") + served(targetWindow, mode));
-        if (mode == omStandard && G().Calculator)
-            G().Calculator->UpdateCaption();
+        if (mode == omStandard && calculatorLink())
+            calculatorLink()->UpdateCaption();
         if (other) {
             other->Modes[size_t(mode)] = false;
             other->ModeItems[size_t(mode)]->setChecked(false);

@@ -22,12 +22,16 @@
 #include "drawing/texturetable.h"
 #include "controls/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graphwidgets/tables/tabsaveformat.h"
+#include "graphwidgets/window/graphimage.h"
+#include "graphwidgets/window/windowtexts.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
 #include "graph2d/plot/redraw2d.h"
@@ -59,106 +63,6 @@ namespace jorvane {
 class TEntryRichEdit;
 class TEntryStatusBar;
 
-// The six operator panels: 0 the calculator's standard functions, 1 .. 5 the palettes.
-enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
-inline constexpr int OperatorModeCount = 6;
-
-// The operator panels as the 2D window drives them; faked until the palettes exist.
-class IOperatorPads {
-public:
-    virtual ~IOperatorPads() = default;
-    virtual bool Exists(int mode) const = 0;
-    virtual void Create(int mode) = 0;
-    virtual QRect Geometry(int mode) const = 0;
-    virtual void Move(int mode, QPoint topLeft) = 0;
-    virtual bool Minimised(int mode) const = 0;
-    // Restored when minimised, shown and brought to the front.
-    virtual void ShowAndRaise(int mode) = 0;
-    virtual void Close(int mode) = 0;
-    virtual void SetCaption(int mode, const QString &caption) = 0;
-    virtual QString Caption(int mode) const = 0;
-    // The calculator's item of the palette (modes 1 .. 5).
-    virtual void SetCalculatorItemChecked(int mode, bool checked) = 0;
-    virtual bool CalculatorItemChecked(int mode) const = 0;
-};
-
-// Panels kept in memory: what the palettes will show once they exist.
-class TFakeOperatorPads final : public IOperatorPads {
-public:
-    struct Pad {
-        bool Exists = false, Visible = false, Minimised = false, CalculatorItem = false;
-        QRect Geometry{0, 0, 200, 300};
-        QString Caption;
-    };
-    std::array<Pad, OperatorModeCount> Pads;
-    bool Exists(int mode) const override { return Pads[size_t(mode)].Exists; }
-    void Create(int mode) override { Pads[size_t(mode)].Exists = true; }
-    QRect Geometry(int mode) const override { return Pads[size_t(mode)].Geometry; }
-    void Move(int mode, QPoint p) override { Pads[size_t(mode)].Geometry.moveTopLeft(p); }
-    bool Minimised(int mode) const override { return Pads[size_t(mode)].Minimised; }
-    void ShowAndRaise(int mode) override
-    {
-        Pads[size_t(mode)].Minimised = false;
-        Pads[size_t(mode)].Visible = true;
-    }
-    void Close(int mode) override { Pads[size_t(mode)].Visible = false; }
-    void SetCaption(int mode, const QString &c) override { Pads[size_t(mode)].Caption = c; }
-    QString Caption(int mode) const override { return Pads[size_t(mode)].Caption; }
-    void SetCalculatorItemChecked(int mode, bool c) override { Pads[size_t(mode)].CalculatorItem = c; }
-    bool CalculatorItemChecked(int mode) const override { return Pads[size_t(mode)].CalculatorItem; }
-};
-
-// The calculator window as the 2D windows reach it.
-class ICalculatorLink2D {
-public:
-    virtual ~ICalculatorLink2D() = default;
-    // Its "Graphique 2D" items (OcmdFGraphiques, Fentregraphique1).
-    virtual void SetGraph2DItemsChecked(bool checked) = 0;
-    // Its caption after the standard mode went back to it.
-    virtual void UpdateCaption() = 0;
-    // The document part of the window captions (name, modified mark and separator).
-    virtual QString DocumentCaptionPrefix() const { return {}; }
-    // Its page set-up and printer set-up.
-    virtual void ConfigurePage() {}
-    virtual void ConfigurePrinter() {}
-};
-
-// The 3D window as the 2D windows reach it (absent until it exists).
-class IGraph3DLink {
-public:
-    virtual ~IGraph3DLink() = default;
-    virtual bool Exists() const = 0;
-    virtual bool Create() = 0; // false when it could not be made
-    virtual bool Visible() const = 0;
-    virtual bool Minimised() const = 0;
-    virtual void Close() = 0;
-    virtual void Restore() = 0;
-    virtual void ShowAtTopRight() = 0;
-};
-
-class TFGraphiques;
-
-// The image of the graph: shows the last copy of GraphBitmap.
-class TGraphImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TGraphImage(QWidget *parent);
-    QImage Picture; // what the screen shows
-    bool Stretch = false; // the picture fills the image (while a resize goes on)
-    QRect FocusRect;      // an outline drawn over the picture (empty: none)
-    std::function<void()> OnResized;
-    // The window whose mouse handlers get the presses, moves and releases (mouse2d.cpp).
-    TFGraphiques *Window = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-};
-
 class TObjectTables2D;
 
 class TFGraphiques : public QMainWindow,
@@ -167,6 +71,7 @@ class TFGraphiques : public QMainWindow,
                      public IRedrawWindow2D,
                      public IDrawingHost,
                      public IPanelOwner,
+                     public IGraphImageMouse,
                      public IPrintPreviewOwner,
                      public IGraphCommandTarget,
                      public IMultiConstantOwner,
@@ -307,6 +212,14 @@ public:
     void TBItemSupprFillZoneObjectClick();
     void ClearGraphBZone();
     void ImageGraphiqueDblClick(QObject *sender, int X, int Y);
+    // IGraphImageMouse: the image's mouse goes to the handlers above.
+    void ImageMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X,
+                        int Y) override;
+    void ImageMouseMove(QObject *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                        int Y) override;
+    void ImageMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X,
+                      int Y) override;
+    void ImageDoubleClick(QObject *sender, int X, int Y) override;
     void TBItemShowRepereClick(QAction *sender);
 
     // ---- The key receiver and the graph selection (graphselection2d.cpp)
@@ -662,18 +575,18 @@ public:
     // Functions, caches and layout read by ReadFunctionShare become the window's.
     void ApplyFunctionShareRead(TFunctionShare2D &share);
     // The sizes of the window's parts as documents keep them, and their restore.
-    TGraphLayout2D DocumentLayout() const;
-    void RestoreDocumentLayout(const TGraphLayout2D &layout);
+    TGraphWindowLayout DocumentLayout() const;
+    void RestoreDocumentLayout(const TGraphWindowLayout &layout);
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
     // The sizes of a document read while the window was hidden, given when it shows: a hidden
     // window has not laid its panels out, and the width of its picture is not yet known.
-    std::optional<TGraphLayout2D> PendingDocumentSizes;
-    void RestoreDocumentSizes(const TGraphLayout2D &layout);
+    std::optional<TGraphWindowLayout> PendingDocumentSizes;
+    void RestoreDocumentSizes(const TGraphWindowLayout &layout);
     // Whether a stored layout is one the window had: the graph pane at least as high as the
     // window lets it be and holding the graph. A window never laid out (saved before it was
     // ever shown, or driven headless) wrote the sizes of panels that had none.
-    bool LayoutWasLaidOut(const TGraphLayout2D &layout) const;
+    bool LayoutWasLaidOut(const TGraphWindowLayout &layout) const;
 
     // ---- Drawing order and graph selection: the "repère" submenu, the frame of a selected graph
     QMenu *TBSubmenuItemShowRepere = nullptr; // "repère"
@@ -687,9 +600,6 @@ public:
     // The drag feedback of OnPaint while objects are dragged: the dotted outlines of the
     // dragged objects, or the redrawn picture when the drag draws no outline.
     void PaintObjectDrags();
-    // The readout of one coordinate: "x=" or "y=" and the value ("%.3g", else "%.7f", "+"
-    // for 0 and above), 12 characters; 0 below 1e-10 times the width of the domain.
-    static QString CoordinateText(char axis, double value, double width);
     // The press that inserted the object being drawn.
     TPoint InsertPressPoint;
     // The template an item of the stored-operator (storedOperator) or operator menus inserts.
@@ -875,9 +785,6 @@ public:
     QMenu *TBSubmenuItemFunctions = nullptr; // "Fonctions" of "Couleurs, épaisseurs"
     void MakeTToolBarFunctions(QMenu *container);
     void MakeTToolBarSupprFunctions(QMenu *container);
-    // A function's expression text fitted for a caption: the text and " ]", or its longest
-    // prefix and "... ]" within 200 pixels of the font. True when cut.
-    static bool FitExpressionCaption(const QFont &font, const QString &text, QString &fitted);
     void TBSubmenuItemEPAISSCOLXXXPopup(QAction *sender);
     void buildFunctionMenus();
     // Templates shown under every function's items (owned by the window, kept on the hidden
@@ -1165,8 +1072,6 @@ public:
     // Reads a picture file (recent pictures kept up to date); failed with the message shown
     // when it cannot be read.
     static void Chargerlimage(const QString &path, QImage &picture, bool &failed);
-    // The extension of the last picture chosen (lower case, no dot): "jpg" at start.
-    static QString &DefaultPictureExt();
     // The graph picture without any selection mark nor graph frame, copied into bitmap.
     void ClearAndAssignBmp(QImage &bitmap);
     // Keeps the tool-bar twins in step with the clipboard and the focus; a member, so that its
@@ -1176,23 +1081,12 @@ public:
     bool GraphFocused() const;
     // Runs the command an Edit item (or its twin) stands for now.
     void runEditCommand(QAction *item);
-    // The picture dialog as the window fills it; a runner shows it (tests replace it).
-    struct TPictureOpenRequest {
-        QString Title, DefaultExt, Filter, InitialDir, FileName;
-        int FilterIndex = 1; // 1-based
-        bool FileMustExist = true, Resizable = true;
-    };
-    using TPictureDialogRunner = std::function<bool(TPictureOpenRequest &request)>;
-    static void SetPictureDialogRunner(TPictureDialogRunner runner);
     // How an object's editor panel is opened at a screen point (tests replace it).
     using TObjectPopupRunner = std::function<void(TBaseGraphObject &object, int X, int Y)>;
     static void SetObjectPopupRunner(TObjectPopupRunner runner);
 
     // ---- File menu, opening by extension, panel splitters (filemenu2d.cpp, splitters2d.cpp)
     void buildFileMenus();
-    // The open dialog's file types (documents, operators, tables, pictures), shared by every
-    // window's open dialog.
-    static QStringList OpenDialogNameFilters();
     QAction *TBItemOpen = nullptr;       // "&Ouvrir..."
     QAction *TBItemSave = nullptr;       // "Enregi&strer"
     QAction *TBItemSaveUnder = nullptr;  // "Enregistrer &sous..."
@@ -1406,17 +1300,5 @@ TFGraphiques *FGraphiquesClone();
 // Creates the main window when missing (nullptr when it could not be made).
 TFGraphiques *CreateFGraphiques();
 
-// What the 2D windows reach beyond themselves; nullptr: none (the defaults are used).
-void SetOperatorPads(IOperatorPads *pads);
-IOperatorPads &operatorPads();
-void SetCalculatorLink2D(ICalculatorLink2D *link);
-ICalculatorLink2D *calculatorLink2D();
-void SetGraph3DLink(IGraph3DLink *link);
-IGraph3DLink *graph3DLink();
-// The 3D window's command of the 2D and calculator windows: made when missing, then shown at
-// the top right, closed when shown, or restored when minimised. Whether it is shown after.
-bool ToggleGraph3DWindow();
-// The screen the pads are kept on (tests set it; the primary screen otherwise).
-void SetPadScreenSize(QSize size);
 
 } // namespace jorvane

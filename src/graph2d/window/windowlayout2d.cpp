@@ -269,7 +269,7 @@ void TFGraphiques::FormShow()
     if (PendingDocumentSizes) {
         // Once the window is laid out, the sizes of the document read while it was hidden.
         QTimer::singleShot(0, this, [this] {
-            if (const std::optional<TGraphLayout2D> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
+            if (const std::optional<TGraphWindowLayout> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
                 RestoreDocumentSizes(*l);
                 Redraw();
             }
@@ -299,7 +299,7 @@ bool TFGraphiques::FormCloseQuery()
 
 QString TFGraphiques::GetCaptionText() const
 {
-    ICalculatorLink2D *calculator = calculatorLink2D();
+    ICalculatorLink *calculator = calculatorLink();
     const QString prefix = calculator ? calculator->DocumentCaptionPrefix() : QString();
     return prefix + (IsClone() ? QStringLiteral("Clône graphique 2D") : QStringLiteral("Graphique 2D")) +
            QStringLiteral(" (") + QString::number(ImageGraphique->width()) + QChar(0x00D7) +

@@ -1,5 +1,5 @@
 #include "graph2d/window/zoom2d.h"
-#include "graph2d/window/statusbars2d.h"
+#include "graphwidgets/window/statusrows.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "common/numberformat.h"
 #include "common/numberutils.h"
 #include "common/textutils.h"
 #include "documents/graphparam.h"
 #include "graph2d/plot/graphstate.h"
+#include "graphwidgets/tools/zoomperso.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -594,6 +597,28 @@ void TFGraphiques::TBSubMenuItemGraphPopup()
 void TFGraphiques::UpdateGraphParam()
 {
     jorvane::UpdateGraphParam(Core.Graph, IsClone() ? graphParams().GraphParamClone : graphParams().GraphParam);
+}
+
+// "Zoom personnalisé": the percentage asked in its dialog.
+void TFGraphiques::TBItemZoomPersoClick()
+{
+    TGraphState2D &g = Core.Graph;
+    g.ZoomPersoFactor = g.ZoomFactor;
+    std::unique_ptr<TFZoomPerso> dialog;
+    try {
+        dialog = std::make_unique<TFZoomPerso>(g.ZoomFactor, this);
+    } catch (const std::bad_alloc &) {
+        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
+        checkZoomItem();
+        return;
+    }
+    const int result = dialog->ShowModal();
+    g.ZoomPersoFactor = dialog->CustomZoomValue;
+    dialog.reset();
+    if (result == mrOk && g.ZoomPersoFactor != g.ZoomFactor)
+        ZoomPerso(g.ZoomPersoFactor);
+    else
+        checkZoomItem();
 }
 
 } // namespace jorvane

@@ -17,7 +17,9 @@
 
 #include "common/binaryfields.h"
 #include "documents/graphparam.h"
-#include "graph2d/documents/documentshare2d.h"
+#include "drawing/objectshare.h"
+#include "graphwidgets/documents/sharedfunctions.h"
+#include "graphwidgets/documents/windowlayout.h"
 #include "language/hosts/graphhost.h"
 
 namespace jorvane {
@@ -36,7 +38,7 @@ struct TDocumentLists3D {
 };
 
 // The window's sizes as documents keep them: the same record as the 2D window's.
-using TGraphLayout3D = TGraphLayout2D;
+using TGraphLayout3D = TGraphWindowLayout;
 
 // ---- Parameter record (section A)
 // Which form a document of that header keeps: the record and its companion (2.1.1, 2.1), the

@@ -15,7 +15,7 @@
 #include "controls/colorscontainer.h"
 #include "controls/entryview.h"
 #include "drawing/objecttables.h"
-#include "graph2d/documents/dockedlayout.h"
+#include "graphwidgets/documents/dockedlayout.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/systemhelpers.h"

@@ -91,8 +91,8 @@ void TFGraphiques3D::CreateBitMapObject(const QString &source)
         if (TFGraphiques3D *other = IsClone() ? FGraphiques3D() : FGraphiques3DClone(); other && other != this)
             other->ClearAndAssignBmp(picture);
     } else if (source == QLatin1String("2d1") || source == QLatin1String("2d2")) {
-        if (TFGraphiques *graph = source == QLatin1String("2d1") ? FGraphiques() : FGraphiquesClone())
-            graph->ClearAndAssignBmp(picture);
+        if (IGraph2DLink *link = graph2DLink())
+            link->Window2DPicture(source == QLatin1String("2d1") ? 0 : 1, picture);
     } else if (source == QLatin1String("file")) {
         PanelOpenPictureFile(picture, failed);
     }
@@ -129,8 +129,9 @@ void TFGraphiques3D::TBSubmenuItemBitMapObjectToolBarPopup()
     TBItemBitMapObjectThisGraph->setEnabled(true);
     const TFGraphiques3D *other = IsClone() ? FGraphiques3D() : FGraphiques3DClone();
     TBItemBitMapObjectTheOtherGraph->setEnabled(other != nullptr && other != this);
-    TBItemBitMapObjectTheGraphXD1->setEnabled(FGraphiques() != nullptr);
-    TBItemBitMapObjectTheGraphXD2->setEnabled(FGraphiquesClone() != nullptr);
+    IGraph2DLink *link = graph2DLink();
+    TBItemBitMapObjectTheGraphXD1->setEnabled(link && link->Window2D(0));
+    TBItemBitMapObjectTheGraphXD2->setEnabled(link && link->Window2D(1));
     TBItemBitMapObjectColler->setEnabled(ClipboardHoldsPicture(ClipboardMimeData()));
 }
 

@@ -23,7 +23,7 @@
 #include "controls/gradientshape.h"
 #include "controls/mycolordialog.h"
 #include "controls/updown.h"
-#include "graph2d/tools/axispopupshared.h"
+#include "graphwidgets/tools/axispopup.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelangles3d.h"

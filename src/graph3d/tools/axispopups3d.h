@@ -9,7 +9,7 @@
 
 #include "common/colors.h"
 #include "controls/popupwindow.h"
-#include "graph2d/tools/axispopupshared.h"
+#include "graphwidgets/tools/axispopup.h"
 #include "language/engine/commondecl.h"
 
 class QAction;

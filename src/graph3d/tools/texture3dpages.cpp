@@ -465,12 +465,13 @@ bool TMyTexture3DBox::EditReceiverKeyDown(int key)
 
 void TMyTexture3DBox::TBSubmenuItemImageSelectPopup()
 {
+    IGraph2DLink *link = graph2DLink();
     const char *const captions[4] = {"ce graphique 3D", "l'autre graphique 3D", "le graphique 2D n°1",
                                      "le graphique 2D n°2"};
     const bool offered[4] = {true,
                              (GraphWindow == FGraphiques3D() && FGraphiques3DClone())
                                  || (GraphWindow && GraphWindow == FGraphiques3DClone() && FGraphiques3D()),
-                             FGraphiques() != nullptr, FGraphiquesClone() != nullptr};
+                             link && link->Window2D(0), link && link->Window2D(1)};
     PrepareSourcesMenu(captions, offered);
 }
 
@@ -485,8 +486,8 @@ void TMyTexture3DBox::CreateBitMapObject(QAction *item)
         if (other && other != GraphWindow)
             other->ClearAndAssignBmp(picture);
     } else if (item == TBItemBitMapObjectTheGraphXD1 || item == TBItemBitMapObjectTheGraphXD2) {
-        if (TFGraphiques *g = item == TBItemBitMapObjectTheGraphXD1 ? FGraphiques() : FGraphiquesClone())
-            g->ClearAndAssignBmp(picture);
+        if (IGraph2DLink *link = graph2DLink())
+            link->Window2DPicture(item == TBItemBitMapObjectTheGraphXD1 ? 0 : 1, picture);
     } else {
         picture = PictureFromFileOrClipboard(item);
     }
@@ -588,8 +589,9 @@ void TMyTexture3DBox::RunTexturesManager()
     for (TTexture &t : TabTextures)
         t.Used = false;
     // Every graph window marks the textures it uses: the manager keeps their files.
-    MarkPanelTexturesUsed(FGraphiques(), TabTextures);
-    MarkPanelTexturesUsed(FGraphiquesClone(), TabTextures);
+    if (IGraph2DLink *link = graph2DLink())
+        for (int which : {0, 1})
+            MarkPanelTexturesUsed(link->Window2D(which), TabTextures);
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
         if (!w)
             continue;

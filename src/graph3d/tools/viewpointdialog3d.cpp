@@ -19,7 +19,7 @@
 #include "common/numberformat.h"
 #include "common/numberutils.h"
 #include "controls/updown.h"
-#include "graph2d/tools/zoomperso2d.h"
+#include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph2d/window/tfgraphiques.h"

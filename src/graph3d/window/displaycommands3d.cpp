@@ -100,19 +100,21 @@ void TFGraphiques3D::TBItemReperesAxeXYZBothSideClick(int axis, QAction *sender)
 
 void TFGraphiques3D::SubItemModifyConsClick(QAction *item)
 {
-    TFGraphiques::ModifyConstantOfItem(item);
+    if (IGraph2DLink *link = graph2DLink())
+        link->ModifyConstantOfItem(item);
 }
 
 void TFGraphiques3D::TBItemModifyConsClick()
 {
-    TFGraphiques::ModifyConstantAt(EntryClickConstantName, PopupDialogPosition);
+    if (IGraph2DLink *link = graph2DLink())
+        link->ModifyConstantAt(EntryClickConstantName, PopupDialogPosition);
 }
 
 // ---------------------------------------------------------------- tools
 
 void TFGraphiques3D::TBItemTexturesManagerClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D(); c && c->HasTexturesManager())
+    if (ICalculatorCommands *c = calculatorCommands(); c && c->HasTexturesManager())
         c->TexturesManager();
 }
 
@@ -211,7 +213,7 @@ void TFGraphiques3D::buildDisplayCommands()
     TBSubMenuItemOutils->addSeparator();
     TBItemTexturesManager = TBSubMenuItemOutils->addAction(QStringLiteral("&Gérer les textures..."));
     TBItemTexturesManager->setObjectName(QStringLiteral("TBItemTexturesManager"));
-    TBItemTexturesManager->setEnabled(calculatorCommands2D() && calculatorCommands2D()->HasTexturesManager());
+    TBItemTexturesManager->setEnabled(calculatorCommands() && calculatorCommands()->HasTexturesManager());
     connect(TBItemTexturesManager, &QAction::triggered, this, [this] { TBItemTexturesManagerClick(); });
     TBItemConfigurePage = TBSubMenuItemOutils->addAction(QStringLiteral("C&onfigurer la page..."));
     TBItemConfigurePage->setObjectName(QStringLiteral("TBItemConfigurePage"));
@@ -225,11 +227,11 @@ void TFGraphiques3D::buildDisplayCommands()
     for (QAction *page : {TBItemConfigurePage, TBItemConfigurePageToolBar})
         if (page)
             connect(page, &QAction::triggered, this, [] {
-                if (ICalculatorLink2D *link = calculatorLink2D())
+                if (ICalculatorLink *link = calculatorLink())
                     link->ConfigurePage();
             });
     connect(TBItemConfigurePrint, &QAction::triggered, this, [] {
-        if (ICalculatorLink2D *link = calculatorLink2D())
+        if (ICalculatorLink *link = calculatorLink())
             link->ConfigurePrinter();
     });
     TBSubMenuItemOutils->addSeparator();

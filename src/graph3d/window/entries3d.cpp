@@ -12,7 +12,7 @@
 #include "controls/entryview.h"
 #include "controls/operatorwordfinder.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"
@@ -164,7 +164,7 @@ void TFGraphiques3D::MakeTToolBarSupprFunctions(QMenu *container, bool contextMe
     for (int k = 1; k <= n; ++k) {
         const QString text = Functions.Functions[size_t(k - 1)]->GetExpressionText();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         TToolbarItem *item = AddToolbarItem(container, k, k - 1, 1);
         const QString number = FormatInteger(k);
         item->setText((contextMenu ? QStringLiteral("Supprimer F") : QStringLiteral("n°")) + number

@@ -20,8 +20,8 @@
 #include "documents/documentcommands.h"
 #include "documents/documentmessages.h"
 #include "platform/systemhelpers.h"
-#include "graph2d/documents/documentproperties2d.h"
-#include "graph2d/menus/recentmenus.h"
+#include "graphwidgets/documents/documentproperties.h"
+#include "graphwidgets/menus/filemenus.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
@@ -36,13 +36,13 @@ enum TRecentKind3D { rk3Documents = 0, rk3Operators = 1, rk3Pictures = 2 };
 
 TRecentFileList *filemenu3dRecent(int kind)
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     return c ? c->RecentFiles(kind) : nullptr;
 }
 
 void filemenu3dAnimationWindow(QWidget *window, bool save)
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(window, save);
 }
 
@@ -58,7 +58,7 @@ void filemenu3dCannotOpen(const QString &fileName)
 void TFGraphiques3D::buildFileMenu3D()
 {
     // New and Close of every window reach the 3D windows.
-    SetOtherGraphsDocumentReset(ResetGraph3DWindowsForDocument);
+    SetGraphWindowsDocumentReset(TGraphKind::Graph3D, ResetGraph3DWindowsForDocument);
     auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
         auto *a = new QAction(caption, this);
         a->setObjectName(name);
@@ -184,14 +184,14 @@ void TFGraphiques3D::buildFileMenu3D()
     TBSubMenuItemHelp = NamedMenu(QStringLiteral("TBSubMenuItemHelp"), QStringLiteral("&?"), this);
     menuBar()->addMenu(TBSubMenuItemHelp);
     TBItemMainWebSite = item(TBSubMenuItemHelp, QStringLiteral("TBItemMainWebSite"), QStringLiteral("WWW"));
-    connect(TBItemMainWebSite, &QAction::triggered, this, [] { OpenMainWebSite2D(); });
+    connect(TBItemMainWebSite, &QAction::triggered, this, [] { OpenMainWebSite(); });
     connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
     TBSubMenuItemHelpPopup();
 }
 
 void TFGraphiques3D::TBSubMenuItemHelpPopup()
 {
-    const bool address = !MainWebSiteAddress2D().isEmpty();
+    const bool address = !MainWebSiteAddress().isEmpty();
     TBItemMainWebSite->setVisible(address);
     // Its one item is the web page: without it the menu would open empty.
     TBSubMenuItemHelp->menuAction()->setVisible(address);

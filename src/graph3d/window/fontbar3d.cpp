@@ -17,7 +17,7 @@ namespace jorvane {
 
 void TFGraphiques3D::buildFontBar3D()
 {
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     BuildEntryFontBar(this, c ? c->FontKindImages() : QList<QPixmap>(),
                       [](QObject *sender) { ApplyEntryFontToAll(sender); });
     // "Modifier d'autres options du texte" at the end of the bar, and the item of "&Outils".
@@ -37,21 +37,13 @@ void TFGraphiques3D::buildFontBar3D()
     for (QAction *a : {options, TBItemTextOptions})
         a->setEnabled(c != nullptr);
     // A change made anywhere reaches this window's entry and bar.
-    AddEntryFontFollower(this, [this](QObject *sender) {
-        const TextOptions &t = textOptions();
-        if (RichEditFonction)
-            RichEditFonction->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL),
-                                         t.POLSTYLE_ALL, t.POLSIZE_ALL);
-        // The box being typed in keeps its text.
-        if (sender != ComboBoxFontSizes)
-            UpdateFontToolBar();
-    });
+    FollowEntryFont(this, &RichEditFonction);
 }
 
 void TFGraphiques3D::ActionOptionsDuTexteExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
-        c->RunTextOptionsFrom(*this);
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->RunTextOptions(*this);
 }
 
 } // namespace jorvane

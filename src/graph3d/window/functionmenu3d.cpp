@@ -168,7 +168,7 @@ void TFGraphiques3D::MakeTToolBarFunctions(QMenu *container)
         const CFcomposite &f = *Functions.Functions[std::size_t(n - 1)];
         const QString text = f.GetExpressionText();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         const QString number = FormatInteger(n);
         QMenu *item = functionSubmenu(container, QString(), QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted, n);
         if (cut) {

@@ -1,6 +1,6 @@
 #pragma once
 // The 3D window as the 2D windows and the calculator open and close it.
-#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/links/graphlinks.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "documents/documentcommands.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/objectnudge.h"
 #include "language/compiled/cfcompositehost.h"
@@ -153,10 +153,8 @@ void TFGraphiques3D::closeEvent(QCloseEvent *event)
         // The "Graphique 3D" items of the calculator and of the 2D windows no longer show it.
         if (const auto &notify = graph3DClosedNotifier())
             notify();
-        for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
-            if (w)
-                for (QAction *a : {w->TBItemGraphique3D, w->OcmdFGraphiques3D})
-                    a->setChecked(false);
+        if (IGraph2DLink *link = graph2DLink())
+            link->SetGraph3DItemsChecked(false);
         if (cloneWindow && cloneWindow != this && cloneWindow->isVisible())
             cloneWindow->close();
     }

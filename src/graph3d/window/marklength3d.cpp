@@ -42,8 +42,12 @@ void TFGraphiques3D::TBItemLabelXYZLengthClick(QAction *sender)
     TMarkLengthTarget target;
     target.Value = [this, axisOf](TPopupWindowStyle s) { return int(Params.GradAxes[std::size_t(axisOf(s))].Length); };
     target.SetValue = [this, axisOf](TPopupWindowStyle s, int v) { Params.SetGradAxeLength(axisOf(s), v); };
-    target.Redraw = [this] { RedrawFromCacheNow(); };
-    auto *popup = new TPopupReperesXY(this, style, std::move(target));
+    target.Redraw = [this] {
+        RedrawFromCacheNow();
+        if (IGraph2DLink *link = graph2DLink())
+            link->RefreshLabelsToolWindows();
+    };
+    auto *popup = new TPopupReperesXY(this, style, std::move(target), true);
     // Where the scene menu was opened, not where the mouse is now.
     const QPoint at(Overlay.PopupPointX, Overlay.PopupPointY);
     if (RunMarkLengthPopup) {
@@ -73,7 +77,7 @@ void TFGraphiques3D::TBItemHintOptionsClick()
 
 void TFGraphiques3D::TBItemConfigurationClick()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->RunConfiguration(this);
 }
 

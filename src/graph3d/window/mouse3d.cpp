@@ -442,7 +442,7 @@ QString TFGraphiques3D::CoordinateText3D(char axis, double value, double width)
 {
     // The 2D window's text, which keeps exponents whole; a plain number is cut to 10
     // characters.
-    const QString text = TFGraphiques::CoordinateText(axis, value, width);
+    const QString text = CoordinateText(axis, value, width);
     return text.contains(QLatin1Char('E')) ? text : text.left(10);
 }
 

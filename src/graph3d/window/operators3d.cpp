@@ -258,7 +258,7 @@ void TFGraphiques3D::buildOperatorControls()
     TBItemEraseSomeOperators = action(m, QStringLiteral("TBItemEraseSomeOperators"),
                                       QStringLiteral("Effacer cert&ains des opérateurs mémorisés..."));
     connect(TBItemEraseSomeOperators, &QAction::triggered, this, [] {
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->EraseSomeOperators();
     });
     TBItemRenameOperator = action(m, QStringLiteral("TBItemRenameOperator"),
@@ -316,7 +316,7 @@ void TFGraphiques3D::buildOperatorControls()
     Historique1 = action(m, QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1})
         connect(a, &QAction::triggered, this, [] {
-            if (ICalculatorCommands2D *c = calculatorCommands2D())
+            if (ICalculatorCommands *c = calculatorCommands())
                 c->ShowHistory();
         });
     TBItemAlgoParameters =
@@ -408,7 +408,7 @@ void TFGraphiques3D::cmdModeStandard_Click(QAction *sender)
             cmdExemplesClick(mode);
     const QString title = PadName(mode);
     const QString served = PadWindowName(target->IsClone() ? pwClone3D : pwGraph3D);
-    ICalculatorLink2D *calculator = calculatorLink2D();
+    ICalculatorLink *calculator = calculatorLink();
     IPadWindows *windows = padWindows();
     if (wasOn) {
         flag = false;
@@ -434,12 +434,8 @@ void TFGraphiques3D::cmdModeStandard_Click(QAction *sender)
         pads.ShowAndRaise(mode);
         target->ModeItems[size_t(mode)]->setChecked(true);
         // One graph window at a time holds a pad.
-        for (TFGraphiques *g : {FGraphiques(), FGraphiquesClone()})
-            if (g) {
-                g->Modes[size_t(mode)] = false;
-                g->ModeItems[size_t(mode)]->setChecked(false);
-                g->ModeMenuItems[size_t(mode)]->setChecked(false);
-            }
+        if (IGraph2DLink *link = graph2DLink())
+            link->ReleasePad(mode);
         if (mode == omStandard && !target->IsClone() && calculator)
             calculator->UpdateCaption();
         const QString window = mode == omElliptiques && target->IsClone() ? QStringLiteral("Clône gr") : served;
@@ -517,8 +513,12 @@ void TFGraphiques3D::CheckListeOperateursItems(bool checked)
         hook(checked);
         return;
     }
-    QList<QMainWindow *> windows = {FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()};
-    for (QMainWindow *w : windows)
+    QList<QWidget *> windows = {nullptr, nullptr, FGraphiques3D(), FGraphiques3DClone()};
+    if (IGraph2DLink *link = graph2DLink())
+        for (int which : {0, 1})
+            if (IPanelOwner *w = link->Window2D(which))
+                windows[which] = w->PanelOwnerWidget();
+    for (QWidget *w : windows)
         if (w)
             for (const char *name : {"TBItemListeOperateurs", "TBItemListeOperateursMenu1", "TBItemListeOperateursMenu2"})
                 if (auto *item = w->findChild<QAction *>(QLatin1String(name)))
@@ -587,7 +587,7 @@ bool TFGraphiques3D::SaveOperatorsToFile(const QString &fileName)
         return false;
     const QString saved = operatorFileState().CurrentOperatorFileName;
     LastOperatorFileSaved = saved;
-    if (ICalculatorCommands2D *c = calculatorCommands2D()) {
+    if (ICalculatorCommands *c = calculatorCommands()) {
         if (TRecentFileList *l = c->RecentFiles(Ops3DRecentOperators))
             l->Add(saved);
         c->EnableMRUToolBarButton(this);
@@ -615,7 +615,7 @@ bool TFGraphiques3D::SaveOperatorsAs()
 
 bool TFGraphiques3D::ActionEnregistrerLesFonctionsSousExecute()
 {
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(this, true);
     return SaveOperatorsAs();
 }
@@ -625,7 +625,7 @@ bool TFGraphiques3D::ActionEnregistrerLesFonctionsDirectExecute()
     const QString current = operatorFileState().CurrentOperatorFileName;
     if (current.isEmpty())
         return ActionEnregistrerLesFonctionsSousExecute();
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(this, true);
     return SaveOperatorsToFile(current);
 }
@@ -639,7 +639,7 @@ bool TFGraphiques3D::LoadOperatorsFromFile(QIODevice &file, const QString &fileN
         ~FitScope() { OperatorClashTextFit() = previous; }
     } fit;
     const bool loaded = jorvane::LoadOperatorsFile(file, fileName, ask);
-    ICalculatorCommands2D *c = calculatorCommands2D();
+    ICalculatorCommands *c = calculatorCommands();
     TRecentFileList *recent = c ? c->RecentFiles(Ops3DRecentOperators) : nullptr;
     if (!loaded) {
         if (recent)
@@ -686,7 +686,7 @@ bool TFGraphiques3D::ActionChargerDesFonctionsExecute()
 {
     if (!busyState().CanChangeWorkspace())
         return false;
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetAnimationWindow(this, false);
     return LoadOperatorsDialog();
 }

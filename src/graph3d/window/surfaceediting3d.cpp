@@ -202,7 +202,7 @@ void TFGraphiques3D::ModifyFCompositeDomain(int index)
         d->IsDiscret3D = f.Nature == fnDiscret3D;
         d->IsParam3D = f.Nature == fnParam3D;
         QString fitted;
-        TFGraphiques::FitExpressionCaption(font(), f.GetExpressionText(), fitted);
+        FitExpressionCaption(font(), f.GetExpressionText(), fitted);
         d->Caption = QStringLiteral("F") + FormatInteger(index + 1) + QStringLiteral(" [ ") + fitted;
         d->LXData = d->LYData = -1;
         const TGLExtHeightField *field =

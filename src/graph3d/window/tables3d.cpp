@@ -11,7 +11,7 @@
 #include "common/dialogs.h"
 #include "controls/entryrichedit.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatorexamples.h"
@@ -64,7 +64,7 @@ void TFGraphiques3D::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
         const CFcomposite *f = Functions.Functions[size_t(k - 1)].get();
         const QString text = f ? f->GetExpressionText() : QString();
         QString fitted;
-        const bool cut = TFGraphiques::FitExpressionCaption(font(), text, fitted);
+        const bool cut = FitExpressionCaption(font(), text, fitted);
         const QString number = QString::number(k);
         QAction *a = sender->addAction(MenuText(QStringLiteral("F") + number + QStringLiteral(" [ ") + fitted));
         SetItemTag(a, k);

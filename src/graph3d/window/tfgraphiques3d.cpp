@@ -16,7 +16,7 @@
 #include "drawing/textobject.h"
 #include "common/options.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
@@ -433,7 +433,7 @@ void TFGraphiques3D::onCreate()
     // The menus' look follows the option, in every window when it is off.
     TBItemAfficheIcones->setChecked(options().BMENUICONES);
     if (!options().BMENUICONES)
-        if (ICalculatorCommands2D *c = calculatorCommands2D())
+        if (ICalculatorCommands *c = calculatorCommands())
             c->ChangeMenusDisplayMode(true);
     Closing = false;
     FirstShow = true;

@@ -18,8 +18,8 @@
 #include "catalogue/typingaids.h"
 #include "controls/entrykeys.h"
 #include "drawing/drawinghost.h"
-#include "graph2d/plot/objecttables2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/objects/windowobjects.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "graph3d/overlay/overlay3d.h"
@@ -114,7 +114,7 @@ public:
     TGraph3DFunctions Surfaces;
     TScene3D Scene;
     TRepere3D Repere;
-    TObjectTables2D Objects;
+    TWindowObjects Objects;
     int NbFComposite() const { return Functions.FunctionCount(); }
 
     // ---- Pictures

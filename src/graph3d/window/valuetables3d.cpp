@@ -12,7 +12,7 @@
 #include "settings/registrystore.h"
 #include "values/complexcompare.h"
 #include "graph3d/window/tfgraphiques3d.h"
-#include "graph2d/tables/windowtablesowner.h"
+#include "graphwidgets/tables/windowtables.h"
 
 namespace jorvane {
 

@@ -6,7 +6,7 @@
 #include "common/dialogs.h"
 #include "controls/modalform.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/tools/zoomperso2d.h"
+#include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "graph3d/window/zoomstatus3d.h"

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPixmap>
 
-#include "graph2d/window/statusbars2d.h"
+#include "graphwidgets/window/statusrows.h"
 
 namespace jorvane {
 

@@ -15,7 +15,10 @@
 
 #include "common/fontstyles.h"
 #include "common/numberformat.h"
+#include "controls/entryrichedit.h"
 #include "controls/fontcombos.h"
+#include "platform/fontlist.h"
+#include "graphwidgets/links/calculatorlinks.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -175,6 +178,30 @@ void TellEntryFontFollowers(QObject *sender)
     for (const EntryFontFollower &f : list)
         if (f.Owner)
             f.Follow(sender);
+}
+
+void TEntryFontBar::FollowEntryFont(QObject *owner, TEntryRichEdit *const *editor)
+{
+    AddEntryFontFollower(owner, [this, editor](QObject *sender) {
+        const TextOptions &t = textOptions();
+        if (TEntryRichEdit *e = *editor)
+            e->SetAllFont(t.POLNAME_ALL, SystemFontList().GetFontCharset(t.POLNAME_ALL), t.POLSTYLE_ALL, t.POLSIZE_ALL);
+        // The box being typed in keeps its text.
+        if (sender != ComboBoxFontSizes)
+            UpdateFontToolBar();
+    });
+}
+
+// The shared entry font applied: both shared font objects, the calculator's editors, then every
+// window that follows the font.
+void ApplyEntryFontToAll(QObject *sender)
+{
+    TextOptions &t = textOptions();
+    ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ApplyEditFonts();
+    TellEntryFontFollowers(sender);
 }
 
 } // namespace jorvane

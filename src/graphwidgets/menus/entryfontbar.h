@@ -18,6 +18,8 @@ class QToolBar;
 
 namespace jorvane {
 
+class TEntryRichEdit;
+
 // A base of the graph windows: the bar, its controls under the windows' names and their
 // handlers.
 class TEntryFontBar {
@@ -36,6 +38,9 @@ public:
     // An item of the family list: its name at (left + 17, top + 1), its kind's picture at
     // (left + 1, top + 2) in 14 x 12.
     void ComboBoxFontNamesDrawItem(QPainter &painter, const QRect &rect, int index);
+    // The window's entry (*editor, read at each change) and this bar follow every change of the
+    // entry font, while owner lives.
+    void FollowEntryFont(QObject *owner, TEntryRichEdit *const *editor);
 
 protected:
     TEntryFontBar() = default;
@@ -48,9 +53,12 @@ private:
     std::function<void(QObject *)> apply_;
 };
 
-// The windows that show entries outside the 2D windows and the calculator (the 3D windows),
-// told after each change of the entry font; a follower goes with its owner.
+// The graph windows, told after each change of the entry font (the calculator's editors are
+// told first); a follower goes with its owner.
 void AddEntryFontFollower(QObject *owner, std::function<void(QObject *sender)> follow);
 void TellEntryFontFollowers(QObject *sender);
+// The entry font of the text options applied to every expression entry of the program and shown
+// by every font bar (sender: the control that changed it, left as it is).
+void ApplyEntryFontToAll(QObject *sender);
 
 } // namespace jorvane

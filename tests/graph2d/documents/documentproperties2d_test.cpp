@@ -14,7 +14,7 @@
 #include "controls/modalform.h"
 #include "documents/documentcommands.h"
 #include "documents/documentobject.h"
-#include "graph2d/documents/documentproperties2d.h"
+#include "graphwidgets/documents/documentproperties.h"
 #include "graph2d/window/windowworkspace2d.h"
 
 using namespace jorvane;

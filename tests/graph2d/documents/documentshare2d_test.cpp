@@ -337,7 +337,7 @@ TEST_F(DocumentShare2D, FunctionShareFollowsItsRowLayout)
         m.ErrSystUp = {0.2};
         m.ErrSystDown = {0.3};
     }
-    TGraphLayout2D layout;
+    TGraphWindowLayout layout;
     layout.FormWidth = 800;
     layout.FormHeight = 600;
     layout.PanelGraphiqueWidth = 641;

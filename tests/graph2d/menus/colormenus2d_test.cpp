@@ -542,7 +542,7 @@ TEST_F(ColorMenus2DTest, FillChooserOutcomes)
 namespace {
 
 // The calculator as far as the fill chooser needs it: its recent pictures.
-class RecentPictures final : public ICalculatorCommands2D {
+class RecentPictures final : public ICalculatorCommands {
 public:
     RecentPictures()
         : list(QStringLiteral("TBMRUListImages"), 4,
@@ -550,7 +550,7 @@ public:
     {
     }
     void ShowHistory() override {}
-    void RunTextOptions(TFGraphiques &) override {}
+    void RunTextOptions(QWidget &) override {}
     void ApplyEditFonts() override {}
     void ChangeMenusDisplayMode(bool) override {}
     void SaveOperatorsFile(bool) override {}
@@ -569,7 +569,7 @@ TEST_F(ColorMenus2DTest, TheChooserGetsAndKeepsTheRecentPictures)
     RecentPictures calculator;
     calculator.list.Add(QStringLiteral("/a/old.bmp"));
     calculator.list.Add(QStringLiteral("/a/gone.jpg"));
-    SetCalculatorCommands2D(&calculator);
+    SetCalculatorCommands(&calculator);
     FakeFillChooser::Log log;
     QStringList offered;
     // Cancelled, yet the chooser opened a new picture and dropped an unreadable one.
@@ -579,7 +579,7 @@ TEST_F(ColorMenus2DTest, TheChooserGetsAndKeepsTheRecentPictures)
     });
     open(window->TBSubmenuItemBkgColor);
     palette().FillsItem()->trigger();
-    SetCalculatorCommands2D(nullptr);
+    SetCalculatorCommands(nullptr);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("/a/gone.jpg"), QStringLiteral("/a/old.bmp")}));
     EXPECT_EQ(calculator.list.Items(), (QStringList{QStringLiteral("/b/new.gif"), QStringLiteral("/a/old.bmp")}));
 }

@@ -59,7 +59,7 @@ protected:
     {
         Graph2DWindowFixture::SetUp();
         SetCFcompositeHost(&modified);
-        TFGraphiques::DefaultPictureExt() = QStringLiteral("jpg");
+        DefaultPictureExt() = QStringLiteral("jpg");
         directories().reset();
         window->SetImageSize(401, 301);
         TGraphState2D &g = window->Core.Graph;
@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        TFGraphiques::SetPictureDialogRunner(nullptr);
+        SetPictureDialogRunner(nullptr);
         TFGraphiques::SetObjectPopupRunner(nullptr);
         window->Core.Objects().ClearObjects();
         QCoreApplication::processEvents();
@@ -673,9 +673,9 @@ TEST_F(EditMenu2DTest, ThePictureDialogRemembersTheLastExtensionInLowerCase)
     auto *recent = new TRecentFileList(QStringLiteral("TBMRUListImages"), 5, {}, &calculator);
     recent->Add(damaged);
 
-    std::vector<TFGraphiques::TPictureOpenRequest> seen;
+    std::vector<TPictureOpenRequest> seen;
     QString answer;
-    TFGraphiques::SetPictureDialogRunner([&](TFGraphiques::TPictureOpenRequest &r) {
+    SetPictureDialogRunner([&](TPictureOpenRequest &r) {
         seen.push_back(r);
         r.FileName = answer;
         return !answer.isEmpty();
@@ -713,11 +713,11 @@ TEST_F(EditMenu2DTest, ThePictureDialogRemembersTheLastExtensionInLowerCase)
     EXPECT_EQ(window->PendingPicture, nullptr);
     EXPECT_FALSE(recent->Items().contains(damaged));
     // A refused file changes neither the extension nor the last picture.
-    EXPECT_EQ(TFGraphiques::DefaultPictureExt(), QStringLiteral("jpeg"));
+    EXPECT_EQ(DefaultPictureExt(), QStringLiteral("jpeg"));
     EXPECT_EQ(directories().lastUsedFile(FileKind::Pictures), good);
 
     // An extension outside the seven leaves the filter at its first.
-    TFGraphiques::DefaultPictureExt() = QStringLiteral("png");
+    DefaultPictureExt() = QStringLiteral("png");
     answer.clear();
     window->CreateBitMapObject(window->TBItemBitMapObjectFile);
     ASSERT_EQ(seen.size(), 3u);

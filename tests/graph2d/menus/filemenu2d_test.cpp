@@ -29,7 +29,7 @@
 #include "drawing/bitmapobject.h"
 #include "drawing/objecttables.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/window/splitters2d.h"
+#include "graphwidgets/window/splitrules.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorrename.h"
@@ -125,7 +125,7 @@ TEST(Splitters2D, RightPanelSplitterKeepsBothMinimumWidths)
 // ---------------------------------------------------------------- the window
 
 // The calculator as far as the File menu reaches it: its three recent lists, kept in memory.
-class FakeCalculator final : public ICalculatorCommands2D {
+class FakeCalculator final : public ICalculatorCommands {
 public:
     FakeCalculator()
     {
@@ -135,7 +135,7 @@ public:
         lists[2] = std::make_unique<TRecentFileList>(QStringLiteral("TBMRUListImages"), 4, none);
     }
     void ShowHistory() override {}
-    void RunTextOptions(TFGraphiques &) override {}
+    void RunTextOptions(QWidget &) override {}
     void ApplyEditFonts() override {}
     void ChangeMenusDisplayMode(bool) override {}
     void SaveOperatorsFile(bool) override {}
@@ -161,7 +161,7 @@ protected:
         ViderToutesLesFonctions(true);
         SetOperatorPads(&pads);
         SetPadScreenSize(QSize(1024, 768));
-        SetCalculatorCommands2D(&calculator);
+        SetCalculatorCommands(&calculator);
         setDocumentWorkspace(&workspace);
         window = CreateFGraphiques();
         ASSERT_NE(window, nullptr);
@@ -170,7 +170,7 @@ protected:
     {
         delete window;
         setDocumentWorkspace(nullptr);
-        SetCalculatorCommands2D(nullptr);
+        SetCalculatorCommands(nullptr);
         ClearPendingDefinitions();
         ViderToutesLesFonctions(true);
         SetOperatorPads(nullptr);

@@ -13,7 +13,7 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/toolbaritem.h"
 #include "graph2d/window/companions2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/memorise.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2dfixture.h"
 #include "controls/toolbaritem.h"
 #include "language/compiled/cfcomposite.h"

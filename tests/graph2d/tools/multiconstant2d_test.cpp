@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "catalogue/tableeditor.h"
-#include "graph2d/tools/multiconstant2d.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/multiconstant.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/evaluator.h"
@@ -35,7 +35,7 @@ protected:
         Graph2DWindowFixture::SetUp();
         options().BOPTIMISEDGRAPHFUNCTIONS = false;
         window->Core.Graph.BLabelYValues = false;
-        InstallTableDialogs2D();
+        InstallTableDialogs();
     }
     void TearDown() override
     {

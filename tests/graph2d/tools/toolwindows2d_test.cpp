@@ -75,10 +75,10 @@ private:
     ViewerLog &log_;
 };
 
-struct CountingCalculator final : ICalculatorCommands2D {
+struct CountingCalculator final : ICalculatorCommands {
     QStringList calls;
     void ShowHistory() override { calls << QStringLiteral("history"); }
-    void RunTextOptions(TFGraphiques &) override { calls << QStringLiteral("text"); }
+    void RunTextOptions(QWidget &) override { calls << QStringLiteral("text"); }
     void ApplyEditFonts() override { calls << QStringLiteral("fonts"); }
     void ChangeMenusDisplayMode(bool textOnly) override
     {
@@ -115,7 +115,7 @@ protected:
             }
             return std::make_unique<FakeExport>(viewer);
         });
-        SetCalculatorCommands2D(&calculator);
+        SetCalculatorCommands(&calculator);
         textOptions().reset();
         Graph2DWindowFixture::SetUp();
     }
@@ -130,7 +130,7 @@ protected:
         SetOptionToolFactory(nullptr);
         SetTabViewerFactory(nullptr);
         SetTabExportFactory(nullptr);
-        SetCalculatorCommands2D(nullptr);
+        SetCalculatorCommands(nullptr);
         functionTableWriters() = TFunctionTableWriters();
         textOptions().reset();
     }

@@ -13,7 +13,7 @@
 #include "controls/modalform.h"
 #include "graph2d/tools/axesgraph2d.h"
 #include "graph2d/plot/graphstate.h"
-#include "graph2d/tools/zoomperso2d.h"
+#include "graphwidgets/tools/zoomperso.h"
 #include "graph2dfixture.h"
 
 using namespace jorvane;

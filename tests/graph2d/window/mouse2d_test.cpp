@@ -106,7 +106,7 @@ TEST_F(Mouse2DTest, TheCoordinatesReadTheValueCutToTwelveCharacters)
         {'y', -250, 1000, "y=-250.00000"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TFGraphiques::CoordinateText(c.Axis, c.Value, c.Width), QString::fromLatin1(c.Text))
+        EXPECT_EQ(CoordinateText(c.Axis, c.Value, c.Width), QString::fromLatin1(c.Text))
             << c.Value;
     // Over the image: column 230 is x = 1.5, row 75 is y = 2.5; the centre is the origin.
     hover(230, 75);
@@ -134,8 +134,8 @@ TEST_F(Mouse2DTest, TheCoordinatesPanelShowsTheWidestReadoutsWhole)
         double X, Y;
     } values[] = {{-0.0055123, -0.0055123}, {-12.345678, 888.88888}, {-8.88e-88, 3.25e-300}, {-8888888, 0}};
     for (const auto &v : values) {
-        window->Editx->setText(TFGraphiques::CoordinateText('x', v.X, 1e-300));
-        window->Edity->setText(TFGraphiques::CoordinateText('y', v.Y, 1e-300));
+        window->Editx->setText(CoordinateText('x', v.X, 1e-300));
+        window->Edity->setText(CoordinateText('y', v.Y, 1e-300));
         window->Editi->setText(QStringLiteral("i=-16383"));
         window->editj->setText(QStringLiteral("j=16383"));
         QCoreApplication::processEvents();

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graph2d/window/statusbars2d.h"
+#include "graphwidgets/window/statusrows.h"
 #include "graph2d/window/zoom2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcompositehost.h"
@@ -23,7 +23,7 @@ using namespace jorvane;
 
 namespace {
 
-struct PrefixLink final : ICalculatorLink2D {
+struct PrefixLink final : ICalculatorLink {
     void SetGraph2DItemsChecked(bool) override {}
     void UpdateCaption() override {}
     QString DocumentCaptionPrefix() const override { return QStringLiteral("essai (modifié) - "); }
@@ -542,14 +542,14 @@ TEST_F(ZoomTest, TheCaptionTellsTheWindowItsPictureAndTheMode)
     window->RefreshCaption();
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Graphique 2D (640×480 pixels²) [réel]"));
     PrefixLink link;
-    SetCalculatorLink2D(&link);
+    SetCalculatorLink(&link);
     evalState().BNumberModeReal = false;
     window->RefreshCaption();
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("essai (modifié) - Graphique 2D (640×480 pixels²) [complexe]"));
     window->cmdClone_Click();
     ASSERT_NE(FGraphiquesClone(), nullptr);
     EXPECT_TRUE(FGraphiquesClone()->windowTitle().startsWith(QString::fromUtf8("essai (modifié) - Clône graphique 2D (")));
-    SetCalculatorLink2D(nullptr);
+    SetCalculatorLink(nullptr);
 }
 
 TEST_F(ZoomTest, AResizeThatChangesThePictureMarksTheWorkModified)

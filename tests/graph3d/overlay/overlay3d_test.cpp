@@ -15,6 +15,7 @@
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"
@@ -495,7 +496,7 @@ TEST_F(Overlay3DTest, AnUnreadablePictureIsReportedAndLeavesTheRecentListAndTheT
     QWidget calculator;
     auto *recent = new TRecentFileList(QStringLiteral("TBMRUListImages"), 5, {}, &calculator);
     recent->Add(damaged);
-    TFGraphiques::SetPictureDialogRunner([&](TFGraphiques::TPictureOpenRequest &r) {
+    SetPictureDialogRunner([&](TPictureOpenRequest &r) {
         r.FileName = damaged;
         return true;
     });
@@ -506,7 +507,7 @@ TEST_F(Overlay3DTest, AnUnreadablePictureIsReportedAndLeavesTheRecentListAndTheT
     });
     w->CreateBitMapObject(QStringLiteral("file"));
     setMessageBoxRunner(nullptr);
-    TFGraphiques::SetPictureDialogRunner(nullptr);
+    SetPictureDialogRunner(nullptr);
     EXPECT_EQ(titles, QStringList{QStringLiteral("Chargement de l'image impossible!")});
     EXPECT_FALSE(recent->Items().contains(damaged));
     EXPECT_EQ(w->MouseToolMode, 0);

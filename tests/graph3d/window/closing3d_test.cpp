@@ -4,6 +4,7 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/window/graph3dlink.h"
@@ -18,7 +19,7 @@ namespace jorvane {
 namespace {
 
 // The calculator as the closing window reaches it.
-struct CalculatorCalls final : ICalculatorLink2D {
+struct CalculatorCalls final : ICalculatorLink {
     int CaptionUpdates = 0;
     void SetGraph2DItemsChecked(bool) override {}
     void UpdateCaption() override { ++CaptionUpdates; }
@@ -31,13 +32,13 @@ protected:
         Window3DFixture::SetUp();
         pads = TFakeOperatorPads();
         SetOperatorPads(&pads);
-        SetCalculatorLink2D(&calculator);
+        SetCalculatorLink(&calculator);
         SetGraph3DClosedNotifier([this] { ++calculatorItemsUnchecked; });
     }
     void TearDown() override
     {
         SetGraph3DClosedNotifier({});
-        SetCalculatorLink2D(nullptr);
+        SetCalculatorLink(nullptr);
         SetOperatorPads(nullptr);
         Window3DFixture::TearDown();
     }
@@ -118,6 +119,11 @@ TEST_F(Closing3DTest, ClosingTheMainWindowClosesTheCloneAndClearsTheMarksOfTheOt
 {
     ClearPendingDefinitions();
     ViderToutesLesFonctions(true);
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     TFGraphiques *graph2D = CreateFGraphiques();
     ASSERT_NE(graph2D, nullptr);
     {

@@ -6,6 +6,7 @@
 
 #include "catalogue/modifyconstantbox.h"
 #include "controls/modalform.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorrename.h"
@@ -135,6 +136,11 @@ TEST_F(DisplayCommands3DTest, TheFrameAndAxisSwitchesTurnOverTheirValuesAndTickT
 
 TEST_F(DisplayCommands3DTest, AConstantItemOpensItsDialogAtItsOwnPlaceAndTheEntryPopupsAtThePopupPoint)
 {
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     TFGraphiques *graph2D = CreateFGraphiques();
     ASSERT_NE(graph2D, nullptr);
     {

@@ -17,6 +17,7 @@
 #include "graph2d/window/companions2d.h"
 #include "controls/modalform.h"
 #include "controls/texturelibrary.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/tools/texture3ddialog.h"
@@ -44,7 +45,7 @@ namespace jorvane {
 namespace {
 
 // The calculator as far as the File menu reaches it: its three recent lists, in memory.
-class FakeCalculator3D final : public ICalculatorCommands2D {
+class FakeCalculator3D final : public ICalculatorCommands {
 public:
     FakeCalculator3D()
     {
@@ -53,7 +54,7 @@ public:
             lists[k] = std::make_unique<TRecentFileList>(QStringLiteral("list%1").arg(k), 4, none);
     }
     void ShowHistory() override {}
-    void RunTextOptions(TFGraphiques &) override {}
+    void RunTextOptions(QWidget &) override {}
     void ApplyEditFonts() override {}
     void ChangeMenusDisplayMode(bool) override {}
     void SaveOperatorsFile(bool) override {}
@@ -74,13 +75,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         entryLists().reset();
         documentState().reset();
-        SetCalculatorCommands2D(&calculator);
+        SetCalculatorCommands(&calculator);
         setDocumentWorkspace(&workspace);
     }
     void TearDown() override
     {
         setDocumentWorkspace(nullptr);
-        SetCalculatorCommands2D(nullptr);
+        SetCalculatorCommands(nullptr);
         documentState().reset();
         entryLists().reset();
         GL3DTest::TearDown();
@@ -682,6 +683,11 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
     // A pasted picture may be see-through: the surface shows it as the document keeps it.
     QImage pasted(20, 16, QImage::Format_ARGB32);
     pasted.fill(QColor(0, 120, 255, 90));
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     std::unique_ptr<TFGraphiques> plot2d(CreateFGraphiques());
     ASSERT_NE(plot2d, nullptr);
     plot2d->Core.Plot.GraphBitmap = picture(50, 40, 0);

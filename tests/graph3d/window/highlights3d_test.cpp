@@ -231,9 +231,9 @@ TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForT
     setModalFormRunner(nullptr);
     EXPECT_EQ(title, QStringLiteral("Options des bulles d'aide"));
 
-    struct Commands final : ICalculatorCommands2D {
+    struct Commands final : ICalculatorCommands {
         void ShowHistory() override {}
-        void RunTextOptions(TFGraphiques &) override {}
+        void RunTextOptions(QWidget &) override {}
         void ApplyEditFonts() override {}
         void ChangeMenusDisplayMode(bool) override {}
         void SaveOperatorsFile(bool) override {}
@@ -241,10 +241,10 @@ TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForT
         void RunConfiguration(QWidget *owner) override { Owners.push_back(owner); }
         std::vector<QWidget *> Owners;
     } commands;
-    ICalculatorCommands2D *kept = calculatorCommands2D();
-    SetCalculatorCommands2D(&commands);
+    ICalculatorCommands *kept = calculatorCommands();
+    SetCalculatorCommands(&commands);
     w->TBItemConfiguration->trigger();
-    SetCalculatorCommands2D(kept);
+    SetCalculatorCommands(kept);
     EXPECT_EQ(commands.Owners, std::vector<QWidget *>{w.window});
 }
 

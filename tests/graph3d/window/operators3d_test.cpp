@@ -12,6 +12,7 @@
 #include "catalogue/typingaids.h"
 #include "controls/oppopupdowncombolist.h"
 #include "documents/operatorfile.h"
+#include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/operators3d.h"
 #include "language/entry/memorise.h"
@@ -42,7 +43,7 @@ protected:
         operatorFileState().reset();
         pads = TFakeOperatorPads();
         SetOperatorPads(&pads);
-        SetCalculatorLink2D(&calculator);
+        SetCalculatorLink(&calculator);
         SetPadScreen(QRect(0, 0, 1600, 1000));
         ASSERT_TRUE(folder.isValid());
     }
@@ -50,7 +51,7 @@ protected:
     {
         OperatorFileDialog3D() = savedDialog;
         SetPadScreen(QRect());
-        SetCalculatorLink2D(nullptr);
+        SetCalculatorLink(nullptr);
         SetOperatorPads(nullptr);
         ClearPendingDefinitions();
         ViderToutesLesFonctions(true);
@@ -101,7 +102,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    struct CalculatorCalls final : ICalculatorLink2D {
+    struct CalculatorCalls final : ICalculatorLink {
         int CaptionUpdates = 0;
         void SetGraph2DItemsChecked(bool) override {}
         void UpdateCaption() override { ++CaptionUpdates; }
@@ -122,6 +123,11 @@ TEST_F(Operators3DTest, ThePadsFollowTheModeItemsOfTheWindowThatTakesThem)
     w->cmdClone_Click();
     TFGraphiques3D *c = FGraphiques3DClone();
     ASSERT_NE(c, nullptr);
+    // The 3D window reaches the 2D windows through the link the program installs.
+    SetGraph2DLink(Graph2DWindowLink());
+    struct Unlink {
+        ~Unlink() { SetGraph2DLink(nullptr); }
+    } unlink;
     TFGraphiques *g = CreateFGraphiques();
     ASSERT_NE(g, nullptr);
 

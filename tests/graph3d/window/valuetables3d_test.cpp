@@ -12,7 +12,7 @@
 #include "controls/screenanimations.h"
 #include "controls/toolbaritem.h"
 #include "documents/tableexport.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/valuetables3d.h"
 #include "language/compiled/cfcomposite.h"

@@ -4,7 +4,7 @@
 #include "window3dfixture.h"
 
 #include "controls/modalform.h"
-#include "graph2d/tools/zoomperso2d.h"
+#include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"

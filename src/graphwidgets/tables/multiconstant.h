@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "controls/modalform.h"
-#include "graph2d/tables/tabledialogs2d.h"
+#include "graphwidgets/tables/tabledialogs.h"
 #include "values/complexdata.h"
 
 class QFrame;
@@ -138,6 +138,6 @@ public:
 bool MultiConstantDialogOwns(const QObject *target);
 
 // Installs the multi-constant dialog and the table viewer as the 2D window's dialogs.
-void InstallTableDialogs2D();
+void InstallTableDialogs();
 
 } // namespace jorvane

@@ -1,4 +1,4 @@
-#include "graph2d/tools/multiconstant2d.h"
+#include "graphwidgets/tables/multiconstant.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -695,7 +695,7 @@ private:
 
 } // namespace
 
-void InstallTableDialogs2D()
+void InstallTableDialogs()
 {
     SetMultiConstantDialogFactory([](QWidget *owner) -> std::unique_ptr<IModifyMultiConstanteDialog> {
         return std::make_unique<TModifyMultiConstanteDialog>(owner);

@@ -1,4 +1,4 @@
-#include "graph2d/tools/zoomperso2d.h"
+#include "graphwidgets/tools/zoomperso.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,9 +15,7 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/numberutils.h"
-#include "graph2d/tools/axesgraph2d.h"
-#include "graph2d/plot/graphstate.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/tools/spinbuttons.h"
 #include "operators/arithmetic.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -212,29 +210,6 @@ bool TFZoomPerso::eventFilter(QObject *watched, QEvent *event)
         return !EditZoomKeyPress(k->text(), k->key());
     }
     return TModalForm::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------- the window's item
-
-void TFGraphiques::TBItemZoomPersoClick()
-{
-    TGraphState2D &g = Core.Graph;
-    g.ZoomPersoFactor = g.ZoomFactor;
-    std::unique_ptr<TFZoomPerso> dialog;
-    try {
-        dialog = std::make_unique<TFZoomPerso>(g.ZoomFactor, this);
-    } catch (const std::bad_alloc &) {
-        ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
-        checkZoomItem();
-        return;
-    }
-    const int result = dialog->ShowModal();
-    g.ZoomPersoFactor = dialog->CustomZoomValue;
-    dialog.reset();
-    if (result == mrOk && g.ZoomPersoFactor != g.ZoomFactor)
-        ZoomPerso(g.ZoomPersoFactor);
-    else
-        checkZoomItem();
 }
 
 } // namespace jorvane

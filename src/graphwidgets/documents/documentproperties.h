@@ -1,10 +1,13 @@
 #pragma once
 // "Propriétés" of the document: its file, size, counts and summary, opened from the calculator
-// and the 2D windows.
+// and the graph windows.
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 #include "controls/modalform.h"
+#include "graphwidgets/documents/workcommands.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +28,17 @@ TStoredOperatorCounts CountStoredOperators();
 // The small pictures of the dialog (16 x 16): 0 the title, 1 the author, 2 the comments,
 // 3 the "évaluer" item.
 QImage PropertiesPicture(int which);
+
+// What the dialog shows of a graph window.
+struct TWindowFigures {
+    bool Exists = false;
+    int Width = 0, Height = 0; // of its picture
+    qint64 Functions = 0, Objects = 0;
+};
+// The figures of a kind's windows (which: 0 the main window, 1 its clone), installed by the kind
+// when its first window is made; a kind that installs none shows 0, greyed.
+using TWindowFiguresSource = std::function<TWindowFigures(int which)>;
+void SetDocumentWindowFigures(TGraphKind kind, TWindowFiguresSource source);
 
 // "n octets" / "k ko" ... then " (n octets)".
 QString DocumentSizeText(qint64 bytes);

@@ -1,6 +1,6 @@
 #pragma once
-// The status rows of a 2D graph window without their widgets: how the width of a row is shared
-// among its bars, and the pictures of the graph row.
+// The status rows of a graph window: how the width of a row is shared among its bars, their
+// splitters and frames, and the pictures of the graph row.
 #include <QList>
 #include <QPixmap>
 #include <array>
@@ -15,6 +15,10 @@ class QString;
 namespace jorvane {
 
 class TEntryStatusBar;
+
+// The size of the graph row's pictures, and the margin of a bar's text.
+inline constexpr int StatusIconWidth = 16, StatusIconHeight = 14;
+inline constexpr int StatusTextMargin = 6;
 
 // A row of up to four bars: their minimum widths, the order in which they receive width and
 // the order in which they give it up.

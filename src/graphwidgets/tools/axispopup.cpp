@@ -1,4 +1,4 @@
-#include "graph2d/tools/axispopupshared.h"
+#include "graphwidgets/tools/axispopup.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -4,17 +4,25 @@
 // pictures), and the items that show or hide those lists.
 #include <QAction>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 #include "common/options.h"
 #include "controls/recentfilelist.h"
-#include "graph2d/window/companions2d.h"
+#include "graphwidgets/links/calculatorlinks.h"
 
 class QWidget;
 
 namespace jorvane {
 
+// The calculator's recent-file lists, by kind.
+enum TRecentKind { rkDocuments = 0, rkOperators = 1, rkPictures = 2 };
+// The calculator's list of that kind; nullptr while there is none.
+TRecentFileList *CalculatorRecentFiles(int kind);
+
+// The open dialog's filter, as description and patterns in pairs.
+QStringList OpenDialogNameFilters();
 // The file the user chose in the open dialog of a graph window, or an empty text.
 QString ChooseFileToOpen(QWidget *parent);
 
@@ -61,8 +69,22 @@ template <typename Window> void RecentListVisibleClicked(Window *self, Window *o
     apply(self);
     if (other && other != self)
         apply(other);
-    if (ICalculatorCommands2D *c = calculatorCommands2D())
+    if (ICalculatorCommands *c = calculatorCommands())
         c->SetRecentFilesShown(kind, visible);
 }
+
+// What Open makes of a file: by its extension (in lower case), else by the header at its
+// start ("Unknown": neither a document nor an operator file).
+enum class TOpenFileKind { Document, Operators, Table, Picture, Video, Unknown };
+TOpenFileKind OpenFileKind(const QString &fileName);
+// The entry that draws a table file: point_hist(openfile_tab("<path>")<after>) as a curve, or
+// point_hist3d(...) as a surface, with the operators' names of the table; empty when the path
+// holds a double quote (it could not be written between the quotes) or an operator is missing.
+QString OpenTableEntryText(const QString &fileName, bool surface, const QString &after = {});
+
+// The web page of the program ("" hides its item).
+QString MainWebSiteAddress();
+// Opens the program's web page (a web address only), when it has one.
+void OpenMainWebSite();
 
 } // namespace jorvane

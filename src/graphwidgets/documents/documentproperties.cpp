@@ -1,4 +1,4 @@
-#include "graph2d/documents/documentproperties2d.h"
+#include "graphwidgets/documents/documentproperties.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -16,18 +16,33 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <limits>
 
 #include "common/numberformat.h"
 #include "common/numberutils.h"
 #include "documents/documentcommands.h"
 #include "documents/documentobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "language/hosts/analysishost.h"
 #include "language/optable/operatortable.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
+
+namespace {
+
+std::array<TWindowFiguresSource, 2> &windowFigures()
+{
+    static std::array<TWindowFiguresSource, 2> sources;
+    return sources;
+}
+
+} // namespace
+
+void SetDocumentWindowFigures(TGraphKind kind, TWindowFiguresSource source)
+{
+    windowFigures()[kind == TGraphKind::Graph2D ? 0 : 1] = std::move(source);
+}
 
 namespace {
 
@@ -362,28 +377,17 @@ void TFProperties::FormShow()
 
     const QStringList *entryTexts[4] = {&lists.Graph2DEntryTexts, &lists.Graph2DCloneEntryTexts,
                                         &lists.Graph3DEntryTexts, &lists.Graph3DCloneEntryTexts};
-    // No 3D window exists in this program: its panels show 0, greyed.
-    TFGraphiques *windows[4] = {FGraphiques(), FGraphiquesClone(), nullptr, nullptr};
+    // A kind that gives no figures (the 3D windows) shows 0 in its panels, greyed.
     for (int w = 0; w < 4; ++w) {
-        TFGraphiques *g = windows[w];
-        const bool present = g != nullptr;
-        int width = 0, height = 0;
-        qint64 entries = 0, functions = 0, objects = 0;
-        if (present) {
-            if (g->ImageGraphique) {
-                width = g->ImageGraphique->width();
-                height = g->ImageGraphique->height();
-            }
-            entries = entryTexts[w]->size();
-            functions = g->FunctionList().FunctionCount();
-            objects = qint64(g->MaxObjectLevel()) + g->Core.Objects().FillZoneCount();
-        }
-        Dims[w]->setText(count(width) + QStringLiteral("×") + count(height) + QStringLiteral(" pixels ²"));
+        const TWindowFiguresSource &source = windowFigures()[size_t(w / 2)];
+        const TWindowFigures g = source ? source(w % 2) : TWindowFigures();
+        const qint64 entries = g.Exists ? qint64(entryTexts[w]->size()) : 0;
+        Dims[w]->setText(count(g.Width) + QStringLiteral("×") + count(g.Height) + QStringLiteral(" pixels ²"));
         Entries[w]->setText(count(entries));
-        Functions[w]->setText(count(functions));
-        Objects[w]->setText(count(objects));
-        Titles[w]->setEnabled(present);
-        Panels[w]->setEnabled(present);
+        Functions[w]->setText(count(g.Functions));
+        Objects[w]->setText(count(g.Objects));
+        Titles[w]->setEnabled(g.Exists);
+        Panels[w]->setEnabled(g.Exists);
     }
 
     const TDocumentObject &doc = documentObject();

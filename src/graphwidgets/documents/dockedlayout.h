@@ -10,7 +10,7 @@
 
 #include "catalogue/operatorlist.h"
 #include "controls/entryview.h"
-#include "graph2d/documents/documentshare2d.h"
+#include "graphwidgets/documents/windowlayout.h"
 
 namespace jorvane {
 
@@ -22,7 +22,7 @@ TFRichEditViewNew *EntriesViewDocked(TEntryViewOwner list);
 
 // The form's width and the docked tool windows of a layout being written: the stored form width
 // leaves out the operator list's.
-void SetDockedLayout(TGraphLayout2D &l, int formWidth, int window, TEntryViewOwner list);
+void SetDockedLayout(TGraphWindowLayout &l, int formWidth, int window, TEntryViewOwner list);
 
 // The view docked in its owner, shown at the stored size.
 void DockEntriesViewSized(TFRichEditViewNew &view, int width, int height);

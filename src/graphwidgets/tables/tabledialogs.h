@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs the 2D window opens on stored constants and tables, as the window drives them:
+// The dialogs a graph window opens on stored constants and tables, as the window drives them:
 // the multi-constant dialog (the constants and constant call arguments of one drawn function)
 // and the table viewer. The window asks a factory for each; while a factory is empty the items
 // that need its dialog are shown disabled. Tests install fakes.

@@ -1,5 +1,5 @@
 #pragma once
-// The rules of the 2D window's three splitters, apart from the widgets: the graph panel above,
+// The rules of a graph window's splitters, apart from the widgets: the graph panel above,
 // the docked view of all entries under it, the function editor's panel at the bottom, and the
 // panel at the right of the editor. Each takes the sizes before a drag and the signed distance
 // of the drag (positive down or right) and gives the sizes after it.

@@ -1,0 +1,57 @@
+#pragma once
+// What one graph window asks of the other kind: each link is installed at start-up, and while
+// none is installed the other kind's windows are seen as absent.
+
+#include <QPoint>
+
+class QAction;
+class QImage;
+class QString;
+
+namespace jorvane {
+
+class IPanelOwner;
+
+// The 3D window as the 2D windows and the calculator reach it (absent until it exists).
+class IGraph3DLink {
+public:
+    virtual ~IGraph3DLink() = default;
+    virtual bool Exists() const = 0;
+    virtual bool Create() = 0; // false when it could not be made
+    virtual bool Visible() const = 0;
+    virtual bool Minimised() const = 0;
+    virtual void Close() = 0;
+    virtual void Restore() = 0;
+    virtual void ShowAtTopRight() = 0;
+};
+
+// The 2D windows as the 3D windows reach them (nothing while no 2D window exists).
+class IGraph2DLink {
+public:
+    virtual ~IGraph2DLink() = default;
+    // The main 2D window (0) or its clone (1) as a texture user; null while it does not exist.
+    virtual IPanelOwner *Window2D(int which) const = 0;
+    // Its picture without any selection mark nor graph frame (left as it is while it does not
+    // exist).
+    virtual void Window2DPicture(int which, QImage &picture) = 0;
+    // The "Graphique 3D" items of both 2D windows.
+    virtual void SetGraph3DItemsChecked(bool checked) = 0;
+    // A pad taken by a 3D window leaves the 2D windows: their mode and its items unchecked.
+    virtual void ReleasePad(int mode) = 0;
+    // The constant dialog of the main 2D window, for the constant of a menu item or of that
+    // name at a screen point.
+    virtual void ModifyConstantOfItem(const QAction *item) = 0;
+    virtual void ModifyConstantAt(const QString &name, QPoint position) = 0;
+    // The labels windows of both 2D windows show the graph's values again.
+    virtual void RefreshLabelsToolWindows() = 0;
+};
+
+void SetGraph2DLink(IGraph2DLink *link);
+IGraph2DLink *graph2DLink();
+void SetGraph3DLink(IGraph3DLink *link);
+IGraph3DLink *graph3DLink();
+// The 3D window's command of the 2D and calculator windows: made when missing, then shown at
+// the top right, closed when shown, or restored when minimised. Whether it is shown after.
+bool ToggleGraph3DWindow();
+
+} // namespace jorvane
