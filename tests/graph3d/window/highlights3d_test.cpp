@@ -6,9 +6,8 @@
 #include "controls/modalform.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
-#include "graph2d/window/companions2d.h"
-#include "graph2d/tools/axesgraph2d.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/tools/marklength.h"
 #include "settings/textoptions.h"
 
 #include <QFontMetrics>
