@@ -4,6 +4,7 @@
 // window's share: while that window does not exist it is written empty, and checked and
 // dropped when read).
 #include "../../support/failingsection.h"
+#include "../../support/fakecalculatorcommands.h"
 #include "../../support/picturedifference.h"
 #include "../gl3dfixture.h"
 #include "../window3dfixture.h"
@@ -44,24 +45,9 @@ namespace jorvane {
 namespace {
 
 // The calculator as far as the File menu reaches it: its three recent lists, in memory.
-class FakeCalculator3D final : public ICalculatorCommands {
+class FakeCalculator3D final : public FakeCalculatorCommands {
 public:
-    FakeCalculator3D()
-    {
-        const TRecentFileList::Storage none{[](int) { return QStringList(); }, [](const QStringList &) { return true; }};
-        for (int k = 0; k < 3; ++k)
-            lists[k] = std::make_unique<TRecentFileList>(QStringLiteral("list%1").arg(k), 4, none);
-    }
-    void ShowHistory() override {}
-    void RunTextOptions(QWidget &) override {}
-    void ApplyEditFonts() override {}
-    void ChangeMenusDisplayMode(bool) override {}
-    void SaveOperatorsFile(bool) override {}
-    void EraseSomeOperators() override {}
-    TRecentFileList *RecentFiles(int kind) const override { return kind >= 0 && kind < 3 ? lists[kind].get() : nullptr; }
-    void SetRecentFilesShown(int kind, bool shown) override { shownCalls << QStringLiteral("%1:%2").arg(kind).arg(shown); }
-    std::unique_ptr<TRecentFileList> lists[3];
-    QStringList shownCalls;
+    FakeCalculator3D() : FakeCalculatorCommands({{{"list0", 4}, {"list1", 4}, {"list2", 4}}}) {}
 };
 
 class GLDocument3DTest : public GL3DTest {

@@ -3,6 +3,7 @@
 #include "../graph3dfixture.h"
 #include "../window3dfixture.h"
 
+#include "../../support/menuitems.h"
 #include "../../support/popupsteps.h"
 #include "../../support/typedkeys.h"
 #include "catalogue/infowindow.h"
@@ -69,20 +70,8 @@ protected:
                && w->ActionEnregistrerLesFonctionsSous->isEnabled() == on
                && w->ActionEnregistrerLesFonctionsDirect->isEnabled() == on;
     }
-    static QStringList captions(const QMenu *m)
-    {
-        QStringList out;
-        for (const QAction *a : m->actions())
-            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
-        return out;
-    }
-    static QAction *item(const QMenu *m, const QString &caption)
-    {
-        for (QAction *a : m->actions())
-            if (!a->isSeparator() && a->text() == caption)
-                return a;
-        return nullptr;
-    }
+    static QStringList captions(const QMenu *m) { return MenuCaptions(m); }
+    static QAction *item(const QMenu *m, const QString &caption) { return MenuItem(m, caption); }
     // The file dialog answers with these names.
     void answerDialog(const QStringList &names)
     {
