@@ -1,8 +1,8 @@
 #pragma once
 // The document workspace of a work without windows (the analysis driver, tests, benchmarks):
 // the calculator state and the options as the calculator's workspace keeps them, and the main
-// 2D window's share written empty
-// (the default graph parameters, no object, no function) and read into no window.
+// 2D window's share written empty (the default graph parameters, no object, no function) and
+// read into no window.
 #include "graphwidgets/documents/calculatorworkspace.h"
 
 namespace jorvane {

@@ -11,6 +11,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2dfixture.h"
 #include "language/entry/memorise.h"
+#include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 
 using namespace jorvane;
