@@ -1,7 +1,6 @@
 #pragma once
-// The calculator's commands as far as a graph window's File menu reaches them: its three recent
-// lists (documents, operator files, pictures) kept in memory, each list shown or hidden
-// recorded as "kind:shown", every other command doing nothing.
+// The calculator's commands as the graph windows' tests fake them: every command doing nothing
+// (a fake overrides the ones it watches), and the three recent lists of the File menu.
 #include "controls/recentfilelist.h"
 #include "graphwidgets/links/calculatorlinks.h"
 
@@ -12,7 +11,19 @@
 
 namespace jorvane {
 
-class FakeCalculatorCommands : public ICalculatorCommands {
+class NoCalculatorCommands : public ICalculatorCommands {
+public:
+    void ShowHistory() override {}
+    void RunTextOptions(QWidget &) override {}
+    void ApplyEditFonts() override {}
+    void ChangeMenusDisplayMode(bool) override {}
+    void SaveOperatorsFile(bool) override {}
+    void EraseSomeOperators() override {}
+};
+
+// Its three recent lists (documents, operator files, pictures) kept in memory, each list shown
+// or hidden recorded as "kind:shown".
+class FakeCalculatorCommands : public NoCalculatorCommands {
 public:
     struct List {
         const char *Name;
@@ -25,12 +36,6 @@ public:
             lists[k] = std::make_unique<TRecentFileList>(QString::fromLatin1(made[size_t(k)].Name),
                                                          made[size_t(k)].Length, none);
     }
-    void ShowHistory() override {}
-    void RunTextOptions(QWidget &) override {}
-    void ApplyEditFonts() override {}
-    void ChangeMenusDisplayMode(bool) override {}
-    void SaveOperatorsFile(bool) override {}
-    void EraseSomeOperators() override {}
     TRecentFileList *RecentFiles(int kind) const override { return kind >= 0 && kind < 3 ? lists[kind].get() : nullptr; }
     void SetRecentFilesShown(int kind, bool shown) override { shownCalls << QStringLiteral("%1:%2").arg(kind).arg(shown); }
 
