@@ -1,4 +1,4 @@
-// links: jv_graph3d jv_graph2d jv_drawing jv_controls jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common
+// links: jv_graph3d jv_drawing jv_controls jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common
 // Opening a 3D window's share of a document against sampling its surfaces afresh: two
 // surfaces of 317 x 317 = 100,489 nodes each. Sampling evaluates every node and meshes the
 // surfaces; opening reads the functions with their grids (twice, as a document open checks

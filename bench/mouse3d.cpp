@@ -1,4 +1,4 @@
-// links: jv_graph3d jv_graph2d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
+// links: jv_graph3d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // One step of a drag that turns the 3D view and one step of a drag that moves a selected shape
 // (the move handler: the orbit or the move, the quick redraw of a draft with OpenGL and the
 // paint) with 3 surfaces of 100 x 100 nodes and 200 shapes over them at 1000 x 700, frame on

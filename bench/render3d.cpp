@@ -1,4 +1,4 @@
-// links: jv_graph3d jv_graph2d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
+// links: jv_graph3d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The 3D window's picture of sin(x)*cos(y) on 100 x 100 steps at 640 x 480, frame on, drawn
 // with OpenGL off screen (run it under xvfb-run; llvmpipe): the first frame of the process
 // (the context and its framebuffer made), the full redraw from sampling to read-back, the full

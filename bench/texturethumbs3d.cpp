@@ -1,4 +1,4 @@
-// links: jv_graph3d jv_graph2d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
+// links: jv_graph3d jv_graphwidgets jv_catalogue jv_drawing jv_controls jv_settings jv_platform jv_documents jv_language jv_operators jv_numerics jv_values jv_common Qt6::Widgets
 // The texture page of the 3D surface dialog: the 150 thumbnails of a full library of 512 x 512
 // pictures built again, as at show and after the manager (goal: under 2 ms per thumbnail).
 #include "graph3d/tools/texture3ddialog.h"

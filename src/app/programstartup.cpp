@@ -22,6 +22,7 @@
 #include "graph2d/window/companions2d.h"
 #include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph2d/window/windowworkspace2d.h"
 #include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturedialog.h"
@@ -73,8 +74,7 @@ void resetOptionTools2D()
 bool calculatorLinksInstalled()
 {
     return CalculatorLinksInstalled() && bool(operatorTableHooks().ShowPlainMessage) && bool(videoPlayer2D())
-           && Graph2DWindowProbeSet() && bool(fillChooserFactory())
-           && is<TGraph3DDocumentWorkspace>(documentWorkspace());
+           && Graph2DWindowProbeSet() && bool(fillChooserFactory());
 }
 
 void resetCalculatorLinks()
@@ -86,7 +86,6 @@ void resetCalculatorLinks()
     SetVideoPlayer2D(nullptr);
     setGraph2DWindowProbe(nullptr);
     SetFillChooserFactory(nullptr);
-    setDocumentWorkspace(nullptr);
 }
 
 // The wait window of a computation opens where the user left it for that graph window.
@@ -107,6 +106,13 @@ QtDialogs &ProgramDialogs()
 {
     static QtDialogs dialogs;
     return dialogs;
+}
+
+TGraph3DDocumentWorkspace &ProgramDocumentWorkspace()
+{
+    static TGraph2DDocumentWorkspace windows2D(true);
+    static TGraph3DDocumentWorkspace workspace(windows2D);
+    return workspace;
 }
 
 const std::vector<TProgramHook> &ProgramHooks()
@@ -146,6 +152,9 @@ const std::vector<TProgramHook> &ProgramHooks()
              popupHooks().CaptureScreenKey = nullptr;
          }},
         {"calculatorLinks", &calculatorLinksInstalled, &resetCalculatorLinks},
+        // Documents are written and read with the windows' shares.
+        {"documentWorkspace", [] { return documentWorkspace() == &ProgramDocumentWorkspace(); },
+         [] { setDocumentWorkspace(nullptr); }},
         // What the 3D windows ask of the 2D windows.
         {"graph2DLink", [] { return graph2DLink() == Graph2DWindowLink(); }, [] { SetGraph2DLink(nullptr); }},
     };
@@ -181,6 +190,7 @@ void InstallProgramHosts()
     InstallTableDialogs();
     InstallScreenCapture();
     InstallCalculatorLinks();
+    setDocumentWorkspace(&ProgramDocumentWorkspace());
     SetGraph2DLink(Graph2DWindowLink());
 }
 

@@ -1,13 +1,11 @@
 #include "calculator/startingform.h"
 
-#include "graph3d/documents/documentworkspace3d.h"
 #include "graph3d/window/graph3dlink.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/video3d.h"
 #include "documents/documentcommands.h"
 #include "graphwidgets/tables/multiconstant.h"
 #include "graph2d/tools/optiontools2d.h"
-#include "graph2d/window/windowworkspace2d.h"
 
 #include "language/engine/languagesetup.h"
 
@@ -497,9 +495,6 @@ void InstallCalculatorLinks()
     });
     // The fill chooser of the background before the window builds its colour menus.
     InstallFillChooser([]() -> IPanelOwner * { return FGraphiques(); });
-    // Documents are written and read with the windows' shares.
-    static TGraph3DDocumentWorkspace workspace;
-    setDocumentWorkspace(&workspace);
 }
 
 bool CalculatorLinksInstalled()

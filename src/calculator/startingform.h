@@ -33,8 +33,7 @@ void BuildOperatorTablesAtStart();
 // What the other windows reach of the calculator, installed once by the program's start-up
 // before any window is made: the calculator's link and commands for the 2D windows, the 3D
 // window's link, the video player of the 2D windows, the probe of the 2D windows for the
-// graph settings, the background fill chooser, the documents' workspace and the operator
-// table's plain messages.
+// graph settings, the background fill chooser and the operator table's plain messages.
 void InstallCalculatorLinks();
 // True while the calculator's link and commands and the 3D window's link are installed.
 bool CalculatorLinksInstalled();

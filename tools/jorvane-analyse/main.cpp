@@ -729,15 +729,16 @@ void addGraph3DCommandState(QJsonObject &out, TFGraphiques3D &window)
     out[QStringLiteral("objects")] = objects;
 }
 
-// The documents of the 3D run: the workspace that holds the 3D windows, the document opened
-// before the first line and the work saved after the last. Messages go to standard error (the
-// run's dialogs print them); false when the document could not be opened or saved.
+// The documents of the 3D run: the program's workspace, which holds the 3D windows, the
+// document opened before the first line and the work saved after the last. Messages go to
+// standard error (the run's dialogs print them); false when the document could not be opened or
+// saved.
 class Graph3DDocuments {
 public:
     Graph3DDocuments(QString open, QString save) : open_(std::move(open)), save_(std::move(save))
     {
         if (!open_.isEmpty() || !save_.isEmpty())
-            setDocumentWorkspace(&workspace_);
+            setDocumentWorkspace(&ProgramDocumentWorkspace());
     }
     bool Open(TFGraphiques3D &window)
     {
@@ -763,7 +764,6 @@ public:
 
 private:
     QString open_, save_;
-    TGraph3DDocumentWorkspace workspace_;
 };
 
 // --look, --transparent and --compress of the 3D run.

@@ -1,10 +1,8 @@
 #include "graph2d/window/headlessworkspace.h"
 
-#include "documents/calculatorstate.h"
 #include "documents/graphparam.h"
 #include "drawing/plaindrawinghost.h"
 #include "graph2d/documents/documentshare2d.h"
-#include "settings/documentoptions.h"
 
 namespace jorvane {
 
@@ -17,17 +15,6 @@ public:
 };
 
 } // namespace
-
-void THeadlessDocumentWorkspace::WriteCalculatorState(BinaryWriter &f)
-{
-    jorvane::WriteCalculatorState(f);
-}
-
-PendingSectionPtr THeadlessDocumentWorkspace::ReadCalculatorState(BinaryReader &f,
-                                                                  const QString &version)
-{
-    return ReadCalculatorStateSection(f, version);
-}
 
 TWindowPresence THeadlessDocumentWorkspace::WindowPresence(TDocumentWindow window) const
 {
@@ -63,26 +50,6 @@ PendingSectionPtr THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow wi
     TFunctionShare2D share;
     ReadFunctionShare(f, fileName, version, nullptr, share);
     return std::make_unique<NothingToApply>();
-}
-
-TDocumentTextOptions THeadlessDocumentWorkspace::TextOptions() const
-{
-    return DocumentTextOptions();
-}
-
-TDocumentHintOptions THeadlessDocumentWorkspace::HintOptions() const
-{
-    return DocumentHintOptions();
-}
-
-void THeadlessDocumentWorkspace::RestoreTextOptions(const TDocumentTextOptions &text)
-{
-    RestoreDocumentTextOptions(text);
-}
-
-void THeadlessDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions &hint)
-{
-    RestoreDocumentHintOptions(hint);
 }
 
 } // namespace jorvane

@@ -75,8 +75,12 @@ PendingSectionPtr TGraph2DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
                                                              const QString &fileName,
                                                              const QString &version)
 {
-    if (!windowOf(window))
-        return nullptr;
+    if (!windowOf(window)) {
+        const bool is2D = window == TDocumentWindow::Graph2D || window == TDocumentWindow::Graph2DClone;
+        if (!is2D || !dropSharesOfAbsentWindows_)
+            return nullptr;
+        return THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow::Graph2D, f, fileName, version);
+    }
     // The share is read once into no window to check it and find its end; its bytes are read
     // again into the window when the document is applied.
     const qint64 start = f.pos();

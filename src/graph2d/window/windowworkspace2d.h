@@ -9,6 +9,13 @@ namespace jorvane {
 
 class TGraph2DDocumentWorkspace : public THeadlessDocumentWorkspace {
 public:
+    // dropSharesOfAbsentWindows: the share of a 2D window this run does not have is checked and
+    // dropped (the program, whose document may come from a run with more windows); otherwise it
+    // fails the read.
+    explicit TGraph2DDocumentWorkspace(bool dropSharesOfAbsentWindows = false)
+        : dropSharesOfAbsentWindows_(dropSharesOfAbsentWindows)
+    {
+    }
     TWindowPresence WindowPresence(TDocumentWindow window) const override;
     void WriteWindowShare(TDocumentWindow window, BinaryWriter &f,
                           const QString &fileName) override;
@@ -18,6 +25,9 @@ public:
     void FinishWindows(const TWindowPresences &presence,
                        const std::array<TFixedDomainItem, DocumentWindowCount> &items,
                        bool numberModeReal) override;
+
+private:
+    bool dropSharesOfAbsentWindows_;
 };
 
 } // namespace jorvane

@@ -2,8 +2,8 @@
 
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
+#include "drawing/objectshare.h"
 #include "drawing/plaindrawinghost.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 
 namespace jorvane {
@@ -22,11 +22,6 @@ TFGraphiques3D *workspace3dWindow(TDocumentWindow window)
     case TDocumentWindow::Graph3DClone: return FGraphiques3DClone();
     default: return nullptr;
     }
-}
-
-bool workspace3dHas2DWindow(TDocumentWindow window)
-{
-    return window == TDocumentWindow::Graph2D ? FGraphiques() != nullptr : FGraphiquesClone() != nullptr;
 }
 
 // A 3D share checked whole, read again into its window when the document is applied.
@@ -51,12 +46,6 @@ private:
     QString fileName_, version_;
 };
 
-// A share of a window this run does not have, checked and dropped.
-class NothingToApply3D final : public IPendingSection {
-public:
-    void Apply() override {}
-};
-
 } // namespace
 
 void CheckWindowShare3D(BinaryReader &f, const QString &fileName, const QString &version)
@@ -76,7 +65,7 @@ void CheckWindowShare3D(BinaryReader &f, const QString &fileName, const QString 
 TWindowPresence TGraph3DDocumentWorkspace::WindowPresence(TDocumentWindow window) const
 {
     if (!workspace3dIs3D(window))
-        return TGraph2DDocumentWorkspace::WindowPresence(window);
+        return inner_.WindowPresence(window);
     TFGraphiques3D *w = workspace3dWindow(window);
     return w ? TWindowPresence{true, w->isVisible()} : TWindowPresence{};
 }
@@ -85,7 +74,7 @@ void TGraph3DDocumentWorkspace::WriteWindowShare(TDocumentWindow window, BinaryW
 {
     TFGraphiques3D *w = workspace3dWindow(window);
     if (!w) {
-        TGraph2DDocumentWorkspace::WriteWindowShare(window, f, fileName);
+        inner_.WriteWindowShare(window, f, fileName);
         return;
     }
     w->WriteGraphParamToFile(f);
@@ -96,13 +85,8 @@ void TGraph3DDocumentWorkspace::WriteWindowShare(TDocumentWindow window, BinaryW
 PendingSectionPtr TGraph3DDocumentWorkspace::ReadWindowShare(TDocumentWindow window, BinaryReader &f,
                                                              const QString &fileName, const QString &version)
 {
-    if (!workspace3dIs3D(window)) {
-        if (workspace3dHas2DWindow(window))
-            return TGraph2DDocumentWorkspace::ReadWindowShare(window, f, fileName, version);
-        // A run without that 2D window (the 3D driver): its share is checked and dropped.
-        THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow::Graph2D, f, fileName, version);
-        return std::make_unique<NothingToApply3D>();
-    }
+    if (!workspace3dIs3D(window))
+        return inner_.ReadWindowShare(window, f, fileName, version);
     // Read once into no window to check it and find its end; its bytes are read again into
     // the window (made by then) when the document is applied.
     const qint64 start = f.pos();
@@ -116,13 +100,13 @@ PendingSectionPtr TGraph3DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
 TFixedDomainItem TGraph3DDocumentWorkspace::FixedDomainItem(TDocumentWindow window) const
 {
     if (!workspace3dIs3D(window))
-        return TGraph2DDocumentWorkspace::FixedDomainItem(window);
+        return inner_.FixedDomainItem(window);
     return {};
 }
 
 void TGraph3DDocumentWorkspace::PrepareWindows(const TWindowPresences &presence, bool numberModeReal)
 {
-    TGraph2DDocumentWorkspace::PrepareWindows(presence, numberModeReal);
+    inner_.PrepareWindows(presence, numberModeReal);
     // A 3D window the document holds is made (hidden) before its share is read into it.
     if (presence[size_t(TDocumentWindow::Graph3D)].Exists && !FGraphiques3D())
         CreateFGraphiques3D();
@@ -137,7 +121,7 @@ void TGraph3DDocumentWorkspace::FinishWindows(const TWindowPresences &presence,
                                               const std::array<TFixedDomainItem, DocumentWindowCount> &items,
                                               bool numberModeReal)
 {
-    TGraph2DDocumentWorkspace::FinishWindows(presence, items, numberModeReal);
+    inner_.FinishWindows(presence, items, numberModeReal);
     for (TDocumentWindow window : {TDocumentWindow::Graph3D, TDocumentWindow::Graph3DClone}) {
         TFGraphiques3D *w = workspace3dWindow(window);
         if (!w || !presence[size_t(window)].Exists)

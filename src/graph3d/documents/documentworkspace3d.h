@@ -1,15 +1,25 @@
 #pragma once
-// The document workspace of the program with its 3D windows beside the 2D ones: each 3D window
-// that exists writes its share; a share read is first checked whole without any window, and
-// only when the whole document is known to be sound is it read again into its window (made
-// then when the document holds it). The first picture after a read comes from the grids the
-// document held.
-#include "graph2d/window/windowworkspace2d.h"
+// The document workspace of the program with its 3D windows, over the workspace of the rest of
+// the work (the calculator, and the 2D windows where the program has them), which it is given
+// and which keeps everything but the 3D windows: each 3D window that exists writes its share; a
+// share read is first checked whole without any window, and only when the whole document is
+// known to be sound is it read again into its window (made then when the document holds it).
+// The first picture after a read comes from the grids the document held.
+#include "documents/documentworkspace.h"
 
 namespace jorvane {
 
-class TGraph3DDocumentWorkspace : public TGraph2DDocumentWorkspace {
+class TGraph3DDocumentWorkspace : public IDocumentWorkspace {
 public:
+    explicit TGraph3DDocumentWorkspace(IDocumentWorkspace &inner) : inner_(inner) {}
+    // The workspace of the rest of the work.
+    IDocumentWorkspace &Inner() const { return inner_; }
+
+    void WriteCalculatorState(BinaryWriter &f) override { inner_.WriteCalculatorState(f); }
+    PendingSectionPtr ReadCalculatorState(BinaryReader &f, const QString &version) override
+    {
+        return inner_.ReadCalculatorState(f, version);
+    }
     TWindowPresence WindowPresence(TDocumentWindow window) const override;
     void WriteWindowShare(TDocumentWindow window, BinaryWriter &f, const QString &fileName) override;
     PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
@@ -19,6 +29,14 @@ public:
     void FinishWindows(const TWindowPresences &presence,
                        const std::array<TFixedDomainItem, DocumentWindowCount> &items,
                        bool numberModeReal) override;
+    TDocumentTextOptions TextOptions() const override { return inner_.TextOptions(); }
+    TDocumentHintOptions HintOptions() const override { return inner_.HintOptions(); }
+    void RestoreTextOptions(const TDocumentTextOptions &text) override { inner_.RestoreTextOptions(text); }
+    void RestoreHintOptions(const TDocumentHintOptions &hint) override { inner_.RestoreHintOptions(hint); }
+    void OptionsRestored() override { inner_.OptionsRestored(); }
+
+private:
+    IDocumentWorkspace &inner_;
 };
 
 // Reads a 3D share at f and checks it whole, into no window (the reader stands after it).

@@ -22,7 +22,6 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/objectnudge.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "graphwidgets/objects/drawingtools.h"

@@ -17,7 +17,6 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/drawingtools.h"
 #include "graphwidgets/objects/objectmouse.h"
 #include "language/compiled/cfcompositehost.h"

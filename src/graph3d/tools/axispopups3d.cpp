@@ -27,7 +27,6 @@
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelangles3d.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"

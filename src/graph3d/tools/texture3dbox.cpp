@@ -22,7 +22,6 @@
 #include "controls/colorscontainer.h"
 #include "controls/texturelibrary.h"
 #include "controls/updown.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "graphwidgets/fills/texturedialog.h"

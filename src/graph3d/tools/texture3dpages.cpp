@@ -26,7 +26,7 @@
 #include "controls/texturelibrary.h"
 #include "controls/texturesmanager.h"
 #include "controls/updown.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/links/graphlinks.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "language/compiled/cfcomposite.h"

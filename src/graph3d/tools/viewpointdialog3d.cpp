@@ -22,7 +22,6 @@
 #include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "operators/arithmetic.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"

@@ -13,7 +13,6 @@
 #include "controls/colorscontainer.h"
 #include "controls/mycolordialog.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/surfaces/extheightfield.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "language/compiled/cfcomposite.h"

@@ -3,7 +3,6 @@
 // panel hides and an outline follows the mouse over the picture; it lands where the outline was.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/panels/floatingpanel.h"
 #include "platform/eventhook.h"
 

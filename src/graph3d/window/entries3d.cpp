@@ -13,7 +13,6 @@
 #include "controls/operatorwordfinder.h"
 #include "controls/toolbaritem.h"
 #include "graphwidgets/tables/tabledialogs.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryrecall.h"
 #include "graphwidgets/entries/entryviewpanel.h"
@@ -24,6 +23,7 @@
 #include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
+#include "graphwidgets/window/windowtexts.h"
 
 #include <algorithm>
 

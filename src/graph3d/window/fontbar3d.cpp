@@ -3,7 +3,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "controls/entryrichedit.h"
-#include "graph2d/window/companions2d.h"
+#include "graphwidgets/links/calculatorlinks.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "platform/fontlist.h"
 #include "settings/textoptions.h"

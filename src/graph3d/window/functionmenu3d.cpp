@@ -7,10 +7,10 @@
 #include "common/numberformat.h"
 #include "common/options.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/menus/dropdowncombo.h"
 #include "language/compiled/cfcomposite.h"
 #include "values/complexcompare.h"
+#include "graphwidgets/window/windowtexts.h"
 
 #include <QAction>
 #include <QLineEdit>

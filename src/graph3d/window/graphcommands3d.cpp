@@ -4,7 +4,6 @@
 // value labels.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/commandobjects.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,6 @@
 #include "drawing/fillzoneobject.h"
 #include "drawing/groupobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/extheightfield.h"
 #include "language/compiled/cfcomposite.h"

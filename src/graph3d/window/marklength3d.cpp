@@ -4,8 +4,9 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "catalogue/hintoptionswindow.h"
-#include "graph2d/tools/axesgraph2d.h"
-#include "graph2d/window/companions2d.h"
+#include "graphwidgets/links/graphlinks.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/tools/marklength.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,13 +7,13 @@
 #include "common/dialogs.h"
 #include "common/numberformat.h"
 #include "common/planegeometry.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/extheightfield.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "platform/busycursor.h"
+#include "graphwidgets/window/windowtexts.h"
 
 #include <QGridLayout>
 #include <QLabel>

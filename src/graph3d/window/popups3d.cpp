@@ -5,7 +5,6 @@
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include "common/dialogs.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "language/compiled/cfcomposite.h"
 

@@ -13,7 +13,6 @@
 #include "drawing/groupobject.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/scene/scenesurface.h"
 #include "language/compiled/cfcomposite.h"

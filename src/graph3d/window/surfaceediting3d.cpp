@@ -9,13 +9,13 @@
 #include "common/patternbitmaps.h"
 #include "controls/texturelibrary.h"
 #include "controls/toolbaritem.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/surfaces/dataheightfield.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "values/complexcompare.h"
 #include "values/dynvararray.h"
+#include "graphwidgets/window/windowtexts.h"
 
 #include <QAction>
 

@@ -12,12 +12,12 @@
 #include "controls/entryrichedit.h"
 #include "controls/toolbaritem.h"
 #include "graphwidgets/tables/tabledialogs.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatorexamples.h"
 #include "language/optable/operatortable.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
+#include "graphwidgets/window/windowtexts.h"
 
 namespace jorvane {
 

@@ -27,6 +27,7 @@
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
+#include "graphwidgets/window/graphimage.h"
 #include "drawing/texturetable.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "graph3d/scene/repere3d.h"
@@ -54,7 +55,6 @@ namespace jorvane {
 
 class TEntryRichEdit;
 class TEntryStatusBar;
-class TGraphImage;
 class TSceneSurface;
 class TGLExtHeightField;
 class CFcomposite;

@@ -1,6 +1,7 @@
 // The colour palette of the 2D window's menus: its items, the preparation for a colour target,
 // and what a swatch, "Autres couleurs..." and "Dégradés, ..." do to the window's elements, its
 // functions and its background picture. Offscreen; menus are opened by their aboutToShow.
+#include "../../support/fakecalculatorcommands.h"
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/modalform.h"
@@ -542,19 +543,13 @@ TEST_F(ColorMenus2DTest, FillChooserOutcomes)
 namespace {
 
 // The calculator as far as the fill chooser needs it: its recent pictures.
-class RecentPictures final : public ICalculatorCommands {
+class RecentPictures final : public NoCalculatorCommands {
 public:
     RecentPictures()
         : list(QStringLiteral("TBMRUListImages"), 4,
                {[](int) { return QStringList(); }, [](const QStringList &) { return true; }})
     {
     }
-    void ShowHistory() override {}
-    void RunTextOptions(QWidget &) override {}
-    void ApplyEditFonts() override {}
-    void ChangeMenusDisplayMode(bool) override {}
-    void SaveOperatorsFile(bool) override {}
-    void EraseSomeOperators() override {}
     TRecentFileList *RecentFiles(int kind) const override
     {
         return kind == 2 ? const_cast<TRecentFileList *>(&list) : nullptr;

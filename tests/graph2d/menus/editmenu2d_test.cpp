@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/panels/textpanel.h"
 #include "controls/recentfilelist.h"
 #include "drawing/arrowobject.h"

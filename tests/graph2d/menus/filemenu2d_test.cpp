@@ -1,5 +1,6 @@
 // The 2D window's File menu and its one opening of any file, the recent lists in its menus,
 // and the rules of its splitters.
+#include "../../support/fakecalculatorcommands.h"
 #include "graph2dfixture.h"
 
 #include <QAction>
@@ -124,29 +125,18 @@ TEST(Splitters2D, RightPanelSplitterKeepsBothMinimumWidths)
 
 // ---------------------------------------------------------------- the window
 
-// The calculator as far as the File menu reaches it: its three recent lists, kept in memory.
-class FakeCalculator final : public ICalculatorCommands {
+// The calculator as far as the File menu reaches it: its three recent lists, kept in memory,
+// the windows its animations start from and the tables it was given.
+class FakeCalculator final : public FakeCalculatorCommands {
 public:
     FakeCalculator()
+        : FakeCalculatorCommands({{{"TBMRUListMain", 6}, {"TBMRUList1", 4}, {"TBMRUListImages", 4}}})
     {
-        const TRecentFileList::Storage none{[](int) { return QStringList(); }, [](const QStringList &) { return true; }};
-        lists[0] = std::make_unique<TRecentFileList>(QStringLiteral("TBMRUListMain"), 6, none);
-        lists[1] = std::make_unique<TRecentFileList>(QStringLiteral("TBMRUList1"), 4, none);
-        lists[2] = std::make_unique<TRecentFileList>(QStringLiteral("TBMRUListImages"), 4, none);
     }
-    void ShowHistory() override {}
-    void RunTextOptions(QWidget &) override {}
-    void ApplyEditFonts() override {}
-    void ChangeMenusDisplayMode(bool) override {}
-    void SaveOperatorsFile(bool) override {}
-    void EraseSomeOperators() override {}
-    TRecentFileList *RecentFiles(int kind) const override { return kind >= 0 && kind < 3 ? lists[kind].get() : nullptr; }
-    void SetRecentFilesShown(int kind, bool shown) override { shownCalls << QStringLiteral("%1:%2").arg(kind).arg(shown); }
     void SetAnimationWindow(QWidget *window, bool save) override { (save ? saveWindow : openWindow) = window; }
     void OpenTableInCalculator(const QString &fileName) override { calculatorTables << fileName; }
 
-    std::unique_ptr<TRecentFileList> lists[3];
-    QStringList shownCalls, calculatorTables;
+    QStringList calculatorTables;
     QWidget *openWindow = nullptr, *saveWindow = nullptr;
 };
 

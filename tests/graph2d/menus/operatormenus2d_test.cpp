@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "../../support/menuitems.h"
 #include "controls/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2dfixture.h"
@@ -39,20 +40,8 @@ protected:
     {
         return w->TBSubMenuItemStandOperators->findChild<QMenu *>(QString::fromLatin1(name));
     }
-    static QStringList captions(const QMenu *m)
-    {
-        QStringList out;
-        for (const QAction *a : m->actions())
-            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
-        return out;
-    }
-    static QAction *item(const QMenu *m, const QString &caption)
-    {
-        for (QAction *a : m->actions())
-            if (!a->isSeparator() && a->text() == caption)
-                return a;
-        return nullptr;
-    }
+    static QStringList captions(const QMenu *m) { return MenuCaptions(m); }
+    static QAction *item(const QMenu *m, const QString &caption) { return MenuItem(m, caption); }
     static bool storedCommandsOn(const TFGraphiques *w, bool on)
     {
         return w->TBSubMenuItemUserOperators->menuAction()->isEnabled() == on

@@ -14,7 +14,6 @@
 #include "drawing/objecttables.h"
 #include "drawing/selectobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/menus/editcommands.h"
 #include "platform/messagedialog.h"

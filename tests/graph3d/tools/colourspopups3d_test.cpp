@@ -11,7 +11,6 @@
 #include "controls/updown.h"
 #include "graph3d/tools/axispopups3d.h"
 #include "graph3d/tools/colourswindow3d.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include "window3dfixture.h"
 
 #include "controls/updown.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/viewpointdialog3d.h"
 

@@ -3,7 +3,6 @@
 // dragged, and the entry font bar. Values are typed into the edits with synthesized keys.
 #include "window3dfixture.h"
 
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "settings/textoptions.h"

@@ -1,69 +1,10 @@
 // Closing a 3D window and the superposition mode, through the window's own items on the
 // offscreen platform: the check marks of the other windows, the clone closed with the main
 // window, the operator pads the window opened, and new functions added or replacing.
-#include "graph3dfixture.h"
-#include "window3dfixture.h"
-
-#include "graph2d/window/graph2dlink.h"
-#include "graph2d/window/tfgraphiques.h"
-#include "graph3d/scene/glrenderer.h"
-#include "graph3d/window/graph3dlink.h"
-#include "graph3d/window/tfgraphiques3d.h"
-#include "language/entry/entryanalysis.h"
-#include "language/entry/memorise.h"
-#include "language/optable/operatorstore.h"
-
-#include <QAction>
+#include "closing3dfixture.h"
 
 namespace jorvane {
 namespace {
-
-// The calculator as the closing window reaches it.
-struct CalculatorCalls final : ICalculatorLink {
-    int CaptionUpdates = 0;
-    void SetGraph2DItemsChecked(bool) override {}
-    void UpdateCaption() override { ++CaptionUpdates; }
-};
-
-class Closing3DTest : public Window3DFixture {
-protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        pads = TFakeOperatorPads();
-        SetOperatorPads(&pads);
-        SetCalculatorLink(&calculator);
-        SetGraph3DClosedNotifier([this] { ++calculatorItemsUnchecked; });
-    }
-    void TearDown() override
-    {
-        SetGraph3DClosedNotifier({});
-        SetCalculatorLink(nullptr);
-        SetOperatorPads(nullptr);
-        Window3DFixture::TearDown();
-    }
-    static QAction *item(TFGraphiques3D *w, const char *name)
-    {
-        QAction *a = w->findChild<QAction *>(QLatin1String(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
-    // The main window shown with its clone open.
-    static TFGraphiques3D *openClone(Window3D &w)
-    {
-        w->show();
-        w->cmdClone_Click();
-        TFGraphiques3D *c = FGraphiques3DClone();
-        EXPECT_NE(c, nullptr);
-        EXPECT_TRUE(c && c->isVisible());
-        EXPECT_TRUE(w->OcmdClone->isChecked());
-        EXPECT_TRUE(w->Clnedelafentregraphique1->isChecked());
-        return c;
-    }
-    TFakeOperatorPads pads;
-    CalculatorCalls calculator;
-    int calculatorItemsUnchecked = 0;
-};
 
 TEST_F(Closing3DTest, TheSuperpositionItemsToggleTogetherAndEachChangeMarksTheDocument)
 {
@@ -113,46 +54,6 @@ TEST_F(Closing3DTest, WithTheModeOnNewFunctionsJoinTheDrawnOnesAndWithItOffRepla
     bar->trigger();
     w.type(QStringLiteral("y/2"));
     EXPECT_EQ(w->NbFComposite(), 2);
-}
-
-TEST_F(Closing3DTest, ClosingTheMainWindowClosesTheCloneAndClearsTheMarksOfTheOtherWindows)
-{
-    ClearPendingDefinitions();
-    ViderToutesLesFonctions(true);
-    // The 3D window reaches the 2D windows through the link the program installs.
-    SetGraph2DLink(Graph2DWindowLink());
-    struct Unlink {
-        ~Unlink() { SetGraph2DLink(nullptr); }
-    } unlink;
-    TFGraphiques *graph2D = CreateFGraphiques();
-    ASSERT_NE(graph2D, nullptr);
-    {
-        Window3D w;
-        w.type(QStringLiteral("x*y"));
-        TFGraphiques3D *c = openClone(w);
-        ASSERT_NE(c, nullptr);
-        for (QAction *a : {graph2D->TBItemGraphique3D, graph2D->OcmdFGraphiques3D})
-            a->setChecked(true);
-        QAction *exit = item(w.window, "cmdExit");
-        ASSERT_NE(exit, nullptr);
-        EXPECT_EQ(exit->text(), QStringLiteral("Fermer"));
-        exit->trigger();
-        EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(c->isVisible());
-        EXPECT_EQ(FGraphiques3D(), w.window); // only hidden
-        EXPECT_EQ(FGraphiques3DClone(), c);
-        EXPECT_FALSE(w->OcmdClone->isChecked());
-        EXPECT_FALSE(w->Clnedelafentregraphique1->isChecked());
-        EXPECT_EQ(calculatorItemsUnchecked, 1);
-        EXPECT_FALSE(graph2D->TBItemGraphique3D->isChecked());
-        EXPECT_FALSE(graph2D->OcmdFGraphiques3D->isChecked());
-        // Shown again, the window has its function.
-        w->show();
-        EXPECT_EQ(w->NbFComposite(), 1);
-        EXPECT_EQ(*w->EntryTexts(), QStringList{QStringLiteral("x*y")});
-    }
-    delete graph2D;
-    ClearPendingDefinitions();
 }
 
 TEST_F(Closing3DTest, ClosingTheCloneAloneLeavesTheMainWindowOpen)

@@ -1,44 +1,10 @@
 // The grid, frame, axis and tool commands of the 3D window's menus: grid positions typed in their
 // edits, the frame of the status row, the axis switches, the constants' dialogs and where they
 // open, the per-function export items and the descriptive hints of the 3D objects.
-#include "graph3dfixture.h"
-#include "window3dfixture.h"
-
-#include "catalogue/modifyconstantbox.h"
-#include "controls/modalform.h"
-#include "graph2d/window/graph2dlink.h"
-#include "graph2d/window/tfgraphiques.h"
-#include "language/entry/memorise.h"
-#include "language/optable/operatorrename.h"
-#include "language/optable/operatorstore.h"
-#include "settings/textoptions.h"
-
-#include <QAction>
-#include <QLineEdit>
-#include <QMenu>
+#include "displaycommands3dfixture.h"
 
 namespace jorvane {
 namespace {
-
-class DisplayCommands3DTest : public Window3DFixture {
-protected:
-    void SetUp() override
-    {
-        Window3DFixture::SetUp();
-        ClearPendingDefinitions();
-        ViderToutesLesFonctions(true);
-        hints = hintOptions();
-    }
-    void TearDown() override
-    {
-        setModalFormRunner(nullptr);
-        hintOptions() = hints;
-        ClearPendingDefinitions();
-        ViderToutesLesFonctions(true);
-        Window3DFixture::TearDown();
-    }
-    HintOptions hints;
-};
 
 TEST_F(DisplayCommands3DTest, AGridPositionTypedMovesTheGridAndTheEditShowsThePositionInForce)
 {
@@ -132,53 +98,6 @@ TEST_F(DisplayCommands3DTest, TheFrameAndAxisSwitchesTurnOverTheirValuesAndTickT
         emit w->TBSubmenuItemPopup->aboutToShow();
         EXPECT_EQ(both->isChecked(), two);
     }
-}
-
-TEST_F(DisplayCommands3DTest, AConstantItemOpensItsDialogAtItsOwnPlaceAndTheEntryPopupsAtThePopupPoint)
-{
-    // The 3D window reaches the 2D windows through the link the program installs.
-    SetGraph2DLink(Graph2DWindowLink());
-    struct Unlink {
-        ~Unlink() { SetGraph2DLink(nullptr); }
-    } unlink;
-    TFGraphiques *graph2D = CreateFGraphiques();
-    ASSERT_NE(graph2D, nullptr);
-    {
-        Window3D w;
-        w.type(QStringLiteral("kq=3"));
-        if (pendingDefinition(4).PendingDefinition)
-            MemoriseCandidate(4);
-        ASSERT_GE(FindStoredDefinition(QStringLiteral("kq")), 0);
-        emit w->OperatorsMenu->aboutToShow();
-        QAction *item = w->TBSubmenuItemModifyCons->actions().value(0);
-        ASSERT_NE(item, nullptr);
-        QPoint place(1, 1);
-        QString name;
-        setModalFormRunner([&](TModalForm &form) {
-            auto &f = static_cast<TFModifyConstanteBox &>(form);
-            place = QPoint(f.WishedLeft, f.WishedTop);
-            name = f.ConstanteName;
-            return int(mrCancel);
-        });
-        emit w->TBSubmenuItemModifyCons->triggered(item);
-        EXPECT_EQ(name, QStringLiteral("kq"));
-        EXPECT_EQ(place, QPoint(DefaultDialogPosition, DefaultDialogPosition));
-        // The entry's pop-up over the constant: its dialog where the pop-up opened.
-        w->RichEditFonction->Clear();
-        w->RichEditFonction->SetAllText(QStringLiteral("kq"), w->RichEditFonction->TypingFormat());
-        w->RichEditFonctionMouseDown(QPoint(3, 5), false);
-        ASSERT_EQ(w->EntryClickConstantName, QStringLiteral("kq"));
-        const QPoint popup = w->PopupDialogPosition;
-        EXPECT_NE(popup, QPoint(DefaultDialogPosition, DefaultDialogPosition));
-        name.clear();
-        w->TBItemModifyCons->trigger();
-        EXPECT_EQ(name, QStringLiteral("kq"));
-        EXPECT_EQ(place, popup);
-        // The colours submenu of the menu bar puts the next dialog back at its own place.
-        emit w->TBSubmenuItemMenuColorsGraph->aboutToShow();
-        EXPECT_EQ(w->PopupDialogPosition, QPoint(DefaultDialogPosition, DefaultDialogPosition));
-    }
-    delete graph2D;
 }
 
 TEST_F(DisplayCommands3DTest, TheExportSubmenusListEveryFunctionWithItsTextFittedAndTheWholeTextAsHint)

@@ -19,7 +19,6 @@
 #include "graph3d/scene/glrenderer.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/window/splitrules.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"

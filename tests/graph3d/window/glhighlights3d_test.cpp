@@ -4,7 +4,6 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/surfaces/extheightfield.h"
 #include "language/compiled/cfcomposite.h"
 

@@ -8,7 +8,6 @@
 #include "common/options.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/textobject.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/panels/editorpanel.h"
 #include "language/compiled/cfcomposite.h"
 

@@ -5,7 +5,6 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/scene/scenesurface.h"
 #include "language/compiled/cfcomposite.h"
 

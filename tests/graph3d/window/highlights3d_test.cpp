@@ -3,12 +3,13 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
+#include "../../support/fakecalculatorcommands.h"
+
 #include "controls/modalform.h"
 #include "drawing/bitmapobject.h"
 #include "drawing/fillzoneobject.h"
-#include "graph2d/window/companions2d.h"
-#include "graph2d/tools/axesgraph2d.h"
-#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/tools/marklength.h"
 #include "settings/textoptions.h"
 
 #include <QFontMetrics>
@@ -231,13 +232,7 @@ TEST_F(Highlights3DTest, TheOptionItemsShowTheHintOptionsAndAskTheCalculatorForT
     setModalFormRunner(nullptr);
     EXPECT_EQ(title, QStringLiteral("Options des bulles d'aide"));
 
-    struct Commands final : ICalculatorCommands {
-        void ShowHistory() override {}
-        void RunTextOptions(QWidget &) override {}
-        void ApplyEditFonts() override {}
-        void ChangeMenusDisplayMode(bool) override {}
-        void SaveOperatorsFile(bool) override {}
-        void EraseSomeOperators() override {}
+    struct Commands final : NoCalculatorCommands {
         void RunConfiguration(QWidget *owner) override { Owners.push_back(owner); }
         std::vector<QWidget *> Owners;
     } commands;

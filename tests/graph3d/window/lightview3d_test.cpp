@@ -6,7 +6,6 @@
 #include "controls/colorpalettemenu.h"
 #include "controls/colorscontainer.h"
 #include "controls/updown.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/lightdialog3d.h"
 #include "graph3d/tools/viewpointdialog3d.h"

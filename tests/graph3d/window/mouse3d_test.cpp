@@ -6,7 +6,6 @@
 #include "window3dfixture.h"
 
 #include "common/dialogs.h"
-#include "graph2d/window/tfgraphiques.h"
 
 #include <QJsonArray>
 #include <QLabel>

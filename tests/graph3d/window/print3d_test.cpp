@@ -10,7 +10,6 @@
 #include "controls/picturesave.h"
 #include "documents/documentcommands.h"
 #include "drawing/objecttables.h"
-#include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/documents/printpage.h"
 #include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"

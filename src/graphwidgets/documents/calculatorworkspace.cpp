@@ -1,0 +1,50 @@
+#include "graphwidgets/documents/calculatorworkspace.h"
+
+#include "common/binaryfields.h"
+#include "documents/calculatorstate.h"
+#include "settings/documentoptions.h"
+
+namespace jorvane {
+
+void TCalculatorDocumentWorkspace::WriteCalculatorState(BinaryWriter &f)
+{
+    jorvane::WriteCalculatorState(f);
+}
+
+PendingSectionPtr TCalculatorDocumentWorkspace::ReadCalculatorState(BinaryReader &f, const QString &version)
+{
+    return ReadCalculatorStateSection(f, version);
+}
+
+void TCalculatorDocumentWorkspace::WriteWindowShare(TDocumentWindow, BinaryWriter &, const QString &)
+{
+    throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
+}
+
+PendingSectionPtr TCalculatorDocumentWorkspace::ReadWindowShare(TDocumentWindow, BinaryReader &, const QString &,
+                                                                const QString &)
+{
+    return nullptr;
+}
+
+TDocumentTextOptions TCalculatorDocumentWorkspace::TextOptions() const
+{
+    return DocumentTextOptions();
+}
+
+TDocumentHintOptions TCalculatorDocumentWorkspace::HintOptions() const
+{
+    return DocumentHintOptions();
+}
+
+void TCalculatorDocumentWorkspace::RestoreTextOptions(const TDocumentTextOptions &text)
+{
+    RestoreDocumentTextOptions(text);
+}
+
+void TCalculatorDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions &hint)
+{
+    RestoreDocumentHintOptions(hint);
+}
+
+} // namespace jorvane
