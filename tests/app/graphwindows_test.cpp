@@ -3,10 +3,10 @@
 // "Graphique 3D" items of the 2D window, a pad taken by a 3D window leaves the 2D window, a
 // constant item of the 3D window opens the dialog of the main 2D window, and the surface dialog
 // takes the pictures of the 2D graph.
-#include "../graph3d/window/closing3dfixture.h"
-#include "../graph3d/window/displaycommands3dfixture.h"
-#include "../graph3d/window/gldocument3dfixture.h"
-#include "../graph3d/window/operators3dfixture.h"
+#include "../graph3d/closing3dfixture.h"
+#include "../graph3d/displaycommands3dfixture.h"
+#include "../graph3d/gldocument3dfixture.h"
+#include "../graph3d/operators3dfixture.h"
 
 #include "graph2d/window/tfgraphiques.h"
 

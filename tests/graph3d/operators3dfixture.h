@@ -1,11 +1,11 @@
 #pragma once
 // The operator tests' fixture: the pads, the calculator and the operator-file dialog faked.
-#include "../graph3dfixture.h"
-#include "../window3dfixture.h"
+#include "graph3dfixture.h"
+#include "window3dfixture.h"
 
-#include "../../support/menuitems.h"
-#include "../../support/popupsteps.h"
-#include "../../support/typedkeys.h"
+#include "../support/menuitems.h"
+#include "../support/popupsteps.h"
+#include "../support/typedkeys.h"
 #include "catalogue/infowindow.h"
 #include "catalogue/keyboardinfowindow.h"
 #include "catalogue/operatorpads.h"

@@ -3,11 +3,11 @@
 // a folder of its own, and the program's document workspace (every document holds the main 2D
 // window's share: while that window does not exist it is written empty, and checked and
 // dropped when read).
-#include "../../support/failingsection.h"
-#include "../../support/fakecalculatorcommands.h"
-#include "../../support/picturedifference.h"
-#include "../gl3dfixture.h"
-#include "../window3dfixture.h"
+#include "../support/failingsection.h"
+#include "../support/fakecalculatorcommands.h"
+#include "../support/picturedifference.h"
+#include "gl3dfixture.h"
+#include "window3dfixture.h"
 
 #include "app/programstartup.h"
 #include "common/options.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The display commands' fixture: no stored definition or function left, the hints kept.
-#include "../graph3dfixture.h"
-#include "../window3dfixture.h"
+#include "graph3dfixture.h"
+#include "window3dfixture.h"
 
 #include "catalogue/modifyconstantbox.h"
 #include "controls/modalform.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The closing tests' fixture: a 3D window with fakes for the operator pads and the calculator.
-#include "../graph3dfixture.h"
-#include "../window3dfixture.h"
+#include "graph3dfixture.h"
+#include "window3dfixture.h"
 
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graph3d/scene/glrenderer.h"
