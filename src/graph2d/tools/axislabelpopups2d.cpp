@@ -148,7 +148,7 @@ TUpDown *upDown(QLineEdit *edit, int min, int max, const QString &name, int x, i
     return u;
 }
 
-QLabel *picture(QWidget *parent, const QString &name, int x, int y, int side)
+QLabel *popupPicture(QWidget *parent, const QString &name, int x, int y, int side)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -200,9 +200,9 @@ void TAxisLabelPopupBase::buildControls(QWidget *ownTop)
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditOnChange(edit); });
     }
 
-    ImageDY = picture(BackPanel, QStringLiteral("ImageDY"), 66, 21, 11);
-    ImageCharSize = picture(BackPanel, QStringLiteral("ImageCharSize"), 4, 41, 13);
-    ImageDX = picture(BackPanel, QStringLiteral("ImageDX"), 68, 41, 11);
+    ImageDY = popupPicture(BackPanel, QStringLiteral("ImageDY"), 66, 21, 11);
+    ImageCharSize = popupPicture(BackPanel, QStringLiteral("ImageCharSize"), 4, 41, 13);
+    ImageDX = popupPicture(BackPanel, QStringLiteral("ImageDX"), 68, 41, 11);
     ImageCharSize->setPixmap(charSizePicture());
 
     ComboBoxFontNames = MakeAxisPopupFontCombo(BackPanel);

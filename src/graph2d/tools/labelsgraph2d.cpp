@@ -53,7 +53,7 @@ namespace {
 // The small pictures beside the edits, on white.
 enum class TPicture { MarksHeight, MarksWidth, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, FontSize };
 
-QPixmap picture(TPicture kind)
+QPixmap labelsPicture(TPicture kind)
 {
     const int size = kind == TPicture::FontSize ? 13 : 11;
     QImage img(size, size, QImage::Format_RGB32);
@@ -119,7 +119,7 @@ QPixmap picture(TPicture kind)
 QLabel *pictureLabel(QWidget *parent, TPicture kind, QRect at, const QString &hint)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(picture(kind));
+    label->setPixmap(labelsPicture(kind));
     label->setGeometry(at);
     label->setToolTip(hint);
     return label;

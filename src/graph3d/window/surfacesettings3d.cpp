@@ -73,7 +73,7 @@ bool flatDirection(bool parametric, const TComplexData &low, const TComplexData 
     return low.Real == high.Real && (!parametric || low.Imaginary == high.Imaginary);
 }
 
-bool sameVector(const TVector3f &a, const TVector3f &b)
+bool sameSurfaceVector(const TVector3f &a, const TVector3f &b)
 {
     return SameValueRel(a[0], b[0]) && SameValueRel(a[1], b[1]) && SameValueRel(a[2], b[2]);
 }
@@ -91,9 +91,9 @@ void PlaceHeightField(TGLExtHeightField &field, const CFcomposite &f)
     const TVector3f up{std::cos(psi) * std::cos(phi) * std::cos(teta) - std::sin(psi) * std::sin(phi),
                        std::cos(psi) * std::sin(phi) * std::cos(teta) + std::sin(psi) * std::cos(phi),
                        -std::cos(psi) * std::sin(teta)};
-    if (!sameVector(field.Direction, direction))
+    if (!sameSurfaceVector(field.Direction, direction))
         field.Direction = direction;
-    if (!sameVector(field.Up, up))
+    if (!sameSurfaceVector(field.Up, up))
         field.Up = up;
 }
 

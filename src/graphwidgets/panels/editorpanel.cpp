@@ -78,7 +78,7 @@ int SignedExtent(int a, int b)
     return d + (d > 0 ? 1 : (d < 0 ? -1 : 0));
 }
 
-static int signOf(int v)
+static int stepSignOf(int v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -86,7 +86,7 @@ static int signOf(int v)
 TSizeStep SizeEditStep(int v, int m, int sigma)
 {
     TSizeStep s;
-    if (signOf(v) == sigma) {
+    if (stepSignOf(v) == sigma) {
         s.kind = TSizeStep::Grow;
         s.delta = v - sigma * m;
     } else if (std::abs(v) == m) {
@@ -102,7 +102,7 @@ TSizeStep SizeEditStep(int v, int m, int sigma)
 double ProportionalOtherDelta(const TSizeStep &step, int v, int tau, double rho)
 {
     if (step.kind == TSizeStep::Grow)
-        return signOf(v) * tau * step.delta * rho;
+        return stepSignOf(v) * tau * step.delta * rho;
     if (step.kind == TSizeStep::Cross)
         return step.delta * rho;
     return 0;
@@ -332,7 +332,7 @@ namespace {
 
 const QString DegreeUnit = QString(QChar(0xB0));
 
-QIcon iconOf(const QImage &image)
+QIcon panelIconOf(const QImage &image)
 {
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
@@ -655,7 +655,7 @@ void TEditorPanel::MakeApplyToolBar(const QString &hint)
     TBToolBarAppliquer->setObjectName(QStringLiteral("TBToolBarAppliquer"));
     TBToolBarAppliquer->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBToolBarAppliquer->setIconSize(QSize(16, 16));
-    TBItemAppliquer = TBToolBarAppliquer->addAction(iconOf(validatePicture()), QStringLiteral("Appliquer"));
+    TBItemAppliquer = TBToolBarAppliquer->addAction(panelIconOf(validatePicture()), QStringLiteral("Appliquer"));
     TBItemAppliquer->setObjectName(QStringLiteral("TBItemAppliquer"));
     TBItemAppliquer->setToolTip(hint);
     TBItemAppliquer->setStatusTip(hint);
@@ -951,13 +951,13 @@ void TEditorPanel::TBToolBarColorsBeforePopup(QMenu *item, TColor color)
     const int match = palette->TBToolBarColorsBeforePopup(item->menuAction(), color, false, false);
     QList<QImage> &images = FOwner->PanelColorImages();
     if (match >= 0 && match < images.size()) {
-        item->setIcon(iconOf(images.at(match)));
+        item->setIcon(panelIconOf(images.at(match)));
         SetItemImageIndex(item->menuAction(), match);
         return;
     }
     // A colour of no swatch gets one of its own in the owner's pictures.
     images.append(ColorsContainer().GetColorBitmap(ColorToRGBValue(color)));
-    item->setIcon(iconOf(images.constLast()));
+    item->setIcon(panelIconOf(images.constLast()));
     SetItemImageIndex(item->menuAction(), int(images.size() - 1));
 }
 
@@ -1040,10 +1040,10 @@ void TEditorPanel::TBToolBarBrushStyleBeforePopup(QMenu *item, const TPanelFillP
         a->setCheckable(true);
         if (a == lastItem) {
             const bool special = SpecialFill(fill);
-            a->setIcon(iconOf(TBImageListBrushStyle.value(last)));
+            a->setIcon(panelIconOf(TBImageListBrushStyle.value(last)));
             a->setChecked(special);
             if (special && item) {
-                item->setIcon(iconOf(TBImageListBrushStyle.value(last)));
+                item->setIcon(panelIconOf(TBImageListBrushStyle.value(last)));
                 SetItemImageIndex(item->menuAction(), last);
             }
             continue;
@@ -1051,11 +1051,11 @@ void TEditorPanel::TBToolBarBrushStyleBeforePopup(QMenu *item, const TPanelFillP
         const int index = ItemImageIndex(a);
         if (index < 0 || index >= last)
             continue;
-        a->setIcon(iconOf(TBImageListBrushStyle.at(index)));
+        a->setIcon(panelIconOf(TBImageListBrushStyle.at(index)));
         const bool checked = plain && index == styleIndex;
         a->setChecked(checked);
         if (checked && item) {
-            item->setIcon(iconOf(TBImageListBrushStyle.at(index)));
+            item->setIcon(panelIconOf(TBImageListBrushStyle.at(index)));
             SetItemImageIndex(item->menuAction(), index);
         }
     }
@@ -1236,7 +1236,7 @@ QMenu *TEditorPanel::LinkWidthSubmenu(QMenu *parent, const QString &name, const 
         m->menuAction()->setStatusTip(hint);
     }
     if (FOwner)
-        m->setIcon(iconOf(FOwner->PanelThicknessFirstImages().value(0)));
+        m->setIcon(panelIconOf(FOwner->PanelThicknessFirstImages().value(0)));
     return m;
 }
 
@@ -1268,7 +1268,7 @@ void TEditorPanel::MakeBrushStyleList()
     for (int k = 0; k < 16; ++k) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemBrushStyle, k, k, 0);
         item->setCheckable(true);
-        item->setIcon(iconOf(TBImageListBrushStyle.value(k)));
+        item->setIcon(panelIconOf(TBImageListBrushStyle.value(k)));
         item->setText(QString::fromUtf8(BrushStyleHints[k]));
         item->setToolTip(QString::fromUtf8(BrushStyleHints[k]));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubBrushStyleItemClick(item); });
@@ -1279,7 +1279,7 @@ void TEditorPanel::MakeBrushStyleList()
     others->setText(QStringLiteral("      Autres...     "));
     others->setToolTip(QStringLiteral("Dégradés, textures, image ou autres motifs"));
     others->setCheckable(true);
-    others->setIcon(iconOf(TBImageListBrushStyle.value(16)));
+    others->setIcon(panelIconOf(TBImageListBrushStyle.value(16)));
     connect(others, &QAction::triggered, this, [this] { TBItemDegradesTexturesClick(); });
 }
 
@@ -1310,11 +1310,11 @@ QMenu *TEditorPanel::MakePenStyleSubmenu(QMenu *parent, const QString &name, con
     for (int s : values) {
         TToolbarItem *item = AddToolbarItem(m, s, s, 2);
         item->setCheckable(true);
-        item->setIcon(iconOf(pictures.value(s)));
+        item->setIcon(panelIconOf(pictures.value(s)));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubPenStyleItemClick(item); });
     }
     if (FOwner)
-        m->setIcon(iconOf(FOwner->PanelLineStyleFirstImages().value(0)));
+        m->setIcon(panelIconOf(FOwner->PanelLineStyleFirstImages().value(0)));
     m->setEnabled(options().AntiAliasingOn);
     return m;
 }
@@ -1329,11 +1329,11 @@ QMenu *TEditorPanel::MakeDashCapSubmenu(QMenu *parent, const QString &name, cons
     for (int c = 0; c < pictures.size(); ++c) {
         TToolbarItem *item = AddToolbarItem(m, c, c, 2);
         item->setCheckable(true);
-        item->setIcon(iconOf(pictures.at(c)));
+        item->setIcon(panelIconOf(pictures.at(c)));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubDashCapItemClick(item); });
     }
     if (FOwner)
-        m->setIcon(iconOf(FOwner->PanelEndLineStyleFirstImages().value(0)));
+        m->setIcon(panelIconOf(FOwner->PanelEndLineStyleFirstImages().value(0)));
     m->setEnabled(options().AntiAliasingOn);
     return m;
 }

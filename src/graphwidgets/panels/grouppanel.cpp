@@ -23,7 +23,7 @@ namespace {
 const QString kPercent = QStringLiteral("%");
 const QString kDegree = QString(QChar(0xB0));
 
-int signOf(int v)
+int groupSignOf(int v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -359,8 +359,8 @@ void TPopupGroupObject::resizeTo(bool width, int v)
 {
     TGroupObject &c = *FCopyGroupObject;
     const int M = width ? c.GetWidth() : c.GetHeight();
-    const int sigma = signOf(width ? signedWidth() : signedHeight());
-    const int tau = signOf(width ? signedHeight() : signedWidth());
+    const int sigma = groupSignOf(width ? signedWidth() : signedHeight());
+    const int tau = groupSignOf(width ? signedHeight() : signedWidth());
     const double rho = width ? FRatioHW : FRatioWH;
     GeometryChanged();
     c.StoreOldGeometry();
@@ -405,7 +405,7 @@ void TPopupGroupObject::EditScaleChange(QLineEdit *sender)
     const double v = r.value;
     bool changed = old != v;
     ratio = v / 100;
-    const int sx = signOf(signedWidth()), sy = signOf(signedHeight());
+    const int sx = groupSignOf(signedWidth()), sy = groupSignOf(signedHeight());
     int w = 0, h = 0;
     if (xs) {
         w = roundToInt(widthSource() * ratio * sx);

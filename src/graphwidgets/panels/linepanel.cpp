@@ -42,12 +42,12 @@ const QString kEndSize = QStringLiteral("TBSubmenuItemArrowObjectEndArrowSize");
 
 const TColor clFuchsiaMask = RGBColor(255, 0, 255);
 
-QString nameOf(const QObject *o)
+QString lineNameOf(const QObject *o)
 {
     return o ? o->objectName() : QString();
 }
 
-QIcon iconOf(const QImage &image, TColor mask)
+QIcon lineIconOf(const QImage &image, TColor mask)
 {
     return MaskedIcon(image, QColorOf(mask).rgb());
 }
@@ -172,7 +172,7 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
     for (int i = 0; i < pics.ArrowStyle.size(); ++i) {
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemArrowStyle, i, i, 2);
         item->setCheckable(true);
-        item->setIcon(iconOf(pics.ArrowStyle[i], clWhite));
+        item->setIcon(lineIconOf(pics.ArrowStyle[i], clWhite));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubArrowModeItemClick(item); });
     }
     TBSubmenuItemStartArrowSize = ownList("TBSubmenuItemStartArrowSize");
@@ -190,7 +190,7 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemPenStyle, s, s, 2);
         item->setCheckable(true);
         if (s < styles.size())
-            item->setIcon(iconOf(styles[s], clWhite));
+            item->setIcon(lineIconOf(styles[s], clWhite));
         else
             item->setText(QStringLiteral("aucun"));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubLineStyleItemClick(item); });
@@ -201,7 +201,7 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
         TToolbarItem *item = AddToolbarItem(TBSubmenuItemEndLineStyle, c, c, 2);
         item->setCheckable(true);
         if (c < caps.size())
-            item->setIcon(iconOf(caps[c], clWhite));
+            item->setIcon(lineIconOf(caps[c], clWhite));
         connect(item, &QAction::triggered, this, [this, item] { TToolBarSubEndLineStyleItemClick(item); });
     }
 }
@@ -232,7 +232,7 @@ void TPopupArrowObject::showPart(QMenu *item, int index)
 {
     if (!item || index < 0 || index >= TBImageListArrowObjectParts.size())
         return;
-    item->setIcon(iconOf(TBImageListArrowObjectParts[index], partMasks_.value(index, clWhite)));
+    item->setIcon(lineIconOf(TBImageListArrowObjectParts[index], partMasks_.value(index, clWhite)));
     SetItemImageIndex(item->menuAction(), index);
 }
 
@@ -271,7 +271,7 @@ void TPopupArrowObject::buildHeadBar(bool start)
     connect(top, &QMenu::aboutToShow, this, [this, top] { TBSubmenuItemCOLXXXPopup(top); });
     auto withMark = [&](QMenu *m, int picture) {
         if (picture >= 0 && picture < pics.ArrowSubMenus.size())
-            m->setIcon(iconOf(pics.ArrowSubMenus[picture], clWhite));
+            m->setIcon(lineIconOf(pics.ArrowSubMenus[picture], clWhite));
         m->menuAction()->setToolTip(hint);
         return m;
     };
@@ -333,15 +333,15 @@ void TPopupArrowObject::buildLineBar()
                                                          [this](QMenu *m) { TBSubmenuItemCOLXXXPopup(m); });
     TBSubMenuItemArrowObjectLineWidth = LinkWidthSubmenu(top, kLineWidth, QStringLiteral("Epaisseur"), hint,
                                                          [this](QMenu *m) { TBSubmenuItemEPAISSXXXPopup(m); });
-    TBSubMenuItemArrowObjectLineWidth->setIcon(iconOf(pics.ArrowSubMenus.value(2), clWhite));
+    TBSubMenuItemArrowObjectLineWidth->setIcon(lineIconOf(pics.ArrowSubMenus.value(2), clWhite));
     TBSubMenuItemArrowObjectLineStyle = ownSubmenu(top, kLineStyle, QStringLiteral("Style"), TBSubmenuItemPenStyle,
                                                    &TPopupArrowObject::TBSubmenuItemSTYLEXXXPopup);
-    TBSubMenuItemArrowObjectLineStyle->setIcon(iconOf(pics.ArrowSubMenus.value(3), clWhite));
+    TBSubMenuItemArrowObjectLineStyle->setIcon(lineIconOf(pics.ArrowSubMenus.value(3), clWhite));
     TBSubMenuItemArrowObjectEndLineStyle =
         ownSubmenu(top, kEndLineStyle, QStringLiteral("Extrémités"), TBSubmenuItemEndLineStyle,
                    &TPopupArrowObject::TBSubmenuItemENDSTYLEXXXPopup);
     if (FOwner && !FOwner->PanelEndLineStyleFirstImages().isEmpty())
-        TBSubMenuItemArrowObjectEndLineStyle->setIcon(iconOf(FOwner->PanelEndLineStyleFirstImages().first(), clWhite));
+        TBSubMenuItemArrowObjectEndLineStyle->setIcon(lineIconOf(FOwner->PanelEndLineStyleFirstImages().first(), clWhite));
     for (QMenu *m : {TBSubMenuItemArrowObjectLineColor, TBSubMenuItemArrowObjectLineWidth,
                      TBSubMenuItemArrowObjectLineStyle, TBSubMenuItemArrowObjectEndLineStyle})
         m->menuAction()->setToolTip(hint);
@@ -363,7 +363,7 @@ void TPopupArrowObject::buildDrawingBar()
     TBSubMenuItemDrawing = new QMenu(this);
     TBSubMenuItemDrawing->setObjectName(QStringLiteral("TBSubMenuItemDrawing"));
     TBSubMenuItemDrawing->menuAction()->setObjectName(QStringLiteral("TBSubMenuItemDrawing"));
-    TBSubMenuItemDrawing->setIcon(iconOf(ArrowPanelPictures().ArrowObjectParts.value(0), clWhite));
+    TBSubMenuItemDrawing->setIcon(lineIconOf(ArrowPanelPictures().ArrowObjectParts.value(0), clWhite));
     connect(TBSubMenuItemDrawing, &QMenu::aboutToShow, this, [this] { TBSubmenuItemDrawingPopup(); });
     TBSubMenuItemOrdre = LinkOrderSubmenu(TBSubMenuItemDrawing);
     TBToolBarDrawing = attributeBar(QStringLiteral("TBToolBarDrawing"), TBSubMenuItemDrawing,
@@ -423,7 +423,7 @@ void TPopupArrowObject::refreshSizePictures()
     auto apply = [](QMenu *list, const QList<QImage> &pictures) {
         const QList<QAction *> items = list->actions();
         for (int i = 0; i < items.size() && i < pictures.size(); ++i)
-            items[i]->setIcon(iconOf(pictures[i], clWhite));
+            items[i]->setIcon(lineIconOf(pictures[i], clWhite));
     };
     apply(TBSubmenuItemStartArrowSize, pics.StartArrowSize);
     apply(TBSubmenuItemEndArrowSize, pics.EndArrowSize);
@@ -605,7 +605,7 @@ void TPopupArrowObject::TBSubmenuItemCOLXXXPopup(QMenu *sender)
     if (!FArrowObject)
         return;
     refreshDashCapEnabled();
-    const QString name = nameOf(sender);
+    const QString name = lineNameOf(sender);
     if (name == kLineColor || name == kStartColor || name == kEndColor)
         TBToolBarColorsBeforePopup(sender, colorOf(name));
 }
@@ -615,7 +615,7 @@ void TPopupArrowObject::TBSubmenuItemEPAISSXXXPopup(QMenu *sender)
     if (!FArrowObject)
         return;
     const TArrowObject &o = *FArrowObject;
-    const QString name = nameOf(sender);
+    const QString name = lineNameOf(sender);
     if (name == kLineWidth)
         TBToolBarLineEpaisseursBeforePopup(sender, o.FLineWidth);
     else if (name == kStartWidth)
@@ -629,7 +629,7 @@ void TPopupArrowObject::TBSubmenuItemSTYLEXXXPopup(QMenu *sender)
     if (!FArrowObject)
         return;
     const TArrowObject &o = *FArrowObject;
-    const QString name = nameOf(sender);
+    const QString name = lineNameOf(sender);
     if (name == kLineStyle)
         TBToolBarLineStyleBeforePopup(sender, o.FLinePenStyle);
     else if (name == kStartStyle)
@@ -640,7 +640,7 @@ void TPopupArrowObject::TBSubmenuItemSTYLEXXXPopup(QMenu *sender)
 
 void TPopupArrowObject::TBSubmenuItemENDSTYLEXXXPopup(QMenu *sender)
 {
-    if (FArrowObject && nameOf(sender) == kEndLineStyle)
+    if (FArrowObject && lineNameOf(sender) == kEndLineStyle)
         TBToolBarEndLineStyleBeforePopup(sender, FArrowObject->FLineCap);
 }
 
@@ -648,7 +648,7 @@ void TPopupArrowObject::TBSubmenuItemARRMODEXXXPopup(QMenu *sender)
 {
     if (!FArrowObject)
         return;
-    const QString name = nameOf(sender);
+    const QString name = lineNameOf(sender);
     if (name == kStartMode)
         TBToolBarArrowModeBeforePopup(sender, FArrowObject->FStartArrowMode);
     else if (name == kEndMode)
@@ -659,7 +659,7 @@ void TPopupArrowObject::TBSubmenuItemARRSIZEXXXPopup(QMenu *sender)
 {
     if (!FArrowObject)
         return;
-    const QString name = nameOf(sender);
+    const QString name = lineNameOf(sender);
     if (name == kStartSize)
         TBToolBarArrowSizeBeforePopup(sender, FArrowObject->FStartArrowSize);
     else if (name == kEndSize)
@@ -677,7 +677,7 @@ void TPopupArrowObject::TBSubmenuItemDrawingPopup()
 void TPopupArrowObject::TBToolBarLineEpaisseursBeforePopup(QMenu *item, int width)
 {
     TBToolBarEpaisseursBeforePopup(item, width);
-    const QString name = nameOf(item);
+    const QString name = lineNameOf(item);
     if (name == kStartWidth)
         setSubmenuEnabled(TBSubMenuItemArrowObjectStartStyle, width == 1 || antiAliasing());
     else if (name == kEndWidth)
@@ -712,7 +712,7 @@ void TPopupArrowObject::TBToolBarArrowModeBeforePopup(QMenu *item, int mode)
     if (!FArrowObject)
         return;
     TArrowObject &o = *FArrowObject;
-    const bool start = nameOf(item) == kStartMode;
+    const bool start = lineNameOf(item) == kStartMode;
     const int K = start ? 5 + mode : mode;
     const int first = start ? 5 : 0, last = start ? 9 : 4;
     QMenu *size = start ? TBSubMenuItemArrowObjectStartArrowSize : TBSubMenuItemArrowObjectEndArrowSize;
@@ -747,7 +747,7 @@ void TPopupArrowObject::TBToolBarArrowSizeBeforePopup(QMenu *item, int size)
         return;
     setSubmenuVisible(TBSubMenuItemArrowObjectStartArrowSize, FArrowObject->FStartArrowMode != 0);
     setSubmenuVisible(TBSubMenuItemArrowObjectEndArrowSize, FArrowObject->FEndArrowMode != 0);
-    QMenu *list = nameOf(item) == kStartSize ? TBSubmenuItemStartArrowSize : TBSubmenuItemEndArrowSize;
+    QMenu *list = lineNameOf(item) == kStartSize ? TBSubmenuItemStartArrowSize : TBSubmenuItemEndArrowSize;
     for (QAction *a : pictureItems(list)) {
         a->setVisible(true);
         a->setChecked(size == ItemImageIndex(a) + 1);
@@ -763,7 +763,7 @@ void TPopupArrowObject::TToolBarSubColorItemClick(QAction *sender)
         return;
     const TColor c = sender && ItemImageIndex(sender) >= 0 ? ItemColor(sender) : clBlack;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     if (name != kLineColor && name != kStartColor && name != kEndColor)
         return;
     TBToolBarColorsBeforePopup(current, c);
@@ -779,7 +779,7 @@ void TPopupArrowObject::TBItemAutresCouleursClick()
     if (!FArrowObject || !FCurrentSubmenu || !FOwner)
         return;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     if (name != kLineColor && name != kStartColor && name != kEndColor)
         return;
     TColor c = colorOf(name);
@@ -799,7 +799,7 @@ void TPopupArrowObject::TToolBarSubEpaisseursItemClick(QAction *sender)
     if (!FArrowObject || !FCurrentSubmenu || !sender)
         return;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     TArrowObject &o = *FArrowObject;
     int32_t *width = nullptr;
     TGPenStyle style = gpsSolid;
@@ -833,7 +833,7 @@ void TPopupArrowObject::TToolBarSubLineStyleItemClick(QAction *sender)
     if (!FArrowObject || !FCurrentSubmenu || !sender)
         return;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     TArrowObject &o = *FArrowObject;
     const int P = ItemImageIndex(sender);
     if (P < gpsSolid || P > gpsClear)
@@ -875,7 +875,7 @@ void TPopupArrowObject::TToolBarSubLineStyleItemClick(QAction *sender)
 
 void TPopupArrowObject::TToolBarSubEndLineStyleItemClick(QAction *sender)
 {
-    if (!FArrowObject || !sender || nameOf(FCurrentSubmenu) != kEndLineStyle)
+    if (!FArrowObject || !sender || lineNameOf(FCurrentSubmenu) != kEndLineStyle)
         return;
     const int cap = ItemImageIndex(sender);
     if (cap < gdCapRound || cap > gdCapTriangle || cap == FArrowObject->FLineCap)
@@ -891,7 +891,7 @@ void TPopupArrowObject::TToolBarSubArrowModeItemClick(QAction *sender)
     if (!FArrowObject || !sender || !FCurrentSubmenu)
         return;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     const bool start = name == kStartMode;
     if (!start && name != kEndMode)
         return;
@@ -937,7 +937,7 @@ void TPopupArrowObject::TToolBarSubArrowSizeItemClick(QAction *sender)
     if (!FArrowObject || !sender || !FCurrentSubmenu)
         return;
     QMenu *current = FCurrentSubmenu;
-    const QString name = nameOf(current);
+    const QString name = lineNameOf(current);
     if (name != kStartSize && name != kEndSize)
         return;
     const int Z = ItemImageIndex(sender) + 1;

@@ -63,7 +63,7 @@ protected:
     }
 };
 
-QString nameOf(const QMenu *m) { return m ? m->objectName() : QString(); }
+QString shapeNameOf(const QMenu *m) { return m ? m->objectName() : QString(); }
 
 bool isBorderColour(const QString &n)
 {
@@ -425,7 +425,7 @@ void TPopupBitMapObject::TBSubmenuItemCOLXXXPopup(QMenu *sender)
     TBitMapObject *o = FBitMapObject;
     if (!o || !sender)
         return;
-    const QString n = nameOf(sender);
+    const QString n = shapeNameOf(sender);
     if (isBorderColour(n))
         TBToolBarColorsBeforePopup(sender, o->BorderColor);
     else if (isPatternColour(n))
@@ -439,7 +439,7 @@ void TPopupBitMapObject::TBSubmenuItemEPAISSXXXPopup(QMenu *sender)
     TBitMapObject *o = FBitMapObject;
     if (!o || !sender)
         return;
-    const QString n = nameOf(sender);
+    const QString n = shapeNameOf(sender);
     if (isBorderWidth(n))
         TBToolBarEpaisseursBeforePopup(sender, o->BorderWidth);
     else if (isPatternWidth(n))
@@ -467,13 +467,13 @@ void TPopupBitMapObject::TBSubmenuItemEPAISSCOLXXXPopup(QMenu *sender)
 
 void TPopupBitMapObject::TBSubmenuItemCOPYMODEXXXPopup(QMenu *sender)
 {
-    if (FBitMapObject && nameOf(sender) == QLatin1String("TBSubmenuItemCopyMode"))
+    if (FBitMapObject && shapeNameOf(sender) == QLatin1String("TBSubmenuItemCopyMode"))
         TBToolBarCopyModeBeforePopup(sender, int(FBitMapObject->CopyMode));
 }
 
 void TPopupBitMapObject::TBSubmenuItemBRUSHSTYLEXXXPopup(QMenu *sender)
 {
-    const QString n = nameOf(sender);
+    const QString n = shapeNameOf(sender);
     if (FBitMapObject && (n == QLatin1String("TBSubmenuItemYesBkgBrushStyle") ||
                           n == QLatin1String("TBSubmenuItemYesBkg")))
         TBToolBarBrushStyleBeforePopup(sender, fillPreview());
@@ -706,7 +706,7 @@ void TPopupBitMapObject::TToolBarSubBrushStyleItemClick(QAction *sender)
 void TPopupBitMapObject::TBSubmenuItemFORMSTYLEXXXPopup(QMenu *sender)
 {
     TBitMapObject *o = FBitMapObject;
-    if (!o || nameOf(sender) != QLatin1String("TBSubmenuItemFormStyle"))
+    if (!o || shapeNameOf(sender) != QLatin1String("TBSubmenuItemFormStyle"))
         return;
     sender->menuAction()->setEnabled(o->BitMapObjectType != botBitMap);
     TBToolBarFormBeforePopup(sender, ShapeChooserKind(o->BitMapObjectType));
