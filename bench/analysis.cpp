@@ -1,7 +1,7 @@
 // links: jv_language jv_operators jv_numerics jv_values jv_common
 // Analysis of very long entry lines, typed into the calculator's entry box and analysed as
 // Enter does: every pass over the line must stay linear (or n log n) in its length.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"

@@ -3,11 +3,11 @@
 // menu): 10 functions, 200 shapes, a 1000 x 700 graph, anti-aliasing off and on. The pointer
 // walks a grid of points over the whole graph, so that the figure is an average over places
 // near the axes, near the curves, on the shapes and on empty background.
-#include "common/options.h"
-#include "controls/entryrichedit.h"
+#include "common/program/options.h"
+#include "controls/entries/entryrichedit.h"
 #include "documents/graphparam.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/engine/languagesetup.h"
 

@@ -3,7 +3,7 @@
 // entries, 100 and 1,000 entries, then 1,000 operators and 10,000 entries (ten times the work;
 // the store holds at most 2,000 operators, so ten times 1,000 cannot be made). Ten times the
 // work should cost at most twelve times as much.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentcommands.h"
 #include "documents/headlesscalculatorstate.h"

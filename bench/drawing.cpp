@@ -2,7 +2,7 @@
 // A function's curve of 1,000 points across a 1000 x 700 picture, drawn fast (one-pixel lines
 // of the canvas) and smooth (the anti-aliased layer), widths 1 and 3, solid and dash-dot; beside
 // it the same polyline drawn by a bare QPainter, aliased and anti-aliased.
-#include "common/gpdrawing.h"
+#include "common/canvas/gpdrawing.h"
 #include "language/compiled/cfcomposite.h"
 
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include <QDockWidget>
 #include <QTextEdit>
 
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 #include "language/hosts/analysishost.h"
 
 using namespace jorvane;

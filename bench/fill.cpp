@@ -2,8 +2,8 @@
 // The scan-line flood fill of a 1000 x 1000 picture of one colour and of a comb of 100 teeth
 // (every tooth reached from the back of the comb), and a dashed line of 1,000 pixels and width
 // 9 drawn in xor by the thick line engine (reported per painted pixel).
-#include "common/floodfill.h"
-#include "common/patternline.h"
+#include "common/canvas/floodfill.h"
+#include "common/canvas/patternline.h"
 
 #include "support/benchmain.h"
 

@@ -2,13 +2,13 @@
 // 100 three-line labels and 100 lines and arrows redrawn unchanged on a 1000 x 700 graph
 // picture, on the smooth path and on the plain one. The fill of the picture is timed apart so
 // that it can be taken off.
-#include "drawing/arrowobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/plaindrawinghost.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/plaindrawinghost.h"
+#include "drawing/text/textobject.h"
 
-#include "common/options.h"
-#include "common/textutils.h"
+#include "common/program/options.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
 
 #include <QGuiApplication>

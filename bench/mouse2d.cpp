@@ -3,11 +3,11 @@
 // (the shape moved, the graph redrawn from the cached samples, the picture painted), with
 // 200 shapes and 5 functions on a 1000 x 700 graph; the dragging mode that redraws the graph
 // at each move, and the one that draws an outline only.
-#include "common/options.h"
-#include "controls/entryrichedit.h"
+#include "common/program/options.h"
+#include "controls/entries/entryrichedit.h"
 #include "documents/graphparam.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/engine/languagesetup.h"
 

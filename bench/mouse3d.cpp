@@ -4,14 +4,14 @@
 // paint) with 3 surfaces of 100 x 100 nodes and 200 shapes over them at 1000 x 700, frame on
 // (run it under xvfb-run; llvmpipe); and a right click's analysis of what lies under the
 // point (the picking passes).
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "documents/graphparam.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/engine/languagesetup.h"
-#include "controls/entryrichedit.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "controls/entries/entryrichedit.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // The operator list's order commands over 947 stored functions: telling whether they are in
 // alphabetical order (the sort items' state, computed each time the menu opens) and sorting
 // them, on the heads alone and on the store of definitions.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/engine/commondecl.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/optable/helptables.h"

@@ -3,8 +3,8 @@
 // into a picture 1000 x 700: with the caches cleared, so that every function is sampled, and
 // from the caches; curves one pixel wide (the default), two and five. Clearing the caches also
 // drops the coverages kept of the thick curves, so that they are outlined and filled afresh.
-#include "common/options.h"
-#include "common/thickcurve.h"
+#include "common/program/options.h"
+#include "common/canvas/thickcurve.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"

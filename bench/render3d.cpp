@@ -3,14 +3,14 @@
 // with OpenGL off screen (run it under xvfb-run; llvmpipe): the first frame of the process
 // (the context and its framebuffer made), the full redraw from sampling to read-back, the full
 // redraw of a surface kept, and the quick redraw (camera only, from cache).
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/graphparam.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/languagesetup.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // links: jv_drawing jv_documents
 // 50 turned shapes with gradient fills on a 1000 x 700 graph picture: the first drawing builds
 // every fill bitmap, a redraw of the unchanged objects lays the cached fills again.
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/plaindrawinghost.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/plaindrawinghost.h"
 
 #include "documents/graphparam.h"
 

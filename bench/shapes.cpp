@@ -1,9 +1,9 @@
 // links: jv_drawing
 // 100 shapes of mixed kinds spread over a 400 x 300 picture, turned by 0.3: each one's outline
 // built and a point hit-tested against it, as a redraw with mouse hit tests does.
-#include "drawing/shapes.h"
+#include "drawing/shapes/shapes.h"
 
-#include "common/planegeometry.h"
+#include "common/maths/planegeometry.h"
 
 #include "support/benchmain.h"
 

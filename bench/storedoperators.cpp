@@ -7,9 +7,9 @@
 // an empty store, into a store that holds half of them already, and into one that holds 1,500
 // of them: the clashes should cost little more. The files are made once by memorising the
 // definitions.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/operatorfile.h"
-#include "common/options.h"
+#include "common/program/options.h"
 #include "language/engine/commondecl.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/optable/helptables.h"

@@ -2,7 +2,7 @@
 // The table viewer's tree of a large table: building the nodes of a 250 x 200 matrix (50,000
 // leaves, the largest table there is) with their labels, as the viewer does when it opens.
 #include "catalogue/tableeditor.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "values/evalstate.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Fading the cut edges of a 600 x 400 drag picture: depth 20 on all four edges (the usual
 // drag of an entry cut by the list's border fades one or two), and depth 400 on the top edge
 // (every row blended). Reported per pixel of the picture.
-#include "controls/dragpicture.h"
+#include "controls/pictures/dragpicture.h"
 
 #include "support/benchmain.h"
 

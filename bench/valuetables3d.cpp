@@ -2,7 +2,7 @@
 // The text export of a 3D window's surfaces: three explicit surfaces of 201 × 201 nodes in the
 // own layout (x, y and z of every node: 363,609 numbers) formatted as the export dialog's
 // SaveTab does and written to a file through the save helper.
-#include "graph3d/window/valuetables3d.h"
+#include "graph3d/tables/valuetables3d.h"
 #include "values/evalstate.h"
 
 #include <QTemporaryDir>

@@ -7,16 +7,16 @@
 // painted. The picture is put back before each fill; that copy is timed apart so that it can
 // be taken off. Then the window's pass of two zones over a picture redrawn unchanged: put back
 // from the last fill, against filled every time.
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/plaindrawinghost.h"
-#include "drawing/textobject.h"
-#include "common/options.h"
-#include "common/textutils.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/plaindrawinghost.h"
+#include "drawing/text/textobject.h"
+#include "common/program/options.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/fillzonepass.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/zones/fillzonepass.h"
 
 #include <QGuiApplication>
 #include <QPainter>

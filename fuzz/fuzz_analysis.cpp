@@ -2,7 +2,7 @@
 // Whole entry lines, made of pieces of the language, go through the calculator's analysis:
 // nothing crashes, the operator table keeps its rows (only the memorise button adds them) and
 // the calculator keeps exactly one result per entry.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/engine/languagesetup.h"
 #include "language/optable/operatortable.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/binaryfields.h"
-#include "common/options.h"
-#include "drawing/arrowobject.h"
-#include "drawing/plaindrawinghost.h"
+#include "common/files/binaryfields.h"
+#include "common/program/options.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/objects/plaindrawinghost.h"
 
 using namespace jorvane;
 

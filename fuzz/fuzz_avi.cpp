@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/picturecodecs.h"
+#include "common/files/picturecodecs.h"
 #include "platform/avireader.h"
 #include "platform/systemhelpers.h"
 

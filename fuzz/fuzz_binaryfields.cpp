@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 
 using namespace jorvane;
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/bitmapblock.h"
-#include "common/picturecodecs.h"
+#include "common/files/bitmapblock.h"
+#include "common/files/picturecodecs.h"
 
 using namespace jorvane;
 

@@ -2,7 +2,7 @@
 // Compiled-function reader: any bytes either give a definition whose token columns are in step
 // and that saves and reads back to the same tokens, or are refused with BinaryFieldError
 // leaving the function untouched. The attributes reader gets the bytes that follow.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatortable.h"
 #include "language/engine/languagesetup.h"

@@ -3,9 +3,9 @@
 // refused with nothing of the work changed: summary, options, computing parameters, number
 // mode and the sections of the windows. The input is also patched over a sound document:
 // (position, byte) pairs from the input, the first also cutting its end.
-#include "common/binaryfields.h"
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/files/binaryfields.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "documents/documentfile.h"
 #include "documents/documentobject.h"
 #include "numerics/precision.h"

@@ -5,7 +5,7 @@
 // function, writes back, and that form reads and writes again to the same bytes. With the
 // first byte's high bit set the rest patches a sound section: (position, byte) pairs, the
 // first of them also cutting its end.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/languagesetup.h"

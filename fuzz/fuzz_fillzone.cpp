@@ -6,10 +6,10 @@
 // stably, and draws.
 #include "shapeinputs.h"
 
-#include "drawing/fillzoneobject.h"
-#include "drawing/objectblock.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/records/objectblock.h"
 
-#include "common/options.h"
+#include "common/program/options.h"
 
 using namespace shapefuzz;
 

@@ -6,10 +6,10 @@
 // without bound; a group it takes writes back stably.
 #include "shapeinputs.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/groupobjectrecord.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/groups/groupobjectrecord.h"
+#include "drawing/text/textobject.h"
 
 #include <QGuiApplication>
 

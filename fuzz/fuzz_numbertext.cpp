@@ -1,7 +1,7 @@
 // links: jv_values
 // The number readers on arbitrary text: they never crash, never read past the text and
 // never throw (except the complex text form, which throws its own conversion error).
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "values/numbertext.h"
 #include "values/variant.h"
 

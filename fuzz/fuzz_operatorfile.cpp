@@ -2,7 +2,7 @@
 // Operator-file reader: any bytes (damaged copies of a sound file, and the bytes as they come)
 // either merge whole, with the operator table in step with the store, or are refused leaving
 // the store and the table as they were.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/operatorfile.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/engine/languagesetup.h"

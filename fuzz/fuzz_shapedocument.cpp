@@ -5,8 +5,8 @@
 // the data; a block it takes writes back, and that reads and writes back to the same bytes.
 #include "shapeinputs.h"
 
-#include "common/options.h"
-#include "drawing/objectblock.h"
+#include "common/program/options.h"
+#include "drawing/records/objectblock.h"
 
 using namespace shapefuzz;
 

@@ -4,7 +4,7 @@
 // point): any bytes are refused with BinaryFieldError, or give a function whose evaluations
 // finish without reading an operand that is not there (the sanitizers tell). Functions that
 // call a command are read but not evaluated: commands act on files and windows.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"

@@ -5,8 +5,8 @@
 // program or read past the data; a label it takes writes back stably.
 #include "shapeinputs.h"
 
-#include "drawing/textobject.h"
-#include "drawing/textobjectrecord.h"
+#include "drawing/text/textobject.h"
+#include "drawing/text/textobjectrecord.h"
 
 using namespace shapefuzz;
 

@@ -4,9 +4,9 @@
 // sample: after its mode bytes it is a list of (offset high, offset low, value) triples
 // applied to the sample, the first triple with an offset high byte of 0xFF cutting the sample
 // at the offset its low byte scales.
-#include "common/binaryfields.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/plaindrawinghost.h"
+#include "common/files/binaryfields.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/plaindrawinghost.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // and takes again its picture, framebuffer read-back and surfaces of a few megabytes gets fresh,
 // zero-filled pages from the system each time (about 2.5 MB of page faults a 3D redraw), a cost
 // the program does not have.
-#include "common/memorypolicy.h"
+#include "common/program/memorypolicy.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,9 +17,9 @@
 
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
 #include "language/optable/descriptionlists.h"
 #include "platform/dragimage.h"
 

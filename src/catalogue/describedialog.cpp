@@ -9,8 +9,8 @@
 #include <memory>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/texthelpers.h"
 #include "documents/documentcommands.h"
 #include "language/optable/helptables.h"
 #include "language/optable/oplookup.h"

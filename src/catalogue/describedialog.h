@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -19,8 +19,8 @@
 #include <cmath>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
 #include "platform/eventhook.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "catalogue/operatorpads.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {

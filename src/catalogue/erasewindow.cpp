@@ -1,7 +1,7 @@
 #include "catalogue/erasewindow.h"
 
-#include "common/dialogs.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/texthelpers.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
 #include "platform/eventhook.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "language/optable/operatorerase.h"
 
 class QAction;

@@ -8,8 +8,8 @@
 
 #include "catalogue/examplewindow.h"
 #include "catalogue/padwindows.h"
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
 #include "language/optable/operatorexamples.h"
 
 namespace jorvane {

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "common/colors.h"
-#include "controls/modalform.h"
-#include "controls/updown.h"
+#include "common/canvas/colors.h"
+#include "controls/widgets/modalform.h"
+#include "controls/widgets/updown.h"
 #include "settings/textoptions.h"
 
 class QCheckBox;

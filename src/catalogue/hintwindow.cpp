@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "catalogue/infoloop.h"
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 #include "platform/qtcolor.h"
 #include "platform/systemhelpers.h"
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 #include "language/engine/commondecl.h"
 
 class QKeyEvent;

@@ -15,9 +15,9 @@
 #include <cstdlib>
 
 #include "catalogue/infoloop.h"
-#include "common/dialogs.h"
-#include "controls/infohover.h"
-#include "controls/popupwindow.h"
+#include "common/program/dialogs.h"
+#include "controls/entries/infohover.h"
+#include "controls/popups/popupwindow.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "catalogue/infoloop.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 

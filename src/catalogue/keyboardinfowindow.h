@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "catalogue/hintwindow.h"
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 #include "language/engine/commondecl.h"
 
 namespace jorvane {

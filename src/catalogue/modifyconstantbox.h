@@ -3,7 +3,7 @@
 // a new real or complex value typed in its place.
 #include <QString>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "values/complexdata.h"
 
 class QLabel;

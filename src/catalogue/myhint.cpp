@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/colors.h"
-#include "common/hinttext.h"
+#include "common/canvas/colors.h"
+#include "common/text/hinttext.h"
 #include "platform/apphints.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"

@@ -1,10 +1,10 @@
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/texthelpers.h"
-#include "controls/operatorpictures.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/text/texthelpers.h"
+#include "controls/entries/operatorpictures.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
 

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "catalogue/padwindows.h"
-#include "controls/infohover.h"
+#include "controls/entries/infohover.h"
 #include "language/optable/operatorlisthooks.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 
 namespace jorvane {
 

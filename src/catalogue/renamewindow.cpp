@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "catalogue/describedialog.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/documentcommands.h"
 #include "language/optable/operatorlisthooks.h"
 #include "language/optable/operatortable.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "language/optable/operatorrename.h"
 
 class QAction;

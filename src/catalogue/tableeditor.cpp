@@ -26,7 +26,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "platform/eventhook.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"

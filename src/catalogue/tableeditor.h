@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "values/complexdata.h"
 #include "values/dynvararray.h"
 

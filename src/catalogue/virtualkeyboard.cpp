@@ -15,9 +15,9 @@
 #include <QWindow>
 #include <new>
 
-#include "common/dialogs.h"
-#include "controls/keybutton.h"
-#include "controls/modalform.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/keybutton.h"
+#include "controls/widgets/modalform.h"
 #include "platform/programicon.h"
 
 namespace jorvane {

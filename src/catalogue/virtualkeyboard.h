@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 
 class QAction;
 class QKeyEvent;

@@ -1,6 +1,6 @@
 #include "documents/calculatorstate.h"
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentfile.h"
 #include "documents/operatorfile.h"
 #include "language/hosts/analysishost.h"

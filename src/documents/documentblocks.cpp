@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/cp1252.h"
-#include "common/options.h"
+#include "common/text/cp1252.h"
+#include "common/program/options.h"
 #include "documents/documentfile.h"
 #include "numerics/precision.h"
 #include "values/evalstate.h"

@@ -1,8 +1,8 @@
 #include "documents/documentcommands.h"
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/program/options.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"

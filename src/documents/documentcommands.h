@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 
 namespace jorvane {
 

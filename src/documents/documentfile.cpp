@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/documentobject.h"
 #include "values/evalstate.h"
 

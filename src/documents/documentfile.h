@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentworkspace.h"
 
 namespace jorvane {

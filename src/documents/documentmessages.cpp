@@ -1,6 +1,6 @@
 #include "documents/documentmessages.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 namespace jorvane {
 

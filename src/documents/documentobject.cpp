@@ -5,7 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 namespace jorvane {
 

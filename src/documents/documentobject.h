@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 
 namespace jorvane {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentblocks.h"
 
 namespace jorvane {

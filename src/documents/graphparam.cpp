@@ -7,8 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "common/binaryfields.h"
-#include "common/planegeometry.h"
+#include "common/files/binaryfields.h"
+#include "common/maths/planegeometry.h"
 
 namespace jorvane {
 

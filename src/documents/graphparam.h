@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "common/colors.h"
-#include "common/planetypes.h"
-#include "common/textutils.h"
+#include "common/canvas/colors.h"
+#include "common/maths/planetypes.h"
+#include "common/text/textutils.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/engine/commondecl.h"
 

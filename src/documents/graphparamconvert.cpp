@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
-#include "common/binaryfields.h"
-#include "common/planegeometry.h"
+#include "common/files/binaryfields.h"
+#include "common/maths/planegeometry.h"
 #include "values/complexfunctions.h"
 
 namespace jorvane {

@@ -1,9 +1,9 @@
 #include "documents/operatorfile.h"
 
-#include "common/cp1252.h"
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/texthelpers.h"
+#include "common/text/cp1252.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"
 #include "language/optable/helptables.h"

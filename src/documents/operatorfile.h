@@ -13,7 +13,7 @@
 // A file is checked whole before anything is merged: a file that is cut, holds counts or
 // strings beyond its bytes, more definitions than the store can take, names no operator may
 // bear, or codes outside the user part of their block is refused and the store stays as it was.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "language/optable/operatortable.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "documents/tableexport.h"
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "documents/tablefiles.h"
 #include "language/optable/operatormemory.h"
 #include "values/evalstate.h"

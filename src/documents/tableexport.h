@@ -3,7 +3,7 @@
 // sample grid of a 3D surface, to a table file (".jtb") or to an Excel workbook (through
 // tab-separated text and soffice, documents/tablefiles.h). The graph windows hand over their
 // samples; the writers need no window.
-#include "common/surfacegrid.h"
+#include "common/maths/surfacegrid.h"
 #include "language/engine/commondecl.h"
 #include "values/dynvararray.h"
 

@@ -1,8 +1,8 @@
 #include "documents/tablefiles.h"
 
-#include "common/cp1252.h"
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/text/cp1252.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/tablefile.h"

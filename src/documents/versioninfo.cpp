@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "common/cp1252.h"
-#include "common/numberformat.h"
+#include "common/text/cp1252.h"
+#include "common/text/numberformat.h"
 
 namespace jorvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "numerics/specialcommon.h"
 
 namespace jorvane {

@@ -1,6 +1,6 @@
 #include "numerics/dftint.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "numerics/complexstd.h"
 #include "numerics/fouriersampling.h"
 #include "values/evalstate.h"

@@ -1,6 +1,6 @@
 #include "numerics/fft.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "numerics/fouriersampling.h"
 #include "values/evalstate.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "numerics/specialcommon.h"
 
 namespace jorvane {

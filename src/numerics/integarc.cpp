@@ -6,7 +6,7 @@
 #include <numbers>
 #include <span>
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "numerics/romberg.h"
 #include "values/complexfunctions.h"
 

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <numeric>
 
-#include "common/progresshost.h"
-#include "common/rounding.h"
+#include "common/program/progresshost.h"
+#include "common/maths/rounding.h"
 #include "numerics/integarc.h"
 #include "numerics/numericshost.h"
 #include "numerics/ratinterp.h"

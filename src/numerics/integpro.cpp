@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "numerics/numericshost.h"
 #include "numerics/romberg.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "numerics/numericshost.h"
 #include "values/numbertext.h"
 

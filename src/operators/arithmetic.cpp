@@ -1,6 +1,6 @@
 #include "operators/arithmetic.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "operators/handlerhelpers.h"
 #include "values/complexarith.h"
 #include "values/complexfunctions.h"

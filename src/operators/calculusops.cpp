@@ -1,8 +1,8 @@
 #include "operators/calculusops.h"
 
-#include "common/dialogs.h"
-#include "common/progresshost.h"
-#include "common/rounding.h"
+#include "common/program/dialogs.h"
+#include "common/program/progresshost.h"
+#include "common/maths/rounding.h"
 #include "numerics/derivatives.h"
 #include "numerics/integexpert.h"
 #include "numerics/integpro.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small checks and messages that the handlers of several operator families share.
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "operators/operatorcall.h"
 #include "values/complexdata.h"
 

@@ -1,6 +1,6 @@
 #include "operators/histops.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "numerics/ratinterp.h"
 #include "numerics/romberg.h"
 #include "values/complexarith.h"

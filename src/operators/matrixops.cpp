@@ -1,6 +1,6 @@
 #include "operators/matrixops.h"
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "numerics/eigen.h"
 #include "values/evalstate.h"
 #include "values/tablesizeguard.h"

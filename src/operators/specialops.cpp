@@ -1,7 +1,7 @@
 #include "operators/specialops.h"
 
-#include "common/randseed.h"
-#include "common/rounding.h"
+#include "common/maths/randseed.h"
+#include "common/maths/rounding.h"
 #include "numerics/bessel.h"
 #include "numerics/elliptic.h"
 #include "numerics/expintegrals.h"

@@ -1,6 +1,6 @@
 #include "operators/splineops.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "operators/histops.h"
 
 #include <algorithm>

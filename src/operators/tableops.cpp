@@ -1,8 +1,8 @@
 #include "operators/tableops.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/rounding.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/rounding.h"
 #include "operators/elementary.h"
 #include "operators/histops.h"
 #include "operators/polyops.h"

@@ -1,8 +1,8 @@
 #include "platform/avireader.h"
 
-#include "common/fileaccess.h"
-#include "common/picturecodecs.h"
-#include "common/rounding.h"
+#include "common/files/fileaccess.h"
+#include "common/files/picturecodecs.h"
+#include "common/maths/rounding.h"
 
 #include <QBuffer>
 #include <QIODevice>

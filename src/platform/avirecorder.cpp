@@ -1,8 +1,8 @@
 #include "platform/avirecorder.h"
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/picturecodecs.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/files/picturecodecs.h"
 #include "platform/avireader.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 namespace jorvane {
 

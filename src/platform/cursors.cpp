@@ -1,6 +1,6 @@
 #include "platform/cursors.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 #include <QBitmap>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own mouse cursors, drawn here: the numbers crRot1 .. crRotGraph of
-// common/dialogs.h (rotation, parameter handle, move, arrow, text, zoom, cross, graph turn),
+// common/program/dialogs.h (rotation, parameter handle, move, arrow, text, zoom, cross, graph turn),
 // each a 32 x 32 picture with its hot spot.
 #include <QCursor>
 #include <QPoint>

@@ -5,7 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "common/fileaccess.h"
+#include "common/files/fileaccess.h"
 
 namespace jorvane {
 

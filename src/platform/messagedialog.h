@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 class QMessageBox;
 class QPixmap;

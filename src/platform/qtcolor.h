@@ -2,7 +2,7 @@
 // A stored colour as Qt draws it: system colours take their current RGB value.
 #include <QColor>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

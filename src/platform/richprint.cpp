@@ -1,6 +1,6 @@
 #include "platform/richprint.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "platform/systemhelpers.h"
 
-#include "common/cp1252.h"
-#include "common/dialogs.h"
+#include "common/text/cp1252.h"
+#include "common/program/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <new>
 
-#include "common/colors.h"
-#include "common/dialogs.h"
+#include "common/canvas/colors.h"
+#include "common/program/dialogs.h"
 #include "documents/versioninfo.h"
 #include "platform/httptransfer.h"
 #include "platform/qtcolor.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The about box: version, conditions of use, thanks.
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 
 class QAction;
 class QLabel;

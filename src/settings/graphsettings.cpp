@@ -11,10 +11,10 @@
 #include <limits>
 #include <vector>
 
-#include "common/fontstyles.h"
-#include "common/options.h"
-#include "common/planegeometry.h"
-#include "common/textutils.h"
+#include "common/text/fontstyles.h"
+#include "common/program/options.h"
+#include "common/maths/planegeometry.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
 #include "platform/settingsstore.h"
 #include "settings/optionfields.h"

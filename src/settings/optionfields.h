@@ -5,7 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "common/fontstyles.h"
+#include "common/text/fontstyles.h"
 #include "platform/settingsstore.h"
 
 namespace jorvane {

@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "controls/entrykeys.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entrykeys.h"
 #include "documents/documentblocks.h"
 #include "numerics/precision.h"
 #include "platform/settingsstore.h"

@@ -8,9 +8,9 @@
 #include <QStandardPaths>
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "common/options.h"
-#include "common/rounding.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
+#include "common/maths/rounding.h"
 #include "numerics/precision.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"

@@ -16,7 +16,7 @@ namespace jorvane {
 
 struct PrecisionParams;
 
-// ---- Application options (section "ConfOptions"; the state is options(), common/options.h)
+// ---- Application options (section "ConfOptions"; the state is options(), common/program/options.h)
 
 // Checks a default name prefix of memorised operators. The language installs its operator
 // name check; until then a prefix made of letters only is accepted.

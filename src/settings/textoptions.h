@@ -4,7 +4,7 @@
 // 0x00BBGGRR (negative values name system colours), font styles a set of bits
 // (bold 1, italic 2, underline 4, strike-out 8). Both sections are written only when the user
 // keeps the current options as defaults.
-#include "common/fontstyles.h"
+#include "common/text/fontstyles.h"
 #include "language/hosts/analysishost.h"
 
 #include <QColor>

@@ -30,9 +30,9 @@
 #include <cmath>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/numberformat.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/text/numberformat.h"
 #include "documents/versioninfo.h"
 #include "platform/busycursor.h"
 #include "platform/httptransfer.h"

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 
 class QAction;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "values/complexcompare.h"
 
-#include "common/numberutils.h"
+#include "common/maths/numberutils.h"
 
 namespace jorvane {
 

@@ -3,7 +3,7 @@
 
 namespace jorvane {
 
-// Both parts equal by SameValueRel (common/numberutils.h), each taken as a single.
+// Both parts equal by SameValueRel (common/maths/numberutils.h), each taken as a single.
 bool SameComplexValue(const TComplexData &p, const TComplexData &q);
 
 } // namespace jorvane

@@ -1,6 +1,6 @@
 #pragma once
 // Complex values in binary files: 16 bytes, the real part then the imaginary part as doubles.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "values/complexdata.h"
 
 namespace jorvane {

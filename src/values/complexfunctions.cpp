@@ -1,7 +1,7 @@
 #include "values/complexfunctions.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
 #include "values/complexarith.h"
 #include "values/evalstate.h"
 

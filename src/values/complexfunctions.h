@@ -3,7 +3,7 @@
 // keeps its imaginary part continuous along a path through the negative real axis.
 // Every function takes its argument by value and returns the result; numeric trouble sets
 // evalState().MathErrorText to "erreur machine" as the guarded arithmetic does.
-#include "common/planegeometry.h"
+#include "common/maths/planegeometry.h"
 #include "values/complexdata.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "values/constantstore.h"
 
-#include "common/hugepages.h"
+#include "common/program/hugepages.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 #include "values/evalstate.h"
 #include "values/tablesizeguard.h"
 
-#include "common/fileaccess.h"
+#include "common/files/fileaccess.h"
 
 #include <QFile>
 

@@ -10,7 +10,7 @@
 // MaxTableFileDepth; the caller then empties the table. A file that ends before the table
 // does (children announced by a count and missing included) throws EndOfFileReached; the
 // nodes read so far stay in the tree.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "values/dynvararray.h"
 
 namespace jorvane {
@@ -33,7 +33,7 @@ public:
 // not a regular file or cannot be opened, ends too early or is refused (a message of the
 // reader may be in ErrorText); a table without elements counts as a failure too.
 bool ReadTableFile(const QString &path, TDynVarArray &table);
-// Writes Table as a ".jtb" file through the save helper (common/fileaccess.h); false, with
+// Writes Table as a ".jtb" file through the save helper (common/files/fileaccess.h); false, with
 // the target untouched and the failure text in *error when asked, when any write fails.
 bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error = nullptr);
 

@@ -1,6 +1,6 @@
 #include "values/tablelisting.h"
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 #include "values/tablesizeguard.h"

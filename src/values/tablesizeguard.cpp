@@ -1,7 +1,7 @@
 #include "values/tablesizeguard.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
 #include "values/evalstate.h"
 
 namespace jorvane {

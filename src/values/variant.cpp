@@ -1,7 +1,7 @@
 #include "values/variant.h"
 
-#include "common/numberformat.h"
-#include "common/rounding.h"
+#include "common/text/numberformat.h"
+#include "common/maths/rounding.h"
 #include "values/complexarith.h"
 
 #include <cmath>

@@ -5,9 +5,9 @@
 
 #include <QKeyEvent>
 
-#include "calculator/tform1.h"
-#include "calculator/tformdata.h"
-#include "controls/entryrichedit.h"
+#include "calculator/main/tform1.h"
+#include "calculator/windows/tformdata.h"
+#include "controls/entries/entryrichedit.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/graphparam.h"

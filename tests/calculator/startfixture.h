@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "calculator/startingform.h"
+#include "calculator/startup/startingform.h"
 #include "catalogue/tableeditor.h"
 #include "documents/documentcommands.h"
 #include "graph2d/window/tfgraphiques.h"

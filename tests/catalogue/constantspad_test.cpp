@@ -16,8 +16,8 @@
 #include "fakepadwindows.h"
 #include "catalogue/constantspad.h"
 #include "catalogue/modifyconstantbox.h"
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;

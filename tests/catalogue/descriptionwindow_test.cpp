@@ -16,7 +16,7 @@
 #include "../platform/qtapp.h"
 #include "../support/pdfpages.h"
 #include "catalogue/descriptionwindow.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/optable/descriptionlists.h"
 #include "language/engine/languagesetup.h"
 #include "platform/apphints.h"

@@ -9,7 +9,7 @@
 
 #include "../platform/qtapp.h"
 #include "catalogue/padwindows.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 
 class FakePadWindows final : public jorvane::IPadWindows {
 public:

@@ -13,8 +13,8 @@
 
 #include "../platform/qtapp.h"
 #include "catalogue/myhint.h"
-#include "common/colors.h"
-#include "common/hinttext.h"
+#include "common/canvas/colors.h"
+#include "common/text/hinttext.h"
 #include "platform/apphints.h"
 #include "settings/textoptions.h"
 

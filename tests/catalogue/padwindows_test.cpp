@@ -5,7 +5,7 @@
 
 #include "fakepadwindows.h"
 #include "catalogue/padwindows.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 
 using namespace jorvane;
 

@@ -17,7 +17,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "catalogue/tableeditor.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 

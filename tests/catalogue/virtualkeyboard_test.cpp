@@ -14,8 +14,8 @@
 
 #include "../platform/qtapp.h"
 #include "catalogue/virtualkeyboard.h"
-#include "controls/keybutton.h"
-#include "controls/modalform.h"
+#include "controls/widgets/keybutton.h"
+#include "controls/widgets/modalform.h"
 
 using namespace jorvane;
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "../platform/qtapp.h"
-#include "controls/infohover.h"
-#include "controls/popupwindow.h"
+#include "controls/entries/infohover.h"
+#include "controls/popups/popupwindow.h"
 #include "language/hosts/analysishost.h"
 #include "platform/qtcolor.h"
 

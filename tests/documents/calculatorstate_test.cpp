@@ -2,7 +2,7 @@
 // operators, lists, history, x, y and an unfinished entry, and the refusal of damaged sections.
 #include "../language/entryvaluefixture.h"
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/calculatorstate.h"
 #include "documents/headlesscalculatorstate.h"
 #include "language/optable/operatorstore.h"

@@ -5,7 +5,7 @@
 #include "../platform/qtapp.h"
 #include "../support/failingsection.h"
 #include "scripteddialogs.h"
-#include "common/options.h"
+#include "common/program/options.h"
 #include "documents/documentcommands.h"
 #include "documents/headlesscalculatorstate.h"
 #include "graph2d/window/headlessworkspace.h"

@@ -1,8 +1,8 @@
 // Documents: the layout a work is saved in, the eight headers it is read from, and the refusal
 // of damaged documents with the work left as it was.
-#include "common/binaryfields.h"
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/files/binaryfields.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "documents/documentblocks.h"
 #include "documents/documentfile.h"
 #include "documents/documentobject.h"

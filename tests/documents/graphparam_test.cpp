@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/graphparam.h"
 
 using namespace jorvane;

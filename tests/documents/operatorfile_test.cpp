@@ -3,7 +3,7 @@
 #include "../language/entryvaluefixture.h"
 
 #include "scripteddialogs.h"
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A message host that answers the questions in turn and records every message.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // objects call and keeps the last cursor asked for.
 #include "fakedrawinghost.h"
 
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // A graph window as the drawing objects see it: a graph picture, a record with the default
 // styles, a background colour and the object tables.
 #include "documents/graphparam.h"
-#include "drawing/drawinghost.h"
-#include "drawing/objecttables.h"
+#include "drawing/objects/drawinghost.h"
+#include "drawing/objects/objecttables.h"
 
 #include <QImage>
 

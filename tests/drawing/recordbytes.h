@@ -1,7 +1,7 @@
 #pragma once
 // What several drawing tests share: π, a field of a record read by the test's own means, and
 // how far a pixel is from a colour.
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 #include <QByteArray>
 #include <QRgb>

@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "../platform/qtapp.h"
-#include "common/dialogs.h"
-#include "common/options.h"
-#include "common/progresshost.h"
-#include "controls/entryrichedit.h"
-#include "controls/entryview.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "common/program/progresshost.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/entryview.h"
 #include "documents/graphparam.h"
 #include "graph2d/menus/contextmenus2d.h"
 #include "graph2d/tools/markeditor2d.h"

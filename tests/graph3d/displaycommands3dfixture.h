@@ -4,7 +4,7 @@
 #include "window3dfixture.h"
 
 #include "catalogue/modifyconstantbox.h"
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The language set up once, fresh parameter records, and the document-modified signals counted.
-#include "common/dialogs.h"
-#include "common/progresshost.h"
+#include "common/program/dialogs.h"
+#include "common/program/progresshost.h"
 #include "documents/graphparam.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/engine/evaluator.h"

@@ -5,15 +5,15 @@
 #include "gl3dfixture.h"
 #include "graph3dfixture.h"
 
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/analysishost.h"
-#include "controls/colorscontainer.h"
-#include "controls/entryrichedit.h"
-#include "controls/modalform.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/widgets/modalform.h"
 
 #include <QImage>
 #include <QLineEdit>

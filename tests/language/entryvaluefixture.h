@@ -2,8 +2,8 @@
 // A calculator without a window over freshly built operator tables, for the tests that enter
 // lines end to end.
 #include "testhelpers.h"
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "language/engine/commondecl.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"

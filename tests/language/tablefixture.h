@@ -1,7 +1,7 @@
 #pragma once
 // Builds the operator table and the help lists from scratch for a test.
 #include "testhelpers.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/engine/commondecl.h"
 #include "language/optable/helptables.h"
 #include "language/optable/operatortable.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "numerics/exprargcallback.h"
 #include "numerics/numericshost.h"
 #include "numerics/romberg.h"

@@ -4,7 +4,7 @@
 // exact sums and products, and the roots of polynomials.
 #include "operators/calculusops.h"
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "numerics/derivatives.h"
 #include "numerics/integexpert.h"
 #include "numerics/precision.h"

@@ -6,7 +6,7 @@
 #include "operatorsfixture.h"
 #include "tablecalls.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // 2F1(1, 1; 2; z) = −ln(1 − z)/z, 1F1(1; 1; z) = e^z ...), never from the routines themselves.
 #include "operators/specialops.h"
 
-#include "common/randseed.h"
+#include "common/maths/randseed.h"
 #include "numerics/precision.h"
 #include "operators/tablemap.h"
 

@@ -3,7 +3,7 @@
 // commands through a recording host.
 #include "operators/tableops.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "operators/tablehost.h"
 #include "values/tablefile.h"
 

@@ -5,8 +5,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "common/fileaccess.h"
-#include "common/picturecodecs.h"
+#include "common/files/fileaccess.h"
+#include "common/files/picturecodecs.h"
 #include "platform/avireader.h"
 #include "avibytes.h"
 #include "qtapp.h"

@@ -16,8 +16,8 @@
 
 #include "../support/childprocess.h"
 #include "../support/picturedifference.h"
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "platform/avireader.h"
 #include "platform/avirecorder.h"
 #include "platform/messagedialog.h"

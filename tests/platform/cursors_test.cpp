@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "platform/busycursor.h"
 #include "platform/cursors.h"
 #include "qtapp.h"

@@ -6,8 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "platform/systemhelpers.h"
 #include "avibytes.h"
 #include "qtapp.h"

@@ -11,7 +11,7 @@
 #include <QTextCursor>
 
 #include "../platform/qtapp.h"
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "platform/httptransfer.h"
 #include "settings/aboutbox.h"
 

@@ -11,9 +11,9 @@
 #include <limits>
 #include <set>
 
-#include "common/fontstyles.h"
-#include "common/options.h"
-#include "common/textutils.h"
+#include "common/text/fontstyles.h"
+#include "common/program/options.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
 #include "platform/settingsstore.h"
 #include "settings/graphsettings.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "../platform/qtapp.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/documentblocks.h"
 #include "numerics/precision.h"
 #include "platform/settingsstore.h"

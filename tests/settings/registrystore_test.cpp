@@ -7,7 +7,7 @@
 #include <QToolBar>
 
 #include "../platform/qtapp.h"
-#include "common/options.h"
+#include "common/program/options.h"
 #include "numerics/precision.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"

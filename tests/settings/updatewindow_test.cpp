@@ -18,8 +18,8 @@
 
 #include "../platform/localhttpserver.h"
 #include "../platform/qtapp.h"
-#include "common/dialogs.h"
-#include "controls/modalform.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/modalform.h"
 #include "platform/busycursor.h"
 #include "platform/httptransfer.h"
 #include "platform/messagedialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A section of a document that, put in place, does its work and then fails: a document read
 // whole and sound that still could not go in once the work was partly replaced.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentworkspace.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The calculator's commands as the graph windows' tests fake them: every command doing nothing
 // (a fake overrides the ones it watches), and the three recent lists of the File menu.
-#include "controls/recentfilelist.h"
+#include "controls/widgets/recentfilelist.h"
 #include "graphwidgets/links/calculatorlinks.h"
 
 #include <QStringList>

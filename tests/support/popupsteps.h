@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "catalogue/keyboardinfowindow.h"
-#include "controls/oppopupdowncombolist.h"
-#include "controls/popupwindow.h"
+#include "controls/entries/oppopupdowncombolist.h"
+#include "controls/popups/popupwindow.h"
 
 using PopupSteps = std::vector<std::function<void()>>;
 

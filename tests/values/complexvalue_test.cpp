@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "valuestestfixture.h"
 #include "values/complexarith.h"
 #include "values/evalstate.h"

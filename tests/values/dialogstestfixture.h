@@ -1,7 +1,7 @@
 #pragma once
 // A dialogs host that records what the core shows, installed for the time of each test,
 // with the value state (evaluation state, branch tracking) reset around it.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "valuestestfixture.h"
 #include "values/complexfunctions.h"
 

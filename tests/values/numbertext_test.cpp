@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "valuestestfixture.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"

@@ -3,7 +3,7 @@
 // separator in their start values.
 #include <gtest/gtest.h>
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "values/evalstate.h"
 
 namespace jorvane {

@@ -14,14 +14,14 @@
 // zone count, zones) for a graph picture of W x H pixels (501 x 501) showing the world window
 // (-10 10 -10 10), then write it back to OUT, or draw the objects by depth on white and write
 // the picture as PNG. Bad input: a French message on stderr and exit code 1.
-#include "drawing/shapes.h"
+#include "drawing/shapes/shapes.h"
 
-#include "common/fileaccess.h"
-#include "common/planegeometry.h"
-#include "drawing/arrowobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/objectblock.h"
-#include "drawing/plaindrawinghost.h"
+#include "common/files/fileaccess.h"
+#include "common/maths/planegeometry.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/records/objectblock.h"
+#include "drawing/objects/plaindrawinghost.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "common/fileaccess.h"
+#include "common/files/fileaccess.h"
 #include "language/optable/descriptionlists.h"
 #include "language/engine/languagesetup.h"
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/fileaccess.h"
+#include "common/files/fileaccess.h"
 
 using namespace jorvane;
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <initializer_list>
 
-#include "common/binarycounts.h"
+#include "common/files/binarycounts.h"
 #include "documents/graphparam.h"
 #include "documents/graphparamconvert.h"
-#include "drawing/drawinghost.h"
-#include "drawing/objecttables.h"
+#include "drawing/objects/drawinghost.h"
+#include "drawing/objects/objecttables.h"
 #include "language/compiled/cfcomposite.h"
 #include "values/complexfields.h"
 

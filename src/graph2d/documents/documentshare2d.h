@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/binaryfields.h"
-#include "drawing/objectshare.h"
+#include "common/files/binaryfields.h"
+#include "drawing/records/objectshare.h"
 #include "graphwidgets/documents/sharedfunctions.h"
 #include "graphwidgets/documents/windowlayout.h"
 #include "graph2d/plot/plotstate.h"

@@ -12,9 +12,9 @@
 #include <exception>
 
 #include "catalogue/operatorlist.h"
-#include "common/dialogs.h"
-#include "controls/colorscontainer.h"
-#include "controls/entryview.h"
+#include "common/program/dialogs.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/entries/entryview.h"
 #include "documents/documentmessages.h"
 #include "documents/graphparam.h"
 #include "graphwidgets/documents/dockedlayout.h"

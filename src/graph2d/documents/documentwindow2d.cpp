@@ -4,7 +4,7 @@
 #include <QByteArray>
 
 #include "documents/graphparam.h"
-#include "drawing/plaindrawinghost.h"
+#include "drawing/objects/plaindrawinghost.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2d/window/tfgraphiques.h"
 

@@ -4,7 +4,7 @@
 // window, and applied only once the whole document has been read.
 #include <QString>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentworkspace.h"
 
 namespace jorvane {

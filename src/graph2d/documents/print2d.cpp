@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "common/options.h"
-#include "controls/fastbmpcontainer.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "controls/pictures/fastbmpcontainer.h"
 #include "graphwidgets/documents/pictureexport.h"
 #include "graphwidgets/documents/printpage.h"
 #include "graph2d/window/tfgraphiques.h"

@@ -14,24 +14,24 @@
 #include <QWidgetAction>
 
 #include "catalogue/renamewindow.h"
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "controls/popups/toolbaritem.h"
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
 #include "graphwidgets/documents/documentproperties.h"
 #include "graphwidgets/documents/workcommands.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/window/companions2d.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
 #include "settings/textoptions.h"
 #include "settings/updatewindow.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 
 namespace jorvane {
 

@@ -1,6 +1,6 @@
 // The File menu of the 2D window: saving and opening the work, and the one opening of any file
 // by its extension or header; the recent-file lists shown in the window's menus.
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QAction>
@@ -14,13 +14,13 @@
 #include <QScreen>
 #include <QToolBar>
 
-#include "common/binaryfields.h"
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/options.h"
-#include "common/pictures.h"
-#include "controls/entryrichedit.h"
-#include "controls/recentfilelist.h"
+#include "common/files/binaryfields.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/program/options.h"
+#include "common/files/pictures.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/widgets/recentfilelist.h"
 #include "documents/documentcommands.h"
 #include "documents/documentfile.h"
 #include "documents/documentmessages.h"

@@ -3,7 +3,7 @@
 // menu bar, and the hidden tool bar that keeps the template submenus. The builders of the
 // palette, the thickness and style items, the function menus, the commands and the table
 // items fill them, in that order.
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/tfgraphiques.h"
 
 #include <QMenu>

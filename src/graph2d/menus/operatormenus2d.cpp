@@ -2,14 +2,14 @@
 // built-in operators by category; choosing an item inserts its template into the entry.
 #include "graph2d/window/tfgraphiques.h"
 
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graphwidgets/menus/operatormenus.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "language/hosts/analysishost.h"

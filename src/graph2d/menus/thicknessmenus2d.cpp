@@ -4,9 +4,9 @@
 // target and redraws the graph from the cached samples.
 #include "graph2d/window/tfgraphiques.h"
 
-#include "common/numberformat.h"
-#include "common/options.h"
-#include "controls/toolbaritem.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
+#include "controls/popups/toolbaritem.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "language/compiled/cfcomposite.h"

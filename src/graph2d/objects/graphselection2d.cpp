@@ -7,15 +7,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "common/canvasprimitives.h"
-#include "common/imagecanvas.h"
-#include "controls/entryrichedit.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "common/canvas/canvasprimitives.h"
+#include "common/canvas/imagecanvas.h"
+#include "controls/entries/entryrichedit.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/graphobjects2d.h"
 #include "platform/eventhook.h"
 

@@ -9,12 +9,12 @@
 #include <new>
 #include <unordered_set>
 
-#include "common/dialogs.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "common/program/dialogs.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/documents/documentproperties.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/menus/editcommands.h"

@@ -1,8 +1,8 @@
 // The cursor the drawing objects give the 2D window's graph image.
 #include "graph2d/window/tfgraphiques.h"
 
-#include "common/dialogs.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/cursors2d.h"
 #include "platform/busycursor.h"
 

@@ -7,14 +7,14 @@
 #include <QAction>
 #include <QMenu>
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/groupobjectmembers.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/groups/groupobjectmembers.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/graphobjects2d.h"
 #include "graphwidgets/objects/objectorder.h"
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "common/canvasprimitives.h"
-#include "common/numberformat.h"
-#include "common/rounding.h"
+#include "common/canvas/canvasprimitives.h"
+#include "common/text/numberformat.h"
+#include "common/maths/rounding.h"
 #include "graph2d/plot/graphstate.h"
 #include "platform/qtcolor.h"
 #include "platform/fontlist.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/imagecanvas.h"
+#include "common/canvas/imagecanvas.h"
 
 namespace jorvane {
 

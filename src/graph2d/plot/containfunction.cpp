@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/planegeometry.h"
+#include "common/maths/planegeometry.h"
 #include "graph2d/plot/plotstate.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/graphhost.h"

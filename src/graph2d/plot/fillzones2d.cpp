@@ -4,8 +4,8 @@
 // the selection marks (objectmouse2d.cpp).
 #include "graph2d/plot/objecttables2d.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/fillzoneobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/zones/fillzoneobject.h"
 
 namespace jorvane {
 

@@ -5,7 +5,7 @@
 // empty (TEmptyGraphObjects).
 #include <QString>
 
-#include "common/imagecanvas.h"
+#include "common/canvas/imagecanvas.h"
 #include "graph2d/plot/graphstate.h"
 
 namespace jorvane {

@@ -1,6 +1,6 @@
 #include "graph2d/plot/graphstate.h"
 
-#include "controls/colorscontainer.h"
+#include "controls/colors/colorscontainer.h"
 #include "documents/graphparam.h"
 #include "language/compiled/cfcompositehost.h"
 

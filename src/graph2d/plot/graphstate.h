@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/canvasprimitives.h"
+#include "common/canvas/canvasprimitives.h"
 #include "graph2d/plot/redraw2d.h"
 #include "language/compiled/cfcomposite.h"
 #include "values/numbertext.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/canvasprimitives.h"
-#include "common/gpdrawing.h"
-#include "common/planegeometry.h"
-#include "common/rounding.h"
+#include "common/canvas/canvasprimitives.h"
+#include "common/canvas/gpdrawing.h"
+#include "common/maths/planegeometry.h"
+#include "common/maths/rounding.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/graphhost.h"
 

@@ -4,8 +4,8 @@
 // set of samples (the window's caches or the arrays of the pass).
 #include <vector>
 
-#include "common/colors.h"
-#include "common/imagecanvas.h"
+#include "common/canvas/colors.h"
+#include "common/canvas/imagecanvas.h"
 #include "graph2d/plot/plotsampling.h"
 #include "graph2d/plot/plotstate.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "graph2d/plot/graphstate.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/evaluator.h"

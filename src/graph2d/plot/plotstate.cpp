@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "graph2d/plot/graphstate.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/graphhost.h"

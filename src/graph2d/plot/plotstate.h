@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/planetypes.h"
+#include "common/maths/planetypes.h"
 #include "values/complexdata.h"
 
 namespace jorvane {

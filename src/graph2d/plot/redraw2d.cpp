@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "common/gpdrawing.h"
-#include "common/numberformat.h"
-#include "common/options.h"
-#include "common/progresshost.h"
-#include "common/rounding.h"
+#include "common/program/dialogs.h"
+#include "common/canvas/gpdrawing.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
+#include "common/program/progresshost.h"
+#include "common/maths/rounding.h"
 #include "graph2d/plot/plotcurves.h"
 #include "graph2d/plot/plotsampling.h"
 #include "language/compiled/cfcomposite.h"

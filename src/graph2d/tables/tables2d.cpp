@@ -11,9 +11,9 @@
 #include <algorithm>
 
 #include "catalogue/describedialog.h"
-#include "common/dialogs.h"
-#include "controls/entryrichedit.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "language/compiled/cfcomposite.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graphwidgets/tables/valuetables.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/plot/plotstate.h"

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 
 namespace jorvane {

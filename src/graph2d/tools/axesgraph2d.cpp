@@ -17,11 +17,11 @@
 #include <cmath>
 #include <limits>
 
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "common/progresshost.h"
-#include "controls/textfit.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "common/program/progresshost.h"
+#include "controls/widgets/textfit.h"
+#include "controls/widgets/updown.h"
 #include "graph2d/plot/graphstate.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"

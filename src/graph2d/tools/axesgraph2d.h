@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 #include "graphwidgets/tools/marklength.h"
 #include "graphwidgets/tools/spinbuttons.h"
 #include "graph2d/window/companions2d.h"

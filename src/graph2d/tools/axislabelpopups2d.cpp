@@ -17,12 +17,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/fontcombos.h"
-#include "controls/gradientshape.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/fontcombos.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/widgets/updown.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "graph2d/tools/labelsgraph2d.h"

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "common/colors.h"
-#include "controls/popupwindow.h"
+#include "common/canvas/colors.h"
+#include "controls/popups/popupwindow.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "language/engine/commondecl.h"
 

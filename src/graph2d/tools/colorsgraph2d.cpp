@@ -11,10 +11,10 @@
 
 #include <cmath>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "common/numberformat.h"
-#include "controls/toolbaritem.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "common/text/numberformat.h"
+#include "controls/popups/toolbaritem.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/toolwindowparts.h"
 #include "graph2d/tools/labelsgraph2d.h"

@@ -10,8 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "common/colors.h"
-#include "controls/mycolordialog.h"
+#include "common/canvas/colors.h"
+#include "controls/colors/mycolordialog.h"
 #include "graph2d/window/companions2d.h"
 
 class QAction;

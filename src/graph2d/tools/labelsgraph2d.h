@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "graphwidgets/tools/labelsmenus.h"
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 #include "graphwidgets/tools/tooldock.h"
 #include "graph2d/window/companions2d.h"
 

@@ -1,7 +1,7 @@
 // The pointers of the drawing tools: a small cross beside the tool's icon.
 #include "graph2d/window/cursors2d.h"
 
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "documents/graphparam.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "graph2d/window/tfgraphiques.h"

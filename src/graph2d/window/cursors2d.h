@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

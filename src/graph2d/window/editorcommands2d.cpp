@@ -3,7 +3,7 @@
 // erasing of all entries and of the function drawn from an erased entry, and the printing of
 // the entries.
 #include "graph2d/window/tfgraphiques.h"
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 
 #include <functional>
 
@@ -22,10 +22,10 @@
 #include "catalogue/describedialog.h"
 #include "catalogue/examplemode.h"
 #include "catalogue/padwindows.h"
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
-#include "controls/operatorwordfinder.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/operatorwordfinder.h"
 #include "graph2d/plot/containfunction.h"
 #include "graphwidgets/entries/entrymenu.h"
 #include "graphwidgets/entries/entryviewpanel.h"

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 #include "graphwidgets/entries/entryviewpanel.h"
 
 namespace jorvane {

@@ -20,10 +20,10 @@
 
 #include "catalogue/entrydrops.h"
 #include "catalogue/operatorpads.h"
-#include "common/dialogs.h"
-#include "controls/entryrichedit.h"
+#include "common/program/dialogs.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 #include "graphwidgets/entries/entryrecall.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"

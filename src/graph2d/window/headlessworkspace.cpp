@@ -1,7 +1,7 @@
 #include "graph2d/window/headlessworkspace.h"
 
 #include "documents/graphparam.h"
-#include "drawing/plaindrawinghost.h"
+#include "drawing/objects/plaindrawinghost.h"
 #include "graph2d/documents/documentshare2d.h"
 
 namespace jorvane {

@@ -8,13 +8,13 @@
 
 #include <vector>
 
-#include "controls/popupwindow.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "controls/popups/popupwindow.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/objects/objectnudge.h"
 #include "platform/objectclipboard.h"
 #include "platform/systemhelpers.h"

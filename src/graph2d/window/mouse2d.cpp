@@ -9,14 +9,14 @@
 
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "platform/busycursor.h"
 
 namespace jorvane {

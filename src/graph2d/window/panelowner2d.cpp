@@ -4,10 +4,10 @@
 
 #include <QMenu>
 
-#include "common/dialogs.h"
-#include "controls/mycolordialog.h"
-#include "controls/recentfilelist.h"
-#include "controls/texturelibrary.h"
+#include "common/program/dialogs.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/widgets/recentfilelist.h"
+#include "controls/textures/texturelibrary.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/panels/grouppanel.h"

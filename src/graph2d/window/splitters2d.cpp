@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-#include "controls/entryrichedit.h"
-#include "controls/entryview.h"
-#include "controls/mysplitter.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/entryview.h"
+#include "controls/widgets/mysplitter.h"
 
 namespace jorvane {
 

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "platform/eventhook.h"

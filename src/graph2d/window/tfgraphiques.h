@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "catalogue/typingaids.h"
-#include "common/planetypes.h"
-#include "drawing/baseobject.h"
-#include "drawing/drawinghost.h"
-#include "drawing/texturetable.h"
-#include "controls/entrykeys.h"
+#include "common/maths/planetypes.h"
+#include "drawing/objects/baseobject.h"
+#include "drawing/objects/drawinghost.h"
+#include "drawing/objects/texturetable.h"
+#include "controls/entries/entrykeys.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"

@@ -5,8 +5,8 @@
 
 #include <QKeyEvent>
 
-#include "controls/entryrichedit.h"
-#include "controls/operatorpictures.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/operatorpictures.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {

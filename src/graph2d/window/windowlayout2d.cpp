@@ -18,9 +18,9 @@
 #include <algorithm>
 
 #include "graphwidgets/panels/floatingpanel.h"
-#include "common/options.h"
-#include "controls/entryrichedit.h"
-#include "controls/textfit.h"
+#include "common/program/options.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/widgets/textfit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcompositehost.h"

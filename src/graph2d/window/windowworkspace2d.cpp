@@ -1,6 +1,6 @@
 #include "graph2d/window/windowworkspace2d.h"
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/documentcommands.h"
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <new>
 
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "common/textutils.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
 #include "graph2d/plot/graphstate.h"
 #include "graphwidgets/tools/zoomperso.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "common/binarycounts.h"
+#include "common/files/binarycounts.h"
 #include "documents/graphparamconvert.h"
-#include "drawing/objecttables.h"
+#include "drawing/objects/objecttables.h"
 #include "language/compiled/cfcomposite.h"
 
 namespace jorvane {

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/graphparam.h"
-#include "drawing/objectshare.h"
+#include "drawing/records/objectshare.h"
 #include "graphwidgets/documents/sharedfunctions.h"
 #include "graphwidgets/documents/windowlayout.h"
 #include "language/hosts/graphhost.h"

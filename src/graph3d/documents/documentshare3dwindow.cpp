@@ -12,9 +12,9 @@
 
 #include "catalogue/operatorlist.h"
 #include "catalogue/padwindows.h"
-#include "controls/colorscontainer.h"
-#include "controls/entryview.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/entries/entryview.h"
+#include "drawing/objects/objecttables.h"
 #include "graphwidgets/documents/dockedlayout.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"

@@ -2,8 +2,8 @@
 
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
-#include "drawing/objectshare.h"
-#include "drawing/plaindrawinghost.h"
+#include "drawing/records/objectshare.h"
+#include "drawing/objects/plaindrawinghost.h"
 #include "graph3d/window/tfgraphiques3d.h"
 
 namespace jorvane {

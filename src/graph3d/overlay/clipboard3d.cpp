@@ -10,14 +10,14 @@
 #include <QGuiApplication>
 #include <QToolBar>
 
-#include "common/dialogs.h"
-#include "controls/recentfilelist.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/recentfilelist.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/menus/editcommands.h"

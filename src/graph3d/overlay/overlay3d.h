@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/planetypes.h"
-#include "drawing/baseobject.h"
+#include "common/maths/planetypes.h"
+#include "drawing/objects/baseobject.h"
 
 namespace jorvane {
 

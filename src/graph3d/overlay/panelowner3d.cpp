@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/mycolordialog.h"
-#include "controls/recentfilelist.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/widgets/recentfilelist.h"
 #include "graphwidgets/documents/pictureopen.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/panels/grouppanel.h"

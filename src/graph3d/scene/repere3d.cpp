@@ -1,7 +1,7 @@
 #include "graph3d/scene/repere3d.h"
 
-#include "common/numberformat.h"
-#include "common/numberutils.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
 #include "graph3d/state/graph3dstate.h"
 #include "platform/fontlist.h"
 

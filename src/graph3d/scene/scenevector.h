@@ -2,7 +2,7 @@
 // Vectors, colours and matrices of the 3D scene, in single precision as the renderer takes
 // them. A colour is red, green, blue and alpha from 0 to 1; a matrix is column-major, the
 // order OpenGL loads.
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The setters of the 3D window's parameters and its small operations.
 #include "graph3d/state/graph3dstate.h"
 
-#include "common/numberutils.h"
-#include "common/planegeometry.h"
-#include "controls/colorscontainer.h"
+#include "common/maths/numberutils.h"
+#include "common/maths/planegeometry.h"
+#include "controls/colors/colorscontainer.h"
 #include "documents/graphparam.h"
 #include "language/compiled/cfcompositehost.h"
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

@@ -1,8 +1,8 @@
 // A whole parameter record into and out of a 3D window's state.
 #include "graph3d/state/graph3dstate.h"
 
-#include "common/planegeometry.h"
-#include "common/textutils.h"
+#include "common/maths/planegeometry.h"
+#include "common/text/textutils.h"
 #include "documents/graphparam.h"
 #include "platform/fontlist.h"
 

@@ -1,6 +1,6 @@
 #include "graph3d/surfaces/dataheightfield.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "graph3d/surfaces/extheightfield.h"
 
-#include "common/hugepages.h"
+#include "common/program/hugepages.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 #include "graph3d/surfaces/dataheightfield.h"
 #include "graph3d/surfaces/paramheightfield.h"
 

@@ -1,7 +1,7 @@
 #include "graph3d/surfaces/graph3dfunctions.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
 #include "documents/graphparam.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/dataheightfield.h"

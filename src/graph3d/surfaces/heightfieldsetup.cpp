@@ -1,6 +1,6 @@
 #include "graph3d/surfaces/heightfieldsetup.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "graph3d/surfaces/dataheightfield.h"
 #include "graph3d/surfaces/paramheightfield.h"
 #include "language/compiled/cfcomposite.h"

@@ -3,7 +3,7 @@
 // row, the cells of the filled surface as four node indices each, the wire-frame strips, the
 // points and the error bars, with the drawing state each pass needs. It is made on the CPU in
 // single precision; the scene only draws it and keeps it until the surface asks for a rebuild.
-#include "common/surfacegrid.h"
+#include "common/maths/surfacegrid.h"
 
 #include <array>
 #include <cstddef>

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "common/rounding.h"
-#include "common/texthelpers.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "common/maths/rounding.h"
+#include "common/text/texthelpers.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graphwidgets/panels/editorpanel.h"
 #include "values/numbertext.h"

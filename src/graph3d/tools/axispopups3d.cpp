@@ -16,13 +16,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/fontcombos.h"
-#include "controls/gradientshape.h"
-#include "controls/mycolordialog.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/fontcombos.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/colourswindow3d.h"

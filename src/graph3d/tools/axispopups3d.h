@@ -7,8 +7,8 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "common/colors.h"
-#include "controls/popupwindow.h"
+#include "common/canvas/colors.h"
+#include "controls/popups/popupwindow.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "language/engine/commondecl.h"
 

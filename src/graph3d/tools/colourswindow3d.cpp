@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"

@@ -12,8 +12,8 @@
 
 #include <array>
 
-#include "common/colors.h"
-#include "controls/mycolordialog.h"
+#include "common/canvas/colors.h"
+#include "controls/colors/mycolordialog.h"
 
 class QAction;
 class QCheckBox;

@@ -17,11 +17,11 @@
 #include <cmath>
 #include <limits>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "common/rounding.h"
-#include "controls/updown.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "common/maths/rounding.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "common/surfacegrid.h"
-#include "controls/modalform.h"
-#include "graph3d/window/surfacedialogs3d.h"
+#include "common/maths/surfacegrid.h"
+#include "controls/widgets/modalform.h"
+#include "graph3d/menus/surfacedialogs3d.h"
 #include "values/complexdata.h"
 
 class QGroupBox;

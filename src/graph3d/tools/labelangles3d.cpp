@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/tools/angleedits3d.h"
 

@@ -17,13 +17,13 @@
 #include <cmath>
 #include <limits>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/fontcombos.h"
-#include "controls/updown.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/fontcombos.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/tools/labelsmenus.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/tools/angleedits3d.h"

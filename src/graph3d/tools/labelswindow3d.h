@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 class QAction;
 class QCheckBox;

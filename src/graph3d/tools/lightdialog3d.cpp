@@ -14,10 +14,10 @@
 
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "values/evalstate.h"

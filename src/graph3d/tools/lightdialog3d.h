@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/colors.h"
-#include "controls/modalform.h"
+#include "common/canvas/colors.h"
+#include "controls/widgets/modalform.h"
 
 class QAction;
 class QCheckBox;

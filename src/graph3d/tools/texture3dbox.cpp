@@ -17,11 +17,11 @@
 
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/texturelibrary.h"
-#include "controls/updown.h"
+#include "common/program/dialogs.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/textures/texturelibrary.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "graphwidgets/fills/texturedialog.h"

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/colors.h"
-#include "controls/modalform.h"
-#include "drawing/texturetable.h"
-#include "graph3d/window/surfacedialogs3d.h"
+#include "common/canvas/colors.h"
+#include "controls/widgets/modalform.h"
+#include "drawing/objects/texturetable.h"
+#include "graph3d/menus/surfacedialogs3d.h"
 #include "graphwidgets/fills/fillpages.h"
 #include "language/engine/commondecl.h"
 

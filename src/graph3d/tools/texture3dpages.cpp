@@ -19,13 +19,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "common/dialogs.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/mycolordialog.h"
-#include "controls/texturelibrary.h"
-#include "controls/texturesmanager.h"
-#include "controls/updown.h"
+#include "common/program/dialogs.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/textures/texturelibrary.h"
+#include "controls/textures/texturesmanager.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/links/graphlinks.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/fills/texturebox.h"

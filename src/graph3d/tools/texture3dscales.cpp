@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/numberutils.h"
-#include "common/patternbitmaps.h"
-#include "controls/updown.h"
+#include "common/maths/numberutils.h"
+#include "common/canvas/patternbitmaps.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "operators/arithmetic.h"
 #include "platform/qtcolor.h"

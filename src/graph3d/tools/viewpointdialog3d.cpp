@@ -15,10 +15,10 @@
 #include <cmath>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/numberutils.h"
-#include "controls/updown.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/window/tfgraphiques3d.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 
 class QGroupBox;
 class QKeyEvent;

@@ -16,8 +16,8 @@
 
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "controls/widgets/updown.h"
 #include "platform/avireader.h"
 #include "platform/systemhelpers.h"
 

@@ -3,7 +3,7 @@
 // the graph or on request), the frame rate the video declares, the compression quality and the
 // compressor. The 3D window's video options command fills the component, runs it and, when
 // the user confirmed, hands the values to the AVI recorder.
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "platform/avirecorder.h"
 
 class QAction;

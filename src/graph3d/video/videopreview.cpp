@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/colors.h"
-#include "controls/picturesave.h"
+#include "common/canvas/colors.h"
+#include "controls/pictures/picturesave.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
 #include "platform/systemhelpers.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "platform/avireader.h"
 
 class QAction;

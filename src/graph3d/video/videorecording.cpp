@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "controls/picturesave.h"
+#include "controls/pictures/picturesave.h"
 
 namespace jorvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "common/numberformat.h"
-#include "controls/picturesave.h"
+#include "common/text/numberformat.h"
+#include "controls/pictures/picturesave.h"
 #include "graph3d/video/avisaveoptions.h"
 #include "graph3d/video/videopreview.h"
 

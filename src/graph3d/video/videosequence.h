@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 #include "platform/avirecorder.h"
 
 class QWidget;

@@ -2,7 +2,7 @@
 // expression entry of the program, this window's among them.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "platform/fontlist.h"

@@ -4,9 +4,9 @@
 // readout of the pointer.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/planegeometry.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/planegeometry.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/extheightfield.h"

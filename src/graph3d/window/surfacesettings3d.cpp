@@ -4,8 +4,8 @@
 // surface sample or mesh itself again.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "common/numberutils.h"
-#include "common/options.h"
+#include "common/maths/numberutils.h"
+#include "common/program/options.h"
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/paramheightfield.h"
 #include "language/compiled/cfcomposite.h"

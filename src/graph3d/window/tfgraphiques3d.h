@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "catalogue/typingaids.h"
-#include "controls/entrykeys.h"
-#include "drawing/drawinghost.h"
+#include "controls/entries/entrykeys.h"
+#include "drawing/objects/drawinghost.h"
 #include "graphwidgets/objects/windowobjects.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graphwidgets/entries/entrymenu.h"
@@ -28,7 +28,7 @@
 #include "graphwidgets/documents/printpreview.h"
 #include "graphwidgets/objects/unmarkedpicture.h"
 #include "graphwidgets/window/graphimage.h"
-#include "drawing/texturetable.h"
+#include "drawing/objects/texturetable.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/scene/scene3d.h"
@@ -37,7 +37,7 @@
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/surfaces/graph3dfunctions.h"
 #include "graph3d/video/videosequence.h"
-#include "graph3d/window/surfacedialogs3d.h"
+#include "graph3d/menus/surfacedialogs3d.h"
 #include "language/entry/graphcommandtarget.h"
 #include "language/hosts/graphhost.h"
 
@@ -1067,7 +1067,7 @@ public:
     void QuickRedrawFromCacheNow();
     void InitLightViewHooks();
     // ---- Document share and File menu (graph3d/documents/documentshare3dwindow.cpp,
-    // graph3d/window/filemenu3d.cpp). The window's share: its parameter record, its drawing
+    // graph3d/menus/filemenu3d.cpp). The window's share: its parameter record, its drawing
     // objects, its functions with their cached grids, the lists it carries and its layout.
     TDocumentLists3D DocumentLists;
     void WriteGraphParamToFile(BinaryWriter &f);

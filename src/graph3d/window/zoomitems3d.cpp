@@ -3,9 +3,9 @@
 // or hide the two tool windows, with the per-axis graduation drop-down of the tool bar.
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include "common/dialogs.h"
-#include "controls/modalform.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/modalform.h"
+#include "controls/popups/toolbaritem.h"
 #include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"

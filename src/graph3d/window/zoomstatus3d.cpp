@@ -8,9 +8,9 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graph3d/window/zoomstatus3d.h"
 
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
-#include "controls/toolbaritem.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/popups/toolbaritem.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"

@@ -1,6 +1,6 @@
 #include "graphwidgets/documents/calculatorworkspace.h"
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "documents/calculatorstate.h"
 #include "settings/documentoptions.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "catalogue/operatorlist.h"
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 #include "graphwidgets/documents/windowlayout.h"
 
 namespace jorvane {

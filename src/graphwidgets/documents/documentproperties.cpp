@@ -19,8 +19,8 @@
 #include <array>
 #include <limits>
 
-#include "common/numberformat.h"
-#include "common/numberutils.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
 #include "documents/documentcommands.h"
 #include "documents/documentobject.h"
 #include "language/hosts/analysishost.h"

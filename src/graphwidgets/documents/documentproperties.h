@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graphwidgets/documents/workcommands.h"
 
 class QLabel;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "common/dialogs.h"
-#include "controls/picturesave.h"
+#include "common/program/dialogs.h"
+#include "controls/pictures/picturesave.h"
 #include "settings/registrystore.h"
 
 namespace jorvane {

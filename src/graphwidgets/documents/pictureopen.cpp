@@ -8,8 +8,8 @@
 
 #include <new>
 
-#include "common/dialogs.h"
-#include "controls/recentfilelist.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/recentfilelist.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"

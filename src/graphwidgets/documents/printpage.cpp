@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/documentcommands.h"
 #include "platform/qtcolor.h"
 #include "platform/richprint.h"

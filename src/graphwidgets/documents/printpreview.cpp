@@ -19,12 +19,12 @@
 
 #include <cmath>
 
-#include "common/options.h"
-#include "common/rounding.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/fastbmpcontainer.h"
-#include "controls/mycolordialog.h"
+#include "common/program/options.h"
+#include "common/maths/rounding.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/pictures/fastbmpcontainer.h"
+#include "controls/colors/mycolordialog.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"

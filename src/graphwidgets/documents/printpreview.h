@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "common/colors.h"
-#include "controls/modalform.h"
+#include "common/canvas/colors.h"
+#include "controls/widgets/modalform.h"
 #include "platform/richprint.h"
 
 class QAction;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/binarycounts.h"
+#include "common/files/binarycounts.h"
 #include "language/compiled/cfcomposite.h"
 
 namespace jorvane {

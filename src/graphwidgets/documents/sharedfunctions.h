@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "language/hosts/graphhost.h"
 
 namespace jorvane {

@@ -2,7 +2,7 @@
 // A graph window's layout as a document keeps it: the sizes of its parts and its docked tools.
 #include <cstdint>
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 
 namespace jorvane {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 

@@ -1,6 +1,6 @@
 #include "graphwidgets/entries/entrymenu.h"
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "language/optable/operatortable.h"
 #include "language/optable/oplookup.h"
 

@@ -1,6 +1,6 @@
 #include "graphwidgets/entries/entryrecall.h"
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "settings/textoptions.h"
 
 #include <QToolTip>

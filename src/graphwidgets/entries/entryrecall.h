@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 namespace jorvane {
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "common/fontstyles.h"
-#include "controls/entryrichedit.h"
+#include "common/text/fontstyles.h"
+#include "controls/entries/entryrichedit.h"
 #include "platform/qtcolor.h"
 #include "settings/textoptions.h"
 

@@ -1,7 +1,7 @@
 #include "graphwidgets/entries/entryviewpanel.h"
 
-#include "common/dialogs.h"
-#include "controls/mysplitter.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/mysplitter.h"
 #include "platform/richprint.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 // The view of all entries of a graph window docked above its entry panel: the frame that
 // holds the view's dock and the splitter under it.
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 
 class QMainWindow;
 class QPrinter;

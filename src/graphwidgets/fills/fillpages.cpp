@@ -20,13 +20,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/dialogs.h"
-#include "common/picturecodecs.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/texturelibrary.h"
+#include "common/program/dialogs.h"
+#include "common/files/picturecodecs.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/textures/texturelibrary.h"
 #include "platform/systemhelpers.h"
-#include "drawing/objecttables.h"
+#include "drawing/objects/objecttables.h"
 #include "graphwidgets/fills/texturebox.h"
 
 namespace jorvane {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/colors.h"
-#include "common/drawingtypes.h"
-#include "drawing/texturetable.h"
+#include "common/canvas/colors.h"
+#include "common/canvas/drawingtypes.h"
+#include "drawing/objects/texturetable.h"
 
 class QAction;
 class QCheckBox;

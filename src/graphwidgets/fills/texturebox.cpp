@@ -21,14 +21,14 @@
 
 #include <algorithm>
 
-#include "common/options.h"
-#include "common/patternbitmaps.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/mycolordialog.h"
-#include "controls/texturelibrary.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/plaindrawinghost.h"
+#include "common/program/options.h"
+#include "common/canvas/patternbitmaps.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/textures/texturelibrary.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/plaindrawinghost.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "platform/eventhook.h"

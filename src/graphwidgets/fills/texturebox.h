@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "common/colors.h"
-#include "common/drawingtypes.h"
-#include "controls/clickedimage.h"
-#include "controls/modalform.h"
-#include "drawing/texturetable.h"
+#include "common/canvas/colors.h"
+#include "common/canvas/drawingtypes.h"
+#include "controls/pictures/clickedimage.h"
+#include "controls/widgets/modalform.h"
+#include "drawing/objects/texturetable.h"
 #include "graphwidgets/fills/fillpages.h"
 #include "language/engine/commondecl.h"
 

@@ -2,10 +2,10 @@
 // fill of a shape or picture object as the chooser edits it.
 #include "graphwidgets/fills/texturedialog.h"
 
-#include "common/dialogs.h"
-#include "controls/recentfilelist.h"
-#include "controls/texturelibrary.h"
-#include "drawing/bitmapobject.h"
+#include "common/program/dialogs.h"
+#include "controls/widgets/recentfilelist.h"
+#include "controls/textures/texturelibrary.h"
+#include "drawing/bitmap/bitmapobject.h"
 
 namespace jorvane {
 

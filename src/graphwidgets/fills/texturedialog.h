@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "common/colors.h"
-#include "common/drawingtypes.h"
-#include "drawing/texturetable.h"
+#include "common/canvas/colors.h"
+#include "common/canvas/drawingtypes.h"
+#include "drawing/objects/texturetable.h"
 #include "language/engine/commondecl.h"
 
 namespace jorvane {

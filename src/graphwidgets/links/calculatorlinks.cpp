@@ -1,7 +1,7 @@
 #include "graphwidgets/links/calculatorlinks.h"
 
 #include "catalogue/operatorpads.h"
-#include "common/options.h"
+#include "common/program/options.h"
 
 namespace jorvane {
 

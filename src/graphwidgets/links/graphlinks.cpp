@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 namespace jorvane {
 

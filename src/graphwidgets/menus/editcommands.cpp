@@ -11,15 +11,15 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
-#include "common/pictures.h"
-#include "controls/picturesave.h"
-#include "controls/recentfilelist.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
+#include "common/files/pictures.h"
+#include "controls/pictures/picturesave.h"
+#include "controls/widgets/recentfilelist.h"
 #include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"
 

@@ -13,10 +13,10 @@
 
 #include <vector>
 
-#include "common/fontstyles.h"
-#include "common/numberformat.h"
-#include "controls/entryrichedit.h"
-#include "controls/fontcombos.h"
+#include "common/text/fontstyles.h"
+#include "common/text/numberformat.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/widgets/fontcombos.h"
 #include "platform/fontlist.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "settings/textoptions.h"

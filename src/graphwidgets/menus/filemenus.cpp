@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "common/binaryfields.h"
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/files/binaryfields.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "documents/documentcommands.h"
 #include "documents/documentfile.h"
 #include "documents/operatorfile.h"

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "common/options.h"
-#include "controls/recentfilelist.h"
+#include "common/program/options.h"
+#include "controls/widgets/recentfilelist.h"
 #include "graphwidgets/links/calculatorlinks.h"
 
 class QWidget;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 #include "values/numbertext.h"

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "common/drawhelpers.h"
-#include "common/numberformat.h"
-#include "controls/colorscontainer.h"
+#include "common/canvas/drawhelpers.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorscontainer.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {

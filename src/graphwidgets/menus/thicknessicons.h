@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 class QPainter;
 

@@ -1,10 +1,10 @@
 #include "graphwidgets/objects/commandobjects.h"
 
-#include "common/dialogs.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "common/program/dialogs.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The objects the graph commands of an entry line put on a graph window, made the same way by
 // the 2D and 3D windows: appended on top in the window's default style, placed in world
 // coordinates of the shown domain, drawn once, and taken back when they showed nothing.
-#include "drawing/drawinghost.h"
+#include "drawing/objects/drawinghost.h"
 #include "language/entry/graphcommandtarget.h"
 
 #include <functional>

@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "documents/graphparam.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/shapes.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/shapes/shapes.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/objects/toolpictures.h"
 
 namespace jorvane {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 
 namespace jorvane {
 

@@ -5,8 +5,8 @@
 // (TObjectMouseState names its fields) and answers the few questions of IObjectMouseHost.
 #include <vector>
 
-#include "common/planetypes.h"
-#include "drawing/baseobject.h"
+#include "common/maths/planetypes.h"
+#include "drawing/objects/baseobject.h"
 
 namespace jorvane {
 

@@ -1,10 +1,10 @@
 #include "graphwidgets/objects/objectnudge.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 
 #include <Qt>
 

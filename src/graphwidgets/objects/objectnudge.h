@@ -1,6 +1,6 @@
 #pragma once
 // The arrow keys on the selected drawing objects of a graph window: each moves one pixel.
-#include "drawing/objecttables.h"
+#include "drawing/objects/objecttables.h"
 
 namespace jorvane {
 

@@ -7,8 +7,8 @@
 #include <QPolygonF>
 
 #include "documents/graphparam.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/shapes.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/shapes/shapes.h"
 
 namespace jorvane {
 

@@ -1,12 +1,12 @@
 // The selection marks of a graph window kept aside while its picture leaves the window.
 #include "graphwidgets/objects/unmarkedpicture.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/objects/selectionflags.h"
 
 namespace jorvane {

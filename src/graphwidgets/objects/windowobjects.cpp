@@ -1,11 +1,11 @@
 #include "graphwidgets/objects/windowobjects.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 
 namespace jorvane {
 

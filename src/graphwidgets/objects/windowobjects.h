@@ -1,8 +1,8 @@
 #pragma once
 // The drawing objects of a graph window: their tables, the pass that paints the fill zones, and
 // what every window does with them alike.
-#include "drawing/fillzonepass.h"
-#include "drawing/objecttables.h"
+#include "drawing/zones/fillzonepass.h"
+#include "drawing/objects/objecttables.h"
 
 namespace jorvane {
 

@@ -1,6 +1,6 @@
 #include "graphwidgets/panels/bitmapobjectpanel.h"
 
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 
 namespace jorvane {
 

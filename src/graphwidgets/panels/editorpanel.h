@@ -20,9 +20,9 @@
 
 #include <functional>
 
-#include "common/colors.h"
-#include "common/drawingtypes.h"
-#include "controls/popupwindow.h"
+#include "common/canvas/colors.h"
+#include "common/canvas/drawingtypes.h"
+#include "controls/popups/popupwindow.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "language/engine/commondecl.h"
 

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "controls/updown.h"
-#include "drawing/groupobject.h"
+#include "controls/widgets/updown.h"
+#include "drawing/groups/groupobject.h"
 
 namespace jorvane {
 

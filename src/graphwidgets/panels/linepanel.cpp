@@ -10,12 +10,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/canvasprimitives.h"
-#include "common/imagecanvas.h"
-#include "common/options.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
-#include "drawing/arrowobject.h"
+#include "common/canvas/canvasprimitives.h"
+#include "common/canvas/imagecanvas.h"
+#include "common/program/options.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
+#include "drawing/arrows/arrowobject.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 #include "graphwidgets/panels/editorpanel.h"
 
 class QFrame;

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "drawing/arrowobject.h"
+#include "drawing/arrows/arrowobject.h"
 
 namespace jorvane {
 

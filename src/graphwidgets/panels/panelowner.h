@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 class QAction;
 class QMenu;

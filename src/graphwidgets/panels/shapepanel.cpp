@@ -16,11 +16,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/options.h"
-#include "controls/updown.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/bitmapobjectedit.h"
-#include "drawing/drawinghost.h"
+#include "common/program/options.h"
+#include "controls/widgets/updown.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/bitmap/bitmapobjectedit.h"
+#include "drawing/objects/drawinghost.h"
 #include "graphwidgets/panels/shapepaneltext.h"
 
 namespace jorvane {

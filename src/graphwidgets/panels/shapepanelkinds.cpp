@@ -3,7 +3,7 @@
 // "Dessin..." item, and the enabling rules of the fill and drawing-mode submenus.
 #include "graphwidgets/panels/shapepanelkinds.h"
 
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 
 namespace jorvane {
 

@@ -15,15 +15,15 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "common/dialogs.h"
-#include "common/options.h"
-#include "common/patternbitmaps.h"
-#include "controls/picturesave.h"
-#include "controls/recentfilelist.h"
-#include "controls/toolbaritem.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "common/canvas/patternbitmaps.h"
+#include "controls/pictures/picturesave.h"
+#include "controls/widgets/recentfilelist.h"
+#include "controls/popups/toolbaritem.h"
 #include "documents/graphparam.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/drawinghost.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/drawinghost.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "platform/messagedialog.h"

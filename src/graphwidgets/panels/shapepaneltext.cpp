@@ -18,11 +18,11 @@
 
 #include <algorithm>
 
-#include "controls/gradientshape.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/drawinghost.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/drawinghost.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "graphwidgets/panels/shapepanel.h"
 #include "platform/fontlist.h"

@@ -22,14 +22,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/options.h"
-#include "common/rounding.h"
-#include "common/fontstyles.h"
-#include "controls/gradientshape.h"
-#include "controls/updown.h"
-#include "drawing/drawinghost.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
+#include "common/maths/rounding.h"
+#include "common/text/fontstyles.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/widgets/updown.h"
+#include "drawing/objects/drawinghost.h"
 #include "platform/fontlist.h"
 #include "platform/qtcolor.h"
 #include "values/numbertext.h"

@@ -12,7 +12,7 @@
 #include <QSize>
 #include <QString>
 
-#include "drawing/textobject.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/panels/editorpanel.h"
 
 class QAction;

@@ -14,10 +14,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/options.h"
-#include "common/patternbitmaps.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
+#include "common/program/options.h"
+#include "common/canvas/patternbitmaps.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/fills/texturedialog.h"
 
 namespace jorvane {

@@ -11,11 +11,11 @@
 
 #include <cmath>
 
-#include "common/patternbitmaps.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
-#include "drawing/drawinghost.h"
-#include "drawing/fillzoneobject.h"
+#include "common/canvas/patternbitmaps.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
+#include "drawing/objects/drawinghost.h"
+#include "drawing/zones/fillzoneobject.h"
 #include "graphwidgets/fills/texturedialog.h"
 
 namespace jorvane {

@@ -22,8 +22,8 @@
 #include <cmath>
 
 #include "catalogue/tableeditor.h"
-#include "common/dialogs.h"
-#include "common/numberutils.h"
+#include "common/program/dialogs.h"
+#include "common/maths/numberutils.h"
 #include "language/hosts/graphhost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "values/complexdata.h"
 

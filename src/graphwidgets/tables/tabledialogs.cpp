@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryassignment.h"
 #include "language/engine/evaluator.h"

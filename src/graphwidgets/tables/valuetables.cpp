@@ -21,10 +21,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/numberformat.h"
-#include "controls/screenanimations.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/text/numberformat.h"
+#include "controls/pictures/screenanimations.h"
 #include "documents/tableexport.h"
 #include "language/optable/operatormemory.h"
 #include "platform/programicon.h"

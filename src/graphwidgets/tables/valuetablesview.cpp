@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "platform/eventhook.h"
 
 namespace jorvane {

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/colors.h"
-#include "common/numberformat.h"
-#include "controls/fontcombos.h"
-#include "controls/gradientshape.h"
-#include "controls/updown.h"
+#include "common/canvas/colors.h"
+#include "common/text/numberformat.h"
+#include "controls/widgets/fontcombos.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/widgets/updown.h"
 #include "platform/qtcolor.h"
 
 namespace jorvane {

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPoint>
 
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 
 #include <cstdint>
 #include <initializer_list>

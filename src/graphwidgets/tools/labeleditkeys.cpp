@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 
 namespace jorvane {
 

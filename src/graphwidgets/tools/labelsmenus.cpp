@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/mycolordialog.h"
-#include "controls/toolbaritem.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/popups/toolbaritem.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "platform/qtcolor.h"
 

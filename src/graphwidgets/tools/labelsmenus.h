@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 class QAction;
 class QWidget;

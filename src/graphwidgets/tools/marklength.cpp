@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "common/numberformat.h"
-#include "controls/updown.h"
+#include "common/text/numberformat.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/tools/spinbuttons.h"
 
 namespace jorvane {

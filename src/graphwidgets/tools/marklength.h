@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "controls/popupwindow.h"
+#include "controls/popups/popupwindow.h"
 #include "language/engine/commondecl.h"
 
 class QLabel;

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/tooldock.h"
 #include "platform/qtcolor.h"

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 
 class QDockWidget;
 class QMenu;

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <new>
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/numberutils.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/maths/numberutils.h"
 #include "graphwidgets/tools/spinbuttons.h"
 #include "operators/arithmetic.h"
 #include "values/evalstate.h"

@@ -4,7 +4,7 @@
 // factor, the ratio of the visible extent to the reference one (factor = 100 / percentage).
 #include <functional>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 
 class QLabel;
 class QLineEdit;

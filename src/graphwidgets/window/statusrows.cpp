@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "values/numbertext.h"
 
 namespace jorvane {

@@ -1,8 +1,8 @@
 #include "language/compiled/cfcomposite.h"
 
-#include "common/dialogs.h"
-#include "common/hugepages.h"
-#include "common/thickcurve.h"
+#include "common/program/dialogs.h"
+#include "common/program/hugepages.h"
+#include "common/canvas/thickcurve.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // Every member is public: the lexer, the analysis, the evaluator and the windows read and write
 // them directly. The twelve token columns always have TokenCount entries each and are plain
 // vectors, because the evaluator walks them once per plotted pixel column.
-#include "common/imagecanvas.h"
-#include "common/surfacegrid.h"
+#include "common/canvas/imagecanvas.h"
+#include "common/maths/surfacegrid.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/engine/commondecl.h"
 #include "language/optable/operatortable.h"
@@ -409,7 +409,7 @@ public:
     std::vector<std::pair<int, int>> CallArgumentRanges(int pos, int maxArgs) const;
 
     // ---- File form (documents and operator files). Any failure throws BinaryFieldError
-    // (common/binaryfields.h); the reader or writer of the enclosing file reports it.
+    // (common/files/binaryfields.h); the reader or writer of the enclosing file reports it.
     // Writes the compiled definition at the current position.
     void SaveToFile(BinaryWriter &f);
     // Replaces the definition by the one read at the current position; Version is the header

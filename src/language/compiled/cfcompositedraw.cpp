@@ -1,11 +1,11 @@
 // A compiled function drawing its curve, its data points and their error bars.
 #include "language/compiled/cfcomposite.h"
 
-#include "common/canvasprimitives.h"
-#include "common/gpdrawing.h"
-#include "common/planegeometry.h"
-#include "common/rounding.h"
-#include "common/thickcurve.h"
+#include "common/canvas/canvasprimitives.h"
+#include "common/canvas/gpdrawing.h"
+#include "common/maths/planegeometry.h"
+#include "common/maths/rounding.h"
+#include "common/canvas/thickcurve.h"
 
 #include <algorithm>
 

@@ -7,10 +7,10 @@
 // first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
 #include "language/compiled/cfcomposite.h"
 
-#include "common/binaryfields.h"
-#include "common/bitmapblock.h"
-#include "common/cp1252.h"
-#include "common/options.h"
+#include "common/files/binaryfields.h"
+#include "common/files/bitmapblock.h"
+#include "common/text/cp1252.h"
+#include "common/program/options.h"
 #include "values/complexfields.h"
 
 #include <QLatin1StringView>

@@ -2,7 +2,7 @@
 // style as the owner window's defaults.
 #include "language/compiled/cfcomposite.h"
 
-#include "common/numberutils.h"
+#include "common/maths/numberutils.h"
 #include "values/complexcompare.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // pass replays that cache and only colours the nodes again.
 #include "language/compiled/cfcomposite.h"
 
-#include "common/colors.h"
-#include "common/progresshost.h"
-#include "common/rounding.h"
+#include "common/canvas/colors.h"
+#include "common/program/progresshost.h"
+#include "common/maths/rounding.h"
 #include "language/engine/evaluator.h"
 #include "numerics/dftint.h"
 #include "operators/plottingstate.h"

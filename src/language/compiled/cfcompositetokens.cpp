@@ -2,7 +2,7 @@
 // param and param3d, and the constant arguments of the top-level call.
 #include "language/compiled/cfcomposite.h"
 
-#include "common/rounding.h"
+#include "common/maths/rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The shared vocabulary of the program: the enumerations every subsystem names, the dynamic
 // array types of the token columns, the French caption tables of the drawing vocabulary, the
 // working file names and the built-in defaults of a few settings.
-#include "common/drawingtypes.h"
-#include "common/planetypes.h"
+#include "common/canvas/drawingtypes.h"
+#include "common/maths/planetypes.h"
 
 #include <QList>
 #include <QPoint>

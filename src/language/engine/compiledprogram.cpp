@@ -1,7 +1,7 @@
 #include "language/engine/compiledprogram.h"
 
-#include "common/hugepages.h"
-#include "common/progresshost.h"
+#include "common/program/hugepages.h"
+#include "common/program/progresshost.h"
 #include "language/hosts/entryeditor.h"
 #include "operators/arithmetic.h"
 #include "operators/elementary.h"

@@ -13,7 +13,7 @@
 // arguments, stored constants or operators, nested functions or bound formal arguments keeps
 // the reduction of its token list. The program keeps what it was made from; Current() tells
 // whether the function still has it.
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "language/compiled/cfcomposite.h"
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"

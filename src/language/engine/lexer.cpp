@@ -1,6 +1,6 @@
 #include "language/engine/lexer.h"
 
-#include "common/hugepages.h"
+#include "common/program/hugepages.h"
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
@@ -223,8 +223,8 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 
 // ---- Token output
 
-#include "common/numberformat.h"
-#include "common/options.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entrycolouring.h"
 #include "language/hosts/entryeditor.h"

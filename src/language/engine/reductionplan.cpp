@@ -1,6 +1,6 @@
 #include "language/engine/reductionplan.h"
 
-#include "common/hugepages.h"
+#include "common/program/hugepages.h"
 
 #include <algorithm>
 

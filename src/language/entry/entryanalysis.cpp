@@ -1,7 +1,7 @@
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
-#include "common/progresshost.h"
+#include "common/program/dialogs.h"
+#include "common/program/progresshost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entrycolouring.h"

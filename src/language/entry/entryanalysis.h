@@ -8,7 +8,7 @@
 // ReportAnalysisError or ReportHeadError, or decided to stop silently); the orchestrator then
 // goes straight to the common end, which removes the temporary operator rows, frees what the
 // analysis owns and leaves the busy state on every path, exceptions included.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/hosts/analysishost.h"
 #include "language/engine/commondecl.h"
 #include "language/engine/lexer.h"

@@ -2,7 +2,7 @@
 // the completion of missing ones) and the check that every ";" separates something.
 #include "language/entry/entrytablepasses.h"
 
-#include "common/textutils.h"
+#include "common/text/textutils.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 

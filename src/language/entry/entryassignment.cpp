@@ -2,8 +2,8 @@
 // the right-hand side is evaluated and written, so a refused line leaves the table unchanged.
 #include "language/entry/entryassignment.h"
 
-#include "common/rounding.h"
-#include "common/texthelpers.h"
+#include "common/maths/rounding.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entryanalysis.h"

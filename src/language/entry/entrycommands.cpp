@@ -3,8 +3,8 @@
 // constant or table token that holds its result and keeps the call's text.
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"

@@ -4,8 +4,8 @@
 // of points, or a stored operator called many times, then does not compute them again.
 #include "language/entry/entryanalysis.h"
 
-#include "common/options.h"
-#include "common/textutils.h"
+#include "common/program/options.h"
+#include "common/text/textutils.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"

@@ -3,7 +3,7 @@
 // window's entry list, and the window is drawn again.
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/graphhost.h"
 

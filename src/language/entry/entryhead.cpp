@@ -3,8 +3,8 @@
 // formal argument is used.
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/hosts/entryeditor.h"

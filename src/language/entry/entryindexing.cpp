@@ -3,8 +3,8 @@
 // whose arguments are constant are evaluated once, into one table token.
 #include "language/entry/entrytablepasses.h"
 
-#include "common/numberformat.h"
-#include "common/rounding.h"
+#include "common/text/numberformat.h"
+#include "common/maths/rounding.h"
 #include "language/hosts/analysishost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"

@@ -1,9 +1,9 @@
 // The memorise offer and the history line of an entry.
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
-#include "common/options.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"

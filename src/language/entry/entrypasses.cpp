@@ -3,9 +3,9 @@
 // checks and the question about complex mode for integexpert.
 #include "language/entry/entryanalysis.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"

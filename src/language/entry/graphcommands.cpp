@@ -1,7 +1,7 @@
 #include "language/entry/graphcommands.h"
 
-#include "common/dialogs.h"
-#include "common/rounding.h"
+#include "common/program/dialogs.h"
+#include "common/maths/rounding.h"
 #include "language/entry/graphcommandtarget.h"
 #include "language/hosts/graphhost.h"
 #include "operators/operatorcall.h"

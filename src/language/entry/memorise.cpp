@@ -1,9 +1,9 @@
 #include "language/entry/memorise.h"
 
-#include "common/dialogs.h"
-#include "common/numberformat.h"
-#include "common/options.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+#include "common/program/options.h"
+#include "common/text/texthelpers.h"
 #include "language/hosts/analysishost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"

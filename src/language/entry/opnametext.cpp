@@ -1,9 +1,9 @@
 #include "language/entry/opnametext.h"
 
-#include "common/dialogs.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/texthelpers.h"
 #include "language/optable/helptables.h"
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "language/optable/operatortable.h"
 #include "language/optable/oplookup.h"
 

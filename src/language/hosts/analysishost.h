@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/colors.h"
+#include "common/canvas/colors.h"
 #include "values/complexdata.h"
 
 namespace jorvane {

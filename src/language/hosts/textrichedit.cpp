@@ -1,6 +1,6 @@
 #include "language/hosts/textrichedit.h"
 
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 
 #include <algorithm>
 

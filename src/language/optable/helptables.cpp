@@ -1,6 +1,6 @@
 #include "language/optable/helptables.h"
 
-#include "common/texthelpers.h"
+#include "common/text/texthelpers.h"
 #include "language/optable/oplookup.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "language/optable/operatorexamples.h"
 
-#include "common/fileaccess.h"
-#include "common/numberformat.h"
+#include "common/files/fileaccess.h"
+#include "common/text/numberformat.h"
 #include "language/optable/operatortable.h"
 
 #include <QDir>

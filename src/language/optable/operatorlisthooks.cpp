@@ -1,6 +1,6 @@
 #include "language/optable/operatorlisthooks.h"
 
-#include "common/texthelpers.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"
 #include "language/entry/opnametext.h"

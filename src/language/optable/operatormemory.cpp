@@ -1,8 +1,8 @@
 #include "language/optable/operatormemory.h"
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
+#include "common/text/texthelpers.h"
 #include "language/optable/helptables.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatorstore.h"

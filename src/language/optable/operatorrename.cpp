@@ -1,7 +1,7 @@
 #include "language/optable/operatorrename.h"
 
-#include "common/dialogs.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"
 #include "language/engine/evaluator.h"

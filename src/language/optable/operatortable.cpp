@@ -1,11 +1,11 @@
 #include "language/optable/operatortable.h"
 
-#include "common/dialogs.h"
-#include "common/randseed.h"
-#include "common/texthelpers.h"
+#include "common/program/dialogs.h"
+#include "common/maths/randseed.h"
+#include "common/text/texthelpers.h"
 #include "language/optable/combolist.h"
 #include "language/optable/helptables.h"
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "language/optable/operatortabledata.h"
 
 #include <algorithm>

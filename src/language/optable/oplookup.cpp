@@ -1,7 +1,7 @@
 #include "language/optable/oplookup.h"
 
 #include "language/engine/commondecl.h"
-#include "common/numberformat.h"
+#include "common/text/numberformat.h"
 #include "language/optable/operatortable.h"
 #include "values/dynvararray.h"
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
 #include "documents/documentobject.h"
 #include "graphwidgets/documents/documentproperties.h"

@@ -1,7 +1,7 @@
 // The 2D window's share as the document reader takes it: read and checked without touching
 // the window, applied afterwards; a damaged share throws and the window stays as it was.
-#include "drawing/arrowobject.h"
-#include "drawing/objecttables.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graph2d/documents/documentwindow2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

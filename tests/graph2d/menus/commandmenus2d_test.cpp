@@ -12,9 +12,9 @@
 
 #include "documents/documentcommands.h"
 #include "documents/documentfile.h"
-#include "drawing/objecttables.h"
+#include "drawing/objects/objecttables.h"
 #include "graphwidgets/entries/entrystatepanel.h"
-#include "drawing/textobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2dfixture.h"
 

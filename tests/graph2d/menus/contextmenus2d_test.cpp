@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/axes2d.h"
 #include "graph2d/menus/contextmenus2d.h"
 #include "graph2dfixture.h"

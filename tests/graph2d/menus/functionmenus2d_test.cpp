@@ -14,7 +14,7 @@
 #include <memory>
 #include <tuple>
 
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/memorise.h"

@@ -3,11 +3,11 @@
 // size and switches they set; then the same lines through the headless driver.
 #include "graph2dfixture.h"
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 #include "language/compiled/cfcompositehost.h"
 
 #include <QJsonArray>

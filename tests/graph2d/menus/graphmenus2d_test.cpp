@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "common/colors.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/toolbaritem.h"
+#include "common/canvas/colors.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2dfixture.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "../../support/menuitems.h"
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

@@ -1,6 +1,6 @@
 // Width, dash-style, dash-cap, grid and graduation items of the 2D window: their icons, the
 // templates and their targets, and the toggles of the axes and graduation marks.
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/tools/markeditor2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

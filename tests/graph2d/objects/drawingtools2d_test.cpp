@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
-#include "controls/popupwindow.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
+#include "controls/popups/popupwindow.h"
 #include "graphwidgets/panels/textpanel.h"
 #include "graphwidgets/panels/zonepanel.h"
 #include "graph2dfixture.h"

@@ -1,5 +1,5 @@
 // The cursor a shape asks for reaches the 2D window's graph image.
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 #include "graph2dfixture.h"
 #include "platform/busycursor.h"
 

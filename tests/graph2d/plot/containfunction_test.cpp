@@ -2,7 +2,7 @@
 // placed so that the answer follows from the geometry alone.
 #include <gtest/gtest.h>
 
-#include "common/planegeometry.h"
+#include "common/maths/planegeometry.h"
 #include "graph2d/plot/containfunction.h"
 #include "graph2d/plot/plotstate.h"
 #include "language/compiled/cfcomposite.h"

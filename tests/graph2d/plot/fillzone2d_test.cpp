@@ -1,6 +1,6 @@
 // Fill zones painted by the 2D window's redraw: bounded by the plotted curve, checked on the
 // window's graph picture.
-#include "drawing/fillzoneobject.h"
+#include "drawing/zones/fillzoneobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

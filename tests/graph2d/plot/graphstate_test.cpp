@@ -6,7 +6,7 @@
 #include "graph2dfixture.h"
 
 #include "../../platform/qtapp.h"
-#include "controls/colorscontainer.h"
+#include "controls/colors/colorscontainer.h"
 #include "documents/graphparam.h"
 #include "graph2d/plot/graphstate.h"
 #include "language/compiled/cfcompositehost.h"

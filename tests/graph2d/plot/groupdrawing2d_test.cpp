@@ -1,8 +1,8 @@
 // A group of a shape and a label drawn by the 2D window's redraw, checked on the window's
 // graph picture.
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/textobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

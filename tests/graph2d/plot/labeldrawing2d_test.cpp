@@ -1,5 +1,5 @@
 // A text label drawn by the 2D window's redraw, checked on the window's graph picture.
-#include "drawing/textobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

@@ -1,6 +1,6 @@
 // The shape objects of the 2D window: the window is their host, hands them its domain at
 // every redraw, keeps them in its depth table and draws them by increasing depth.
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <tuple>
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "graph2d/plot/graphstate.h"
 #include "graph2d/plot/plotcurves.h"
 #include "graph2d/plot/plotsampling.h"

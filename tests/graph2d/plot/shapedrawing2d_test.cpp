@@ -1,5 +1,5 @@
 // A shape object drawn by the 2D window's redraw, checked on the window's graph picture.
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

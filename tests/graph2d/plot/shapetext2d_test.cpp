@@ -1,6 +1,6 @@
 // A shape with a text, drawn by the 2D window's redraw: the text's colour shows inside the
 // shape's frame on the window's graph picture.
-#include "drawing/bitmapobject.h"
+#include "drawing/bitmap/bitmapobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

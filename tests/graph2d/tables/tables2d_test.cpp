@@ -12,7 +12,7 @@
 
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2dfixture.h"
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/evaluator.h"
 #include "language/optable/helptables.h"

@@ -21,9 +21,9 @@
 
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "controls/modalform.h"
-#include "controls/screenanimations.h"
+#include "common/text/numberformat.h"
+#include "controls/widgets/modalform.h"
+#include "controls/pictures/screenanimations.h"
 #include "documents/tableexport.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2d/tables/valuetables2d.h"

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <functional>
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph2d/tools/axesgraph2d.h"
 #include "graph2d/plot/graphstate.h"
 #include "graph2d/tools/markeditor2d.h"

@@ -1,10 +1,10 @@
 // The axis-title and value-label panels of the 2D graph: what their edits, box, colour menu,
 // bold and italic items and strip do to the window that owns them. Offscreen; each panel runs
 // its own loop, driven from a zero-time timer and closed with Esc.
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/gradientshape.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/widgets/updown.h"
 #include "graph2d/tools/axislabelpopups2d.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"

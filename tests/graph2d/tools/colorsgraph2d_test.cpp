@@ -1,13 +1,13 @@
 // The tool window "Couleurs et épaisseurs": its reload, the background (plain or a fill object),
 // the axes shown with their colours and widths, "Fonction(s)...", and the clone's own window.
 // Offscreen; menus are opened by their aboutToShow and their items triggered.
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/modalform.h"
-#include "controls/mycolordialog.h"
-#include "controls/toolbaritem.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/modalform.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/popups/toolbaritem.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graph2d/tools/colorsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 #include "graphwidgets/fills/texturedialog.h"

@@ -11,12 +11,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/modalform.h"
-#include "controls/mycolordialog.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/modalform.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
 #include "graph2d/tools/labelsgraph2d.h"
 #include "graph2d/tools/optiontools2d.h"
 

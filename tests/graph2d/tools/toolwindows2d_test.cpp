@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "catalogue/operatorlist.h"
-#include "common/fontstyles.h"
-#include "controls/toolbaritem.h"
+#include "common/text/fontstyles.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/companions2d.h"
 #include "graph2dfixture.h"
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graph2d/tools/axesgraph2d.h"
 #include "graph2d/plot/graphstate.h"
 #include "graphwidgets/tools/zoomperso.h"

@@ -1,5 +1,5 @@
 // The pointers of the drawing tools: numbering, masks, and the cursor of the graph image.
-#include "controls/toolbaritem.h"
+#include "controls/popups/toolbaritem.h"
 #include "graph2d/window/cursors2d.h"
 #include "graph2dfixture.h"
 #include "platform/busycursor.h"

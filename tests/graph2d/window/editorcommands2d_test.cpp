@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <QTemporaryDir>
 
-#include "controls/entryview.h"
+#include "controls/entries/entryview.h"
 #include "graph2d/window/functioneditor2d.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcomposite.h"

@@ -6,7 +6,7 @@
 #include <QAction>
 
 #include "catalogue/modifyconstantbox.h"
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2dfixture.h"

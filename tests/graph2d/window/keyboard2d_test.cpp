@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "controls/popupwindow.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/groupobjectmembers.h"
-#include "drawing/objecttables.h"
-#include "drawing/selectobject.h"
-#include "drawing/textobject.h"
+#include "controls/popups/popupwindow.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/groups/groupobjectmembers.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/objects/selectobject.h"
+#include "drawing/text/textobject.h"
 #include "graph2dfixture.h"
 #include "language/compiled/cfcompositehost.h"
 #include "platform/systemhelpers.h"

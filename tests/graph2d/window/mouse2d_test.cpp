@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "controls/popupwindow.h"
-#include "drawing/arrowobject.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
-#include "drawing/textobject.h"
+#include "controls/popups/popupwindow.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graph2dfixture.h"
 

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include <QGuiApplication>
 #include <QScreen>

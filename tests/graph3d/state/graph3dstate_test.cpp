@@ -2,10 +2,10 @@
 // application of a record and its writing back.
 #include "graph3dfixture.h"
 
-#include "common/binaryfields.h"
-#include "common/planegeometry.h"
-#include "common/textutils.h"
-#include "controls/colorscontainer.h"
+#include "common/files/binaryfields.h"
+#include "common/maths/planegeometry.h"
+#include "common/text/textutils.h"
+#include "controls/colors/colorscontainer.h"
 #include "documents/graphparamconvert.h"
 #include "graph3d/state/graph3dstate.h"
 

@@ -3,7 +3,7 @@
 // window) driven by synthesized keys and arrow clicks.
 #include "graph3dfixture.h"
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/state/graph3dstate.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/labelangles3d.h"

@@ -7,8 +7,8 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
-#include "controls/colorpalettemenu.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/axispopups3d.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/window/tfgraphiques3d.h"

@@ -4,7 +4,7 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/domaindialog3d.h"
 #include "graph3d/window/tfgraphiques3d.h"

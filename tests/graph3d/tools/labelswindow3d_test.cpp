@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/toolbaritem.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/popups/toolbaritem.h"
+#include "controls/widgets/updown.h"
 #include "graphwidgets/tools/labelsmenus.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/labelangles3d.h"

@@ -3,10 +3,10 @@
 // light followed while the dialog is open.
 #include "window3dfixture.h"
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/mycolordialog.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/lightdialog3d.h"
 

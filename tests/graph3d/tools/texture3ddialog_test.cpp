@@ -4,12 +4,12 @@
 // windows running it. Offscreen; the form is driven inside a modal-form runner.
 #include "../window3dfixture.h"
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/modalform.h"
-#include "controls/mycolordialog.h"
-#include "controls/texturelibrary.h"
-#include "controls/updown.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/modalform.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/textures/texturelibrary.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/texture3ddialog.h"
 #include "graphwidgets/fills/texturebox.h"
 

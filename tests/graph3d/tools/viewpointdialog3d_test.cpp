@@ -3,7 +3,7 @@
 // camera shows while the dialog is open and after it closed.
 #include "window3dfixture.h"
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/tools/angleedits3d.h"
 #include "graph3d/tools/viewpointdialog3d.h"
 

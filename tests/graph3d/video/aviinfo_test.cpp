@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "common/fileaccess.h"
-#include "controls/modalform.h"
+#include "common/files/fileaccess.h"
+#include "controls/widgets/modalform.h"
 #include "graph3d/video/videosequence.h"
 #include "platform/avirecorder.h"
 #include "videoapp.h"

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "controls/updown.h"
+#include "controls/widgets/updown.h"
 #include "graph3d/video/avisaveoptions.h"
 #include "platform/avireader.h"
 #include "videoapp.h"

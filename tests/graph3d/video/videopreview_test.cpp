@@ -16,8 +16,8 @@
 
 #include <functional>
 
-#include "common/dialogs.h"
-#include "common/fileaccess.h"
+#include "common/program/dialogs.h"
+#include "common/files/fileaccess.h"
 #include "graph3d/video/videopreview.h"
 #include "platform/avirecorder.h"
 #include "platform/messagedialog.h"

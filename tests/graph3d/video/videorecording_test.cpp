@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "common/fileaccess.h"
+#include "common/files/fileaccess.h"
 #include "graph3d/video/videorecording.h"
 #include "platform/avireader.h"
 #include "platform/avirecorder.h"

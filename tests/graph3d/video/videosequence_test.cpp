@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "common/fileaccess.h"
-#include "common/numberformat.h"
+#include "common/files/fileaccess.h"
+#include "common/text/numberformat.h"
 #include "graph3d/video/avisaveoptions.h"
 #include "graph3d/video/videorecording.h"
 #include "graph3d/video/videosequence.h"

@@ -4,8 +4,8 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
 #include "language/compiled/cfcomposite.h"
 
 #include <QAction>

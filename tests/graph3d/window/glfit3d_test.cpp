@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph3d/tools/colourswindow3d.h"
 #include "graph3d/tools/labelswindow3d.h"
 #include "graphwidgets/tools/tooldock.h"

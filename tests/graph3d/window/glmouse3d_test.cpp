@@ -5,9 +5,9 @@
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
 
-#include "common/options.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/textobject.h"
+#include "common/program/options.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/text/textobject.h"
 #include "graphwidgets/panels/editorpanel.h"
 #include "language/compiled/cfcomposite.h"
 

@@ -5,9 +5,9 @@
 
 #include "../../support/fakecalculatorcommands.h"
 
-#include "controls/modalform.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/fillzoneobject.h"
+#include "controls/widgets/modalform.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/zones/fillzoneobject.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graphwidgets/tools/marklength.h"
 #include "settings/textoptions.h"

@@ -5,7 +5,7 @@
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
 
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 
 #include <QJsonArray>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph3d/scene/glrenderer.h"
 #include "graph3d/scene/scenesurface.h"
-#include "graph3d/window/graph3dvaluenames.h"
+#include "graph3d/state/graph3dvaluenames.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/hosts/entryeditor.h"
 #include "platform/busycursor.h"

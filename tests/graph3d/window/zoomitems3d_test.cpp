@@ -3,7 +3,7 @@
 // the graduation drop-down of the tool bar, and the tick widths of an off-screen rendering.
 #include "window3dfixture.h"
 
-#include "controls/modalform.h"
+#include "controls/widgets/modalform.h"
 #include "graphwidgets/tools/zoomperso.h"
 #include "graph3d/scene/repere3d.h"
 #include "graph3d/tools/colourswindow3d.h"

@@ -5,7 +5,7 @@
 #include "window3dfixture.h"
 #include "driver3dfixture.h"
 
-#include "controls/entryrichedit.h"
+#include "controls/entries/entryrichedit.h"
 #include "graph3d/window/zoomstatus3d.h"
 
 #include <QAction>

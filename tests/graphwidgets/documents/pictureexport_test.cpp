@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "common/picturecodecs.h"
-#include "controls/picturesave.h"
+#include "common/files/picturecodecs.h"
+#include "controls/pictures/picturesave.h"
 #include "graphwidgets/documents/pictureexport.h"
 #include "platform/messagedialog.h"
 #include "settings/registrystore.h"

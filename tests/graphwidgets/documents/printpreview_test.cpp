@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "../../support/pdfpages.h"
-#include "controls/fastbmpcontainer.h"
+#include "controls/pictures/fastbmpcontainer.h"
 #include "documents/documentcommands.h"
 #include "graphwidgets/documents/printpreview.h"
 

@@ -2,13 +2,13 @@
 // single-colour mode, confirmation and cancel, the texture grid and its keys, the pattern grid,
 // the files it writes, and the 2D window's background through the installed chooser.
 // Offscreen; the form is driven by synthesized clicks and keys inside a modal-form runner.
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/modalform.h"
-#include "controls/texturelibrary.h"
-#include "controls/texturesmanagerform.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/modalform.h"
+#include "controls/textures/texturelibrary.h"
+#include "controls/textures/texturesmanagerform.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "../../graph2d/graph2dfixture.h"

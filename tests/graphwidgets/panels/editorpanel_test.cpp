@@ -13,11 +13,11 @@
 
 #include <cmath>
 
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/gradientshape.h"
-#include "controls/toolbaritem.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/colors/gradientshape.h"
+#include "controls/popups/toolbaritem.h"
 
 using namespace jorvane;
 using namespace jorvane::panelrules;

@@ -16,9 +16,9 @@
 #include <functional>
 #include <numbers>
 
-#include "controls/updown.h"
-#include "drawing/groupobject.h"
-#include "drawing/objecttables.h"
+#include "controls/widgets/updown.h"
+#include "drawing/groups/groupobject.h"
+#include "drawing/objects/objecttables.h"
 
 using namespace jorvane;
 

@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/toolbaritem.h"
-#include "drawing/arrowobject.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/popups/toolbaritem.h"
+#include "drawing/arrows/arrowobject.h"
+#include "drawing/objects/objecttables.h"
 #include "platform/qtcolor.h"
 
 using namespace jorvane;

@@ -17,11 +17,11 @@
 #include <memory>
 #include <numbers>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/updown.h"
-#include "drawing/bitmapobject.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/updown.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/panels/shapepanel.h"
 #include "graphwidgets/panels/shapepaneltext.h"

@@ -1,8 +1,8 @@
 // The text label's editor panel on the 2D window, offscreen: the panel is driven from a
 // zero-time timer while its loop runs and closed with Esc, as a user would.
-#include "common/numberformat.h"
-#include "controls/colorpalettemenu.h"
-#include "drawing/textobject.h"
+#include "common/text/numberformat.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "drawing/text/textobject.h"
 #include "graph2d/plot/objecttables2d.h"
 #include "graphwidgets/panels/textpanel.h"
 #include "graphwidgets/fills/texturedialog.h"

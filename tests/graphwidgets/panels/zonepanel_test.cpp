@@ -14,14 +14,14 @@
 #include <functional>
 #include <memory>
 
-#include "controls/colorpalettemenu.h"
-#include "controls/colorscontainer.h"
-#include "controls/modalform.h"
-#include "controls/mycolordialog.h"
-#include "controls/updown.h"
-#include "controls/toolbaritem.h"
-#include "drawing/fillzoneobject.h"
-#include "drawing/objecttables.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/colors/colorscontainer.h"
+#include "controls/widgets/modalform.h"
+#include "controls/colors/mycolordialog.h"
+#include "controls/widgets/updown.h"
+#include "controls/popups/toolbaritem.h"
+#include "drawing/zones/fillzoneobject.h"
+#include "drawing/objects/objecttables.h"
 #include "graphwidgets/fills/texturedialog.h"
 
 using namespace jorvane;

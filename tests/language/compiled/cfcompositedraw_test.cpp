@@ -5,7 +5,7 @@
 #include <numbers>
 #include <set>
 
-#include "common/gpdrawing.h"
+#include "common/canvas/gpdrawing.h"
 #include "evaluationfixture.h"
 
 namespace jorvane {

@@ -1,7 +1,7 @@
 #include "evaluationfixture.h"
 
-#include "common/binaryfields.h"
-#include "common/options.h"
+#include "common/files/binaryfields.h"
+#include "common/program/options.h"
 #include "language/hosts/entryeditor.h"
 
 #include <bit>

@@ -2,7 +2,7 @@
 // records, when the wait window shows, what a stop leaves, and the cached replay.
 #include "evaluationfixture.h"
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 #include "language/compiled/cfcompositehost.h"
 #include "operators/plottingstate.h"
 

@@ -1,7 +1,7 @@
 // The command pass of the entry-line analysis: each command runs once and its call becomes one
 // constant or table token; quotes are added around text arguments typed without them; the
 // refusals name what is wrong.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entryanalysis.h"

@@ -1,8 +1,8 @@
 // Folding of constant arguments and assignment of table elements, on analysis records built
 // as the stages before them leave them.
 #include "testhelpers.h"
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entryanalysis.h"

@@ -1,7 +1,7 @@
 // A line confirmed in a graph window: the window gets a copy of its function (added or in place
 // of the others), equal functions are not drawn twice, the line goes into the window's entry
 // list, and the window is drawn again.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/hosts/analysishost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"

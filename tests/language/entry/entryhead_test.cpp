@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/dialogs.h"
-#include "common/options.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/entryeditor.h"

@@ -2,7 +2,7 @@
 // semicolons of an entry line, from the text of the line to the token list the analysis keeps
 // (or the error it reports).
 #include "testhelpers.h"
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/commondecl.h"
 #include "language/engine/compilepasses.h"

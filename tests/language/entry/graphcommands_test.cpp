@@ -1,7 +1,7 @@
 // The graph commands of the entry lines against a fake window (2D or 3D): what reaches the
 // window in world coordinates, what is refused and with which text, and nothing while a
 // document loads.
-#include "common/dialogs.h"
+#include "common/program/dialogs.h"
 #include "language/entry/graphcommands.h"
 #include "language/entry/graphcommandtarget.h"
 #include "language/hosts/graphhost.h"

@@ -3,7 +3,7 @@
 // evaluator follows.
 #include "entryvaluefixture.h"
 
-#include "common/progresshost.h"
+#include "common/program/progresshost.h"
 
 namespace jorvane {
 namespace {

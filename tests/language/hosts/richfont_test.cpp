@@ -1,6 +1,6 @@
 #include "language/hosts/richfont.h"
 
-#include "common/fontstyles.h"
+#include "common/text/fontstyles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Snapshots of rich edits and their stored form; inserting templates into an entry box.
-#include "common/binaryfields.h"
+#include "common/files/binaryfields.h"
 #include "language/hosts/headlesscalculator.h"
 #include "language/hosts/textrichedit.h"
 

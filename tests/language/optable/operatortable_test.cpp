@@ -1,6 +1,6 @@
 #include "tablefixture.h"
 
-#include "common/randseed.h"
+#include "common/maths/randseed.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"
 #include "language/optable/oplookup.h"

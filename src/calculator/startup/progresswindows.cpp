@@ -1,0 +1,486 @@
+#include "calculator/startup/progresswindows.h"
+#include "controls/popups/popupwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+
+#include "common/program/dialogs.h"
+#include "common/text/numberformat.h"
+
+namespace jorvane {
+
+namespace {
+
+// A caption that a newer level replaced, with the gauge position of that moment.
+struct CaptionLine {
+    QString Caption;
+    int Gauge;
+};
+
+struct WindowGlobals {
+    QList<CaptionLine> ProgressCaptionStack;
+    QList<CaptionLine> WaitCaptionStack;
+    TFconvinteg *progress = nullptr;
+    TFAttente *wait = nullptr;
+    std::array<QPoint, 4> WaitWindowPositions{QPoint(-32000, -32000), QPoint(-32000, -32000),
+                                              QPoint(-32000, -32000), QPoint(-32000, -32000)};
+    std::array<QPointer<QWidget>, 4> owners;
+    WaitWindowOwnerLookup ownerLookup;
+    ProgressClock clock;
+};
+
+WindowGlobals &g()
+{
+    static WindowGlobals globals;
+    return globals;
+}
+
+// The graph window of slot 0..3: the one registered, else the one the lookup finds now.
+QWidget *ownerOfSlot(int slot)
+{
+    if (QWidget *w = g().owners[std::size_t(slot)])
+        return w;
+    return g().ownerLookup ? g().ownerLookup(slot) : nullptr;
+}
+
+int slotOfOwner(const QWidget *owner)
+{
+    for (int i = 0; owner && i < 4; ++i)
+        if (ownerOfSlot(i) == owner)
+            return i;
+    return -1;
+}
+
+qint64 now()
+{
+    if (g().clock)
+        return g().clock();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+void pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void centreOnScreen(QWidget &w)
+{
+    w.adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        w.move(s.width() / 2 - w.width() / 2, s.height() / 2 - w.height() / 2);
+    }
+}
+
+// Pushes the current caption, starts a level with a new caption; returns the level.
+int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
+{
+    stack.append(CaptionLine{w.windowTitle(), w.Gauge->value()});
+    w.LevelStart = now();
+    w.setWindowTitle(caption);
+    w.Lestimation->clear();
+    w.Gauge->setVisible(showGauge);
+    w.Gauge->setValue(0);
+    if (showGauge)
+        w.TimEstimation->start();
+    else
+        w.TimEstimation->stop();
+    w.repaint();
+    const int level = static_cast<int>(stack.size()) - 1;
+    w.Levels.append(level);
+    return level;
+}
+
+void restoreLine(TLevelWindow &w, const CaptionLine &line)
+{
+    w.setWindowTitle(line.Caption);
+    w.Gauge->setVisible(line.Gauge != 0);
+    w.Gauge->setValue(line.Gauge);
+    w.repaint();
+}
+
+// Closes the innermost level (or every level with all, or the given level and those inside it).
+// Returns true when the stack is empty afterwards.
+bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
+{
+    if (all)
+        stack.clear();
+    if (stack.isEmpty()) {
+        w.Levels.clear();
+        return true;
+    }
+    int index = static_cast<int>(stack.size()) - 1;
+    if (!all && level >= 0) {
+        if (level >= stack.size())
+            return false; // a level that is not open: nothing to close
+        index = level;
+    }
+    restoreLine(w, stack[index]);
+    stack.erase(stack.begin() + index, stack.end());
+    while (!w.Levels.isEmpty() && w.Levels.last() >= index)
+        w.Levels.removeLast();
+    return stack.isEmpty();
+}
+
+void releaseProgress()
+{
+    if (TFconvinteg *w = g().progress) {
+        g().progress = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+    g().ProgressCaptionStack.clear();
+}
+
+void releaseWait()
+{
+    if (TFAttente *w = g().wait) {
+        // The next wait window of the same graph opens where the user left this one.
+        if (const int slot = slotOfOwner(w->Owner); slot >= 0)
+            g().WaitWindowPositions[std::size_t(slot)] = w->pos();
+        g().wait = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+    g().WaitCaptionStack.clear();
+}
+
+QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFrame(false);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    e->setPalette(pal);
+    e->hide();
+    return e;
+}
+
+class ProgressWindowsHost final : public IProgressHost {
+public:
+    int OpenProgressWindow(const QString &caption, bool showGauge) override
+    {
+        return jorvane::OpenProgressWindow(caption, showGauge);
+    }
+    void UpdateProgressWindow(const QString &caption, bool pumpOnly, int value) override
+    {
+        jorvane::UpdateProgressWindow(caption, pumpOnly, value);
+    }
+    void CloseProgressWindow(bool clearAll, int level) override
+    {
+        jorvane::CloseProgressWindow(clearAll, level);
+    }
+    void UpdateWaitWindow(const QString &title, bool pumpOnly, int value, bool, double x,
+                          bool showX) override
+    {
+        jorvane::UpdateWaitWindow(title, pumpOnly, value, x, showX);
+    }
+    int ShowWaitWindow(const QString &caption, bool showGauge) override
+    {
+        return jorvane::ShowWaitWindow(caption, showGauge, ActiveWaitWindowOwner());
+    }
+    void CloseWaitWindow(int level) override
+    {
+        if (level >= 0)
+            jorvane::CloseWaitWindow(false, level, false);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- windows
+
+TLevelWindow::TLevelWindow(const QString &name)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    Gauge = new QProgressBar(this);
+    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setRange(0, 1000);
+    Gauge->setFixedSize(379, 18);
+    QFont bold = Gauge->font();
+    bold.setBold(true);
+    Gauge->setFont(bold);
+    QPalette pal = Gauge->palette();
+    pal.setColor(QPalette::Highlight, Qt::blue);
+    Gauge->setPalette(pal);
+    LTotal = makeReadOnlyEdit(this, QStringLiteral("LTotal"));
+    Lestimation = makeReadOnlyEdit(this, QStringLiteral("Lestimation"));
+    TimEstimation = new QTimer(this);
+    TimEstimation->setObjectName(QStringLiteral("TimEstimation"));
+    TimEstimation->setInterval(1000);
+    connect(TimEstimation, &QTimer::timeout, this, &TLevelWindow::TimEstimationTimer);
+}
+
+QPushButton *TLevelWindow::makeStopButton(const QString &name)
+{
+    auto *b = new QPushButton(QStringLiteral("Arrêter"), this);
+    b->setObjectName(name);
+    b->setToolTip(QStringLiteral("Arrêter le calcul en cours"));
+    return b;
+}
+
+void TLevelWindow::closeEvent(QCloseEvent *event)
+{
+    // No close box: a close from the window system (Alt+F4) stops the computation as the Stop
+    // button does, so that the window never disappears while the work goes on unseen.
+    event->ignore();
+    StopClick();
+}
+
+void TLevelWindow::TimEstimationTimer()
+{
+    const qint64 e = now() - LevelStart;
+    const qint64 p = Gauge->value();
+    LTotal->setText(QStringLiteral("Temps écoulé: ") + ClockText(e));
+    LTotal->show();
+    const qint64 r = p != 0 ? e * (1000 - p) / p : 0;
+    Lestimation->setVisible(r > 0);
+    if (p > 1) {
+        Lestimation->setText(QStringLiteral("Temps restant estimé: ") + ClockText(r + 1000));
+        Lestimation->repaint();
+    }
+}
+
+TFconvinteg::TFconvinteg() : TLevelWindow(QStringLiteral("TFconvinteg"))
+{
+    ButtonStop = makeStopButton(QStringLiteral("ButtonStop"));
+    connect(ButtonStop, &QPushButton::clicked, this, &TFconvinteg::ButtonStopClick);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Gauge);
+    layout->addWidget(LTotal);
+    layout->addWidget(Lestimation);
+    layout->addWidget(ButtonStop, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFconvinteg::StopClick()
+{
+    ButtonStopClick();
+}
+
+void TFconvinteg::ButtonStopClick()
+{
+    ReleaseBusyForStop();
+    stopFlags().ProgressStopFlag = true;
+    hide(); // kept until its level is closed
+}
+
+TFAttente::TFAttente() : TLevelWindow(QStringLiteral("TFAttente"))
+{
+    Button1 = makeStopButton(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &TFAttente::AOLButton1Click);
+    LValue = makeReadOnlyEdit(this, QStringLiteral("LValue"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LValue);
+    layout->addWidget(Gauge);
+    layout->addWidget(LTotal);
+    layout->addWidget(Lestimation);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFAttente::StopClick()
+{
+    AOLButton1Click();
+}
+
+void TFAttente::AOLButton1Click()
+{
+    ReleaseBusyForStop();
+    stopFlags().WaitStopFlag = true;
+}
+
+// ---------------------------------------------------------------- operations
+
+void setProgressClock(ProgressClock clock)
+{
+    g().clock = std::move(clock);
+}
+
+QString ClockText(qint64 milliseconds)
+{
+    if (milliseconds < 0)
+        milliseconds = 0;
+    const qint64 s = milliseconds / 1000;
+    const qint64 h = s / 3600, m = (s / 60) % 60, sec = s % 60;
+    auto two = [](qint64 n) {
+        const QString t = FormatInteger(n);
+        return n < 10 ? QStringLiteral("0") + t : t;
+    };
+    // Hours are not wrapped at a day: a long computation still shows its true duration.
+    return two(h) + u':' + two(m) + u':' + two(sec);
+}
+
+TFconvinteg *ProgressWindow()
+{
+    return g().progress;
+}
+
+TFAttente *WaitWindow()
+{
+    return g().wait;
+}
+
+int OpenProgressWindow(const QString &caption, bool showGauge)
+{
+    if (!g().progress) {
+        g().progress = new TFconvinteg;
+        stopFlags().ProgressStopFlag = false;
+        centreOnScreen(*g().progress);
+        g().progress->show();
+    }
+    return openLevel(*g().progress, g().ProgressCaptionStack, caption, showGauge);
+}
+
+void UpdateProgressWindow(const QString &caption, bool pumpOnly, int position)
+{
+    TFconvinteg *w = g().progress;
+    if (!w)
+        return;
+    if (!pumpOnly) {
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        if (w->isVisible())
+            w->raise();
+        if (position >= 0 && position <= 1000)
+            w->Gauge->setValue(position);
+    }
+    pumpEvents();
+}
+
+void CloseProgressWindow(bool all, int level)
+{
+    TFconvinteg *w = g().progress;
+    if (!w)
+        return;
+    if (closeLevel(*w, g().ProgressCaptionStack, all, all ? -1 : level))
+        releaseProgress();
+}
+
+int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
+{
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!g().wait) {
+        auto *w = new TFAttente;
+        g().wait = w;
+        stopFlags().WaitStopFlag = false;
+        w->Owner = owner;
+        w->adjustSize();
+        const int slot = slotOfOwner(owner);
+        if (slot >= 0 && g().WaitWindowPositions[slot] != QPoint(-32000, -32000)) {
+            QPoint p = g().WaitWindowPositions[slot];
+            if (QScreen *screen = QGuiApplication::primaryScreen()) {
+                const QRect s = screen->geometry();
+                p.setX(qMax(0, qMin(p.x(), s.width() - w->width())));
+                p.setY(qMax(0, qMin(p.y(), s.height() - w->height())));
+            }
+            w->move(p);
+        } else {
+            centreOnScreen(*w);
+        }
+        w->show();
+    }
+    g().wait->Owner = owner;
+    g().wait->LValue->clear();
+    const int level = openLevel(*g().wait, g().WaitCaptionStack, caption, showGauge);
+    if (focused)
+        focused->setFocus();
+    return level;
+}
+
+void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, double x, bool showX)
+{
+    TFAttente *w = g().wait;
+    if (!w)
+        return;
+    if (!pumpOnly) {
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        if (showX) {
+            w->LValue->setText(QStringLiteral(" x=") + FormatGeneral(x));
+            w->LValue->show();
+        }
+        if (position >= 0 && position <= 1000)
+            w->Gauge->setValue(position);
+    }
+    pumpEvents();
+}
+
+void CloseWaitWindow(bool all, int level, bool keepOpen)
+{
+    TFAttente *w = g().wait;
+    if (!w)
+        return;
+    const bool empty = closeLevel(*w, g().WaitCaptionStack, all, all ? -1 : level);
+    if (empty && !(keepOpen && !all && level >= 0))
+        releaseWait();
+}
+
+void SetWaitWindowOwner(int slot, QWidget *graphWindow)
+{
+    if (slot >= 0 && slot < 4)
+        g().owners[slot] = graphWindow;
+}
+
+void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup)
+{
+    g().ownerLookup = std::move(lookup);
+}
+
+bool WaitWindowOwnerLookupSet()
+{
+    return bool(g().ownerLookup);
+}
+
+QWidget *ActiveWaitWindowOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    return slotOfOwner(active) >= 0 ? active : nullptr;
+}
+
+void CloseAllProgressWindows()
+{
+    CloseProgressWindow(true, -1);
+    CloseWaitWindow(true, -1, false);
+}
+
+static ProgressWindowsHost &progressWindowsHost()
+{
+    static ProgressWindowsHost host;
+    return host;
+}
+
+bool ProgressWindowsInstalled()
+{
+    return &progressHost() == &progressWindowsHost();
+}
+
+void InstallProgressWindows()
+{
+    setProgressHost(&progressWindowsHost());
+    // A pop-up told to close the information windows closes every wait and progress level.
+    popupHooks().CloseWaitAndProgressWindows = CloseAllProgressWindows;
+}
+
+} // namespace jorvane

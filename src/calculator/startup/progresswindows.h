@@ -1,0 +1,109 @@
+#pragma once
+// The wait window (opened by plotting) and the progress window (opened by the numerical
+// routines): small always-on-top windows with a caption stack for nested computations, a gauge
+// 0..1000 with elapsed and remaining time, and a Stop button that raises a stop flag
+// (stopFlags(), common/program/progresshost.h). Updating them pumps events, so the screen stays alive;
+// the application filter keeps other input out meanwhile.
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "common/program/progresshost.h"
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace jorvane {
+
+// What both windows share: gauge, time lines, estimate timer and the levels opened on them.
+class TLevelWindow : public QWidget {
+    Q_OBJECT
+public:
+    QProgressBar *Gauge;
+    QLineEdit *LTotal;
+    QLineEdit *Lestimation;
+    QTimer *TimEstimation;
+    QList<int> Levels;
+    qint64 LevelStart = 0; // when the top level was opened, in clock milliseconds
+
+    // One tick of the estimate timer (elapsed time, and remaining time from the gauge).
+    void TimEstimationTimer();
+
+protected:
+    explicit TLevelWindow(const QString &name);
+    void closeEvent(QCloseEvent *event) override;
+    // What the window's Stop button does.
+    virtual void StopClick() = 0;
+    QPushButton *makeStopButton(const QString &name);
+};
+
+class TFconvinteg : public TLevelWindow {
+    Q_OBJECT
+public:
+    TFconvinteg();
+    QPushButton *ButtonStop;
+    void ButtonStopClick();
+
+protected:
+    void StopClick() override;
+};
+
+class TFAttente : public TLevelWindow {
+    Q_OBJECT
+public:
+    TFAttente();
+    QPushButton *Button1;
+    QLineEdit *LValue;
+    QPointer<QWidget> Owner;
+    void AOLButton1Click();
+
+protected:
+    void StopClick() override;
+};
+
+// Milliseconds of the clock used for elapsed times; tests install their own.
+using ProgressClock = std::function<qint64()>;
+void setProgressClock(ProgressClock clock);
+
+int OpenProgressWindow(const QString &caption, bool showGauge);
+void UpdateProgressWindow(const QString &caption, bool pumpOnly, int position);
+// All (or a negative level) closes the innermost level, All first empties every level; a level
+// closes that level (and any opened inside it).
+void CloseProgressWindow(bool all, int level);
+
+int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner);
+void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, double x, bool showX);
+void CloseWaitWindow(bool all, int level, bool keepOpen);
+
+// The graph windows whose wait window reopens where the user left it (slots 0..3: the 2D
+// graph window, its clone, the 3D graph window, its clone).
+void SetWaitWindowOwner(int slot, QWidget *graphWindow);
+// The graph window of each slot as it is when asked (they come and go during the run); a slot
+// given to SetWaitWindowOwner keeps that window.
+using WaitWindowOwnerLookup = std::function<QWidget *(int slot)>;
+void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup);
+bool WaitWindowOwnerLookupSet();
+// The graph window the user works in when it is one of the four, else nullptr: the wait
+// window that a computation opens belongs to it.
+QWidget *ActiveWaitWindowOwner();
+
+// Closes both windows completely (the calculator's close query, the end of the program).
+void CloseAllProgressWindows();
+
+// The windows while they exist (nullptr otherwise).
+TFconvinteg *ProgressWindow();
+TFAttente *WaitWindow();
+
+// Installs these windows as the progress host of the numerical routines.
+void InstallProgressWindows();
+bool ProgressWindowsInstalled();
+
+// The text of a duration as hours, minutes and seconds.
+QString ClockText(qint64 milliseconds);
+
+} // namespace jorvane

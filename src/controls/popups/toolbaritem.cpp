@@ -1,0 +1,167 @@
+#include "controls/popups/toolbaritem.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace jorvane {
+
+TToolbarItem::TToolbarItem(QObject *owner) : QAction(owner) {}
+
+TToolbarItem *AddToolbarItem(QMenu *submenu, int tag, int imageIndex, int mode)
+{
+    auto *item = new TToolbarItem(submenu);
+    item->Tag = tag;
+    item->ImageIndex = imageIndex;
+    switch (mode) {
+    case 0: item->Options |= tboToolbarStyle | tboToolbarSize; break;
+    case 1: item->Options &= ~(tboToolbarStyle | tboToolbarSize); break;
+    case 2: item->Options = (item->Options | tboToolbarStyle) & ~tboToolbarSize; break;
+    default: break;
+    }
+    if (submenu)
+        submenu->addAction(item);
+    return item;
+}
+
+QMenu *NamedMenu(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+int ItemTag(const QAction *item)
+{
+    if (!item)
+        return 0;
+    if (auto *t = dynamic_cast<const TToolbarItem *>(item))
+        return t->Tag;
+    return item->property("Tag").toInt();
+}
+
+void SetItemTag(QAction *item, int tag)
+{
+    if (!item)
+        return;
+    if (auto *t = dynamic_cast<TToolbarItem *>(item))
+        t->Tag = tag;
+    else
+        item->setProperty("Tag", tag);
+}
+
+int ItemImageIndex(const QAction *item)
+{
+    if (!item)
+        return -1;
+    if (auto *t = dynamic_cast<const TToolbarItem *>(item))
+        return t->ImageIndex;
+    const QVariant v = item->property("ImageIndex");
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void SetItemImageIndex(QAction *item, int imageIndex)
+{
+    if (!item)
+        return;
+    if (auto *t = dynamic_cast<TToolbarItem *>(item))
+        t->ImageIndex = imageIndex;
+    else
+        item->setProperty("ImageIndex", imageIndex);
+}
+
+QIcon MaskedIcon(const QImage &image, QRgb transparent)
+{
+    if (image.isNull())
+        return {};
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb t = transparent & 0xFFFFFF;
+    for (int y = 0; y < argb.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == t)
+                line[x] = 0;
+    }
+    return QIcon(QPixmap::fromImage(argb));
+}
+
+void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption)
+{
+    if (!item)
+        return;
+    if (offered) {
+        QString caption = buttonCaption;
+        if (!caption.isEmpty())
+            caption[0] = caption[0].toUpper();
+        caption.chop(2);
+        item->setText(caption);
+    } else {
+        item->setText(QStringLiteral("Mémoriser un opérateur"));
+    }
+    item->setEnabled(offered);
+}
+
+QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)
+{
+    auto *bar = new QToolBar(QStringLiteral("Mémoriser"), window);
+    bar->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
+    button = new QPushButton(QStringLiteral("Mémoriser un opérateur"), bar);
+    button->setObjectName(QStringLiteral("AOLButtonMemoriser"));
+    bar->addWidget(button);
+    window->addToolBar(Qt::BottomToolBarArea, bar);
+    bar->hide();
+    return bar;
+}
+
+QString MenuText(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString PlainMenuCaption(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+void LinkSubitems(QMenu *item, QMenu *templ, std::function<void(QMenu *item)> onPopup)
+{
+    if (!item || !templ)
+        return;
+    QObject::connect(item, &QMenu::aboutToShow, item, [item, templ, onPopup] {
+        if (onPopup)
+            onPopup(item);
+        // The template's current items replace those shown last time.
+        for (QAction *a : item->actions())
+            item->removeAction(a);
+        item->addActions(templ->actions());
+    });
+}
+
+QMenu *LinkSubitems(QMenu *parent, const QString &name, const QString &caption, QMenu *templ,
+                    std::function<void(QMenu *item)> onPopup)
+{
+    auto *item = new QMenu(caption, parent);
+    item->setObjectName(name);
+    item->menuAction()->setObjectName(name);
+    if (parent)
+        parent->addMenu(item);
+    LinkSubitems(item, templ, std::move(onPopup));
+    return item;
+}
+
+} // namespace jorvane

@@ -1,0 +1,206 @@
+// The program wired whole: the start-up that main runs installs the program's own host for
+// every process-wide host, hook and dialog maker, and the features that reach the user only
+// through them work in the started program (tables from text and table files, the table
+// viewer, the nameless table and operator-file commands through their dialogs, the advice of
+// a failing integral). Once, the program answered a text table as a binary one, opened no
+// dialog for a nameless command and showed no advice: only the tests installed those hosts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include "startfixture.h"
+#include "app/programstartup.h"
+#include "calculator/startup/calculatorhosts.h"
+#include "calculator/startup/startingform.h"
+#include "calculator/main/tform1.h"
+#include "common/program/options.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/pictures/screenanimations.h"
+#include "documents/tablefiles.h"
+#include "language/optable/operatorstore.h"
+#include "numerics/numericshost.h"
+#include "platform/busycursor.h"
+#include "platform/settingsstore.h"
+
+using namespace jorvane;
+
+namespace {
+
+// Keeps what the advice boxes were given.
+struct AdviceDialogs final : SilentDialogs {
+    int MessageDlgDSAPicture(int dialogId, const QString &text, const QString &caption, const QImage &picture,
+                             int buttons) override
+    {
+        Ids << dialogId;
+        PictureShown = PictureShown || !picture.isNull();
+        return SilentDialogs::MessageDlgDSA(dialogId, text, caption, TMsgDlgType::mtCustom, buttons);
+    }
+    QList<int> Ids;
+    bool PictureShown = false;
+};
+
+class ProgramWiring : public StartFixture {
+protected:
+    void SetUp() override
+    {
+        StartFixture::SetUp();
+        setDialogs(&advice);
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    void TearDown() override
+    {
+        starting.reset();
+        StartFixture::TearDown();
+    }
+    // The program started as main starts it.
+    TForm1 *start()
+    {
+        starting = std::make_unique<TFStartingForm>(QStringList(), &ProgramDialogs());
+        EXPECT_TRUE(RunStartingForm(*starting));
+        // Definitions are stored at once, as the option offers.
+        options().BAUTOMSAVE = true;
+        return starting->Calculator;
+    }
+    // Types a line into the calculator's entry box and enters it; the result box's text.
+    QString enter(TForm1 *calc, const QString &line)
+    {
+        QElapsedTimer t;
+        t.start();
+        // An open or save animation refuses entries while it runs.
+        while (AnimationRunning() && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        TEntryRichEdit *box = calc->RichEditExpression_;
+        box->setFocus();
+        box->Clear();
+        QTest::keyClicks(box, line);
+        QTest::keyClick(box, Qt::Key_Return);
+        return calc->Edit3_->Text();
+    }
+    AdviceDialogs advice;
+    std::unique_ptr<TFStartingForm> starting;
+};
+
+} // namespace
+
+TEST_F(ProgramWiring, StartUpInstallsTheProgramsOwnHostForEveryHookAndTheWindowsTheirs)
+{
+    // Nothing installed beforehand: each check is false on the defaults, so none is empty.
+    ResetProgramHosts();
+    for (const TProgramHook &hook : WindowHooks())
+        hook.Reset();
+    for (const TProgramHook &hook : ProgramHooks())
+        EXPECT_FALSE(hook.Installed()) << hook.Name;
+    for (const TProgramHook &hook : WindowHooks())
+        EXPECT_FALSE(hook.Installed()) << hook.Name;
+
+    InstallProgramHosts();
+    for (const TProgramHook &hook : ProgramHooks())
+        EXPECT_TRUE(hook.Installed()) << hook.Name;
+
+    // The program's windows made as main makes them: theirs win, the others stay.
+    starting = std::make_unique<TFStartingForm>(QStringList(), &ProgramDialogs());
+    setDialogs(&advice);
+    ASSERT_TRUE(RunStartingForm(*starting));
+    for (const TProgramHook &hook : ProgramHooks()) {
+        if (QByteArray(hook.Name) == "dialogs")
+            continue; // the test's own answer for the user
+        EXPECT_TRUE(hook.Installed()) << hook.Name;
+    }
+    for (const TProgramHook &hook : WindowHooks())
+        EXPECT_TRUE(hook.Installed()) << hook.Name;
+
+    ResetProgramHosts();
+    for (const TProgramHook &hook : ProgramHooks())
+        EXPECT_FALSE(hook.Installed()) << hook.Name;
+}
+
+TEST_F(ProgramWiring, ATextTableAndATableFileAreReadAndANamelessSaveAsksForItsFile)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    const QString text = write(QStringLiteral("t.txt"), "1 2 3\n4 5 6\n7 8 9\n");
+    // No box: the text is not taken for a binary table of absurd size.
+    const int messages = advice.MessageCount;
+    enter(calc, QStringLiteral("tq=openfile_tab(\"%1\")").arg(text));
+    EXPECT_EQ(advice.MessageCount, messages) << advice.LastText.toStdString();
+    EXPECT_EQ(enter(calc, QStringLiteral("tq[1;2]")), QStringLiteral("6"));
+    EXPECT_EQ(enter(calc, QStringLiteral("tq[2;0]")), QStringLiteral("7"));
+
+    // writefile_tab asks for its file; the file it writes reads back.
+    const QString saved = dir.filePath(QStringLiteral("w.jtb"));
+    {
+        ModalPlayer player({saved});
+        enter(calc, QStringLiteral("writefile_tab(table[1;2;3])"));
+        EXPECT_EQ(player.Titles, QStringList{QStringLiteral("Enregistrement d'un tableau...")});
+        EXPECT_TRUE(player.Unexpected.isEmpty()) << player.Unexpected.toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(enter(calc, QStringLiteral("som_vect(openfile_tab(\"%1\"))").arg(saved)), QStringLiteral("6"));
+
+    // openfile_tab without a name asks too.
+    {
+        ModalPlayer player({text});
+        enter(calc, QStringLiteral("uq=openfile_tab"));
+        EXPECT_EQ(player.Titles, QStringList{QStringLiteral("Chargement d'un tableau...")});
+    }
+    EXPECT_EQ(enter(calc, QStringLiteral("uq[0;1]")), QStringLiteral("2"));
+    EXPECT_EQ(advice.MessageCount, messages) << advice.LastText.toStdString();
+}
+
+TEST_F(ProgramWiring, TheTableViewerOpensAndCreateVisualtabGivesTheTableConfirmed)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    {
+        ModalPlayer player({});
+        const QString shown = enter(calc, QStringLiteral("voir_tab(table[1;2])"));
+        EXPECT_EQ(player.Titles.size(), 1);
+        EXPECT_TRUE(player.Unexpected.isEmpty()) << player.Unexpected.toStdString();
+        EXPECT_NE(shown, QStringLiteral("[]=0"));
+    }
+    {
+        ModalPlayer player({});
+        const QString made = enter(calc, QStringLiteral("create_visualtab"));
+        EXPECT_EQ(player.Titles.size(), 1);
+        EXPECT_FALSE(made.contains(QStringLiteral("impossible d'exécuter la commande"))) << made.toStdString();
+    }
+}
+
+TEST_F(ProgramWiring, AFailingIntegralShowsItsAdviceWithItsPicture)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    // The integrand's derivative oscillates ever faster near 0: Romberg does not converge.
+    enter(calc, QStringLiteral("integ(sin(1/x);0.0001;1)"));
+    EXPECT_EQ(advice.Ids, QList<int>{7});
+    EXPECT_TRUE(advice.PictureShown);
+    EXPECT_TRUE(advice.LastText.startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé.")))
+        << advice.LastText.toStdString();
+}
+
+TEST_F(ProgramWiring, NamelessOperatorFileCommandsAskForTheirFiles)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    enter(calc, QStringLiteral("fq(x)=x^2+1"));
+    const QString file = dir.filePath(QStringLiteral("ops.jop"));
+    {
+        ModalPlayer player({file});
+        const QString result = enter(calc, QStringLiteral("writefile_op()"));
+        EXPECT_EQ(player.Titles, QStringList{QStringLiteral("Enregistrement des fonctions/constantes sous...")});
+        EXPECT_FALSE(result.contains(QStringLiteral("échec"))) << result.toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    ViderToutesLesFonctions(true);
+    {
+        ModalPlayer player({file});
+        const QString result = enter(calc, QStringLiteral("openfile_op()"));
+        EXPECT_EQ(player.Titles, QStringList{QStringLiteral("Chargement de fonctions/constantes...")});
+        EXPECT_FALSE(result.contains(QStringLiteral("échec"))) << result.toStdString();
+    }
+    EXPECT_EQ(enter(calc, QStringLiteral("fq(3)")), QStringLiteral("10"));
+}

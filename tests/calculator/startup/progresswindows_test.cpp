@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "../../platform/qtapp.h"
+#include "calculator/startup/calculatorhosts.h"
+#include "calculator/startup/progresswindows.h"
+#include "common/program/dialogs.h"
+#include "common/program/progresshost.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        busyState().reset();
+        stopFlags().reset();
+        evalState().reset();
+        setProgressClock([this] { return clock; });
+    }
+    void TearDown() override
+    {
+        CloseAllProgressWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setProgressClock(nullptr);
+        setProgressHost(nullptr);
+        busyState().reset();
+        stopFlags().reset();
+    }
+    qint64 clock = 100000;
+};
+
+} // namespace
+
+TEST_F(ProgressTest, NestedLevelsRestoreTheOuterCaptionAndGauge)
+{
+    const int outer = OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    UpdateProgressWindow(QString(), false, 300);
+    const int inner = OpenProgressWindow(QStringLiteral("integ"), true);
+    EXPECT_EQ(outer, 0);
+    EXPECT_EQ(inner, 1);
+    TFconvinteg *w = ProgressWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("integ"));
+    EXPECT_EQ(w->Gauge->value(), 0);
+    UpdateProgressWindow(QString(), false, 1001); // outside 0..1000: ignored
+    UpdateProgressWindow(QStringLiteral("integ 2"), false, 800);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("integ 2"));
+    EXPECT_EQ(w->Gauge->value(), 800);
+
+    CloseProgressWindow(false, inner);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Veuillez patienter..."));
+    EXPECT_EQ(w->Gauge->value(), 300);
+    EXPECT_FALSE(w->Gauge->isHidden());
+    CloseProgressWindow(false, -1);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    // Update and close without a window do nothing.
+    UpdateProgressWindow(QStringLiteral("x"), false, 5);
+    CloseProgressWindow(true, -1);
+}
+
+TEST_F(ProgressTest, LevelWhoseKeptGaugeWasZeroHidesTheGauge)
+{
+    OpenProgressWindow(QStringLiteral("a"), true); // gauge at 0 when the next level opens
+    const int inner = OpenProgressWindow(QStringLiteral("b"), true);
+    UpdateProgressWindow(QString(), false, 600);
+    CloseProgressWindow(false, inner);
+    EXPECT_TRUE(ProgressWindow()->Gauge->isHidden());
+}
+
+TEST_F(ProgressTest, RemainingTimeFromTheGauge)
+{
+    OpenProgressWindow(QStringLiteral("calcul"), true);
+    TFconvinteg *w = ProgressWindow();
+    EXPECT_TRUE(w->TimEstimation->isActive());
+    clock += 10000;
+    UpdateProgressWindow(QString(), false, 500);
+    w->TimEstimationTimer();
+    EXPECT_EQ(w->LTotal->text(), QStringLiteral("Temps écoulé: 00:00:10"));
+    EXPECT_EQ(w->Lestimation->text(), QStringLiteral("Temps restant estimé: 00:00:11"));
+    EXPECT_FALSE(w->Lestimation->isHidden());
+
+    UpdateProgressWindow(QString(), false, 0);
+    w->TimEstimationTimer();
+    EXPECT_TRUE(w->Lestimation->isHidden()) << "no estimate at gauge 0";
+
+    // At 1 the estimate is computed but its text is left as it was.
+    UpdateProgressWindow(QString(), false, 1);
+    w->TimEstimationTimer();
+    EXPECT_FALSE(w->Lestimation->isHidden());
+    EXPECT_EQ(w->Lestimation->text(), QStringLiteral("Temps restant estimé: 00:00:11"));
+}
+
+TEST_F(ProgressTest, ClockTextOfLongDurations)
+{
+    EXPECT_EQ(ClockText(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(ClockText(3723999), QStringLiteral("01:02:03"));
+    EXPECT_EQ(ClockText(90000000), QStringLiteral("25:00:00"));
+}
+
+TEST_F(ProgressTest, StopEndsTheRoutineWithCalculArrete)
+{
+    InstallProgressWindows();
+    ComputationGuard computation;
+    SetBusyCursor(crHourGlass, crDefault);
+    stopFlags().reset();
+    progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFconvinteg *w = ProgressWindow();
+    QTimer::singleShot(0, w->ButtonStop, &QPushButton::click);
+    // A numerical loop as the routines write it.
+    int steps = 0;
+    for (; steps < 1000; ++steps) {
+        progressHost().UpdateProgressWindow(QString(), false, steps);
+        if (stopFlags().any()) {
+            evalState().ErrorText = StoppedErrorText(QStringLiteral("integpro"));
+            break;
+        }
+    }
+    EXPECT_LT(steps, 1000);
+    EXPECT_TRUE(stopFlags().ProgressStopFlag);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("integpro: |calcul arrêté"));
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_TRUE(busyState().NotBusy()) << "input is let in at once";
+    EXPECT_FALSE(busyState().CanChangeWorkspace()) << "but the loop is still unwinding";
+    progressHost().CloseProgressWindow(true, -1);
+    SetBusyCursor(crDefault, crHourGlass);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+}
+
+TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
+{
+    QWidget graph2d, graph3d;
+    SetWaitWindowOwner(0, &graph2d);
+    SetWaitWindowOwner(2, &graph3d);
+    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, &graph2d);
+    TFAttente *w = WaitWindow();
+    ASSERT_NE(w, nullptr);
+    const QPoint centred = w->pos();
+    w->move(centred + QPoint(-40, -30));
+    const QPoint moved = w->pos();
+    UpdateWaitWindow(QString(), false, 200, 1.5, true);
+    EXPECT_EQ(w->LValue->text(), QStringLiteral(" x=1.5"));
+    CloseWaitWindow(false, 0, false);
+    EXPECT_EQ(WaitWindow(), nullptr);
+
+    ShowWaitWindow(QStringLiteral("tracé"), true, &graph2d);
+    EXPECT_EQ(WaitWindow()->pos(), moved);
+    CloseWaitWindow(true, -1, false);
+    ShowWaitWindow(QStringLiteral("tracé 3D"), true, &graph3d);
+    EXPECT_EQ(WaitWindow()->pos(), centred);
+    // KeepOpen leaves the emptied window open.
+    CloseWaitWindow(false, 0, true);
+    EXPECT_NE(WaitWindow(), nullptr);
+}
+
+// The wait window a computation opens through the program's progress host belongs to the graph
+// window the user works in, found among the graph windows as they are at that moment; once the
+// host passed no owner and every wait window opened centred. The integrations see it open.
+TEST_F(ProgressTest, AComputationsWaitWindowBelongsToTheActiveGraphWindow)
+{
+    QWidget graph2d, graph3d;
+    graph2d.resize(200, 100);
+    graph3d.resize(200, 100);
+    SetWaitWindowOwnerLookup([&](int slot) -> QWidget * {
+        return slot == 0 ? &graph2d : slot == 2 ? &graph3d : nullptr;
+    });
+    InstallProgressWindows();
+    auto activate = [](QWidget &w) {
+        w.show();
+        w.activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &w; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return QApplication::activeWindow() == &w;
+    };
+    ASSERT_TRUE(activate(graph2d));
+    EXPECT_FALSE(calculatorNumericsHost().WaitWindowShown());
+    int level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFAttente *w = WaitWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Owner, &graph2d);
+    EXPECT_TRUE(calculatorNumericsHost().WaitWindowShown());
+    const QPoint centred = w->pos();
+    w->move(centred + QPoint(-40, -30));
+    const QPoint moved = w->pos();
+    progressHost().CloseWaitWindow(level);
+    EXPECT_EQ(WaitWindow(), nullptr);
+    EXPECT_FALSE(calculatorNumericsHost().WaitWindowShown());
+
+    ASSERT_TRUE(activate(graph2d));
+    level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    ASSERT_NE(WaitWindow(), nullptr);
+    EXPECT_EQ(WaitWindow()->pos(), moved);
+    progressHost().CloseWaitWindow(level);
+
+    ASSERT_TRUE(activate(graph3d));
+    level = progressHost().ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true);
+    ASSERT_NE(WaitWindow(), nullptr);
+    EXPECT_EQ(WaitWindow()->Owner, &graph3d);
+    // The place left for the 2D window is not the 3D window's.
+    EXPECT_NE(WaitWindow()->pos(), moved);
+    progressHost().CloseWaitWindow(level);
+    SetWaitWindowOwnerLookup(nullptr);
+}
+
+TEST_F(ProgressTest, WaitStopKeepsTheWindowVisible)
+{
+    SetBusyCursor(crHourGlass, crDefault);
+    ShowWaitWindow(QStringLiteral("tracé"), true, nullptr);
+    WaitWindow()->Button1->click();
+    EXPECT_TRUE(stopFlags().WaitStopFlag);
+    EXPECT_TRUE(WaitWindow()->isVisible());
+    EXPECT_TRUE(busyState().NotBusy());
+}
+
+TEST_F(ProgressTest, NoCloseBoxAndAClosedWindowStopsTheComputation)
+{
+    stopFlags().WaitStopFlag = true; // left over from an earlier computation
+    ShowWaitWindow(QStringLiteral("tracé"), true, nullptr);
+    EXPECT_FALSE(stopFlags().WaitStopFlag) << "a new wait window starts with its flag clear";
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    for (TLevelWindow *w : {static_cast<TLevelWindow *>(WaitWindow()),
+                            static_cast<TLevelWindow *>(ProgressWindow())}) {
+        const Qt::WindowFlags f = w->windowFlags();
+        EXPECT_FALSE(f & Qt::WindowCloseButtonHint) << w->objectName().toStdString();
+        EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(f & Qt::WindowMaximizeButtonHint);
+    }
+    // A close from the window system acts as Stop.
+    SetBusyCursor(crHourGlass, crDefault);
+    EXPECT_FALSE(WaitWindow()->close());
+    EXPECT_TRUE(stopFlags().WaitStopFlag);
+    EXPECT_TRUE(WaitWindow()->isVisible());
+    ProgressWindow()->close();
+    EXPECT_TRUE(stopFlags().ProgressStopFlag);
+    EXPECT_TRUE(busyState().NotBusy());
+}

@@ -1,0 +1,695 @@
+// The whole program as a user meets it, offscreen: work done in the 2D window marks the document
+// modified, quitting offers to save it, an opened document starts clean, the first-run tour
+// shows its seven windows on a clock of the test's own, and the graph's background fill comes
+// back at the next start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <deque>
+#include <functional>
+
+#include "startfixture.h"
+#include "calculator/windows/historywindow.h"
+#include "calculator/startup/startingform.h"
+#include "calculator/main/tform1.h"
+#include "catalogue/examplewindow.h"
+#include "catalogue/operatorlist.h"
+#include "catalogue/operatorpads.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/entryview.h"
+#include "documents/documentcommands.h"
+#include "documents/documenthosts.h"
+#include "documents/graphparam.h"
+#include "drawing/bitmap/bitmapobject.h"
+#include "drawing/objects/objecttables.h"
+#include "graph2d/documents/documentshare2d.h"
+#include "graphwidgets/fills/texturedialog.h"
+#include "graph2d/plot/plotstate.h"
+#include "graphwidgets/tables/tabledialogs.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/entry/memorise.h"
+#include "language/optable/operatorstore.h"
+#include "operators/tablehost.h"
+#include "platform/settingsstore.h"
+#include "settings/parameterswindow.h"
+
+using namespace jorvane;
+
+namespace {
+
+// Answers the questions in turn and keeps their texts.
+class ScriptedDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString &text, const QString &) override { Texts << text; }
+    int MessageDlgDSA(int, const QString &text, const QString &, TMsgDlgType, int) override
+    {
+        Texts << text;
+        if (Answers.empty())
+            return mrNo;
+        const int a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    void BusyChanged(bool) override {}
+    std::deque<int> Answers;
+    QStringList Texts;
+};
+
+class WholeWork : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        InstallProgramHostsFor(script);
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        delete FGraphiques();
+        DestroyPads();
+        delete FHistoriqueRef();
+        FHistoriqueRef() = nullptr;
+        ViderToutesLesFonctions(true);
+        ClearPendingDefinitions();
+        entryLists().reset();
+        documentState().reset();
+        ResetProgramHosts();
+        WindowFixture::TearDown();
+    }
+    TForm1 *start(const QStringList &arguments = {})
+    {
+        form = std::make_unique<TFStartingForm>(arguments, nullptr);
+        form->show();
+        QElapsedTimer t;
+        t.start();
+        while (!form->StartUpDone && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(form->StartUpDone);
+        // A shut-down ends the test's start, not the test program.
+        form->Calculator->OnShutDownDone = [this] { shutDown = true; };
+        return form->Calculator;
+    }
+    // The program ends as after a shut-down (its windows go), ready for the next start.
+    void stop()
+    {
+        form.reset();
+        delete FGraphiques();
+        DestroyPads();
+        delete FHistoriqueRef();
+        FHistoriqueRef() = nullptr;
+    }
+    void settle(int ms = 300)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // Types a function into the 2D window's editor and enters it.
+    static void plot(TFGraphiques *graph, const QString &text)
+    {
+        graph->RichEditFonction->setFocus();
+        QTest::keyClicks(graph->RichEditFonction, text);
+        QTest::keyClick(graph->RichEditFonction, Qt::Key_Return);
+    }
+    QByteArray settingsBytes() const
+    {
+        QFile f(dir.filePath(QStringLiteral("jorvane.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A document made by the headless driver from its lines and mouse actions.
+    QString driverDocument(const QString &name, const QByteArray &lines, const QByteArray &mouse)
+    {
+        const QString path = dir.filePath(name);
+        QStringList arguments = {QStringLiteral("--window"), QStringLiteral("graph2d"),
+                                 QStringLiteral("--save"), path};
+        if (!mouse.isEmpty()) {
+            QFile m(dir.filePath(QStringLiteral("mouse.txt")));
+            EXPECT_TRUE(m.open(QIODevice::WriteOnly));
+            m.write(mouse);
+            arguments << QStringLiteral("--mouse") << m.fileName();
+        }
+        QProcess driver;
+        driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), arguments);
+        EXPECT_TRUE(driver.waitForStarted());
+        driver.write(lines);
+        driver.closeWriteChannel();
+        EXPECT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        return path;
+    }
+    ScriptedDialogs script;
+    std::unique_ptr<TFStartingForm> form;
+    bool shutDown = false;
+};
+
+} // namespace
+
+TEST_F(WholeWork, APlotMarksTheWorkAndQuittingOffersToSaveIt)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(DocModified().Modified) << "a fresh start is no change";
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("Document - Jorvane2.1 [complexe]"));
+    calc->OcmdFGraphiques->trigger();
+    ASSERT_TRUE(graph->isVisible());
+    EXPECT_TRUE(calc->OcmdFGraphiques->isChecked());
+    plot(graph, QStringLiteral("sin(x)"));
+    ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
+    EXPECT_TRUE(DocModified().Modified);
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("Document (modifié) - Jorvane2.1 [complexe]"));
+    EXPECT_TRUE(graph->windowTitle().startsWith(QStringLiteral("Document (modifié) - ")))
+        << graph->windowTitle().toStdString();
+
+    // Yes to quitting, then Cancel to saving: the program runs on and writes no setting.
+    const QByteArray settings = settingsBytes();
+    script.Answers = {mrYes, mrCancel};
+    script.Texts.clear();
+    EXPECT_FALSE(calc->FormCloseQuery());
+    ASSERT_EQ(script.Texts.size(), 2);
+    EXPECT_EQ(script.Texts[0], QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"));
+    EXPECT_EQ(script.Texts[1], QStringLiteral("Enregistrer les modifications dans Document.jdf ?"));
+    EXPECT_TRUE(calc->isVisible());
+    EXPECT_FALSE(calc->Closing);
+    EXPECT_FALSE(shutDown);
+    EXPECT_EQ(settingsBytes(), settings);
+    EXPECT_TRUE(DocModified().Modified);
+
+    // Yes, then No: the program ends without saving the work.
+    script.Answers = {mrYes, mrNo};
+    EXPECT_TRUE(calc->FormCloseQuery());
+    EXPECT_TRUE(shutDown);
+    EXPECT_TRUE(calc->Closing);
+    EXPECT_FALSE(QFile::exists(QDir(DocumentsFolder()).filePath(QStringLiteral("Document.jdf"))));
+}
+
+TEST_F(WholeWork, UnmodifiedWorkQuitsWithoutTheSaveQuestion)
+{
+    TForm1 *calc = start();
+    script.Answers = {mrYes};
+    script.Texts.clear();
+    calc->OcmdQuit->trigger();
+    EXPECT_TRUE(shutDown);
+    EXPECT_EQ(script.Texts, QStringList{QStringLiteral("Voulez-vous vraiment quitter Jorvane ?")});
+}
+
+TEST_F(WholeWork, AnOpenedDocumentStartsCleanAndAnArrowKeyMoveMarksIt)
+{
+    // A shape dragged out in the headless window, saved with a curve.
+    const QString path = driverDocument(QStringLiteral("forme.jdf"), "sin(x)\n",
+                                        "tool 24\npress 100 100\nmove 180 150\nrelease 180 150\n");
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_TRUE(OpenDocument(path));
+    calc->cmdFGraphiques_Click();
+    settle();
+    EXPECT_FALSE(DocModified().Modified) << "opening is no change";
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("forme - Jorvane2.1 [complexe]"));
+    auto &shapes = graph->ObjectTables().BitMapObjects;
+    ASSERT_EQ(shapes.size(), 1u);
+    TBitMapObject *shape = shapes.front().get();
+
+    // Clicked on its left edge (a shape without fill is taken by its outline), then one press
+    // of the right arrow.
+    const TRect r = shape->FPixelRect;
+    const QPoint edge(r.Left, (r.Top + r.Bottom) / 2);
+    QTest::mouseClick(graph->ImageGraphique, Qt::LeftButton, Qt::NoModifier, edge);
+    settle(50);
+    ASSERT_TRUE(shape->IsSelect);
+    EXPECT_FALSE(DocModified().Modified) << "selecting is no change";
+    const double before = shape->FWorldRect.Left;
+    ASSERT_NE(graph->EditKeyReceiver, nullptr);
+    QTest::keyClick(static_cast<QWidget *>(graph->EditKeyReceiver), Qt::Key_Right);
+    EXPECT_GT(shape->FWorldRect.Left, before);
+    EXPECT_TRUE(DocModified().Modified);
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("forme (modifié) - Jorvane2.1 [complexe]"));
+}
+
+TEST_F(WholeWork, TheFirstRunTourShowsItsSevenWindowsInTurn)
+{
+    SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), false);
+    TForm1 *calc = start();
+    ASSERT_TRUE(calc->TourRunning());
+    qint64 now = 0;
+    calc->TourElapsed = [&now] { return now; };
+    calc->ProcessorClock = 1515.0; // D = 100 ms
+    const double d = 100.0;
+    const std::array<std::function<QWidget *()>, 7> windows = {
+        [] { return static_cast<QWidget *>(FGraphiques()); },
+        [] { return PadWindow(pkEtendues); },
+        [] { return PadWindow(pkElliptiques); },
+        [] { return PadWindow(pkConstantes); },
+        [] { return PadWindow(pkTableaux); },
+        [] { return PadWindow(pkCommandes); },
+        [] { return static_cast<QWidget *>(FHistoriqueRef()); },
+    };
+    auto shown = [&](int k) { QWidget *w = windows[size_t(k)](); return w && w->isVisible(); };
+    auto tick = [&](double e) {
+        now = qint64(e);
+        calc->TimerStartTimer();
+    };
+    tick(d - 10);
+    EXPECT_FALSE(shown(0)) << "nothing before D";
+    for (int k = 0; k < 7; ++k) {
+        // Inside its slot the step's window shows, disabled, with the calculator.
+        tick(d + 700.0 * k + 50);
+        ASSERT_TRUE(shown(k)) << k;
+        EXPECT_FALSE(windows[size_t(k)]()->isEnabled()) << k;
+        EXPECT_FALSE(calc->isEnabled());
+        if (k > 0) {
+            EXPECT_TRUE(shown(k - 1)) << "the one before stays until its closing time " << k;
+            tick(d + 700.0 * k + 310);
+            EXPECT_FALSE(shown(k - 1)) << k;
+            EXPECT_TRUE(windows[size_t(k - 1)]()->isEnabled()) << k;
+        }
+        for (int j = 0; j < k - 1; ++j)
+            EXPECT_FALSE(shown(j)) << j << " at " << k;
+    }
+    tick(d + 4900);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_FALSE(shown(k)) << k;
+        EXPECT_TRUE(windows[size_t(k)]()->isEnabled()) << k;
+    }
+    EXPECT_TRUE(calc->isEnabled());
+    EXPECT_FALSE(calc->TourRunning());
+}
+
+TEST_F(WholeWork, AGradientBackgroundComesBackAtTheNextStart)
+{
+    SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BSAVEGRAPHPARAM"), true);
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    // The fill chooser answers with a vertical red-to-blue gradient.
+    struct GradientChooser final : IFillChooser {
+        bool Execute(TFillChoice &choice) override
+        {
+            choice.BBkgColor = true;
+            choice.BkgStyle = bksGradient;
+            choice.GradStyle = gsVerticalTop;
+            choice.GradColorType = gctBiColor;
+            choice.GradStartColor = clRed;
+            choice.GradEndColor = clBlue;
+            return true;
+        }
+    };
+    SetFillChooserFactory([] { return std::make_unique<GradientChooser>(); });
+    graph->TBItemDegradesTexturesClick();
+    auto hasBackground = [](TFGraphiques *w) {
+        const auto &shapes = w->ObjectTables().BitMapObjects;
+        return !shapes.empty() && shapes.front()->BitMapObjectType == botGraphBackground;
+    };
+    ASSERT_TRUE(hasBackground(graph));
+    auto colours = [](TFGraphiques *w) {
+        const QImage &p = *w->GraphBitmap();
+        return std::pair{QColor(p.pixel(3, 3)), QColor(p.pixel(3, p.height() - 4))};
+    };
+    const auto [top, bottom] = colours(graph);
+    EXPECT_NE(top, bottom) << "a gradient, not a plain ground";
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+
+    // The next start draws it at once, before anything is done in the window.
+    start();
+    graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(hasBackground(graph));
+    const auto [top2, bottom2] = colours(graph);
+    EXPECT_GT(top2.red(), top2.blue()) << "red at the top";
+    EXPECT_GT(bottom2.blue(), bottom2.red()) << "blue at the bottom";
+    EXPECT_NE(top2, QColor(Qt::white));
+}
+
+TEST_F(WholeWork, APictureBackgroundComesBackWithItsDocument)
+{
+    start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    // The fill chooser answers with a picture laid as the graph's background.
+    QImage photo(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            photo.setPixel(x, y, qRgb(x * 10, y * 15, (x + y) % 2 * 255));
+    struct PictureChooser final : IFillChooser {
+        QImage Picture;
+        bool Execute(TFillChoice &choice) override
+        {
+            choice.BBkgColor = true;
+            choice.BkgStyle = bksBitMap;
+            choice.Image = Picture;
+            return true;
+        }
+    };
+    SetFillChooserFactory([&photo] {
+        auto chooser = std::make_unique<PictureChooser>();
+        chooser->Picture = photo;
+        return chooser;
+    });
+    graph->TBItemDegradesTexturesClick();
+    SetFillChooserFactory({});
+    const auto background = [](TFGraphiques *w) -> TBitMapObject * {
+        const auto &shapes = w->ObjectTables().BitMapObjects;
+        return !shapes.empty() && shapes.front()->BitMapObjectType == botGraphBackground ? shapes.front().get()
+                                                                                         : nullptr;
+    };
+    ASSERT_NE(background(graph), nullptr);
+    ASSERT_EQ(background(graph)->BkgStyle, bksBitMap);
+    const QImage kept = background(graph)->BkgBrushBitMap.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept, photo);
+    const QImage drawn = graph->GraphBitmap()->copy();
+    options().BCOMPRESSBITMAPS = false;
+    documentState().AskPictureCompression = false;
+    const QString path = dir.filePath(QStringLiteral("fond.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+
+    // Another background, then the document: its picture, and the graph drawn as it was.
+    graph->ObjectTables().Clear();
+    graph->Redraw();
+    script.Texts.clear();
+    ASSERT_TRUE(OpenDocument(path)) << script.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.Texts.isEmpty()) << script.Texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(background(graph), nullptr);
+    EXPECT_EQ(background(graph)->BkgStyle, bksBitMap);
+    EXPECT_EQ(background(graph)->BkgBrushBitMap.convertToFormat(QImage::Format_RGB32), photo);
+    EXPECT_EQ(*graph->GraphBitmap(), drawn);
+}
+
+TEST_F(WholeWork, AParametricCurveOpensFromItsSamplesWithoutEvaluation)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle();
+    plot(graph, QStringLiteral("param(cos(t);sin(t);0;6;40;t)"));
+    ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
+    ASSERT_EQ(graph->Core.Functions.Functions[0]->GetNature(), fnParam2D);
+    settle();
+    const QImage before = graph->GraphBitmap()->copy();
+    const QString path = dir.filePath(QStringLiteral("cercle.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    ResetWorkspace();
+    graph->Redraw();
+    ASSERT_NE(*graph->GraphBitmap(), before);
+
+    graph->Core.LastEvaluations = -1; // a full pass would set it
+    ASSERT_TRUE(OpenDocument(path));
+    settle();
+    EXPECT_LE(graph->Core.LastEvaluations, 0) << "the curve comes from the samples read";
+    ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
+    ASSERT_EQ(graph->Core.Plot.MemParamPolylines.size(), 1u);
+    EXPECT_FALSE(graph->Core.Plot.MemParamPolylines[0].empty()) << "its polylines built again";
+    EXPECT_FALSE(RedrawAfterDocumentLoad());
+    EXPECT_FALSE(graph->Core.Plot.UseCachedSamples);
+    EXPECT_EQ(*graph->GraphBitmap(), before);
+    EXPECT_FALSE(DocModified().Modified);
+}
+
+TEST_F(WholeWork, TheLayoutRowsComeFromTheWindowsRealState)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle();
+    plot(graph, QStringLiteral("sin(x)"));
+    TGraphWindowLayout l = graph->DocumentLayout();
+    EXPECT_FALSE(l.OperatorListDocked);
+    EXPECT_FALSE(l.EntriesViewDocked);
+
+    // The operator list docked in the window: its width is kept apart from the form's.
+    graph->TBItemListeOperateurs->setChecked(false);
+    graph->ToggleListeDesOperateursClick(graph->TBItemListeOperateurs);
+    settle();
+    TFormListeOperateurs *list = FormListeOperateurs();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->CurrentHost(), pwGraph2D);
+    l = graph->DocumentLayout();
+    EXPECT_TRUE(l.OperatorListDocked);
+    EXPECT_EQ(l.OperatorListWidth, list->TBToolWindowListeOperateurs->width());
+    EXPECT_EQ(l.FormWidth, graph->width() - l.OperatorListWidth);
+
+    // The view of all entries docked in the window.
+    graph->SpeedButtonOpenRichEditViewClick();
+    settle(50);
+    TFRichEditViewNew *view = EntryViewRef(evGraph2D);
+    ASSERT_NE(view, nullptr);
+    l = graph->DocumentLayout();
+    EXPECT_TRUE(l.EntriesViewDocked);
+    EXPECT_EQ(l.EntriesViewHeight, view->ToolWindowHeight());
+    EXPECT_EQ(l.EntriesViewWidth, view->TBToolWindow1->width());
+
+    // Restored: a layout without the view closes it; one far wider than the screen sends the
+    // docked list away.
+    TGraphWindowLayout narrow = l;
+    narrow.EntriesViewDocked = false;
+    // A graph narrow enough for the form to fit on the screen.
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    narrow.PanelGraphiqueWidth = graph->ImageGraphique->width() - (graph->width() - (screenWidth - 100));
+    graph->RestoreDocumentLayout(narrow);
+    EXPECT_FALSE(view->ToolWindowVisible());
+    ASSERT_NE(FormListeOperateurs(), nullptr);
+    TGraphWindowLayout wide = narrow;
+    wide.PanelGraphiqueWidth = graph->ImageGraphique->width() + 4000;
+    wide.EntriesViewDocked = true;
+    wide.EntriesViewHeight = 90;
+    graph->RestoreDocumentLayout(wide);
+    EXPECT_EQ(FormListeOperateurs(), nullptr);
+    view = EntryViewRef(evGraph2D);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Docked());
+    EXPECT_TRUE(view->ToolWindowVisible());
+    EXPECT_EQ(view->ToolWindowHeight(), 90);
+    EXPECT_TRUE(graph->TBItemOpenRichEditView->isEnabled()) << "the window has an entry";
+}
+
+// A document saved while the 2D window had never been shown (by the program, or by the
+// headless driver, whose window is never shown) holds the sizes of panels never laid out: the
+// graph once came back 50 pixels high. Such a document opens with the window's own layout,
+// whether the window shows before the open or after it.
+TEST_F(WholeWork, ADocumentSavedBeforeTheGraphWindowShowedKeepsTheWindowsLayout)
+{
+    const QString unshown = dir.filePath(QStringLiteral("unshown.jdf"));
+    const QString driven = driverDocument(QStringLiteral("driven.jdf"), "sin(x)\n", {});
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->isVisible());
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(unshown, size, false, false));
+    // The picture of the window shown without a document.
+    calc->cmdFGraphiques_Click();
+    settle();
+    const QSize own = graph->ImageGraphique->size();
+    const QSize window = graph->size();
+    ASSERT_GT(own.height(), 200);
+    for (const QString &path : {unshown, driven}) {
+        ASSERT_TRUE(OpenDocument(path)) << path.toStdString();
+        settle();
+        EXPECT_EQ(graph->ImageGraphique->size(), own) << path.toStdString();
+        EXPECT_EQ(graph->size(), window) << path.toStdString();
+        EXPECT_EQ(QSize(graph->Core.ImageWidth, graph->Core.ImageHeight), own) << path.toStdString();
+        EXPECT_FALSE(DocModified().Modified) << path.toStdString();
+    }
+    // Read while the window has never been shown, then shown.
+    for (const QString &path : {unshown, driven}) {
+        stop();
+        calc = start();
+        graph = FGraphiques();
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(OpenDocument(path)) << path.toStdString();
+        calc->cmdFGraphiques_Click();
+        settle();
+        EXPECT_EQ(graph->ImageGraphique->size(), own) << path.toStdString();
+        EXPECT_EQ(graph->Core.Functions.FunctionCount(), path == driven ? 1 : 0);
+        EXPECT_TRUE(graph->windowTitle().contains(QStringLiteral("(%1\u00d7%2 pixels").arg(own.width()).arg(own.height())))
+            << graph->windowTitle().toStdString();
+    }
+}
+
+// A document opened while the colours tool window is docked in the 2D window gives the graph
+// its stored width (the window widens, or the tool window leaves when the screen is too
+// narrow), and the work stays unmodified once the sizes have settled (a second redraw once
+// marked it). The graph following the layout alone (a tool window docked) is no change of the
+// work either; the user sizing the window is.
+TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhateverToolWindowIsDocked)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle();
+    plot(graph, QStringLiteral("sin(x)"));
+    settle();
+    const QString path = dir.filePath(QStringLiteral("sinus.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    const int stored = graph->ImageGraphique->width();
+    // The colours tool window docked: the graph loses its width.
+    graph->TBItemColorsGraph->setChecked(false);
+    graph->TBItemToolsColorsGraphClick(graph->TBItemColorsGraph);
+    settle();
+    ASSERT_TRUE(graph->TBItemColorsGraph->isChecked());
+    ASSERT_LT(graph->ImageGraphique->width(), stored);
+    const int docked = graph->ImageGraphique->width();
+
+    ASSERT_TRUE(OpenDocument(path));
+    settle(600); // past the end of a size or move
+    EXPECT_FALSE(DocModified().Modified);
+    EXPECT_FALSE(calc->windowTitle().contains(QStringLiteral("modifié"))) << calc->windowTitle().toStdString();
+    EXPECT_GT(graph->ImageGraphique->width(), docked) << "the graph takes its stored width";
+
+    // The tool window docked again (or closed when it stayed): the window keeps its size.
+    const QSize window = graph->size();
+    const int before = graph->ImageGraphique->width();
+    graph->TBItemToolsColorsGraphClick(graph->TBItemColorsGraph);
+    settle(600);
+    EXPECT_NE(graph->ImageGraphique->width(), before);
+    EXPECT_EQ(graph->size(), window);
+    EXPECT_EQ(graph->Core.ImageWidth, graph->ImageGraphique->width()) << "drawn again at its new width";
+    EXPECT_FALSE(DocModified().Modified);
+
+    graph->resize(graph->width() - 60, graph->height() - 40);
+    settle(600);
+    EXPECT_EQ(QSize(graph->Core.ImageWidth, graph->Core.ImageHeight), graph->ImageGraphique->size());
+    EXPECT_TRUE(DocModified().Modified) << "the user sized the window";
+}
+
+TEST_F(WholeWork, TheWindowButtonsRunTheirCommands)
+{
+    TForm1 *calc = start();
+    QToolBar *bar = calc->TBToolbarMainForm1;
+    ASSERT_NE(bar, nullptr);
+    const QStringList names = {QStringLiteral("OcmdFGraphiques"), QStringLiteral("OcmdFHistorique"),
+                               QStringLiteral("OcmdDescription"), QStringLiteral("OcmdParametres"),
+                               QStringLiteral("OcmdQuit")};
+    const QStringList captions = {QStringLiteral("Graphique 2D"), QStringLiteral("Historique"),
+                                  QStringLiteral("Description..."), QStringLiteral("Paramètres..."),
+                                  QStringLiteral("Quitter")};
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *a = calc->findChild<QAction *>(names[i]);
+        ASSERT_NE(a, nullptr) << names[i].toStdString();
+        EXPECT_EQ(a->text(), captions[i]);
+        EXPECT_TRUE(bar->actions().contains(a)) << names[i].toStdString();
+    }
+    calc->OcmdFGraphiques->trigger();
+    EXPECT_TRUE(FGraphiques()->isVisible());
+    EXPECT_TRUE(calc->Fentregraphique1->isChecked());
+    calc->OcmdFGraphiques->trigger();
+    EXPECT_FALSE(FGraphiques()->isVisible());
+    EXPECT_FALSE(calc->OcmdFGraphiques->isChecked());
+    calc->OcmdFHistorique->trigger();
+    ASSERT_NE(FHistoriqueRef(), nullptr);
+    EXPECT_TRUE(FHistoriqueRef()->isVisible());
+    EXPECT_TRUE(calc->OcmdFHistorique->isChecked());
+    calc->OcmdParametres->trigger();
+    ASSERT_NE(FparametresRef(), nullptr);
+    EXPECT_TRUE(FparametresRef()->isVisible());
+    FparametresRef()->hide();
+}
+
+TEST_F(WholeWork, TheOperatorListOpensAStoredTableInTheViewer)
+{
+    TForm1 *calc = start();
+    calc->RichEditExpression_->setFocus();
+    QTest::keyClicks(calc->RichEditExpression_, QStringLiteral("tq=table[1;2;3]"));
+    QTest::keyClick(calc->RichEditExpression_, Qt::Key_Return);
+    ASSERT_GE(FindStoredDefinition(QStringLiteral("tq")), 0);
+    struct Viewer final : ITableViewerDialog {
+        QString *shown;
+        int *count;
+        Viewer(QString *s, int *c) : shown(s), count(c) {}
+        bool execute() override
+        {
+            *shown = DynVarTabName;
+            *count = DynVarTab.Count();
+            return false;
+        }
+    };
+    QString shown;
+    int count = -1;
+    SetTableViewerDialogFactory([&](QWidget *) { return std::make_unique<Viewer>(&shown, &count); });
+    calc->TBItemListeOperateurs->setChecked(false);
+    calc->ToggleListeDesOperateursClick(calc->TBItemListeOperateurs);
+    TFormListeOperateurs *list = FormListeOperateurs();
+    ASSERT_NE(list, nullptr);
+    // The table's entry under "tableaux mémorisés", selected, then "visualiser/modifier...".
+    QTreeWidgetItem *root = list->CategoryNodes[9];
+    ASSERT_NE(root, nullptr);
+    list->MakeChildTreeNodes(root, nullptr, false);
+    ASSERT_EQ(root->childCount(), 1);
+    list->TreeViewListeOperateurs->setCurrentItem(root->child(0));
+    list->TBItemModifyClick();
+    SetTableViewerDialogFactory(nullptr);
+    EXPECT_EQ(shown, QStringLiteral("tq"));
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(WholeWork, AnIllustrationOfTheListGoesByDefaultWhereTheListIsDocked)
+{
+    TForm1 *calc = start();
+    TForm1Exemples *examples = Form1Exemples();
+    ASSERT_NE(examples, nullptr);
+    examples->setWindowTitle(QStringLiteral("illustration numérique des opérateurs..."));
+    examples->PrepareInsertPopup();
+    EXPECT_EQ(examples->TBSubmenuItemInserer->defaultAction(), nullptr) << "no list yet";
+    calc->TBItemListeOperateurs->setChecked(false);
+    calc->ToggleListeDesOperateursClick(calc->TBItemListeOperateurs);
+    ASSERT_NE(FormListeOperateurs(), nullptr);
+    ASSERT_EQ(FormListeOperateurs()->CurrentHost(), pwCalculator);
+    examples->PrepareInsertPopup();
+    EXPECT_EQ(examples->TBSubmenuItemInserer->defaultAction(), examples->TBItemInsererForm1);
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    graph->TBItemListeOperateurs->setChecked(true);
+    graph->ToggleListeDesOperateursClick(graph->TBItemListeOperateurs);
+    ASSERT_EQ(FormListeOperateurs()->CurrentHost(), pwGraph2D);
+    examples->PrepareInsertPopup();
+    EXPECT_EQ(examples->TBSubmenuItemInserer->defaultAction(), examples->TBItemInsererFGraphiques);
+    // Any other caption: the calculator's item.
+    examples->setWindowTitle(QStringLiteral("Exemples d'utilisation"));
+    examples->PrepareInsertPopup();
+    EXPECT_EQ(examples->TBSubmenuItemInserer->defaultAction(), examples->TBItemInsererForm1);
+}
+
+TEST_F(WholeWork, TheGraphWindowsToolBarsAreKeptFromOneRunToTheNext)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle(50);
+    QToolBar *domain = graph->findChild<QToolBar *>(QStringLiteral("TBToolbarDomaine"));
+    ASSERT_NE(domain, nullptr);
+    ASSERT_TRUE(domain->isVisible());
+    domain->hide();
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+    EXPECT_TRUE(SettingsStore().ValueExists(QStringLiteral("ToolBars/FGraphiques"), QStringLiteral("Layout")));
+
+    calc = start();
+    graph = FGraphiques();
+    calc->cmdFGraphiques_Click();
+    settle(50);
+    domain = graph->findChild<QToolBar *>(QStringLiteral("TBToolbarDomaine"));
+    ASSERT_NE(domain, nullptr);
+    EXPECT_FALSE(domain->isVisible()) << "hidden as it was left";
+}
