@@ -161,9 +161,9 @@ QString GraduationText(double v)
 
 int GraduationTextLeft(int left, int width, int pictureWidth)
 {
-    if (int64_t(left) + width > pictureWidth)
-        left = pictureWidth - width;
-    return std::max(left, 0);
+    if (int64_t(left) + width > int64_t(pictureWidth) - GraduationEdgeMargin)
+        left = pictureWidth - GraduationEdgeMargin - width;
+    return std::max(left, GraduationEdgeMargin);
 }
 
 TAxisPositions AxisPositions(const TAxesView &v)

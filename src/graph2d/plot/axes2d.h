@@ -66,7 +66,10 @@ QString GraduationText(double v);
 
 // The left edge of a graduation value `width` pixels wide that would start at `left` in a
 // picture `pictureWidth` pixels wide: moved inside, so that the whole value shows (a value cut
-// at the edge could lose a digit or its sign: ".6" for 0.6, "10" for -10).
+// at the edge could lose a digit or its sign: ".6" for 0.6, "10" for -10), and kept
+// GraduationEdgeMargin pixels off each edge, where the dotted frame of a selected graph and
+// the picture's border are drawn over it.
+inline constexpr int GraduationEdgeMargin = 3;
 int GraduationTextLeft(int left, int width, int pictureWidth);
 
 } // namespace jorvane

@@ -228,16 +228,26 @@ TEST(Axes2D, GraduationValuesAtTheEdgesStayWhole)
     DrawAxisTitlesAndValues(img, g, v);
     const QFont yFont = GraphFont(g.PolNameGraphAxeY, g.LabelValYSize, g.LabelValYPolStyle);
     ASSERT_GT(QFontMetrics(yFont).horizontalAdvance(QStringLiteral("-0.8")), 25 - 6 - 5);
-    // -0.8 lies 0.9 of the height down: its text starts at the left edge, minus sign included.
+    // -0.8 lies 0.9 of the height down: its text starts just inside the left edge, minus sign
+    // included, clear of the columns where a selected graph's dotted frame is drawn.
     const int row08 = int(std::lround(1.8 * (H - 1) / 2.0));
-    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("-0.8"), 0, row08 - 3, row08 + 3));
-    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("0.6"), 0, int(std::lround(0.4 * (H - 1) / 2.0)) - 3,
+    const int m = GraduationEdgeMargin;
+    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("-0.8"), m, row08 - 3, row08 + 3));
+    EXPECT_TRUE(showsWhole(img, yFont, QStringLiteral("0.6"), m, int(std::lround(0.4 * (H - 1) / 2.0)) - 3,
                            int(std::lround(0.4 * (H - 1) / 2.0)) + 3));
-    // The last x value sits on the right edge: it ends there instead of beyond it.
+    // The last x value sits on the right edge: it ends just inside it instead of beyond it.
     const QFont xFont = GraphFont(g.PolNameGraphAxeX, g.LabelValXSize, g.LabelValXPolStyle);
     const int w26 = QFontMetrics(xFont).horizontalAdvance(QStringLiteral("2.6"));
     const int row = AxisPositions(v).Cy + g.LabelXHeight + g.DYLabelX;
-    EXPECT_TRUE(showsWhole(img, xFont, QStringLiteral("2.6"), W - w26, row - 1, row + 1));
+    EXPECT_TRUE(showsWhole(img, xFont, QStringLiteral("2.6"), W - m - w26, row - 1, row + 1));
+    // Nothing of the values in the edge columns, where the frame would cover it.
+    for (int y = 0; y < H; ++y)
+        for (int x : {0, 1, m - 1, W - m, W - 1}) {
+            if (x == AxisPositions(v).Cx)
+                continue;
+            const QRgb c = img.pixel(x, y);
+            EXPECT_TRUE(c == qRgb(255, 255, 255) || y == AxisPositions(v).Cy) << x << "," << y;
+        }
     // Values away from the edges keep their place: 2 at its mark, one pixel right of it.
     const int px2 = int(std::lround((2 - g.XMin) * v.Kx));
     EXPECT_TRUE(showsWhole(img, xFont, QStringLiteral("2"), px2 + g.DXLabelX, row - 1, row + 1));
