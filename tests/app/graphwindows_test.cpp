@@ -1,14 +1,16 @@
 // The 3D windows beside a real 2D window, as the program starts them (each test of this program
 // starts from the program's start-up, programhosts.cpp): closing the main 3D window unchecks the
 // "Graphique 3D" items of the 2D window, a pad taken by a 3D window leaves the 2D window, a
-// constant item of the 3D window opens the dialog of the main 2D window, and the surface dialog
-// takes the pictures of the 2D graph.
+// constant item of the 3D window opens the dialog of the main 2D window, the surface dialog
+// takes the pictures of the 2D graph, and the document's properties count the 3D windows.
 #include "../graph3d/closing3dfixture.h"
 #include "../graph3d/displaycommands3dfixture.h"
 #include "../graph3d/gldocument3dfixture.h"
 #include "../graph3d/operators3dfixture.h"
 
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/documents/documentproperties.h"
+#include "graphwidgets/window/graphimage.h"
 
 namespace jorvane {
 namespace {
@@ -43,6 +45,48 @@ TEST_F(Closing3DTest, ClosingTheMainWindowClosesTheCloneAndClearsTheMarksOfTheOt
         w->show();
         EXPECT_EQ(w->NbFComposite(), 1);
         EXPECT_EQ(*w->EntryTexts(), QStringList{QStringLiteral("x*y")});
+    }
+    delete graph2D;
+    ClearPendingDefinitions();
+}
+
+// The properties dialog shows each graph window that exists, the 3D ones as the 2D ones.
+TEST_F(Closing3DTest, ThePropertiesOfTheDocumentCountTheWindowsThatExist)
+{
+    ClearPendingDefinitions();
+    ViderToutesLesFonctions(true);
+    TFGraphiques *graph2D = CreateFGraphiques();
+    ASSERT_NE(graph2D, nullptr);
+    {
+        Window3D w;
+        w.type(QStringLiteral("x*y"));
+        auto shown = [](const TFProperties &f, int panel) {
+            return QStringList{f.Dims[panel]->text(), f.Entries[panel]->text(), f.Functions[panel]->text(),
+                               f.Objects[panel]->text()};
+        };
+        {
+            TFProperties f(w.window);
+            f.FormShow();
+            EXPECT_TRUE(f.Panels[0]->isEnabled());
+            const QSize picture = w->ImageGraphique->size();
+            ASSERT_GT(picture.width(), 0);
+            EXPECT_EQ(shown(f, 2), (QStringList{QStringLiteral("%1×%2 pixels ²").arg(picture.width()).arg(picture.height()),
+                                                QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+            EXPECT_TRUE(f.Panels[2]->isEnabled());
+            EXPECT_TRUE(f.Titles[2]->isEnabled());
+            // No clone yet: zeros, greyed.
+            EXPECT_EQ(shown(f, 3), (QStringList{QStringLiteral("0×0 pixels ²"), QStringLiteral("0"),
+                                                QStringLiteral("0"), QStringLiteral("0")}));
+            EXPECT_FALSE(f.Panels[3]->isEnabled());
+        }
+        TFGraphiques3D *c = openClone(w);
+        ASSERT_NE(c, nullptr);
+        TFProperties f(w.window);
+        f.FormShow();
+        EXPECT_TRUE(f.Panels[3]->isEnabled());
+        EXPECT_EQ(f.Dims[3]->text(), QStringLiteral("%1×%2 pixels ²")
+                                         .arg(c->ImageGraphique->width())
+                                         .arg(c->ImageGraphique->height()));
     }
     delete graph2D;
     ClearPendingDefinitions();

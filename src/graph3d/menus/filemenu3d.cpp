@@ -21,6 +21,7 @@
 #include "documents/documentmessages.h"
 #include "platform/systemhelpers.h"
 #include "graphwidgets/documents/documentproperties.h"
+#include "graphwidgets/window/graphimage.h"
 #include "graphwidgets/menus/filemenus.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graphwidgets/documents/workcommands.h"
@@ -51,14 +52,32 @@ void filemenu3dCannotOpen(const QString &fileName)
     dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
 }
 
+// What the properties dialog shows of the main 3D window (0) or its clone (1).
+TWindowFigures graph3DWindowFigures(int which)
+{
+    TWindowFigures f;
+    const TFGraphiques3D *g = which == 0 ? FGraphiques3D() : FGraphiques3DClone();
+    if (!g)
+        return f;
+    f.Exists = true;
+    if (g->ImageGraphique) {
+        f.Width = g->ImageGraphique->width();
+        f.Height = g->ImageGraphique->height();
+    }
+    f.Functions = g->Functions.FunctionCount();
+    f.Objects = qint64(g->GetMaxObjectIndex()) + qint64(g->Objects.Tables.FillZoneObjects.size());
+    return f;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- building
 
 void TFGraphiques3D::buildFileMenu3D()
 {
-    // New and Close of every window reach the 3D windows.
+    // New and Close of every window, and the properties dialog, reach the 3D windows.
     SetGraphWindowsDocumentReset(TGraphKind::Graph3D, ResetGraph3DWindowsForDocument);
+    SetDocumentWindowFigures(TGraphKind::Graph3D, graph3DWindowFigures);
     auto item = [this](QWidget *owner, const QString &name, const QString &caption) {
         auto *a = new QAction(caption, this);
         a->setObjectName(name);

@@ -377,7 +377,7 @@ void TFProperties::FormShow()
 
     const QStringList *entryTexts[4] = {&lists.Graph2DEntryTexts, &lists.Graph2DCloneEntryTexts,
                                         &lists.Graph3DEntryTexts, &lists.Graph3DCloneEntryTexts};
-    // A kind that gives no figures (the 3D windows) shows 0 in its panels, greyed.
+    // A kind whose windows were never made gives no figures: 0 in its panels, greyed.
     for (int w = 0; w < 4; ++w) {
         const TWindowFiguresSource &source = windowFigures()[size_t(w / 2)];
         const TWindowFigures g = source ? source(w % 2) : TWindowFigures();
