@@ -119,44 +119,53 @@ const std::vector<TProgramHook> &ProgramHooks()
 {
     static const std::vector<TProgramHook> hooks = {
         // Messages and the busy cursor before anything can report.
-        {"dialogs", [] { return &dialogs() == &ProgramDialogs(); }, [] { setDialogs(nullptr); }},
-        {"progressHost",
+        {"dialogs", [] { setDialogs(&ProgramDialogs()); }, [] { return &dialogs() == &ProgramDialogs(); },
+         [] { setDialogs(nullptr); }},
+        {"progressHost", &InstallProgressWindows,
          [] { return ProgressWindowsInstalled() && bool(popupHooks().CloseWaitAndProgressWindows); },
          [] {
              setProgressHost(nullptr);
              popupHooks().CloseWaitAndProgressWindows = nullptr;
          }},
-        {"waitWindowOwners", [] { return WaitWindowOwnerLookupSet(); }, [] { SetWaitWindowOwnerLookup(nullptr); }},
-        {"numericsHost", [] { return &numericsHost() == &calculatorNumericsHost(); }, [] { setNumericsHost(nullptr); }},
+        {"waitWindowOwners", [] { SetWaitWindowOwnerLookup(&graphWindowOfSlot); },
+         [] { return WaitWindowOwnerLookupSet(); }, [] { SetWaitWindowOwnerLookup(nullptr); }},
+        {"numericsHost", [] { setNumericsHost(&calculatorNumericsHost()); },
+         [] { return &numericsHost() == &calculatorNumericsHost(); }, [] { setNumericsHost(nullptr); }},
         // The file host of operator files; the calculator window puts its own over it.
-        {"operatorMemoryHost", [] { return is<FileOperatorMemoryHost>(&operatorMemoryHost()); },
-         [] { setOperatorMemoryHost(nullptr); }},
-        {"tableHost", [] { return &tableHost() == &calculatorTableHost(); }, [] { setTableHost(nullptr); }},
-        {"tableFileDialogs", [] { return TableFileDialogsInstalled(); }, [] { tableFileDialogs() = TableFileDialogs(); }},
+        {"operatorMemoryHost", &InstallOperatorFileHost,
+         [] { return is<FileOperatorMemoryHost>(&operatorMemoryHost()); }, [] { setOperatorMemoryHost(nullptr); }},
+        {"tableHost", [] { setTableHost(&calculatorTableHost()); },
+         [] { return &tableHost() == &calculatorTableHost(); }, [] { setTableHost(nullptr); }},
+        {"tableFileDialogs", &InstallTableFileDialogs, [] { return TableFileDialogsInstalled(); },
+         [] { tableFileDialogs() = TableFileDialogs(); }},
         // Every change a document stores reaches the notifier, from the first window made on.
-        {"documentModifiedNotifier", [] { return DocumentModifiedNotifierInstalled(); },
+        {"documentModifiedNotifier", &InstallDocumentModifiedNotifier,
+         [] { return DocumentModifiedNotifierInstalled(); },
          [] {
              SetCFcompositeHost(nullptr);
              SetDocumentModifiedNotifier(nullptr);
          }},
-        {"valueTables2D", &valueTables2DInstalled, &resetValueTables2D},
-        {"optionTools2D", &optionTools2DInstalled, &resetOptionTools2D},
-        {"tableDialogs2D", [] { return multiConstantDialogFactory() && tableViewerDialogFactory(); },
+        {"valueTables2D", &InstallValueTables2D, &valueTables2DInstalled, &resetValueTables2D},
+        {"optionTools2D", &InstallOptionTools2D, &optionTools2DInstalled, &resetOptionTools2D},
+        {"tableDialogs2D", &InstallTableDialogs,
+         [] { return multiConstantDialogFactory() && tableViewerDialogFactory(); },
          [] {
              SetMultiConstantDialogFactory(nullptr);
              SetTableViewerDialogFactory(nullptr);
          }},
-        {"screenCapture", [] { return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey; },
+        {"screenCapture", &InstallScreenCapture,
+         [] { return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey; },
          [] {
              captureState().MakeCaptureWindow = nullptr;
              popupHooks().CaptureScreenKey = nullptr;
          }},
-        {"calculatorLinks", &calculatorLinksInstalled, &resetCalculatorLinks},
+        {"calculatorLinks", &InstallCalculatorLinks, &calculatorLinksInstalled, &resetCalculatorLinks},
         // Documents are written and read with the windows' shares.
-        {"documentWorkspace", [] { return documentWorkspace() == &ProgramDocumentWorkspace(); },
-         [] { setDocumentWorkspace(nullptr); }},
+        {"documentWorkspace", [] { setDocumentWorkspace(&ProgramDocumentWorkspace()); },
+         [] { return documentWorkspace() == &ProgramDocumentWorkspace(); }, [] { setDocumentWorkspace(nullptr); }},
         // What the 3D windows ask of the 2D windows.
-        {"graph2DLink", [] { return graph2DLink() == Graph2DWindowLink(); }, [] { SetGraph2DLink(nullptr); }},
+        {"graph2DLink", [] { SetGraph2DLink(Graph2DWindowLink()); },
+         [] { return graph2DLink() == Graph2DWindowLink(); }, [] { SetGraph2DLink(nullptr); }},
     };
     return hooks;
 }
@@ -165,33 +174,21 @@ const std::vector<TProgramHook> &WindowHooks()
 {
     // Installed by the calculator window when it is made, taken back when it goes.
     static const std::vector<TProgramHook> hooks = {
-        {"calculatorHost", [] { return Form1() && calculatorHost() == Form1(); }, [] {}},
-        {"calculatorStateHost", [] { return Form1() && calculatorStateHost() == Form1(); }, [] {}},
-        {"documentWindows", [] { return Form1() && is<TDocumentWindows>(&documentWindows()); }, [] {}},
-        {"operatorMemoryHost (calculator window)",
+        {"calculatorHost", nullptr, [] { return Form1() && calculatorHost() == Form1(); }, [] {}},
+        {"calculatorStateHost", nullptr, [] { return Form1() && calculatorStateHost() == Form1(); }, [] {}},
+        {"documentWindows", nullptr, [] { return Form1() && is<TDocumentWindows>(&documentWindows()); }, [] {}},
+        {"operatorMemoryHost (calculator window)", nullptr,
          [] { return Form1() && &operatorMemoryHost() == Form1()->EraseWindowMemoryHost; }, [] {}},
-        {"operatorInfoFactory", [] { return bool(operatorInfoFactory()); }, [] { setOperatorInfoFactory(nullptr); }},
+        {"operatorInfoFactory", nullptr, [] { return bool(operatorInfoFactory()); },
+         [] { setOperatorInfoFactory(nullptr); }},
     };
     return hooks;
 }
 
 void InstallProgramHosts()
 {
-    setDialogs(&ProgramDialogs());
-    InstallProgressWindows();
-    SetWaitWindowOwnerLookup(&graphWindowOfSlot);
-    setNumericsHost(&calculatorNumericsHost());
-    InstallDocumentHosts();
-    setTableHost(&calculatorTableHost());
-    InstallTableFileDialogs();
-    InstallDocumentModifiedNotifier();
-    InstallValueTables2D();
-    InstallOptionTools2D();
-    InstallTableDialogs();
-    InstallScreenCapture();
-    InstallCalculatorLinks();
-    setDocumentWorkspace(&ProgramDocumentWorkspace());
-    SetGraph2DLink(Graph2DWindowLink());
+    for (const TProgramHook &hook : ProgramHooks())
+        hook.Install();
 }
 
 void ResetProgramHosts()

@@ -6,9 +6,12 @@
 // own setter, and the list below says which hosts there are, so that none is forgotten.
 //
 // What needs the application object stays with main (Qt's French translations, the program
-// icon, the hint bubbles); what only a window can install stays with the window and is listed
-// in WindowHooks (the calculator window's operator host, made when the window is made, wins
-// over the file host installed here).
+// icon, the hint bubbles). What only a window can install stays with the window: WindowHooks
+// lists the calculator window's hosts (its operator host, made when the window is made, wins
+// over the file host installed here); the graph windows put their layers of the graph,
+// analysis and stored-operator hosts over the ones below when they are made, and the
+// calculator window its links to them (pads, descriptions, the guided tour), since each
+// serves only while its window exists.
 #include <vector>
 
 namespace jorvane {
@@ -18,6 +21,8 @@ class TGraph3DDocumentWorkspace;
 
 struct TProgramHook {
     const char *Name;
+    // Puts the program's own in place (none for the ones a window installs).
+    void (*Install)();
     // True while the program's own is in place.
     bool (*Installed)();
     // Back to the default the core starts with (tests that ran the start-up end with it).
@@ -26,7 +31,7 @@ struct TProgramHook {
 
 // The hosts, hooks and makers InstallProgramHosts installs, in its order.
 const std::vector<TProgramHook> &ProgramHooks();
-// The ones the windows install when they are made, after InstallProgramHosts.
+// The calculator window's, installed when it is made, after InstallProgramHosts.
 const std::vector<TProgramHook> &WindowHooks();
 
 // The message and busy-cursor host of the program (the starting form registers its windows).

@@ -42,12 +42,10 @@ bool FileTableHost::SaveTableFile(const TDynVarArray &table, const QString &name
     return writer.EcrireUnTableau(table, name);
 }
 
-void InstallDocumentHosts()
+void InstallOperatorFileHost()
 {
     static FileOperatorMemoryHost operators;
-    static FileTableHost tables;
     setOperatorMemoryHost(&operators);
-    setTableHost(&tables);
 }
 
 } // namespace jorvane

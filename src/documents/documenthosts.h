@@ -22,7 +22,8 @@ public:
     bool SaveTableFile(const TDynVarArray &table, const QString &name) override;
 };
 
-// Installs both hosts (process-wide, for the life of the program).
-void InstallDocumentHosts();
+// Installs the operator-file host (process-wide, for the life of the program); the program's
+// table host reads and writes through FileTableHost's files.
+void InstallOperatorFileHost();
 
 } // namespace jorvane

@@ -36,7 +36,6 @@ struct WindowGlobals {
     TFAttente *wait = nullptr;
     std::array<QPoint, 4> WaitWindowPositions{QPoint(-32000, -32000), QPoint(-32000, -32000),
                                               QPoint(-32000, -32000), QPoint(-32000, -32000)};
-    std::array<QPointer<QWidget>, 4> owners;
     WaitWindowOwnerLookup ownerLookup;
     ProgressClock clock;
 };
@@ -47,11 +46,9 @@ WindowGlobals &g()
     return globals;
 }
 
-// The graph window of slot 0..3: the one registered, else the one the lookup finds now.
+// The graph window of slot 0..3 as the lookup finds it now.
 QWidget *ownerOfSlot(int slot)
 {
-    if (QWidget *w = g().owners[std::size_t(slot)])
-        return w;
     return g().ownerLookup ? g().ownerLookup(slot) : nullptr;
 }
 
@@ -435,12 +432,6 @@ void CloseWaitWindow(bool all, int level, bool keepOpen)
     const bool empty = closeLevel(*w, g().WaitCaptionStack, all, all ? -1 : level);
     if (empty && !(keepOpen && !all && level >= 0))
         releaseWait();
-}
-
-void SetWaitWindowOwner(int slot, QWidget *graphWindow)
-{
-    if (slot >= 0 && slot < 4)
-        g().owners[slot] = graphWindow;
 }
 
 void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup)

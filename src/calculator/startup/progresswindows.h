@@ -80,11 +80,9 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner);
 void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, double x, bool showX);
 void CloseWaitWindow(bool all, int level, bool keepOpen);
 
-// The graph windows whose wait window reopens where the user left it (slots 0..3: the 2D
-// graph window, its clone, the 3D graph window, its clone).
-void SetWaitWindowOwner(int slot, QWidget *graphWindow);
-// The graph window of each slot as it is when asked (they come and go during the run); a slot
-// given to SetWaitWindowOwner keeps that window.
+// The graph windows whose wait window reopens where the user left it, as they are when asked
+// (they come and go during the run): slots 0..3, the 2D graph window, its clone, the 3D graph
+// window, its clone.
 using WaitWindowOwnerLookup = std::function<QWidget *(int slot)>;
 void SetWaitWindowOwnerLookup(WaitWindowOwnerLookup lookup);
 bool WaitWindowOwnerLookupSet();

@@ -139,8 +139,9 @@ TEST_F(ProgressTest, StopEndsTheRoutineWithCalculArrete)
 TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
 {
     QWidget graph2d, graph3d;
-    SetWaitWindowOwner(0, &graph2d);
-    SetWaitWindowOwner(2, &graph3d);
+    SetWaitWindowOwnerLookup([&](int slot) -> QWidget * {
+        return slot == 0 ? &graph2d : slot == 2 ? &graph3d : nullptr;
+    });
     ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, &graph2d);
     TFAttente *w = WaitWindow();
     ASSERT_NE(w, nullptr);
@@ -160,6 +161,8 @@ TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
     // KeepOpen leaves the emptied window open.
     CloseWaitWindow(false, 0, true);
     EXPECT_NE(WaitWindow(), nullptr);
+    CloseWaitWindow(true, -1, false);
+    SetWaitWindowOwnerLookup(nullptr);
 }
 
 // The wait window a computation opens through the program's progress host belongs to the graph
