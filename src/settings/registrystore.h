@@ -66,6 +66,15 @@ struct DirectoriesState {
     DirectoriesState();
     QString &folder(FileKind k) { return Folders[static_cast<int>(k)]; }
     QString &lastUsedFile(FileKind k) { return LastUsedFile[static_cast<int>(k)]; }
+    // No file of any kind opened or saved yet in this run: the dialogs start in the folders
+    // remembered from the last run only until then.
+    bool NoFileUsedYet() const
+    {
+        for (const QString &last : LastUsedFile)
+            if (!last.isEmpty())
+                return false;
+        return true;
+    }
     void reset() { *this = DirectoriesState(); }
 };
 DirectoriesState &directories();

@@ -1,5 +1,6 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/main/tform1.h"
+#include "graphwidgets/menus/filemenus.h"
 #include "graph2d/window/companions2d.h"
 
 #include <QAction>
@@ -164,9 +165,7 @@ void TForm1::TBItemOpenClick()
     dialog.setSizeGripEnabled(true);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(OpenDialogNameFilters());
-    bool nothingOpenedYet = documentState().DocumentFileName.isEmpty();
-    for (const QString &last : directories().LastUsedFile)
-        nothingOpenedYet = nothingOpenedYet && last.isEmpty();
+    const bool nothingOpenedYet = documentState().DocumentFileName.isEmpty() && directories().NoFileUsedYet();
     const QString documents = directories().folder(FileKind::Documents);
     dialog.setDirectory(nothingOpenedYet ? DialogStartFolder(documents) : QDir::currentPath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -201,8 +200,7 @@ void TForm1::OpenTableFile(const QString &fileName)
 {
     // The name goes between double quotes: one holding a quote cannot be written there.
     if (fileName.contains(QLatin1Char('"'))) {
-        dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName),
-                              ApplicationTitle());
+        ShowCannotOpenFile(fileName);
         return;
     }
     const QString call = QStringLiteral("openfile_tab(\"") + fileName + QStringLiteral("\")");

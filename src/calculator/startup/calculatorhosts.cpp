@@ -51,10 +51,7 @@ QWidget *dialogOwner()
 // folder the last dialog left.
 QString tableDialogFolder()
 {
-    bool nothingUsedYet = true;
-    for (const QString &last : directories().LastUsedFile)
-        nothingUsedYet = nothingUsedYet && last.isEmpty();
-    return nothingUsedYet ? DialogStartFolder(directories().folder(FileKind::Tables)) : QDir::currentPath();
+    return directories().NoFileUsedYet() ? DialogStartFolder(directories().folder(FileKind::Tables)) : QDir::currentPath();
 }
 
 QString chosenFile(QFileDialog &dialog)

@@ -489,10 +489,8 @@ bool TFConfiguration::ChooseStartDocument(QString &fileName)
             dialog.selectFile(recorded.absoluteFilePath());
     } else {
         const DirectoriesState &d = directories();
-        const bool noFileYet = std::all_of(d.LastUsedFile.begin(), d.LastUsedFile.end(),
-                                           [](const QString &f) { return f.isEmpty(); });
         const QString documents = d.Folders[static_cast<int>(FileKind::Documents)];
-        if (noFileYet)
+        if (d.NoFileUsedYet())
             dialog.setDirectory(DialogStartFolder(documents));
     }
     if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

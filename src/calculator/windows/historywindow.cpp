@@ -618,10 +618,8 @@ void TFHistorique::TBItemSaveUnderClick()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setSizeGripEnabled(true);
         // The remembered folder only until a file of any kind was opened or saved in this run.
-        const bool noFileYet = std::all_of(d.LastUsedFile.begin(), d.LastUsedFile.end(),
-                                           [](const QString &f) { return f.isEmpty(); });
         const QString folder = d.folder(FileKind::Histories);
-        if (noFileYet && !folder.isEmpty() && QFileInfo(folder).isDir())
+        if (d.NoFileUsedYet() && !folder.isEmpty() && QFileInfo(folder).isDir())
             dialog.setDirectory(folder);
         const QString last = d.lastUsedFile(FileKind::Histories);
         dialog.selectFile(last.isEmpty() ? QStringLiteral("Historique.txt") : last);

@@ -37,12 +37,6 @@ namespace jorvane {
 
 namespace {
 
-void setAnimationWindow(QWidget *window, bool save)
-{
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->SetAnimationWindow(window, save);
-}
-
 // The recent-files buttons of the calculator and of both 2D windows follow the lists.
 void enableRecentButtons()
 {
@@ -53,11 +47,6 @@ void enableRecentButtons()
     for (TFGraphiques *w : {FGraphiquesClone(), FGraphiques()})
         if (w)
             c->EnableMRUToolBarButton(w);
-}
-
-void cannotOpen(const QString &fileName)
-{
-    dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
 }
 
 } // namespace
@@ -219,13 +208,13 @@ const TVideoPlayer2D &videoPlayer2D()
 
 void TFGraphiques::TBItemSaveClick()
 {
-    setAnimationWindow(this, true);
+    SetCalculatorAnimationWindow(this, true);
     SaveDocumentCommand();
 }
 
 void TFGraphiques::TBItemSaveUnderClick()
 {
-    setAnimationWindow(this, true);
+    SetCalculatorAnimationWindow(this, true);
     SaveDocumentAs();
 }
 
@@ -263,16 +252,16 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
         videoPlayer2D()(this, fileName);
         return;
     case TOpenFileKind::Document:
-        setAnimationWindow(this, false);
+        SetCalculatorAnimationWindow(this, false);
         OpenDocument(fileName);
         return;
     case TOpenFileKind::Operators: {
         QFile file;
         if (!OpenRegularFile(file, fileName)) {
-            cannotOpen(fileName);
+            ShowCannotOpenFile(fileName);
             return;
         }
-        setAnimationWindow(this, false);
+        SetCalculatorAnimationWindow(this, false);
         // The stored operators are the main window's, whichever window asked.
         const bool loaded = operatorMemoryHost().LoadOperatorsFile(file, fileName, true);
         file.close();
@@ -288,7 +277,7 @@ void TFGraphiques::Open(const QString &fileName, QObject *sender)
     case TOpenFileKind::Table: {
         // The name goes between double quotes: one holding a quote cannot be written there.
         if (fileName.contains(QLatin1Char('"'))) {
-            cannotOpen(fileName);
+            ShowCannotOpenFile(fileName);
             return;
         }
         if (!fromMenu) {

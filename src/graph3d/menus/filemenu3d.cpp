@@ -33,25 +33,6 @@ namespace jorvane {
 
 namespace {
 
-enum TRecentKind3D { rk3Documents = 0, rk3Operators = 1, rk3Pictures = 2 };
-
-TRecentFileList *filemenu3dRecent(int kind)
-{
-    ICalculatorCommands *c = calculatorCommands();
-    return c ? c->RecentFiles(kind) : nullptr;
-}
-
-void filemenu3dAnimationWindow(QWidget *window, bool save)
-{
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->SetAnimationWindow(window, save);
-}
-
-void filemenu3dCannotOpen(const QString &fileName)
-{
-    dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
-}
-
 // What the properties dialog shows of the main 3D window (0) or its clone (1).
 TWindowFigures graph3DWindowFigures(int which)
 {
@@ -136,8 +117,8 @@ void TFGraphiques3D::buildFileMenu3D()
 
     // The calculator's recent lists, when it has them.
     const ConfOptions &o = options();
-    TRecentFileList *documents = filemenu3dRecent(rk3Documents), *operators = filemenu3dRecent(rk3Operators),
-                    *pictures = filemenu3dRecent(rk3Pictures);
+    TRecentFileList *documents = CalculatorRecentFiles(rkDocuments), *operators = CalculatorRecentFiles(rkOperators),
+                    *pictures = CalculatorRecentFiles(rkPictures);
     file->addSeparator();
     if (documents) {
         TBMRUListItemMain = new TRecentFileListItem(documents, file, QStringLiteral("TBMRUListItemMain"));
@@ -242,13 +223,13 @@ void TFGraphiques3D::AddPrintItemsToFileMenu3D(QMenu *file)
 
 void TFGraphiques3D::TBItemSaveClick()
 {
-    filemenu3dAnimationWindow(this, true);
+    SetCalculatorAnimationWindow(this, true);
     SaveDocumentCommand();
 }
 
 void TFGraphiques3D::TBItemSaveUnderClick()
 {
-    filemenu3dAnimationWindow(this, true);
+    SetCalculatorAnimationWindow(this, true);
     SaveDocumentAs();
 }
 
@@ -290,16 +271,16 @@ void TFGraphiques3D::Open(const QString &fileName, QObject *)
         ShowNotADocumentMessage(fileName);
         return;
     case TOpenFileKind::Document:
-        filemenu3dAnimationWindow(this, false);
+        SetCalculatorAnimationWindow(this, false);
         OpenDocument(fileName);
         return;
     case TOpenFileKind::Operators: {
         QFile file;
         if (!OpenRegularFile(file, fileName)) {
-            filemenu3dCannotOpen(fileName);
+            ShowCannotOpenFile(fileName);
             return;
         }
-        filemenu3dAnimationWindow(this, false);
+        SetCalculatorAnimationWindow(this, false);
         // The stored operators are the main window's, whichever window asked.
         TFGraphiques3D *main = FGraphiques3D() ? FGraphiques3D() : this;
         main->LoadOperatorsFromFile(file, fileName, true);
@@ -309,7 +290,7 @@ void TFGraphiques3D::Open(const QString &fileName, QObject *)
         // The name goes between double quotes: one holding a quote cannot be written there.
         const QString text = OpenTableEntryText(fileName, true);
         if (text.isEmpty()) {
-            filemenu3dCannotOpen(fileName);
+            ShowCannotOpenFile(fileName);
             return;
         }
         InsertIntoEntryEdit(RichEditFonction, TEntryLook(), text, text);

@@ -32,9 +32,8 @@ namespace {
 // The remembered video folder, only while no file of any kind was used yet in this run.
 QString video3DStartFolder()
 {
-    for (const QString &last : directories().LastUsedFile)
-        if (!last.isEmpty())
-            return QString();
+    if (!directories().NoFileUsedYet())
+        return QString();
     const QString folder = directories().folder(FileKind::Videos);
     return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }

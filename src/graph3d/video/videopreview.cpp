@@ -670,11 +670,8 @@ void TFVideoPreviewBox::TBItemOpenFileClick()
         dialog.setDefaultSuffix(QStringLiteral("avi"));
         dialog.setNameFilter(QStringLiteral("Fichiers avi (*.avi)"));
         // The videos folder only while no file of any kind was used yet in this run.
-        bool nothingYet = true;
-        for (const QString &last : directories().LastUsedFile)
-            nothingYet = nothingYet && last.isEmpty();
         const QString folder = directories().folder(FileKind::Videos);
-        if (nothingYet && !folder.isEmpty() && QDir(folder).exists())
+        if (directories().NoFileUsedYet() && !folder.isEmpty() && QDir(folder).exists())
             dialog.setDirectory(folder);
         if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

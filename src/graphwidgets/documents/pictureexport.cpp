@@ -30,10 +30,8 @@ void SaveGraphPictureCommand(QWidget *owner, bool &dialogOpen, const QString &de
         DirectoriesState &dirs = directories();
         TSavePictureDialog dialog;
         dialog.Title = QStringLiteral("Enregistrement du graphique comme image...");
-        const bool noLastFile = std::all_of(dirs.LastUsedFile.begin(), dirs.LastUsedFile.end(),
-                                            [](const QString &f) { return f.isEmpty(); });
         const QString &graphs = dirs.folder(FileKind::Graphs);
-        if (noLastFile && !graphs.isEmpty() && QDir(graphs).exists())
+        if (dirs.NoFileUsedYet() && !graphs.isEmpty() && QDir(graphs).exists())
             dialog.InitialDir = graphs;
         const QString &last = dirs.lastUsedFile(FileKind::Graphs);
         dialog.FileName = last.isEmpty() ? defaultName : last;

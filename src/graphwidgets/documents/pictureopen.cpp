@@ -10,7 +10,7 @@
 
 #include "common/program/dialogs.h"
 #include "controls/widgets/recentfilelist.h"
-#include "graphwidgets/links/calculatorlinks.h"
+#include "graphwidgets/menus/filemenus.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 
@@ -65,9 +65,8 @@ bool runPictureDialog(TPictureOpenRequest &request, QWidget *owner)
 
 TRecentFileList *RecentPictureList()
 {
-    if (ICalculatorCommands *c = calculatorCommands())
-        if (TRecentFileList *list = c->RecentFiles(2))
-            return list;
+    if (TRecentFileList *list = CalculatorRecentFiles(rkPictures))
+        return list;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *list = w->findChild<TRecentFileList *>(QStringLiteral("TBMRUListImages"),
                                                          Qt::FindDirectChildrenOnly))
@@ -105,11 +104,8 @@ void AskObjectPictureFile(QWidget *owner, QImage &picture, bool &failed,
         request.Filter = QString::fromUtf8(PictureFilter);
         if (const int index = filterIndexOf(request.DefaultExt); index > 0)
             request.FilterIndex = index;
-        bool nothingUsedYet = true;
-        for (const QString &last : directories().LastUsedFile)
-            nothingUsedYet = nothingUsedYet && last.isEmpty();
         const QString folder = directories().folder(FileKind::Pictures);
-        if (nothingUsedYet && !folder.isEmpty() && QDir(folder).exists())
+        if (directories().NoFileUsedYet() && !folder.isEmpty() && QDir(folder).exists())
             request.InitialDir = folder;
         const bool accepted = runPictureDialog(request, owner);
         if (!accepted)

@@ -50,6 +50,17 @@ TRecentFileList *CalculatorRecentFiles(int kind)
     return c ? c->RecentFiles(kind) : nullptr;
 }
 
+void SetCalculatorAnimationWindow(QWidget *window, bool save)
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->SetAnimationWindow(window, save);
+}
+
+void ShowCannotOpenFile(const QString &fileName)
+{
+    dialogs().ShowMessage(QStringLiteral("Impossible d'ouvrir le fichier %1!").arg(fileName), ApplicationTitle());
+}
+
 QString ChooseFileToOpen(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("Ouverture d'un fichier Jorvane..."));
@@ -60,11 +71,8 @@ QString ChooseFileToOpen(QWidget *parent)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(OpenDialogNameFilters());
     // The documents folder only while nothing was opened or saved yet in this run.
-    bool nothingYet = true;
-    for (const QString &last : directories().LastUsedFile)
-        nothingYet = nothingYet && last.isEmpty();
     const QString folder = directories().folder(FileKind::Documents);
-    if (nothingYet)
+    if (directories().NoFileUsedYet())
         dialog.setDirectory(DialogStartFolder(folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -20,6 +20,10 @@ namespace jorvane {
 enum TRecentKind { rkDocuments = 0, rkOperators = 1, rkPictures = 2 };
 // The calculator's list of that kind; nullptr while there is none.
 TRecentFileList *CalculatorRecentFiles(int kind);
+// The window whose animation the calculator plays while a file is saved or opened.
+void SetCalculatorAnimationWindow(QWidget *window, bool save);
+// "Impossible d'ouvrir le fichier …!"
+void ShowCannotOpenFile(const QString &fileName);
 
 // The open dialog's filter, as description and patterns in pairs.
 QStringList OpenDialogNameFilters();

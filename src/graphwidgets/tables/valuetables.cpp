@@ -137,9 +137,8 @@ QString AskTabSaveName(const QString &title, const QString &filter, const QStrin
 QString TabSaveStartFolder()
 {
     DirectoriesState &d = directories();
-    for (const QString &f : d.LastUsedFile)
-        if (!f.isEmpty())
-            return {};
+    if (!d.NoFileUsedYet())
+        return {};
     const QString folder = d.folder(FileKind::SaveTabs);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
