@@ -249,7 +249,6 @@ TAskSaveResult AskSaveChanges()
             return r;
         }
         r.NoSaveAs = false;
-        r.SavedName = documentState().DocumentFileName;
         return r;
     }
     qint64 size = 0;
@@ -257,7 +256,6 @@ TAskSaveResult AskSaveChanges()
         r.Cancelled = true;
         return r;
     }
-    r.SavedName = target;
     return r;
 }
 

@@ -94,8 +94,8 @@ void setDocumentWindows(IDocumentWindows *windows);
 // the picture blocks inside it hold offsets counted from the start of the file.
 class TDocumentSection {
 public:
-    // The bytes from Start to the position of F in the document being read; nothing when no
-    // document is being read or F is not inside it.
+    // The section starting at Start of the document being read, F having read it through;
+    // nothing when no document is being read or F is not inside it.
     static std::optional<TDocumentSection> Taken(qint64 start, const BinaryReader &f);
     // A reader standing at the section's start.
     BinaryReader Reader() const;
@@ -124,7 +124,6 @@ bool SaveDocumentCommand();
 struct TAskSaveResult {
     bool Cancelled = false;
     bool NoSaveAs = true; // false when an untitled work was saved through Save As
-    QString SavedName;
 };
 // Asks whether to save a modified work. A save that fails or is cancelled cancels the command.
 TAskSaveResult AskSaveChanges();

@@ -164,7 +164,6 @@ TEST_F(DocumentCommandsTest, ASaveThatDoesNotHappenCancelsTheCommandAndNamesNoth
     r = AskSaveChanges();
     EXPECT_FALSE(r.Cancelled);
     EXPECT_FALSE(r.NoSaveAs);
-    EXPECT_EQ(r.SavedName, path("w.jdf"));
     EXPECT_EQ(documentState().DocumentFileName, path("w.jdf"));
     EXPECT_FALSE(windows.Modified());
     // Cancel, and No.

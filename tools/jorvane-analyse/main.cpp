@@ -442,6 +442,20 @@ private:
     TFGraphiques &window_;
 };
 
+// A picture written as PNG; false (and the reason on standard error) when it cannot be.
+bool writePng(const QImage &picture, const QString &fileName)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (picture.save(&buffer, "PNG") && SaveBytesToFile(fileName, bytes, &error))
+        return true;
+    const QByteArray message = (error.isEmpty() ? QStringLiteral("image PNG impossible à écrire") : error).toUtf8();
+    std::fprintf(stderr, "%s\n", message.constData());
+    return false;
+}
+
 // The main 2D graph window, offscreen.
 int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QString &mouse,
                bool objects, const QString &open, const QString &save, SilentDialogs &dialogs,
@@ -522,18 +536,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         out[QStringLiteral("domain")] = QJsonArray{g.XMin, g.XMax, g.YMin, g.YMax};
         printJson(out);
     }
-    if (!png.isEmpty()) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QString error;
-        if (!window->Core.Plot.GraphBitmap.save(&buffer, "PNG") || !SaveBytesToFile(png, bytes, &error)) {
-            const QByteArray message =
-                (error.isEmpty() ? QStringLiteral("image PNG impossible à écrire") : error).toUtf8();
-            std::fprintf(stderr, "%s\n", message.constData());
-            rc = 1;
-        }
-    }
+    if (!png.isEmpty() && !writePng(window->Core.Plot.GraphBitmap, png))
+        rc = 1;
     qint64 size = 0;
     if (rc == 0 && !save.isEmpty() && !SaveDocument(save, size, false, false))
         rc = documentFailed(dialogs);
@@ -566,20 +570,6 @@ private:
         std::fflush(stderr);
     }
 };
-
-// A picture written as PNG; false (and the reason on standard error) when it cannot be.
-bool writePng(const QImage &picture, const QString &fileName)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    if (picture.save(&buffer, "PNG") && SaveBytesToFile(fileName, bytes, &error))
-        return true;
-    const QByteArray message = (error.isEmpty() ? QStringLiteral("image PNG impossible à écrire") : error).toUtf8();
-    std::fprintf(stderr, "%s\n", message.constData());
-    return false;
-}
 
 // The first 16 hexadecimal digits of the SHA-1 of a picture's pixels as opaque RGB, row by row:
 // two pictures of one size give one digest exactly when every pixel is the same.

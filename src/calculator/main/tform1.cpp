@@ -674,8 +674,7 @@ QWidget *TForm1::buildStatusPanel()
             }
         };
     }
-    StatusBars[2]->setMouseTracking(true);
-    StatusBars[2]->installEventFilter(this);
+    FollowEntryStatusHint(StatusBars[2]);
     PanelSubStatusRichEdit->installEventFilter(this);
     return PanelSubStatusRichEdit;
 }
@@ -1609,8 +1608,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     for (int k = 0; k < 2; ++k)
         if (watched == SplitterRE[k])
             return statusSplitterEvent(k, event);
-    if (watched == StatusBars[2] && type == QEvent::MouseMove)
-        StatusBars[2]->setToolTip(EntryStatusHint(StatusBars[2]->PanelText));
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -16,17 +16,6 @@ PendingSectionPtr TCalculatorDocumentWorkspace::ReadCalculatorState(BinaryReader
     return ReadCalculatorStateSection(f, version);
 }
 
-void TCalculatorDocumentWorkspace::WriteWindowShare(TDocumentWindow, BinaryWriter &, const QString &)
-{
-    throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
-}
-
-PendingSectionPtr TCalculatorDocumentWorkspace::ReadWindowShare(TDocumentWindow, BinaryReader &, const QString &,
-                                                                const QString &)
-{
-    return nullptr;
-}
-
 TDocumentTextOptions TCalculatorDocumentWorkspace::TextOptions() const
 {
     return DocumentTextOptions();

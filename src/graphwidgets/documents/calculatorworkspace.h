@@ -1,7 +1,6 @@
 #pragma once
-// The document workspace of the calculator alone: the calculator state as the core keeps it and
-// the text and hint options of the settings, with no graph window. A window's share can be
-// neither written nor read here; the graph windows' workspaces add their shares over it.
+// The calculator's part of a document workspace: the calculator state as the core keeps it and
+// the text and hint options of the settings. The windows' shares are the subclass's.
 #include "documents/documentworkspace.h"
 
 namespace jorvane {
@@ -10,13 +9,6 @@ class TCalculatorDocumentWorkspace : public IDocumentWorkspace {
 public:
     void WriteCalculatorState(BinaryWriter &f) override;
     PendingSectionPtr ReadCalculatorState(BinaryReader &f, const QString &version) override;
-    // No window.
-    TWindowPresence WindowPresence(TDocumentWindow) const override { return {}; }
-    // Never asked (no window is present): fails.
-    void WriteWindowShare(TDocumentWindow window, BinaryWriter &f, const QString &fileName) override;
-    // No window can take a share: null.
-    PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f, const QString &fileName,
-                                      const QString &version) override;
     TFixedDomainItem FixedDomainItem(TDocumentWindow) const override { return {}; }
     void PrepareWindows(const TWindowPresences &, bool) override {}
     void FinishWindows(const TWindowPresences &, const std::array<TFixedDomainItem, DocumentWindowCount> &,

@@ -40,6 +40,9 @@ QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name)
     return pages;
 }
 
+namespace {
+
+// The width the dock needs to show its caption whole beside its buttons.
 int ToolDockCaptionWidth(const QDockWidget *dock)
 {
     const QStyle *style = dock->style();
@@ -63,6 +66,8 @@ int ToolDockCaptionWidth(const QDockWidget *dock)
     const int frame = 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock);
     return fm.horizontalAdvance(dock->windowTitle()) + around + buttons + frame + 2 * margin;
 }
+
+} // namespace
 
 void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages)
 {

@@ -36,8 +36,6 @@ QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
 // caption, the caption of every page (one at a time beside the scroll buttons) and every
 // control placed in the panel show whole; the pages, when given, take the new width.
 void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages = nullptr);
-// The width the dock needs to show its caption whole beside its buttons.
-int ToolDockCaptionWidth(const QDockWidget *dock);
 
 // A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller
 // links the menu to its template. An invalid iconSize keeps the style's.

@@ -6,6 +6,7 @@
 // Readers check every count and enumeration against its range and read into a scratch copy
 // first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
 #include "language/compiled/cfcomposite.h"
+#include "language/optable/oplookup.h"
 
 #include "common/files/binaryfields.h"
 #include "common/files/bitmapblock.h"
@@ -248,10 +249,8 @@ int CalledBuiltInRow(const QString &name, TObjetType kind)
     if (kind != ot_OpUnaire && kind != ot_OpBinaire && kind != ot_Command) return -1;
     const TOperatorTable &t = operatorTable();
     if (name == QLatin1StringView("binomial")) return t.RowCnk;
-    const int rows = CheckedBuiltInRows(t);
-    for (int r = 0; r < rows; ++r)
-        if (t.OpStringNames[r] == name) return r;
-    return -1;
+    const int row = SearchOperatorIndexWhole(name);
+    return row < CheckedBuiltInRows(t) ? row : -1;
 }
 
 // Whether a token of the record's kind and counts is what the analysis makes of row U.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QClipboard>
@@ -153,6 +154,31 @@ TEST_F(CalculatorWindow, TypingAfterAResultGreysItAndShowsTheTypingState)
     enter(QString()); // re-analyses "2+21": unknown to the fake, an error
     key(box, Qt::Key_Left);
     EXPECT_EQ(form->StatusState(), 0);
+}
+
+// The entry's status panel has the usual hint over a state and the message itself over one.
+TEST_F(CalculatorWindow, TheStatusHintShowsAMessageWhole)
+{
+    SetUpLanguage();
+    setEntryAnalysis(nullptr);
+    TEntryStatusBar *bar = form->StatusBars[2];
+    const auto hover = [bar] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 5), bar->mapToGlobal(QPointF(6, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        return bar->toolTip();
+    };
+    const QString state = QStringLiteral("Status de l'entrée en cours");
+    enter(QStringLiteral("1+1"));
+    ASSERT_EQ(statusText(2), QStringLiteral("analysé"));
+    EXPECT_EQ(hover(), state);
+    form->cmdRaz_Click();
+    enter(QStringLiteral("ln(x)"));
+    ASSERT_EQ(statusText(2), QStringLiteral("ln: -infini"));
+    EXPECT_EQ(hover(), QStringLiteral("ln: -infini"));
+    type(box, QStringLiteral("1"));
+    ASSERT_EQ(statusText(2), QStringLiteral("?"));
+    EXPECT_EQ(hover(), state);
 }
 
 TEST_F(CalculatorWindow, UpAndDownRecallEntriesAndEnterReplacesTheRecalledOne)
