@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainterPath>
@@ -88,7 +89,7 @@ QString withoutMarks(QString t)
 // mark that tells the states apart without colour.
 QPixmap figure(const QColor &color, int mark)
 {
-    QPixmap p(19, 13);
+    QPixmap p(EntryStateFigureWidth, EntryStateFigureHeight);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -428,6 +429,32 @@ void TEntryStatusBar::SetPanelText(const QString &text)
 {
     PanelText = text;
     update();
+    Refit();
+}
+
+int TEntryStatusBar::NeededWidth() const
+{
+    if (MeasureText)
+        return MeasureText(PanelText);
+    // As paintEvent draws it: one pixel of frame, the picture and its gap, the text, the margin.
+    if (Picture.isNull() ? PanelText.isEmpty() : PanelText.size() <= 1)
+        return 0;
+    const int x = 1 + (Picture.isNull() ? 0 : Picture.width() + 2);
+    return QFontMetrics(font()).horizontalAdvance(PanelText) + x + StatusTextMargin + 1;
+}
+
+void TEntryStatusBar::Refit()
+{
+    const int needed = NeededWidth();
+    if (needed > 0 && OnNeededWidth)
+        OnNeededWidth(needed);
+}
+
+void TEntryStatusBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Refit();
 }
 
 QSize TEntryStatusBar::sizeHint() const
@@ -449,8 +476,6 @@ void TEntryStatusBar::paintEvent(QPaintEvent *)
     f.setUnderline(Underline);
     p.setFont(f);
     p.setPen(TextColor);
-    const QFontMetrics fm(f);
-    int needed = 0;
     int x = r.left() + 1;
     if (!Picture.isNull()) {
         p.drawPixmap(x, r.bottom() - Picture.height() + 1 - 2, Picture);
@@ -458,10 +483,6 @@ void TEntryStatusBar::paintEvent(QPaintEvent *)
     }
     p.drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                PanelText);
-    if (Picture.isNull() ? !PanelText.isEmpty() : PanelText.size() > 1)
-        needed = fm.horizontalAdvance(PanelText) + x + StatusTextMargin + 1;
-    if (OnNeededWidth && needed > 0)
-        OnNeededWidth(needed);
 }
 
 QList<QPixmap> EntryStateFigures()

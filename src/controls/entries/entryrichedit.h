@@ -74,8 +74,15 @@ public:
     QPixmap Picture;
     QColor TextColor = Qt::black;
     bool Underline = false;
-    // Width the bar needs for its text (0 when empty); reported after each paint.
+    // Width the bar needs for its text, reported with each new text and font, so that the row
+    // refits whatever is painted when; a need of 0 is not reported.
     std::function<void(int needed)> OnNeededWidth;
+    // The width a text needs in this bar, for a bar that draws its panel its own way
+    // (OnDrawPanel); unset, the picture, the text and the margin as the bar draws them.
+    std::function<int(const QString &text)> MeasureText;
+    int NeededWidth() const;
+    // Measures the text again and reports its need (once MeasureText is set, say).
+    void Refit();
     QSize sizeHint() const override;
     // The same as a label: the text of panel 0.
     QString text() const { return PanelText; }
@@ -86,6 +93,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };
 
 // Inserts an operator's text at the start of the edit's selection (the selection is kept as
@@ -96,6 +104,7 @@ void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QSt
                          const QString &head);
 
 // The pictures of the entry states (typing, analysed, error, text added, memorised), 19 x 13.
+inline constexpr int EntryStateFigureWidth = 19, EntryStateFigureHeight = 13;
 QList<QPixmap> EntryStateFigures();
 
 } // namespace jorvane

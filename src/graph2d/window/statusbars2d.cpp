@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -99,6 +98,20 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
             p.setPen(colour);
             p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
         };
+        if (i == 1)
+            // The steps: a picture before each of the two words.
+            bar->MeasureText = [bar](const QString &text) {
+                const QFontMetrics fm(bar->font());
+                const auto [first, second] = twoWords(text);
+                return GraphStatusBarNeed(bar->font(), first) + StatusIconWidth + fm.horizontalAdvance(second);
+            };
+        // The row refits as soon as a text asks for another width, whether or not it was drawn.
+        bar->OnNeededWidth = [this, i](int needed) {
+            if (needed == StatusNeedWidth[size_t(i)])
+                return;
+            StatusNeedWidth[size_t(i)] = needed;
+            AdjustStatusBarsGraphique(-1);
+        };
         StatusBarGraphique[size_t(i)] = bar;
     }
     for (int i = 0; i < 3; ++i)
@@ -150,26 +163,16 @@ QWidget *TFGraphiques::buildGraphStatusRow(QWidget *parent)
 
 QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
 {
-    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
     for (size_t i = 0; i < 3; ++i)
         StatusNeedWidth[4 + i] = EntryStatusDesignedWidths[i];
-    for (int i = 0; i < 2; ++i) {
-        // Bars 0 and 1 draw their text alone and ask for its width.
-        StatusBarRichEditFonction[size_t(i)]->OnNeededWidth = [this, i](int needed) {
+    StatusBarRichEditFonction = BuildEntryStatusBars(
+        parent, PanelSubStatusRichEdit, [this] { return AnalysisState; },
+        [this](int i, int needed) {
             if (needed == StatusNeedWidth[size_t(4 + i)])
                 return;
             StatusNeedWidth[size_t(4 + i)] = needed;
-            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
-        };
-    }
-    // Bar 2: the picture and colour of the entry's state.
-    StatusBarRichEditFonction[2]->OnDrawPanel = [this](QPainter &p, const QRect &r) {
-        const int needed = DrawEntryStatePanel(p, r, AnalysisState, StatusBarRichEditFonction[2]->PanelText);
-        if (needed > 0 && needed != StatusNeedWidth[6]) {
-            StatusNeedWidth[6] = needed;
-            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
-        }
-    };
+            AdjustStatusBarsRichEdit(-1);
+        });
     for (int i = 0; i < 2; ++i)
         SplitterRE[size_t(i)] = StatusRowSplitter(QStringLiteral("SplitterRE%1").arg(i), PanelSubStatusRichEdit,
                                          StatusBarRichEditFonction[size_t(i)], EditorStatusRow.Min[size_t(i)], [this] {
@@ -194,29 +197,15 @@ void TFGraphiques::UpdateStatusBarGraphiques()
         FormatPattern(g.XScale, u"%5.2e", 0, 0) + QStringLiteral("  ") + FormatPattern(g.YScale, u"%5.2e", 0, 0),
         joined({g.DX, g.DY}), joined({g.RefXMin, g.RefXMax, g.RefYMin, g.RefYMax}),
         joined({g.XMin, g.XMax, g.YMin, g.YMax})};
-    bool changed = false;
-    for (int i = 0; i < 4; ++i) {
-        TEntryStatusBar *bar = StatusBarGraphique[size_t(i)];
-        bar->SetPanelText(texts[i]);
-        const QFontMetrics fm(bar->font());
-        // The bar's frame is one pixel: the panel starts at 1.
-        int needed = 1 + StatusIconWidth + StatusTextMargin + 5;
-        if (i == 1) {
-            const auto [first, second] = twoWords(texts[i]);
-            needed += StatusIconWidth + fm.horizontalAdvance(first) + fm.horizontalAdvance(second);
-        } else {
-            needed += fm.horizontalAdvance(texts[i]);
-        }
-        changed = changed || needed != StatusNeedWidth[size_t(i)];
-        StatusNeedWidth[size_t(i)] = needed;
-    }
-    if (changed)
-        AdjustStatusBarsGraphique(-1);
+    // Each bar refits the row when its text needs another width.
+    for (int i = 0; i < 4; ++i)
+        StatusBarGraphique[size_t(i)]->SetPanelText(texts[i]);
 }
 
 void TFGraphiques::AdjustStatusBarsGraphique(int newWidth, int previousWidth)
 {
-    if (!PanelSubStatusGraphique)
+    // Nothing to lay out before the row is whole.
+    if (!PanelSubStatusGraphique || !TBToolbarSBG1)
         return;
     const int fixed = TBToolbarSBG0->width() + TBToolbarSBG1->width() + SplitterSBG[0]->width() +
                       SplitterSBG[1]->width() + SplitterSBG[2]->width();
@@ -252,7 +241,7 @@ void TFGraphiques::placeGraphStatusRow(const std::array<int, 4> &w)
 
 void TFGraphiques::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 {
-    if (!PanelSubStatusRichEdit)
+    if (!PanelSubStatusRichEdit || !PanelOpenRichEditView)
         return;
     const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width() + PanelOpenRichEditView->width();
     std::array<int, 4> need{}, current{};

@@ -11,7 +11,6 @@
 #include "common/text/numberformat.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/popups/toolbaritem.h"
-#include "graphwidgets/entries/entrystatepanel.h"
 #include "language/compiled/cfcomposite.h"
 #include "platform/qtcolor.h"
 
@@ -20,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -224,11 +222,13 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
             const QString text = StatusBarGraphique[std::size_t(i)]->PanelText;
             p.drawText(QRect(r.left() + icon.width() + 5, r.top(), r.width(), r.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, text);
-            const int needed = QFontMetrics(p.font()).horizontalAdvance(text) + r.left() + icon.width() + 5 + 6;
-            if (needed != StatusGraphNeededWidths[std::size_t(i)]) {
-                StatusGraphNeededWidths[std::size_t(i)] = needed;
-                QTimer::singleShot(0, this, [this] { AdjustStatusBarsGraphique(-1); });
-            }
+        };
+        // The row refits as soon as a text asks for another width, whether or not it was drawn.
+        bar->OnNeededWidth = [this, i](int needed) {
+            if (needed == StatusGraphNeededWidths[std::size_t(i)])
+                return;
+            StatusGraphNeededWidths[std::size_t(i)] = needed;
+            AdjustStatusBarsGraphique(-1);
         };
         StatusBarGraphique[std::size_t(i)] = bar;
     }
@@ -412,7 +412,8 @@ void TFGraphiques3D::SpeedButtonExitPanelStatusGraphiqueClick()
 
 void TFGraphiques3D::AdjustStatusBarsGraphique(int newWidth, int previousWidth)
 {
-    if (!PanelSubStatusGraphique)
+    // Nothing to lay out before the row is whole.
+    if (!PanelSubStatusGraphique || !TBToolbarSBG1)
         return;
     // The tool bar at the width of all its buttons (the style's sizes are known once shown).
     if (TBToolbarSBG1->width() != TBToolbarSBG1->sizeHint().width())
@@ -449,21 +450,14 @@ void TFGraphiques3D::placeGraphStatusRow(const std::array<int, 4> &w)
 
 QWidget *TFGraphiques3D::buildEntryStatusRow(QWidget *parent)
 {
-    StatusBarRichEditFonction = BuildEntryStatusBars(parent, PanelSubStatusRichEdit);
-    for (int i = 0; i < 2; ++i)
-        StatusBarRichEditFonction[std::size_t(i)]->OnNeededWidth = [this, i](int needed) {
+    StatusBarRichEditFonction = BuildEntryStatusBars(
+        parent, PanelSubStatusRichEdit, [this] { return AnalysisState; },
+        [this](int i, int needed) {
             if (needed == StatusEntryNeededWidths[std::size_t(i)])
                 return;
             StatusEntryNeededWidths[std::size_t(i)] = needed;
-            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
-        };
-    StatusBarRichEditFonction[2]->OnDrawPanel = [this](QPainter &p, const QRect &r) {
-        const int needed = DrawEntryStatePanel(p, r, AnalysisState, StatusBarRichEditFonction[2]->PanelText);
-        if (needed > 0 && needed != StatusEntryNeededWidths[2]) {
-            StatusEntryNeededWidths[2] = needed;
-            QTimer::singleShot(0, this, [this] { AdjustStatusBarsRichEdit(-1); });
-        }
-    };
+            AdjustStatusBarsRichEdit(-1);
+        });
     for (int i = 0; i < 2; ++i)
         SplitterRE[std::size_t(i)] =
             StatusRowSplitter(QStringLiteral("SplitterRE%1").arg(i), PanelSubStatusRichEdit,
@@ -478,7 +472,7 @@ QWidget *TFGraphiques3D::buildEntryStatusRow(QWidget *parent)
 
 void TFGraphiques3D::AdjustStatusBarsRichEdit(int newWidth, int previousWidth)
 {
-    if (!PanelSubStatusRichEdit)
+    if (!PanelSubStatusRichEdit || !SplitterRE[1])
         return;
     const int fixed = SplitterRE[0]->width() + SplitterRE[1]->width();
     std::array<int, 4> need{}, current{};

@@ -15,18 +15,37 @@
 
 namespace jorvane {
 
-int DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &text)
+namespace {
+
+// The text of the bar is drawn plain (state 3 may underline it, which takes no width).
+QFont entryStateFont(const QFont &font)
+{
+    QFont f = font;
+    f.setBold(false);
+    f.setItalic(false);
+    f.setStrikeOut(false);
+    return f;
+}
+
+} // namespace
+
+int EntryStatePanelWidth(const QFont &font, const QString &text)
+{
+    if (text.size() <= 1)
+        return 0;
+    // The panel starts after the bar's one-pixel frame.
+    return 1 + EntryStateFigureWidth + QFontMetrics(entryStateFont(font)).horizontalAdvance(text) + 6 + 2;
+}
+
+void DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &text)
 {
     static constexpr int pictures[8] = {2, 1, 1, 1, 0, 3, 4, 1};
     const TextOptions &t = textOptions();
     const TColor colours[8] = {t.COLTXT_ANAERR,  t.COLTXT_ANAOPVAL, t.COLTXT_RAPPEL,    t.COLTXT_SUPERPO,
                                t.COLTXT_FRAPPE,  t.COLTXT_PAJOUT,   TColor(0x1DDD26), t.COLTXT_ANAOPVAL};
     state = std::clamp(state, 0, 7);
-    QFont f = p.font();
-    f.setBold(false);
-    f.setItalic(false);
+    QFont f = entryStateFont(p.font());
     f.setUnderline(state == 3 && (t.POLSTYLE_SUPERPO & fsUnderline));
-    f.setStrikeOut(false);
     p.setFont(f);
     static const QList<QPixmap> figures = EntryStateFigures();
     const QPixmap &icon = figures[pictures[state]];
@@ -34,9 +53,6 @@ int DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &t
     p.setPen(QColorOf(colours[state]));
     p.drawText(QRect(r.left() + icon.width() + 2, r.top(), r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                text);
-    if (text.size() <= 1)
-        return 0;
-    return r.left() + icon.width() + QFontMetrics(f).horizontalAdvance(text) + 6 + 2;
 }
 
 QString EntryStatusHint(const QString &panelText)

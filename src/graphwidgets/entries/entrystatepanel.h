@@ -4,15 +4,18 @@
 #include <QRect>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 namespace jorvane {
 
 class TEntryStatusBar;
 
-// Draws the bar for the entry state (0 .. 7; others are held at the ends) in rectangle r and
-// returns the width the text needs, 0 when it is one character or less.
-int DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &text);
+// Draws the bar for the entry state (0 .. 7; others are held at the ends) in rectangle r.
+void DrawEntryStatePanel(QPainter &p, const QRect &r, int state, const QString &text);
+// The width the bar needs to show text whole in the bar's font: 0 when the text is one
+// character or less.
+int EntryStatePanelWidth(const QFont &font, const QString &text);
 
 // The hint of the bar: "Status de l'entrée en cours" while it shows one of the texts that say
 // no more than the state of the entry; otherwise its text itself, so that a long message can be

@@ -182,8 +182,9 @@ void TFillPages::BuildPictureControls(const TPicturePageLayout &layout)
     QWidget *p = TabSheetBitMap;
     ButtonOpenImage = new QPushButton(QStringLiteral("Sélectionner une image"), p);
     ButtonOpenImage->setObjectName(QStringLiteral("ButtonOpenImage"));
-    ButtonOpenImage->setGeometry(6, 8, layout.OpenWidth, 23);
     ButtonOpenImage->setToolTip(QStringLiteral("Sélectionner une image à partir d'un fichier"));
+    // At least its designed width, and as wide as its caption asks in the font in force.
+    ButtonOpenImage->setGeometry(6, 8, std::max(layout.OpenWidth, ButtonOpenImage->sizeHint().width()), 23);
     PanelImage = new QWidget(p);
     PanelImage->setObjectName(QStringLiteral("PanelImage"));
     PanelImage->setGeometry(layout.Panel);
@@ -235,11 +236,11 @@ void TFillPages::BuildMotifsControls(int colourWidth, const QRect &widthRect)
     LabelMotifs->setObjectName(QStringLiteral("LabelMotifs"));
     LabelMotifs->setGeometry(6, 222, 307, 18);
     LabelMotifs->setAlignment(Qt::AlignCenter);
-    auto colourItem = [this, p, colourWidth](const char *name, const QString &caption, const QString &hint, int top) {
+    auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int top) {
         auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setGeometry(6, top, colourWidth, 20);
+        b->move(6, top);
         palette_->Attach(b);
         b->OnPopup = [this, b] { ColorMenuPopup(b); };
         return b;
@@ -253,8 +254,30 @@ void TFillPages::BuildMotifsControls(int colourWidth, const QRect &widthRect)
     TBSubmenuItemBkgStyleWidth->setText(QStringLiteral("Epaisseur de ligne/taille de motif"));
     TBSubmenuItemBkgStyleWidth->setToolTip(
         QStringLiteral("Choix de l'épaisseur de ligne du motif/de la taille du motif"));
-    TBSubmenuItemBkgStyleWidth->setGeometry(widthRect);
     TBSubmenuItemBkgStyleWidth->setPopupMode(QToolButton::InstantPopup);
+    // The two colours share one width, at least the designed one and as much as the wider
+    // caption asks in the font in force.
+    const int colour = std::max({colourWidth, TBSubmenuItemMotifColor->sizeHint().width(),
+                                 TBSubmenuItemBkgColor->sizeHint().width()});
+    for (TColorMenuButton *b : {TBSubmenuItemMotifColor, TBSubmenuItemBkgColor})
+        b->setGeometry(b->x(), b->y(), colour, 20);
+    // The width's button keeps its designed place unless the colours reach it on its row; then
+    // it follows them. It is as wide as its caption asks.
+    QRect r = widthRect;
+    const QRect motif = TBSubmenuItemMotifColor->geometry();
+    if (r.top() <= motif.bottom() && r.bottom() >= motif.top())
+        r.moveLeft(std::max(r.left(), motif.right() + 1 + 2));
+    r.setWidth(std::max(r.width(), TBSubmenuItemBkgStyleWidth->sizeHint().width()));
+    TBSubmenuItemBkgStyleWidth->setGeometry(r);
+}
+
+int TFillPages::PagesExtraWidth(int designedRight) const
+{
+    int right = designedRight;
+    for (QWidget *page : {TabSheetGradients, TabSheetTextures, TabSheetBitMap, TabSheetMotifs})
+        for (const QWidget *c : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            right = std::max(right, c->geometry().right() + 1);
+    return right - designedRight;
 }
 
 void TFillPages::SetPagesShown()

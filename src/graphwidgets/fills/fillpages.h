@@ -182,9 +182,13 @@ protected:
     void BuildTexturesControls(const TTexturePageLayout &layout);
     // The picture page: the button, the picture's panel, its size and the sources menu.
     void BuildPictureControls(const TPicturePageLayout &layout);
-    // The patterns page: the grid's panel, its name, the two colours (colourWidth wide) and the
-    // width button at widthRect (its menu is the form's).
+    // The patterns page: the grid's panel, its name, the two colours (at least colourWidth wide)
+    // and the width button at widthRect (beside the colours when they reach it; its menu is the
+    // form's), each as wide as its caption asks.
     void BuildMotifsControls(int colourWidth, const QRect &widthRect);
+    // How much wider than designed the pages must be so that every control lies inside them:
+    // the controls end at designedRight at the design size.
+    int PagesExtraWidth(int designedRight) const;
     // The tabs of the offered pages in their fixed order; the textures tab counts the list.
     void SetPagesShown();
     void SetPageOffered(bool &offered, bool on);

@@ -159,8 +159,8 @@ TMyTextureBox::~TMyTextureBox() { EndLinksToWindow(this); }
 
 void TMyTextureBox::FormCreate()
 {
-    resize(427, 357);
-    setMinimumSize(427, 357);
+    resize(DesignedWidth, 357);
+    setMinimumSize(DesignedWidth, 357);
     setWindowTitle(QStringLiteral("Dégradés, textures, image et motifs"));
 
     BuildFrame({QRect(8, 300, 20, 20), QRect(2, 2, 330, 317), 336, 79, QPoint(336, 223), QPoint(336, 239)});
@@ -214,6 +214,11 @@ void TMyTextureBox::FormCreate()
 
     if (MotifsVisible)
         BuildPatternThumbs();
+    // Wider than designed when the captions of the pages ask for it in the font in force (the
+    // controls were designed to end at 316).
+    const int wider = DesignedWidth + PagesExtraWidth(316);
+    setMinimumSize(wider, 357);
+    resize(wider, 357);
     PageControl1->show();
     EditReceiver->show();
     EditReceiver->lower();
@@ -247,7 +252,8 @@ void TMyTextureBox::buildGradientsPage()
         auto *b = new TColorMenuButton(QString::fromLatin1(name), parent);
         b->setText(caption);
         b->setToolTip(hint);
-        b->setGeometry(left, top, 140, 20);
+        // At least its designed width, and as wide as its caption asks.
+        b->setGeometry(left, top, std::max(140, b->sizeHint().width()), 20);
         palette_->Attach(b);
         b->OnPopup = [this, b] { ColorMenuPopup(b); };
         return b;
@@ -441,7 +447,7 @@ void TMyTextureBox::resizeEvent(QResizeEvent *event)
         return;
     // The pages grow with the form; the buttons and the preview stay at its right edge, the
     // controls under the grids at the pages' bottom.
-    const int dw = std::max(0, width() - 427), dh = std::max(0, height() - 357);
+    const int dw = std::max(0, width() - DesignedWidth), dh = std::max(0, height() - 357);
     PageControl1->resize(330 + dw, 317 + dh);
     ButtonOk->move(336 + dw, 22);
     ButtonCancel->move(336 + dw, 56);

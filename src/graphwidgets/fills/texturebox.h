@@ -187,6 +187,8 @@ class TMyTextureBox : public TModalForm, public TFillPages {
 public:
     explicit TMyTextureBox(QWidget *owner = nullptr, IPanelOwner *ownerGraph = nullptr);
     ~TMyTextureBox() override;
+    // The form's designed width; it opens wider when its pages' captions ask for more.
+    static constexpr int DesignedWidth = 427;
 
     // ---- The fill (the writers below keep the controls in step)
     bool BBkgColor = false;

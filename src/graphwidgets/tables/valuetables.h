@@ -93,6 +93,9 @@ QString TabViewComplex(TComplexData v);
 // The text (with its tail) cut with the marker to the width in the font.
 QString TabFittedText(const QFont &font, const QString &text, const QString &tail, const QString &marker,
                       int width);
+// The width of a column of the viewer's list: at least designed, and wide enough for its
+// caption and for every value it holds, whole, in the list's font.
+int ValueColumnWidth(const QTreeWidget *list, int column, int designed);
 
 // The graph window whose functions the tables show.
 class IValueTablesOwner {

@@ -6,18 +6,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/program/dialogs.h"
+#include "controls/widgets/textfit.h"
 #include "platform/eventhook.h"
 
 namespace jorvane {
@@ -186,8 +191,31 @@ void TFViewTabBase::ListeTabFunc(int i)
     list->clear();
     FillList(i, list);
     for (int c = 0; c < list->columnCount(); ++c)
-        list->setColumnWidth(c, 140);
+        list->setColumnWidth(c, ValueColumnWidth(list, c, 140));
     list->header()->setMinimumSectionSize(30);
+}
+
+int ValueColumnWidth(const QTreeWidget *list, int column, int designed)
+{
+    // A number's digits change nothing of its shape: the shapes of a column are few however
+    // many rows it holds, and the widest value of each is its shape in the font's widest digit.
+    QSet<QString> shapes;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QString shape = list->topLevelItem(r)->text(column);
+        for (QChar &ch : shape)
+            if (ch.isDigit())
+                ch = u'0';
+        shapes.insert(shape);
+    }
+    const QFontMetrics fm(list->font());
+    // The view lays out a cell's text at its fractional width, rounded up.
+    const QFontMetricsF exact(list->font());
+    int widest = 0;
+    for (const QString &shape : shapes)
+        widest = std::max(widest, int(std::ceil(exact.horizontalAdvance(WidestDigitsText(fm, shape)))));
+    // The margin the item view keeps on each side of a cell's text.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return std::max({designed, widest + 2 * margin, list->header()->sectionSizeHint(column)});
 }
 
 QTreeWidget *TFViewTabBase::List(int i) const

@@ -3,6 +3,7 @@
 #include "graphwidgets/window/statusrows.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -69,13 +70,18 @@ std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int n, int fi
                 w[size_t(j)] = step == k - 1 && !rule.LastCapped ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
             }
         } else if (n < panelWidth && n < total()) {
+            // The bars first give up what they hold beyond their needs, in the shrink order; only
+            // then, in the same order, do they cut their texts, down to their minimum. (Taken
+            // from the first bar alone, the entry number and the caret were cut to a letter
+            // while the state bar kept room to spare.)
             const auto &o = rule.ShrinkOrder;
-            for (int step = 0; step < k; ++step) {
-                if (step > 0 && !(n < total()))
-                    break;
-                const int j = o[size_t(step)];
-                w[size_t(j)] = std::max(rest(a, j), rule.Min[size_t(j)]);
-            }
+            for (const bool cut : {false, true})
+                for (int step = 0; step < k && n < total(); ++step) {
+                    const int j = o[size_t(step)];
+                    const int floor = cut ? rule.Min[size_t(j)]
+                                          : std::min(w[size_t(j)], std::max(need[size_t(j)], rule.Min[size_t(j)]));
+                    w[size_t(j)] = std::max(rest(a, j), floor);
+                }
         }
     }
     for (int i = 0; i < k; ++i)
@@ -288,7 +294,8 @@ QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixma
     return bar;
 }
 
-std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row)
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row, std::function<int()> state,
+                                                      std::function<void(int, int)> onNeed)
 {
     row = new QWidget(parent);
     row->setObjectName(QStringLiteral("PanelSubStatusRichEdit"));
@@ -300,10 +307,21 @@ std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *
         bars[i] = new TEntryStatusBar(QStringLiteral("StatusBarRichEditFonction%1").arg(i), QString::fromUtf8(hints[i]),
                                       row);
         bars[i]->resize(EntryStatusDesignedWidths[i], 18);
+        bars[i]->OnNeededWidth = [onNeed, i](int needed) { onNeed(int(i), needed); };
     }
+    TEntryStatusBar *stateBar = bars[2];
+    stateBar->OnDrawPanel = [stateBar, state = std::move(state)](QPainter &p, const QRect &r) {
+        DrawEntryStatePanel(p, r, state(), stateBar->PanelText);
+    };
+    stateBar->MeasureText = [stateBar](const QString &text) { return EntryStatePanelWidth(stateBar->font(), text); };
     // The status bar's hint follows its text.
-    FollowEntryStatusHint(bars[2]);
+    FollowEntryStatusHint(stateBar);
     return bars;
+}
+
+int GraphStatusBarNeed(const QFont &font, const QString &text)
+{
+    return 1 + StatusIconWidth + 5 + QFontMetrics(font).horizontalAdvance(text) + StatusTextMargin;
 }
 
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row)
@@ -311,6 +329,7 @@ TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int desi
     auto *bar = new TEntryStatusBar(name, QString::fromUtf8(hint), row);
     bar->setFixedHeight(20);
     bar->resize(designedWidth, 20);
+    bar->MeasureText = [bar](const QString &text) { return GraphStatusBarNeed(bar->font(), text); };
     return bar;
 }
 

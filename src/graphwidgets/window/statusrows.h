@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QFont;
 class QWidget;
 class QMenu;
 class QToolBar;
@@ -38,7 +39,8 @@ extern const TStatusRowRule GraphStatusRow, EditorStatusRow;
 
 // The widths of the bars. newWidth: the row's new width, or -1 for a full layout at the row's
 // width panelWidth; fixed: the widths of everything in the row but the bars; need: the widths
-// the texts ask for; current: the bars' widths now. No width comes back below its minimum.
+// the texts ask for; current: the bars' widths now. No width comes back below its minimum, and
+// a narrower row cuts no text while another bar holds more than it needs.
 std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int newWidth, int fixed,
                                        const std::array<int, 4> &need,
                                        const std::array<int, 4> &current, int panelWidth);
@@ -63,10 +65,18 @@ QToolBar *NewZoomStatusToolBar(QWidget *row, const QSize &iconSize, const QPixma
                                const QString &buttonName);
 // The designed widths of the editor row's bars (entry number, caret, state).
 inline constexpr std::array<int, 3> EntryStatusDesignedWidths{80, 90, 200};
-// The editor row "PanelSubStatusRichEdit" in parent and its three bars at their designed widths.
-std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row);
-// A bar of a status row: named name + index, with its hint, at its designed width.
+// The editor row "PanelSubStatusRichEdit" in parent and its three bars at their designed widths:
+// bars 0 and 1 show their text, bar 2 the picture and colour of the entry state that state()
+// gives. Each bar reports the width its text needs to onNeed (bar index, width) as soon as its
+// text changes.
+std::array<TEntryStatusBar *, 3> BuildEntryStatusBars(QWidget *parent, QWidget *&row, std::function<int()> state,
+                                                      std::function<void(int, int)> onNeed);
+// A bar of a graph row: named name + index, with its hint, at its designed width; by default it
+// needs the width of its picture and text (GraphStatusBarNeed).
 TEntryStatusBar *NewStatusRowBar(const QString &name, const char *hint, int designedWidth, QWidget *row);
+// The width a bar of a graph row needs for text: its frame, the picture and its gap, the text
+// in font, the margin.
+int GraphStatusBarNeed(const QFont &font, const QString &text);
 
 // Pictures of the graph row: 0 shown domain zoomed, 1 shown domain at 100 %, 2 scales,
 // 3 reference domain, 4 x step, 5 y step, 6 fix the shown domain, 7 restore the previous

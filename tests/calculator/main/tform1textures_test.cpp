@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "calculatorwindowfixture.h"
 #include "startfixture.h"
@@ -16,6 +18,9 @@
 #include "controls/widgets/modalform.h"
 #include "controls/textures/texturelibrary.h"
 #include "controls/textures/texturesmanagerform.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "graphwidgets/fills/texturebox.h"
+#include "../../support/textfits.h"
 #include "settings/registrystore.h"
 
 using namespace jorvane;
@@ -179,4 +184,42 @@ TEST_F(StartupTextures, StartLoadsTheLibraryAndTheGraphItemRunsTheManager)
     });
     graph->TBItemTexturesManager->trigger();
     EXPECT_EQ(names(), QStringList{"a10.bmp"});
+}
+
+// The fill chooser as the 2D window's background colour menu opens it ("Dégradés, ..."), at
+// the size it opens with: every caption of every page whole and apart from the others ("Sélectionner
+// une image" read "électionner une imag", "Couleur de motif" ran under the width's button).
+TEST_F(StartupTextures, TheFillChooserShowsEveryCaptionWholeOnEachPage)
+{
+    SetTextureFolders(dir.filePath(QStringLiteral("stock")), dir.filePath(QStringLiteral("user")), dir.path());
+    DestroyPads();
+    TFStartingForm form({}, nullptr);
+    ASSERT_TRUE(RunStartingForm(form));
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    graph->MakeTToolBarColors();
+    emit graph->TBSubmenuItemBkgColor->aboutToShow();
+    QAction *fills = graph->ColorPalette->FillsItem();
+    ASSERT_NE(fills, nullptr);
+    ASSERT_TRUE(fills->isEnabled());
+    int pages = 0;
+    setModalFormRunner([&](TModalForm &f) {
+        auto &box = static_cast<TMyTextureBox &>(f);
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_GE(box.width(), TMyTextureBox::DesignedWidth);
+        for (QWidget *page : {box.TabSheetGradients, box.TabSheetTextures, box.TabSheetBitMap, box.TabSheetMotifs}) {
+            box.PageControl1->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(page->objectName().toStdString());
+            ExpectTextsWhole(page);
+            ++pages;
+        }
+        EXPECT_EQ(box.ButtonOpenImage->text(), QStringLiteral("Sélectionner une image"));
+        EXPECT_EQ(box.TBSubmenuItemMotifColor->text(), QStringLiteral("Couleur de motif"));
+        EXPECT_EQ(box.TBSubmenuItemBkgStyleWidth->text(), QStringLiteral("Epaisseur de ligne/taille de motif"));
+        return int(mrCancel);
+    });
+    fills->trigger();
+    EXPECT_EQ(pages, 4);
 }

@@ -153,13 +153,18 @@ TEST(StatusRowTest, TheReferenceBarGrowsFirstAndTheShownDomainShrinksFirst)
     // Growing back: bar 2 first, bar 3 takes what is left.
     EXPECT_EQ(DistributeStatusRow(GraphStatusRow, 700, 50, need, {{10, 10, 10, 10}}, 100),
               (std::array<int, 4>{{100, 80, 200, 270}}));
-    // The editor row: entry number first; when it shrinks, the caret bar gives up first (to 5),
-    // then the entry number (to 20), then the state.
+    // The editor row: entry number first; when it shrinks, the state bar gives up its room to
+    // spare, then the caret bar cuts its text first (to 5), then the entry number (to 20), then
+    // the state.
     const std::array<int, 4> edNeed{{60, 70, 150, 0}};
     EXPECT_EQ(DistributeStatusRow(EditorStatusRow, -1, 30, edNeed, {}, 400),
               (std::array<int, 4>{{60, 70, 240, 0}}));
+    EXPECT_EQ(DistributeStatusRow(EditorStatusRow, 320, 30, edNeed, {{60, 70, 240, 0}}, 400),
+              (std::array<int, 4>{{60, 70, 160, 0}}));
     EXPECT_EQ(DistributeStatusRow(EditorStatusRow, 250, 30, edNeed, {{60, 70, 240, 0}}, 400),
-              (std::array<int, 4>{{20, 5, 195, 0}}));
+              (std::array<int, 4>{{60, 10, 150, 0}}));
+    EXPECT_EQ(DistributeStatusRow(EditorStatusRow, 150, 30, edNeed, {{60, 70, 240, 0}}, 400),
+              (std::array<int, 4>{{20, 5, 95, 0}}));
 }
 
 TEST(AutoZoomTest, MarginsOfOnePercentAndConstants)

@@ -33,6 +33,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 namespace jorvane {
@@ -420,6 +423,43 @@ TEST_F(ValueTables3DTest, TheViewerShowsEachSurfacesNodesAndCopiesThem)
     EXPECT_TRUE(v.isNull());
     w->TBItemViewTab->trigger();
     EXPECT_NE(w->ValueTableWindow(), nullptr);
+}
+
+// Each column of the viewer holds its caption and its values whole, and is at least the
+// designed 140 pixels wide: at 140 the numbers of fifteen digits lost their exponent.
+TEST_F(ValueTables3DTest, TheViewerShowsEveryValueWhole)
+{
+    Window3D w;
+    CFcomposite &e = explicitFunction(w, {2, 2});
+    e.HeightCache[0][0].Z = -1.25e-7f;
+    e.HeightCache[1][1].Z = -98765.4f;
+    e.XMin = -0.5;
+    otherKind(w, fnParam3D);
+    w->TBItemViewTab->trigger();
+    QPointer<TFViewTab3D> v = w->ValueTableWindow();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->PageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        v->PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QTreeWidget *l = v->List(i);
+        ASSERT_NE(l, nullptr);
+        ASSERT_GT(l->topLevelItemCount(), 0);
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const int width = l->columnWidth(c);
+            EXPECT_GE(width, 140);
+            // What the view itself asks for the caption and for each row's cell.
+            EXPECT_GE(width, l->header()->sectionSizeHint(c)) << i << " " << c;
+            QStyleOptionViewItem look;
+            look.initFrom(l);
+            look.widget = l;
+            for (int r = 0; r < l->topLevelItemCount(); ++r) {
+                const QModelIndex cell = l->model()->index(r, c);
+                EXPECT_GE(width, l->itemDelegateForIndex(cell)->sizeHint(look, cell).width())
+                    << l->topLevelItem(r)->text(c).toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ValueTables3DTest, TheBinaryItemsWriteTheFunctionOfTheirTag)

@@ -32,8 +32,12 @@ protected:
         w->TBItemColorsGraph->trigger();
         ASSERT_NE(w->LabelsGraph3D, nullptr);
         ASSERT_NE(w->ColorsToolWindow, nullptr);
-        // The layout settles (the status row is laid out again after a resize).
-        QTest::qWait(400);
+        // The docks laid out, whatever time that takes: the rows refit at each new width and
+        // each new text themselves, so nothing is waited for.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents();
+        }
     }
     // The dock's caption is not shortened: it ends before the close button.
     static void expectCaptionWhole(const QDockWidget *dock)
@@ -112,6 +116,26 @@ TEST_F(GLFit3DTest, TheGraphStatusRowShowsEveryNumberBesideTheToolWindows)
         EXPECT_EQ(a->toolTip(), a->text());
     }
     EXPECT_EQ(w->TBItemGrilleStatusBarreGraphique[2]->text(), QStringLiteral("Tracer la grille XY"));
+    w->hide();
+}
+
+// The entry row beside the tool windows: the entry number and the caret whole (they were cut
+// to "Ent" and a letter while the state bar kept room to spare), the state whole too.
+TEST_F(GLFit3DTest, TheEntryStatusRowShowsEveryTextBesideTheToolWindows)
+{
+    Window3D w;
+    withToolWindows(w);
+    const auto &bars = w->StatusBarRichEditFonction;
+    ASSERT_TRUE(bars[0]->PanelText.startsWith(QStringLiteral("Entrée"))) << bars[0]->PanelText.toStdString();
+    ASSERT_FALSE(bars[1]->PanelText.isEmpty());
+    ASSERT_GT(bars[2]->PanelText.size(), 1);
+    // Each text after the bar's frame (and, in the state bar, its figure), then a margin.
+    const int lead[3] = {1, 1, 1 + EntryStateFigureWidth};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int text = bars[i]->fontMetrics().horizontalAdvance(bars[i]->PanelText);
+        EXPECT_GE(bars[i]->width(), lead[i] + text + 2) << bars[i]->PanelText.toStdString();
+        EXPECT_LE(bars[i]->geometry().right(), w->PanelSubStatusRichEdit->width() - 1) << i;
+    }
     w->hide();
 }
 

@@ -201,13 +201,14 @@ TEST_F(ZoomStatus3DTest, RowsShareTheirWidthByWhatTheirTextsNeed)
     }
     // A full layout with little room: bar 2 takes it, the others keep their minimum.
     EXPECT_EQ(DistributeStatusRow(GraphStatusRow3D, -1, fixed, need, {}, 120), (std::array<int, 4>{10, 10, 60, 0}));
-    // The entry row: bar 1 gives up width first (down to 5), then bar 0 (down to 20), then bar 2.
+    // The entry row: the state bar first gives up what it holds beyond its need; then bar 1 cuts
+    // its text first (down to 5), then bar 0 (down to 20), then bar 2.
     const std::array<int, 4> entryNeed{60, 60, 60, 0};
     std::array<int, 4> e{60, 60, 200, 0};
     const struct {
         int width;
         std::array<int, 4> bars;
-    } entry[] = {{250, {35, 5, 200, 0}}, {150, {20, 5, 115, 0}}, {90, {20, 5, 55, 0}}, {50, {20, 5, 20, 0}}};
+    } entry[] = {{250, {60, 60, 120, 0}}, {150, {60, 20, 60, 0}}, {90, {20, 5, 55, 0}}, {50, {20, 5, 20, 0}}};
     before = 330;
     for (const auto &n : entry) {
         e = DistributeStatusRow(EditorStatusRow, n.width, 10, entryNeed, e, before);

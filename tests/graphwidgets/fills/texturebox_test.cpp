@@ -107,21 +107,25 @@ protected:
     QTemporaryDir dir;
 };
 
-// The form grows (never shrinks below its design size): the pages with it, the buttons and the
-// preview along its right edge, the grids and the picture with the pages.
+// The form grows (never shrinks below the size it opens with: its design size, or wider when
+// its captions ask for it): the pages with it, the buttons and the preview along its right
+// edge, the grids and the picture with the pages.
 TEST_F(TextureBoxTest, FormGrowsWithItsPages)
 {
     TMyTextureDialog d;
     run(d, [&](TMyTextureBox &box) {
-        EXPECT_EQ(box.size(), QSize(427, 357));
-        EXPECT_EQ(box.minimumSize(), QSize(427, 357));
-        box.resize(527, 407);
-        EXPECT_EQ(box.PageControl1->size(), QSize(430, 367));
-        EXPECT_EQ(box.ButtonOk->pos(), QPoint(436, 22));
-        EXPECT_EQ(box.PanelApercu->pos(), QPoint(436, 289));
-        EXPECT_EQ(box.ScrollBoxTextures->size(), QSize(409, 281));
+        EXPECT_GE(box.width(), 427);
+        EXPECT_EQ(box.height(), 357);
+        EXPECT_EQ(box.minimumSize(), box.size());
+        // 100 x 50 more than designed.
+        const int dw = box.width() - 427 + 100;
+        box.resize(box.width() + 100, 407);
+        EXPECT_EQ(box.PageControl1->size(), QSize(330 + dw, 367));
+        EXPECT_EQ(box.ButtonOk->pos(), QPoint(336 + dw, 22));
+        EXPECT_EQ(box.PanelApercu->pos(), QPoint(336 + dw, 289));
+        EXPECT_EQ(box.ScrollBoxTextures->size(), QSize(309 + dw, 281));
         EXPECT_EQ(box.ButtonAutreTexture->pos(), QPoint(6, 316));
-        EXPECT_EQ(box.PanelImage->size(), QSize(409, 253));
+        EXPECT_EQ(box.PanelImage->size(), QSize(309 + dw, 253));
     });
 }
 
