@@ -820,9 +820,13 @@ TEST_F(TextureBoxTest, PictureFromFileAndClipboard)
         EXPECT_EQ(box.ImageBitMap.size(), QSize(64, 32));
         EXPECT_EQ(box.LabelImageBitMap->text(), QStringLiteral(" (64x32)"));
         EXPECT_TRUE(box.CheckBoxBkgBrushBitMapLocked->isVisible());
-        // The picture keeps its proportions in the 307 x 201 room: 307 x 153.5, rounded.
-        EXPECT_EQ(box.ImageShowBitMap->width(), 307);
-        EXPECT_NEAR(box.ImageShowBitMap->height(), 154, 1);
+        // The picture keeps its proportions in the room inside the panel's frame (307 x 201 at
+        // the design size: 307 x 153.5, rounded; wider when the form opens wider).
+        const QSize room = box.PanelImage->size() - QSize(2, 2);
+        ASSERT_GE(room.width(), 307);
+        ASSERT_LE(room.width(), 2 * room.height());
+        EXPECT_EQ(box.ImageShowBitMap->width(), room.width());
+        EXPECT_NEAR(box.ImageShowBitMap->height(), room.width() / 2.0, 1);
         // The clipboard's picture replaces it; the item is usable only while there is one.
         QImage copied(10, 20, QImage::Format_RGB32);
         copied.fill(Qt::blue);
