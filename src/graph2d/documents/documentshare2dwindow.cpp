@@ -143,15 +143,7 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphWindowLayout &l)
     if (!Sizing.KeepForShow(l, !fixedImage && !isVisible()))
         RestoreDocumentSizes(l);
     PrintLayout.RemoveLayout();
-
-    if (l.ModeSuperpo != BModeSuperpo)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
+    RestoreEntryLayout(*this, l.ModeSuperpo, BModeSuperpo);
 }
 
 bool TFGraphiques::LayoutWasLaidOut(const TGraphWindowLayout &l) const

@@ -123,15 +123,7 @@ void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
     // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
     if (!Sizing.KeepForShow(l, !fixedImageSize_.isValid() && !isVisible()))
         RestoreDocumentSizes(l);
-
-    if (l.ModeSuperpo != Functions.AddFunctions)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
+    RestoreEntryLayout(*this, l.ModeSuperpo, Functions.AddFunctions);
 }
 
 void TFGraphiques3D::RestoreDocumentSizes(const TGraphLayout3D &l)

@@ -118,6 +118,17 @@ protected:
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
     }
+    // The program started, its 2D and 3D graph windows shown.
+    TForm1 *startWithBothGraphs()
+    {
+        TForm1 *calc = start();
+        calc->cmdFGraphiques_Click();
+        calc->cmdFGraphiques3D_Click();
+        settle();
+        EXPECT_TRUE(FGraphiques()->isVisible());
+        EXPECT_TRUE(FGraphiques3D() && FGraphiques3D()->isVisible());
+        return calc;
+    }
     void settle(int ms = 300)
     {
         QElapsedTimer t;
@@ -582,14 +593,10 @@ TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhateverToolWindowIsDocked)
 // sizing the window still changes the work.
 TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhicheverGraphWindowHasAToolWindowDocked)
 {
-    TForm1 *calc = start();
-    calc->cmdFGraphiques_Click();
-    calc->cmdFGraphiques3D_Click();
-    settle();
+    TForm1 *calc = startWithBothGraphs();
     TFGraphiques *graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_NE(graph3D, nullptr);
-    ASSERT_TRUE(graph3D->isVisible());
     plot(graph, QStringLiteral("sin(x)"));
     plot(graph3D, QStringLiteral("x*y"));
     settle();
@@ -651,10 +658,7 @@ TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhicheverGraphWindowHasAToolWin
 // the 3D window's once kept telling of the work that went (a refusal, an error).
 TEST_F(WholeWork, ANewOrOpenedWorkResetsTheGraphWindowsStatusRows)
 {
-    TForm1 *calc = start();
-    calc->cmdFGraphiques_Click();
-    calc->cmdFGraphiques3D_Click();
-    settle();
+    startWithBothGraphs();
     TFGraphiques *graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_NE(graph3D, nullptr);
