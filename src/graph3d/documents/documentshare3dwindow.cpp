@@ -192,6 +192,8 @@ void TFGraphiques3D::RedrawAfterDocumentRead()
 {
     RedrawFromCacheNow();
     UpdateCaption();
+    // The entry and caret panels, left alone while the document was read, follow its entries.
+    UpdateCursorAndBlockPos(true);
 }
 
 void TFGraphiques3D::UpdateObjectsTextures(TArrayTTexture &textures)

@@ -30,6 +30,7 @@
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -670,15 +671,22 @@ TEST_F(WholeWork, ANewOrOpenedWorkResetsTheGraphWindowsStatusRows)
                                                ResetWorkspace();
                                                return true;
                                            }};
+    // The work then holds no entry: the number of the entry being typed is 1.
+    const QString first = EntryNumberText(1);
     for (const auto &next : renew) {
-        plot(graph, QStringLiteral("sin(x"));
-        plot(graph3D, QStringLiteral("x*(y"));
+        for (const QString &entry : {QStringLiteral("sin(x)"), QStringLiteral("cos(x)"), QStringLiteral("sin(x")})
+            plot(graph, entry);
+        for (const QString &entry : {QStringLiteral("x*y"), QStringLiteral("x+y"), QStringLiteral("x*(y")})
+            plot(graph3D, entry);
         ASSERT_NE(graph->StatusText(), QStringLiteral("?"));
         ASSERT_NE(graph3D->StatusText(), QStringLiteral("?"));
+        ASSERT_NE(graph3D->EntryNumberPanel(), first);
         ASSERT_TRUE(next());
         EXPECT_EQ(graph->StatusText(), QStringLiteral("?"));
         EXPECT_EQ(graph3D->StatusText(), QStringLiteral("?"));
         EXPECT_EQ(graph3D->AnalysisState, 4);
+        EXPECT_EQ(graph->StatusBarRichEditFonction[0]->text(), first);
+        EXPECT_EQ(graph3D->EntryNumberPanel(), first);
     }
 }
 
