@@ -415,5 +415,41 @@ TEST_F(GLSurfaceLooks3DTest, EveryLookTheSurfaceDialogOffersComesBackWithItsPict
     delete clone;
 }
 
+// A surface refused for its number of points replaced the one shown before it, as any entry
+// outside superposition mode does, and shows nothing: the properties do not count it among the
+// drawn functions (they once counted 1 under an empty picture).
+TEST_F(GLDocument3DTest, ThePropertiesCountASurfaceRefusedForItsPointsAsNotDrawn)
+{
+    const QString tooMany = QStringLiteral("Nombre total de points autorisé dépassé (100000)!");
+    Window3D w;
+    w.size(160, 120);
+    const auto drawnFunctions = [&w] {
+        TFProperties f(w.window);
+        f.FormShow();
+        return f.Functions[2]->text();
+    };
+    const struct {
+        const char *entry;
+        const char *drawn;
+    } steps[] = {
+        {"sin(x)*cos(y)", "1"},
+        {"param3d(u;v;u*v;0;1;317;0;1;316;u;v)", "0"},
+        {"param3d(u;v;u*v;0;1;300;0;1;300;u;v)", "1"}, // within the limit
+        {"param3d(u;v;u*v;0;1;1e9;0;1;1e9;u;v)", "0"},
+    };
+    for (const auto &step : steps) {
+        w.type(QString::fromUtf8(step.entry));
+        ASSERT_TRUE(w->SceneRendered) << step.entry;
+        EXPECT_EQ(w->StatusText() == tooMany, QByteArray(step.drawn) == "0") << step.entry;
+        EXPECT_EQ(drawnFunctions(), QString::fromUtf8(step.drawn)) << step.entry;
+    }
+    // In superposition mode the surfaces drawn before stay and are counted.
+    w->cmdModeSuperpo_OnClick();
+    w.type(QStringLiteral("x*y"));
+    w.type(QStringLiteral("param3d(u;v;u*v;0;1;317;0;1;316;u;v)"));
+    EXPECT_EQ(w->NbFComposite(), 3);
+    EXPECT_EQ(drawnFunctions(), QStringLiteral("1"));
+}
+
 } // namespace
 } // namespace jorvane

@@ -181,6 +181,23 @@ bool TDocumentWindows::DocumentHasPictures() const
     return false;
 }
 
+namespace {
+
+// A graph window's entry as a new work finds it: empty, nothing to recall, and its status row
+// no longer telling of the work that went.
+template <typename Window> void resetGraphEntry(Window &w)
+{
+    w.RichEditFonction->Clear();
+    w.haut->setEnabled(false);
+    w.bas->setEnabled(false);
+    w.effacerentrees->setEnabled(false);
+    w.SetAnalysisState(4);
+    w.LabelErreurHasNewText(QStringLiteral("?"));
+    w.UpdateCursorAndBlockPos(true);
+}
+
+} // namespace
+
 void TDocumentWindows::ResetWindows()
 {
     if (TForm1 *c = Form1())
@@ -190,13 +207,7 @@ void TDocumentWindows::ResetWindows()
             continue;
         w->Core.Objects().ClearObjects();
         ClearBmpDrawingMemFuncArrays(w->Core.Plot, w->Core.Functions);
-        w->RichEditFonction->Clear();
-        w->haut->setEnabled(false);
-        w->bas->setEnabled(false);
-        w->effacerentrees->setEnabled(false);
-        w->SetAnalysisState(4);
-        w->LabelErreurHasNewText(QStringLiteral("?"));
-        w->UpdateCursorAndBlockPos(true);
+        resetGraphEntry(*w);
     }
     // The 3D windows lose their objects and functions; their parameters stay.
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
@@ -204,12 +215,7 @@ void TDocumentWindows::ResetWindows()
             continue;
         w->ClearBmpDrawingMemArrays();
         w->DocumentLists = TDocumentLists3D();
-        w->RichEditFonction->Clear();
-        w->haut->setEnabled(false);
-        w->bas->setEnabled(false);
-        w->effacerentrees->setEnabled(false);
-        w->SetAnalysisState(4);
-        w->UpdateCursorAndBlockPos(true);
+        resetGraphEntry(*w);
     }
 }
 

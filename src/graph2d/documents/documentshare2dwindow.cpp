@@ -140,21 +140,10 @@ void TFGraphiques::RestoreDocumentLayout(const TGraphWindowLayout &l)
     // A hidden window's picture has the width of no layout yet (its panels are laid out when
     // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
     const bool fixedImage = ImageGraphique->minimumSize() == ImageGraphique->maximumSize();
-    PendingDocumentSizes.reset();
-    if (!fixedImage && !isVisible())
-        PendingDocumentSizes = l;
-    else
+    if (!Sizing.KeepForShow(l, !fixedImage && !isVisible()))
         RestoreDocumentSizes(l);
     PrintLayout.RemoveLayout();
-
-    if (l.ModeSuperpo != BModeSuperpo)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
+    RestoreEntryLayout(*this, l.ModeSuperpo, BModeSuperpo);
 }
 
 bool TFGraphiques::LayoutWasLaidOut(const TGraphWindowLayout &l) const
@@ -220,8 +209,9 @@ void TFGraphiques::RestoreDocumentSizes(const TGraphWindowLayout &l)
         const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
         // The window system may take its time: the size that then settles is the document's,
         // not the user's.
-        SettledWindowSize = FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area);
-        resize(SettledWindowSize);
+        const QSize fitted = FitToDesktop(QSize(formWidth, formHeight), minimumSize(), area);
+        Sizing.Settle(fitted);
+        resize(fitted);
     }
     // The graph pane takes its stored height, the editor the rest.
     if (sized && l.PanelHautHeight > 0) {

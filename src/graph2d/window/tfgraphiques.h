@@ -579,9 +579,8 @@ public:
     void RestoreDocumentLayout(const TGraphWindowLayout &layout);
     // Set while a stored layout is restored: resizes do not redraw.
     bool LayoutRestoring = false;
-    // The sizes of a document read while the window was hidden, given when it shows: a hidden
-    // window has not laid its panels out, and the width of its picture is not yet known.
-    std::optional<TGraphWindowLayout> PendingDocumentSizes;
+    // The size the window settled at, and the sizes of a document read while it was hidden.
+    TWindowSizing Sizing;
     void RestoreDocumentSizes(const TGraphWindowLayout &layout);
     // Whether a stored layout is one the window had: the graph pane at least as high as the
     // window lets it be and holding the graph. A window never laid out (saved before it was
@@ -1176,9 +1175,6 @@ private:
     void graphResized();
     QTimer *SizeMoveTimer = nullptr;
     QSize SizeMoveStartImage;
-    // The window's size when its picture was last drawn for a settled size, or the size the
-    // program itself gave it: a size or move changes the work only when the user changed it.
-    QSize SettledWindowSize;
     Qt::WindowStates StateBeforeChange;
 
     bool clone_ = false;

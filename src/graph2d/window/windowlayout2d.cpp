@@ -266,10 +266,10 @@ void TFGraphiques::FormShow()
 {
     Core.Closing = false;
     RichEditFonction->setFocus();
-    if (PendingDocumentSizes) {
+    if (Sizing.HasLayoutForShow()) {
         // Once the window is laid out, the sizes of the document read while it was hidden.
         QTimer::singleShot(0, this, [this] {
-            if (const std::optional<TGraphWindowLayout> l = std::exchange(PendingDocumentSizes, std::nullopt)) {
+            if (const std::optional<TGraphWindowLayout> l = Sizing.TakeForShow()) {
                 RestoreDocumentSizes(*l);
                 Redraw();
             }
@@ -283,7 +283,7 @@ void TFGraphiques::FormShow()
             PanelCoordonnees->move(image.width() - PanelCoordonnees->width(),
                                    image.height() - PanelCoordonnees->height());
             PanelFunctionNews->move(0, 0);
-            SettledWindowSize = size();
+            Sizing.Settle(size());
             BFirstShow = false;
         });
     }
@@ -347,9 +347,9 @@ void TFGraphiques::SizeMoveEnded()
     // The user sized the window; a picture that changed with the window's size unchanged
     // followed its layout (a tool window docked, shown or closed, a splitter), and the
     // window's own restore of a document's sizes is no change of the work either.
-    const bool userResize = SizeMoveStartImage.isValid() && size() != SettledWindowSize;
+    const bool sizedByUser = Sizing.EndOfChange(size());
+    const bool userResize = SizeMoveStartImage.isValid() && sizedByUser;
     SizeMoveStartImage = QSize();
-    SettledWindowSize = size();
     if (windowState() & Qt::WindowMinimized)
         return; // stretched until it comes back
     if (now != QSize(Core.ImageWidth, Core.ImageHeight)) {

@@ -117,6 +117,8 @@ void TGraph2DDocumentWorkspace::FinishWindows(
         w->Core.Plot.UseCachedSamples = false;
         if (w->TBItemFixerDomaine)
             w->TBItemFixerDomaine->setEnabled(items[std::size_t(window)].Enabled);
+        // The entry and caret panels, left alone while the document was read, follow its entries.
+        w->UpdateCursorAndBlockPos(true);
     }
 }
 

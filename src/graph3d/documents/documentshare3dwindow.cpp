@@ -119,6 +119,15 @@ void TFGraphiques3D::ApplyFunctionShareRead(TFunctionShare3D &share)
 
 void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
 {
+    // A hidden window's picture has the width of no layout yet (its panels are laid out when
+    // it shows): the form would be sized from a wrong width. Its sizes wait for the show.
+    if (!Sizing.KeepForShow(l, !fixedImageSize_.isValid() && !isVisible()))
+        RestoreDocumentSizes(l);
+    RestoreEntryLayout(*this, l.ModeSuperpo, Functions.AddFunctions);
+}
+
+void TFGraphiques3D::RestoreDocumentSizes(const TGraphLayout3D &l)
+{
     Resizing = true;
     const int here = clone_ ? pwClone3D : pwGraph3D;
     const TEntryViewOwner viewList = clone_ ? evGraph3DClone : evGraph3D;
@@ -160,7 +169,15 @@ void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
         // window larger than the screen.
         const QSize frame = frameGeometry().size() - size();
         const QRect area = AvailableScreenArea().adjusted(0, 0, -frame.width(), -frame.height());
-        resize(FitToDesktop(QSize(formWidth, l.FormHeight), minimumSize(), area));
+        const QSize fitted = FitToDesktop(QSize(formWidth, l.FormHeight), minimumSize(), area);
+        // The window system may take its time: the size that then settles is the document's,
+        // not the user's, and the picture's change of size is measured from the document's
+        // picture (its bounds were read for that size, they are scaled only when the screen
+        // leaves the picture smaller).
+        Sizing.Settle(fitted);
+        if (fitted != size() && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0)
+            lastPictureSize_ = sizeAtResizeStart_ = QSize(l.PanelGraphiqueWidth, l.PanelGraphiqueHeight);
+        resize(fitted);
     }
     // A picture of a fixed size (the headless driver, tests) takes the stored graph size.
     if (fixedImageSize_.isValid() && l.PanelGraphiqueWidth > 0 && l.PanelGraphiqueHeight > 0) {
@@ -169,21 +186,14 @@ void TFGraphiques3D::RestoreDocumentLayout(const TGraphLayout3D &l)
                      std::min(l.PanelGraphiqueHeight, std::max(area.height(), 1)));
     }
     Resizing = false;
-
-    if (l.ModeSuperpo != Functions.AddFunctions)
-        cmdModeSuperpo_OnClick();
-    const QStringList *texts = EntryTexts();
-    const int *current = CurrentEntry();
-    if (texts && current && texts->size() > *current)
-        UpdateEntrees(false);
-    RecallKeys.Forget();
-    UpdateCursorAndBlockPos(true);
 }
 
 void TFGraphiques3D::RedrawAfterDocumentRead()
 {
     RedrawFromCacheNow();
     UpdateCaption();
+    // The entry and caret panels, left alone while the document was read, follow its entries.
+    UpdateCursorAndBlockPos(true);
 }
 
 void TFGraphiques3D::UpdateObjectsTextures(TArrayTTexture &textures)

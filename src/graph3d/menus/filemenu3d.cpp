@@ -45,7 +45,8 @@ TWindowFigures graph3DWindowFigures(int which)
         f.Width = g->ImageGraphique->width();
         f.Height = g->ImageGraphique->height();
     }
-    f.Functions = g->Functions.FunctionCount();
+    // A surface refused for its number of points shows nothing: it is not counted as drawn.
+    f.Functions = g->Surfaces.DrawnFunctionCount();
     f.Objects = qint64(g->GetMaxObjectIndex()) + qint64(g->Objects.Tables.FillZoneObjects.size());
     return f;
 }

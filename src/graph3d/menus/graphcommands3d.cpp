@@ -102,6 +102,7 @@ void TFGraphiques3D::CommandSetImageSize(int w, int h)
         if (ImageGraphique)
             ImageGraphique->Stretch = false;
         lastPictureSize_ = sizeAtResizeStart_ = PictureSize();
+        Sizing.Settle(size());
     }
     const QSize now = PictureSize();
     if (now != before && before.width() > 0 && before.height() > 0) {

@@ -268,6 +268,18 @@ void TGraph3DFunctions::RemoveHeightField(int index)
     retag(index);
 }
 
+int TGraph3DFunctions::DrawnFunctionCount() const
+{
+    const int count = list_.FunctionCount();
+    int drawn = count;
+    for (size_t k = 0; k < std::min(TabHeightField.size(), size_t(count)); ++k) {
+        const TGLExtHeightField *field = TabHeightField[k].get();
+        if (field && !field->MeshStale() && field->Mesh().GridRefused)
+            --drawn;
+    }
+    return drawn;
+}
+
 void TGraph3DFunctions::RemoveAllHeightFields()
 {
     TabHeightField.clear();

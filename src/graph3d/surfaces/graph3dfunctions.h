@@ -27,6 +27,9 @@ public:
     TGraph3DFunctions &operator=(const TGraph3DFunctions &) = delete;
 
     int NbFComposite() const;
+    // The functions whose surface is drawn: all but those whose grid was refused for its number
+    // of points (a surface not built yet counts, it is drawn at the next render).
+    int DrawnFunctionCount() const;
     // The surface of each function, at the function's index.
     std::vector<std::unique_ptr<TGLExtHeightField>> TabHeightField;
     // Raised around redraws that change only what is seen: rebuilt surfaces replay their cache

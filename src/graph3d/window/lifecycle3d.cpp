@@ -30,7 +30,27 @@
 #include <algorithm>
 #include <tuple>
 
+#include <optional>
+
 namespace jorvane {
+
+namespace {
+
+// While installed, the setters' notices of a change go nowhere: the bounds that keep the
+// overlay's scale across a picture size the user did not choose change no work.
+class TLayoutFollowingQuiet final : public ICFcompositeHost {
+public:
+    TLayoutFollowingQuiet() : outer_(cfcompositeHost()) { SetCFcompositeHost(this); }
+    ~TLayoutFollowingQuiet() override { SetCFcompositeHost(&outer_); }
+    TLayoutFollowingQuiet(const TLayoutFollowingQuiet &) = delete;
+    TLayoutFollowingQuiet &operator=(const TLayoutFollowingQuiet &) = delete;
+    void SetDocumentModified() override {}
+
+private:
+    ICFcompositeHost &outer_;
+};
+
+} // namespace
 
 TRange3D RescaleReferenceRange(TRange3D &reference, double ratio, double zoomFactor)
 {
@@ -108,6 +128,14 @@ void TFGraphiques3D::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] {
             lastPictureSize_ = PictureSize();
             sizeTracking_ = true;
+            Sizing.Settle(size());
+        });
+    }
+    if (Sizing.HasLayoutForShow()) {
+        // Once the window is laid out, the sizes of the document read while it was hidden.
+        QTimer::singleShot(0, this, [this] {
+            if (const std::optional<TGraphLayout3D> l = Sizing.TakeForShow())
+                RestoreDocumentSizes(*l);
         });
     }
     QMainWindow::showEvent(event);
@@ -255,11 +283,21 @@ void TFGraphiques3D::endOfResize()
     } done{*this};
     const QSize now = PictureSize();
     const QSize start = sizeAtResizeStart_;
-    if (now != start && start.width() > 0 && start.height() > 0) {
+    // Only the user sizing the window changes the work: a picture that followed its layout (a
+    // tool window docked or closed) or the window's own restore of a document's sizes does not.
+    const bool sizedByUser = Sizing.EndOfChange(size());
+    const bool rescaled = now != start && start.width() > 0 && start.height() > 0;
+    if (rescaled) {
+        std::optional<TLayoutFollowingQuiet> quiet;
+        if (!sizedByUser)
+            quiet.emplace();
         RescaleReference(double(now.width()) / start.width(), double(now.height()) / start.height());
-        QuickBmpDrawing();
-        cfcompositeHost().SetDocumentModified();
     }
+    // A picture drawn for another size is drawn again, also when the scale stays.
+    if (rescaled || GraphBitmapImage.size() != now)
+        QuickBmpDrawing();
+    if (rescaled && sizedByUser)
+        cfcompositeHost().SetDocumentModified();
     OnPaint();
     UpdateCaption();
 }

@@ -1080,6 +1080,9 @@ public:
     void ApplyParamShare(const TGraphParam3D &record, const TGraphParam3DExt *companion, const QString &version);
     void ApplyFunctionShareRead(TFunctionShare3D &share);
     void RestoreDocumentLayout(const TGraphLayout3D &layout);
+    // The size the window settled at, and the sizes of a document read while it was hidden.
+    TWindowSizing Sizing;
+    void RestoreDocumentSizes(const TGraphLayout3D &layout);
     // The first picture after a document was read: from the grids it held, nothing evaluated
     // but the functions marked to be computed again.
     void RedrawAfterDocumentRead();

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -58,6 +59,21 @@ template <typename Window> int LeftDockedToolsWidth(const Window &w)
         if (w.dockWidgetArea(d) == Qt::LeftDockWidgetArea && !d->isHidden() && !d->isFloating())
             width = std::max(width, d->width());
     return width;
+}
+
+// The rest of a document's layout, once its sizes are given or kept for the show: the
+// superposition mode as stored (modeSuperpo against the window's current one), the document's
+// current entry shown when it designates one, and the caret panel with the entry number.
+template <typename Window> void RestoreEntryLayout(Window &w, bool modeSuperpo, bool currentModeSuperpo)
+{
+    if (modeSuperpo != currentModeSuperpo)
+        w.cmdModeSuperpo_OnClick();
+    const QStringList *texts = w.EntryTexts();
+    const int *current = w.CurrentEntry();
+    if (texts && current && texts->size() > *current)
+        w.UpdateEntrees(false);
+    w.RecallKeys.Forget();
+    w.UpdateCursorAndBlockPos(true);
 }
 
 } // namespace jorvane

@@ -30,6 +30,7 @@
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -41,6 +42,7 @@
 #include "graph2d/plot/plotstate.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
@@ -83,6 +85,7 @@ protected:
     {
         form.reset();
         delete FGraphiques();
+        delete FGraphiques3D();
         DestroyPads();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
@@ -111,9 +114,21 @@ protected:
     {
         form.reset();
         delete FGraphiques();
+        delete FGraphiques3D();
         DestroyPads();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
+    }
+    // The program started, its 2D and 3D graph windows shown.
+    TForm1 *startWithBothGraphs()
+    {
+        TForm1 *calc = start();
+        calc->cmdFGraphiques_Click();
+        calc->cmdFGraphiques3D_Click();
+        settle();
+        EXPECT_TRUE(FGraphiques()->isVisible());
+        EXPECT_TRUE(FGraphiques3D() && FGraphiques3D()->isVisible());
+        return calc;
     }
     void settle(int ms = 300)
     {
@@ -122,8 +137,8 @@ protected:
         while (t.elapsed() < ms)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    // Types a function into the 2D window's editor and enters it.
-    static void plot(TFGraphiques *graph, const QString &text)
+    // Types a function into a graph window's editor and enters it.
+    template <typename Window> static void plot(Window *graph, const QString &text)
     {
         graph->RichEditFonction->setFocus();
         QTest::keyClicks(graph->RichEditFonction, text);
@@ -571,6 +586,153 @@ TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhateverToolWindowIsDocked)
     settle(600);
     EXPECT_EQ(QSize(graph->Core.ImageWidth, graph->Core.ImageHeight), graph->ImageGraphique->size());
     EXPECT_TRUE(DocModified().Modified) << "the user sized the window";
+}
+
+// Whichever tool window of whichever graph window is docked, a document just opened is
+// unmodified (the 3D window's picture once followed the restored layout as if the user had sized
+// the window), and so is the picture following the layout when the tool window goes; the user
+// sizing the window still changes the work.
+TEST_F(WholeWork, AnOpenedDocumentStaysUnmodifiedWhicheverGraphWindowHasAToolWindowDocked)
+{
+    TForm1 *calc = startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    plot(graph, QStringLiteral("sin(x)"));
+    plot(graph3D, QStringLiteral("x*y"));
+    settle();
+    const QString path = dir.filePath(QStringLiteral("deux.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+
+    // Each tool window shown (true) or hidden through its own command.
+    const auto toggle2D = [graph](QAction *item, void (TFGraphiques::*click)(QAction *)) {
+        return [graph, item, click](bool show) {
+            item->setChecked(!show);
+            (graph->*click)(item);
+        };
+    };
+    const struct {
+        const char *name;
+        QWidget *window;
+        std::function<void(bool)> show;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"2D labels", graph, toggle2D(graph->TBItemLabelsGraph, &TFGraphiques::TBItemToolsLabelsGraphClick),
+         [graph] { return graph->TBItemLabelsGraph->isChecked(); }},
+        {"2D axes", graph, toggle2D(graph->TBItemAxesGraph, &TFGraphiques::TBSubmenuItemToolsAxesGraphClick),
+         [graph] { return graph->TBItemAxesGraph->isChecked(); }},
+        {"2D colours", graph, toggle2D(graph->TBItemColorsGraph, &TFGraphiques::TBItemToolsColorsGraphClick),
+         [graph] { return graph->TBItemColorsGraph->isChecked(); }},
+        {"3D labels", graph3D, [graph3D](bool show) { graph3D->TBItemToolsLabelsGraphClick(show); },
+         [graph3D] { return graph3D->TBItemLabelsGraph->isChecked(); }},
+        {"3D background, functions and axes", graph3D, [graph3D](bool show) { graph3D->ShowColorsToolWindow(show); },
+         [graph3D] { return graph3D->TBItemColorsGraph->isChecked(); }},
+    };
+    for (const auto &c : cases) {
+        c.show(true);
+        settle(600); // past the end of a size or move
+        ASSERT_TRUE(c.shown()) << c.name;
+        ASSERT_TRUE(OpenDocument(path)) << c.name;
+        settle(600);
+        EXPECT_FALSE(DocModified().Modified) << c.name;
+        EXPECT_FALSE(calc->windowTitle().contains(QStringLiteral("modifié"))) << c.name;
+        // The tool window closed (when the open left it): the window keeps its size.
+        const QSize window = c.window->size();
+        if (c.shown())
+            c.show(false);
+        settle(600);
+        EXPECT_EQ(c.window->size(), window) << c.name;
+        EXPECT_FALSE(DocModified().Modified) << c.name;
+    }
+    for (QWidget *window : {static_cast<QWidget *>(graph), static_cast<QWidget *>(graph3D)}) {
+        ASSERT_TRUE(OpenDocument(path));
+        settle(600);
+        ASSERT_FALSE(DocModified().Modified);
+        window->resize(window->width() - 60, window->height() - 40);
+        settle(600);
+        EXPECT_TRUE(DocModified().Modified) << "the user sized the window";
+    }
+}
+
+// A new work or another document leaves each graph window's status row waiting for an entry:
+// the 3D window's once kept telling of the work that went (a refusal, an error).
+TEST_F(WholeWork, ANewOrOpenedWorkResetsTheGraphWindowsStatusRows)
+{
+    startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    const QString path = dir.filePath(QStringLiteral("vide.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    const std::function<bool()> renew[] = {[&] { return OpenDocument(path); },
+                                           [] {
+                                               ResetWorkspace();
+                                               return true;
+                                           }};
+    // The work then holds no entry: the number of the entry being typed is 1.
+    const QString first = EntryNumberText(1);
+    for (const auto &next : renew) {
+        for (const QString &entry : {QStringLiteral("sin(x)"), QStringLiteral("cos(x)"), QStringLiteral("sin(x")})
+            plot(graph, entry);
+        for (const QString &entry : {QStringLiteral("x*y"), QStringLiteral("x+y"), QStringLiteral("x*(y")})
+            plot(graph3D, entry);
+        ASSERT_NE(graph->StatusText(), QStringLiteral("?"));
+        ASSERT_NE(graph3D->StatusText(), QStringLiteral("?"));
+        ASSERT_NE(graph3D->EntryNumberPanel(), first);
+        ASSERT_TRUE(next());
+        EXPECT_EQ(graph->StatusText(), QStringLiteral("?"));
+        EXPECT_EQ(graph3D->StatusText(), QStringLiteral("?"));
+        EXPECT_EQ(graph3D->AnalysisState, 4);
+        EXPECT_EQ(graph->StatusBarRichEditFonction[0]->text(), first);
+        EXPECT_EQ(graph3D->EntryNumberPanel(), first);
+    }
+}
+
+// A 3D document comes back at the size its window was saved with, bounded by the screen,
+// whether it is named on the command line (read before the window ever showed: its picture had
+// the width of no layout, and the window once came back 384 pixels wider each time), or opened
+// in the running program.
+TEST_F(WholeWork, AGraph3DDocumentReopensAtItsSavedSizeHoweverItIsOpened)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques3D_Click();
+    settle();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    const QRect area = graph3D->screen()->availableGeometry();
+    graph3D->resize(std::min(area.width() - 40, 700), std::min(area.height() - 40, 540));
+    settle(600);
+    plot(graph3D, QStringLiteral("x*y"));
+    settle();
+    const QSize window = graph3D->size();
+    const QSize picture = graph3D->ImageGraphique->size();
+    const QString path = dir.filePath(QStringLiteral("surface.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    // Started with the document, twice: the second time from the document saved again.
+    for (int round = 0; round < 2; ++round) {
+        stop();
+        calc = start({path});
+        settle(600);
+        graph3D = FGraphiques3D();
+        ASSERT_NE(graph3D, nullptr);
+        ASSERT_TRUE(graph3D->isVisible()) << round;
+        EXPECT_EQ(graph3D->size(), window) << round;
+        EXPECT_EQ(graph3D->ImageGraphique->size(), picture) << round;
+        EXPECT_EQ(graph3D->NbFComposite(), 1) << round;
+        EXPECT_FALSE(DocModified().Modified) << round;
+        ASSERT_TRUE(SaveDocument(path, size, false, false));
+    }
+    // Opened in the running program, after the user sized the window.
+    graph3D->resize(window.width() - 80, window.height() - 60);
+    settle(600);
+    ASSERT_TRUE(OpenDocument(path));
+    settle(600);
+    EXPECT_EQ(graph3D->size(), window);
+    EXPECT_EQ(graph3D->ImageGraphique->size(), picture);
+    EXPECT_FALSE(DocModified().Modified);
 }
 
 TEST_F(WholeWork, TheWindowButtonsRunTheirCommands)
