@@ -1,5 +1,6 @@
 // A command running in the program as a user meets it, offscreen and from the program's start-up:
-// the dialogs it shows take input with every window they open.
+// the dialogs it shows take input with every window they open, and an advice box leaves the
+// error it advises on.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +17,7 @@
 #include <functional>
 
 #include "startfixture.h"
+#include "app/programstartup.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
 #include "catalogue/operatorpads.h"
@@ -194,4 +197,40 @@ TEST_F(RunningCommand, TheFileDialogOfACommandAndItsPopUpsTakeInput)
     enter(QStringLiteral("2+3"));
     EXPECT_EQ(result(), QStringLiteral("5"));
     EXPECT_TRUE(busyState().NotBusy());
+}
+
+// An integral that fails shows its advice box at the end of its computation; answered with OK,
+// the entry reports the failure in red, as it does with the box silenced: the box only advises.
+TEST_F(RunningCommand, AnIntegralReportsItsFailureAfterItsAdviceBox)
+{
+    // The boxes as the program shows them, answered by a click on OK.
+    setDialogs(&ProgramDialogs());
+    struct Case {
+        QString line, advice, error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("integ(1/(x-0.5);0;1)"), QStringLiteral("integ: l'intégrale n'a pas abouti."),
+         QStringLiteral("integ: erreur machine")},
+        {QStringLiteral("integ(sin(1/x);0.0001;1)"), QStringLiteral("integ: l'intégrale n'a pas convergé."),
+         QStringLiteral("integ: non convergence (précision souhaitée non atteinte, dernier résultat=")},
+        {QStringLiteral("integpro(1/(x-0.5);0;1)"), QStringLiteral("integpro: l'intégrale n'a pas convergé."),
+         QStringLiteral("integpro: non convergence")},
+    };
+    for (const Case &c : cases) {
+        QString advice;
+        Player player({[&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return false;
+            advice = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            return true;
+        }});
+        enter(c.line);
+        EXPECT_TRUE(player.Finished()) << c.line.toStdString() << ": no advice box";
+        EXPECT_TRUE(advice.startsWith(c.advice)) << advice.toStdString();
+        EXPECT_TRUE(status().startsWith(c.error)) << c.line.toStdString() << ": " << status().toStdString();
+        EXPECT_TRUE(result().startsWith(c.error)) << result().toStdString();
+        EXPECT_EQ(calc->StatusState(), 0) << "an error, not a value";
+    }
 }
