@@ -1,6 +1,6 @@
 // A command running in the program as a user meets it, offscreen and from the program's start-up:
-// the dialogs it shows take input with every window they open, and an advice box leaves the
-// error it advises on.
+// the dialogs it shows take input with every window they open, an advice box leaves the error
+// it advises on, and the Stop button ends a computation nested in another one.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -19,9 +20,11 @@
 #include "startfixture.h"
 #include "app/programstartup.h"
 #include "calculator/main/tform1.h"
+#include "calculator/startup/progresswindows.h"
 #include "calculator/startup/startingform.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
+#include "operators/operatorhandler.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
@@ -233,4 +236,50 @@ TEST_F(RunningCommand, AnIntegralReportsItsFailureAfterItsAdviceBox)
         EXPECT_TRUE(result().startsWith(c.error)) << result().toStdString();
         EXPECT_EQ(calc->StatusState(), 0) << "an error, not a value";
     }
+}
+
+namespace {
+
+// The terms of the sums below: cos counted on its way to the real handler.
+TOperatorProc realCos = nullptr;
+qint64 cosCalls = 0;
+void countedCos(TOperatorCall &call)
+{
+    ++cosCalls;
+    realCos(call);
+}
+
+} // namespace
+
+// A sum of two million terms inside an integral: Arrêter, on the window that shows the progress of
+// the sums, ends the whole command at once with integpro's "calcul arrêté", not with a failure of
+// the integral (nor its advice) and not after the sums still to come.
+TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
+{
+    realCos = RegisteredOperatorHandler(ohCos);
+    RegisterOperatorHandler(ohCos, &countedCos);
+    constexpr qint64 Terms = 2000000;
+    // integpro evaluates the sum at both bounds, then five times a step: the stop comes while a
+    // bound is evaluated, then in the middle of the first step.
+    for (const int sumsBefore : {1, 3}) {
+        cosCalls = 0;
+        qint64 atStop = -1;
+        Player player({[&] {
+            QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
+            if (!stop || !stop->isVisible() || cosCalls < sumsBefore * Terms)
+                return false;
+            atStop = cosCalls;
+            QTest::mouseClick(stop, Qt::LeftButton);
+            return true;
+        }});
+        enter(QStringLiteral("integpro(somme(cos(n)/n^2;1;2000000);0;3)"));
+        EXPECT_TRUE(player.Finished()) << "no Stop button after " << sumsBefore << " sums";
+        EXPECT_EQ(status().toStdString(), "integpro: calcul arrêté") << sumsBefore << " sums";
+        EXPECT_EQ(calc->StatusState(), 0);
+        // The sum under way ends at its next term, and none after it runs its terms.
+        EXPECT_LT(cosCalls - atStop, Terms);
+        EXPECT_TRUE(busyState().NotBusy());
+        EXPECT_EQ(ProgressWindow(), nullptr);
+    }
+    RegisterOperatorHandler(ohCos, realCos);
 }
