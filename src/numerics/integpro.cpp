@@ -56,6 +56,9 @@ void INTEG_Odeint(TComplexData &y, const TComplexData &dydx, TComplexData &x0,
         ++attempts;
         TComplexData ytemp, yerr;
         CashKarpQuadStep(y, dydx, fromCx(x), f, fromCx(h), ytemp, yerr);
+        // Stopped meanwhile: no more attempts; the caller ends on the stop.
+        if (stopFlags().any())
+            return;
         const double errmax = std::abs(toCx(yerr)) / yscal * Scale;
         // A NaN error never shrinks the step: stop instead of looping for ever.
         if (std::isnan(errmax)) {

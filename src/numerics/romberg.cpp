@@ -230,15 +230,15 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                 const qint64 stagePoints = j >= 2 ? qint64(1) << (j - 2) : 0;
                 TrapezoidStep(f, a, b, s[j], j, progress.opened(), done, total, name);
                 done += stagePoints;
-                // A stop asked while the integrand was evaluated (an operator inside it may have
-                // ended on it with its own text) ends the integral as a stop, never as a failure.
-                if (stopFlags().any()) {
-                    st.ErrorText = stopText();
-                    st.MathErrorText.clear();
-                    break;
-                }
                 if (!st.ErrorText.isEmpty()) {
-                    ss = 0.0;
+                    // An operator of the integrand that ended on a stop has left its own text:
+                    // the integral ends as stopped, with its last extrapolation, not as failed.
+                    if (stopFlags().any()) {
+                        st.ErrorText = stopText();
+                        st.MathErrorText.clear();
+                    } else {
+                        ss = 0.0;
+                    }
                     break;
                 }
                 if (j >= 5) {
