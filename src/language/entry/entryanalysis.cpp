@@ -378,7 +378,7 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     // Every analysis starts from a window's event. One that an event pumped by the running
     // command would start (the calculator commits x and y when a box the command shows takes
     // the focus) is refused: it would clear the command's error texts and stop flags under it.
-    static bool underWay = false;
+    bool &underWay = busyState().EntryAnalysisRunning;
     if (underWay)
         return;
     struct UnderWay {
