@@ -543,20 +543,6 @@ private:
     int depth_;
 };
 
-// Closes the progress window with all its levels when this call opened it.
-class ProgressCloser {
-public:
-    ProgressCloser() = default;
-    ~ProgressCloser()
-    {
-        if (opened)
-            progressHost().CloseProgressWindow(true, -1);
-    }
-    ProgressCloser(const ProgressCloser &) = delete;
-    ProgressCloser &operator=(const ProgressCloser &) = delete;
-    bool opened = false;
-};
-
 struct PassResult {
     bool ok = false;
     Cx I;
@@ -568,7 +554,7 @@ struct PassResult {
 };
 
 PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
-                   const PassResult &pass1, bool topLevel, ProgressCloser &progress)
+                   const PassResult &pass1, bool topLevel, ProgressLevel &progress)
 {
     EvalState &es = evalState();
     PassResult out;
@@ -657,15 +643,13 @@ PassResult runPass(const ExpertPath &p, int passNo, double prec, double h0,
         h = st.h_next;
         if (passNo == 2 && topLevel) {
             const double fraction = st.s <= 0 ? 0.0 : std::abs(st.s / p.L);
-            if (progress.opened) {
+            if (progress.opened()) {
                 progressHost().UpdateProgressWindow(
                     QString(), false, int(std::clamp<int64_t>(TruncToInt64(fraction * 1000), 0, 1000)));
             } else {
                 const double elapsed = double(clock.elapsed());
-                if (fraction > 0 && elapsed > 1000 && fraction * 3000 < elapsed * (1 - fraction)) {
-                    progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
-                    progress.opened = true;
-                }
+                if (fraction > 0 && elapsed > 1000 && fraction * 3000 < elapsed * (1 - fraction))
+                    progress.open(QStringLiteral("Veuillez patienter..."), true);
             }
         }
         if (i >= MaxPassIterations) {
@@ -773,7 +757,7 @@ TComplexData IntegExpert(const TExprArgCallback &F, const TComplexData &A0, cons
     ErrorTextGuard keepEarlierTexts;
     DepthGuard depth;
     LnTrackingDriver ln;
-    ProgressCloser progress;
+    ProgressLevel progress;
     EvalState &es = evalState();
     if (A0 == B0)
         return ComplexZero;

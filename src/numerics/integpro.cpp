@@ -56,6 +56,9 @@ void INTEG_Odeint(TComplexData &y, const TComplexData &dydx, TComplexData &x0,
         ++attempts;
         TComplexData ytemp, yerr;
         CashKarpQuadStep(y, dydx, fromCx(x), f, fromCx(h), ytemp, yerr);
+        // Stopped meanwhile: no more attempts; the caller ends on the stop.
+        if (stopFlags().any())
+            return;
         const double errmax = std::abs(toCx(yerr)) / yscal * Scale;
         // A NaN error never shrinks the step: stop instead of looping for ever.
         if (std::isnan(errmax)) {
@@ -104,6 +107,20 @@ void IntegProDriver(TComplexData &yInOut, const TComplexData &a0, const TComplex
         const Cx a = toCx(a0), b = toCx(b0);
         Cx dydx = callAt(f, a);
         callAt(f, b);
+        // A stop asked while the integrand was evaluated (an operator inside it may have ended
+        // on it with its own text) ends the integral as a stop: result 0, no advice.
+        const auto stopAsked = [&] {
+            if (!stopFlags().any())
+                return false;
+            st.ErrorText = integproText(StopMessage);
+            st.MathErrorText.clear();
+            return true;
+        };
+        if (stopAsked()) {
+            yInOut = ComplexZero;
+            --nesting;
+            return;
+        }
         if (st.stopped()) {
             st.ErrorText = integproText("l'une des deux bornes d'intégration est probablement une "
                                         "singularité de la fonction à intégrer");
@@ -120,7 +137,7 @@ void IntegProDriver(TComplexData &yInOut, const TComplexData &a0, const TComplex
         QElapsedTimer clock, pump;
         clock.start();
         pump.start();
-        bool opened = false;
+        ProgressLevel progress;
         bool arrived = false;
         for (int i = 1; i <= 30001; ++i) {
             if (i >= 2)
@@ -132,6 +149,10 @@ void IntegProDriver(TComplexData &yInOut, const TComplexData &a0, const TComplex
                 h = b - xc;
             TComplexData hnext;
             INTEG_Odeint(y, fromCx(dydx), x, f, yscal, b0, a0, Scale, ScaleMax, fromCx(h), hnext);
+            if (stopAsked()) {
+                y = ComplexZero;
+                break;
+            }
             if (!st.ErrorText.isEmpty()) {
                 st.ErrorText = integproText("non convergence");
                 y = y0;
@@ -147,23 +168,20 @@ void IntegProDriver(TComplexData &yInOut, const TComplexData &a0, const TComplex
                 progressHost().UpdateWaitWindow(QString(), true, -1, false, 0.0, false);
                 pump.restart();
             }
-            if (stopFlags().any()) {
+            if (stopAsked()) {
                 y = ComplexZero;
-                st.ErrorText = integproText(StopMessage);
                 break;
             }
             h = toCx(hnext);
             const double p = xn == a ? 0.0 : std::abs(xn - a) / L;
             if (outermost) {
-                if (opened) {
+                if (progress.opened()) {
                     progressHost().UpdateProgressWindow(QString(), false,
                                                         int(std::clamp(1000.0 * p, 0.0, 1000.0)));
                 } else {
                     const double elapsed = double(clock.elapsed());
-                    if (p > 0 && elapsed > 1000 && elapsed * (1 - p) / p > 3000) {
-                        progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
-                        opened = true;
-                    }
+                    if (p > 0 && elapsed > 1000 && elapsed * (1 - p) / p > 3000)
+                        progress.open(QStringLiteral("Veuillez patienter..."), true);
                 }
             }
         }
@@ -172,8 +190,7 @@ void IntegProDriver(TComplexData &yInOut, const TComplexData &a0, const TComplex
             st.ErrorText = integproText("non convergence");
         }
         yInOut = y;
-        if (opened)
-            progressHost().CloseProgressWindow(true, -1);
+        progress.close();
         advice = !st.ErrorText.isEmpty() && !st.ErrorText.endsWith(QString::fromUtf8(StopMessage));
         --nesting;
     }

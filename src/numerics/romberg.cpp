@@ -187,6 +187,10 @@ void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TCom
     Cx sum = 0.0;
     for (qint64 j = 1; j <= it; ++j) {
         sum += callAt(f, x);
+        // Tested before the point's own failure: an operator of the integrand that ended on the
+        // stop has left a text, and the caller reports the stop.
+        if (stopFlags().ProgressStopFlag || stopFlags().WaitStopFlag)
+            return;
         if (anyErrorText()) {
             st.ErrorText = machineText(name);
             s = ComplexZero;
@@ -195,8 +199,6 @@ void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TCom
         x += del;
         if (progressShown && j % 1000 == 0)
             setGauge(gauge(done + j, total));
-        if (stopFlags().ProgressStopFlag || stopFlags().WaitStopFlag)
-            return;
     }
     s = fromCx(0.5 * (toCx(s) + (b - a) * sum / double(it)));
 }
@@ -205,8 +207,8 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                           double eps, const QString &name)
 {
     Cx ss = 0.0;
-    bool opened = false;
     {
+        ProgressLevel progress;
         ErrorTextGuard keepEarlierTexts;
         Nesting nesting(integrationState().IntegNesting);
         EvalState &st = evalState();
@@ -226,10 +228,17 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             bool accepted = false;
             for (int j = 1; j <= jmax && !accepted; ++j) {
                 const qint64 stagePoints = j >= 2 ? qint64(1) << (j - 2) : 0;
-                TrapezoidStep(f, a, b, s[j], j, opened, done, total, name);
+                TrapezoidStep(f, a, b, s[j], j, progress.opened(), done, total, name);
                 done += stagePoints;
                 if (!st.ErrorText.isEmpty()) {
-                    ss = 0.0;
+                    // An operator of the integrand that ended on a stop has left its own text:
+                    // the integral ends as stopped, with its last extrapolation, not as failed.
+                    if (stopFlags().any()) {
+                        st.ErrorText = stopText();
+                        st.MathErrorText.clear();
+                    } else {
+                        ss = 0.0;
+                    }
                     break;
                 }
                 if (j >= 5) {
@@ -240,11 +249,9 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                     const Cx dss = toCx(dy);
                     extrapolated[j] = ss;
                     if (nesting.outermost()) {
-                        if (!opened && clock.elapsed() > 2000) {
-                            progressHost().OpenProgressWindow(waitCaption(), true);
-                            opened = true;
-                        }
-                        if (opened)
+                        if (!progress.opened() && clock.elapsed() > 2000)
+                            progress.open(waitCaption(), true);
+                        if (progress.opened())
                             setGauge(gauge(done, total));
                     }
                     if (stopFlags().any()) {
@@ -285,8 +292,6 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
         }
         // Deferred texts of the integrand's own evaluations are dropped; the caller's come back.
         st.DeferredErrorText.clear();
-        if (opened)
-            progressHost().CloseProgressWindow(true, -1);
     }
     const QString &text = evalState().ErrorText;
     if (!text.isEmpty() && !text.endsWith(QString::fromUtf8(StopMessage))) {
@@ -372,7 +377,7 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
     double previousError = 1e308, lastError = 1e308;
     QElapsedTimer clock;
     clock.start();
-    bool opened = false;
+    ProgressLevel progress;
     qint64 total = 0;
     for (int k = 2; k <= imax; ++k) {
         qint64 p = 1;
@@ -384,15 +389,17 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
     qint64 stagePoints = 0;
     int dropped = 0;
     Cx ss = 0.0;
-    auto openWindow = [&](const QString &caption) {
-        progressHost().OpenProgressWindow(caption, true);
-        opened = true;
-    };
     bool finished = false;
     for (int i = 1; i <= imax && !finished; ++i) {
         stagePoints = i <= 1 ? 0 : (i == 2 ? 1 : stagePoints * 3);
-        step(f, a, b, s[i], i, opened, done, total, dropped);
+        step(f, a, b, s[i], i, progress.opened(), done, total, dropped);
         done += stagePoints;
+        // Points of the integrand that ended on a stop are not points it cannot evaluate.
+        if (stopFlags().any()) {
+            ss = 0.0;
+            st.ErrorText = stopText();
+            break;
+        }
         if (dropped > 0) {
             // A sum that misses points would look like a result: report it instead.
             ss = 0.0;
@@ -407,9 +414,9 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
                     std::span<const TComplexData>(&s[i - 4], 5), 5, 0.0, y, dy);
             ss = toCx(y);
             const Cx dss = toCx(dy);
-            if (!opened && clock.elapsed() > 1000)
-                openWindow(waitCaption());
-            if (opened)
+            if (!progress.opened() && clock.elapsed() > 1000)
+                progress.open(waitCaption(), true);
+            if (progress.opened())
                 setGauge(gauge(done, total));
             if (stopFlags().any()) {
                 ss = 0.0;
@@ -422,8 +429,8 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
             lastError = err;
             if (err <= eps)
                 break;
-            if (i % 2 == 0 && i > 5 && err > previousError / 2 && !opened)
-                openWindow(QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."));
+            if (i % 2 == 0 && i > 5 && err > previousError / 2 && !progress.opened())
+                progress.open(QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."), true);
         }
         s[i + 1] = s[i];
         h[i + 1] = h[i] * 0.11111111111111111111;
@@ -432,8 +439,6 @@ TComplexData ZINFROMBERG(const TExprArgCallback &f, const TComplexData &a, const
             finished = true;
         }
     }
-    if (opened)
-        progressHost().CloseProgressWindow(true, -1);
     return fromCx(ss);
 }
 

@@ -560,11 +560,6 @@ bool termRange(TOperatorCall &call, const char *name, qint64 &lo, qint64 &hi)
 class TermProgress {
 public:
     TermProgress(qint64 count, double thresholdMs) : count_(count), threshold_(thresholdMs) {}
-    ~TermProgress()
-    {
-        if (shown_)
-            progressHost().CloseProgressWindow(true, -1);
-    }
     TermProgress(const TermProgress &) = delete;
     TermProgress &operator=(const TermProgress &) = delete;
 
@@ -575,14 +570,12 @@ public:
             clock_.start();
             return;
         }
-        if (!shown_ && !plottingState().SuppressProgress) {
+        if (!level_.opened() && !plottingState().SuppressProgress) {
             const double elapsed = double(clock_.nsecsElapsed()) / 1e6;
-            if (elapsed * double(count_) / double(k) > threshold_) {
-                progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
-                shown_ = true;
-            }
+            if (elapsed * double(count_) / double(k) > threshold_)
+                level_.open(QStringLiteral("Veuillez patienter..."), true);
         }
-        if (shown_) {
+        if (level_.opened()) {
             const int g = int(k * 1000 / count_);
             if (g > last_) {
                 progressHost().UpdateProgressWindow(QString(), false, g);
@@ -601,7 +594,7 @@ private:
     qint64 count_;
     double threshold_;
     QElapsedTimer clock_;
-    bool shown_ = false;
+    ProgressLevel level_;
     int last_ = -1;
     qint64 lastPumpNs_ = 0;
     static constexpr qint64 PumpIntervalNs = 50'000'000;

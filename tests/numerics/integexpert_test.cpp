@@ -21,7 +21,8 @@ const Cx I1(0.0, 1.0);
 
 // The progress window as the driver sees it; can press Stop on the first gauge update.
 struct RecordingProgressHost : IProgressHost {
-    int opened = 0, closedAll = 0;
+    int opened = 0;
+    QList<int> closed; // the levels closed (-1: every level)
     QString caption;
     std::vector<int> gauge;
     bool stopOnUpdate = false;
@@ -40,7 +41,7 @@ struct RecordingProgressHost : IProgressHost {
         if (stopOnUpdate)
             stopFlags().ProgressStopFlag = true;
     }
-    void CloseProgressWindow(bool clearAll, int) override { closedAll += clearAll ? 1 : 0; }
+    void CloseProgressWindow(bool clearAll, int level) override { closed << (clearAll ? -1 : level); }
     int waitPumps = 0;
     void UpdateWaitWindow(const QString &, bool pumpOnly, int, bool, double, bool) override
     {
@@ -322,7 +323,7 @@ TEST_F(IntegExpertTest, ShowsProgressAndHonoursItsStopButton)
         const TComplexData r = expert(slow, 0.0, 1.0);
         EXPECT_EQ(host.opened, 1);
         EXPECT_EQ(host.caption, QStringLiteral("Veuillez patienter..."));
-        EXPECT_EQ(host.closedAll, 1);
+        EXPECT_EQ(host.closed, QList<int>{0}) << "the level it opened closes, once";
         ASSERT_FALSE(host.gauge.empty());
         EXPECT_TRUE(std::is_sorted(host.gauge.begin(), host.gauge.end()));
         EXPECT_GE(host.gauge.front(), 0);

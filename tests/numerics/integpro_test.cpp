@@ -98,6 +98,30 @@ TEST_F(IntegProTest, StopGivesZeroAndTheStopTextWithoutAdvice)
     EXPECT_TRUE(host.dialogs.empty());
 }
 
+// An operator of the integrand (a sum) that ends on the stop leaves its own text: whether that
+// happens at a bound or on the path, integpro ends as stopped, not as failed, with no advice.
+TEST_F(IntegProTest, AStopEndedInsideTheIntegrandIsAStop)
+{
+    for (const int stopAt : {2, 9}) {
+        SCOPED_TRACE(stopAt);
+        evalState().reset();
+        stopFlags().reset();
+        int calls = 0;
+        TExprArgCallback f = [&](const TComplexData &, TComplexData &r) {
+            r = ComplexOne;
+            if (++calls >= stopAt) {
+                stopFlags().ProgressStopFlag = true;
+                evalState().ErrorText = QStringLiteral("somme: |calcul arrêté");
+                r = ComplexZero;
+            }
+        };
+        EXPECT_EQ(integpro(f, 0.0, 100.0), ComplexZero);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("integpro: |calcul arrêté"));
+        EXPECT_LT(calls, stopAt + 5) << "at most the rest of one step";
+    }
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
 TEST_F(IntegProTest, EarlierDeferredTextSurvives)
 {
     const QString earlier = QStringLiteral("asec: |x hors domaine");

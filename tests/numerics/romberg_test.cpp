@@ -190,11 +190,39 @@ TEST_F(RombergTest, StopEndsEachIntegrationWithItsStopText)
     EXPECT_TRUE(host.dialogs.empty());
 }
 
-// Records the progress window's life; can press Stop when the gauge first moves, as a user
-// would while the window pumps events.
+// An operator of the integrand (a sum) that ends on the stop leaves its own text: integ and the
+// infinite tails end as stopped, not with a failure of their own, and give no advice.
+TEST_F(RombergTest, AStopEndedInsideTheIntegrandIsAStop)
+{
+    for (const int stopAt : {1, 3, 40}) {
+        SCOPED_TRACE(stopAt);
+        int calls = 0;
+        const TExprArgCallback f = [&](const TComplexData &x, TComplexData &r) {
+            r = fromCx(std::exp(-toCx(x)));
+            if (++calls >= stopAt) {
+                stopFlags().WaitStopFlag = true;
+                evalState().ErrorText = QStringLiteral("somme: |calcul arrêté");
+                r = ComplexZero;
+            }
+        };
+        evalState().reset();
+        stopFlags().reset();
+        IntegRomberg(f, {0, 0}, {1, 0}, 1e-15);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+        evalState().reset();
+        stopFlags().reset();
+        calls = 0;
+        EXPECT_EQ(ZINFROMBERG(f, {1, 0}, {Infinity, 0}, MidInfStep, 1e-15), ComplexZero);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+    }
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+// Records the progress window's life (the levels closed); can press Stop when the gauge first
+// moves, as a user would while the window pumps events.
 struct RombergProgressHost : IProgressHost {
     QStringList opened;
-    int closedAll = 0;
+    QList<int> closed;
     int updates = 0;
     bool stopOnUpdate = false;
     int OpenProgressWindow(const QString &caption, bool) override
@@ -208,7 +236,7 @@ struct RombergProgressHost : IProgressHost {
         if (stopOnUpdate)
             stopFlags().ProgressStopFlag = true;
     }
-    void CloseProgressWindow(bool clearAll, int) override { closedAll += clearAll ? 1 : 0; }
+    void CloseProgressWindow(bool clearAll, int level) override { closed << (clearAll ? -1 : level); }
     void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
 };
 
@@ -223,7 +251,7 @@ TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
     ASSERT_FALSE(progress.opened.isEmpty());
     EXPECT_EQ(progress.opened[0],
               QStringLiteral("L'intégrale semble ne pas converger... Vous pouvez arrêter."));
-    EXPECT_EQ(progress.closedAll, 1);
+    EXPECT_EQ(progress.closed, QList<int>{0}) << "the level it opened closes, once";
 
     // Stop pressed in that window.
     evalState().reset();
@@ -231,7 +259,7 @@ TEST_F(RombergTest, DivergingTailOpensTheWarningWindowAndStopEndsIt)
     progress.stopOnUpdate = true;
     EXPECT_EQ(ZINFROMBERG(inv, {1, 0}, {Infinity, 0}, MidInfStep, 1e-9), ComplexZero);
     EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
-    EXPECT_EQ(progress.closedAll, 1);
+    EXPECT_EQ(progress.closed, QList<int>{0}) << "the level it opened closes, once";
     setProgressHost(nullptr);
 }
 

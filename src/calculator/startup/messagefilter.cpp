@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
@@ -18,6 +19,44 @@ bool inside(QObject *target, QWidget *window)
         return false;
     for (QObject *o = target; o; o = o->parent())
         if (o == window)
+            return true;
+    return false;
+}
+
+// The window that opened a window: its parent's window; for a pop-up that Qt keeps without a
+// parent (a completion list), the window of the widget it stands for; else the window it was
+// shown over. nullptr for a window of its own.
+QWidget *openerWindow(const QWidget *window)
+{
+    if (QWidget *parent = window->parentWidget())
+        return parent->window();
+    if (QWidget *proxy = window->focusProxy())
+        return proxy->window();
+    if (const QWindow *handle = window->windowHandle(); handle && handle->transientParent()) {
+        const QWindow *opener = handle->transientParent();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->windowHandle() == opener)
+                return w;
+    }
+    return nullptr;
+}
+
+// Whether the target lies in window, or in a window that window opened (its pop-ups: a
+// completion list, a combo box's list, a menu; its own dialogs), however deep.
+bool ownedBy(QObject *target, QWidget *window)
+{
+    if (!window || !target)
+        return false;
+    QObject *o = target;
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    if (!o)
+        return false;
+    // A chain of openers is short; the bound only guards against a window that opens itself.
+    QWidget *w = static_cast<QWidget *>(o)->window();
+    for (int depth = 0; w && depth < 32; ++depth, w = openerWindow(w))
+        if (w == window)
             return true;
     return false;
 }
@@ -82,8 +121,10 @@ bool TApplicationMessageFilter::isExempt(QObject *target) const
 {
     if (inside(target, ProgressWindow()) || inside(target, WaitWindow()))
         return true;
-    // A message or question shown during the computation must be answerable.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && inside(target, modal))
+    // A message, question or file dialog shown during the computation must be answerable, and
+    // so must every window it opens: Qt sends all input to an open pop-up, so a dialog whose
+    // completion list were refused input would stay frozen for good.
+    if (ownedBy(target, QApplication::activeModalWidget()))
         return true;
     for (const auto &check : exemptChecks_)
         if (check && check(target))

@@ -70,6 +70,15 @@ qint64 now()
     return timer.elapsed();
 }
 
+// A window made anew forgets a stop asked of an earlier computation, but not one the user asked
+// during the running command: an inner operator that closed the window the Stop button was
+// pressed in, and opens the next one, must leave the stop for the outer ones to see.
+void lowerForNewWindow(bool &flag)
+{
+    if (!busyState().StopReleased)
+        flag = false;
+}
+
 void pumpEvents()
 {
     QCoreApplication::processEvents();
@@ -343,7 +352,7 @@ int OpenProgressWindow(const QString &caption, bool showGauge)
 {
     if (!g().progress) {
         g().progress = new TFconvinteg;
-        stopFlags().ProgressStopFlag = false;
+        lowerForNewWindow(stopFlags().ProgressStopFlag);
         centreOnScreen(*g().progress);
         g().progress->show();
     }
@@ -381,7 +390,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
     if (!g().wait) {
         auto *w = new TFAttente;
         g().wait = w;
-        stopFlags().WaitStopFlag = false;
+        lowerForNewWindow(stopFlags().WaitStopFlag);
         w->Owner = owner;
         w->adjustSize();
         const int slot = slotOfOwner(owner);

@@ -113,6 +113,7 @@ struct BusyState {
     bool DocumentLoading = false; // set by the document reader and the workspace reset
     bool DocumentSectionLoading = false; // set by the reader of one document section
     bool OperatorFileLoading = false;    // set while an operator file's entries are re-analysed
+    bool EntryAnalysisRunning = false;   // an entry line is analysed: another one is refused
 
     // True when the program is idle for user input (the message filter lets input in).
     bool NotBusy() const { return BusyLevel == 0 || StopReleased; }

@@ -39,6 +39,25 @@ struct StopFlags {
 
 StopFlags &stopFlags();
 
+// The level of the progress window that one computation opened, closed on every way out. Only
+// that level closes: a routine run inside another one's integrand leaves the outer level, with
+// the window, its gauge and its Stop button, to the routine that opened it.
+class ProgressLevel {
+public:
+    ProgressLevel() = default;
+    ~ProgressLevel() { close(); }
+    ProgressLevel(const ProgressLevel &) = delete;
+    ProgressLevel &operator=(const ProgressLevel &) = delete;
+    // Opens the level once (the caption of a second call is ignored).
+    void open(const QString &caption, bool showGauge);
+    bool opened() const { return opened_; }
+    void close();
+
+private:
+    bool opened_ = false;
+    int level_ = -1;
+};
+
 IProgressHost &progressHost();
 // Installs a host (nullptr: back to the silent one). The caller keeps ownership.
 void setProgressHost(IProgressHost *host);

@@ -375,6 +375,19 @@ IEntryEditor *SourceEntryControl(const EntryAnalysis &a)
 
 void AnalyseEntry(TEntrySource source, const QString &text)
 {
+    // Every analysis starts from a window's event. One that an event pumped by the running
+    // command would start (the calculator commits x and y when a box the command shows takes
+    // the focus) is refused: it would clear the command's error texts and stop flags under it.
+    bool &underWay = busyState().EntryAnalysisRunning;
+    if (underWay)
+        return;
+    struct UnderWay {
+        bool &flag;
+        explicit UnderWay(bool &f) : flag(f) { flag = true; }
+        ~UnderWay() { flag = false; }
+        UnderWay(const UnderWay &) = delete;
+        UnderWay &operator=(const UnderWay &) = delete;
+    } running(underWay);
     EntryAnalysis a;
     a.Source = source;
     a.EntryText = text;

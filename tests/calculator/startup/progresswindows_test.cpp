@@ -136,6 +136,52 @@ TEST_F(ProgressTest, StopEndsTheRoutineWithCalculArrete)
     EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
+// A routine run inside another one's integrand closes only the level it opened: the outer
+// level keeps the window, its caption and its Stop button. A stop pressed during a command stays
+// raised when a later routine of the same command makes either window anew (the routine that
+// was stopped closed the window the button was in), and only the next command forgets it.
+TEST_F(ProgressTest, AStopLastsTheWholeCommandAndAnInnerLevelClosesAlone)
+{
+    InstallProgressWindows();
+    {
+        BusyGuard command;
+        ProgressLevel outer;
+        outer.open(QStringLiteral("integpro"), true);
+        {
+            ProgressLevel inner;
+            inner.open(QStringLiteral("somme"), true);
+            EXPECT_EQ(ProgressWindow()->windowTitle(), QStringLiteral("somme"));
+        }
+        ASSERT_NE(ProgressWindow(), nullptr) << "the outer level still shows";
+        EXPECT_EQ(ProgressWindow()->windowTitle(), QStringLiteral("integpro"));
+        outer.close();
+        EXPECT_EQ(ProgressWindow(), nullptr);
+
+        {
+            ProgressLevel inner;
+            inner.open(QStringLiteral("somme"), true);
+            ProgressWindow()->ButtonStop->click();
+        }
+        EXPECT_EQ(ProgressWindow(), nullptr);
+        ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+        WaitWindow()->Button1->click();
+        CloseWaitWindow(true, -1, false);
+        ProgressLevel next;
+        next.open(QStringLiteral("somme"), true);
+        ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+        EXPECT_TRUE(stopFlags().ProgressStopFlag);
+        EXPECT_TRUE(stopFlags().WaitStopFlag);
+        CloseWaitWindow(true, -1, false);
+    }
+    // The next command's windows start with no stop.
+    BusyGuard command;
+    ProgressLevel fresh;
+    fresh.open(QStringLiteral("integ"), true);
+    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+    EXPECT_FALSE(stopFlags().ProgressStopFlag);
+    EXPECT_FALSE(stopFlags().WaitStopFlag);
+}
+
 TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
 {
     QWidget graph2d, graph3d;

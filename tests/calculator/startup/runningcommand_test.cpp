@@ -1,0 +1,285 @@
+// A command running in the program as a user meets it, offscreen and from the program's start-up:
+// the dialogs it shows take input with every window they open, an advice box leaves the error
+// it advises on, and the Stop button ends a computation nested in another one.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include "startfixture.h"
+#include "app/programstartup.h"
+#include "calculator/main/tform1.h"
+#include "calculator/startup/progresswindows.h"
+#include "calculator/startup/startingform.h"
+#include "catalogue/operatorpads.h"
+#include "controls/entries/entryrichedit.h"
+#include "operators/operatorhandler.h"
+#include "platform/settingsstore.h"
+
+using namespace jorvane;
+
+namespace {
+
+// Steps played from the event loop while a command runs its own loops (a dialog, a wait window):
+// each step is tried every few milliseconds until it says it is done. Past the time limit the
+// player stops and closes what is still open, so that a frozen window fails the test instead of
+// hanging it.
+class Player {
+public:
+    using Step = std::function<bool()>;
+    explicit Player(std::deque<Step> steps) : steps_(std::move(steps))
+    {
+        clock_.start();
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+    bool Finished() const { return steps_.empty() && left_ == 0; }
+    // The steps that were still to come when the time ran out.
+    int StepsLeft() const { return left_; }
+
+private:
+    void tick()
+    {
+        if (steps_.empty())
+            return;
+        if (clock_.elapsed() > 20000) {
+            left_ = int(steps_.size());
+            steps_.clear();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+            timer_.stop();
+            return;
+        }
+        if (steps_.front()())
+            steps_.pop_front();
+    }
+    std::deque<Step> steps_;
+    int left_ = 0;
+    QElapsedTimer clock_;
+    QTimer timer_;
+};
+
+// A key as the window system gives it: to the window, which hands it to an open pop-up first.
+QWindow *keyTarget(QWidget *window)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    return (popup ? popup : window->window())->windowHandle();
+}
+
+void pressKey(QWidget *window, Qt::Key key)
+{
+    QTest::keyClick(keyTarget(window), key);
+}
+
+void typeChar(QWidget *window, char c)
+{
+    QTest::keyClick(keyTarget(window), c);
+}
+
+class RunningCommand : public StartFixture {
+protected:
+    void SetUp() override
+    {
+        StartFixture::SetUp();
+        SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        form = std::make_unique<TFStartingForm>(QStringList(), nullptr);
+        run(*form);
+        calc = form->Calculator;
+        ASSERT_NE(calc, nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DestroyPads();
+        StartFixture::TearDown();
+    }
+    void enter(const QString &line)
+    {
+        TEntryRichEdit *box = calc->RichEditExpression_;
+        // As a user does: the calculator active, its entry box focused.
+        calc->activateWindow();
+        QElapsedTimer wait;
+        wait.start();
+        while (!calc->isActiveWindow() && wait.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        box->setFocus();
+        box->Clear();
+        QTest::keyClicks(box, line);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QString status() const { return calc->StatusBars[2]->PanelText; }
+    QString result() const { return calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit3"))->Text(); }
+
+    std::unique_ptr<TFStartingForm> form;
+    TForm1 *calc = nullptr;
+};
+
+} // namespace
+
+// writefile_op() shows the file dialog in the middle of the command. Typing "/" in its name box
+// opens the completion list, a window of its own to which Qt sends every key: it must take
+// BackSpace and Escape as the dialog does, and so must a combo box's list of the same dialog,
+// or the dialog stays frozen and the program with it.
+TEST_F(RunningCommand, TheFileDialogOfACommandAndItsPopUpsTakeInput)
+{
+    enter(QStringLiteral("fq(x)=x^2+1"));
+    ASSERT_EQ(status().toStdString(), "mémorisé");
+
+    QFileDialog *dialog = nullptr;
+    QLineEdit *name = nullptr;
+    QComboBox *combo = nullptr;
+    bool busyMeanwhile = false, backSpaceTaken = false, escapeClosedTheList = false;
+    int activated = 0;
+    auto completionOpen = [] { return QApplication::activePopupWidget() != nullptr; };
+    Player player({
+        [&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return false;
+            busyMeanwhile = !busyState().NotBusy();
+            name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            combo = dialog->findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+            if (!name || !combo)
+                return false;
+            QObject::connect(combo, &QComboBox::activated, [&] { ++activated; });
+            name->setFocus();
+            name->clear();
+            typeChar(dialog, '/');
+            return true;
+        },
+        completionOpen,
+        [&] {
+            pressKey(dialog, Qt::Key_Backspace);
+            backSpaceTaken = name->text().isEmpty();
+            typeChar(dialog, '/');
+            return true;
+        },
+        completionOpen,
+        [&] {
+            pressKey(dialog, Qt::Key_Escape);
+            escapeClosedTheList = !completionOpen() && dialog->isVisible();
+            combo->showPopup();
+            return true;
+        },
+        [&] { return QApplication::activePopupWidget() == combo->view()->window(); },
+        [&] {
+            QAbstractItemView *list = combo->view();
+            const QRect item = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            return true;
+        },
+        [&] { return !completionOpen(); },
+        [&] {
+            pressKey(dialog, Qt::Key_Escape);
+            return true;
+        },
+    });
+    enter(QStringLiteral("writefile_op()"));
+    EXPECT_TRUE(player.Finished()) << player.StepsLeft() << " steps left: the dialog froze";
+    EXPECT_TRUE(busyMeanwhile) << "the dialog was shown while the command ran";
+    EXPECT_TRUE(backSpaceTaken) << "BackSpace reached the name box through the completion list";
+    EXPECT_TRUE(escapeClosedTheList);
+    EXPECT_EQ(activated, 1) << "the combo box's list took the click";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Escape closed the dialog";
+
+    // The command ended and the program answers.
+    enter(QStringLiteral("2+3"));
+    EXPECT_EQ(result(), QStringLiteral("5"));
+    EXPECT_TRUE(busyState().NotBusy());
+}
+
+// An integral that fails shows its advice box at the end of its computation; answered with OK,
+// the entry reports the failure in red, as it does with the box silenced: the box only advises.
+TEST_F(RunningCommand, AnIntegralReportsItsFailureAfterItsAdviceBox)
+{
+    // The boxes as the program shows them, answered by a click on OK.
+    setDialogs(&ProgramDialogs());
+    struct Case {
+        QString line, advice, error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("integ(1/(x-0.5);0;1)"), QStringLiteral("integ: l'intégrale n'a pas abouti."),
+         QStringLiteral("integ: erreur machine")},
+        {QStringLiteral("integ(sin(1/x);0.0001;1)"), QStringLiteral("integ: l'intégrale n'a pas convergé."),
+         QStringLiteral("integ: non convergence (précision souhaitée non atteinte, dernier résultat=")},
+        {QStringLiteral("integpro(1/(x-0.5);0;1)"), QStringLiteral("integpro: l'intégrale n'a pas convergé."),
+         QStringLiteral("integpro: non convergence")},
+    };
+    for (const Case &c : cases) {
+        QString advice;
+        Player player({[&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return false;
+            advice = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            return true;
+        }});
+        enter(c.line);
+        EXPECT_TRUE(player.Finished()) << c.line.toStdString() << ": no advice box";
+        EXPECT_TRUE(advice.startsWith(c.advice)) << advice.toStdString();
+        EXPECT_TRUE(status().startsWith(c.error)) << c.line.toStdString() << ": " << status().toStdString();
+        EXPECT_TRUE(result().startsWith(c.error)) << result().toStdString();
+        EXPECT_EQ(calc->StatusState(), 0) << "an error, not a value";
+    }
+}
+
+namespace {
+
+// The terms of the sums below: cos counted on its way to the real handler.
+TOperatorProc realCos = nullptr;
+qint64 cosCalls = 0;
+void countedCos(TOperatorCall &call)
+{
+    ++cosCalls;
+    realCos(call);
+}
+
+} // namespace
+
+// A sum of two million terms inside an integral: Arrêter, on the window that shows the progress of
+// the sums, ends the whole command at once with integpro's "calcul arrêté", not with a failure of
+// the integral (nor its advice) and not after the sums still to come.
+TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
+{
+    realCos = RegisteredOperatorHandler(ohCos);
+    RegisterOperatorHandler(ohCos, &countedCos);
+    constexpr qint64 Terms = 2000000;
+    // integpro evaluates the sum at both bounds, then five times a step: the stop comes while a
+    // bound is evaluated, then in the middle of the first step.
+    for (const int sumsBefore : {1, 3}) {
+        cosCalls = 0;
+        qint64 atStop = -1;
+        Player player({[&] {
+            QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
+            if (!stop || !stop->isVisible() || cosCalls < sumsBefore * Terms)
+                return false;
+            atStop = cosCalls;
+            QTest::mouseClick(stop, Qt::LeftButton);
+            return true;
+        }});
+        enter(QStringLiteral("integpro(somme(cos(n)/n^2;1;2000000);0;3)"));
+        EXPECT_TRUE(player.Finished()) << "no Stop button after " << sumsBefore << " sums";
+        EXPECT_EQ(status().toStdString(), "integpro: calcul arrêté") << sumsBefore << " sums";
+        EXPECT_EQ(calc->StatusState(), 0);
+        // The sum under way ends at its next term, and none after it runs its terms.
+        EXPECT_LT(cosCalls - atStop, Terms);
+        EXPECT_TRUE(busyState().NotBusy());
+        EXPECT_EQ(ProgressWindow(), nullptr);
+    }
+    RegisterOperatorHandler(ohCos, realCos);
+}
