@@ -287,10 +287,12 @@ void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
 
 // Whether a stored operator (a definition of the user's) can be saved under NAME. It may be
 // defined later in the file, or in another one, so only the names no definition can take are
-// known to be wrong: none, the calculator's variables, and the built-in rows'.
+// known to be wrong: the calculator's variables and the built-in rows'. A call that found no
+// definition when its function was read is saved without a name, and reads back as such.
 bool IsStoredOperatorName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y")
+    if (name.isEmpty()) return true;
+    if (name == QLatin1StringView("x") || name == QLatin1StringView("y")
         || name == QLatin1StringView("binomial"))
         return false;
     const int row = SearchOperatorIndexWhole(name);

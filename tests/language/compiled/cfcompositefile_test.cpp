@@ -598,7 +598,8 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
     }
 
     // The nested function's own token, and a stored operator "fz x": a marker, or a name no
-    // stored operator can bear (none, a built-in operator's or constant's, the calculator's x).
+    // stored operator can bear (a built-in operator's or constant's, the calculator's x). A
+    // call saved after it found no definition has no name, and reads back.
     {
         const QByteArray good = save(*compile(nested));
         CFcomposite g;
@@ -630,9 +631,10 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
     };
     for (const TObjetType kind : {ot_OpUnaireComposite, ot_ConstanteComposite}) {
         CFcomposite g;
+        ASSERT_NO_THROW(load(g, stored(kind, 0, ""), "documentJorvane1.1")) << kind;
         ASSERT_NO_THROW(load(g, stored(kind, 0, "fz"), "documentJorvane1.1")) << kind;
         for (const auto &[reference, name] :
-             {std::pair{1, "fz"}, std::pair{2, "fz"}, std::pair{0, ""}, std::pair{0, "sin"},
+             {std::pair{1, "fz"}, std::pair{2, "fz"}, std::pair{0, "sin"},
               std::pair{0, "pi"}, std::pair{0, "binomial"}, std::pair{0, "x"}}) {
             EXPECT_THROW(load(g, stored(kind, reference, name), "documentJorvane1.1"),
                          BinaryFieldError)
