@@ -3,6 +3,11 @@
 set(JORVANE_WARNINGS -Wall -Wextra)
 # Floating-point exceptions stay masked and infinities travel as values: never fast-math.
 set(JORVANE_FLAGS -fno-fast-math -fno-finite-math-only)
+if(JORVANE_FUZZ OR JORVANE_SANITIZE)
+  # The standard library checks its indexes there: a read past a vector's end that stays inside
+  # the capacity it reserved is invisible to AddressSanitizer, and must still be a finding.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
 if(JORVANE_FUZZ)
   # Instrument the libraries too, so that libFuzzer sees their coverage.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

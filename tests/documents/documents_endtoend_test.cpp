@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -138,6 +139,101 @@ TEST_F(DocumentsEndToEnd, FilesThatCannotBeOpenedOrWrittenFailWithTheirMessage)
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Errors.contains(QStringLiteral("Enregistrement impossible!")));
     EXPECT_EQ(bytesOf(path("w.jdf")), whole);
+}
+
+// The stored definitions of a document and of an operator file are refused by their readers
+// when a token the evaluation applies as an operator carries a variable marker or a name that
+// calls nothing of its kind: a built-in call, a call of a stored operator, a call inside the
+// nested function of an expression argument. The histogram call also claims no argument, as a
+// damaged file that once crashed the evaluation did.
+TEST_F(DocumentsEndToEnd, DamagedOperatorTokensAreRefusedInDocumentsAndOperatorFiles)
+{
+    const QStringList definitions = {
+        QStringLiteral("gp(x)=point_hist(table[[0;1];[1;3];[2;2]];x)"), QStringLiteral("fq(x)=x^2"),
+        QStringLiteral("gq(x)=fq(x)+1"), QStringLiteral("hq(x)=integ(sin(x);0;1)*x"),
+        QStringLiteral("kq=3"), QStringLiteral("rq(x;y)=(fq(x)+kq)*y-2x+3!"),
+        QStringLiteral("sq(x)=rq(x;x)+gq(x)")};
+    const DriverRun saved =
+        run(folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+            definitions + QStringList{QStringLiteral("writefile_op(\"w.jop\")")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    const QByteArray document = bytesOf(path("w.jdf"));
+    const QByteArray operators = bytesOf(path("w.jop"));
+    const QStringList calls = {QStringLiteral("gq(2)"), QStringLiteral("hq(2)"),
+                               QStringLiteral("sq(2)")};
+    const auto resultsOf = [](const DriverRun &r, qsizetype from) {
+        QStringList texts;
+        for (qsizetype i = from; i < r.Lines.size(); ++i)
+            texts << r.Lines[i].value(QStringLiteral("result")).toString();
+        return texts;
+    };
+    // Sound, both read back: gq(2) = 2^2 + 1, hq(2) = 2 (1 - cos 1),
+    // sq(2) = (2^2 + 3) 2 - 2*2 + 3! + gq(2) = 21.
+    const auto expectValues = [](const QStringList &results) {
+        ASSERT_EQ(results.size(), 3);
+        EXPECT_EQ(results[0], QStringLiteral("5"));
+        EXPECT_NEAR(results[1].toDouble(), 2 * (1 - std::cos(1.0)), 1e-13);
+        EXPECT_EQ(results[2], QStringLiteral("21"));
+    };
+    {
+        const DriverRun opened = run(folder.path(), {QStringLiteral("--open"), path("w.jdf")}, calls);
+        ASSERT_EQ(opened.ExitCode, 0) << opened.Errors.toStdString();
+        expectValues(resultsOf(opened, 0));
+        const DriverRun merged = run(folder.path(), {},
+                                     QStringList{QStringLiteral("openfile_op(\"w.jop\")")} + calls);
+        ASSERT_EQ(merged.ExitCode, 0) << merged.Errors.toStdString();
+        expectValues(resultsOf(merged, 1));
+    }
+
+    struct Damage {
+        const char *what;
+        QByteArray name, text; // of the token, as saved
+        std::int32_t reference; // 0: kept
+        QByteArray renamed;     // empty: kept
+        bool noArguments;       // its maximum argument count set to 0
+    } damages[] = {
+        {"a built-in call under the x marker", "point_hist", "point_hist", 1, {}, true},
+        {"a built-in call of an unknown name", "point_hist", "point_hist", 0, "zz", true},
+        {"a binary operator under the y marker", "+", "+", 2, {}, false},
+        {"a stored operator under the x marker", "fq", "fq", 1, {}, false},
+        {"a stored operator under a built-in name", "fq", "fq", 0, "ln", false},
+        {"a call in a nested function under the y marker", "sin", "(sin(", 2, {}, false},
+        {"a call in a nested function of an unknown name", "sin", "(sin(", 0, "zz", false},
+    };
+    for (const Damage &d : damages) {
+        for (const bool isDocument : {true, false}) {
+            QByteArray bytes = isDocument ? document : operators;
+            const qsizetype name = bytes.indexOf(d.name + '\0' + d.text + '\0');
+            ASSERT_GT(name, 28) << d.what;
+            const qsizetype record = name - 28;
+            if (d.reference != 0)
+                for (int k = 0; k < 4; ++k)
+                    bytes[record + k] = char((std::uint32_t(d.reference) >> (8 * k)) & 0xFF);
+            if (d.noArguments)
+                bytes[record + 8] = bytes[record + 9] = '\0';
+            if (!d.renamed.isEmpty())
+                bytes.replace(name, d.name.size(), d.renamed);
+            if (isDocument) {
+                ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes));
+                const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")},
+                                        {QStringLiteral("gp(1.5)")});
+                EXPECT_EQ(r.ExitCode, 1) << d.what;
+                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
+                    << d.what << ": " << r.Errors.toStdString();
+                EXPECT_TRUE(r.Lines.isEmpty()) << d.what;
+            } else {
+                ASSERT_TRUE(writeBytes(path("bad.jop"), bytes));
+                const DriverRun r = run(folder.path(), {},
+                                        {QStringLiteral("openfile_op(\"bad.jop\")"),
+                                         QStringLiteral("gp(1.5)"), QStringLiteral("gq(2)")});
+                ASSERT_EQ(r.ExitCode, 0) << d.what << ": " << r.Errors.toStdString();
+                ASSERT_EQ(r.Lines.size(), 3) << d.what;
+                EXPECT_EQ(resultsOf(r, 0).value(0), QStringLiteral("échec de chargement")) << d.what;
+                // Nothing of the file was merged.
+                EXPECT_NE(resultsOf(r, 0).value(2), QStringLiteral("5")) << d.what;
+            }
+        }
+    }
 }
 
 TEST_F(DocumentsEndToEnd, AFunctionDrawnInThe2DWindowTravelsWithTheDocument)

@@ -271,10 +271,11 @@ bool IsCallOfRow(const TTokenFileRecord &r, size_t u)
 // of the first row of its handler, so the forms of every row of that handler are the
 // operator's ("(" is saved as "="); "=" also calls one operand at the head of a sub-function
 // the analysis makes of an expression argument holding no function (the x of integ(x;0;1)).
+// A name that is no built-in operator's calls nothing the counts could be checked against.
 void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
 {
     const int row = CalledBuiltInRow(name, TObjetType(r.Kind));
-    if (row < 0) return;
+    Require(row >= 0);
     const TOperatorTable &t = operatorTable();
     const int rows = CheckedBuiltInRows(t);
     bool known = row == t.RowEqual && r.Kind == ot_OpUnaire && r.MaxArgs == 1 && r.MinArgs == 1
@@ -282,6 +283,44 @@ void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
     for (int k = 0; k < rows && !known; ++k)
         known = t.OpFunctions[size_t(k)] == t.OpFunctions[size_t(row)] && IsCallOfRow(r, size_t(k));
     Require(known);
+}
+
+// Whether a stored operator (a definition of the user's) can be saved under NAME. It may be
+// defined later in the file, or in another one, so only the names no definition can take are
+// known to be wrong: the calculator's variables and the built-in rows'. A call that found no
+// definition when its function was read is saved without a name, and reads back as such.
+bool IsStoredOperatorName(const QString &name)
+{
+    if (name.isEmpty()) return true;
+    if (name == QLatin1StringView("x") || name == QLatin1StringView("y")
+        || name == QLatin1StringView("binomial"))
+        return false;
+    const int row = SearchOperatorIndexWhole(name);
+    return row < 0 || row >= operatorTable().BuiltInRowCount;
+}
+
+// Every token the evaluation applies as an operator (a built-in call, a stored constant or
+// operator) or runs as a command, and every nested function, refers to what it is by its
+// name: the variable markers in its reference field, or a name that cannot be what it
+// calls, are a damaged file. The evaluator would apply such a token with the counts it holds
+// whatever it refers to.
+void CheckOperatorToken(const TTokenFileRecord &r, const QString &name)
+{
+    const TObjetType kind = TObjetType(r.Kind);
+    switch (kind) {
+    case ot_OpUnaire:
+    case ot_OpBinaire:
+    case ot_Command:
+        Require(r.Reference != 1 && r.Reference != 2);
+        CheckBuiltInCall(r, name);
+        break;
+    case ot_ConstanteComposite:
+    case ot_OpUnaireComposite:
+        Require(r.Reference != 1 && r.Reference != 2 && IsStoredOperatorName(name));
+        break;
+    case ot_CFcomposite: Require(r.Reference != 1 && r.Reference != 2); break;
+    default: break;
+    }
 }
 
 // ---- References by name.
@@ -454,7 +493,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
         ReadZString(f, name);
         ReadZString(f, text);
         // Every reference but the two variable markers is taken by name.
-        if (r.Reference != 1 && r.Reference != 2) CheckBuiltInCall(r, name);
+        CheckOperatorToken(r, name);
         TTokenPointer ref = r.Reference == 1   ? XMarker
                             : r.Reference == 2 ? YMarker
                                                : ReferenceForToken(name, kind);

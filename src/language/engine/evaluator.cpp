@@ -780,8 +780,11 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
         args[j] = valueOf(windowSlot(step, count - 1 - j));
     const int subs = std::min(e, 3);
     CFcomposite *sub[3] = {nullptr, nullptr, nullptr};
-    for (int j = 0; j < subs; ++j)
-        sub[j] = slot(windowSlot(step, k + e - 1 - j)).Sub;
+    // Counted wide: counts no analysis gives could otherwise wrap into a place past the window.
+    for (int j = 0; j < subs; ++j) {
+        const long long back = static_cast<long long>(k) + e - 1 - j;
+        sub[j] = back < step.WindowCount ? slot(windowSlot(step, int(back))).Sub : nullptr;
+    }
 
     evalState().ErrorText.clear();
     EvaluatorState &es = evaluatorState();

@@ -126,13 +126,20 @@ TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
                 continue;
             }
             const int m = WindowSize(t.MaxArgs);
-            step.WindowCount = m;
             int next = list[i].Next;
             for (int j = 1; j <= m; ++j) {
                 plan.Windows.push_back(list.slot(next));
                 if (next >= 0)
                     next = list[next].Next;
             }
+            // A function of no argument still owns one place, a missing argument: the
+            // applications read the first place of a window for its table or its `table` value,
+            // and a token whose counts do not fit its maximum (a damaged definition) must find
+            // it there, not in the next step's window. For the others it changes nothing: every
+            // other read counts from the window's end, and a place before the window is missing.
+            if (m == 0)
+                plan.Windows.push_back(-1);
+            step.WindowCount = std::max(m, 1);
             plan.Steps.push_back(step);
             place(i);
             list.eraseAfter(i, m);

@@ -28,7 +28,8 @@ struct TPlanStep {
     int Token = 0;       // the operator's token (its columns give handler and counts)
     int WindowBegin = 0; // into TReductionPlan::Windows
     int WindowCount = 0; // m tokens: after the operator, or the one before a postfix "!"; for a
-                         // binary operator its left and right neighbours
+                         // binary operator its left and right neighbours; never 0 (a function of
+                         // no argument has one missing place)
     bool Binary = false;
 };
 

@@ -544,6 +544,106 @@ TEST_F(CFcompositeFileTest, ACallOfABuiltInOperatorMustHaveItsKindAndArgumentCou
     EXPECT_EQ(h.TokenMinArgs[0], 0);
 }
 
+// The offset of the record of the first token of kind KIND saved under NAME (its text TEXT when
+// one is given).
+qsizetype TokenRecordOf(const QByteArray &b, const QByteArray &name, int kind,
+                        const char *text = nullptr)
+{
+    const QByteArray key = text ? name + '\0' + text + '\0' : name + '\0';
+    for (qsizetype at = b.indexOf(key); at >= 0; at = b.indexOf(key, at + 1))
+        if (at >= 16 + 28 && U8At(b, at - 28 + 4) == kind) return at - 28;
+    return -1;
+}
+
+TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
+{
+    // The evaluation applies these tokens with the counts they hold whatever they refer to: a
+    // variable marker or a name that calls nothing of the token's kind is a damaged file, in a
+    // nested function too. The first token record sits after the four counts.
+    const char *const hist = "point_hist(table[[0;1];[1;3];[2;2]];x)+1";
+    const char *const nested = "integ(sin(x);0;1)*x";
+    struct Damage {
+        const char *line, *name;
+        TObjetType kind;
+        std::int32_t reference; // 0: kept
+        const char *renamed;     // nullptr: kept
+    } damages[] = {
+        {hist, "point_hist", ot_OpUnaire, 1, nullptr},
+        {hist, "point_hist", ot_OpUnaire, 2, nullptr},
+        {hist, "point_hist", ot_OpUnaire, 0, "zz"},
+        {hist, "+", ot_OpBinaire, 1, nullptr},
+        {hist, "+", ot_OpBinaire, 0, "zz"},
+        {nested, "sin", ot_OpUnaire, 2, nullptr},
+        {nested, "sin", ot_OpUnaire, 0, "zz"},
+    };
+    for (const Damage &d : damages) {
+        const QByteArray good = save(*compile(d.line));
+        CFcomposite fresh;
+        ASSERT_NO_THROW(load(fresh, good)) << d.line;
+        const qsizetype at = TokenRecordOf(good, d.name, d.kind);
+        ASSERT_GT(at, 0) << d.line << " " << d.name;
+        QByteArray bad = good;
+        if (d.reference) PutI32(bad, at, d.reference);
+        if (d.renamed) bad.replace(at + 28, qsizetype(std::strlen(d.name)), d.renamed);
+        CFcomposite g;
+        load(g, save(*compile("cos(x)")));
+        const QStringList before = g.TokenTexts;
+        try {
+            load(g, bad);
+            ADD_FAILURE() << d.line << ": " << d.name << " " << d.reference << " was read";
+        } catch (const BinaryFieldError &e) {
+            EXPECT_EQ(e.kind(), BinaryFieldError::Kind::BadValue) << d.line << ": " << d.name;
+        }
+        EXPECT_EQ(g.TokenTexts, before) << d.name;
+    }
+
+    // The nested function's own token, and a stored operator "fz x": a marker, or a name no
+    // stored operator can bear (a built-in operator's or constant's, the calculator's x). A
+    // call saved after it found no definition has no name, and reads back.
+    {
+        const QByteArray good = save(*compile(nested));
+        CFcomposite g;
+        ASSERT_EQ(g.NestedCount, 0);
+        load(g, good);
+        ASSERT_EQ(g.NestedCount, 1);
+        const int token = int(std::find(g.TokenKinds.begin(), g.TokenKinds.end(), ot_CFcomposite)
+                              - g.TokenKinds.begin());
+        ASSERT_LT(token, g.TokenCount);
+        const qsizetype at =
+            TokenRecordOf(good, "", ot_CFcomposite, g.TokenTexts[token].toUtf8().constData());
+        ASSERT_GT(at, 0);
+        QByteArray bad = good;
+        PutI32(bad, at, 1);
+        EXPECT_THROW(load(g, bad), BinaryFieldError);
+    }
+    const auto stored = [](TObjetType kind, std::int32_t reference, const char *name) {
+        Bytes b;
+        b.counts(2);
+        b.token(reference, kind, 5, kind == ot_OpUnaireComposite ? 1 : 0,
+                kind == ot_OpUnaireComposite ? 1 : 0);
+        b.str(name);
+        b.str("fz");
+        b.token(1, ot_Variable, 6, 0, 0);
+        b.str("");
+        b.str("x");
+        b.tail("fz(x)");
+        return b.b;
+    };
+    for (const TObjetType kind : {ot_OpUnaireComposite, ot_ConstanteComposite}) {
+        CFcomposite g;
+        ASSERT_NO_THROW(load(g, stored(kind, 0, ""), "documentJorvane1.1")) << kind;
+        ASSERT_NO_THROW(load(g, stored(kind, 0, "fz"), "documentJorvane1.1")) << kind;
+        for (const auto &[reference, name] :
+             {std::pair{1, "fz"}, std::pair{2, "fz"}, std::pair{0, "sin"},
+              std::pair{0, "pi"}, std::pair{0, "binomial"}, std::pair{0, "x"}}) {
+            EXPECT_THROW(load(g, stored(kind, reference, name), "documentJorvane1.1"),
+                         BinaryFieldError)
+                << kind << " " << reference << " " << name;
+            EXPECT_EQ(g.TokenTexts.value(0), QStringLiteral("fz")) << name;
+        }
+    }
+}
+
 TEST_F(CFcompositeFileTest, NestingDeeperThanAnyEntryGivesIsRefused)
 {
     Bytes b;

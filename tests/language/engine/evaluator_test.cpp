@@ -1,5 +1,6 @@
 #include "evaluationfixture.h"
 
+#include "language/engine/reductionplan.h"
 #include "language/hosts/entryeditor.h"
 #include "operators/operatorcall.h"
 
@@ -264,6 +265,43 @@ TEST_F(EvaluationTest, ExpressionArgumentsAreEvaluatedThroughTheCallbacks)
     // Inner g(x) = 1 + x^2, outer g(1) + g(2) = 7.
     EXPECT_NEAR(value("integ(integ(x*x;1;x);1;2)").Real, 7.0, 1e-12);
     EXPECT_NEAR(value("3+integ(x;1;2)*2").Real, 9.0, 1e-12);
+}
+
+// A call whose counts do not fit its maximum, as no analysis makes and no reader lets through
+// (made by hand here): it finds a missing argument in a window of its own, never the operands
+// of the next step. The histogram and `table` read the first place of their window.
+TEST_F(EvaluationTest, ACallWithoutArgumentsReadsNoOperandOutsideItsWindow)
+{
+    for (const char *line : {"point_hist(table[[0;1];[1;3];[2;2]];x)+sin(x)", "table(1;2;3)+sin(x)"}) {
+        auto f = compile(line);
+        ASSERT_EQ(f->TokenKinds[0], ot_OpUnaire) << line;
+        f->TokenMaxArgs[0] = 0;
+        const TReductionPlan plan =
+            BuildReductionPlan(f->TokenCount, f->TokenKinds.Vector(), f->TokenLevels.Vector(),
+                               f->TokenMaxArgs.Vector());
+        ASSERT_TRUE(std::any_of(plan.Steps.begin(), plan.Steps.end(),
+                                [](const TPlanStep &step) { return step.Token == 0; }))
+            << line;
+        for (const TPlanStep &step : plan.Steps) {
+            EXPECT_GE(step.WindowCount, 1) << line << ", token " << step.Token;
+            EXPECT_LE(std::size_t(step.WindowBegin + step.WindowCount), plan.Windows.size()) << line;
+        }
+        for (const bool programs : {true, false}) {
+            evaluatorState().UsePrograms = programs;
+            evalState().clearErrors();
+            TTableResult table;
+            TComplexData r;
+            Evaluate(*f, {0.5, 0}, {0.5, 0}, {0.5, 0}, table, r);
+            // The histogram finds no table and refuses, as for any argument that is none.
+            if (line[0] == 'p') {
+                EXPECT_EQ(r, ComplexZero) << programs;
+                EXPECT_TRUE(evalState().ErrorText.startsWith(
+                    QStringLiteral("point_hist: tableau à 2 dimensions requis")))
+                    << evalState().ErrorText.toStdString();
+            }
+        }
+        evaluatorState().UsePrograms = true;
+    }
 }
 
 class StoredOperatorTest : public EvaluationTest {

@@ -65,9 +65,10 @@ TReductionPlan planStepByStep(const std::vector<TPlanToken> &tokens)
                 continue;
             }
             const int m = WindowSize(t.MaxArgs);
-            step.WindowCount = m;
-            for (int j = 1; j <= m; ++j)
-                plan.Windows.push_back(slotAt(i + j));
+            // A function of no argument owns one place, a missing argument.
+            step.WindowCount = std::max(m, 1);
+            for (int j = 1; j <= step.WindowCount; ++j)
+                plan.Windows.push_back(j <= m ? slotAt(i + j) : -1);
             plan.Steps.push_back(step);
             place(i, i + 1, m);
             ++i;
