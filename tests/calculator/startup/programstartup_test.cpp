@@ -289,6 +289,8 @@ TEST_F(ProgramWiring, EveryWindowAndCommandAsksForAnOperatorFileWithTheSameDialo
     // The calculator's "Opérateurs" menu opened: the save items of every window follow the store.
     calc->TBSubMenuItemOperatorsPopup();
     ASSERT_TRUE(graph3D->ActionEnregistrerLesFonctionsSous->isEnabled());
+    // A dialog of another making, shown for real, is answered "Annuler" and named.
+    ModalPlayer other({});
     QList<ShownFileDialog> shown;
     QStringList answer; // none: cancelled
     const auto previous = OperatorFileDialogRunner();
@@ -337,6 +339,7 @@ TEST_F(ProgramWiring, EveryWindowAndCommandAsksForAnOperatorFileWithTheSameDialo
                                          true}));
     for (int k = 1; k < 3; ++k)
         EXPECT_EQ(shown[k], shown[0]) << k;
+    EXPECT_TRUE(other.Unexpected.isEmpty()) << other.Unexpected.toStdString();
     OperatorFileDialogRunner() = previous;
     delete graph3D;
 }
