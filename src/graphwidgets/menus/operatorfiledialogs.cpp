@@ -20,15 +20,19 @@ bool namesNoOperatorFile(const QString &name)
     return name.isEmpty() || QFileInfo(name).fileName() == QLatin1String(".jop");
 }
 
-// What both dialogs share: the extension, the filter, and the folder of operator files
-// remembered from the last run while no file has been used yet in this one.
-void prepareOperatorFileDialog(QFileDialog &dialog, const QString &title, const char *filter)
+// The dialog of either kind: its title, filter and modes, the extension, and the folder of
+// operator files remembered from the last run while no file has been used yet in this one.
+void prepareOperatorFileDialog(QFileDialog &dialog, bool save)
 {
-    dialog.setWindowTitle(title);
+    dialog.setWindowTitle(save ? QStringLiteral("Enregistrement des opérateurs mémorisés sous...")
+                               : QStringLiteral("Chargement d'opérateurs..."));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
     dialog.setDefaultSuffix(QStringLiteral("jop"));
     dialog.setSizeGripEnabled(true);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(DialogNameFilters(QString::fromUtf8(filter)));
+    dialog.setNameFilters(DialogNameFilters(save ? QStringLiteral("Fichier d'opérateurs (*.jop)|*.jop")
+                                                 : QStringLiteral("Fichiers d'opérateurs (*.jop)|*.jop")));
     if (directories().NoFileUsedYet())
         dialog.setDirectory(DialogStartFolder(directories().folder(FileKind::Operators)));
 }
@@ -48,10 +52,7 @@ std::function<QStringList(QFileDialog &dialog)> &OperatorFileDialogRunner()
 QString ChooseOperatorFileToSave(QWidget *owner)
 {
     QFileDialog dialog(owner);
-    prepareOperatorFileDialog(dialog, QStringLiteral("Enregistrement des opérateurs mémorisés sous..."),
-                              "Fichier d'opérateurs (*.jop)|*.jop");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareOperatorFileDialog(dialog, true);
     // Qt's own question before an existing file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // The current file given whole also opens its folder.
@@ -66,10 +67,7 @@ QString ChooseOperatorFileToSave(QWidget *owner)
 QStringList ChooseOperatorFilesToOpen(QWidget *owner)
 {
     QFileDialog dialog(owner);
-    prepareOperatorFileDialog(dialog, QStringLiteral("Chargement d'opérateurs..."),
-                              "Fichiers d'opérateurs (*.jop)|*.jop");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    prepareOperatorFileDialog(dialog, false);
     QStringList chosen = OperatorFileDialogRunner()(dialog);
     chosen.removeIf(namesNoOperatorFile);
     return chosen;
