@@ -17,6 +17,7 @@
 #include "calculator/startup/startingform.h"
 #include "catalogue/tableeditor.h"
 #include "documents/documentcommands.h"
+#include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/entry/entryanalysis.h"
 #include "language/entry/memorise.h"
@@ -116,6 +117,7 @@ protected:
         ClearPendingDefinitions();
         entryLists().reset();
         documentState().reset();
+        operatorFileState().reset();
         ResetProgramHosts();
         WindowFixture::TearDown();
     }

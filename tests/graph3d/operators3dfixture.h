@@ -14,6 +14,7 @@
 #include "documents/operatorfile.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graph3d/menus/operators3d.h"
+#include "graphwidgets/menus/operatorfiledialogs.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
@@ -23,8 +24,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        OperatorFileDialog3D() = savedDialog;
+        OperatorFileDialogRunner() = savedDialog;
         SetPadScreen(QRect());
         SetCalculatorLink(nullptr);
         SetOperatorPads(nullptr);
@@ -72,13 +75,13 @@ protected:
     }
     static QStringList captions(const QMenu *m) { return MenuCaptions(m); }
     static QAction *item(const QMenu *m, const QString &caption) { return MenuItem(m, caption); }
-    // The file dialog answers with these names.
+    // The file dialog answers with these names; the name it proposed and its kind are kept.
     void answerDialog(const QStringList &names)
     {
-        OperatorFileDialog3D() = [this, names](QWidget *, bool save, const QString &, const QString &,
-                                               const QString &proposed) {
-            lastProposed = proposed;
-            lastSave = save;
+        OperatorFileDialogRunner() = [this, names](QFileDialog &dialog) {
+            const auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            lastProposed = box ? box->text() : QString();
+            lastSave = dialog.acceptMode() == QFileDialog::AcceptSave;
             return names;
         };
     }
@@ -99,8 +102,7 @@ protected:
     QTemporaryDir folder;
     QString lastProposed;
     bool lastSave = false;
-    std::function<QStringList(QWidget *, bool, const QString &, const QString &, const QString &)> savedDialog =
-        OperatorFileDialog3D();
+    std::function<QStringList(QFileDialog &)> savedDialog = OperatorFileDialogRunner();
 };
 
 } // namespace

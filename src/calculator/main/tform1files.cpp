@@ -1,6 +1,7 @@
 // The calculator's documents, recent files and the opening of a file by its extension.
 #include "calculator/main/tform1.h"
 #include "graphwidgets/menus/filemenus.h"
+#include "graphwidgets/menus/operatorfiledialogs.h"
 #include "graph2d/window/companions2d.h"
 
 #include <QAction>
@@ -406,14 +407,15 @@ void TForm1::ActionChargerDesFonctionsExecute()
 bool TForm1::OpenOperatorsFileFromDialog(QString &loaded)
 {
     OpenAnimationTarget = this;
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Chargement de fonctions/constantes..."),
-        DialogStartFolder(directories().folder(FileKind::Operators)),
-        QStringLiteral("Fichiers d'opérateurs (*.jop)"));
-    if (chosen.isEmpty() || !OpenOperatorsFile(chosen))
-        return false;
-    loaded = chosen;
-    return true;
+    const QStringList chosen = ChooseOperatorFilesToOpen(this);
+    bool any = false;
+    // The last selected is read first; the one read last is the one named.
+    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it)
+        if (OpenOperatorsFile(*it)) {
+            loaded = *it;
+            any = true;
+        }
+    return any;
 }
 
 void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
@@ -434,15 +436,8 @@ bool TForm1::SaveOperatorsFileAs(QString *written)
 {
     if (!AnyStoredOperator())
         return false;
-    QFileDialog dialog(this, QStringLiteral("Enregistrement des fonctions/constantes sous..."),
-                       directories().folder(FileKind::Operators),
-                       QStringLiteral("Fichiers d'opérateurs (*.jop)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("jop"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString name = dialog.selectedFiles().front();
-    if (!operatorMemoryHost().SaveOperatorsFile(name))
+    const QString name = ChooseOperatorFileToSave(this);
+    if (name.isEmpty() || !operatorMemoryHost().SaveOperatorsFile(name))
         return false;
     TBMRUList1->Add(name);
     EnableMRUToolBarButton(this);

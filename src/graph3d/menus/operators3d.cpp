@@ -8,8 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,13 +34,12 @@
 #include "graphwidgets/links/graphlinks.h"
 #include "graphwidgets/links/calculatorlinks.h"
 #include "graph3d/menus/operators3d.h"
+#include "graphwidgets/menus/operatorfiledialogs.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
-#include "platform/systemhelpers.h"
-#include "settings/registrystore.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
 
@@ -185,26 +182,6 @@ void RebindSurfaces(TFGraphiques3D &w, const std::vector<QString> &slotNames)
         w.FunctionListChanged = true;
         w.RedrawFromCacheNow();
     }
-}
-
-std::function<QStringList(QWidget *owner, bool save, const QString &title, const QString &folder,
-                          const QString &fileName)> &OperatorFileDialog3D()
-{
-    static std::function<QStringList(QWidget *, bool, const QString &, const QString &, const QString &)> run =
-        [](QWidget *owner, bool save, const QString &title, const QString &folder, const QString &fileName) {
-            QFileDialog dialog(owner, title, folder, QStringLiteral("Fichiers d'opérateurs (*.jop)"));
-            dialog.setDefaultSuffix(QStringLiteral("jop"));
-            if (save) {
-                dialog.setAcceptMode(QFileDialog::AcceptSave);
-                dialog.selectFile(fileName);
-            } else {
-                dialog.setFileMode(QFileDialog::ExistingFiles);
-            }
-            if (dialog.exec() != QDialog::Accepted)
-                return QStringList();
-            return dialog.selectedFiles();
-        };
-    return run;
 }
 
 void InstallGraph3DStoredOperatorWindows()
@@ -597,20 +574,8 @@ bool TFGraphiques3D::SaveOperatorsToFile(const QString &fileName)
 
 bool TFGraphiques3D::SaveOperatorsAs()
 {
-    const QString current = operatorFileState().CurrentOperatorFileName;
-    const QString folder =
-        current.isEmpty() ? DialogStartFolder(directories().folder(FileKind::Operators)) : QFileInfo(current).absolutePath();
-    const QString proposed = current.isEmpty() ? QStringLiteral("Opérateurs.jop") : QFileInfo(current).fileName();
-    const QStringList chosen = OperatorFileDialog3D()(this, true, QStringLiteral("Enregistrement des opérateurs sous..."),
-                                                      folder, proposed);
-    if (chosen.isEmpty())
-        return false;
-    QString name = chosen.front();
-    // A name that is only the extension is no name.
-    if (name.isEmpty() || QFileInfo(name).fileName() == QLatin1String(".jop"))
-        return false;
-    name = ChangeFileExt(name, QStringLiteral(".jop"));
-    return SaveOperatorsToFile(name);
+    const QString name = ChooseOperatorFileToSave(this);
+    return !name.isEmpty() && SaveOperatorsToFile(name);
 }
 
 bool TFGraphiques3D::ActionEnregistrerLesFonctionsSousExecute()
@@ -656,17 +621,11 @@ bool TFGraphiques3D::LoadOperatorsFromFile(QIODevice &file, const QString &fileN
 
 bool TFGraphiques3D::LoadOperatorsDialog()
 {
-    const QString last = LastOperatorFileOpened;
-    const QString folder = last.isEmpty() ? DialogStartFolder(directories().folder(FileKind::Operators))
-                                          : QFileInfo(last).absolutePath();
-    const QStringList chosen =
-        OperatorFileDialog3D()(this, false, QStringLiteral("Chargement d'opérateurs..."), folder, QString());
+    const QStringList chosen = ChooseOperatorFilesToOpen(this);
     bool loaded = false;
     // The last selected is read first.
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
         const QString &name = *it;
-        if (name.isEmpty() || QFileInfo(name).fileName() == QLatin1String(".jop"))
-            continue;
         QFile file;
         if (!OpenRegularFile(file, name)) {
             dialogs().ShowMessage(QStringLiteral("Le fichier %1\rne peut être ouvert ou n'a pas la structure des "

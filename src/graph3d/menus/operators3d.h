@@ -2,12 +2,8 @@
 // What the operators of the 3D windows offer beside the window's own members
 // (operators3d.cpp).
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace jorvane {
 
@@ -20,10 +16,5 @@ void MarkDependentSurfaces(TFGraphiques3D &w, const QString &name);
 void RebindSurfaces(TFGraphiques3D &w, const std::vector<QString> &slotNames);
 // The 3D windows follow the stored operators (installed with the first 3D window).
 void InstallGraph3DStoredOperatorWindows();
-
-// The file dialog of the operator files (save: one name; open: several). Returns the chosen
-// names, none when cancelled. Tests replace it.
-std::function<QStringList(QWidget *owner, bool save, const QString &title, const QString &folder,
-                          const QString &fileName)> &OperatorFileDialog3D();
 
 } // namespace jorvane

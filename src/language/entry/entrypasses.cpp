@@ -365,9 +365,10 @@ void fillEmptyArguments(EntryAnalysis &a)
         if (!open || !close)
             continue;
         // The token before the place's opening: a default is a constant or a table, never a
-        // command, and takes no table.
-        if (!before && i > 0 && kind(f, i - 1) == ot_Command &&
-            !isRowToken(f, i - 1, t.RowOpenFileTab) && f.TokenResults[std::size_t(i - 1)] != or_Graph)
+        // command, and takes no table. Only the drawing commands take values in their empty
+        // places; the file commands (openfile_tab, openfile_op, writefile_op) read their empty
+        // brackets as "no name given" and ask for the file.
+        if (!before && i > 0 && kind(f, i - 1) == ot_Command && f.TokenResults[std::size_t(i - 1)] != or_Graph)
             continue;
         TTokenRecord r;
         r.Level = t.OperandPriority;
