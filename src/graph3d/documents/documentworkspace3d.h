@@ -12,8 +12,8 @@ namespace jorvane {
 class TGraph3DDocumentWorkspace : public IDocumentWorkspace {
 public:
     // makeAbsentWindows: a 3D window the document holds and the run has not made yet is made
-    // (the program). Otherwise (a run that drives no 3D window of its own, as the analysis
-    // driver's calculator and 2D runs) the share of such a window is checked whole and dropped.
+    // (the program). Otherwise (the analysis driver, whose runs drive their own windows alone)
+    // the share of such a window is checked whole and dropped.
     explicit TGraph3DDocumentWorkspace(IDocumentWorkspace &inner, bool makeAbsentWindows = true)
         : inner_(inner), makeAbsentWindows_(makeAbsentWindows)
     {
