@@ -27,6 +27,14 @@ public:
 };
 using PendingSectionPtr = std::unique_ptr<IPendingSection>;
 
+// A section that was only read and checked (the share of a window the run does not have):
+// nothing to put in place.
+class TCheckedOnlySection final : public IPendingSection
+{
+public:
+    void Apply() override {}
+};
+
 // The four graph windows that documents know, in file order.
 enum class TDocumentWindow { Graph2D = 0, Graph2DClone = 1, Graph3D = 2, Graph3DClone = 3 };
 constexpr int DocumentWindowCount = 4;

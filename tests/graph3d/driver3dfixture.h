@@ -13,8 +13,9 @@ struct Driver3DRun {
     QByteArray Errors;
 };
 
+// The driver run with args as they are (its calculator run unless they name a window).
 // `platform` empty: the platform of the tests' own environment (a display under xvfb-run).
-inline Driver3DRun RunDriver3D(const QStringList &args, const QByteArray &input, const QString &platform = {})
+inline Driver3DRun RunDriver(const QStringList &args, const QByteArray &input, const QString &platform = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +23,7 @@ inline Driver3DRun RunDriver3D(const QStringList &args, const QByteArray &input,
     if (!platform.isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), QStringList{QStringLiteral("--window"), QStringLiteral("graph3d")} + args);
+    p.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), args);
     Driver3DRun r;
     if (!p.waitForStarted(10000))
         return r;
@@ -35,6 +36,12 @@ inline Driver3DRun RunDriver3D(const QStringList &args, const QByteArray &input,
             r.Lines.append(QJsonDocument::fromJson(l).object());
     r.Errors = p.readAllStandardError();
     return r;
+}
+
+// The driver's 3D run.
+inline Driver3DRun RunDriver3D(const QStringList &args, const QByteArray &input, const QString &platform = {})
+{
+    return RunDriver(QStringList{QStringLiteral("--window"), QStringLiteral("graph3d")} + args, input, platform);
 }
 
 } // namespace jorvane

@@ -43,8 +43,17 @@ const double E = std::exp(1.0);
 std::string Where(TOperatorHandlerId id, const std::vector<TComplexData> &args, bool real)
 {
     std::string s = std::string(OperatorHandlerName(id)) + "(";
-    for (const TComplexData &a : args)
-        s += std::to_string(a.Real) + (a.Imaginary != 0 ? "+" + std::to_string(a.Imaginary) + "i" : "") + ";";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal joined to a temporary
+    // string with + when it inlines that at -O3.
+    for (const TComplexData &a : args) {
+        s += std::to_string(a.Real);
+        if (a.Imaginary != 0) {
+            s += '+';
+            s += std::to_string(a.Imaginary);
+            s += 'i';
+        }
+        s += ';';
+    }
     return s + (real ? ") real" : ") complex");
 }
 

@@ -80,7 +80,10 @@
 // "MJPG"); a file the preview cannot play: a message on standard error, exit code 1.
 // --open FILE: the document is opened before the first line; --save FILE: the work is saved as
 // a document after the last line. A document that cannot be opened or saved: its message on
-// standard error, exit code 1. With --window graph3d the document's 3D share goes to the 3D
+// standard error, exit code 1. Every run opens every document the program writes: the shares
+// of the windows it does not drive (the 3D windows in the calculator and 2D runs, the 2D
+// windows in the 3D run, the clones) are read and checked as the program reads them, and left
+// out of what it prints. With --window graph3d the document's 3D share goes to the 3D
 // window, and the line after the open is the window's JSON line with "open" (the file) and
 // "evaluations" (the evaluations the surfaces' passes made since the window was made).
 #include "common/program/dialogs.h"
@@ -95,7 +98,6 @@
 #include "controls/popups/popupwindow.h"
 #include "documents/graphparam.h"
 #include "graph2d/menus/contextmenus2d.h"
-#include "graph2d/window/headlessworkspace.h"
 #include "graph2d/window/windowworkspace2d.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/documents/documentworkspace3d.h"
@@ -470,8 +472,6 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
     window->SetImageSize(w, h);
     window->Redraw();
     Graph2DCalculatorState calculatorState(calculator, *window);
-    TGraph2DDocumentWorkspace workspace;
-    setDocumentWorkspace(&workspace);
     if (!open.isEmpty() && !OpenDocument(open)) {
         delete window;
         return documentFailed(dialogs);
@@ -719,17 +719,12 @@ void addGraph3DCommandState(QJsonObject &out, TFGraphiques3D &window)
     out[QStringLiteral("objects")] = objects;
 }
 
-// The documents of the 3D run: the program's workspace, which holds the 3D windows, the
-// document opened before the first line and the work saved after the last. Messages go to
-// standard error (the run's dialogs print them); false when the document could not be opened or
-// saved.
+// The documents of the 3D run: the document opened before the first line and the work saved
+// after the last. Messages go to standard error (the run's dialogs print them); false when the
+// document could not be opened or saved.
 class Graph3DDocuments {
 public:
-    Graph3DDocuments(QString open, QString save) : open_(std::move(open)), save_(std::move(save))
-    {
-        if (!open_.isEmpty() || !save_.isEmpty())
-            setDocumentWorkspace(&ProgramDocumentWorkspace());
-    }
+    Graph3DDocuments(QString open, QString save) : open_(std::move(open)), save_(std::move(save)) {}
     bool Open(TFGraphiques3D &window)
     {
         if (open_.isEmpty())
@@ -1036,7 +1031,13 @@ int main(int argc, char **argv)
     tableFileDialogs() = TableFileDialogs();
     THeadlessCalculator calculator;
     THeadlessCalculatorState calculatorState(calculator);
-    THeadlessDocumentWorkspace workspace;
+    // The documents of every run: the program's workspace but for the windows the run does not
+    // drive (the clones, the 3D windows in the calculator and 2D runs, the 2D windows in the
+    // calculator and 3D runs): their shares are read and checked as the program reads them,
+    // then dropped, so that every document the program writes opens and a damaged one is
+    // refused.
+    TGraph2DDocumentWorkspace windows2D(true);
+    TGraph3DDocumentWorkspace workspace(windows2D, false);
     setDocumentWorkspace(&workspace);
     bool graph2d = false, graph3d = false, calculatorOnly = false, quick = false;
     int width = 640, height = 480;

@@ -6,16 +6,6 @@
 
 namespace jorvane {
 
-namespace {
-
-// A share that was only checked: nothing to put in place.
-class NothingToApply final : public IPendingSection {
-public:
-    void Apply() override {}
-};
-
-} // namespace
-
 TWindowPresence THeadlessDocumentWorkspace::WindowPresence(TDocumentWindow window) const
 {
     return window == TDocumentWindow::Graph2D ? TWindowPresence{true, false} : TWindowPresence{};
@@ -49,7 +39,7 @@ PendingSectionPtr THeadlessDocumentWorkspace::ReadWindowShare(TDocumentWindow wi
     ReadObjectShare(f, fileName, host, TObjectWorldWindow{-10, 10, -10, 10});
     TFunctionShare2D share;
     ReadFunctionShare(f, fileName, version, nullptr, share);
-    return std::make_unique<NothingToApply>();
+    return std::make_unique<TCheckedOnlySection>();
 }
 
 } // namespace jorvane

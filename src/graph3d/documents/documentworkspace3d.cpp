@@ -91,6 +91,8 @@ PendingSectionPtr TGraph3DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
     // the window (made by then) when the document is applied.
     const qint64 start = f.pos();
     CheckWindowShare3D(f, fileName, version);
+    if (!makeAbsentWindows_ && !workspace3dWindow(window))
+        return std::make_unique<TCheckedOnlySection>();
     std::optional<TDocumentSection> section = TDocumentSection::Taken(start, f);
     if (!section)
         return nullptr;
@@ -108,9 +110,9 @@ void TGraph3DDocumentWorkspace::PrepareWindows(const TWindowPresences &presence,
 {
     inner_.PrepareWindows(presence, numberModeReal);
     // A 3D window the document holds is made (hidden) before its share is read into it.
-    if (presence[size_t(TDocumentWindow::Graph3D)].Exists && !FGraphiques3D())
+    if (makeAbsentWindows_ && presence[size_t(TDocumentWindow::Graph3D)].Exists && !FGraphiques3D())
         CreateFGraphiques3D();
-    if (presence[size_t(TDocumentWindow::Graph3DClone)].Exists && !FGraphiques3DClone())
+    if (makeAbsentWindows_ && presence[size_t(TDocumentWindow::Graph3DClone)].Exists && !FGraphiques3DClone())
         CreateFGraphiques3DClone();
     for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
         if (w)

@@ -11,7 +11,13 @@ namespace jorvane {
 
 class TGraph3DDocumentWorkspace : public IDocumentWorkspace {
 public:
-    explicit TGraph3DDocumentWorkspace(IDocumentWorkspace &inner) : inner_(inner) {}
+    // makeAbsentWindows: a 3D window the document holds and the run has not made yet is made
+    // (the program). Otherwise (the analysis driver, whose runs drive their own windows alone)
+    // the share of such a window is checked whole and dropped.
+    explicit TGraph3DDocumentWorkspace(IDocumentWorkspace &inner, bool makeAbsentWindows = true)
+        : inner_(inner), makeAbsentWindows_(makeAbsentWindows)
+    {
+    }
     // The workspace of the rest of the work.
     IDocumentWorkspace &Inner() const { return inner_; }
 
@@ -37,6 +43,7 @@ public:
 
 private:
     IDocumentWorkspace &inner_;
+    bool makeAbsentWindows_;
 };
 
 // Reads a 3D share at f and checks it whole, into no window (the reader stands after it).

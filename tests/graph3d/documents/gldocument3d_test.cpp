@@ -376,6 +376,52 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
     }
 }
 
+// A document of the 3D run opens in the runs that drive no 3D window: its 3D share is read and
+// checked, and left out of what they print; the 3D run finds it whole again.
+TEST_F(GLDocument3DTest, TheCalculatorAnd2DRunsOpenADocumentOfThe3DRun)
+{
+    const QString made = path(QStringLiteral("d3.jdf"));
+    Driver3DRun r = RunDriver3D({QStringLiteral("--save"), made}, "x*y\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    r = RunDriver({QStringLiteral("--open"), made}, "2+3\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    ASSERT_EQ(r.Lines.size(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("result")).toString(), QStringLiteral("5"));
+    const QString again = path(QStringLiteral("d2.jdf"));
+    r = RunDriver({QStringLiteral("--window"), QStringLiteral("graph2d"), QStringLiteral("--open"), made,
+                   QStringLiteral("--save"), again},
+                  "sin(x)\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    ASSERT_EQ(r.Lines.size(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 1) << "the typed function alone";
+    r = RunDriver3D({QStringLiteral("--open"), made}, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    ASSERT_EQ(r.Lines.size(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 1);
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("evaluations")).toInt(), 0);
+    // The 2D run's document opens in the 3D run: the 2D share checked and left out.
+    r = RunDriver3D({QStringLiteral("--open"), again}, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    EXPECT_EQ(r.Lines[0].value(QStringLiteral("functions")).toInt(), 0);
+    // Cut short inside the 3D share (after the surface's text), the document is refused by
+    // every run.
+    const QByteArray whole = bytesOf(made);
+    const qsizetype text = whole.lastIndexOf("x*y");
+    ASSERT_GT(text, 0);
+    const QString cut = path(QStringLiteral("coupe.jdf"));
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(text + 3));
+    }
+    for (const QStringList &run : {QStringList{}, QStringList{QStringLiteral("--window"), QStringLiteral("graph2d")},
+                                   QStringList{QStringLiteral("--window"), QStringLiteral("graph3d")}}) {
+        r = RunDriver(run + QStringList{QStringLiteral("--open"), cut}, "");
+        EXPECT_EQ(r.ExitCode, 1) << run.join(' ').toStdString();
+        EXPECT_TRUE(r.Lines.isEmpty()) << run.join(' ').toStdString();
+    }
+}
+
 TEST_F(GLDocument3DTest, TheDriverGivesSurfacesTheirLooksAndTheyComeBackFromTheDocument)
 {
     QImage photo(30, 20, QImage::Format_RGB32);
@@ -485,6 +531,14 @@ TEST_F(GLDocument3DTest, ADocumentWhoseCallClaimsFewerArgumentsThanItsOperatorIs
     }
     r = RunDriver3D({QStringLiteral("--open"), good}, "");
     EXPECT_EQ(r.ExitCode, 0) << r.Errors.toStdString();
+    // The runs that drive no 3D window check its share all the same.
+    for (const QStringList &run : {QStringList{}, QStringList{QStringLiteral("--window"), QStringLiteral("graph2d")}}) {
+        r = RunDriver(run + QStringList{QStringLiteral("--open"), bad}, "");
+        EXPECT_EQ(r.ExitCode, 1) << run.join(' ').toStdString();
+        EXPECT_TRUE(r.Errors.contains("Impossible d'ouvrir le fichier")) << r.Errors.toStdString();
+        r = RunDriver(run + QStringList{QStringLiteral("--open"), good}, "");
+        EXPECT_EQ(r.ExitCode, 0) << run.join(' ').toStdString() << ": " << r.Errors.toStdString();
+    }
 }
 
 } // namespace
