@@ -2,9 +2,9 @@
 // The application-wide event filter. While the program is busy it swallows user input, except
 // for the wait and progress windows with their Stop buttons, the controls that windows declare
 // exempt (the graph windows' domain controls, the multi-constant editor) and a modal dialog
-// shown meanwhile, with every window it opens (its pop-ups, its own dialogs). Every close of the calculator window, by the window manager or by a quit
-// request, passes through the calculator's close query. When idle, F1 may be taken by a 3D
-// window recording video.
+// shown meanwhile, with every window it opens (its pop-ups, its own dialogs). Every close of
+// the calculator window, by the window manager or by a quit request, passes through the
+// calculator's close query. When idle, F1 may be taken by a 3D window recording video.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

@@ -28,29 +28,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
-#include <optional>
-
 namespace jorvane {
-
-namespace {
-
-// While installed, the setters' notices of a change go nowhere: the bounds that keep the
-// overlay's scale across a picture size the user did not choose change no work.
-class TLayoutFollowingQuiet final : public ICFcompositeHost {
-public:
-    TLayoutFollowingQuiet() : outer_(cfcompositeHost()) { SetCFcompositeHost(this); }
-    ~TLayoutFollowingQuiet() override { SetCFcompositeHost(&outer_); }
-    TLayoutFollowingQuiet(const TLayoutFollowingQuiet &) = delete;
-    TLayoutFollowingQuiet &operator=(const TLayoutFollowingQuiet &) = delete;
-    void SetDocumentModified() override {}
-
-private:
-    ICFcompositeHost &outer_;
-};
-
-} // namespace
 
 TRange3D RescaleReferenceRange(TRange3D &reference, double ratio, double zoomFactor)
 {
@@ -288,9 +269,11 @@ void TFGraphiques3D::endOfResize()
     const bool sizedByUser = Sizing.EndOfChange(size());
     const bool rescaled = now != start && start.width() > 0 && start.height() > 0;
     if (rescaled) {
-        std::optional<TLayoutFollowingQuiet> quiet;
+        // The bounds that keep the overlay's scale across a picture size the user did not
+        // choose change no work: their setters' notices are kept.
+        std::optional<TDocumentChangeWatch> quiet;
         if (!sizedByUser)
-            quiet.emplace();
+            quiet.emplace(false);
         RescaleReference(double(now.width()) / start.width(), double(now.height()) / start.height());
     }
     // A picture drawn for another size is drawn again, also when the scale stays.

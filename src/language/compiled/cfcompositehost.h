@@ -131,22 +131,28 @@ ICFcompositeHost &cfcompositeHost();
 // nullptr goes back to the host that does nothing.
 void SetCFcompositeHost(ICFcompositeHost *host);
 
-// Notes whether a setter reported a change while it is installed, passing the notice on.
+// Notes whether a setter reported a change while it is installed, passing the notice on unless
+// told to keep it (a change the program makes that changes no work of the user's).
 class TDocumentChangeWatch final : public ICFcompositeHost {
 public:
-    TDocumentChangeWatch() : outer_(cfcompositeHost()) { SetCFcompositeHost(this); }
+    explicit TDocumentChangeWatch(bool passOn = true) : outer_(cfcompositeHost()), passOn_(passOn)
+    {
+        SetCFcompositeHost(this);
+    }
     ~TDocumentChangeWatch() override { SetCFcompositeHost(&outer_); }
     TDocumentChangeWatch(const TDocumentChangeWatch &) = delete;
     TDocumentChangeWatch &operator=(const TDocumentChangeWatch &) = delete;
     void SetDocumentModified() override
     {
         Changed = true;
-        outer_.SetDocumentModified();
+        if (passOn_)
+            outer_.SetDocumentModified();
     }
     bool Changed = false;
 
 private:
     ICFcompositeHost &outer_;
+    bool passOn_;
 };
 
 } // namespace jorvane
