@@ -69,6 +69,11 @@ std::array<int, 4> DistributeStatusRow(const TStatusRowRule &rule, int n, int fi
                 const int j = o[size_t(step)];
                 w[size_t(j)] = step == k - 1 && !rule.LastCapped ? rest(a, j) : std::min(rest(a, j), need[size_t(j)]);
             }
+        } else if (panelWidth < n && total() < n && !rule.LastCapped) {
+            // No text is cut: the room the row gains goes to its last bar, which gave up its
+            // spare room first when the row narrowed.
+            const int j = rule.GrowOrder[size_t(k - 1)];
+            w[size_t(j)] = rest(a, j);
         } else if (n < panelWidth && n < total()) {
             // The bars first give up what they hold beyond their needs, in the shrink order; only
             // then, in the same order, do they cut their texts, down to their minimum. (Taken

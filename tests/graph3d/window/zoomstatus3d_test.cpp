@@ -215,6 +215,13 @@ TEST_F(ZoomStatus3DTest, RowsShareTheirWidthByWhatTheirTextsNeed)
         EXPECT_EQ(e, n.bars) << n.width;
         before = n.width;
     }
+    // Widening again gives the texts back their room, then the state bar the rest, as before
+    // the row narrowed; and a row narrowed by its spare alone grows back the same way.
+    e = DistributeStatusRow(EditorStatusRow, 330, 10, entryNeed, e, 50);
+    EXPECT_EQ(e, (std::array<int, 4>{60, 60, 200, 0}));
+    e = DistributeStatusRow(EditorStatusRow, 250, 10, entryNeed, e, 330);
+    e = DistributeStatusRow(EditorStatusRow, 330, 10, entryNeed, e, 250);
+    EXPECT_EQ(e, (std::array<int, 4>{60, 60, 200, 0}));
 
     // In the window: shown with room, each bar of the graph row is as wide as it needs.
     Window3D win;
