@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,6 +21,8 @@
 #include "language/hosts/graphhost.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -218,14 +221,17 @@ QImage AdvicePicture(TAdvicePicture picture)
         to = QStringLiteral("integpro");
     else if (picture == TAdvicePicture::ImageIntegAdvancedToIntegExpert)
         from = QStringLiteral("integpro");
+    QFont font(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    // Both boxes as wide as the longer name asks in the font, with a margin on each side.
+    const QFontMetrics fm(font);
+    const int box = std::max(84, std::max(fm.horizontalAdvance(from), fm.horizontalAdvance(to)) + 16);
+    const QRect left(2, 10, box, 28), right(left.right() + 49, 10, box, 28);
     // On a transparent ground, so that the box's own colour shows around the drawing.
-    QImage image(220, 48, QImage::Format_ARGB32_Premultiplied);
+    QImage image(right.right() + 3, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
     p.setFont(font);
-    const QRect left(2, 10, 84, 28), right(134, 10, 84, 28);
     auto word = [&](const QRect &r, const QColor &fill, const QString &text) {
         p.setPen(QPen(QColor(40, 40, 40), 1.5));
         p.setBrush(fill);
@@ -236,12 +242,13 @@ QImage AdvicePicture(TAdvicePicture picture)
     word(left, QColor(255, 220, 200), from);
     word(right, QColor(200, 240, 200), to);
     // The arrow from the operator that failed to the one to try.
+    const double start = left.right() + 7, tip = right.left() - 4;
     p.setPen(QPen(QColor(30, 60, 160), 3));
-    p.drawLine(QPointF(92, 24), QPointF(124, 24));
+    p.drawLine(QPointF(start, 24), QPointF(tip - 6, 24));
     QPainterPath head;
-    head.moveTo(130, 24);
-    head.lineTo(120, 17);
-    head.lineTo(120, 31);
+    head.moveTo(tip, 24);
+    head.lineTo(tip - 10, 17);
+    head.lineTo(tip - 10, 31);
     head.closeSubpath();
     p.fillPath(head, QColor(30, 60, 160));
     return image;

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -189,6 +190,34 @@ TEST_F(ProgramWiring, AFailingIntegralShowsItsAdviceWithItsPicture)
     EXPECT_TRUE(advice.PictureShown);
     EXPECT_TRUE(advice.LastText.startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé.")))
         << advice.LastText.toStdString();
+}
+
+TEST_F(ProgramWiring, EachNameOfAnAdvicePictureLiesWholeInsideItsBox)
+{
+    // Each box is a run of its fill colour on a row above the text; the name drawn in the
+    // picture's font must fit inside that run with room on both sides.
+    const QFontMetrics fm(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+    const struct {
+        TAdvicePicture picture;
+        const char *from, *to;
+    } cases[] = {{TAdvicePicture::ImageIntegToIntegAdvanced, "integ", "integpro"},
+                 {TAdvicePicture::ImageIntegToIntegExpert, "integ", "integexpert"},
+                 {TAdvicePicture::ImageIntegAdvancedToIntegExpert, "integpro", "integexpert"}};
+    for (const auto &c : cases) {
+        const QImage image = AdvicePicture(c.picture).convertToFormat(QImage::Format_ARGB32);
+        auto runOf = [&image](QRgb fill) {
+            int first = -1, last = -1;
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, 14) == fill) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            return first < 0 ? 0 : last - first + 1;
+        };
+        EXPECT_GE(runOf(qRgb(255, 220, 200)), fm.horizontalAdvance(QString::fromLatin1(c.from)) + 8) << c.from;
+        EXPECT_GE(runOf(qRgb(200, 240, 200)), fm.horizontalAdvance(QString::fromLatin1(c.to)) + 8) << c.to;
+    }
 }
 
 TEST_F(ProgramWiring, NamelessOperatorFileCommandsAskForTheirFiles)
