@@ -10,3 +10,12 @@ inline void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons but
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
+
+// The hint a widget gives once the mouse, no button held, moves over the point.
+inline QString hoverHint(QWidget *w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    return w->toolTip();
+}

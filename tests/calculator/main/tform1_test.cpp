@@ -37,6 +37,7 @@
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
+#include "../../support/sentmouse.h"
 
 using namespace jorvane;
 
@@ -162,12 +163,7 @@ TEST_F(CalculatorWindow, TheStatusHintShowsAMessageWhole)
     SetUpLanguage();
     setEntryAnalysis(nullptr);
     TEntryStatusBar *bar = form->StatusBars[2];
-    const auto hover = [bar] {
-        QMouseEvent move(QEvent::MouseMove, QPointF(6, 5), bar->mapToGlobal(QPointF(6, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &move);
-        return bar->toolTip();
-    };
+    const auto hover = [bar] { return hoverHint(bar, QPoint(6, 5)); };
     const QString state = QStringLiteral("Status de l'entrée en cours");
     enter(QStringLiteral("1+1"));
     ASSERT_EQ(statusText(2), QStringLiteral("analysé"));

@@ -14,6 +14,7 @@
 #include "platform/busycursor.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
+#include "../../support/sentmouse.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -172,12 +173,7 @@ TEST_F(Window3DTest, TheStatusHintShowsAMessageWhole)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
     TEntryStatusBar *bar = w->StatusBarRichEditFonction[2];
-    const auto hover = [bar] {
-        QMouseEvent move(QEvent::MouseMove, QPointF(6, 5), bar->mapToGlobal(QPointF(6, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &move);
-        return bar->toolTip();
-    };
+    const auto hover = [bar] { return hoverHint(bar, QPoint(6, 5)); };
     const QString state = QStringLiteral("Status de l'entrée en cours");
     w.type(QStringLiteral("x*y"));
     ASSERT_EQ(w->StatusText(), QStringLiteral("analysé et tracé"));
