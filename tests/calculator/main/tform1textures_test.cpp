@@ -21,6 +21,7 @@
 #include "controls/colors/colorpalettemenu.h"
 #include "graphwidgets/fills/texturebox.h"
 #include "../../support/textfits.h"
+#include "platform/settingsstore.h"
 #include "settings/registrystore.h"
 
 using namespace jorvane;
@@ -129,20 +130,21 @@ TEST_F(CalculatorTextures, ManagerItemReplacesTheLibraryOnOk)
 
 namespace {
 
-class StartupTextures : public WindowFixture {
+// A start that is not the first (no guided tour disabling windows while the test runs), and
+// what it leaves behind removed, the 2D window among it, as for every test of the start-up.
+class StartupTextures : public StartFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        InstallProgramHostsFor(dialogs);
+        StartFixture::SetUp();
+        SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
     }
     void TearDown() override
     {
         setModalFormRunner(nullptr);
         SetTextureFolders({}, {}, {});
         TextureLibrary().clear();
-        ResetProgramHosts();
-        WindowFixture::TearDown();
+        StartFixture::TearDown();
     }
 };
 
@@ -158,10 +160,6 @@ TEST_F(StartupTextures, StartLoadsTheLibraryAndTheGraphItemRunsTheManager)
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(SavePictureFile(image, stock + QLatin1Char('/') + QLatin1String(name)));
-    }
-    {
-        SettingsStore s;
-        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
     }
     DestroyPads();
     TFStartingForm form({}, nullptr);
