@@ -36,16 +36,16 @@ void setOption(TGLExtHeightField &field, TExtHeightFieldOption option, bool on)
 // One real scale from the function's bounds and count.
 void realScale(TGLExtSamplingScale &scale, const TComplexData &low, const TComplexData &high, int32_t count)
 {
-    float min = float(low.Real), max = min, step = 1.0f;
+    double min = low.Real, max = min, step = 1.0;
     if (count >= 1) {
-        max = float(high.Real);
-        step = float((high.Real - low.Real) / double(count));
+        max = high.Real;
+        step = (high.Real - low.Real) / double(count);
     }
-    if (!SameValueRel(scale.Min(), min))
+    if (!SameValueRel(float(scale.Min()), float(min)))
         scale.SetMin(min);
-    if (!SameValueRel(scale.Max(), max))
+    if (!SameValueRel(float(scale.Max()), float(max)))
         scale.SetMax(max);
-    if (!SameValueRel(scale.Step(), step))
+    if (!SameValueRel(float(scale.Step()), float(step)))
         scale.SetStep(step);
 }
 
