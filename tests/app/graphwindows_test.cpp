@@ -14,7 +14,10 @@
 #include "graphwidgets/documents/documentproperties.h"
 #include "graphwidgets/window/graphimage.h"
 #include "graph3d/tables/valuetables3d.h"
+#include "graph3d/tools/domaindialog3d.h"
 
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTreeWidget>
 
@@ -458,9 +461,16 @@ TEST_F(GLDocument3DTest, ThePropertiesCountASurfaceRefusedForItsPointsAsNotDrawn
 }
 
 // The viewer the Tableaux menu opens shows each node's value beside the coordinates it was
-// taken at: surfaces whose values tell where they were sampled, drawn one after the other.
+// taken at: surfaces whose values tell where they were sampled, drawn one after the other, then
+// the first again over a domain moved by less than a hundred-thousandth of its bounds through
+// its domain dialog.
 class GLSampledTables3DTest : public GL3DTest {
 protected:
+    void TearDown() override
+    {
+        setModalFormRunner(nullptr);
+        GL3DTest::TearDown();
+    }
     // The viewer's rows of the window's one surface, checked against the case on the grid.
     static void expectViewer(TFGraphiques3D &w, QMenu &tables, const TSampledTableCase &c, const TSampledGrid &grid)
     {
@@ -507,6 +517,35 @@ TEST_F(GLSampledTables3DTest, TheViewerShowsTheValuesAtTheCoordinatesItPrints)
         w.type(QString::fromLatin1(c.Line));
         expectViewer(*w.window, *tables, c, TSampledGrid());
     }
+
+    // Both bounds 4 moved to 4.00002 in the domain dialog: a change the surface once took for
+    // no change, going on sampling the old grid beside the new coordinates of its table.
+    const TSampledTableCase &first = SampledTableCases[0];
+    w.type(QString::fromLatin1(first.Line));
+    emit w->TBItemToolsColorsGraph->aboutToShow();
+    QMenu *functionMenu = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+    ASSERT_NE(functionMenu, nullptr);
+    emit functionMenu->aboutToShow();
+    QAction *domain = functionMenu->findChild<QAction *>(QStringLiteral("subitemdomainmodify"));
+    ASSERT_NE(domain, nullptr);
+    setModalFormRunner([](TModalForm &form) {
+        auto &box = static_cast<TFComposite3DDomainBox &>(form);
+        form.show();
+        for (QLineEdit *edit : {box.EditXMax, box.EditYMax}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QStringLiteral("4.00002"));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+        }
+        box.ButtonOk->click();
+        return form.ModalResult();
+    });
+    domain->trigger();
+    ASSERT_EQ(w->Functions.Functions[0]->YMax.Real, 4.00002);
+    TSampledGrid moved;
+    moved.Max = 4.00002;
+    expectViewer(*w.window, *tables, first, moved);
 }
 
 } // namespace
