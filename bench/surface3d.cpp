@@ -63,11 +63,9 @@ void BM_BareEvaluate2(benchmark::State &state)
     TComplexData r;
     double sum = 0;
     for (auto _ : state) {
-        float x = w.Field().XSamplingScale().Min();
-        for (int i = 0; i <= Steps; ++i, x += wx.Step) {
-            float y = w.Field().YSamplingScale().Min();
-            for (int j = 0; j <= Steps; ++j, y += wy.Step) {
-                const TComplexData a(x, 0.0), b(y, 0.0);
+        for (int i = 0; i <= Steps; ++i) {
+            for (int j = 0; j <= Steps; ++j) {
+                const TComplexData a(wx.At(i), 0.0), b(wy.At(j), 0.0);
                 Evaluate2(f, a, b, a, a, table, r);
                 sum += r.Real;
             }

@@ -2,15 +2,24 @@
 // starts from the program's start-up, programhosts.cpp): closing the main 3D window unchecks the
 // "Graphique 3D" items of the 2D window, a pad taken by a 3D window leaves the 2D window, a
 // constant item of the 3D window opens the dialog of the main 2D window, the surface dialog
-// takes the pictures of the 2D graph, and the document's properties count the 3D windows.
+// takes the pictures of the 2D graph, the document's properties count the 3D windows, and the
+// value viewer of the Tableaux menu shows each node's value beside the coordinates it was taken at.
 #include "../graph3d/closing3dfixture.h"
 #include "../graph3d/displaycommands3dfixture.h"
 #include "../graph3d/gldocument3dfixture.h"
 #include "../graph3d/operators3dfixture.h"
+#include "../graph3d/sampledtablecases.h"
 
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/documents/documentproperties.h"
 #include "graphwidgets/window/graphimage.h"
+#include "graph3d/tables/valuetables3d.h"
+#include "graph3d/tools/domaindialog3d.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTreeWidget>
 
 namespace jorvane {
 namespace {
@@ -449,6 +458,94 @@ TEST_F(GLDocument3DTest, ThePropertiesCountASurfaceRefusedForItsPointsAsNotDrawn
     w.type(QStringLiteral("param3d(u;v;u*v;0;1;317;0;1;316;u;v)"));
     EXPECT_EQ(w->NbFComposite(), 3);
     EXPECT_EQ(drawnFunctions(), QStringLiteral("1"));
+}
+
+// The viewer the Tableaux menu opens shows each node's value beside the coordinates it was
+// taken at: surfaces whose values tell where they were sampled, drawn one after the other, then
+// the first again over a domain moved by less than a hundred-thousandth of its bounds through
+// its domain dialog.
+class GLSampledTables3DTest : public GL3DTest {
+protected:
+    void TearDown() override
+    {
+        setModalFormRunner(nullptr);
+        GL3DTest::TearDown();
+    }
+    // The viewer's rows of the window's one surface, checked against the case on the grid.
+    static void expectViewer(TFGraphiques3D &w, QMenu &tables, const TSampledTableCase &c, const TSampledGrid &grid)
+    {
+        ASSERT_TRUE(w.SceneRendered) << c.Line;
+        ASSERT_EQ(w.NbFComposite(), 1) << c.Line;
+        ASSERT_TRUE(tables.actions().contains(w.TBItemViewTab));
+        w.TBItemViewTab->trigger();
+        TFViewTab3D *v = w.ValueTableWindow();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->isVisible());
+        QTreeWidget *l = v->List(0);
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->columnCount(), c.Parametric ? 5 : 3) << c.Line;
+        EXPECT_EQ(l->topLevelItemCount(), c.Rows) << c.Line;
+        QString first;
+        const int faults = SampledTableFaults(c, grid, l->topLevelItemCount(), [&](int r, double &a, double &b, double &value) {
+            QStringList texts;
+            for (int k = 0; k < l->columnCount(); ++k)
+                texts << l->topLevelItem(r)->text(k);
+            std::vector<double> n;
+            if (!SampledRowNumbers(texts, n))
+                return QStringLiteral("not numbers");
+            a = n[0], b = n[1], value = n.back();
+            // Fx = u and Fy = v, as singles.
+            if (c.Parametric && (float(n[2]) != float(a) || float(n[3]) != float(b)))
+                return QStringLiteral("Fx, Fy not u, v");
+            return QString();
+        }, first);
+        EXPECT_EQ(faults, 0) << c.Line << ": " << first.toStdString();
+        v->close();
+    }
+};
+
+TEST_F(GLSampledTables3DTest, TheViewerShowsTheValuesAtTheCoordinatesItPrints)
+{
+    Window3D w;
+    w.size(160, 120);
+    QMenu *tables = nullptr;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Tableaux"))
+            tables = a->menu();
+    ASSERT_NE(tables, nullptr);
+    for (const TSampledTableCase &c : SampledTableCases) {
+        w.type(QString::fromLatin1(c.Line));
+        expectViewer(*w.window, *tables, c, TSampledGrid());
+    }
+
+    // Both bounds 4 moved to 4.00002 in the domain dialog: a change the surface once took for
+    // no change, going on sampling the old grid beside the new coordinates of its table.
+    const TSampledTableCase &first = SampledTableCases[0];
+    w.type(QString::fromLatin1(first.Line));
+    emit w->TBItemToolsColorsGraph->aboutToShow();
+    QMenu *functionMenu = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+    ASSERT_NE(functionMenu, nullptr);
+    emit functionMenu->aboutToShow();
+    QAction *domain = functionMenu->findChild<QAction *>(QStringLiteral("subitemdomainmodify"));
+    ASSERT_NE(domain, nullptr);
+    setModalFormRunner([](TModalForm &form) {
+        auto &box = static_cast<TFComposite3DDomainBox &>(form);
+        form.show();
+        for (QLineEdit *edit : {box.EditXMax, box.EditYMax}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QStringLiteral("4.00002"));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+        }
+        box.ButtonOk->click();
+        return form.ModalResult();
+    });
+    domain->trigger();
+    ASSERT_EQ(w->Functions.Functions[0]->YMax.Real, 4.00002);
+    TSampledGrid moved;
+    moved.Max = 4.00002;
+    expectViewer(*w.window, *tables, first, moved);
 }
 
 } // namespace

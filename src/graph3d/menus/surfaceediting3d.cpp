@@ -214,7 +214,7 @@ void TFGraphiques3D::ModifyFCompositeDomain(int index)
                     if (d->LXData >= 0 && table->GetChild(0))
                         d->LYData = table->GetChild(0)->Count() - 1;
                 } else if (table->Depth() == 2) {
-                    if (SameValueRel(field->XSamplingScale().Min(), field->XSamplingScale().Max()))
+                    if (SameValueRel(float(field->XSamplingScale().Min()), float(field->XSamplingScale().Max())))
                         d->LYData = table->Count() - 1;
                     else
                         d->LXData = table->Count() - 1;

@@ -13,9 +13,9 @@ namespace jorvane {
 
 namespace {
 
-float extWalkSign(float low, float high)
+double extWalkSign(double low, double high)
 {
-    return high > low ? 1.0f : (high < low ? -1.0f : 1.0f);
+    return high < low ? -1.0 : 1.0;
 }
 
 TVector3f extUnit(float x, float y, float z)
@@ -112,27 +112,27 @@ void TGLExtSamplingScale::notify()
         owner_->StructureChanged();
 }
 
-void TGLExtSamplingScale::SetMin(float v)
+void TGLExtSamplingScale::SetMin(double v)
 {
     min_ = v;
     notify();
 }
 
-void TGLExtSamplingScale::SetMax(float v)
+void TGLExtSamplingScale::SetMax(double v)
 {
     max_ = v;
     notify();
 }
 
-void TGLExtSamplingScale::SetOrigin(float v)
+void TGLExtSamplingScale::SetOrigin(double v)
 {
     origin_ = v;
     notify();
 }
 
-void TGLExtSamplingScale::SetStep(float v)
+void TGLExtSamplingScale::SetStep(double v)
 {
-    step_ = v == 0.0f ? 1.0f : v;
+    step_ = v == 0.0 ? 1.0 : v;
     notify();
 }
 
@@ -147,7 +147,7 @@ void TGLExtSamplingScale::Assign(const TGLExtSamplingScale &source)
 
 std::int64_t TGLExtSamplingScale::StepCount() const
 {
-    const double ratio = std::fabs((double(max_) - double(min_)) / std::fabs(double(step_)));
+    const double ratio = std::fabs((max_ - min_) / std::fabs(step_));
     const std::int64_t count = RoundToInt64(float(ratio + 0.5));
     return count >= 0 ? count : -1;
 }
@@ -155,9 +155,10 @@ std::int64_t TGLExtSamplingScale::StepCount() const
 TSamplingWalk TGLExtSamplingScale::Walk() const
 {
     TSamplingWalk w;
+    w.Min = min_;
     w.Sign = extWalkSign(min_, max_);
     w.Step = std::fabs(step_) * w.Sign;
-    w.End = w.Sign * (max_ + w.Step / 2.0f);
+    w.End = w.Sign * (max_ + w.Step / 2.0);
     w.Steps = StepCount();
     return w;
 }
@@ -390,28 +391,30 @@ void TGLExtHeightField::BuildMesh(TSurfaceMesh &m)
         color = {0.8f, 0.8f, 0.8f, 1.0f};
     };
     StartEvent();
-    // Rows and nodes stop where the storage of the scales ends, whatever the sums give.
-    float x = xScale_.Min();
-    for (std::int64_t i = 0; i <= wx.Steps && x * wx.Sign <= wx.End; ++i, x = x + wx.Step) {
+    // Rows and nodes stop where the storage of the scales ends, whatever the coordinates give.
+    for (std::int64_t i = 0; i <= wx.Steps && wx.At(i) * wx.Sign <= wx.End; ++i) {
         m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
-        float y = yScale_.Min();
-        for (std::int64_t j = 0; j <= wy.Steps && y * wy.Sign <= wy.End; ++j, y = y + wy.Step) {
+        const double x = wx.At(i);
+        for (std::int64_t j = 0; j <= wy.Steps && wy.At(j) * wy.Sign <= wy.End; ++j) {
+            const double y = wy.At(j);
+            // The scene draws in single precision; the node source is given the coordinate.
+            const float xs = float(x), ys = float(y);
             TMeshNode &n = m.Nodes.emplace_back();
-            n.Tex = {x, y};
+            n.Tex = {xs, ys};
             float z = 0.0f;
             if (onGetHeight_)
                 onGetHeight_(x, y, int(i), int(j), z, n.Color, n.Tex);
             else if (onGetHeight2_)
                 onGetHeight2_(*this, x, y, int(i), int(j), z, n.Color, n.Tex);
             else
-                demo(x, y, z, n.Color);
-            n.Position = {x, y, z};
+                demo(xs, ys, z, n.Color);
+            n.Position = {xs, ys, z};
         }
     }
     m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
     EndEvent();
     if (HasHeightFieldOption(options_, ehfoSurface))
-        HeightFieldNormals(m, wx.Step, wy.Step);
+        HeightFieldNormals(m, float(wx.Step), float(wy.Step));
     FinishMesh(m, false);
 }
 

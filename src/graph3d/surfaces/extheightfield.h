@@ -4,9 +4,10 @@
 // leaves a hole in the cells, a break in the wire frame and no point. The parametric and data
 // surfaces derive from it and replace the sampling.
 //
-// Building happens on the CPU in single precision into a TSurfaceMesh, which the scene keeps
-// and draws; a property write that changes what is drawn only marks the mesh stale, and the
-// next render builds it again (the node callbacks run only then).
+// Building happens on the CPU into a TSurfaceMesh, which the scene keeps and draws in single
+// precision; a property write that changes what is drawn only marks the mesh stale, and the
+// next render builds it again (the node callbacks run only then). Each node is sampled at the
+// coordinate of its index, Min + k·Step in double, the one the value tables print beside it.
 #include "graph3d/surfaces/surfacemesh.h"
 
 #include <cstdint>
@@ -44,10 +45,14 @@ enum TSurfaceKind : std::uint8_t { skExplicit, skParametric, skData };
 // How a grid runs along one axis once its scale is known: the signed step, the end bound it
 // walks to, and the most steps its storage holds (-1: no grid can be made).
 struct TSamplingWalk {
-    float Sign = 1.0f;
-    float Step = 1.0f;
-    float End = 0.0f;
+    double Min = 0.0;
+    double Sign = 1.0;
+    double Step = 1.0;
+    double End = 0.0;
     std::int64_t Steps = -1;
+    // The coordinate of node k: taken from its index, never summed step after step (a sum
+    // drifts, and the node would be sampled beside the coordinate its table prints).
+    double At(std::int64_t k) const { return Min + double(k) * Step; }
 };
 
 // The sampling along one axis of a surface: from Min to Max by Step (Origin is kept, unused).
@@ -57,15 +62,15 @@ public:
     TGLExtSamplingScale(const TGLExtSamplingScale &) = delete;
     TGLExtSamplingScale &operator=(const TGLExtSamplingScale &) = delete;
 
-    float Min() const { return min_; }
-    float Max() const { return max_; }
-    float Origin() const { return origin_; }
-    float Step() const { return step_; }
-    void SetMin(float v);
-    void SetMax(float v);
-    void SetOrigin(float v);
+    double Min() const { return min_; }
+    double Max() const { return max_; }
+    double Origin() const { return origin_; }
+    double Step() const { return step_; }
+    void SetMin(double v);
+    void SetMax(double v);
+    void SetOrigin(double v);
     // A step of exactly 0 is stored as 1.
-    void SetStep(float v);
+    void SetStep(double v);
     // Takes all four values, with one change notice.
     void Assign(const TGLExtSamplingScale &source);
     // The nearest integer to |(Max - Min) / |Step|| + 0.5 (held as a Single, halves to even):
@@ -76,14 +81,16 @@ public:
 private:
     void notify();
     TGLExtHeightField *owner_;
-    float min_ = 0.0f, max_ = 0.0f, origin_ = 0.0f, step_ = 0.1f;
+    // Held in double: the step a domain gives, (Max - Min) / n, is seldom a Single.
+    double min_ = 0.0, max_ = 0.0, origin_ = 0.0, step_ = 0.1;
 };
 
 class TGLExtHeightField {
 public:
-    using TGetHeightEvent = std::function<void(float x, float y, int i, int j, float &z,
+    // x and y: the node's coordinates, those of its indexes i and j.
+    using TGetHeightEvent = std::function<void(double x, double y, int i, int j, float &z,
                                                TVector4f &color, TTexPoint &texPoint)>;
-    using TGetHeight2Event = std::function<void(TGLExtHeightField &sender, float x, float y, int i,
+    using TGetHeight2Event = std::function<void(TGLExtHeightField &sender, double x, double y, int i,
                                                 int j, float &z, TVector4f &color,
                                                 TTexPoint &texPoint)>;
     using TNotifyEvent = std::function<void(TGLExtHeightField &sender)>;

@@ -119,7 +119,7 @@ void TGraph3DFunctions::GL_EndFormulaComposite(TGLExtHeightField &sender)
     }
 }
 
-void TGraph3DFunctions::GL_FormulaComposite(TGLExtHeightField &sender, float x, float y, int i,
+void TGraph3DFunctions::GL_FormulaComposite(TGLExtHeightField &sender, double x, double y, int i,
                                             int j, float &z, TVector4f &color, TTexPoint &texPoint)
 {
     CFcomposite *f = functionAt(sender);
@@ -186,7 +186,7 @@ void TGraph3DFunctions::BindHeightField(TGLExtHeightField &field)
             });
         break;
     case skExplicit:
-        field.SetOnGetHeight2([this](TGLExtHeightField &s, float x, float y, int i, int j, float &z,
+        field.SetOnGetHeight2([this](TGLExtHeightField &s, double x, double y, int i, int j, float &z,
                                      TVector4f &c, TTexPoint &t) {
             GL_FormulaComposite(s, x, y, i, j, z, c, t);
         });

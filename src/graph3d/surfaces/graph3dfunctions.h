@@ -42,7 +42,7 @@ public:
     // a Tag outside the list gives missing nodes and, once the pass ends, the message.
     void GL_StartFormulaComposite(TGLExtHeightField &sender);
     void GL_EndFormulaComposite(TGLExtHeightField &sender);
-    void GL_FormulaComposite(TGLExtHeightField &sender, float x, float y, int i, int j, float &z,
+    void GL_FormulaComposite(TGLExtHeightField &sender, double x, double y, int i, int j, float &z,
                              TVector4f &color, TTexPoint &texPoint);
     void GL_ParamFormulaComposite(TGLExtHeightField &sender, const TComplexData &t1,
                                   const TComplexData &t2, int i, int j, float &x, float &y,

@@ -19,14 +19,14 @@ void setupRealAxis(TGLExtSamplingScale &s, const TComplexData &low, const TCompl
                    std::int32_t count)
 {
     if (count < 1) {
-        s.SetStep(1.0f);
-        s.SetMin(float(low.Real));
-        s.SetMax(float(low.Real));
+        s.SetStep(1.0);
+        s.SetMin(low.Real);
+        s.SetMax(low.Real);
         return;
     }
-    s.SetMin(float(low.Real));
-    s.SetMax(float(high.Real));
-    s.SetStep(float((high.Real - low.Real) / count));
+    s.SetMin(low.Real);
+    s.SetMax(high.Real);
+    s.SetStep((high.Real - low.Real) / count);
 }
 
 // One parameter axis: the step (High - Low) / Count stays parallel to the range.

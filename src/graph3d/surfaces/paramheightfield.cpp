@@ -57,6 +57,7 @@ std::int64_t TGLVarSamplingScale::StepCount() const
 TGLVarSamplingScale::TWalk TGLVarSamplingScale::Walk() const
 {
     TWalk w;
+    w.Min = min_;
     w.RealAxis = max_.Real != min_.Real;
     const double span = w.Along(max_) - w.Along(min_);
     w.Sign = span > 0.0 ? 1.0 : (span < 0.0 ? -1.0 : 1.0);
@@ -64,7 +65,7 @@ TGLVarSamplingScale::TWalk TGLVarSamplingScale::Walk() const
     // sideways at each step.
     w.Step = w.RealAxis ? TComplexData(std::fabs(step_.Real) * w.Sign, step_.Imaginary)
                         : TComplexData(step_.Real, std::fabs(step_.Imaginary) * w.Sign);
-    w.End = float(w.Sign * (w.Along(max_) + 0.5 * w.Along(w.Step)));
+    w.End = w.Sign * (w.Along(max_) + 0.5 * w.Along(w.Step));
     w.Steps = StepCount();
     return w;
 }
@@ -108,11 +109,11 @@ void TGLParamHeightField::BuildMesh(TSurfaceMesh &m)
     StartEvent();
     // A row holds at most the storage the step's modulus sized: walking one component of that
     // step could otherwise go on past it, or for ever when that component is 0.
-    TComplexData t1 = uScale_.Min();
-    for (std::int64_t i = 0; i <= wu.Steps && wu.Sign * wu.Along(t1) <= double(wu.End); ++i) {
+    for (std::int64_t i = 0; i <= wu.Steps && wu.Sign * wu.Along(wu.At(i)) <= wu.End; ++i) {
         m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
-        TComplexData t2 = vScale_.Min();
-        for (std::int64_t j = 0; j <= wv.Steps && wv.Sign * wv.Along(t2) <= double(wv.End); ++j) {
+        const TComplexData t1 = wu.At(i);
+        for (std::int64_t j = 0; j <= wv.Steps && wv.Sign * wv.Along(wv.At(j)) <= wv.End; ++j) {
+            const TComplexData t2 = wv.At(j);
             TMeshNode &n = m.Nodes.emplace_back();
             n.Tex = {float(t1.Real), float(t2.Real)};
             float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -126,9 +127,7 @@ void TGLParamHeightField::BuildMesh(TSurfaceMesh &m)
                 n.Color = {0.0f, 0.0f, 1.0f, 1.0f};
             }
             n.Position = {x, y, z};
-            t2 = TComplexData(t2.Real + wv.Step.Real, t2.Imaginary + wv.Step.Imaginary);
         }
-        t1 = TComplexData(t1.Real + wu.Step.Real, t1.Imaginary + wu.Step.Imaginary);
     }
     m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
     EndEvent();

@@ -32,12 +32,18 @@ public:
     // The walk of the parameter: the component it follows, its sign, the step vector (only that
     // component forced to the direction of travel) and the end bound.
     struct TWalk {
+        TComplexData Min;
         bool RealAxis = true;
         double Sign = 1.0;
         TComplexData Step;
-        float End = 0.0f;
+        double End = 0.0;
         std::int64_t Steps = -1;
         double Along(const TComplexData &t) const { return RealAxis ? t.Real : t.Imaginary; }
+        // The parameter at node k, from its index (as the value tables print it).
+        TComplexData At(std::int64_t k) const
+        {
+            return TComplexData(Min.Real + double(k) * Step.Real, Min.Imaginary + double(k) * Step.Imaginary);
+        }
     };
     TWalk Walk() const;
 

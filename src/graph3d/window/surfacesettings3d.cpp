@@ -9,7 +9,6 @@
 #include "graph3d/scene/scenesurface.h"
 #include "graph3d/surfaces/paramheightfield.h"
 #include "language/compiled/cfcomposite.h"
-#include "values/complexcompare.h"
 
 #include <cmath>
 
@@ -33,23 +32,25 @@ void setOption(TGLExtHeightField &field, TExtHeightFieldOption option, bool on)
                             : TExtHeightFieldOptions(o & ~HeightFieldOption(option)));
 }
 
-// One real scale from the function's bounds and count.
+// One real scale from the function's bounds and count. The values are compared exactly: a
+// scale kept within a tolerance of the domain would sample beside the coordinates its table
+// prints from the domain.
 void realScale(TGLExtSamplingScale &scale, const TComplexData &low, const TComplexData &high, int32_t count)
 {
-    float min = float(low.Real), max = min, step = 1.0f;
+    double min = low.Real, max = min, step = 1.0;
     if (count >= 1) {
-        max = float(high.Real);
-        step = float((high.Real - low.Real) / double(count));
+        max = high.Real;
+        step = (high.Real - low.Real) / double(count);
     }
-    if (!SameValueRel(scale.Min(), min))
+    if (scale.Min() != min)
         scale.SetMin(min);
-    if (!SameValueRel(scale.Max(), max))
+    if (scale.Max() != max)
         scale.SetMax(max);
-    if (!SameValueRel(scale.Step(), step))
+    if (scale.Step() != step)
         scale.SetStep(step);
 }
 
-// One complex scale of a parametric surface.
+// One complex scale of a parametric surface, compared exactly too.
 void complexScale(TGLVarSamplingScale &scale, const TComplexData &low, const TComplexData &high, int32_t count)
 {
     TComplexData min = low, max = low, step{1.0, 1.0};
@@ -57,11 +58,11 @@ void complexScale(TGLVarSamplingScale &scale, const TComplexData &low, const TCo
         max = high;
         step = {(high.Real - low.Real) / double(count), (high.Imaginary - low.Imaginary) / double(count)};
     }
-    if (!SameComplexValue(scale.Min(), min))
+    if (scale.Min() != min)
         scale.SetMin(min);
-    if (!SameComplexValue(scale.Max(), max))
+    if (scale.Max() != max)
         scale.SetMax(max);
-    if (!SameComplexValue(scale.Step(), step))
+    if (scale.Step() != step)
         scale.SetStep(step);
 }
 

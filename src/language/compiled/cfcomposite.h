@@ -540,10 +540,11 @@ public:
     void SurfaceEndCached();
     // The wait window a pass opened, closed (a pass an exception cut short leaves it open).
     void SurfaceCloseWaitWindows();
-    // z = f(x, y) at scene coordinates (X, Y): Z in scene units.
-    void ComputeSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
+    // z = f(x, y) at scene coordinates (X, Y), those of the node (Row, Column): Z in scene
+    // units.
+    void ComputeSurfaceHeight(int Row, int Column, double X, double Y, float &Z, TVector4f &Colour,
                               TTexPoint &TexPoint);
-    void CachedSurfaceHeight(int Row, int Column, float X, float Y, float &Z, TVector4f &Colour,
+    void CachedSurfaceHeight(int Row, int Column, double X, double Y, float &Z, TVector4f &Colour,
                              TTexPoint &TexPoint);
     // (x, y, z) = f(u, v): the function returns a table of three values.
     void ComputeParamSurfacePoint(const TComplexData &U, const TComplexData &V, int Row, int Column,

@@ -363,7 +363,7 @@ bool CFcomposite::SurfaceEvaluate(const TComplexData &x, const TComplexData &y, 
     return surfaceErrorFree(es);
 }
 
-void CFcomposite::ComputeSurfaceHeight(int Row, int Column, float X, float Y, float &Z,
+void CFcomposite::ComputeSurfaceHeight(int Row, int Column, double X, double Y, float &Z,
                                        TVector4f &Colour, TTexPoint &TexPoint)
 {
     Z = 0.0f;
@@ -374,7 +374,7 @@ void CFcomposite::ComputeSurfaceHeight(int Row, int Column, float X, float Y, fl
     Colour = InvisibleNodeColour;
     if (TableValued)
         return;
-    const TComplexData x(double(X) * double(XScale), 0.0), y(double(Y) * double(YScale), 0.0);
+    const TComplexData x(X * double(XScale), 0.0), y(Y * double(YScale), 0.0);
     TTableResult table;
     TComplexData result;
     if (!SurfaceEvaluate(x, y, table, result))
@@ -391,9 +391,9 @@ void CFcomposite::ComputeSurfaceHeight(int Row, int Column, float X, float Y, fl
         return;
     RunMax = std::max(RunMax, float(f));
     RunMin = std::min(RunMin, float(f));
-    PaintNode(X, Y, float(f), Colour, TexPoint);
+    PaintNode(float(X), float(Y), float(f), Colour, TexPoint);
     if (node)
-        *node = {X, Y, float(zs), 0};
+        *node = {float(X), float(Y), float(zs), 0};
     Z = float(zs);
 }
 
@@ -462,7 +462,7 @@ void CFcomposite::ComputeDataSurfacePoint(int Row, int Column, float &X, float &
 
 // ---- Cached node operations: no timing, no evaluation.
 
-void CFcomposite::CachedSurfaceHeight(int Row, int Column, float X, float Y, float &Z,
+void CFcomposite::CachedSurfaceHeight(int Row, int Column, double X, double Y, float &Z,
                                       TVector4f &Colour, TTexPoint &TexPoint)
 {
     CachedNodeFlags();
@@ -472,7 +472,7 @@ void CFcomposite::CachedSurfaceHeight(int Row, int Column, float X, float Y, flo
     if (!node || node->Invalid != 0)
         return;
     Z = node->Z;
-    PaintNode(X, Y, Z * ZScale, Colour, TexPoint);
+    PaintNode(float(X), float(Y), Z * ZScale, Colour, TexPoint);
 }
 
 void CFcomposite::CachedParamSurfacePoint(const TComplexData &U, const TComplexData &V, int Row,

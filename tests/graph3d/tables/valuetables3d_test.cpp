@@ -5,6 +5,7 @@
 #include "driver3dfixture.h"
 #include "gl3dfixture.h"
 #include "graph3dfixture.h"
+#include "sampledtablecases.h"
 #include "window3dfixture.h"
 
 #include "common/text/numberformat.h"
@@ -672,6 +673,45 @@ TEST_F(GLValueTables3DTest, TheDriverWritesTheSurfaceAndKeepsAReadOnlyFile)
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), bytes);
+}
+
+// Each node is sampled at the coordinates its table prints beside it: the driver's text export
+// of surfaces whose values tell where they were taken (their coordinates are printed; a
+// parametric surface's u and v are not, its Fx = u and Fy = v are, as singles).
+TEST_F(GLValueTables3DTest, TheDriversTableHoldsTheValuesAtTheCoordinatesItPrints)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    for (const TSampledTableCase &c : SampledTableCases) {
+        const Driver3DRun r = RunDriver3D({QStringLiteral("--savetab"), path}, QByteArray(c.Line) + '\n');
+        ASSERT_EQ(r.ExitCode, 0) << c.Line << r.Errors.constData();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Line;
+        std::vector<QStringList> data;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QStringList fields = QString::fromLatin1(line).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() > 1)
+                data.push_back(fields);
+        }
+        EXPECT_EQ(int(data.size()), c.Rows) << c.Line;
+        QString first;
+        const TSampledGrid grid;
+        const int faults = SampledTableFaults(c, grid, int(data.size()), [&](int k, double &a, double &b, double &value) {
+            std::vector<double> v;
+            if (!SampledRowNumbers(data[size_t(k)], v) || v.size() != 3)
+                return QStringLiteral("not three numbers");
+            a = v[0], b = v[1], value = v[2];
+            if (c.Parametric) {
+                // Fx and Fy are u and v as singles: the node they are the singles of.
+                a = grid.Node(v[0]), b = grid.Node(v[1]);
+                if (float(v[0]) != float(a) || float(v[1]) != float(b))
+                    return QStringLiteral("Fx, Fy not the singles of a node");
+            }
+            return QString();
+        }, first);
+        EXPECT_EQ(faults, 0) << c.Line << ": " << first.toStdString();
+    }
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(GLWindow3DTest, AnEntryWhoseSurfaceIsNotDrawnSaysSo)
         {"param3d(u;v;u*v;0;1;1000;0;1;1000;u;v)", tooMany, true},
         {"param3d(u;v;u*v;0;1;1e9;0;1;1e9;u;v)", tooMany, true},
         {"0/0", noPoint, false},
-        {"1e308*x*y", noPoint, false},
+        {"1e300*(1+x*x+y*y)", noPoint, false}, // beyond the singles everywhere
         // Within the limit (300 x 300 steps) and defined: drawn.
         {"param3d(u;v;u*v;0;1;300;0;1;300;u;v)", QStringLiteral("analysé et tracé"), false},
         {"x*y", QStringLiteral("analysé et tracé"), false},
@@ -260,7 +260,7 @@ TEST_F(GLWindow3DTest, TheDriverReportsSurfacesThatDrawNothing)
     const Driver3DRun r = RunDriver3D({}, "param3d(u;v;u*v;0;1;317;0;1;316;u;v)\n"
                                           "param3d(u;v;u*v;0;1;1e9;0;1;1e9;u;v)\n"
                                           "0/0\n"
-                                          "1e308*x*y\n"
+                                          "1e300*(1+x*x+y*y)\n"
                                           "param3d(u;v;u*v;0;1;300;0;1;300;u;v)\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
     ASSERT_EQ(r.Lines.size(), 5);
