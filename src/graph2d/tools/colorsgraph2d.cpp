@@ -102,6 +102,7 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("   Arrière plan  "),
                                          QStringLiteral("Définir la couleur du fond du graphique"));
+    TBSubmenuItemBkgColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBSubmenuItemBkgColor->setGeometry(13, 4, 91, 19);
     Bevel1 = bevel(PanelColorsGraph, QStringLiteral("Bevel1"), 14, 26, 105, 9);
     Bevel2 = bevel(PanelColorsGraph, QStringLiteral("Bevel2"), 14, 54, 105, 9);
@@ -174,8 +175,9 @@ QToolButton *TFColorsGraph::colourButton(QWidget *parent, const QString &name, c
 {
     auto *button = MakeMenuToolButton(parent, name, hint,
                                       QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
+    // "C" is only the axis buttons' name: a lone letter beside the swatch reads as a cut word.
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }

@@ -93,6 +93,7 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("Couleur du fond"),
                                          QStringLiteral("Définir la couleur du fond du graphique"));
+    TBSubmenuItemBkgColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBSubmenuItemBkgColor->setGeometry(6, 4, 110, 19);
     Bevel1 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel1"), 26);
 
@@ -181,8 +182,9 @@ QToolButton *TFColorsGraph3D::colourButton(QWidget *parent, const QString &name,
 {
     auto *button = MakeMenuToolButton(parent, name, hint,
                                       QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
+    // "C" is only the axis buttons' name: a lone letter beside the swatch reads as a cut word.
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }

@@ -1,0 +1,156 @@
+// The program as it starts, its windows at the size they open with: each text a user reads is
+// whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "../../support/textfits.h"
+#include "startfixture.h"
+#include "calculator/main/tform1.h"
+#include "calculator/startup/startingform.h"
+#include "catalogue/descriptionwindow.h"
+#include "catalogue/operatorpads.h"
+#include "controls/colors/colorpalettemenu.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/widgets/modalform.h"
+#include "graph2d/menus/contextmenus2d.h"
+#include "graph2d/tools/labelsgraph2d.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/panels/editorpanel.h"
+#include "platform/apphints.h"
+#include "settings/aboutbox.h"
+#include "settings/registrystore.h"
+
+using namespace jorvane;
+
+namespace {
+
+class TextsWhole : public StartFixture {
+protected:
+    void SetUp() override
+    {
+        StartFixture::SetUp();
+        // The panels stay open while a test reads them; a context menu opened by mistake does
+        // not wait for a user.
+        panels.reset();
+        SetGraphContextMenuRunner([](QMenu &, QPoint) -> QAction * { return nullptr; });
+        // As main: the data beside the program (the description pictures).
+        folder = ProgramFolder();
+        SetProgramFolder(QCoreApplication::applicationDirPath());
+        {
+            SettingsStore s;
+            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        }
+        DestroyPads();
+        form = std::make_unique<TFStartingForm>(QStringList{}, nullptr);
+        run(*form);
+        ASSERT_NE(form->Calculator, nullptr);
+    }
+    void TearDown() override
+    {
+        setModalFormRunner(nullptr);
+        SetGraphContextMenuRunner({});
+        if (TFDescription *d = FDescription())
+            delete d;
+        form.reset();
+        SetProgramFolder(folder);
+        StartFixture::TearDown();
+    }
+    // Runs the modal form a calculator item opens through check.
+    void withModal(QAction *item, const std::function<void(TModalForm &)> &check)
+    {
+        int runs = 0;
+        setModalFormRunner([&](TModalForm &f) {
+            ++runs;
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+            check(f);
+            f.hide();
+            return int(mrCancel);
+        });
+        item->trigger();
+        setModalFormRunner(nullptr);
+        EXPECT_EQ(runs, 1) << item->objectName().toStdString();
+    }
+    // The main 2D window shown, a line typed into its entry.
+    static TFGraphiques *shownGraph(const QString &line)
+    {
+        TFGraphiques *graph = FGraphiques();
+        if (!graph)
+            return nullptr;
+        graph->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(graph));
+        QTest::keyClicks(graph->RichEditFonction, line);
+        QTest::keyClick(graph->RichEditFonction, Qt::Key_Return);
+        return graph;
+    }
+    std::unique_ptr<TFStartingForm> form;
+    QString folder;
+};
+
+// A colour button shows its swatch and its arrow whole, and no caption: its pixels are those of
+// the same button without one.
+void ExpectSwatchAlone(QToolButton *b)
+{
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_GE(b->width(), b->sizeHint().width());
+    const QImage shown = b->grab().toImage();
+    const QString caption = b->text();
+    b->setText(QString());
+    const QImage bare = b->grab().toImage();
+    b->setText(caption);
+    EXPECT_TRUE(shown == bare);
+}
+
+// Every colour button of every page of a window.
+int ExpectSwatchesAlone(QWidget *window)
+{
+    int seen = 0;
+    const auto visibleButtons = [&] {
+        for (TColorMenuButton *b : window->findChildren<TColorMenuButton *>())
+            if (b->isVisible()) {
+                ExpectSwatchAlone(b);
+                ++seen;
+            }
+    };
+    const QList<QTabWidget *> pages = window->findChildren<QTabWidget *>();
+    if (pages.isEmpty())
+        visibleButtons();
+    for (QTabWidget *p : pages)
+        for (int i = 0; i < p->count(); ++i) {
+            p->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(p->tabText(i).toStdString());
+            visibleButtons();
+        }
+    return seen;
+}
+
+} // namespace
+
+TEST_F(TextsWhole, TheColourButtonsOfTheOptionDialogsShowTheirSwatchAlone)
+{
+    int seen = 0;
+    for (QAction *item : {form->Calculator->TBItemTextOptions, form->Calculator->TBItemHintOptions})
+        withModal(item, [&](TModalForm &f) {
+            SCOPED_TRACE(f.windowTitle().toStdString());
+            seen += ExpectSwatchesAlone(&f);
+        });
+    // Thirteen text colours, nine of the hints.
+    EXPECT_EQ(seen, 13 + 9);
+}
