@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/colors/colorpalettemenu.h"
@@ -146,6 +147,13 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
         b->setGeometry(4, 21, 27, 19);
     for (QToolButton *b : {TBSubmenuItemAxeXThickness, TBSubmenuItemAxeYThickness})
         b->setGeometry(32, 21, 27, 18);
+    // Each axis box as wide as its caption asks, its panel around it, the y axis's beside the x's.
+    const int boxWidth = std::max({57, CheckBoxBAxeX->sizeHint().width(), CheckBoxBAxeY->sizeHint().width()});
+    for (QCheckBox *box : {CheckBoxBAxeX, CheckBoxBAxeY})
+        box->resize(boxWidth, box->height());
+    const int panelWidth = std::max(Panel1->width(), 4 + boxWidth + 2);
+    Panel1->resize(panelWidth, Panel1->height());
+    Panel2->setGeometry(Panel1->geometry().right() + 4, Panel2->y(), panelWidth, Panel2->height());
 
     MakeTToolBarColors();
     MakeTBToolBarEpaisseurs();

@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include <algorithm>
 #include <new>
 
 #include "common/program/dialogs.h"
@@ -162,10 +161,6 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     });
 
     AllRefresh();
-    // The background button (with its swatch) shows its caption whole, and the window its own.
-    TBSubmenuItemBkgColor->resize(std::max(TBSubmenuItemBkgColor->width(), TBSubmenuItemBkgColor->sizeHint().width()),
-                                  TBSubmenuItemBkgColor->height());
-    FitToolWindowCaptions(dock, PanelColorsGraph);
     DockToolWindowLeft(graph, dock);
     dock->hide();
     // It lives as long as its dock, which the window owns.

@@ -1,5 +1,6 @@
 // The program as it starts, its windows at the size they open with: each text a user reads is
-// whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word).
+// whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word), the
+// docked tool windows of the 2D window their captions.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -153,4 +154,61 @@ TEST_F(TextsWhole, TheColourButtonsOfTheOptionDialogsShowTheirSwatchAlone)
         });
     // Thirteen text colours, nine of the hints.
     EXPECT_EQ(seen, 13 + 9);
+}
+
+// The three tool windows docked in the 2D window at its default size: each caption whole, the
+// window's own, its pages', its buttons' and boxes'; the axis colours are swatches.
+TEST_F(TextsWhole, TheToolWindowsOfThe2DWindowShowEveryCaptionWhole)
+{
+    TFGraphiques *graph = shownGraph(QStringLiteral("sin(x)"));
+    ASSERT_NE(graph, nullptr);
+    for (QAction *item : {graph->TBItemAxesGraph, graph->TBItemColorsGraph, graph->TBItemLabelsGraph})
+        item->trigger();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const struct {
+        const char *Dock, *Caption;
+        int Buttons;
+    } docks[] = {
+        {"TBToolWindowAxesGraph", "Domaine du graphique 2D", 0},
+        {"TBToolWindowColorsGraph", "Couleurs et épaisseurs", 2},
+        {"TBToolWindowLabelsGraph", "Graduations et étiquettes", 0},
+    };
+    for (const auto &d : docks) {
+        auto *dock = graph->findChild<QDockWidget *>(QLatin1String(d.Dock));
+        ASSERT_NE(dock, nullptr) << d.Dock;
+        ASSERT_TRUE(dock->isVisible()) << d.Dock;
+        SCOPED_TRACE(d.Dock);
+        EXPECT_EQ(dock->windowTitle(), QString::fromUtf8(d.Caption));
+        ExpectDockCaptionWhole(dock);
+        QWidget *panel = dock->widget();
+        ASSERT_NE(panel, nullptr);
+        ExpectTextsWhole(panel);
+        // The buttons that show a caption beside their picture.
+        int captioned = 0;
+        for (QToolButton *b : panel->findChildren<QToolButton *>())
+            if (b->isVisible() && b->toolButtonStyle() != Qt::ToolButtonIconOnly && !b->text().isEmpty())
+                ++captioned;
+        EXPECT_EQ(captioned, d.Buttons);
+        // The pages: each caption whole in view beside the scroll buttons, and their texts.
+        if (auto *pages = panel->findChild<QTabWidget *>()) {
+            ExpectPageCaptionsWhole(pages);
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                ExpectTextsWhole(pages->currentWidget());
+            }
+        }
+    }
+    // The colours of the axes: their swatches, on both tool windows.
+    const QStringList swatches = {"TBSubmenuItemGraphAxeXColor", "TBSubmenuItemGraphAxeYColor",
+                                  "TBSubmenuItemLabelXColor", "TBSubmenuItemLabelYColor"};
+    for (const QString &name : swatches) {
+        auto *b = graph->findChild<QToolButton *>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        ExpectSwatchAlone(b);
+    }
+    graph->hide();
 }
