@@ -1,6 +1,7 @@
 // The program as it starts, its windows at the size they open with: each text a user reads is
 // whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word), the
-// docked tool windows of the 2D window their captions.
+// docked tool windows of the 2D window their captions, the about box its version and date
+// beside its text.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -142,6 +143,13 @@ int ExpectSwatchesAlone(QWidget *window)
     return seen;
 }
 
+// A label shows its text whole.
+void ExpectLabelWhole(const QLabel *l)
+{
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+        << l->objectName().toStdString() << " " << l->text().toStdString();
+}
+
 } // namespace
 
 TEST_F(TextsWhole, TheColourButtonsOfTheOptionDialogsShowTheirSwatchAlone)
@@ -211,4 +219,26 @@ TEST_F(TextsWhole, TheToolWindowsOfThe2DWindowShowEveryCaptionWhole)
         ExpectSwatchAlone(b);
     }
     graph->hide();
+}
+
+// The about box: the version, the date and the credit whole, apart from each other and from the
+// text of the conditions.
+TEST_F(TextsWhole, TheAboutBoxShowsItsVersionAndDateWholeBesideItsText)
+{
+    withModal(form->Calculator->TBItemAbout, [](TModalForm &f) {
+        auto &box = static_cast<TFApropos &>(f);
+        const QList<QLabel *> labels = {box.LabelVersion, box.LabelVsDate, box.Label3, box.Label4};
+        EXPECT_EQ(box.LabelVsDate->text(), QStringLiteral("(30/10/2007)"));
+        for (QLabel *l : labels) {
+            ExpectLabelWhole(l);
+            EXPECT_FALSE(l->geometry().intersects(box.RichEdit1->geometry())) << l->text().toStdString();
+            EXPECT_TRUE(box.rect().contains(l->geometry())) << l->text().toStdString();
+            for (QLabel *o : labels)
+                if (o != l) {
+                    EXPECT_FALSE(l->geometry().intersects(o->geometry()))
+                        << l->text().toStdString() << " over " << o->text().toStdString();
+                }
+        }
+        EXPECT_TRUE(box.rect().contains(box.RichEdit1->geometry()));
+    });
 }
