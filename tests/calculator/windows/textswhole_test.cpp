@@ -1,7 +1,7 @@
 // The program as it starts, its windows at the size they open with: each text a user reads is
 // whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word), the
 // docked tool windows of the 2D window their captions, the about box its version and date
-// beside its text.
+// beside its text, the description window the widest description picture.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -241,4 +241,30 @@ TEST_F(TextsWhole, TheAboutBoxShowsItsVersionAndDateWholeBesideItsText)
         }
         EXPECT_TRUE(box.rect().contains(box.RichEdit1->geometry()));
     });
+}
+
+// The description window at the size it opens with shows every description picture whole: no
+// column of one lies outside the view (the widest ones lost their description).
+TEST_F(TextsWhole, TheDescriptionWindowShowsEveryPictureWhole)
+{
+    form->Calculator->OcmdDescription->trigger();
+    TFDescription *d = FDescription();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    int pictures = 0, widest = 0;
+    for (QListWidget *list : d->Lists) {
+        for (int r = 0; r < list->count() && r <= 100; ++r) {
+            list->setCurrentRow(r);
+            QCoreApplication::processEvents();
+            ASSERT_GT(d->Image1->width(), 1) << list->item(r)->text().toStdString();
+            EXPECT_LE(d->Image1->width(), d->ScrollBox1->viewport()->width()) << list->item(r)->text().toStdString();
+            // The header's "Description" stands over its column, within the window.
+            EXPECT_LE(d->Label5->geometry().right(), d->Label5->parentWidget()->width() - 1);
+            widest = std::max(widest, d->Image1->width());
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 200);
+    EXPECT_GT(widest, 1000);
+    EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
 }
