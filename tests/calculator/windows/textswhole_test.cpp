@@ -1,7 +1,8 @@
 // The program as it starts, its windows at the size they open with: each text a user reads is
 // whole. The colour buttons show their swatch (a lone "C" beside it read as a cut word), the
 // docked tool windows of the 2D window their captions, the about box its version and date
-// beside its text, the description window the widest description picture.
+// beside its text, the description window the widest description picture, and the editor
+// panels of the drawing objects their position readouts.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -267,4 +268,131 @@ TEST_F(TextsWhole, TheDescriptionWindowShowsEveryPictureWhole)
     EXPECT_GT(pictures, 200);
     EXPECT_GT(widest, 1000);
     EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+}
+
+namespace {
+
+// Reads each editor panel whose loop runs, then closes it as the user does (Escape).
+class PanelReader {
+public:
+    explicit PanelReader(std::function<void(TEditorPanel &)> read) : read_(std::move(read))
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<TEditorPanel *>(w); p && p->Running() && p->isVisible()) {
+                    Read << QString::fromLatin1(p->metaObject()->className()).section(QStringLiteral("::"), -1);
+                    read_(*p);
+                    QTest::keyClick(p, Qt::Key_Escape);
+                }
+        });
+        timer_.start();
+    }
+    QStringList Read;
+
+private:
+    std::function<void(TEditorPanel &)> read_;
+    QTimer timer_;
+};
+
+void SendMouse(QWidget *image, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(at), image->mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
+    QApplication::sendEvent(image, &e);
+}
+
+void Click(QWidget *image, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    SendMouse(image, QEvent::MouseButtonPress, at, Qt::LeftButton, keys);
+    SendMouse(image, QEvent::MouseButtonRelease, at, Qt::NoButton, keys);
+}
+
+void Drag(QWidget *image, QPoint from, QPoint to)
+{
+    SendMouse(image, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(image, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    SendMouse(image, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(image, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+} // namespace
+
+// The editor panel of each kind of drawing object, opened on a graph whose coordinates take an
+// exponent and a sign ("x=-1.5E005"): every readout whole, and every other text of the panel.
+TEST_F(TextsWhole, TheDrawingPanelsShowTheirPositionReadoutsWhole)
+{
+    TFGraphiques *graph = shownGraph(QStringLiteral("domaine_graph(-200000;-100000;-200000;-100000)"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->Core.Graph.XMin, -200000);
+    ASSERT_EQ(graph->Core.Graph.YMax, -100000);
+    QWidget *image = graph->ImageGraphique;
+    int readouts = 0;
+    PanelReader reader([&](TEditorPanel &p) {
+        SCOPED_TRACE(p.metaObject()->className());
+        ExpectTextsWhole(p.BackPanel);
+        for (QLabel *l : p.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^LabelPos[XYIJ]")))) {
+            EXPECT_TRUE(l->isVisibleTo(&p)) << l->objectName().toStdString();
+            if (l->objectName().startsWith(QLatin1String("LabelPosX")) || l->objectName().startsWith(QLatin1String("LabelPosY"))) {
+                EXPECT_TRUE(l->text().contains(QStringLiteral("=-1.")) && l->text().contains(QLatin1Char('E')))
+                    << l->text().toStdString();
+            }
+            ExpectLabelWhole(l);
+            EXPECT_LE(l->mapTo(&p, QPoint(l->width(), 0)).x(), p.width()) << l->objectName().toStdString();
+            ++readouts;
+        }
+    });
+    const struct {
+        int Tool;
+        QPoint From, To, Open;
+        const char *Panel;
+    } objects[] = {
+        // A shape dragged out, then double-clicked on its edge.
+        {24, {60, 60}, {160, 140}, {60, 100}, "TPopupBitMapObject"},
+        // A line, double-clicked in its middle.
+        {54, {220, 60}, {320, 140}, {270, 100}, "TPopupArrowObject"},
+        // A text: its panel opens as it is put down.
+        {52, {100, 250}, {100, 250}, {}, "TPopupTextObject"},
+        // A fill zone inside the shape: its panel opens as well.
+        {53, {110, 100}, {110, 100}, {}, "TPopupFillZoneObject"},
+    };
+    for (const auto &o : objects) {
+        ASSERT_TRUE(graph->ArmToolByCode(o.Tool)) << o.Tool;
+        if (o.From == o.To) {
+            SendMouse(image, QEvent::MouseButtonPress, o.From, Qt::LeftButton);
+            SendMouse(image, QEvent::MouseButtonRelease, o.From, Qt::NoButton);
+        } else {
+            Drag(image, o.From, o.To);
+            ASSERT_TRUE(graph->ArmToolByCode(0));
+            SendMouse(image, QEvent::MouseButtonPress, o.Open, Qt::LeftButton);
+            SendMouse(image, QEvent::MouseButtonRelease, o.Open, Qt::NoButton);
+            SendMouse(image, QEvent::MouseButtonDblClick, o.Open, Qt::LeftButton);
+            SendMouse(image, QEvent::MouseButtonRelease, o.Open, Qt::NoButton);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(reader.Read.isEmpty()) << o.Panel;
+        EXPECT_EQ(reader.Read.last(), QLatin1String(o.Panel));
+    }
+    // Every object chosen and grouped from the "Edition" menu, then the group's panel ("Modifier").
+    ASSERT_TRUE(graph->ArmToolByCode(0));
+    Click(image, {400, 200});
+    emit graph->TBSubMenuItemEdition->aboutToShow();
+    ASSERT_TRUE(graph->TBItemToutSelectionner1->isEnabled());
+    graph->TBItemToutSelectionner1->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_GE(graph->SelectedObjectCount(), 2);
+    emit graph->TBSubMenuItemEdition->aboutToShow();
+    ASSERT_TRUE(graph->TBItemGroupingObject->isEnabled());
+    graph->TBItemGroupingObject->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(graph->SelectedObjectCount(), 1);
+    emit graph->TBSubMenuItemEdition->aboutToShow();
+    ASSERT_TRUE(graph->TBItemModifyObject->isEnabled());
+    graph->TBItemModifyObject->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reader.Read.size(), 5);
+    EXPECT_EQ(reader.Read.last(), QStringLiteral("TPopupGroupObject"));
+    // Four readouts on each panel, eight on the line's.
+    EXPECT_EQ(readouts, 4 * 4 + 8);
+    graph->hide();
 }
