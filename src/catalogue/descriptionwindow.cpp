@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
+#include "controls/widgets/textfit.h"
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
 #include "platform/eventhook.h"
@@ -157,6 +159,10 @@ TFDescription::TFDescription(QWidget *parent) : QWidget(parent, Qt::Window)
 
     fillLists();
     resize(1000, 640);
+    // Wide enough for the widest description picture: its description column was cut.
+    WidenWindowFor(ScrollBox1, WidestDescriptionPicture() +
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1) +
+                                   2 * ScrollBox1->frameWidth());
 }
 
 // Its lists lose their rows as they go: none of it reaches the window's handlers.

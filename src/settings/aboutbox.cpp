@@ -14,6 +14,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -168,10 +169,19 @@ TFApropos::TFApropos(QWidget *owner) : TModalForm(owner)
     Label4->setText(QStringLiteral("Talvique 2007"));
     for (QLabel *l : {LabelVersion, LabelVsDate, Label3, Label4})
         greyBold(l);
+    // Each text as wide as its bold font asks, the date after the version and the credit after
+    // its sign: in a wider font than the design's they ran into each other and under the text.
+    for (QLabel *l : {LabelVersion, LabelVsDate, Label3, Label4})
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+    const int gap = LabelVersion->fontMetrics().horizontalAdvance(u' ');
+    LabelVsDate->move(std::max(LabelVsDate->x(), LabelVersion->geometry().right() + 1 + gap), LabelVsDate->y());
+    Label4->move(std::max(Label4->x(), Label3->geometry().right() + 1), Label4->y());
 
     RichEdit1 = new QTextBrowser(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(196, 100, 226, 130);
+    // The text starts after the date when the date needs the room; its right edge stays.
+    const int textLeft = std::max(196, LabelVsDate->geometry().right() + 1 + gap);
+    RichEdit1->setGeometry(textLeft, 100, 196 + 226 - textLeft, 130);
     RichEdit1->setReadOnly(true);
     RichEdit1->setOpenLinks(false);
     RichEdit1->setOpenExternalLinks(false);

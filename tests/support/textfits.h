@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,5 +62,33 @@ inline void ExpectTextsWhole(const QWidget *w)
                 EXPECT_FALSE(TextBand(c).intersects(TextBand(o)))
                     << text.toStdString() << " over " << o->objectName().toStdString();
             }
+    }
+}
+
+// A dock's caption is not shortened: it ends before the close button.
+inline void ExpectDockCaptionWhole(const QDockWidget *dock)
+{
+    const auto *close = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    ASSERT_NE(close, nullptr);
+    const int text = QFontMetrics(dock->font()).horizontalAdvance(dock->windowTitle());
+    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    EXPECT_LE(margin + text + margin, close->geometry().left()) << dock->windowTitle().toStdString();
+}
+
+// Each page chosen in turn: its caption whole, in view beside the scroll buttons.
+inline void ExpectPageCaptionsWhole(QTabWidget *pages)
+{
+    QTabBar *bar = pages->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QRect tab = bar->tabRect(i);
+        EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
+        int right = bar->width();
+        for (const QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible())
+                right = std::min(right, b->geometry().left());
+        EXPECT_GE(tab.left(), 0) << i;
+        EXPECT_LE(tab.right(), right - 1) << i;
     }
 }

@@ -22,20 +22,18 @@ using namespace jorvane;
 
 namespace {
 
-constexpr int Margin = 6;              // around the texts
-constexpr int ColumnGap = 10;          // between the "|" line and the description
-constexpr int DescriptionWidth = 420;  // width of the description column
+constexpr int Margin = DescriptionPictureMargin;
 
-QImage picture(const TDescriptionTexts &texts, int columnX, const QFont &font)
+QImage picture(const TDescriptionTexts &texts, int columnX, int width, const QFont &font)
 {
     const QFontMetrics fm(font);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const QRect left(Margin, Margin, columnX - 2 * Margin, 10000);
-    const QRect right(columnX + ColumnGap, Margin, DescriptionWidth, 10000);
+    const QRect right(columnX + DescriptionColumnGap, Margin, DescriptionColumnWidth, 10000);
     const QRect l = fm.boundingRect(left, flags, texts.Identification);
     const QRect r = fm.boundingRect(right, flags, texts.Description);
     const int height = std::max({l.height(), r.height(), fm.height()}) + 2 * Margin;
-    QImage image(right.right() + Margin + 1, height, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setFont(font);
@@ -70,7 +68,8 @@ int main(int argc, char **argv)
         const QStringList entries = DescriptionListEntries(c);
         // The browser loads the pictures of the first 101 entries only.
         for (int i = 0; i < entries.size() && i <= 100; ++i) {
-            const QImage image = picture(DescriptionTextsOf(entries[i]), DescriptionColumnX(c, i), font);
+            const QImage image =
+                picture(DescriptionTextsOf(entries[i]), DescriptionColumnX(c, i), DescriptionPictureWidth(c, i), font);
             const QString file = folder + QLatin1Char('/') + word + QString::number(i + 1) + QStringLiteral(".bmp");
             QString error;
             if (!SaveFile(file, [&image](QIODevice &device) { return image.save(&device, "BMP"); }, &error)) {

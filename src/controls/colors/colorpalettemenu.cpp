@@ -37,10 +37,16 @@ TColorMenuButton::TColorMenuButton(const QString &name, QWidget *parent) : QTool
 {
     setObjectName(name);
     setText(QStringLiteral("C"));
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
     setIcon(swatchIcon(TColorsContainer::MakeSwatch(ShownColor)));
+}
+
+void TColorMenuButton::SetCaption(const QString &caption)
+{
+    setText(caption);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void TColorMenuButton::OpenMenu()

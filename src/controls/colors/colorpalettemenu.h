@@ -20,12 +20,16 @@ class QWidgetAction;
 
 namespace jorvane {
 
-// A button "C" with a drop-down arrow that opens a palette menu. Its image is the swatch of
-// the colour it stands for; its object name tells which option it edits.
+// A button with a drop-down arrow that opens a palette menu. Its image is the swatch of the
+// colour it stands for; its object name tells which option it edits. Its caption "C" is only a
+// name: the button shows its swatch alone (a lone "C" beside it reads as a cut word), unless it
+// is given a caption of its own to show beside the swatch.
 class TColorMenuButton : public QToolButton {
     Q_OBJECT
 public:
     TColorMenuButton(const QString &name, QWidget *parent = nullptr);
+    // A caption shown beside the swatch.
+    void SetCaption(const QString &caption);
     // Run just before the menu opens (the Part's "OnPopup" of each button).
     std::function<void()> OnPopup;
     // The colour whose swatch the button shows.

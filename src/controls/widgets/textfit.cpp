@@ -1,9 +1,13 @@
 #include "controls/widgets/textfit.h"
 
 #include <QFontMetrics>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace jorvane {
 
@@ -34,6 +38,39 @@ int LineEditWidthFor(const QLineEdit *edit, const QString &text)
     opt.state |= QStyle::State_Sunken;
     opt.features = QStyleOptionFrame::None;
     return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), edit).width();
+}
+
+namespace {
+
+// The layouts from the widget up to its window measure their sizes again.
+void RemeasureUpToWindow(QWidget *inner)
+{
+    for (QWidget *w = inner; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout *l = w->layout())
+            l->invalidate();
+    }
+}
+
+} // namespace
+
+void WidenWindowFor(QWidget *inner, int width)
+{
+    if (!inner)
+        return;
+    QWidget *window = inner->window();
+    // The window's smallest size while inner may not be narrower than width: what its layouts
+    // put around inner, measured by them.
+    const int kept = inner->minimumWidth();
+    inner->setMinimumWidth(std::max(kept, width));
+    RemeasureUpToWindow(inner);
+    int wide = window->minimumSizeHint().width();
+    inner->setMinimumWidth(kept);
+    RemeasureUpToWindow(inner);
+    if (const QScreen *screen = window->screen())
+        wide = std::min(wide, screen->availableGeometry().width());
+    if (wide > window->width())
+        window->resize(wide, window->height());
 }
 
 } // namespace jorvane

@@ -5,6 +5,7 @@
 
 class QFontMetrics;
 class QLineEdit;
+class QWidget;
 
 namespace jorvane {
 
@@ -14,5 +15,9 @@ QString WidestDigitsText(const QFontMetrics &fm, const QString &pattern);
 
 // The width the edit needs to show the text whole: the text, the edit's margins and frame.
 int LineEditWidthFor(const QLineEdit *edit, const QString &text);
+
+// Widens the window of `inner` (never narrows it, nor past the width its screen has) so that its
+// layouts give `inner` at least `width` pixels. The user may narrow it again.
+void WidenWindowFor(QWidget *inner, int width);
 
 } // namespace jorvane

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/colors/colorpalettemenu.h"
@@ -102,6 +103,7 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("   Arrière plan  "),
                                          QStringLiteral("Définir la couleur du fond du graphique"));
+    TBSubmenuItemBkgColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBSubmenuItemBkgColor->setGeometry(13, 4, 91, 19);
     Bevel1 = bevel(PanelColorsGraph, QStringLiteral("Bevel1"), 14, 26, 105, 9);
     Bevel2 = bevel(PanelColorsGraph, QStringLiteral("Bevel2"), 14, 54, 105, 9);
@@ -145,6 +147,13 @@ TFColorsGraph::TFColorsGraph(TFGraphiques &graph) : Graph(&graph)
         b->setGeometry(4, 21, 27, 19);
     for (QToolButton *b : {TBSubmenuItemAxeXThickness, TBSubmenuItemAxeYThickness})
         b->setGeometry(32, 21, 27, 18);
+    // Each axis box as wide as its caption asks, its panel around it, the y axis's beside the x's.
+    const int boxWidth = std::max({57, CheckBoxBAxeX->sizeHint().width(), CheckBoxBAxeY->sizeHint().width()});
+    for (QCheckBox *box : {CheckBoxBAxeX, CheckBoxBAxeY})
+        box->resize(boxWidth, box->height());
+    const int panelWidth = std::max(Panel1->width(), 4 + boxWidth + 2);
+    Panel1->resize(panelWidth, Panel1->height());
+    Panel2->setGeometry(Panel1->geometry().right() + 4, Panel2->y(), panelWidth, Panel2->height());
 
     MakeTToolBarColors();
     MakeTBToolBarEpaisseurs();
@@ -174,8 +183,9 @@ QToolButton *TFColorsGraph::colourButton(QWidget *parent, const QString &name, c
 {
     auto *button = MakeMenuToolButton(parent, name, hint,
                                       QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
+    // "C" is only the axis buttons' name: a lone letter beside the swatch reads as a cut word.
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }

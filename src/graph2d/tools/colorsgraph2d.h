@@ -105,6 +105,7 @@ public:
     TColor ShownColor(const QToolButton *menu) const;
 
 private:
+    // A colour button showing its swatch alone; the caller shows a caption beside it.
     QToolButton *colourButton(QWidget *parent, const QString &name, const QString &caption,
                               const QString &hint);
     QToolButton *thicknessButton(QWidget *parent, const QString &name, const QString &hint);

@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include <algorithm>
 #include <new>
 
 #include "common/program/dialogs.h"
@@ -93,6 +92,7 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     TBSubmenuItemBkgColor = colourButton(PanelColorsGraph, QStringLiteral("TBSubmenuItemBkgColor"),
                                          QStringLiteral("Couleur du fond"),
                                          QStringLiteral("Définir la couleur du fond du graphique"));
+    TBSubmenuItemBkgColor->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBSubmenuItemBkgColor->setGeometry(6, 4, 110, 19);
     Bevel1 = coloursBevel(PanelColorsGraph, QStringLiteral("Bevel1"), 26);
 
@@ -161,10 +161,6 @@ TFColorsGraph3D::TFColorsGraph3D(TFGraphiques3D &graph) : FGraphiquesParent(&gra
     });
 
     AllRefresh();
-    // The background button (with its swatch) shows its caption whole, and the window its own.
-    TBSubmenuItemBkgColor->resize(std::max(TBSubmenuItemBkgColor->width(), TBSubmenuItemBkgColor->sizeHint().width()),
-                                  TBSubmenuItemBkgColor->height());
-    FitToolWindowCaptions(dock, PanelColorsGraph);
     DockToolWindowLeft(graph, dock);
     dock->hide();
     // It lives as long as its dock, which the window owns.
@@ -181,8 +177,9 @@ QToolButton *TFColorsGraph3D::colourButton(QWidget *parent, const QString &name,
 {
     auto *button = MakeMenuToolButton(parent, name, hint,
                                       QSize(TColorsContainer::SwatchWidth, TColorsContainer::SwatchHeight));
+    // "C" is only the axis buttons' name: a lone letter beside the swatch reads as a cut word.
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     LinkSubitems(button->menu(), TBSubmenuItemCol, [this, button](QMenu *) { TBSubmenuItemCOLXXXPopup(button); });
     return button;
 }

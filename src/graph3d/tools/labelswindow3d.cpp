@@ -389,8 +389,6 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
     EditsLive = true;
     RefreshEdit();
 
-    // Every caption whole: the window's own and its pages'.
-    FitToolWindowCaptions(TBToolWindowLabelsGraph, content_, PageControlLabelsGraph);
     // 6., 7.
     TBToolWindowLabelsGraph->setWidget(content_);
     TBToolWindowLabelsGraph->OnClose = [this] {

@@ -136,7 +136,6 @@ TFLightSourceBox::TFLightSourceBox(QWidget *owner) : TModalForm(owner)
     TBToolbarColor1->setGeometry(80, 0, 76, 28);
     TBSubmenuItemColor1 = new TColorMenuButton(QStringLiteral("TBSubmenuItemColor1"), TBToolbarColor1);
     TBSubmenuItemColor1->setToolTip(QStringLiteral("Couleur de la lumière"));
-    TBSubmenuItemColor1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TBToolbarColor1->addWidget(TBSubmenuItemColor1);
 
     CreateOkCancelButtons(this, ButtonOk, ButtonCancel); // Enter belongs to the edits

@@ -238,7 +238,7 @@ void TFillPages::BuildMotifsControls(int colourWidth, const QRect &widthRect)
     LabelMotifs->setAlignment(Qt::AlignCenter);
     auto colourItem = [this, p](const char *name, const QString &caption, const QString &hint, int top) {
         auto *b = new TColorMenuButton(QString::fromLatin1(name), p);
-        b->setText(caption);
+        b->SetCaption(caption);
         b->setToolTip(hint);
         b->move(6, top);
         palette_->Attach(b);

@@ -250,7 +250,7 @@ void TMyTextureBox::buildGradientsPage()
     auto colourItem = [this](QWidget *parent, const char *name, const QString &caption, const QString &hint,
                              int left, int top) {
         auto *b = new TColorMenuButton(QString::fromLatin1(name), parent);
-        b->setText(caption);
+        b->SetCaption(caption);
         b->setToolTip(hint);
         // At least its designed width, and as wide as its caption asks.
         b->setGeometry(left, top, std::max(140, b->sizeHint().width()), 20);

@@ -2,6 +2,7 @@
 #include "graphwidgets/panels/editorpanel.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "controls/colors/colorscontainer.h"
 #include "controls/colors/gradientshape.h"
 #include "controls/popups/toolbaritem.h"
+#include "controls/widgets/textfit.h"
 #include "controls/widgets/updown.h"
 #include "drawing/fills/fillgeometry.h"
 #include "drawing/fills/gradientfill.h"
@@ -297,6 +299,31 @@ QString WorldLabel(const QString &axis, double value, int width, QChar separator
         text.prepend(QLatin1Char('+'));
     text = axis + QLatin1Char('=') + text;
     return exponent ? text : text.left(width);
+}
+
+QFont ReadoutFont(const QFont &panelFont, bool serif)
+{
+    QFont f = serif ? QFont(QStringLiteral("MS Serif")).resolve(panelFont) : panelFont;
+    f.setPointSize(8);
+    return f;
+}
+
+TReadoutColumns ReadoutColumns(const QFont &font, int first, int second)
+{
+    constexpr int designed = 51, gap = 4;
+    const QFontMetrics fm(font);
+    int widest = 0;
+    // A world coordinate with its exponent or cut to ten characters, and a pixel of any size.
+    for (const char *text : {"x=+0.00E-000", "x=-0.00E-000", "x=+0.00000", "x=+0,00000", "y=+0.00E-000",
+                             "y=-0.00E-000", "y=+0.00000", "y=+0,00000", "i=-0000000000", "j=-0000000000"})
+        widest = std::max(widest, fm.horizontalAdvance(WidestDigitsText(fm, QLatin1String(text))));
+    TReadoutColumns c;
+    c.Width = std::max(designed, widest);
+    // The design kept while its width is enough; wider, the columns stand apart.
+    if (c.Width > designed)
+        c.Shift = std::max(c.Width - designed, first + c.Width + gap - second);
+    c.Grow = c.Shift + c.Width - designed;
+    return c;
 }
 
 bool TranslucencyGroupShown(bool translucide, bool filled, bool pictureWithSource)
@@ -730,9 +757,7 @@ QLabel *TEditorPanel::MakeLabel(const QString &name, int left, int top, int w, i
     auto *l = new QLabel(text, BackPanel ? BackPanel : this);
     l->setObjectName(name);
     l->setGeometry(left, top, w, h);
-    QFont f = l->font();
-    f.setPointSize(8);
-    l->setFont(f);
+    l->setFont(panelrules::ReadoutFont(l->font(), false));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor(128, 128, 128));
     l->setPalette(p);

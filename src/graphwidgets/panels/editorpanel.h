@@ -11,6 +11,7 @@
 //
 // A derived panel builds its own controls, keeps its object and its copy, and overrides the
 // hooks that touch them (CommitCopy, DrawCopyOutline, the click handlers of the lists).
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -123,6 +124,20 @@ bool SuffixKeyDownAccepted(int key, int selectionStart, int selectionLength, int
 // "%.7f"; "+" for 0 and above) cut to width characters, except that a text with an exponent
 // is shown whole. separator: the decimal separator to show (null: the program's).
 QString WorldLabel(const QString &axis, double value, int width, QChar separator = QChar());
+
+// The font of the position labels: the panel's font in 8 points, in the serif face of the
+// shape and zone panels when serif.
+QFont ReadoutFont(const QFont &panelFont, bool serif);
+// The two columns of position labels of a panel (x and i, then y and j), designed 51 pixels
+// wide at `first` and `second`, laid out for font: each as wide as the widest text it may show
+// (a world coordinate as WorldLabel writes it with its exponent, a pixel of any size), the
+// second moved right to stand apart from the first. Shift: how far the second column (its
+// picture, edit and labels) moves; Grow: how far its right edge moves, the box and the panel
+// that hold it growing as much. Both are 0 when the designed width is enough.
+struct TReadoutColumns {
+    int Width = 0, Shift = 0, Grow = 0;
+};
+TReadoutColumns ReadoutColumns(const QFont &font, int first, int second);
 
 // The translucency group shows while anti-aliased drawing is on, for a translucent object that
 // is filled or is a picture with its source.

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,7 +42,10 @@ int roundToInt(double v)
 
 TPopupGroupObject::TPopupGroupObject(IPanelOwner *owner) : TEditorPanel(owner)
 {
-    BuildFrame(172, FApplyMode ? 257 : 239);
+    // Position and angle: the columns of x and y as wide as their labels ask, the panel with them.
+    const panelrules::TReadoutColumns readouts = panelrules::ReadoutColumns(panelrules::ReadoutFont(font(), false), 19, 74);
+    const int columnY = 74 + readouts.Shift;
+    BuildFrame(172 + readouts.Grow, FApplyMode ? 257 : 239);
 
     TBToolBarPunaise = new QToolBar(BackPanel);
     TBToolBarPunaise->setObjectName(QStringLiteral("TBToolBarPunaise"));
@@ -79,24 +83,24 @@ TPopupGroupObject::TPopupGroupObject(IPanelOwner *owner) : TEditorPanel(owner)
     };
 
     // Position and angle.
-    GroupBoxPosition = box("GroupBoxPosition", QStringLiteral("Position et angle"), 25, 138, 92);
+    GroupBoxPosition = box("GroupBoxPosition", QStringLiteral("Position et angle"), 25, 138 + readouts.Grow, 92);
     EditGroupObjectDX = makeBoxEdit(GroupBoxPosition, "EditGroupObjectDX", 19, 25);
     UpDownGroupObjectDX = attached(EditGroupObjectDX, -32000, 32000);
-    EditGroupObjectDY = makeBoxEdit(GroupBoxPosition, "EditGroupObjectDY", 74, 25);
+    EditGroupObjectDY = makeBoxEdit(GroupBoxPosition, "EditGroupObjectDY", columnY, 25);
     UpDownGroupObjectDY = attached(EditGroupObjectDY, -32000, 32000);
     ImageDX = makeImage(GroupBoxPosition, "ImageDX", 19 - 14, 16 + 3);
-    ImageDY = makeImage(GroupBoxPosition, "ImageDY", 74 - 12, 16 + 3);
+    ImageDY = makeImage(GroupBoxPosition, "ImageDY", columnY - 12, 16 + 3);
     auto label = [&](const char *name, int left, int top, const char *text) {
-        QLabel *l = MakeLabel(QString::fromLatin1(name), left, top, 51, 13, QString::fromLatin1(text));
+        QLabel *l = MakeLabel(QString::fromLatin1(name), left, top, readouts.Width, 13, QString::fromLatin1(text));
         l->setParent(GroupBoxPosition);
-        l->setGeometry(left, top, 51, 13);
+        l->setGeometry(left, top, readouts.Width, 13);
         l->show();
         return l;
     };
     LabelPosX = label("LabelPosX", 19, 35, "x=100");
-    LabelPosY = label("LabelPosY", 74, 35, "y=100");
+    LabelPosY = label("LabelPosY", columnY, 35, "y=100");
     LabelPosI = label("LabelPosI", 19, 49, "i=100");
-    LabelPosJ = label("LabelPosJ", 74, 49, "j=100");
+    LabelPosJ = label("LabelPosJ", columnY, 49, "j=100");
     EditGroupObjectAngle = makeBoxEdit(GroupBoxPosition, "EditGroupObjectAngle", 19, 45);
     EditGroupObjectAngle->move(19, 68);
     UpDownGroupObjectAngle = detached(EditGroupObjectAngle, [this](bool up) { UpDownAngleChangingEx(up); });
@@ -124,7 +128,7 @@ TPopupGroupObject::TPopupGroupObject(IPanelOwner *owner) : TEditorPanel(owner)
     ImageYScale = makeImage(GroupBoxEchelle, "ImageYScale", 94 - 12, 16 + 3);
     CheckBoxProportional = new QCheckBox(QStringLiteral("Proportions"), GroupBoxEchelle);
     CheckBoxProportional->setObjectName(QStringLiteral("CheckBoxProportional"));
-    CheckBoxProportional->setGeometry(ImageXScale->x(), 37, 80, 15);
+    CheckBoxProportional->setGeometry(ImageXScale->x(), 37, std::max(80, CheckBoxProportional->sizeHint().width()), 15);
     CheckBoxProportional->setChecked(FProportional);
     connect(CheckBoxProportional, &QCheckBox::toggled, this, [this] { CheckBoxProportionalClick(); });
 

@@ -110,7 +110,10 @@ QImage TintArrowPart(const QImage &picture, TColor color, TColor &mask)
 
 TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
 {
-    BuildFrame(124, FApplyMode ? 211 : 188);
+    // The columns of the start and the end as wide as their labels ask, the panel with them.
+    const panelrules::TReadoutColumns readouts = panelrules::ReadoutColumns(panelrules::ReadoutFont(font(), false), 17, 67);
+    const int columnEnd = 67 + readouts.Shift;
+    BuildFrame(124 + readouts.Grow, FApplyMode ? 211 : 188);
     // A line that moved may change the fill zones it bounds.
     FRefillOnRedraw = true;
 
@@ -122,7 +125,7 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
 
     TBToolBarPunaise = new QToolBar(BackPanel);
     TBToolBarPunaise->setObjectName(QStringLiteral("TBToolBarPunaise"));
-    TBToolBarPunaise->setGeometry(100, 17, 16, 14);
+    TBToolBarPunaise->setGeometry(BackPanel->width() - 24, 17, 16, 14);
     TBItemPunaise = TBToolBarPunaise->addAction(QString());
     TBItemPunaise->setObjectName(QStringLiteral("TBItemPunaise"));
     TBItemPunaise->setCheckable(true);
@@ -137,8 +140,8 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
         QLineEdit *self = e;
         InstallIntegerEdit(e, true, [this, self] { EditOnChange(self); });
     };
-    edit(EditEndArrowObjectDX, UpDownEndArrowObjectDX, "EditEndArrowObjectDX", 67, 134);
-    edit(EditEndArrowObjectDY, UpDownEndArrowObjectDY, "EditEndArrowObjectDY", 67, 84);
+    edit(EditEndArrowObjectDX, UpDownEndArrowObjectDX, "EditEndArrowObjectDX", columnEnd, 134);
+    edit(EditEndArrowObjectDY, UpDownEndArrowObjectDY, "EditEndArrowObjectDY", columnEnd, 84);
     edit(EditStartArrowObjectDX, UpDownStartArrowObjectDX, "EditStartArrowObjectDX", 17, 134);
     edit(EditStartArrowObjectDY, UpDownStartArrowObjectDY, "EditStartArrowObjectDY", 17, 84);
 
@@ -149,14 +152,15 @@ TPopupArrowObject::TPopupArrowObject(IPanelOwner *owner) : TEditorPanel(owner)
     ImageDY->setObjectName(QStringLiteral("ImageDY"));
     ImageDY->setGeometry(1, 86, 11, 11);
 
-    LabelPosXstart = MakeLabel(QStringLiteral("LabelPosXstart"), 17, 152, 51, 13, QStringLiteral("x=100"));
-    LabelPosYstart = MakeLabel(QStringLiteral("LabelPosYstart"), 17, 102, 51, 13, QStringLiteral("y=100"));
-    LabelPosIstart = MakeLabel(QStringLiteral("LabelPosIstart"), 17, 166, 51, 13, QStringLiteral("i=100"));
-    LabelPosJstart = MakeLabel(QStringLiteral("LabelPosJstart"), 17, 116, 51, 13, QStringLiteral("j=100"));
-    LabelPosXend = MakeLabel(QStringLiteral("LabelPosXend"), 67, 152, 51, 13, QStringLiteral("x=100"));
-    LabelPosYend = MakeLabel(QStringLiteral("LabelPosYend"), 67, 102, 51, 13, QStringLiteral("y=100"));
-    LabelPosIend = MakeLabel(QStringLiteral("LabelPosIend"), 67, 166, 51, 13, QStringLiteral("i=100"));
-    LabelPosJend = MakeLabel(QStringLiteral("LabelPosJend"), 67, 116, 51, 13, QStringLiteral("j=100"));
+    const int w = readouts.Width;
+    LabelPosXstart = MakeLabel(QStringLiteral("LabelPosXstart"), 17, 152, w, 13, QStringLiteral("x=100"));
+    LabelPosYstart = MakeLabel(QStringLiteral("LabelPosYstart"), 17, 102, w, 13, QStringLiteral("y=100"));
+    LabelPosIstart = MakeLabel(QStringLiteral("LabelPosIstart"), 17, 166, w, 13, QStringLiteral("i=100"));
+    LabelPosJstart = MakeLabel(QStringLiteral("LabelPosJstart"), 17, 116, w, 13, QStringLiteral("j=100"));
+    LabelPosXend = MakeLabel(QStringLiteral("LabelPosXend"), columnEnd, 152, w, 13, QStringLiteral("x=100"));
+    LabelPosYend = MakeLabel(QStringLiteral("LabelPosYend"), columnEnd, 102, w, 13, QStringLiteral("y=100"));
+    LabelPosIend = MakeLabel(QStringLiteral("LabelPosIend"), columnEnd, 166, w, 13, QStringLiteral("i=100"));
+    LabelPosJend = MakeLabel(QStringLiteral("LabelPosJend"), columnEnd, 116, w, 13, QStringLiteral("j=100"));
 
     if (FApplyMode)
         MakeApplyToolBar(QStringLiteral("Appliquer les modifications de position"));

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -123,7 +124,8 @@ QLineEdit *edit(QWidget *parent, const QString &name, int left, int top, int w, 
 TPopupBitMapObject::TPopupBitMapObject(IPanelOwner *owner) : TBitMapObjectPanel(owner)
 {
     setObjectName(QStringLiteral("TPopupBitMapObject"));
-    BuildFrame(172, FApplyMode ? 293 : 275);
+    // As much wider as the position labels ask.
+    BuildFrame(172 + ReadoutColumns(ReadoutFont(font(), true), 19, 74).Grow, FApplyMode ? 293 : 275);
     buildControls();
     if (FApplyMode)
         MakeApplyToolBar(
@@ -165,35 +167,36 @@ void TPopupBitMapObject::buildControls()
     besideEdit(UpDownTransparence, EditTransparence);
     InstallIntegerEdit(EditTransparence, false, [this] { EditOnChange(EditTransparence); });
 
-    // Position and angle.
+    // Position and angle: the columns of x and y as wide as their labels ask.
+    const QFont readoutFont = ReadoutFont(font(), true);
+    const TReadoutColumns readouts = ReadoutColumns(readoutFont, 19, 74);
+    const int columnY = 74 + readouts.Shift;
     GroupBoxPosition = groupBox(back, QStringLiteral("GroupBoxPosition"),
-                                QStringLiteral("Position et angle"), QRect(4, 45, 138, 92));
+                                QStringLiteral("Position et angle"), QRect(4, 45, 138 + readouts.Grow, 92));
     EditBitMapObjectDX = edit(GroupBoxPosition, QStringLiteral("EditBitMapObjectDX"), 19, 16, 25, 17);
     UpDownBitMapObjectDX = MakeUpDown(EditBitMapObjectDX, -32000, 32000, true);
     besideEdit(UpDownBitMapObjectDX, EditBitMapObjectDX);
     InstallIntegerEdit(EditBitMapObjectDX, true, [this] { EditOnChange(EditBitMapObjectDX); });
-    EditBitMapObjectDY = edit(GroupBoxPosition, QStringLiteral("EditBitMapObjectDY"), 74, 16, 25, 17);
+    EditBitMapObjectDY = edit(GroupBoxPosition, QStringLiteral("EditBitMapObjectDY"), columnY, 16, 25, 17);
     UpDownBitMapObjectDY = MakeUpDown(EditBitMapObjectDY, -32000, 32000, true);
     besideEdit(UpDownBitMapObjectDY, EditBitMapObjectDY);
     InstallIntegerEdit(EditBitMapObjectDY, true, [this] { EditOnChange(EditBitMapObjectDY); });
     ImageDX = pictureLabel(GroupBoxPosition, QStringLiteral("ImageDX"), 5, 19, Glyph::Right);
-    ImageDY = pictureLabel(GroupBoxPosition, QStringLiteral("ImageDY"), 62, 19, Glyph::Up);
-    auto label = [this](const QString &name, int left, int top, const QString &text) {
+    ImageDY = pictureLabel(GroupBoxPosition, QStringLiteral("ImageDY"), columnY - 12, 19, Glyph::Up);
+    auto label = [&](const QString &name, int left, int top, const QString &text) {
         QLabel *l = new QLabel(text, GroupBoxPosition);
         l->setObjectName(name);
-        l->setGeometry(left, top, 51, 13);
-        QFont f(QStringLiteral("MS Serif"));
-        f.setPointSize(8);
-        l->setFont(f);
+        l->setGeometry(left, top, readouts.Width, 13);
+        l->setFont(readoutFont);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
         l->setPalette(pal);
         return l;
     };
     LabelPosX = label(QStringLiteral("LabelPosX"), 19, 35, QStringLiteral("x=100"));
-    LabelPosY = label(QStringLiteral("LabelPosY"), 74, 35, QStringLiteral("y=100"));
+    LabelPosY = label(QStringLiteral("LabelPosY"), columnY, 35, QStringLiteral("y=100"));
     LabelPosI = label(QStringLiteral("LabelPosI"), 19, 49, QStringLiteral("i=100"));
-    LabelPosJ = label(QStringLiteral("LabelPosJ"), 74, 49, QStringLiteral("j=100"));
+    LabelPosJ = label(QStringLiteral("LabelPosJ"), columnY, 49, QStringLiteral("j=100"));
     EditBitMapObjectAngle =
         edit(GroupBoxPosition, QStringLiteral("EditBitMapObjectAngle"), 19, 68, 45, 17);
     UpDownBitMapObjectAngle = new TUpDown(nullptr, -32000, 32000, GroupBoxPosition);
@@ -225,9 +228,9 @@ void TPopupBitMapObject::buildControls()
     ImageHeight = pictureLabel(GroupBoxTaille, QStringLiteral("ImageHeight"), 72, 19, Glyph::Height);
     TBToolBarTailleOrigine = new QToolBar(GroupBoxTaille);
     TBToolBarTailleOrigine->setObjectName(QStringLiteral("TBToolBarTailleOrigine"));
-    TBToolBarTailleOrigine->setGeometry(5, 37, 64, 20);
     TBToolBarTailleOrigine->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TBItemTailleOrigine = TBToolBarTailleOrigine->addAction(QStringLiteral("Rétablir"));
+    TBToolBarTailleOrigine->setGeometry(5, 37, std::max(64, TBToolBarTailleOrigine->sizeHint().width()), 20);
     TBItemTailleOrigine->setObjectName(QStringLiteral("TBItemTailleOrigine"));
     connect(TBItemTailleOrigine, &QAction::triggered, this,
             [this] { speedButtonTailleOrigineClick(); });
@@ -257,7 +260,7 @@ void TPopupBitMapObject::buildControls()
     ImageYScale = pictureLabel(GroupBoxEchelle, QStringLiteral("ImageYScale"), 82, 19, Glyph::Height);
     CheckBoxProportional = new QCheckBox(QStringLiteral("Proportions"), GroupBoxEchelle);
     CheckBoxProportional->setObjectName(QStringLiteral("CheckBoxProportional"));
-    CheckBoxProportional->setGeometry(5, 37, 80, 15);
+    CheckBoxProportional->setGeometry(5, 37, std::max(80, CheckBoxProportional->sizeHint().width()), 15);
     CheckBoxProportional->setChecked(true);
     connect(CheckBoxProportional, &QCheckBox::clicked, this,
             [this] { CheckBoxProportionalClick(); });

@@ -150,11 +150,15 @@ TPopupTextObject::~TPopupTextObject()
 void TPopupTextObject::buildControls()
 {
     const int height = FApplyMode ? PanelHeightApply : PanelHeightLive;
-    BuildFrame(TextPanelWidth, height);
+    // The columns of x and y as wide as their labels ask, the panel with them.
+    const panelrules::TReadoutColumns readouts = panelrules::ReadoutColumns(panelrules::ReadoutFont(font(), false), 16, 71);
+    const int columnY = 71 + readouts.Shift;
+    const int width = TextPanelWidth + readouts.Grow;
+    BuildFrame(width, height);
     // The grip enlarges the panel; it never gets smaller than prepared.
-    setMinimumSize(TextPanelWidth, height);
+    setMinimumSize(width, height);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    FBuiltSize = QSize(TextPanelWidth, height);
+    FBuiltSize = QSize(width, height);
     BackPanel->installEventFilter(this);
     const int cw = BackPanel->width();
 
@@ -171,15 +175,15 @@ void TPopupTextObject::buildControls()
     Bevel2->setGeometry(4, 88 + 8, cw - 8, 2);
 
     ImageDX = smallImage(BackPanel, 2, 102, 11, 11, QString());
-    ImageDY = smallImage(BackPanel, 57, 102, 11, 11, QString());
+    ImageDY = smallImage(BackPanel, columnY - 14, 102, 11, 11, QString());
     EditTextObjectDX = MakeEdit(QStringLiteral("EditTextObjectDX"), 16, 100, 25, 17);
     UpDownTextObjectDX = MakeUpDown(EditTextObjectDX, -32000, 32000, true);
-    EditTextObjectDY = MakeEdit(QStringLiteral("EditTextObjectDY"), 71, 100, 25, 17);
+    EditTextObjectDY = MakeEdit(QStringLiteral("EditTextObjectDY"), columnY, 100, 25, 17);
     UpDownTextObjectDY = MakeUpDown(EditTextObjectDY, -32000, 32000, true);
-    LabelPosX = MakeLabel(QStringLiteral("LabelPosX"), 16, 118, 51, 13, QStringLiteral("x=100"));
-    LabelPosY = MakeLabel(QStringLiteral("LabelPosY"), 71, 118, 51, 13, QStringLiteral("y=100"));
-    LabelPosI = MakeLabel(QStringLiteral("LabelPosI"), 16, 132, 51, 13, QStringLiteral("i=100"));
-    LabelPosJ = MakeLabel(QStringLiteral("LabelPosJ"), 71, 132, 51, 13, QStringLiteral("j=100"));
+    LabelPosX = MakeLabel(QStringLiteral("LabelPosX"), 16, 118, readouts.Width, 13, QStringLiteral("x=100"));
+    LabelPosY = MakeLabel(QStringLiteral("LabelPosY"), columnY, 118, readouts.Width, 13, QStringLiteral("y=100"));
+    LabelPosI = MakeLabel(QStringLiteral("LabelPosI"), 16, 132, readouts.Width, 13, QStringLiteral("i=100"));
+    LabelPosJ = MakeLabel(QStringLiteral("LabelPosJ"), columnY, 132, readouts.Width, 13, QStringLiteral("j=100"));
 
     EditTextObjectAngle = MakeEdit(QStringLiteral("EditTextObjectAngle"), 16, 151, 45, 17);
     UpDownTextObjectAngle = MakeUpDown(EditTextObjectAngle, -32000, 32000, false);

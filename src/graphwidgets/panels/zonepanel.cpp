@@ -73,7 +73,11 @@ bool fillsNothingSpecial(TBkgStyle s)
 TPopupFillZoneObject::TPopupFillZoneObject(IPanelOwner *owner) : TEditorPanel(owner)
 {
     setObjectName(QStringLiteral("PopupFillZoneObject"));
-    BuildFrame(137, FApplyMode ? 128 : 105);
+    // The columns of x and y as wide as their labels ask, the panel with them.
+    const QFont readoutFont = panelrules::ReadoutFont(font(), true);
+    const panelrules::TReadoutColumns readouts = panelrules::ReadoutColumns(readoutFont, 18, 73);
+    const int columnY = 73 + readouts.Shift;
+    BuildFrame(137 + readouts.Grow, FApplyMode ? 128 : 105);
 
     auto *bevel = new QFrame(BackPanel);
     bevel->setObjectName(QStringLiteral("Bevel"));
@@ -83,21 +87,18 @@ TPopupFillZoneObject::TPopupFillZoneObject(IPanelOwner *owner) : TEditorPanel(ow
 
     EditFillZoneObjectDX = MakeEdit(QStringLiteral("EditFillZoneObjectDX"), 18, 50, 25, 17);
     UpDownFillZoneObjectDX = MakeUpDown(EditFillZoneObjectDX, -32000, 32000, true);
-    EditFillZoneObjectDY = MakeEdit(QStringLiteral("EditFillZoneObjectDY"), 18 + 55, 50, 25, 17);
+    EditFillZoneObjectDY = MakeEdit(QStringLiteral("EditFillZoneObjectDY"), columnY, 50, 25, 17);
     UpDownFillZoneObjectDY = MakeUpDown(EditFillZoneObjectDY, -32000, 32000, true);
     UpDownFillZoneObjectDX->setObjectName(QStringLiteral("UpDownFillZoneObjectDX"));
     UpDownFillZoneObjectDY->setObjectName(QStringLiteral("UpDownFillZoneObjectDY"));
     ImageDX = MakeLabel(QStringLiteral("ImageDX"), 18 - 14, 53, 11, 11, QString());
-    ImageDY = MakeLabel(QStringLiteral("ImageDY"), 73 - 12, 53, 11, 11, QString());
-    LabelPosX = MakeLabel(QStringLiteral("LabelPosX"), 18, 50 + 17 + 2, 51, 13, QStringLiteral("x=100"));
-    LabelPosY = MakeLabel(QStringLiteral("LabelPosY"), 73, 69, 51, 13, QStringLiteral("y=100"));
-    LabelPosI = MakeLabel(QStringLiteral("LabelPosI"), 18, 69 + 13 + 1, 51, 13, QStringLiteral("i=100"));
-    LabelPosJ = MakeLabel(QStringLiteral("LabelPosJ"), 73, 83, 51, 13, QStringLiteral("j=100"));
-    for (QLabel *l : {LabelPosX, LabelPosY, LabelPosI, LabelPosJ}) {
-        QFont f(QStringLiteral("MS Serif"));
-        f.setPointSize(8);
-        l->setFont(f);
-    }
+    ImageDY = MakeLabel(QStringLiteral("ImageDY"), columnY - 12, 53, 11, 11, QString());
+    LabelPosX = MakeLabel(QStringLiteral("LabelPosX"), 18, 50 + 17 + 2, readouts.Width, 13, QStringLiteral("x=100"));
+    LabelPosY = MakeLabel(QStringLiteral("LabelPosY"), columnY, 69, readouts.Width, 13, QStringLiteral("y=100"));
+    LabelPosI = MakeLabel(QStringLiteral("LabelPosI"), 18, 69 + 13 + 1, readouts.Width, 13, QStringLiteral("i=100"));
+    LabelPosJ = MakeLabel(QStringLiteral("LabelPosJ"), columnY, 83, readouts.Width, 13, QStringLiteral("j=100"));
+    for (QLabel *l : {LabelPosX, LabelPosY, LabelPosI, LabelPosJ})
+        l->setFont(readoutFont);
     MakeApplyToolBar(QStringLiteral("Appliquer les modifications de position"));
 
     InstallIntegerEdit(EditFillZoneObjectDX, true, [this] { EditPositionChange(EditFillZoneObjectDX); });

@@ -260,6 +260,9 @@ private:
     std::vector<TCopyItem> copyItems_;
     std::vector<QTreeWidget *> lists_;
     bool rebuilding_ = false;
+    // The widest room made for a page's columns: the viewer is widened once for them, and a
+    // width the user gives it afterwards is kept.
+    int columnsRoom_ = 0;
 };
 
 } // namespace jorvane

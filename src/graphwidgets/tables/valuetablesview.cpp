@@ -190,9 +190,19 @@ void TFViewTabBase::ListeTabFunc(int i)
     QTreeWidget *list = lists_[size_t(i)];
     list->clear();
     FillList(i, list);
-    for (int c = 0; c < list->columnCount(); ++c)
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
         list->setColumnWidth(c, ValueColumnWidth(list, c, 140));
+        columns += list->columnWidth(c);
+    }
     list->header()->setMinimumSectionSize(30);
+    // Every column in view: the last one (a function's values) was cut at the designed width.
+    const int room = columns + 2 * list->frameWidth() +
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (room > columnsRoom_) {
+        columnsRoom_ = room;
+        WidenWindowFor(list, room);
+    }
 }
 
 int ValueColumnWidth(const QTreeWidget *list, int column, int designed)

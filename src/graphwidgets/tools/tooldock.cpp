@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QTabWidget>
 
 #include <algorithm>
+
+#include "graphwidgets/tools/toolwindowparts.h"
 
 namespace jorvane {
 
@@ -29,8 +32,11 @@ void DockToolWindowLeft(QMainWindow &graph, QDockWidget *dock)
         return;
     dock->setAllowedAreas(Qt::LeftDockWidgetArea);
     dock->setFeatures(dock->features() & ~(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable));
-    if (QWidget *content = dock->widget())
+    if (QWidget *content = dock->widget()) {
+        // Every caption whole: the window's own, its pages' and its buttons'.
+        FitToolWindowCaptions(dock, content, content->findChild<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly));
         dock->setFixedWidth(std::max(dock->minimumSizeHint().width(), content->width()));
+    }
     graph.addDockWidget(Qt::LeftDockWidgetArea, dock, Qt::Vertical);
     dock->hide();
 }

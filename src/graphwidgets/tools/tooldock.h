@@ -22,8 +22,9 @@ protected:
 };
 
 // Docks a tool window into the left area of the graph window (the only area it may go to),
-// below the tool windows docked there already, at the fixed size of its content. The dock is
-// left hidden: the caller shows it.
+// below the tool windows docked there already, at the fixed size of its content, widened first
+// so that every caption shows whole (FitToolWindowCaptions, the pages being the tab widget the
+// content holds). The dock is left hidden: the caller shows it.
 void DockToolWindowLeft(QMainWindow &graph, QDockWidget *dock);
 
 } // namespace jorvane

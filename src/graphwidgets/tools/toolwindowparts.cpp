@@ -88,6 +88,10 @@ void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages)
         const int frame = 2 * pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
         width = std::max(width, widest + arrows + frame);
     }
+    // A button that shows its caption is as wide as the caption asks.
+    for (QToolButton *b : panel->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->toolButtonStyle() != Qt::ToolButtonIconOnly && !b->text().isEmpty())
+            b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
     for (const QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (child != pages && !child->isWindow() && child->isVisibleTo(panel))
             width = std::max(width, child->geometry().right() + 1 + 4);

@@ -33,8 +33,10 @@ TToolWindowShell MakeToolWindowShell(QWidget &graph, const QString &caption, con
 QTabWidget *MakeToolWindowPages(QWidget *panel, const QString &name);
 
 // Widens a tool window's panel (never narrows it), from the font's metrics, so that the dock's
-// caption, the caption of every page (one at a time beside the scroll buttons) and every
-// control placed in the panel show whole; the pages, when given, take the new width.
+// caption, the caption of every page (one at a time beside the scroll buttons), the caption of
+// every button placed in the panel (the button widened) and every control placed in the panel
+// show whole; the pages, when given, take the new width. Every tool window is docked through
+// DockToolWindowLeft, which runs it.
 void FitToolWindowCaptions(QDockWidget *dock, QWidget *panel, QTabWidget *pages = nullptr);
 
 // A flat button that pops up its own (empty) menu, named after it with "Menu" added; the caller

@@ -60,6 +60,23 @@ int DescriptionColumnX(int category, int i)
     }
 }
 
+int DescriptionPictureWidth(int category, int position)
+{
+    return DescriptionColumnX(category, position) + DescriptionColumnGap + DescriptionColumnWidth +
+           DescriptionPictureMargin;
+}
+
+int WidestDescriptionPicture()
+{
+    int widest = 0;
+    for (int c = 0; c < DescriptionCategoryCount; ++c) {
+        const int entries = std::min(int(DescriptionListEntries(c).size()), 101);
+        for (int i = 0; i < entries; ++i)
+            widest = std::max(widest, DescriptionPictureWidth(c, i));
+    }
+    return widest;
+}
+
 TDescriptionTexts DescriptionTextsOf(const QString &entry)
 {
     // The last help entry of each key, found once.

@@ -22,6 +22,16 @@ QStringList DescriptionListEntries(int category);
 // category's list, in pixels from the left; the "|" of the browser's header stands there.
 int DescriptionColumnX(int category, int position);
 
+// The layout of a description picture, in pixels: the margin around its texts, the gap between
+// the "|" line and the description, and the width of the description's column.
+inline constexpr int DescriptionPictureMargin = 6;
+inline constexpr int DescriptionColumnGap = 10;
+inline constexpr int DescriptionColumnWidth = 420;
+// The width of the picture of entry `position` of a category's list.
+int DescriptionPictureWidth(int category, int position);
+// The widest of the pictures the browser shows (those of the first 101 entries of each list).
+int WidestDescriptionPicture();
+
 // The short help of an entry: its call pattern (the entry itself when the operator has none)
 // and its description (empty when none). The last help entry of the name counts.
 struct TDescriptionTexts {

@@ -126,7 +126,9 @@ TEST_F(ColorsGraphTest, TheWindowIsDockedLeftWithItsControlsAndClosesThroughTheT
     EXPECT_TRUE(t->ToolWindowVisible());
     EXPECT_EQ(window->dockWidgetArea(t->TBToolWindowColorsGraph), Qt::LeftDockWidgetArea);
     EXPECT_EQ(t->TBToolWindowColorsGraph->windowTitle(), QStringLiteral("Couleurs et épaisseurs"));
-    EXPECT_EQ(t->PanelColorsGraph->size(), QSize(137, 106));
+    // Its design's size, wider as its captions ask.
+    EXPECT_EQ(t->PanelColorsGraph->height(), 106);
+    EXPECT_GE(t->PanelColorsGraph->width(), 137);
     EXPECT_EQ(t->CheckBoxBAxeX->text(), QStringLiteral("Axe X ?"));
     EXPECT_EQ(t->CheckBoxBAxeY->text(), QStringLiteral("Axe Y ?"));
     EXPECT_EQ(t->TBSubmenuItemFunctions->text(), QStringLiteral("Fonction(s)..."));

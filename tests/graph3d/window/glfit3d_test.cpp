@@ -3,10 +3,10 @@
 // status row shows every number of its bars, and the value labels of the Z axis stand apart.
 #include "window3dfixture.h"
 
-#include <QAbstractButton>
+#include "../../support/textfits.h"
+
 #include <QDockWidget>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -39,15 +39,6 @@ protected:
             QCoreApplication::sendPostedEvents();
         }
     }
-    // The dock's caption is not shortened: it ends before the close button.
-    static void expectCaptionWhole(const QDockWidget *dock)
-    {
-        const auto *close = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
-        ASSERT_NE(close, nullptr);
-        const int text = QFontMetrics(dock->font()).horizontalAdvance(dock->windowTitle());
-        const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
-        EXPECT_LE(margin + text + margin, close->geometry().left()) << dock->windowTitle().toStdString();
-    }
     // Every control placed in the panel lies within it.
     static void expectControlsInside(const QWidget *panel)
     {
@@ -64,26 +55,15 @@ TEST_F(GLFit3DTest, TheToolWindowsShowTheirCaptionsWhole)
     withToolWindows(w);
     TFLabelsGraph3D *labels = w->LabelsGraph3D;
     TFColorsGraph3D *colours = w->ColorsToolWindow;
-    expectCaptionWhole(labels->TBToolWindowLabelsGraph);
-    expectCaptionWhole(colours->TBToolWindowColorsGraph);
+    ExpectDockCaptionWhole(labels->TBToolWindowLabelsGraph);
+    ExpectDockCaptionWhole(colours->TBToolWindowColorsGraph);
 
     // The pages: each caption whole, and the selected one in view beside the scroll buttons.
     QTabWidget *pages = labels->PageControlLabelsGraph;
     QTabBar *bar = pages->tabBar();
     ASSERT_EQ(bar->count(), 3);
     EXPECT_EQ(bar->tabText(2), QStringLiteral("Etiquettes des gradua..."));
-    for (int i = 0; i < bar->count(); ++i) {
-        pages->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        const QRect tab = bar->tabRect(i);
-        EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
-        int right = bar->width();
-        for (const QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-            if (b->isVisible())
-                right = std::min(right, b->geometry().left());
-        EXPECT_GE(tab.left(), 0) << i;
-        EXPECT_LE(tab.right(), right - 1) << i;
-    }
+    ExpectPageCaptionsWhole(pages);
     EXPECT_EQ(pages->width(), labels->TBToolWindowLabelsGraph->widget()->width());
 
     // "Couleur du fond" beside its swatch, and the axis panels, within the window.

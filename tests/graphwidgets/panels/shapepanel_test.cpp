@@ -184,7 +184,7 @@ TEST_F(ShapePanelTest, LiveEditsGoStraightToTheShape)
     driveShape(o, [&](TPopupBitMapObject *p) {
         EXPECT_EQ(p->TBItemAppliquer, nullptr);
         EXPECT_EQ(p->height(), 275);
-        EXPECT_EQ(p->width(), 172);
+        EXPECT_GE(p->width(), 172); // its design's width, wider as its texts ask
         EXPECT_EQ(p->CopyBitMapObject(), o);
         EXPECT_EQ(p->EditBitMapObjectWidth->text(), QStringLiteral("100"));
         EXPECT_EQ(p->EditBitMapObjectHeight->text(), QStringLiteral("50"));

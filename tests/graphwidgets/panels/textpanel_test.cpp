@@ -108,7 +108,9 @@ TEST_F(TextPanelTest, MovesAreRunningTotalsInLiveMode)
     const double x0 = label.FWorldX, y0 = label.FWorldY;
     withPanel(label, [&](TPopupTextObject &p) {
         EXPECT_FALSE(p.ApplyMode());
-        EXPECT_EQ(p.size(), QSize(156, 225));
+        // Its design's size, wider as its texts ask.
+        EXPECT_EQ(p.height(), 225);
+        EXPECT_GE(p.width(), 156);
         EXPECT_EQ(p.EditTextObjectDX->text(), QStringLiteral("0"));
         p.EditTextObjectDX->setText(QStringLiteral("5"));
         EXPECT_NEAR(pixelsMovedX(label, x0), 5, 1e-9);
@@ -148,7 +150,8 @@ TEST_F(TextPanelTest, ApplyModeMovesTheOutlineUntilApplied)
     const double x0 = label.FWorldX, y0 = label.FWorldY;
     withPanel(label, [&](TPopupTextObject &p) {
         ASSERT_TRUE(p.ApplyMode());
-        EXPECT_EQ(p.size(), QSize(156, 248));
+        EXPECT_EQ(p.height(), 248);
+        EXPECT_GE(p.width(), 156);
         ASSERT_NE(p.TBItemAppliquer, nullptr);
         EXPECT_FALSE(p.TBItemAppliquer->isEnabled());
         ASSERT_NE(p.CopyTextObject(), &label);

@@ -136,7 +136,9 @@ TEST_F(ZonePanelTest, InApplyModeTheShiftMovesAMarkerUntilApplied)
     TFillZoneObject *zone = addZone(1.5, 0.5);
     const int i0 = col(1.5), j0 = row(0.5);
     whenPanelOpens([&](TPopupFillZoneObject &panel) {
-        EXPECT_EQ(panel.size(), QSize(137, 128));
+        // Its design's size, wider as its texts ask.
+        EXPECT_EQ(panel.height(), 128);
+        EXPECT_GE(panel.width(), 137);
         EXPECT_EQ(panel.EditFillZoneObjectDX->text(), QStringLiteral("0"));
         EXPECT_EQ(panel.EditFillZoneObjectDY->text(), QStringLiteral("0"));
         EXPECT_EQ(panel.LabelPosX->text(), QStringLiteral("x=+1.50000"));
@@ -210,7 +212,8 @@ TEST_F(ZonePanelTest, InLiveModeEveryShiftRefillsAtOnce)
     TFillZoneObject *zone = addZone(-8 / sx, 60 / sy);
     const QPoint left(axisCol - 150, axisRow - 150), right(axisCol + 150, axisRow - 150);
     whenPanelOpens([&](TPopupFillZoneObject &panel) {
-        EXPECT_EQ(panel.size(), QSize(137, 105));
+        EXPECT_EQ(panel.height(), 105);
+        EXPECT_GE(panel.width(), 137);
         EXPECT_EQ(panel.TBItemAppliquer, nullptr);
         EXPECT_EQ(panel.CopyFillZoneObject(), zone);
         typeInto(panel.EditFillZoneObjectDX, QStringLiteral("16"));
