@@ -107,8 +107,10 @@ void TGraph2DDocumentWorkspace::FinishWindows(
         TFGraphiques *w = windowOf(window);
         if (!w)
             continue;
-        if (presence[std::size_t(window)].Visible)
-            w->show();
+        // A window the document shows opens where its command opens it: the main window as
+        // the calculator's command, the clone as the clone command.
+        if (presence[std::size_t(window)].Visible && !w->isVisible())
+            w->ShowAtTopRight(window == TDocumentWindow::Graph2D ? 10 : 0);
         // The first picture comes from the samples the document held: nothing is evaluated.
         RedrawAfterDocumentLoad() = true;
         w->Core.Plot.UseCachedSamples = true;
