@@ -29,72 +29,60 @@ QRect WindowGrip(QRect frame, int step)
 
 QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step)
 {
-    const auto covers = [&](const QRect &f) {
-        return std::any_of(others.begin(), others.end(),
-                           [&](const QRect &o) { return f.intersects(WindowGrip(o, step)); });
+    const auto covered = [&](const QRect &f) {
+        return std::count_if(others.begin(), others.end(),
+                             [&](const QRect &o) { return f.intersects(WindowGrip(o, step)); });
     };
-    if (step <= 0 || !covers(frame))
+    qsizetype fewest = step > 0 ? covered(frame) : 0;
+    if (fewest == 0)
         return frame;
-    // Right and down, or the other way where the area ends first.
-    const int dx = qint64(frame.right()) + step <= area.right() ? step : -step;
-    const int dy = qint64(frame.bottom()) + step <= area.bottom() ? step : -step;
-    const int tries = int(std::min<qsizetype>(2 * others.size() + 2, 64));
-    QRect first;
-    for (int k = 1; k <= tries; ++k) {
-        QRect candidate = frame.translated(k * dx, k * dy);
-        candidate.moveTopLeft(ClampToDesktop(candidate, area));
-        if (candidate.topLeft() == frame.topLeft())
-            continue;
-        if (first.isNull())
-            first = candidate;
-        if (!covers(candidate))
-            return candidate;
-    }
-    return first.isNull() ? frame : first;
+    // The nearest place first, in steps down (up where the area ends first) and then sideways
+    // (right, or left where the area ends first): straight down leaves the title bars above
+    // whole. Where no place clears every grip, the one that covers the fewest.
+    const int down = qint64(frame.bottom()) + step <= area.bottom() ? step : -step;
+    const int right = qint64(frame.right()) + step <= area.right() ? step : -step;
+    const int reach = int(std::min<qsizetype>(others.size() + 1, 16));
+    QRect best = frame;
+    for (int cost = 1; cost <= 2 * reach; ++cost)
+        for (int across = 0; across <= std::min(cost, reach); ++across) {
+            const int rows = cost - across;
+            if (rows > reach)
+                continue;
+            for (const int side : {1, -1}) {
+                if (across == 0 && side < 0)
+                    continue;
+                QRect candidate = frame.translated(side * across * right, rows * down);
+                candidate.moveTopLeft(ClampToDesktop(candidate, area));
+                if (candidate.topLeft() == frame.topLeft())
+                    continue;
+                const qsizetype n = covered(candidate);
+                if (n == 0)
+                    return candidate;
+                if (n < fewest) {
+                    fewest = n;
+                    best = candidate;
+                }
+            }
+        }
+    return best;
 }
 
 namespace {
 
+// The margin from the area's right edge of a hidden window PlaceAtTopRight placed, taken when
+// it shows (with its frame then).
+constexpr char TopRightProperty[] = "jorvanePlacementTopRight";
+// The frame margins a window was last placed with: when the window system frames it otherwise
+// later, it is fitted again.
+constexpr char MarginsProperty[] = "jorvanePlacementMargins";
+
+// The margins of the frame the window system draws round a window, as far as it has told them.
 QMargins frameMargins(const QWidget &w)
 {
     const QRect frame = w.frameGeometry(), inner = w.geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
 }
-
-} // namespace
-
-int CascadeStep(const QWidget &window)
-{
-    return std::max(32, frameMargins(window).top());
-}
-
-namespace {
-
-// A place the window's opener gave it, taken when the window shows (with its frame then):
-// the margin from the area's right edge of a window opened at the top right.
-constexpr char TopRightProperty[] = "jorvanePlacementTopRight";
-
-QPoint topRightPlace(const QWidget &window, int margin)
-{
-    const QRect area = AvailableScreenArea(&window);
-    return QPoint(area.left() + area.width() - window.frameGeometry().width() - margin, area.top());
-}
-
-} // namespace
-
-void PlaceAtTopRight(QWidget &window, int margin)
-{
-    window.move(topRightPlace(window, margin));
-    if (!window.isVisible())
-        window.setProperty(TopRightProperty, margin);
-}
-
-namespace {
-
-// The frame margins a window was last placed with: when the window system frames it later,
-// it is fitted again.
-constexpr char MarginsProperty[] = "jorvanePlacementMargins";
 
 // The windows placed: the program's windows, dialogs and tool windows with a frame. Pop-ups,
 // hints and frameless windows place themselves; a maximised or minimised window is the
@@ -112,11 +100,33 @@ bool placed(const QWidget &w)
 }
 
 // The windows that are offset from the others when opened over them, and the ones they are
-// offset from: the program's windows and dialogs, not its tool windows; a modal dialog stays
-// over its owner.
+// offset from: the program's windows and dialogs, not its tool windows.
 bool cascades(const QWidget &w)
 {
     return w.windowType() != Qt::Tool;
+}
+
+// A window's frame margins, or, while the window system has not framed it yet (a window shown
+// for the first time), those of a window of the same kind it has framed: the frame then lands
+// where the window is placed.
+QMargins expectedMargins(const QWidget &w)
+{
+    const QMargins own = frameMargins(w);
+    if (!own.isNull())
+        return own;
+    QMargins other;
+    for (const QWidget *o : QApplication::topLevelWidgets()) {
+        if (o == &w || !o->isVisible() || !placed(*o))
+            continue;
+        const QMargins m = frameMargins(*o);
+        if (m.isNull())
+            continue;
+        if (o->windowType() == w.windowType())
+            return m;
+        if (other.isNull())
+            other = m;
+    }
+    return other;
 }
 
 QList<QRect> otherFrames(const QWidget &w)
@@ -126,6 +136,11 @@ QList<QRect> otherFrames(const QWidget &w)
         if (o != &w && o->isVisible() && placed(*o) && cascades(*o))
             frames << o->frameGeometry();
     return frames;
+}
+
+QPoint topRightPlace(QRect area, int frameWidth, int margin)
+{
+    return QPoint(area.left() + area.width() - frameWidth - margin, area.top());
 }
 
 class WindowPlacementFilter final : public QObject {
@@ -141,9 +156,7 @@ protected:
         if (placing_ || !object->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(object);
-        if (!w->isWindow())
-            return false;
-        if (!w->isVisible() || !placed(*w))
+        if (!w->isWindow() || !w->isVisible() || !placed(*w))
             return false;
         if (type == QEvent::Show) {
             if (!event->spontaneous()) // not back from the task bar, where it was
@@ -152,7 +165,7 @@ protected:
         }
         if (event->spontaneous()) {
             // The window system's: the user's own move or size is left alone, but a window
-            // the window system has just framed is fitted again with its frame.
+            // the window system has framed otherwise than it was placed with is fitted again.
             const QVariant before = w->property(MarginsProperty);
             if (!before.isValid() || before.value<QMargins>() == frameMargins(*w))
                 return false;
@@ -164,29 +177,34 @@ protected:
     }
 
 private:
+    // A window shown is fitted (made smaller only when larger than the area) and offset from
+    // the others; a window moved or resized is only moved back into the area.
     void place(QWidget &w, bool showing)
     {
         const QScopedValueRollback<bool> guard(placing_, true);
         const QRect area = AvailableScreenArea(&w);
-        const QMargins margins = frameMargins(w);
-        const QRect frame = w.frameGeometry();
+        const QMargins known = frameMargins(w);
+        const QMargins margins = expectedMargins(w);
+        const QRect frame = w.geometry().marginsAdded(margins);
         QRect target = frame;
         if (showing) {
-            // The place its opener gave it, with the frame the window now has.
             const QVariant topRight = w.property(TopRightProperty);
             if (topRight.isValid())
-                target.moveTopLeft(topRightPlace(w, topRight.toInt()));
+                target.moveTopLeft(topRightPlace(area, frame.width(), topRight.toInt()));
             w.setProperty(TopRightProperty, QVariant());
             target = FitFrameIntoArea(target, w.minimumSize().grownBy(margins), area);
+            if (cascades(w) && !w.isModal()) // a modal dialog stays over its owner
+                target = CascadeFrame(target, otherFrames(w), area, std::max(32, margins.top()));
         } else {
             target.moveTopLeft(ClampToDesktop(target, area));
         }
-        if (showing && cascades(w) && !w.isModal())
-            target = CascadeFrame(target, otherFrames(w), area, CascadeStep(w));
         if (target.size() != frame.size())
             w.resize(target.size().shrunkBy(margins));
-        if (target.topLeft() != frame.topLeft())
-            w.move(target.topLeft());
+        // A window's position is its frame's as far as the window system has told its frame:
+        // a window it has not framed yet is placed by its inner corner.
+        const QPoint inner = target.topLeft() + QPoint(margins.left(), margins.top());
+        if (inner != w.geometry().topLeft())
+            w.move(inner - QPoint(known.left(), known.top()));
         w.setProperty(MarginsProperty, QVariant::fromValue(margins));
     }
 
@@ -216,6 +234,13 @@ void attachPlacementFilter()
 }
 
 } // namespace
+
+void PlaceAtTopRight(QWidget &window, int margin)
+{
+    window.move(topRightPlace(AvailableScreenArea(&window), window.frameGeometry().width(), margin));
+    if (!window.isVisible())
+        window.setProperty(TopRightProperty, margin);
+}
 
 void InstallWindowPlacement()
 {

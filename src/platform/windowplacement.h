@@ -23,14 +23,12 @@ QRect FitFrameIntoArea(QRect frame, QSize minimum, QRect area);
 // title bar starts. A window covers another when it covers any part of the other's grip.
 QRect WindowGrip(QRect frame, int step);
 
-// A frame opened over the frames of other windows, offset by steps of `step` pixels (right and
-// down, left or up where the area has no room that way) until it covers none of their grips;
-// each step kept inside the area. Unchanged when it covers none; the first step when no place
-// clears them all.
+// A frame opened over the frames of other windows, offset by steps of `step` pixels (the
+// program takes the height of the window's title bar, at least 32): down, then sideways (up or
+// left where the area has no room that way), the nearest place first, until it covers none of
+// their grips; each place kept inside the area. Unchanged when it covers none; where no place
+// clears them all, the one that covers the fewest.
 QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step);
-
-// The step by which a window is offset from another: its title bar's height, at least 32.
-int CascadeStep(const QWidget &window);
 
 // The window, shown next, opens at the top of the available area with its frame's right edge
 // `margin` pixels from the area's right edge (its frame as the window system gives it when it

@@ -35,6 +35,9 @@ TEST(WindowPlacement, AFrameIsMovedIntoTheAreaBeforeItIsMadeSmaller)
 TEST(WindowPlacement, AWindowOpenedOverAnotherLeavesItsTitleBarWithinReach)
 {
     const QRect window3D(576, 0, 1024, 768); // at the top right
+    // The graph windows open before a fourth one at the top right, and the calculator.
+    const QList<QRect> open = {{566, 0, 1024, 768}, {544, 32, 1024, 768}, {512, 64, 1024, 768},
+                               {458, 241, 683, 518}};
     struct Case {
         const char *what;
         QRect frame;
@@ -43,15 +46,16 @@ TEST(WindowPlacement, AWindowOpenedOverAnotherLeavesItsTitleBarWithinReach)
     } const cases[] = {
         {"over nothing", {576, 0, 1024, 768}, {}, {576, 0, 1024, 768}},
         {"beside another", {40, 0, 500, 400}, {window3D}, {40, 0, 500, 400}},
-        // No room on the right: one step down and to the left.
-        {"exactly over it", {576, 0, 1024, 768}, {window3D}, {544, 32, 1024, 768}},
-        {"ten pixels off it", {586, 0, 1014, 768}, {window3D}, {554, 32, 1014, 768}},
-        // Room on the right and below: one step down and to the right.
-        {"over a smaller one at its corner", {40, 0, 800, 600}, {{40, 0, 300, 200}}, {72, 32, 800, 600}},
-        // The first step covers the second window's corner: two steps.
-        {"over two cascaded ones", {40, 0, 800, 600}, {{40, 0, 800, 600}, {72, 32, 800, 600}}, {104, 64, 800, 600}},
-        // No room below: the steps go up.
-        {"at the bottom", {300, 400, 800, 600}, {{300, 400, 800, 600}}, {332, 368, 800, 600}},
+        // One step down: the title bar of the other is whole above it.
+        {"exactly over it", {576, 0, 1024, 768}, {window3D}, {576, 32, 1024, 768}},
+        {"ten pixels off it", {586, 0, 1014, 768}, {window3D}, {586, 32, 1014, 768}},
+        {"over a smaller one at its corner", {40, 0, 800, 600}, {{40, 0, 300, 200}}, {40, 32, 800, 600}},
+        // One step down covers the second window's corner: two steps.
+        {"over two cascaded ones", {40, 0, 800, 600}, {{40, 0, 800, 600}, {72, 32, 800, 600}}, {40, 64, 800, 600}},
+        // Down and to the left, the way the others went, it would cover the calculator's.
+        {"over four at the top right", {576, 0, 1024, 768}, open, {576, 32, 1024, 768}},
+        // No room below, and going up leaves the other's corner under it: one step aside.
+        {"at the bottom", {300, 400, 800, 600}, {{300, 400, 800, 600}}, {332, 400, 800, 600}},
         // As large as the area: nowhere else to go.
         {"filling the area", Area, {Area}, Area},
     };
