@@ -111,7 +111,7 @@ QtDialogs &ProgramDialogs()
 
 TGraph3DDocumentWorkspace &ProgramDocumentWorkspace()
 {
-    static TGraph2DDocumentWorkspace windows2D(true);
+    static TGraph2DDocumentWorkspace windows2D(true, true);
     static TGraph3DDocumentWorkspace workspace(windows2D);
     return workspace;
 }

@@ -75,7 +75,9 @@ PendingSectionPtr TGraph2DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
                                                              const QString &fileName,
                                                              const QString &version)
 {
-    if (!windowOf(window)) {
+    // A clone still to be made (PrepareWindows) takes its share as one that exists.
+    const bool cloneToMake = window == TDocumentWindow::Graph2DClone && makeAbsentClone_ && FGraphiques();
+    if (!windowOf(window) && !cloneToMake) {
         const bool is2D = window == TDocumentWindow::Graph2D || window == TDocumentWindow::Graph2DClone;
         if (!is2D || !dropSharesOfAbsentWindows_)
             return nullptr;
@@ -97,6 +99,21 @@ TFixedDomainItem TGraph2DDocumentWorkspace::FixedDomainItem(TDocumentWindow wind
     if (!w || !w->TBItemFixerDomaine)
         return {};
     return TFixedDomainItem{w->TBItemFixerDomaine->isEnabled(), 0};
+}
+
+void TGraph2DDocumentWorkspace::PrepareWindows(const TWindowPresences &presence, bool numberModeReal)
+{
+    THeadlessDocumentWorkspace::PrepareWindows(presence, numberModeReal);
+    // The clone the document holds is made (hidden) before its share is read into it: its share
+    // was otherwise dropped, and the clone's work lost at the next save.
+    if (makeAbsentClone_ && presence[std::size_t(TDocumentWindow::Graph2DClone)].Exists && FGraphiques()
+        && !FGraphiquesClone()) {
+        try {
+            new TFGraphiques(true);
+        } catch (const std::bad_alloc &) {
+            // Its share then fails the read, which gives the work back as it was.
+        }
+    }
 }
 
 void TGraph2DDocumentWorkspace::FinishWindows(

@@ -896,6 +896,33 @@ TEST_F(WholeWork, TheGraphWindowsToolBarsAreKeptFromOneRunToTheNext)
     EXPECT_FALSE(domain->isVisible()) << "hidden as it was left";
 }
 
+// A document named on the command line gives the 2D clone back with its work, as it gives the
+// 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
+// functions lost at the next save.
+TEST_F(WholeWork, TheCloneOfTheGraphWindowComesBackWithItsWork)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    FGraphiques()->cmdClone_Click();
+    TFGraphiques *clone = FGraphiquesClone();
+    ASSERT_TRUE(clone && clone->isVisible());
+    plot(clone, QStringLiteral("x^2"));
+    ASSERT_EQ(clone->Core.Functions.FunctionCount(), 1);
+    const QString path = dir.filePath(QStringLiteral("clone.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    stop();
+    start({path});
+    settle(600);
+    clone = FGraphiquesClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->isVisible());
+    EXPECT_EQ(*clone->EntryTexts(), QStringList{QStringLiteral("x^2")});
+    EXPECT_EQ(clone->Core.Functions.FunctionCount(), 1);
+    EXPECT_EQ(FGraphiques()->Core.Functions.FunctionCount(), 0) << "the main window's work is its own";
+    EXPECT_FALSE(DocModified().Modified);
+}
+
 // The screen of the calculator_screen test entry, the size of the one the places were found
 // wrong on: the windows there have their grown sizes, and room around them.
 class WindowPlaces : public WholeWork {
@@ -940,7 +967,8 @@ TEST_F(WindowPlaces, TheGraphWindowsOpenOnTheScreenClearOfTheOthers)
     settle(600);
     graph = FGraphiques();
     ASSERT_NE(FGraphiques3D(), nullptr);
-    expectOnScreenAndReachable({calc, graph, FGraphiques3D(), FGraphiques3DClone()}, "shown by the document");
+    expectOnScreenAndReachable({calc, graph, FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()},
+                               "shown by the document");
     // Where the calculator's command opens it.
     EXPECT_EQ(graph->frameGeometry().right(), screenArea().right() - 10) << placeText(graph);
     EXPECT_EQ(graph->frameGeometry().top(), screenArea().top()) << placeText(graph);
