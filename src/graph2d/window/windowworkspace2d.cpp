@@ -7,6 +7,8 @@
 
 #include <QAction>
 
+#include <new>
+
 namespace jorvane {
 
 namespace {
