@@ -34,6 +34,7 @@
 #include "operators/tablehost.h"
 #include "platform/busycursor.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 #include "settings/graphsettings.h"
 
 namespace jorvane {
@@ -110,7 +111,7 @@ QtDialogs &ProgramDialogs()
 
 TGraph3DDocumentWorkspace &ProgramDocumentWorkspace()
 {
-    static TGraph2DDocumentWorkspace windows2D(true);
+    static TGraph2DDocumentWorkspace windows2D(true, true);
     static TGraph3DDocumentWorkspace workspace(windows2D);
     return workspace;
 }
@@ -121,6 +122,9 @@ const std::vector<TProgramHook> &ProgramHooks()
         // Messages and the busy cursor before anything can report.
         {"dialogs", [] { setDialogs(&ProgramDialogs()); }, [] { return &dialogs() == &ProgramDialogs(); },
          [] { setDialogs(nullptr); }},
+        // Every window the program opens, moves or resizes, inside the screen and clear of
+        // the others, before the first window is made.
+        {"windowPlacement", &InstallWindowPlacement, &WindowPlacementInstalled, &RemoveWindowPlacement},
         {"progressHost", &InstallProgressWindows,
          [] { return ProgressWindowsInstalled() && bool(popupHooks().CloseWaitAndProgressWindows); },
          [] {

@@ -37,9 +37,9 @@ const std::vector<TProgramHook> &WindowHooks();
 // The message and busy-cursor host of the program (the starting form registers its windows).
 QtDialogs &ProgramDialogs();
 // The program's document workspace: the 3D windows' shares over the 2D windows' and the
-// calculator's. The share of a 2D window the run does not have is checked and dropped, and the
-// main 2D window's, which every document holds, is written empty while that window does not
-// exist.
+// calculator's. A graph window a document holds is made when it does not exist yet (the 2D
+// clone, the 3D windows), and the main 2D window's share, which every document holds, is
+// written empty while that window does not exist.
 TGraph3DDocumentWorkspace &ProgramDocumentWorkspace();
 
 // Installs every entry of ProgramHooks, in order.

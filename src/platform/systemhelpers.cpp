@@ -174,11 +174,11 @@ QRect &screenAreaOverride()
 
 } // namespace
 
-QRect AvailableScreenArea()
+QRect AvailableScreenArea(const QWidget *window)
 {
     if (screenAreaOverride().isValid())
         return screenAreaOverride();
-    const QScreen *s = QGuiApplication::primaryScreen();
+    const QScreen *s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 

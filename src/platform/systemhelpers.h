@@ -60,9 +60,10 @@ QPoint ClampToDesktop(QRect window, QRect desktop);
 // desktop is smaller still).
 QSize FitToDesktop(QSize size, QSize minimum, QRect desktop);
 
-// The screen's available area (without the task bars): the primary screen's, or the one set
-// by SetAvailableScreenArea (an invalid rectangle goes back to the screen's).
-QRect AvailableScreenArea();
+// The screen's available area (without the task bars): the one set by SetAvailableScreenArea
+// when there is one (an invalid rectangle goes back to the screen's), else that of the screen
+// the window is on, else the primary screen's.
+QRect AvailableScreenArea(const QWidget *window = nullptr);
 void SetAvailableScreenArea(const QRect &area);
 
 // The folder an open or save dialog starts in: the stored folder when it exists, else the

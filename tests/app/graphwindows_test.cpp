@@ -13,6 +13,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "graphwidgets/documents/documentproperties.h"
 #include "graphwidgets/window/graphimage.h"
+#include "platform/windowplacement.h"
 #include "graph3d/tables/valuetables3d.h"
 #include "graph3d/tools/domaindialog3d.h"
 
@@ -150,9 +151,13 @@ TEST_F(Operators3DTest, ThePadsFollowTheModeItemsOfTheWindowThatTakesThem)
     c->ModeItems[omTableaux]->trigger();
     EXPECT_EQ(pads.Pads[omTableaux].Caption, QStringLiteral("Opérateurs de tableaux=>Clône graphique 3D"));
 
-    // A window at the screen's bottom right: the pad stays inside, 30 pixels above the bottom.
+    // A window the user dragged to the screen's bottom right, partly off it (a move of the
+    // window system's, which the program leaves alone, stood for by one made without the
+    // program's placement): the pad stays inside, 30 pixels above the bottom.
     pads.Pads[omCommandes].Geometry = QRect(0, 0, 200, 300);
+    RemoveWindowPlacement();
     w->move(1500, 900);
+    InstallWindowPlacement();
     w->ModeItems[omCommandes]->trigger();
     const QRect p = pads.Pads[omCommandes].Geometry;
     EXPECT_EQ(p.x(), 1600 - 200);

@@ -457,12 +457,8 @@ void TForm1::cmdFGraphiques_Click()
     TFGraphiques *w = FGraphiques();
     if (w) {
         if (!w->isVisible()) {
-            const QRect desktop = desktopRect();
             w->raise();
-            w->move(desktop.width() - w->width() - 10, desktop.top());
-            w->BShowing = true;
-            w->show();
-            w->BShowing = false;
+            w->ShowAtTopRight(10);
             w->raise();
         } else if (!w->isMinimized()) {
             w->cmdExit_Click();
@@ -479,7 +475,7 @@ void TForm1::cmdFGraphiques_Click()
 
 void TForm1::cmdFGraphiques3D_Click()
 {
-    Fentregraphique3D1->setChecked(ToggleGraph3DWindow());
+    Fentregraphique3D1->setChecked(ToggleGraph3DWindow(10));
 }
 
 QPoint TForm1::HistoryPlace(QRect calculator, QSize history, QSize screen)

@@ -45,6 +45,7 @@
 #include "language/optable/operatorstore.h"
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"
+#include "platform/windowplacement.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 
@@ -141,11 +142,6 @@ public:
 private:
     int previous_;
 };
-
-QSize padScreen()
-{
-    return PadScreen().size();
-}
 
 struct ModeText {
     const char *item, *itemCaption, *title, *menuItem;
@@ -787,16 +783,20 @@ void TFGraphiques::cmdClone_Click()
     } else {
         c->OcmdClone->setVisible(false);
         c->Clnedelafentregraphique1->setVisible(false);
-        const QSize screen = padScreen();
-        c->move(screen.width() - c->width(), 0);
-        c->BShowing = true;
-        c->show();
-        c->BShowing = false;
+        c->ShowAtTopRight(0);
     }
     const bool visible = c->isVisible();
     if (TFGraphiques *m = G().Main)
         m->OcmdClone->setChecked(visible);
     Clnedelafentregraphique1->setChecked(visible);
+}
+
+void TFGraphiques::ShowAtTopRight(int margin)
+{
+    PlaceAtTopRight(*this, margin);
+    BShowing = true;
+    show();
+    BShowing = false;
 }
 
 void TFGraphiques::cmdFGraphiques3D_Click()

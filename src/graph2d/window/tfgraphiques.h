@@ -252,6 +252,9 @@ public:
     void cmdExit_Click() { close(); }
     void cmdClone_Click();
     void cmdFGraphiques3D_Click();
+    // Shows the hidden window at the top of the screen, its right edge `margin` pixels from the
+    // screen's (the calculator's command, 10; the clone's, 0), without a redraw per resize.
+    void ShowAtTopRight(int margin);
     void cmdModeSuperpo_OnClick();
     void cmdModeStandard_Click(QAction *sender);
     bool BCreated = false;

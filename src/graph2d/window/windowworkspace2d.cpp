@@ -7,6 +7,8 @@
 
 #include <QAction>
 
+#include <new>
+
 namespace jorvane {
 
 namespace {
@@ -75,7 +77,9 @@ PendingSectionPtr TGraph2DDocumentWorkspace::ReadWindowShare(TDocumentWindow win
                                                              const QString &fileName,
                                                              const QString &version)
 {
-    if (!windowOf(window)) {
+    // A clone still to be made (PrepareWindows) takes its share as one that exists.
+    const bool cloneToMake = window == TDocumentWindow::Graph2DClone && makeAbsentClone_ && FGraphiques();
+    if (!windowOf(window) && !cloneToMake) {
         const bool is2D = window == TDocumentWindow::Graph2D || window == TDocumentWindow::Graph2DClone;
         if (!is2D || !dropSharesOfAbsentWindows_)
             return nullptr;
@@ -99,6 +103,21 @@ TFixedDomainItem TGraph2DDocumentWorkspace::FixedDomainItem(TDocumentWindow wind
     return TFixedDomainItem{w->TBItemFixerDomaine->isEnabled(), 0};
 }
 
+void TGraph2DDocumentWorkspace::PrepareWindows(const TWindowPresences &presence, bool numberModeReal)
+{
+    THeadlessDocumentWorkspace::PrepareWindows(presence, numberModeReal);
+    // The clone the document holds is made (hidden) before its share is read into it: its share
+    // was otherwise dropped, and the clone's work lost at the next save.
+    if (makeAbsentClone_ && presence[std::size_t(TDocumentWindow::Graph2DClone)].Exists && FGraphiques()
+        && !FGraphiquesClone()) {
+        try {
+            new TFGraphiques(true);
+        } catch (const std::bad_alloc &) {
+            // Its share then fails the read, which gives the work back as it was.
+        }
+    }
+}
+
 void TGraph2DDocumentWorkspace::FinishWindows(
     const TWindowPresences &presence, const std::array<TFixedDomainItem, DocumentWindowCount> &items,
     bool)
@@ -107,8 +126,10 @@ void TGraph2DDocumentWorkspace::FinishWindows(
         TFGraphiques *w = windowOf(window);
         if (!w)
             continue;
-        if (presence[std::size_t(window)].Visible)
-            w->show();
+        // A window the document shows opens where its command opens it: the main window as
+        // the calculator's command, the clone as the clone command.
+        if (presence[std::size_t(window)].Visible && !w->isVisible())
+            w->ShowAtTopRight(window == TDocumentWindow::Graph2D ? 10 : 0);
         // The first picture comes from the samples the document held: nothing is evaluated.
         RedrawAfterDocumentLoad() = true;
         w->Core.Plot.UseCachedSamples = true;

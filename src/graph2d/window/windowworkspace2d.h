@@ -10,10 +10,11 @@ namespace jorvane {
 class TGraph2DDocumentWorkspace : public THeadlessDocumentWorkspace {
 public:
     // dropSharesOfAbsentWindows: the share of a 2D window this run does not have is checked and
-    // dropped (the program, whose document may come from a run with more windows); otherwise it
-    // fails the read.
-    explicit TGraph2DDocumentWorkspace(bool dropSharesOfAbsentWindows = false)
-        : dropSharesOfAbsentWindows_(dropSharesOfAbsentWindows)
+    // dropped (a run that drives the main window alone); otherwise it fails the read.
+    // makeAbsentClone: the clone a document holds is made (hidden) when it does not exist yet,
+    // and its share read into it (the program).
+    explicit TGraph2DDocumentWorkspace(bool dropSharesOfAbsentWindows = false, bool makeAbsentClone = false)
+        : dropSharesOfAbsentWindows_(dropSharesOfAbsentWindows), makeAbsentClone_(makeAbsentClone)
     {
     }
     TWindowPresence WindowPresence(TDocumentWindow window) const override;
@@ -22,12 +23,14 @@ public:
     PendingSectionPtr ReadWindowShare(TDocumentWindow window, BinaryReader &f,
                                       const QString &fileName, const QString &version) override;
     TFixedDomainItem FixedDomainItem(TDocumentWindow window) const override;
+    void PrepareWindows(const TWindowPresences &presence, bool numberModeReal) override;
     void FinishWindows(const TWindowPresences &presence,
                        const std::array<TFixedDomainItem, DocumentWindowCount> &items,
                        bool numberModeReal) override;
 
 private:
     bool dropSharesOfAbsentWindows_;
+    bool makeAbsentClone_;
 };
 
 } // namespace jorvane

@@ -128,8 +128,10 @@ void TGraph3DDocumentWorkspace::FinishWindows(const TWindowPresences &presence,
         TFGraphiques3D *w = workspace3dWindow(window);
         if (!w || !presence[size_t(window)].Exists)
             continue;
-        if (presence[size_t(window)].Visible)
-            w->show();
+        // Opened where its command opens it: the main window as the calculator's command, the
+        // clone as the clone command.
+        if (presence[size_t(window)].Visible && !w->isVisible())
+            w->ShowAtTopRight(window == TDocumentWindow::Graph3D ? 10 : 0);
         w->RedrawAfterDocumentRead();
     }
 }

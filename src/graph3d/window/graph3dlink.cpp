@@ -2,9 +2,6 @@
 
 #include "graph3d/window/tfgraphiques3d.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace jorvane {
 
 namespace {
@@ -25,17 +22,10 @@ public:
         if (TFGraphiques3D *w = FGraphiques3D())
             w->showNormal();
     }
-    void ShowAtTopRight() override
+    void ShowAtTopRight(int margin) override
     {
-        TFGraphiques3D *w = FGraphiques3D();
-        if (!w)
-            return;
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        // Shown first: the window's size is settled only once its layout has run.
-        w->show();
-        w->move(desktop.right() + 1 - w->frameGeometry().width(), desktop.top());
-        w->raise();
+        if (TFGraphiques3D *w = FGraphiques3D())
+            w->ShowAtTopRight(margin);
     }
 };
 

@@ -17,13 +17,12 @@
 #include "graphwidgets/objects/objectnudge.h"
 #include "language/compiled/cfcompositehost.h"
 #include "common/program/options.h"
+#include "platform/windowplacement.h"
 #include "values/evalstate.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 
@@ -81,16 +80,21 @@ void TFGraphiques3D::cmdClone_Click()
             a->setVisible(false);
             a->setEnabled(false);
         }
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         c->Resizing = true;
-        c->show();
-        c->move(desktop.right() + 1 - c->frameGeometry().width(), desktop.top());
+        c->ShowAtTopRight(0);
         c->Resizing = false;
     }
     Clnedelafentregraphique1->setChecked(c->isVisible());
     if (TFGraphiques3D *main = FGraphiques3D())
         main->OcmdClone->setChecked(c->isVisible());
+}
+
+void TFGraphiques3D::ShowAtTopRight(int margin)
+{
+    // Placed when it shows: its size is settled only once its layout has run.
+    PlaceAtTopRight(*this, margin);
+    show();
+    raise();
 }
 
 void TFGraphiques3D::UpdateCaption()

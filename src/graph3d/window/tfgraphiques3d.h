@@ -291,6 +291,9 @@ public:
     // ---- Life cycle
     // Opens the clone, brings it back or closes it.
     void cmdClone_Click();
+    // Shows the hidden window at the top of the screen, its right edge `margin` pixels from
+    // the screen's.
+    void ShowAtTopRight(int margin);
     QAction *OcmdClone = nullptr, *Clnedelafentregraphique1 = nullptr;
     void UpdateCaption();
     // The reference range scaled to a new picture size (ratios new / old) and the shown range

@@ -27,7 +27,7 @@ IGraph2DLink *graph2DLink() { return graph2D(); }
 void SetGraph3DLink(IGraph3DLink *link) { graph3D() = link; }
 IGraph3DLink *graph3DLink() { return graph3D(); }
 
-bool ToggleGraph3DWindow()
+bool ToggleGraph3DWindow(int margin)
 {
     IGraph3DLink *w = graph3D();
     if (!w)
@@ -42,7 +42,7 @@ bool ToggleGraph3DWindow()
         else
             w->Restore();
     } else {
-        w->ShowAtTopRight();
+        w->ShowAtTopRight(margin);
     }
     return w->Visible();
 }

@@ -22,7 +22,8 @@ public:
     virtual bool Minimised() const = 0;
     virtual void Close() = 0;
     virtual void Restore() = 0;
-    virtual void ShowAtTopRight() = 0;
+    // Shown at the top of the screen, its right edge `margin` pixels from the screen's.
+    virtual void ShowAtTopRight(int margin) = 0;
 };
 
 // The 2D windows as the 3D windows reach them (nothing while no 2D window exists).
@@ -51,7 +52,8 @@ IGraph2DLink *graph2DLink();
 void SetGraph3DLink(IGraph3DLink *link);
 IGraph3DLink *graph3DLink();
 // The 3D window's command of the 2D and calculator windows: made when missing, then shown at
-// the top right, closed when shown, or restored when minimised. Whether it is shown after.
-bool ToggleGraph3DWindow();
+// the top right (`margin` pixels from the right edge), closed when shown, or restored when
+// minimised. Whether it is shown after.
+bool ToggleGraph3DWindow(int margin = 0);
 
 } // namespace jorvane

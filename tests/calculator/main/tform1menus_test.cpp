@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include <algorithm>
+
 #include "calculator/windows/historywindow.h"
 #include "controls/pictures/screenanimations.h"
 #include "calculator/startup/tdocmodified.h"
@@ -249,12 +251,16 @@ TEST_F(CalculatorMenus, Graph2DItemShowsClosesAndRestores)
     ASSERT_NE(graph, nullptr);
     QAction *item = form->Fentregraphique1;
     graph->resize(400, 300);
-    // Hidden: shown at the top right of the desktop.
+    // Hidden: shown at the top right of the desktop, 10 pixels from its right edge, as far as
+    // it fits there (the window is wider than the offscreen screen: at its left edge), clear of
+    // the calculator's title bar.
     item->trigger();
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(item->isChecked());
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(graph->pos(), QPoint(desk.width() - 400 - 10, desk.top()));
+    const QRect frame = graph->frameGeometry();
+    EXPECT_EQ(frame.left(), std::max(desk.left(), desk.right() - 10 - frame.width() + 1));
+    EXPECT_FALSE(frame.intersects(QRect(form->frameGeometry().topLeft(), QSize(24, 24))));
     // Visible and normal: closed.
     item->trigger();
     EXPECT_FALSE(graph->isVisible());
@@ -288,9 +294,14 @@ TEST_F(CalculatorMenus, Graph3DItemMakesShowsAndClosesThe3DWindow)
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(item->isChecked());
+    // At the top right of the desktop, 10 pixels from its right edge, as far as it fits there
+    // (at the left edge of the offscreen screen, which is narrower), clear of the calculator's
+    // title bar.
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(graph->frameGeometry().right(), desk.right());
-    EXPECT_EQ(graph->frameGeometry().top(), desk.top());
+    const QRect frame = graph->frameGeometry();
+    EXPECT_EQ(frame.left(), std::max(desk.left(), desk.right() - 10 - frame.width() + 1));
+    EXPECT_TRUE(desk.contains(frame));
+    EXPECT_FALSE(frame.intersects(QRect(form->frameGeometry().topLeft(), QSize(24, 24))));
     item->trigger();
     EXPECT_FALSE(graph->isVisible());
     EXPECT_FALSE(item->isChecked());

@@ -1,7 +1,7 @@
 // The whole program as a user meets it, offscreen: work done in the 2D window marks the document
 // modified, quitting offers to save it, an opened document starts clean, the first-run tour
-// shows its seven windows on a clock of the test's own, and the graph's background fill comes
-// back at the next start.
+// shows its seven windows on a clock of the test's own, the graph's background fill comes
+// back at the next start, and every window it opens lies on the screen, clear of the others.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <deque>
@@ -170,10 +171,49 @@ protected:
         EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
         return path;
     }
+    // A click on the tool-bar button of the action, as the user gives it.
+    static void clickButton(QWidget *window, QAction *action)
+    {
+        for (QToolButton *b : window->findChildren<QToolButton *>())
+            if (b->defaultAction() == action && b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button shows " << action->text().toStdString();
+    }
     ScriptedDialogs script;
     std::unique_ptr<TFStartingForm> form;
     bool shutDown = false;
 };
+
+// The screen's area that windows may take (the offscreen screen's: nothing is taken from it).
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+std::string placeText(const QWidget *w)
+{
+    const QRect f = w->frameGeometry();
+    return w->windowTitle().toStdString() + QStringLiteral(" at %1,%2 %3×%4")
+                                                .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                                                .toStdString();
+}
+
+// Each window inside the screen's area, and none over the corner where the title bar of a
+// window opened before it starts (the windows in the order they were opened): 24 pixels, the
+// test's own idea of a title bar within reach.
+void expectOnScreenAndReachable(const std::vector<QWidget *> &opened, const char *what)
+{
+    for (size_t i = 0; i < opened.size(); ++i) {
+        const QWidget *w = opened[i];
+        ASSERT_TRUE(w && w->isVisible()) << what << ": window " << i;
+        EXPECT_TRUE(screenArea().contains(w->frameGeometry())) << what << ": " << placeText(w);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(w->frameGeometry().intersects(QRect(opened[j]->frameGeometry().topLeft(), QSize(24, 24))))
+                << what << ": " << placeText(w) << " over the title bar of " << placeText(opened[j]);
+    }
+}
 
 } // namespace
 
@@ -854,4 +894,121 @@ TEST_F(WholeWork, TheGraphWindowsToolBarsAreKeptFromOneRunToTheNext)
     domain = graph->findChild<QToolBar *>(QStringLiteral("TBToolbarDomaine"));
     ASSERT_NE(domain, nullptr);
     EXPECT_FALSE(domain->isVisible()) << "hidden as it was left";
+}
+
+// A document named on the command line gives the 2D clone back with its work, as it gives the
+// 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
+// functions lost at the next save.
+TEST_F(WholeWork, TheCloneOfTheGraphWindowComesBackWithItsWork)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    FGraphiques()->cmdClone_Click();
+    TFGraphiques *clone = FGraphiquesClone();
+    ASSERT_TRUE(clone && clone->isVisible());
+    plot(clone, QStringLiteral("x^2"));
+    ASSERT_EQ(clone->Core.Functions.FunctionCount(), 1);
+    const QString path = dir.filePath(QStringLiteral("clone.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    stop();
+    start({path});
+    settle(600);
+    clone = FGraphiquesClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->isVisible());
+    EXPECT_EQ(*clone->EntryTexts(), QStringList{QStringLiteral("x^2")});
+    EXPECT_EQ(clone->Core.Functions.FunctionCount(), 1);
+    EXPECT_EQ(FGraphiques()->Core.Functions.FunctionCount(), 0) << "the main window's work is its own";
+    EXPECT_FALSE(DocModified().Modified);
+}
+
+// The screen of the calculator_screen test entry, the size of the one the places were found
+// wrong on: the windows there have their grown sizes, and room around them.
+class WindowPlaces : public WholeWork {
+protected:
+    void SetUp() override
+    {
+        WholeWork::SetUp();
+        if (screenArea() != QRect(0, 0, 1600, 1000))
+            GTEST_SKIP() << "run on the 1600×1000 offscreen screen of the calculator_screen entry";
+    }
+};
+
+// The graph windows open on the screen and clear of the windows open before them, whether
+// their commands open them or a document named on the command line does: at the top right of
+// the screen where there is room (the calculator's command 10 pixels from its right edge), else
+// offset. They once all opened at the screen's top-left corner from the command line, over the
+// calculator, and each clone exactly (or 10 pixels off) over its window.
+TEST_F(WindowPlaces, TheGraphWindowsOpenOnTheScreenClearOfTheOthers)
+{
+    TForm1 *calc = start();
+    TFGraphiques *graph = FGraphiques();
+    clickButton(calc, calc->OcmdFGraphiques);
+    settle();
+    ASSERT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->frameGeometry().right(), screenArea().right() - 10) << placeText(graph);
+    EXPECT_EQ(graph->frameGeometry().top(), screenArea().top()) << placeText(graph);
+    clickButton(graph, graph->OcmdClone);
+    clickButton(graph, graph->OcmdFGraphiques3D);
+    settle();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    clickButton(graph3D, graph3D->OcmdClone);
+    settle();
+    expectOnScreenAndReachable({calc, graph, FGraphiquesClone(), graph3D, FGraphiques3DClone()},
+                               "opened by their commands");
+
+    const QString path = dir.filePath(QStringLiteral("fenetres.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(path, size, false, false));
+    stop();
+    calc = start({path});
+    settle(600);
+    graph = FGraphiques();
+    ASSERT_NE(FGraphiques3D(), nullptr);
+    expectOnScreenAndReachable({calc, graph, FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()},
+                               "shown by the document");
+    // Where the calculator's command opens it.
+    EXPECT_EQ(graph->frameGeometry().right(), screenArea().right() - 10) << placeText(graph);
+    EXPECT_EQ(graph->frameGeometry().top(), screenArea().top()) << placeText(graph);
+}
+
+// A document opened while a tool window is docked in a graph window at the right edge of the
+// screen widens the window to give the graph its stored width: the window comes back onto the
+// screen, moved to the left (it once stayed where it was, its Ok button off the screen).
+TEST_F(WindowPlaces, AGraphWindowWidenedByAnOpenedDocumentStaysOnTheScreen)
+{
+    startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    const struct {
+        const char *name;
+        QWidget *window;
+        std::function<void(bool)> show;
+    } cases[] = {
+        {"2D labels", graph,
+         [graph](bool show) {
+             graph->TBItemLabelsGraph->setChecked(!show);
+             graph->TBItemToolsLabelsGraphClick(graph->TBItemLabelsGraph);
+         }},
+        {"3D labels", graph3D, [graph3D](bool show) { graph3D->TBItemToolsLabelsGraphClick(show); }},
+    };
+    for (const auto &c : cases) {
+        c.window->move(screenArea().right() + 1 - c.window->frameGeometry().width(), screenArea().top());
+        settle(600);
+        const QString path = dir.filePath(QStringLiteral("%1.jdf").arg(c.name));
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(path, size, false, false)) << c.name;
+        c.show(true);
+        settle(600);
+        const int width = c.window->width();
+        ASSERT_TRUE(OpenDocument(path)) << c.name;
+        settle(600);
+        ASSERT_GT(c.window->width(), width) << c.name << ": the window widens";
+        expectOnScreenAndReachable({c.window}, c.name);
+        c.show(false);
+        settle(600);
+    }
 }

@@ -214,7 +214,7 @@ TEST_F(WindowTest, TheThreeDWindowOpensClosesAndRestoresThroughItsLink)
         bool Minimised() const override { return minimised; }
         void Close() override { visible = false; }
         void Restore() override { minimised = false; }
-        void ShowAtTopRight() override { visible = true; }
+        void ShowAtTopRight(int) override { visible = true; }
     } g3d;
     SetGraph3DLink(&g3d);
     window->cmdFGraphiques3D_Click(); // cannot be made
