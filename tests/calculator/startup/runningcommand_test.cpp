@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -24,6 +26,8 @@
 #include "calculator/startup/startingform.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/pictures/screenanimations.h"
+#include "documents/documentcommands.h"
 #include "operators/operatorhandler.h"
 #include "platform/settingsstore.h"
 
@@ -123,6 +127,18 @@ protected:
     }
     QString status() const { return calc->StatusBars[2]->PanelText; }
     QString result() const { return calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit3"))->Text(); }
+    // The result box of the pads.
+    QString padResult() const
+    {
+        return calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"))->Text();
+    }
+    static void waitFor(const std::function<bool()> &done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     std::unique_ptr<TFStartingForm> form;
     TForm1 *calc = nullptr;
@@ -282,4 +298,70 @@ TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
         EXPECT_EQ(ProgressWindow(), nullptr);
     }
     RegisterOperatorHandler(ohCos, realCos);
+}
+
+// The pad computes again whenever the calculator loses the focus (it commits x and y), as it
+// does to the advice box of a failed integral: the pad's error, shown in its own box, is never
+// the command's. The integrals report their own failures after 1/x of an empty x (±infini) was
+// clicked, and after a document brought that error back.
+TEST_F(RunningCommand, ACommandReportsItsOwnOutcomeWhateverThePadComputed)
+{
+    setDialogs(&ProgramDialogs());
+    const QString infinite = QStringLiteral("±infini");
+    auto *inverse = calc->findChild<QPushButton *>(QStringLiteral("Button2"));
+    ASSERT_NE(inverse, nullptr);
+    ASSERT_EQ(inverse->text(), QStringLiteral("1/x"));
+    ASSERT_TRUE(calc->XText().isEmpty());
+    QTest::mouseClick(inverse, Qt::LeftButton);
+    ASSERT_EQ(padResult(), infinite);
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("pad.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(document, size, false, false));
+
+    const QString failed = QStringLiteral(
+        "integ: non convergence (précision souhaitée non atteinte, dernier résultat=");
+    const struct {
+        QString line;
+        double last; // the last extrapolation, near the integral; NaN: far from it
+    } cases[] = {
+        {QStringLiteral("integ(sqrt(x);0;1)"), 2.0 / 3.0},
+        {QStringLiteral("integ(sin(1/x);0.0001;1)"), std::nan("")},
+    };
+    for (const bool opened : {false, true}) {
+        if (opened) {
+            // The work is left as it is; the document's pad comes back with its error.
+            documentWindows().SetModified(false);
+            calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"))->Clear();
+            ASSERT_TRUE(OpenDocument(document));
+            waitFor([] { return !AnimationRunning(); });
+            ASSERT_EQ(padResult(), infinite);
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.line.toStdString() + (opened ? " after the document" : " after the click"));
+            bool advised = false;
+            Player player({[&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return false;
+                advised = box->text().startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé."));
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return true;
+            }});
+            enter(c.line);
+            EXPECT_TRUE(player.Finished());
+            EXPECT_TRUE(advised);
+            EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
+            EXPECT_TRUE(result().startsWith(failed)) << result().toStdString();
+            if (!std::isnan(c.last))
+                EXPECT_NEAR(result().mid(failed.size()).chopped(1).toDouble(), c.last, 1e-6);
+            EXPECT_EQ(calc->StatusState(), 0);
+            QString history = calc->HistoryLines().join(u'\n');
+            history.replace(u'\r', u'\n');
+            const QString logged = history.trimmed().section(u'\n', -1).trimmed();
+            EXPECT_TRUE(logged.startsWith(QStringLiteral("=> ") + failed)) << logged.toStdString();
+            // The pad keeps its own result.
+            EXPECT_EQ(padResult(), infinite);
+        }
+    }
 }
