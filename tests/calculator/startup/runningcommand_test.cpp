@@ -365,3 +365,63 @@ TEST_F(RunningCommand, ACommandReportsItsOwnOutcomeWhateverThePadComputed)
         }
     }
 }
+
+namespace {
+
+TOperatorProc realDivide = nullptr;
+qint64 divisions = 0;
+void countedDivide(TOperatorCall &call)
+{
+    ++divisions;
+    realDivide(call);
+}
+
+} // namespace
+
+// Arrêter, during a sum or a product of a hundred million terms typed alone, ends it with what it
+// had computed: its partial value is the line's value (the line goes on from it), with no
+// message. The terms divide once each: k terms summed give the harmonic number H(k), and
+// multiplied the product of (n + 1) / n, k + 1.
+TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
+{
+    realDivide = RegisteredOperatorHandler(ohDivide);
+    RegisterOperatorHandler(ohDivide, &countedDivide);
+    constexpr double EulerGamma = 0.57721566490153286061;
+    const struct {
+        QString line;
+        std::function<double(double)> partial; // the value after k terms
+        double tolerance;                      // relative
+    } cases[] = {
+        {QStringLiteral("somme(1/n;1;100000000)"),
+         [](double k) { return std::log(k) + EulerGamma + 1 / (2 * k) - 1 / (12 * k * k); }, 1e-10},
+        {QStringLiteral("1+produit(1+1/n;1;100000000)"), [](double k) { return k + 2; }, 1e-10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        divisions = 0;
+        Player player({[&] {
+            QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
+            if (!stop || !stop->isVisible() || divisions < 100000)
+                return false;
+            QTest::mouseClick(stop, Qt::LeftButton);
+            return true;
+        }});
+        enter(c.line);
+        EXPECT_TRUE(player.Finished()) << "no Stop button";
+        EXPECT_EQ(status().toStdString(), "analysé");
+        EXPECT_EQ(calc->StatusState(), 1);
+        bool number = false;
+        const double value = QString(result()).replace(u',', u'.').toDouble(&number);
+        ASSERT_TRUE(number) << result().toStdString();
+        // The term under way when the stop came may be left out.
+        const double k = double(divisions);
+        ASSERT_GT(k, 1000);
+        ASSERT_LT(k, 100000000);
+        const bool whole = std::abs(value - c.partial(k)) <= c.tolerance * value;
+        const bool allButLast = std::abs(value - c.partial(k - 1)) <= c.tolerance * value;
+        EXPECT_TRUE(whole || allButLast) << value << " after " << divisions << " terms";
+        EXPECT_TRUE(busyState().NotBusy());
+        EXPECT_EQ(ProgressWindow(), nullptr);
+    }
+    RegisterOperatorHandler(ohDivide, realDivide);
+}
