@@ -175,8 +175,8 @@ TEST_F(CalculatorLineTest, ALongComputationShowsTheWaitWindowAndStopsWhenAsked)
 }
 
 // Stopped, a sum or a product outside any operator's expression argument gives what it had
-// computed, and the line goes on from that value; inside an integrand the stop ends the
-// integral, which says so. The terms are reduced token by token, so that the stop is seen
+// computed, and the line goes on from that value; inside an expression argument the stop ends
+// the operator around it. The terms are reduced token by token, so that the stop is seen
 // inside a term, where the evaluator looks at it.
 TEST_F(CalculatorLineTest, AStoppedSumGivesItsPartialValueUnlessInsideAnotherOperator)
 {
@@ -189,8 +189,11 @@ TEST_F(CalculatorLineTest, AStoppedSumGivesItsPartialValueUnlessInsideAnotherOpe
         {QStringLiteral("somme") + terms, QString()},
         {QStringLiteral("somme") + terms + QStringLiteral("*0+7"), QStringLiteral("7")},
         {QStringLiteral("1+produit") + terms, QStringLiteral("2")},
-        {QStringLiteral("integpro(somme") + terms + QStringLiteral(";0;1)"),
-         QStringLiteral("integpro: calcul arrêté")},
+        // A partial sum there would give a zero and a derivative from a sum cut anywhere.
+        {QStringLiteral("solzero(somme") + terms + QStringLiteral("-x;0;3000000000)"),
+         QStringLiteral("solzero: calcul arrêté")},
+        {QStringLiteral("deriv(somme") + terms + QStringLiteral("*x;x)"),
+         QStringLiteral("somme: calcul arrêté")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
