@@ -68,6 +68,31 @@ class DocumentsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+    // Bytes opened as a document before Lines: refused with the reader's message, no line run.
+    void expectDocumentRefused(const QByteArray &bytes, const QStringList &lines, const char *what)
+    {
+        ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes)) << what;
+        const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")}, lines);
+        EXPECT_EQ(r.ExitCode, 1) << what;
+        EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
+            << what << ": " << r.Errors.toStdString();
+        EXPECT_TRUE(r.Lines.isEmpty()) << what;
+    }
+    // Bytes merged as an operator file, then Lines: the merge fails ("échec de chargement");
+    // the results of Lines, which run without anything of the file.
+    QStringList mergeRefused(const QByteArray &bytes, const QStringList &lines, const char *what)
+    {
+        EXPECT_TRUE(writeBytes(path("bad.jop"), bytes)) << what;
+        const DriverRun r =
+            run(folder.path(), {}, QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + lines);
+        EXPECT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        QStringList results;
+        for (const QJsonObject &line : r.Lines)
+            results << line.value(QStringLiteral("result")).toString();
+        EXPECT_EQ(results.size(), lines.size() + 1) << what;
+        EXPECT_EQ(results.value(0), QStringLiteral("échec de chargement")) << what;
+        return results.mid(1);
+    }
     QTemporaryDir folder;
 };
 
@@ -215,23 +240,12 @@ TEST_F(DocumentsEndToEnd, DamagedOperatorTokensAreRefusedInDocumentsAndOperatorF
             if (!d.renamed.isEmpty())
                 bytes.replace(name, d.name.size(), d.renamed);
             if (isDocument) {
-                ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes));
-                const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")},
-                                        {QStringLiteral("gp(1.5)")});
-                EXPECT_EQ(r.ExitCode, 1) << d.what;
-                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
-                    << d.what << ": " << r.Errors.toStdString();
-                EXPECT_TRUE(r.Lines.isEmpty()) << d.what;
+                expectDocumentRefused(bytes, {QStringLiteral("gp(1.5)")}, d.what);
             } else {
-                ASSERT_TRUE(writeBytes(path("bad.jop"), bytes));
-                const DriverRun r = run(folder.path(), {},
-                                        {QStringLiteral("openfile_op(\"bad.jop\")"),
-                                         QStringLiteral("gp(1.5)"), QStringLiteral("gq(2)")});
-                ASSERT_EQ(r.ExitCode, 0) << d.what << ": " << r.Errors.toStdString();
-                ASSERT_EQ(r.Lines.size(), 3) << d.what;
-                EXPECT_EQ(resultsOf(r, 0).value(0), QStringLiteral("échec de chargement")) << d.what;
+                const QStringList results = mergeRefused(
+                    bytes, {QStringLiteral("gp(1.5)"), QStringLiteral("gq(2)")}, d.what);
                 // Nothing of the file was merged.
-                EXPECT_NE(resultsOf(r, 0).value(2), QStringLiteral("5")) << d.what;
+                EXPECT_NE(results.value(1), QStringLiteral("5")) << d.what;
             }
         }
     }
@@ -303,25 +317,11 @@ TEST_F(DocumentsEndToEnd, StoredCallsWithCountsOfAnotherCallAreRefused)
                 bytes[name - 28 + c.offset + 1] = char(c.value >> 8);
             }
             if (isDocument) {
-                ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes));
-                const DriverRun r =
-                    run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")}, calls);
-                EXPECT_EQ(r.ExitCode, 1) << d.what;
-                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
-                    << d.what << ": " << r.Errors.toStdString();
-                EXPECT_TRUE(r.Lines.isEmpty()) << d.what;
+                expectDocumentRefused(bytes, calls, d.what);
             } else {
-                ASSERT_TRUE(writeBytes(path("bad.jop"), bytes));
-                const DriverRun r = run(
-                    folder.path(), {},
-                    QStringList{QStringLiteral("openfile_op(\"bad.jop\")"), QStringLiteral("h2(1;1)")});
-                ASSERT_EQ(r.Lines.size(), 2) << d.what;
-                EXPECT_EQ(r.Lines[0].value(QStringLiteral("result")).toString(),
-                          QStringLiteral("échec de chargement"))
-                    << d.what;
                 // Nothing of the file was merged: h2 is unknown.
-                EXPECT_NE(r.Lines[1].value(QStringLiteral("result")).toDouble(), 1 + std::sin(1.0))
-                    << d.what;
+                const QStringList results = mergeRefused(bytes, {QStringLiteral("h2(1;1)")}, d.what);
+                EXPECT_NE(results.value(0).toDouble(), 1 + std::sin(1.0)) << d.what;
             }
         }
     }

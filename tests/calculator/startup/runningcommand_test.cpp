@@ -256,14 +256,31 @@ TEST_F(RunningCommand, AnIntegralReportsItsFailureAfterItsAdviceBox)
 
 namespace {
 
-// The terms of the sums below: cos counted on its way to the real handler.
-TOperatorProc realCos = nullptr;
-qint64 cosCalls = 0;
-void countedCos(TOperatorCall &call)
-{
-    ++cosCalls;
-    realCos(call);
-}
+// While it lives, the calls of operator Id are counted on their way to its handler.
+template <TOperatorHandlerId Id>
+class CountedCalls {
+public:
+    CountedCalls()
+    {
+        real_ = RegisteredOperatorHandler(Id);
+        calls_ = 0;
+        RegisterOperatorHandler(Id, &counted);
+    }
+    ~CountedCalls() { RegisterOperatorHandler(Id, real_); }
+    CountedCalls(const CountedCalls &) = delete;
+    CountedCalls &operator=(const CountedCalls &) = delete;
+    qint64 Calls() const { return calls_; }
+    void Reset() { calls_ = 0; }
+
+private:
+    static void counted(TOperatorCall &call)
+    {
+        ++calls_;
+        real_(call);
+    }
+    static inline TOperatorProc real_ = nullptr;
+    static inline qint64 calls_ = 0;
+};
 
 } // namespace
 
@@ -272,19 +289,19 @@ void countedCos(TOperatorCall &call)
 // the integral (nor its advice) and not after the sums still to come.
 TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
 {
-    realCos = RegisteredOperatorHandler(ohCos);
-    RegisterOperatorHandler(ohCos, &countedCos);
+    // The terms of the sums: their cos calls.
+    CountedCalls<ohCos> cos;
     constexpr qint64 Terms = 2000000;
     // integpro evaluates the sum at both bounds, then five times a step: the stop comes while a
     // bound is evaluated, then in the middle of the first step.
     for (const int sumsBefore : {1, 3}) {
-        cosCalls = 0;
+        cos.Reset();
         qint64 atStop = -1;
         Player player({[&] {
             QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
-            if (!stop || !stop->isVisible() || cosCalls < sumsBefore * Terms)
+            if (!stop || !stop->isVisible() || cos.Calls() < sumsBefore * Terms)
                 return false;
-            atStop = cosCalls;
+            atStop = cos.Calls();
             QTest::mouseClick(stop, Qt::LeftButton);
             return true;
         }});
@@ -293,11 +310,10 @@ TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
         EXPECT_EQ(status().toStdString(), "integpro: calcul arrêté") << sumsBefore << " sums";
         EXPECT_EQ(calc->StatusState(), 0);
         // The sum under way ends at its next term, and none after it runs its terms.
-        EXPECT_LT(cosCalls - atStop, Terms);
+        EXPECT_LT(cos.Calls() - atStop, Terms);
         EXPECT_TRUE(busyState().NotBusy());
         EXPECT_EQ(ProgressWindow(), nullptr);
     }
-    RegisterOperatorHandler(ohCos, realCos);
 }
 
 // The pad computes again whenever the calculator loses the focus (it commits x and y), as it
@@ -353,8 +369,9 @@ TEST_F(RunningCommand, ACommandReportsItsOwnOutcomeWhateverThePadComputed)
             EXPECT_TRUE(advised);
             EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
             EXPECT_TRUE(result().startsWith(failed)) << result().toStdString();
-            if (!std::isnan(c.last))
+            if (!std::isnan(c.last)) {
                 EXPECT_NEAR(result().mid(failed.size()).chopped(1).toDouble(), c.last, 1e-6);
+            }
             EXPECT_EQ(calc->StatusState(), 0);
             QString history = calc->HistoryLines().join(u'\n');
             history.replace(u'\r', u'\n');
@@ -366,26 +383,13 @@ TEST_F(RunningCommand, ACommandReportsItsOwnOutcomeWhateverThePadComputed)
     }
 }
 
-namespace {
-
-TOperatorProc realDivide = nullptr;
-qint64 divisions = 0;
-void countedDivide(TOperatorCall &call)
-{
-    ++divisions;
-    realDivide(call);
-}
-
-} // namespace
-
 // Arrêter, during a sum or a product of a hundred million terms typed alone, ends it with what it
 // had computed: its partial value is the line's value (the line goes on from it), with no
 // message. The terms divide once each: k terms summed give the harmonic number H(k), and
 // multiplied the product of (n + 1) / n, k + 1.
 TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
 {
-    realDivide = RegisteredOperatorHandler(ohDivide);
-    RegisterOperatorHandler(ohDivide, &countedDivide);
+    CountedCalls<ohDivide> divisions;
     constexpr double EulerGamma = 0.57721566490153286061;
     const struct {
         QString line;
@@ -398,10 +402,10 @@ TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        divisions = 0;
+        divisions.Reset();
         Player player({[&] {
             QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
-            if (!stop || !stop->isVisible() || divisions < 100000)
+            if (!stop || !stop->isVisible() || divisions.Calls() < 100000)
                 return false;
             QTest::mouseClick(stop, Qt::LeftButton);
             return true;
@@ -414,14 +418,13 @@ TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
         const double value = QString(result()).replace(u',', u'.').toDouble(&number);
         ASSERT_TRUE(number) << result().toStdString();
         // The term under way when the stop came may be left out.
-        const double k = double(divisions);
+        const double k = double(divisions.Calls());
         ASSERT_GT(k, 1000);
         ASSERT_LT(k, 100000000);
         const bool whole = std::abs(value - c.partial(k)) <= c.tolerance * value;
         const bool allButLast = std::abs(value - c.partial(k - 1)) <= c.tolerance * value;
-        EXPECT_TRUE(whole || allButLast) << value << " after " << divisions << " terms";
+        EXPECT_TRUE(whole || allButLast) << value << " after " << divisions.Calls() << " terms";
         EXPECT_TRUE(busyState().NotBusy());
         EXPECT_EQ(ProgressWindow(), nullptr);
     }
-    RegisterOperatorHandler(ohDivide, realDivide);
 }
