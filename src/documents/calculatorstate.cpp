@@ -199,6 +199,7 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
         throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
     ReadDefinitionBodies(f, version, s.Definitions, s.Bodies);
     CheckDefinitionsFitEmptyStore(s.Definitions, s.Bodies);
+    CheckCallsBetweenDefinitions(s.Bodies);
     const int listCount = v1 ? elGraph3D : elListCount;
     for (int slot = 0; slot < listCount; ++slot)
         s.Lists[std::size_t(slot)] = readStringList(f);

@@ -5,6 +5,7 @@
 #include "common/files/fileaccess.h"
 #include "common/text/texthelpers.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/optable/combolist.h"
 #include "language/optable/helptables.h"
 #include "language/entry/memorise.h"
@@ -507,6 +508,18 @@ void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
         throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
 }
 
+void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+{
+    QMultiHash<QString, TStoredCallForm> forms;
+    for (const TOperatorBody &b : bodies) {
+        const TOperatorAttributes &a = b.Attributes;
+        forms.insert(b.Name, StoredCallForm(a.MaxArgs, a.MinArgs, a.ExprArgs, a.TabArgs, a.Reserved));
+    }
+    for (const TOperatorBody &b : bodies)
+        if (b.Definition)
+            CheckStoredCalls(*b.Definition, forms);
+}
+
 void FinishLoadedDefinitions(const std::vector<std::pair<int, int>> &loaded,
                              const std::vector<TOperatorRecord> &records)
 {
@@ -628,6 +641,7 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         ReadInt32(f, count);
         ReadDefinitionRecords(f, count, records);
         ReadDefinitionBodies(f, header, records, bodies);
+        CheckCallsBetweenDefinitions(bodies);
         order = DefinitionBodyOrder(records);
         // What the store can take: 2,000 definitions, function codes up to 1,000, constant and
         // table codes to the end of their block; codes kept from the file in the user part.

@@ -110,6 +110,11 @@ std::vector<int> DefinitionBodyOrder(const std::vector<TOperatorRecord> &records
 void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
                                    const std::vector<TOperatorBody> &bodies);
 
+// The calls that the bodies make of operators defined among them have the counts a call of
+// that definition gets (CheckStoredCalls of language/compiled/storedcalls.h). Throws
+// BinaryFieldError otherwise.
+void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies);
+
 // After definitions were stored (Loaded: pairs of store index and record position): binds
 // their compiled functions by name, registers their uses, and puts their help entries (built
 // from the definition when the record brings none) and names where the lexer and the help

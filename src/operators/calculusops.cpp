@@ -637,6 +637,9 @@ namespace {
 // The loop somme and produit share: the terms F(lo) .. F(hi) in order, with the progress
 // window, Stop and the end of the evaluation on a failed term. add takes n and the term and
 // returns false to leave the loop; the value comes back with the real-mode rule applied.
+// Stopped, the run gives what it had computed, without a message, unless it runs inside another
+// operator's expression argument: that operator ends on the stop too and says so, so the run
+// reports its stop to it.
 template <typename Add>
 void runTerms(TOperatorCall &call, const char *name, double windowAfterMs, TComplexData start,
               Add add)
@@ -661,6 +664,12 @@ void runTerms(TOperatorCall &call, const char *name, double windowAfterMs, TComp
             }
             TComplexData t = ComplexZero;
             F(TComplexData(double(n), 0.0), t);
+            // A term whose evaluation gave up on the stop (an operator of F said so) is no
+            // term: the run ends as stopped without it.
+            if (evalState().stopped() && stopFlags().any()) {
+                stopped = true;
+                break;
+            }
             if (!add(n, lo, t, value))
                 break;
             // A term that stops the evaluation ends the run with its own message.
@@ -671,9 +680,16 @@ void runTerms(TOperatorCall &call, const char *name, double windowAfterMs, TComp
     call.Result = value;
     if (real)
         call.Result.Imaginary = 0.0;
-    // An interrupted sum is no result: say so, as the integrals do.
-    if (stopped)
-        evalState().ErrorText = StoppedErrorText(QString::fromUtf8(name));
+    if (!stopped)
+        return;
+    EvalState &st = evalState();
+    if (call.InsideExpressionArgument) {
+        st.ErrorText = StoppedErrorText(QString::fromUtf8(name));
+        return;
+    }
+    st.ErrorText.clear();
+    st.MathErrorText.clear();
+    call.StopAnswered = true;
 }
 
 } // namespace

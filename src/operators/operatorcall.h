@@ -44,6 +44,14 @@ struct TOperatorCall {
     std::span<const TDynVarArray *const> TableArgs; // table arguments, in order
     std::span<const QString> TextArgs;             // command arguments, as typed
 
+    // Set by the evaluator when the operator runs inside an expression argument of another one
+    // (a sum in an integrand): a stop it meets is then the enclosing operator's to report.
+    bool InsideExpressionArgument = false;
+    // Set by a handler that ended on a stop and gives what it had computed as its value, with no
+    // message (somme and produit outside any expression argument): the evaluation goes on with
+    // it instead of ending on that stop.
+    bool StopAnswered = false;
+
     TComplexData Result = ComplexZero;
     // The table a table handler makes; it returns one even when it fails. A caller that finds
     // none counts it as an empty table.

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -67,6 +68,31 @@ class DocumentsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+    // Bytes opened as a document before Lines: refused with the reader's message, no line run.
+    void expectDocumentRefused(const QByteArray &bytes, const QStringList &lines, const char *what)
+    {
+        ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes)) << what;
+        const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")}, lines);
+        EXPECT_EQ(r.ExitCode, 1) << what;
+        EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
+            << what << ": " << r.Errors.toStdString();
+        EXPECT_TRUE(r.Lines.isEmpty()) << what;
+    }
+    // Bytes merged as an operator file, then Lines: the merge fails ("échec de chargement");
+    // the results of Lines, which run without anything of the file.
+    QStringList mergeRefused(const QByteArray &bytes, const QStringList &lines, const char *what)
+    {
+        EXPECT_TRUE(writeBytes(path("bad.jop"), bytes)) << what;
+        const DriverRun r =
+            run(folder.path(), {}, QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + lines);
+        EXPECT_EQ(r.ExitCode, 0) << what << ": " << r.Errors.toStdString();
+        QStringList results;
+        for (const QJsonObject &line : r.Lines)
+            results << line.value(QStringLiteral("result")).toString();
+        EXPECT_EQ(results.size(), lines.size() + 1) << what;
+        EXPECT_EQ(results.value(0), QStringLiteral("échec de chargement")) << what;
+        return results.mid(1);
+    }
     QTemporaryDir folder;
 };
 
@@ -214,26 +240,108 @@ TEST_F(DocumentsEndToEnd, DamagedOperatorTokensAreRefusedInDocumentsAndOperatorF
             if (!d.renamed.isEmpty())
                 bytes.replace(name, d.name.size(), d.renamed);
             if (isDocument) {
-                ASSERT_TRUE(writeBytes(path("bad.jdf"), bytes));
-                const DriverRun r = run(folder.path(), {QStringLiteral("--open"), path("bad.jdf")},
-                                        {QStringLiteral("gp(1.5)")});
-                EXPECT_EQ(r.ExitCode, 1) << d.what;
-                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!")))
-                    << d.what << ": " << r.Errors.toStdString();
-                EXPECT_TRUE(r.Lines.isEmpty()) << d.what;
+                expectDocumentRefused(bytes, {QStringLiteral("gp(1.5)")}, d.what);
             } else {
-                ASSERT_TRUE(writeBytes(path("bad.jop"), bytes));
-                const DriverRun r = run(folder.path(), {},
-                                        {QStringLiteral("openfile_op(\"bad.jop\")"),
-                                         QStringLiteral("gp(1.5)"), QStringLiteral("gq(2)")});
-                ASSERT_EQ(r.ExitCode, 0) << d.what << ": " << r.Errors.toStdString();
-                ASSERT_EQ(r.Lines.size(), 3) << d.what;
-                EXPECT_EQ(resultsOf(r, 0).value(0), QStringLiteral("échec de chargement")) << d.what;
+                const QStringList results = mergeRefused(
+                    bytes, {QStringLiteral("gp(1.5)"), QStringLiteral("gq(2)")}, d.what);
                 // Nothing of the file was merged.
-                EXPECT_NE(resultsOf(r, 0).value(2), QStringLiteral("5")) << d.what;
+                EXPECT_NE(results.value(1), QStringLiteral("5")) << d.what;
             }
         }
     }
+}
+
+// A call of a stored operator holds the argument counts the analysis gave it, and the evaluation
+// takes its operands by them: counts that are not those of a call of the definition the file
+// holds are a damaged file, refused by the readers of documents and operator files. A sound file
+// reads as before: a call read before its definition (the definition redefined later), and a
+// call made before its operator was redefined with another number of arguments, which keeps
+// the counts its brackets hold.
+TEST_F(DocumentsEndToEnd, StoredCallsWithCountsOfAnotherCallAreRefused)
+{
+    const QStringList definitions = {QStringLiteral("h2(x;y)=x*y+sin(y)"),
+                                     QStringLiteral("h3(x)=h2(x;x+1)+1"),
+                                     QStringLiteral("h5(u)=integ(h2(x;2);0;u)")};
+    const QStringList calls = {QStringLiteral("h3(1.5)"), QStringLiteral("h5(1)")};
+    // h3(1.5) = 1.5 · 2.5 + sin 2.5 + 1; h5(1) = ∫ (2x + sin 2) dx over [0, 1] = 1 + sin 2.
+    const double h3 = 1.5 * 2.5 + std::sin(2.5) + 1, h5 = 1 + std::sin(2.0);
+    const auto valuesOf = [](const DriverRun &r, qsizetype from) {
+        std::vector<double> values;
+        for (qsizetype i = from; i < r.Lines.size(); ++i)
+            values.push_back(r.Lines[i].value(QStringLiteral("result")).toString().toDouble());
+        return values;
+    };
+    const auto expectValues = [&](const DriverRun &r, qsizetype from, const char *what) {
+        const std::vector<double> values = valuesOf(r, from);
+        ASSERT_EQ(values.size(), 2u) << what;
+        EXPECT_NEAR(values[0], h3, 1e-13) << what;
+        EXPECT_NEAR(values[1], h5, 1e-12) << what;
+    };
+    // h2 redefined after h3 and h5 as it was: its body now comes after theirs.
+    const DriverRun saved = run(
+        folder.path(), {QStringLiteral("--save"), path("w.jdf")},
+        definitions + QStringList{definitions[0], QStringLiteral("writefile_op(\"w.jop\")")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    const QByteArray document = bytesOf(path("w.jdf"));
+    const QByteArray operators = bytesOf(path("w.jop"));
+    // h3's call of h2 comes before h2's body (the only one calling sin).
+    ASSERT_LT(document.indexOf(QByteArray("h2\0h2\0", 6)),
+              document.indexOf(QByteArray("sin\0sin(\0", 9)));
+    expectValues(run(folder.path(), {QStringLiteral("--open"), path("w.jdf")}, calls), 0,
+                 "the document");
+    expectValues(run(folder.path(), {}, QStringList{QStringLiteral("openfile_op(\"w.jop\")")} + calls),
+                 1, "the operator file");
+
+    struct Count {
+        int offset; // in the token record
+        quint16 value;
+    };
+    const struct Damage {
+        const char *what;
+        QByteArray text; // of the call's token
+        std::vector<Count> counts;
+    } damages[] = {
+        {"no argument", "h2", {{8, 0}}},
+        {"one argument of the two", "h2", {{8, 1}, {10, 1}}},
+        {"fewer arguments at least than at most", "h2", {{10, 1}}},
+        {"a table argument", "h2", {{14, 65535}}},
+        {"one argument, in a nested function", "(h2(", {{8, 1}, {10, 1}}},
+    };
+    for (const Damage &d : damages) {
+        for (const bool isDocument : {true, false}) {
+            QByteArray bytes = isDocument ? document : operators;
+            const qsizetype name = bytes.indexOf(QByteArray("h2", 3) + d.text + '\0');
+            ASSERT_GT(name, 28) << d.what;
+            for (const Count &c : d.counts) {
+                bytes[name - 28 + c.offset] = char(c.value & 0xFF);
+                bytes[name - 28 + c.offset + 1] = char(c.value >> 8);
+            }
+            if (isDocument) {
+                expectDocumentRefused(bytes, calls, d.what);
+            } else {
+                // Nothing of the file was merged: h2 is unknown.
+                const QStringList results = mergeRefused(bytes, {QStringLiteral("h2(1;1)")}, d.what);
+                EXPECT_NE(results.value(0).toDouble(), 1 + std::sin(1.0)) << d.what;
+            }
+        }
+    }
+
+    // h2 redefined with three arguments: h3 and h5 keep the calls they were made with, and the
+    // document and the operator file give what the work gave before it was saved.
+    const DriverRun redefined =
+        run(folder.path(), {QStringLiteral("--save"), path("r.jdf")},
+            definitions
+                + QStringList{QStringLiteral("h2(x;y;z)=x+y+z"), QStringLiteral("writefile_op(\"r.jop\")")}
+                + calls);
+    ASSERT_EQ(redefined.ExitCode, 0) << redefined.Errors.toStdString();
+    const std::vector<double> before = valuesOf(redefined, redefined.Lines.size() - 2);
+    const DriverRun reopened = run(folder.path(), {QStringLiteral("--open"), path("r.jdf")}, calls);
+    ASSERT_EQ(reopened.ExitCode, 0) << reopened.Errors.toStdString();
+    EXPECT_EQ(valuesOf(reopened, 0), before);
+    const DriverRun merged =
+        run(folder.path(), {}, QStringList{QStringLiteral("openfile_op(\"r.jop\")")} + calls);
+    ASSERT_EQ(merged.Lines.size(), 3) << merged.Errors.toStdString();
+    EXPECT_EQ(valuesOf(merged, 1), before);
 }
 
 TEST_F(DocumentsEndToEnd, AFunctionDrawnInThe2DWindowTravelsWithTheDocument)

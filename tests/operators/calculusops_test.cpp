@@ -73,10 +73,20 @@ protected:
     static TComplexData run(TOperatorHandlerId id, std::vector<TExprArgCallback> fs,
                             std::vector<TComplexData> args)
     {
+        return runCall(id, std::move(fs), std::move(args)).Result;
+    }
+    // The whole frame after the call; Inside: the operator runs in another one's expression.
+    static TOperatorCall runCall(TOperatorHandlerId id, std::vector<TExprArgCallback> fs,
+                                 std::vector<TComplexData> args, bool inside = false)
+    {
         TOperatorCall call(id, args);
         call.ExprArgs = fs;
+        call.InsideExpressionArgument = inside;
         InvokeOperatorHandler(id, call);
-        return call.Result;
+        // The frame's spans point at the locals of this function.
+        call.Args = {};
+        call.ExprArgs = {};
+        return call;
     }
 
     int count = 0;
@@ -549,26 +559,86 @@ struct StoppingHost : IProgressHost {
     void UpdateWaitWindow(const QString &, bool, int, bool, double, bool) override {}
 };
 
-TEST_F(CalculusTest, StopEndsASumWithItsMessage)
+// Stopped, a sum or a product gives what it had computed, with no message; inside another
+// operator's expression argument it reports the stop instead, for that operator to end on it.
+TEST_F(CalculusTest, StopEndsASumOrAProduct)
 {
-    StoppingHost host;
-    setProgressHost(&host);
-    // The whole 32-bit range: 2^32 terms, counted without overflow, ended by Stop.
-    count = 0;
-    run(ohSomme, {fn([](Cx) { return Cx(1.0); })}, {-2147483648.0, 2147483647.0});
-    EXPECT_EQ(errorText(), text("somme: |calcul arrêté"));
-    EXPECT_EQ(host.opened, 1);
-    EXPECT_EQ(host.closed, 1);
-    EXPECT_LT(count, 1000);
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside an expression argument" : "at the top");
+        StoppingHost host;
+        setProgressHost(&host);
+        // The whole 32-bit range: 2^32 terms, counted without overflow, ended by Stop. Each
+        // term is 1: the partial sum is the number of terms evaluated.
+        clearTexts();
+        stopFlags().reset();
+        count = 0;
+        TOperatorCall sum = runCall(ohSomme, {fn([](Cx) { return Cx(1.0); })},
+                                    {-2147483648.0, 2147483647.0}, inside);
+        EXPECT_EQ(host.opened, 1);
+        EXPECT_EQ(host.closed, 1);
+        EXPECT_GT(count, 0);
+        EXPECT_LT(count, 1000);
+        EXPECT_EQ(sum.StopAnswered, !inside);
+        if (inside) {
+            EXPECT_EQ(errorText(), text("somme: |calcul arrêté"));
+        } else {
+            EXPECT_TRUE(noText()) << errorText().toStdString();
+            EXPECT_EQ(sum.Result, TComplexData(double(count), 0.0));
+        }
 
-    // With the progress window suppressed, a raised flag still ends the product.
-    clearTexts();
-    plottingState().SuppressProgress = true;
-    stopFlags().WaitStopFlag = true;
-    host.opened = 0;
-    run(ohProduit, {fn([](Cx) { return Cx(1.0); })}, {1.0, 1e9});
-    EXPECT_EQ(errorText(), text("produit: |calcul arrêté"));
-    EXPECT_EQ(host.opened, 0);
+        // With the progress window suppressed, a raised flag still ends the product, before
+        // its first term: the empty product.
+        clearTexts();
+        plottingState().SuppressProgress = true;
+        stopFlags().WaitStopFlag = true;
+        host.opened = 0;
+        count = 0;
+        TOperatorCall product =
+            runCall(ohProduit, {fn([](Cx) { return Cx(2.0); })}, {1.0, 1e9}, inside);
+        EXPECT_EQ(host.opened, 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(product.StopAnswered, !inside);
+        if (inside) {
+            EXPECT_EQ(errorText(), text("produit: |calcul arrêté"));
+        } else {
+            EXPECT_TRUE(noText()) << errorText().toStdString();
+            EXPECT_EQ(product.Result, ComplexOne);
+        }
+        plottingState().SuppressProgress = false;
+    }
+}
+
+// A term whose evaluation an operator of F ended on the stop (with its own text) is no term:
+// the sum or product ends as stopped without it.
+TEST_F(CalculusTest, ATermEndedByTheStopIsLeftOut)
+{
+    for (const bool inside : {false, true})
+        for (const TOperatorHandlerId id : {ohSomme, ohProduit}) {
+            SCOPED_TRACE(std::string(OperatorHandlerName(id)) + (inside ? " inside" : " at the top"));
+            clearTexts();
+            stopFlags().reset();
+            count = 0;
+            // The terms 2, 3, 4, 5: the fourth one meets the stop.
+            const TExprArgCallback f = [this](const TComplexData &n, TComplexData &r) {
+                if (++count == 4) {
+                    stopFlags().WaitStopFlag = true;
+                    evalState().ErrorText = QStringLiteral("cos: |calcul arrêté");
+                    r = ComplexZero;
+                    return;
+                }
+                r = TComplexData(n.Real + 1.0, 0.0);
+            };
+            const TOperatorCall call = runCall(id, {f}, {1.0, 10.0}, inside);
+            EXPECT_EQ(count, 4);
+            EXPECT_EQ(call.StopAnswered, !inside);
+            if (inside) {
+                EXPECT_EQ(errorText(), QString::fromUtf8(OperatorHandlerName(id)) + text(": |calcul arrêté"));
+            } else {
+                EXPECT_TRUE(noText()) << errorText().toStdString();
+                // 2 + 3 + 4, 2 · 3 · 4.
+                EXPECT_EQ(call.Result, TComplexData(id == ohSomme ? 9.0 : 24.0, 0.0));
+            }
+        }
 }
 
 // Presses Stop only while the window pumps its events between two gauge steps, as a user
@@ -593,7 +663,7 @@ TEST_F(CalculusTest, StopIsSeenBetweenTwoGaugeSteps)
     PumpStoppingHost host;
     setProgressHost(&host);
     count = 0;
-    run(ohSomme, {fn([](Cx) { return Cx(1.0); })}, {-2147483648.0, 2147483647.0});
+    runCall(ohSomme, {fn([](Cx) { return Cx(1.0); })}, {-2147483648.0, 2147483647.0}, true);
     EXPECT_EQ(errorText(), text("somme: |calcul arrêté"));
     EXPECT_EQ(host.pumps, 1);
     EXPECT_LT(count, 4294967);

@@ -62,6 +62,7 @@
 #include "values/complexfunctions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "values/ownerrortexts.h"
 
 namespace jorvane {
 
@@ -1227,13 +1228,15 @@ void TForm1::QuickCalcXY(const QString &k)
 {
     if (k.isEmpty() || k == QStringLiteral("nan(x1;x2;x)"))
         return;
+    // The pad's result is shown in its own box: its texts never reach those of a command
+    // running meanwhile (the calculator commits x and y when a box of the command shows).
+    const OwnErrorTexts own;
     const QString &unit = evalState().ComplexNumberString;
     if (QuickXSet)
         showResult(Edit1_, QuickXValue);
     if (QuickYSet)
         showResult(Edit2_, QuickYValue);
     EvalState &es = evalState();
-    es.clearErrors();
     const TComplexData x = QuickXValue, y = QuickYValue;
     TComplexData r;
     QString message;

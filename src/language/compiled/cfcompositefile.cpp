@@ -6,6 +6,8 @@
 // Readers check every count and enumeration against its range and read into a scratch copy
 // first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
+#include "language/engine/reductionplan.h"
 #include "language/optable/oplookup.h"
 
 #include "common/files/binaryfields.h"
@@ -627,6 +629,57 @@ void Resolve(CFcomposite &g, int depth)
     g.SavedRefNames.clear();
 }
 
+// ---- Calls of stored operators, against the definitions they call.
+
+bool HasCallForm(const CFcomposite &g, size_t i, const TStoredCallForm &form)
+{
+    return g.TokenKinds[i] == form.Kind && g.TokenMaxArgs[i] == form.MaxArgs
+           && g.TokenMinArgs[i] == form.MinArgs && g.TokenExprArgs[i] == form.ExprArgs
+           && g.TokenTabArgs[i] == form.TabArgs && g.TokenReserved[i] == form.Reserved;
+}
+
+// Whether token I has the form of a call of some stored operator: the rows the memorising
+// makes take as many arguments at most as at least, no expression argument and a table count
+// of 0 or 1 (crossed in the token), and none of the reserved column.
+bool HasSomeCallForm(const CFcomposite &g, size_t i)
+{
+    const int arguments = g.TokenMaxArgs[i];
+    const int tables = g.TokenExprArgs[i];
+    return arguments >= 0 && g.TokenMinArgs[i] == arguments && (tables == 0 || tables == 1)
+           && HasCallForm(g, i, StoredCallForm(arguments, arguments, 0, tables, 0));
+}
+
+void CheckCalls(const CFcomposite &g, const QMultiHash<QString, TStoredCallForm> &forms, int depth)
+{
+    const int n = std::min(g.TokenCount, int(g.SavedRefNames.size()));
+    // Made at the first call that is not of its definition's form.
+    std::vector<bool> fitting;
+    for (int i = 0; i < n; ++i) {
+        const size_t u = size_t(i);
+        const TObjetType kind = g.TokenKinds[u];
+        if (kind == ot_CFcomposite) {
+            const TTokenPointer p = g.TokenPointers[u];
+            const CFcomposite *nested =
+                p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+            if (nested && depth < MaxNestedFileDepth) CheckCalls(*nested, forms, depth + 1);
+            continue;
+        }
+        if (kind != ot_OpUnaireComposite && kind != ot_ConstanteComposite) continue;
+        const auto [first, last] = forms.equal_range(g.SavedRefNames[i]);
+        if (first == last
+            || std::any_of(first, last, [&](const TStoredCallForm &f) { return HasCallForm(g, u, f); }))
+            continue;
+        // A call made before its operator was redefined with another number of arguments keeps
+        // the counts it was made with, and its brackets hold that many arguments; any other
+        // counts would have the evaluation take operands that are not its arguments.
+        if (fitting.empty())
+            fitting = ApplicationsFittingTheirArguments(g.TokenCount, g.TokenKinds.Vector(),
+                                                        g.TokenLevels.Vector(),
+                                                        g.TokenMaxArgs.Vector());
+        Require(HasSomeCallForm(g, u) && fitting[u]);
+    }
+}
+
 // ---- Attributes.
 
 struct TStyle2DRecord {
@@ -837,6 +890,23 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
 void CFcomposite::ResolveReferences()
 {
     Resolve(*this, 0);
+}
+
+TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabArgs, int reserved)
+{
+    TStoredCallForm form;
+    form.Kind = maxArgs == 0 && tabArgs == 0 ? ot_ConstanteComposite : ot_OpUnaireComposite;
+    form.MaxArgs = maxArgs;
+    form.MinArgs = minArgs;
+    form.ExprArgs = tabArgs;
+    form.TabArgs = exprArgs;
+    form.Reserved = reserved;
+    return form;
+}
+
+void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms)
+{
+    CheckCalls(function, forms, 0);
 }
 
 void CFcomposite::WriteAttributes(BinaryWriter &f, const QString &fileName)

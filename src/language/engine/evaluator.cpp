@@ -41,6 +41,9 @@ struct TWatchState {
     bool WaitShown = false;
     int WaitLevel = -1;
     bool Stopped = false;
+    // An operator took the stop as the end of its own work and gave its value (a sum outside
+    // any expression argument): the rest of the analysis is not ended by that stop.
+    bool Answered = false;
 };
 
 TWatchState &watchState()
@@ -68,10 +71,21 @@ bool pollStop()
         w.LastPump = now;
         progressHost().UpdateWaitWindow(QString(), true, -1, false, 0.0, false);
     }
-    w.Stopped = w.Stopped || stopFlags().any();
+    w.Stopped = w.Stopped || (stopFlags().any() && !w.Answered);
     if (w.Stopped)
         es.StepsUntilPoll = 1;
     return w.Stopped;
+}
+
+// An operator answered the stop with its value: the evaluation goes on from it.
+void stopAnswered()
+{
+    TWatchState &w = watchState();
+    if (w.Depth == 0)
+        return;
+    w.Answered = true;
+    w.Stopped = false;
+    evaluatorState().StepsUntilPoll = StepsPerPoll;
 }
 
 enum class TEvalMode { Full, One, Two, N };
@@ -827,6 +841,7 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
         f_.NVStep = clampedSteps(args[5], 0, 10000);
     }
     TOperatorCall call(id, std::span<const TComplexData>(args, std::size_t(count)));
+    call.InsideExpressionArgument = es.Applications > 0;
     // Each expression argument is known by its compiled function (the Fourier cache keys on it).
     const void *ids[3] = {sub[0], sub[1], sub[2]};
     call.ExprIds = std::span<const void *const>(ids, std::size_t(subs));
@@ -841,6 +856,8 @@ void Reduction::applyExpressionOperator(const TPlanStep &step, TOperatorHandlerI
     ++es.Applications;
     callHandler(id, call);
     --es.Applications;
+    if (call.StopAnswered)
+        stopAnswered();
     for (void *p : es.ExprArgPrograms)
         if (p)
             --static_cast<TPlanEntry *>(p)->Pinned;
@@ -1171,6 +1188,7 @@ TAnalysisWatch::TAnalysisWatch()
     w.WaitShown = false;
     w.WaitLevel = -1;
     w.Stopped = false;
+    w.Answered = false;
     evaluatorState().StepsUntilPoll = StepsPerPoll;
     evaluatorState().DepthLimitReached = false;
 }

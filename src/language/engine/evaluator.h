@@ -57,7 +57,9 @@ QString EvaluationDepthMessage(const QString &name);
 // Watches an entry-line analysis for its lifetime (the outermost one counts): once it has run
 // longer than the wait threshold the wait window shows, the evaluator pumps events through the
 // progress host at short intervals, and a stop request ends every evaluation that follows with
-// "calcul arrêté" until the analysis ends. The wait window is closed at the end.
+// "calcul arrêté" until the analysis ends, unless an operator answered it with its value (a sum
+// outside any expression argument gives its partial value and the line goes on from it). The
+// wait window is closed at the end.
 class TAnalysisWatch {
 public:
     TAnalysisWatch();

@@ -226,6 +226,7 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
 #include "common/text/numberformat.h"
 #include "common/program/options.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/entry/entrycolouring.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"
@@ -582,15 +583,16 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
                                            std::clamp(handler.Index, 0, FCompositeTableSize))]
                                            .get()
                                      : nullptr;
-                const int maxArgs = t.OpMaxArgs[r];
-                const int tabArgs = t.OpTabArgs[r];
+                const TStoredCallForm form = StoredCallForm(t.OpMaxArgs[r], t.OpMinArgs[r],
+                                                            t.OpExprArgs[r], t.OpTabArgs[r],
+                                                            t.OpReserved[r]);
+                const int maxArgs = form.MaxArgs;
                 const TObjetRes result = t.OpResult[r];
-                // Stored rows carry their two argument counts crossed.
                 const auto storedToken = [&](TTokenPointer ref, TObjetType kind) {
-                    append(ref, kind, t.OpPriority[r], maxArgs, name, t.OpMinArgs[r], tabArgs,
-                           t.OpExprArgs[r], t.OpReserved[r], result, 0, true);
+                    append(ref, kind, t.OpPriority[r], maxArgs, name, form.MinArgs, form.ExprArgs,
+                           form.TabArgs, form.Reserved, result, 0, true);
                 };
-                if (maxArgs == 0 && tabArgs == 0) {
+                if (form.Kind == ot_ConstanteComposite) {
                     const bool keepLink = graphContext(ctx.Context) && ctx.Context != acNone
                                           && !options().BOPTIMISEDGRAPHFUNCTIONS;
                     if (!d || keepLink) {

@@ -3,6 +3,7 @@
 #include "common/program/hugepages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jorvane {
 
@@ -58,9 +59,11 @@ struct SimList {
     }
 };
 
-// The simulation over n tokens, token i given by tokenAt(i).
-template <class TokenAt>
-TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
+// The simulation over n tokens, token i given by tokenAt(i). Each function, stored constant and
+// stored operator is shown to applying(i, list, m) as it takes its window of m tokens, the list
+// as it stands then.
+template <class TokenAt, class Applying>
+TReductionPlan buildPlan(int n, const TokenAt &tokenAt, const Applying &applying)
 {
     TReductionPlan plan;
     plan.TokenCount = n;
@@ -141,6 +144,7 @@ TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
                 plan.Windows.push_back(-1);
             step.WindowCount = std::max(m, 1);
             plan.Steps.push_back(step);
+            applying(i, std::as_const(list), m);
             place(i);
             list.eraseAfter(i, m);
         }
@@ -190,18 +194,63 @@ TReductionPlan buildPlan(int n, const TokenAt &tokenAt)
 
 TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens)
 {
-    return buildPlan(int(tokens.size()), [&tokens](int i) { return tokens[std::size_t(i)]; });
+    return buildPlan(
+        int(tokens.size()), [&tokens](int i) { return tokens[std::size_t(i)]; },
+        [](int, const SimList &, int) {});
 }
+
+namespace {
+
+// Token i of the columns; a column shorter than i gives no kind, level 0 and no arguments.
+auto columnTokens(std::span<const TObjetType> kinds, std::span<const int> levels,
+                  std::span<const int> maxArgs)
+{
+    return [kinds, levels, maxArgs](int i) {
+        const auto at = [i](auto column, auto none) {
+            return std::size_t(i) < column.size() ? column[std::size_t(i)] : none;
+        };
+        return TPlanToken{at(kinds, ot_None), at(levels, 0), at(maxArgs, 0)};
+    };
+}
+
+} // namespace
 
 TReductionPlan BuildReductionPlan(int count, std::span<const TObjetType> kinds,
                                   std::span<const int> levels, std::span<const int> maxArgs)
 {
-    const auto at = [](auto column, int i, auto none) {
-        return std::size_t(i) < column.size() ? column[std::size_t(i)] : none;
-    };
-    return buildPlan(std::max(count, 0), [&](int i) {
-        return TPlanToken{at(kinds, i, ot_None), at(levels, i, 0), at(maxArgs, i, 0)};
+    return buildPlan(std::max(count, 0), columnTokens(kinds, levels, maxArgs),
+                     [](int, const SimList &, int) {});
+}
+
+std::vector<bool> ApplicationsFittingTheirArguments(int count, std::span<const TObjetType> kinds,
+                                                    std::span<const int> levels,
+                                                    std::span<const int> maxArgs)
+{
+    const int n = std::max(count, 0);
+    const auto tokenAt = columnTokens(kinds, levels, maxArgs);
+    // Where the arguments of each token end: at the first token after it of a lower level.
+    std::vector<int> end(std::size_t(n), n);
+    std::vector<int> open;
+    for (int p = 0; p < n; ++p) {
+        const int level = tokenAt(p).Level;
+        while (!open.empty() && level < tokenAt(open.back()).Level) {
+            end[std::size_t(open.back())] = p;
+            open.pop_back();
+        }
+        open.push_back(p);
+    }
+    std::vector<bool> fits(std::size_t(n), true);
+    buildPlan(n, tokenAt, [&](int i, const SimList &list, int m) {
+        const int last = end[std::size_t(i)];
+        int node = list.Nodes[std::size_t(i)].Next;
+        for (int j = 0; j < m && fits[std::size_t(i)]; ++j) {
+            fits[std::size_t(i)] = node >= 0 && node < last;
+            node = node >= 0 ? list.Nodes[std::size_t(node)].Next : -1;
+        }
+        if (node >= 0 && node < last)
+            fits[std::size_t(i)] = false;
     });
+    return fits;
 }
 
 } // namespace jorvane

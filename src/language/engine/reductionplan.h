@@ -59,4 +59,13 @@ TReductionPlan BuildReductionPlan(const std::vector<TPlanToken> &tokens);
 TReductionPlan BuildReductionPlan(int count, std::span<const TObjetType> kinds,
                                   std::span<const int> levels, std::span<const int> maxArgs);
 
+// For each token of the same columns: false for a function, stored constant or stored operator
+// whose window, as the reduction gives it, is not exactly the operands standing between it and
+// the first later token of a lower level (what its brackets hold): it takes a token from beyond
+// them or leaves one of them, as a call claiming another number of arguments than it was written
+// with does. True for every other token.
+std::vector<bool> ApplicationsFittingTheirArguments(int count, std::span<const TObjetType> kinds,
+                                                    std::span<const int> levels,
+                                                    std::span<const int> maxArgs);
+
 } // namespace jorvane

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -24,6 +26,8 @@
 #include "calculator/startup/startingform.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/pictures/screenanimations.h"
+#include "documents/documentcommands.h"
 #include "operators/operatorhandler.h"
 #include "platform/settingsstore.h"
 
@@ -123,6 +127,18 @@ protected:
     }
     QString status() const { return calc->StatusBars[2]->PanelText; }
     QString result() const { return calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit3"))->Text(); }
+    // The result box of the pads.
+    QString padResult() const
+    {
+        return calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"))->Text();
+    }
+    static void waitFor(const std::function<bool()> &done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     std::unique_ptr<TFStartingForm> form;
     TForm1 *calc = nullptr;
@@ -240,14 +256,31 @@ TEST_F(RunningCommand, AnIntegralReportsItsFailureAfterItsAdviceBox)
 
 namespace {
 
-// The terms of the sums below: cos counted on its way to the real handler.
-TOperatorProc realCos = nullptr;
-qint64 cosCalls = 0;
-void countedCos(TOperatorCall &call)
-{
-    ++cosCalls;
-    realCos(call);
-}
+// While it lives, the calls of operator Id are counted on their way to its handler.
+template <TOperatorHandlerId Id>
+class CountedCalls {
+public:
+    CountedCalls()
+    {
+        real_ = RegisteredOperatorHandler(Id);
+        calls_ = 0;
+        RegisterOperatorHandler(Id, &counted);
+    }
+    ~CountedCalls() { RegisterOperatorHandler(Id, real_); }
+    CountedCalls(const CountedCalls &) = delete;
+    CountedCalls &operator=(const CountedCalls &) = delete;
+    qint64 Calls() const { return calls_; }
+    void Reset() { calls_ = 0; }
+
+private:
+    static void counted(TOperatorCall &call)
+    {
+        ++calls_;
+        real_(call);
+    }
+    static inline TOperatorProc real_ = nullptr;
+    static inline qint64 calls_ = 0;
+};
 
 } // namespace
 
@@ -256,19 +289,19 @@ void countedCos(TOperatorCall &call)
 // the integral (nor its advice) and not after the sums still to come.
 TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
 {
-    realCos = RegisteredOperatorHandler(ohCos);
-    RegisterOperatorHandler(ohCos, &countedCos);
+    // The terms of the sums: their cos calls.
+    CountedCalls<ohCos> cos;
     constexpr qint64 Terms = 2000000;
     // integpro evaluates the sum at both bounds, then five times a step: the stop comes while a
     // bound is evaluated, then in the middle of the first step.
     for (const int sumsBefore : {1, 3}) {
-        cosCalls = 0;
+        cos.Reset();
         qint64 atStop = -1;
         Player player({[&] {
             QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
-            if (!stop || !stop->isVisible() || cosCalls < sumsBefore * Terms)
+            if (!stop || !stop->isVisible() || cos.Calls() < sumsBefore * Terms)
                 return false;
-            atStop = cosCalls;
+            atStop = cos.Calls();
             QTest::mouseClick(stop, Qt::LeftButton);
             return true;
         }});
@@ -277,9 +310,121 @@ TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
         EXPECT_EQ(status().toStdString(), "integpro: calcul arrêté") << sumsBefore << " sums";
         EXPECT_EQ(calc->StatusState(), 0);
         // The sum under way ends at its next term, and none after it runs its terms.
-        EXPECT_LT(cosCalls - atStop, Terms);
+        EXPECT_LT(cos.Calls() - atStop, Terms);
         EXPECT_TRUE(busyState().NotBusy());
         EXPECT_EQ(ProgressWindow(), nullptr);
     }
-    RegisterOperatorHandler(ohCos, realCos);
+}
+
+// The pad computes again whenever the calculator loses the focus (it commits x and y), as it
+// does to the advice box of a failed integral: the pad's error, shown in its own box, is never
+// the command's. The integrals report their own failures after 1/x of an empty x (±infini) was
+// clicked, and after a document brought that error back.
+TEST_F(RunningCommand, ACommandReportsItsOwnOutcomeWhateverThePadComputed)
+{
+    setDialogs(&ProgramDialogs());
+    const QString infinite = QStringLiteral("±infini");
+    auto *inverse = calc->findChild<QPushButton *>(QStringLiteral("Button2"));
+    ASSERT_NE(inverse, nullptr);
+    ASSERT_EQ(inverse->text(), QStringLiteral("1/x"));
+    ASSERT_TRUE(calc->XText().isEmpty());
+    QTest::mouseClick(inverse, Qt::LeftButton);
+    ASSERT_EQ(padResult(), infinite);
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("pad.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(document, size, false, false));
+
+    const QString failed = QStringLiteral(
+        "integ: non convergence (précision souhaitée non atteinte, dernier résultat=");
+    const struct {
+        QString line;
+        double last; // the last extrapolation, near the integral; NaN: far from it
+    } cases[] = {
+        {QStringLiteral("integ(sqrt(x);0;1)"), 2.0 / 3.0},
+        {QStringLiteral("integ(sin(1/x);0.0001;1)"), std::nan("")},
+    };
+    for (const bool opened : {false, true}) {
+        if (opened) {
+            // The work is left as it is; the document's pad comes back with its error.
+            documentWindows().SetModified(false);
+            calc->findChild<TEntryRichEdit *>(QStringLiteral("Edit4"))->Clear();
+            ASSERT_TRUE(OpenDocument(document));
+            waitFor([] { return !AnimationRunning(); });
+            ASSERT_EQ(padResult(), infinite);
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.line.toStdString() + (opened ? " after the document" : " after the click"));
+            bool advised = false;
+            Player player({[&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return false;
+                advised = box->text().startsWith(QStringLiteral("integ: l'intégrale n'a pas convergé."));
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                return true;
+            }});
+            enter(c.line);
+            EXPECT_TRUE(player.Finished());
+            EXPECT_TRUE(advised);
+            EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
+            EXPECT_TRUE(result().startsWith(failed)) << result().toStdString();
+            if (!std::isnan(c.last)) {
+                EXPECT_NEAR(result().mid(failed.size()).chopped(1).toDouble(), c.last, 1e-6);
+            }
+            EXPECT_EQ(calc->StatusState(), 0);
+            QString history = calc->HistoryLines().join(u'\n');
+            history.replace(u'\r', u'\n');
+            const QString logged = history.trimmed().section(u'\n', -1).trimmed();
+            EXPECT_TRUE(logged.startsWith(QStringLiteral("=> ") + failed)) << logged.toStdString();
+            // The pad keeps its own result.
+            EXPECT_EQ(padResult(), infinite);
+        }
+    }
+}
+
+// Arrêter, during a sum or a product of a hundred million terms typed alone, ends it with what it
+// had computed: its partial value is the line's value (the line goes on from it), with no
+// message. The terms divide once each: k terms summed give the harmonic number H(k), and
+// multiplied the product of (n + 1) / n, k + 1.
+TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
+{
+    CountedCalls<ohDivide> divisions;
+    constexpr double EulerGamma = 0.57721566490153286061;
+    const struct {
+        QString line;
+        std::function<double(double)> partial; // the value after k terms
+        double tolerance;                      // relative
+    } cases[] = {
+        {QStringLiteral("somme(1/n;1;100000000)"),
+         [](double k) { return std::log(k) + EulerGamma + 1 / (2 * k) - 1 / (12 * k * k); }, 1e-10},
+        {QStringLiteral("1+produit(1+1/n;1;100000000)"), [](double k) { return k + 2; }, 1e-10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        divisions.Reset();
+        Player player({[&] {
+            QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
+            if (!stop || !stop->isVisible() || divisions.Calls() < 100000)
+                return false;
+            QTest::mouseClick(stop, Qt::LeftButton);
+            return true;
+        }});
+        enter(c.line);
+        EXPECT_TRUE(player.Finished()) << "no Stop button";
+        EXPECT_EQ(status().toStdString(), "analysé");
+        EXPECT_EQ(calc->StatusState(), 1);
+        bool number = false;
+        const double value = QString(result()).replace(u',', u'.').toDouble(&number);
+        ASSERT_TRUE(number) << result().toStdString();
+        // The term under way when the stop came may be left out.
+        const double k = double(divisions.Calls());
+        ASSERT_GT(k, 1000);
+        ASSERT_LT(k, 100000000);
+        const bool whole = std::abs(value - c.partial(k)) <= c.tolerance * value;
+        const bool allButLast = std::abs(value - c.partial(k - 1)) <= c.tolerance * value;
+        EXPECT_TRUE(whole || allButLast) << value << " after " << divisions.Calls() << " terms";
+        EXPECT_TRUE(busyState().NotBusy());
+        EXPECT_EQ(ProgressWindow(), nullptr);
+    }
 }

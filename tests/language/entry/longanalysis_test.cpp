@@ -174,6 +174,48 @@ TEST_F(CalculatorLineTest, ALongComputationShowsTheWaitWindowAndStopsWhenAsked)
     EXPECT_EQ(enter(QStringLiteral("2+3")), QStringLiteral("5"));
 }
 
+// Stopped, a sum or a product outside any operator's expression argument gives what it had
+// computed, and the line goes on from that value; inside an expression argument the stop ends
+// the operator around it. The terms are reduced token by token, so that the stop is seen
+// inside a term, where the evaluator looks at it.
+TEST_F(CalculatorLineTest, AStoppedSumGivesItsPartialValueUnlessInsideAnotherOperator)
+{
+    evaluatorState().UsePrograms = false;
+    // Each term is 1: a sum stopped after k terms gives k, a product 1.
+    const QString terms = QStringLiteral("(n^0;1;2000000000)");
+    const struct {
+        QString line, result; // empty: the partial sum
+    } cases[] = {
+        {QStringLiteral("somme") + terms, QString()},
+        {QStringLiteral("somme") + terms + QStringLiteral("*0+7"), QStringLiteral("7")},
+        {QStringLiteral("1+produit") + terms, QStringLiteral("2")},
+        // A partial sum there would give a zero and a derivative from a sum cut anywhere.
+        {QStringLiteral("solzero(somme") + terms + QStringLiteral("-x;0;3000000000)"),
+         QStringLiteral("solzero: calcul arrêté")},
+        {QStringLiteral("deriv(somme") + terms + QStringLiteral("*x;x)"),
+         QStringLiteral("somme: calcul arrêté")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        StopAtFirstPump host;
+        setProgressHost(&host);
+        const QString shown = enter(c.line);
+        setProgressHost(nullptr);
+        EXPECT_GE(host.Pumps, 1);
+        if (c.result.isEmpty()) {
+            bool number = false;
+            const qint64 k = shown.toLongLong(&number);
+            EXPECT_TRUE(number) << shown.toStdString();
+            EXPECT_GE(k, 1);
+            EXPECT_LT(k, 2000000000);
+        } else {
+            EXPECT_EQ(shown, c.result);
+        }
+        EXPECT_EQ(calc->StatusState, c.result.endsWith(QStringLiteral("calcul arrêté")) ? 0 : 1);
+    }
+    stopFlags().reset();
+}
+
 TEST_F(CalculatorLineTest, AChainOfDefinitionsDeeperThanTheEvaluatorFollowsIsNotStored)
 {
     const auto stored = [](int k) {
