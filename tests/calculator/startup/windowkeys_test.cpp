@@ -1,14 +1,20 @@
-// The menu bars of the started program, every window with one opened through the program's own
-// commands: the calculator, the history, the examples, the 2D and 3D graph windows and their
-// clones, the print preview and the video player. Alt with a letter opens one menu of a bar:
-// once the 2D window's Alt+F opened "Fenêtres" instead of "Fichier".
+// The keys of the started program's windows, each window opened through the program's own
+// commands. Esc closes the operator description window wherever its focus is, as it closes the
+// other tool windows. Each menu bar (the calculator, the history, the examples, the 2D and 3D
+// graph windows and their clones, the print preview and the video player) opens each of its
+// menus with an Alt letter of its own: once the 2D window's Alt+F opened "Fenêtres" instead of
+// "Fichier".
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include <map>
@@ -18,6 +24,7 @@
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/windows/historywindow.h"
+#include "catalogue/descriptionwindow.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/video/videopreview.h"
 #include "graph3d/window/tfgraphiques3d.h"
@@ -28,7 +35,7 @@ using namespace jorvane;
 
 namespace {
 
-class MenuAccelerators : public StartFixture {
+class WindowKeys : public StartFixture {
 protected:
     void TearDown() override
     {
@@ -40,8 +47,50 @@ protected:
         starting.reset();
         StartFixture::TearDown();
     }
+    // The program started as main starts it, past its first run.
+    TForm1 *start()
+    {
+        {
+            SettingsStore s;
+            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        }
+        starting = std::make_unique<TFStartingForm>(QStringList(), nullptr);
+        EXPECT_TRUE(RunStartingForm(*starting));
+        return starting->Calculator;
+    }
     std::unique_ptr<TFStartingForm> starting;
 };
+
+TEST_F(WindowKeys, EscClosesTheDescriptionWindowWhereverItsFocusIs)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    auto *command = calc->findChild<QAction *>(QStringLiteral("OcmdDescription"));
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    TFDescription *window = FDescription();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char *name;
+        QWidget *focus;
+    } cases[] = {
+        {"standard list", window->ListBoxStandards},
+        {"commands list", window->ListBoxCommandes},
+        {"combo box", window->ComboBox1->lineEdit()},
+        {"picture", window->ScrollBox1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        command->trigger();
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        c.focus->setFocus();
+        ASSERT_TRUE(c.focus->hasFocus());
+        QTest::keyClick(c.focus, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
 
 // The Alt letter of a menu caption, as the menu bar reads it ("" when it has none).
 QString AltLetter(const QString &caption)
@@ -49,15 +98,9 @@ QString AltLetter(const QString &caption)
     return QKeySequence::mnemonic(caption).toString(QKeySequence::PortableText);
 }
 
-TEST_F(MenuAccelerators, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
+TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
 {
-    {
-        SettingsStore s;
-        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
-    }
-    starting = std::make_unique<TFStartingForm>(QStringList(), nullptr);
-    run(*starting);
-    TForm1 *calc = starting->Calculator;
+    TForm1 *calc = start();
     ASSERT_NE(calc, nullptr);
     calc->cmdFGraphiques_Click();
     TFGraphiques *graph = FGraphiques();
@@ -74,8 +117,8 @@ TEST_F(MenuAccelerators, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
     TFApercu preview(graph, graph);
     TFVideoPreviewBox video;
 
-    // Each bar by the class of its window: its menus' captions, and every letter that opens
-    // more than one of them.
+    // The bars counted by the class of their window, and every letter that opens more than one
+    // menu of a bar.
     std::map<QString, int> bars;
     QStringList clashes;
     for (QWidget *w : QApplication::allWidgets()) {
