@@ -182,7 +182,8 @@ QString RunDropDownSteps(std::vector<DropDownStep> steps)
             run->Stuck = step.Name;
             if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
                 for (QAction *a : m->actions())
-                    run->Stuck += QStringLiteral(" | ") + a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)"));
+                    run->Stuck += QStringLiteral(" | ") + a->text() +
+                                  (a->isEnabled() ? QString() : QStringLiteral(" (grisé)"));
             run->Done = true;
             closeAll();
             run->Loop.quit();
@@ -436,7 +437,9 @@ TEST_F(PanelDropDownTest, AChoiceWithTheMouseActsAndLeavesNoMenuOnTheScreen)
     const DropDownCase cases[] = {
         {"zone pattern", zoneMade, false, "TBSubMenuItemDrawing",
          {QStringLiteral("Motif de remplissage"), QStringLiteral("Grille")},
-         [&](void *o, const QString &) { return zoneOf(o)->BrushStyle == mbsCross && zoneOf(o)->BkgStyle == bksColor; }},
+         [&](void *o, const QString &) {
+             return zoneOf(o)->BrushStyle == mbsCross && zoneOf(o)->BkgStyle == bksColor;
+         }},
         {"zone pattern colour", zoneMade, false, "TBSubMenuItemDrawing",
          {QStringLiteral("Couleur de motif"), QStringLiteral("Bleu pur")},
          [&](void *o, const QString &) { return zoneOf(o)->StyleColor == blue; }},
@@ -460,7 +463,8 @@ TEST_F(PanelDropDownTest, AChoiceWithTheMouseActsAndLeavesNoMenuOnTheScreen)
          [&](void *o, const QString &) { return lineOf(o)->FStartArrowMode != 0; }},
         {"line end", lineMade, false, "TBSubmenuItemArrowObjectEnd", {QStringLiteral("Type"), QStringLiteral("#2")},
          [&](void *o, const QString &) { return lineOf(o)->FEndArrowMode != 0; }},
-        {"line width", lineMade, false, "TBSubmenuItemArrowObjectLine", {QStringLiteral("Epaisseur"), QStringLiteral("3")},
+        {"line width", lineMade, false, "TBSubmenuItemArrowObjectLine",
+         {QStringLiteral("Epaisseur"), QStringLiteral("3")},
          [&](void *o, const QString &) { return lineOf(o)->FLineWidth == 3; }},
         {"line order", lineMade, false, "TBSubMenuItemDrawing",
          {QStringLiteral("Ordre"), QStringLiteral("mettre à l'arrière-plan")},
@@ -524,7 +528,8 @@ TEST_F(PanelDropDownTest, TheFillToolsZoneIsFilledByTheFullPatternChosenWithTheM
     std::vector<DropDownStep> steps{
         {QStringLiteral("press"), {}, [&] { DropDownMouse(image, seed, QEvent::MouseButtonPress); }},
         {QStringLiteral("release"), {}, [&] { DropDownMouse(image, seed, QEvent::MouseButtonRelease); }},
-        {QStringLiteral("zone"), [&] { return panel() != nullptr && graph->ObjectTables().FillZoneObjects.size() == 1; },
+        {QStringLiteral("zone"),
+         [&] { return panel() != nullptr && graph->ObjectTables().FillZoneObjects.size() == 1; },
          [&] {
              zone = graph->ObjectTables().FillZoneObjects.front().get();
              before = PixelToColor(graph->GraphBitmap()->pixel(seed + QPoint(20, 15)));
@@ -558,7 +563,8 @@ TEST_F(PanelDropDownTest, EscInAnOpenMenuClosesThatMenuAlone)
     graph->Redraw();
     auto panel = [this]() -> QWidget * { return runningPanel(graph); };
     bool afterFirst = false;
-    std::vector<DropDownStep> steps{{QStringLiteral("open"), {}, [z] { z->ShowPopup(PanelPoint.x(), PanelPoint.y()); }}};
+    std::vector<DropDownStep> steps{
+        {QStringLiteral("open"), {}, [z] { z->ShowPopup(PanelPoint.x(), PanelPoint.y()); }}};
     for (DropDownStep &s : ChoiceSteps(panel, QStringLiteral("TBSubMenuItemDrawing"), {}, std::make_shared<QString>()))
         steps.push_back(std::move(s));
     steps.push_back({QStringLiteral("menu"), [] { return DropDownOnTop() != nullptr; },
@@ -581,7 +587,8 @@ TEST_F(PanelDropDownTest, ADialogOpenedFromAMenuTakesItsOwnClicks)
     graph->Redraw();
     auto panel = [this]() -> QWidget * { return runningPanel(graph); };
     bool running = false;
-    std::vector<DropDownStep> steps{{QStringLiteral("open"), {}, [z] { z->ShowPopup(PanelPoint.x(), PanelPoint.y()); }}};
+    std::vector<DropDownStep> steps{
+        {QStringLiteral("open"), {}, [z] { z->ShowPopup(PanelPoint.x(), PanelPoint.y()); }}};
     for (DropDownStep &s : ChoiceSteps(panel, QStringLiteral("TBSubMenuItemDrawing"), {}, std::make_shared<QString>()))
         steps.push_back(std::move(s));
     auto drawing = std::make_shared<QPointer<QWidget>>();

@@ -1,6 +1,6 @@
 // The keys of the started program's windows, each window opened through the program's own
 // commands. Esc closes the operator description window wherever its focus is, as it closes the
-// other tool windows. Each menu bar (the calculator, the history, the examples, the 2D and 3D
+// dialogs of the catalogue. Each menu bar (the calculator, the history, the examples, the 2D and 3D
 // graph windows and their clones, the print preview and the video player) opens each of its
 // menus with an Alt letter of its own: once the 2D window's Alt+F opened "Fenêtres" instead of
 // "Fichier".
