@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -173,6 +174,15 @@ bool TFDescription::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress)
         ScrollBox1->setFocus();
     return QWidget::eventFilter(watched, event);
+}
+
+void TFDescription::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFDescription::fillLists()

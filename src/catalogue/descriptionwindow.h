@@ -53,6 +53,8 @@ public:
 protected:
     // A click on the picture focuses the scroll box.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc closes the window, as it closes the dialogs of the catalogue (erase, rename, describe).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillLists();

@@ -140,7 +140,8 @@ public:
         // for the window that has the focus now (the loop consumed the key that closed it).
         if (passingEvents > 0 || !popup_ || popup_->loopClosed_)
             return false;
-        if (TLoopInputSight::IsInput(type) && !sight_.FirstSight(watched, event))
+        if (TLoopInputSight::IsInput(type) &&
+            (popup_->InnerLoopAbove() || !sight_.FirstSight(watched, event)))
             return false;
         return popup_->LoopEvent(watched, event);
     }
@@ -340,6 +341,16 @@ bool TPopupWindow::IsOutside(QWidget *clicked, QPoint global) const
              (w->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
+// The input goes to the loop on top, as it did to the menu's or the dialog's own loop: a
+// choice made there with the mouse, Esc or Tab act there, and a click outside a menu closes
+// the menu alone.
+bool TPopupWindow::InnerLoopAbove() const
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *modal = QApplication::activeModalWidget();
+    return (popup && popup != popupAtStart_) || (modal && modal != modalAtStart_);
+}
+
 void TPopupWindow::RaiseMouseMove(QMouseEvent *event)
 {
     if (!OnPopupMouseMove)
@@ -496,6 +507,8 @@ void TPopupWindow::RunPopupLoop()
     freeAfterLoop_ = false;
     FTabList.clear();
     BuildTabOrderList(this);
+    popupAtStart_ = QApplication::activePopupWidget();
+    modalAtStart_ = QApplication::activeModalWidget();
     QPointer<TPopupWindow> self(this);
     TPopupLoopFilter filter(this);
     QEventLoop loop;

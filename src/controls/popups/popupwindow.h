@@ -150,6 +150,9 @@ protected:
     void CloseLoop();
     // Whether a press at global on clicked lies outside the pop-up (it then closes it).
     bool IsOutside(QWidget *clicked, QPoint global) const;
+    // Whether a loop of its own runs over this one: a menu or list of Qt's (a tool bar's
+    // sub-menus, a combo box's list) or a modal dialog opened since the loop started.
+    bool InnerLoopAbove() const;
     // Activates the top-level window of w (nothing for nullptr).
     static void RestoreActiveWindow(QWidget *w);
     // Press, double-click and release handling shared by the loops; hook: the loop's hook.
@@ -171,6 +174,9 @@ protected:
 
 private:
     QEventLoop *loop_ = nullptr;
+    // The pop-up menu and the modal dialog that were up when the loop started.
+    QPointer<QWidget> popupAtStart_;
+    QPointer<QWidget> modalAtStart_;
     bool loopClosed_ = false;
     bool freeAfterLoop_ = false;
 };

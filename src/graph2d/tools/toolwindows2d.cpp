@@ -155,7 +155,7 @@ void TFGraphiques::buildToolWindowItems()
     }
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
         bar->addAction(TBItemListeOperateurs);
-    QMenu *windows = menuBarMenu(this, QStringLiteral("&Fenêtres"));
+    QMenu *windows = menuBarMenu(this, QStringLiteral("Fe&nêtres"));
     if (windows)
         windows->addAction(TBItemListeOperateursMenu1);
     OperatorsMenu->addAction(TBItemListeOperateursMenu2);

@@ -295,7 +295,7 @@ void TFGraphiques::buildControls()
         owner->addAction(a);
         return a;
     };
-    QMenu *windows = menuBar()->addMenu(QStringLiteral("&Fenêtres"));
+    QMenu *windows = menuBar()->addMenu(QStringLiteral("Fe&nêtres"));
     OcmdClone = action(bar, QStringLiteral("OcmdClone"), QStringLiteral("Clône de la fenêtre graphique"));
     OcmdClone->setCheckable(true);
     connect(OcmdClone, &QAction::triggered, this, [this] { cmdClone_Click(); });
@@ -318,7 +318,7 @@ void TFGraphiques::buildControls()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this] { cmdModeSuperpo_OnClick(); });
     }
-    QMenu *pads = menuBar()->addMenu(QStringLiteral("&Opérateurs"));
+    QMenu *pads = menuBar()->addMenu(QStringLiteral("O&pérateurs"));
     OperatorsMenu = pads;
     for (int m = 0; m < OperatorModeCount; ++m) {
         QAction *a = action(bar, QString::fromUtf8(modeTexts[m].item), QString::fromUtf8(modeTexts[m].itemCaption));

@@ -208,7 +208,7 @@ void TFGraphiques3D::buildOperatorControls()
     };
     QToolBar *bar = addToolBar(QStringLiteral("Opérateurs"));
     bar->setObjectName(QStringLiteral("TBToolbarOperateurs"));
-    OperatorsMenu = menuBar()->addMenu(QStringLiteral("&Opérateurs"));
+    OperatorsMenu = menuBar()->addMenu(QStringLiteral("O&pérateurs"));
     OperatorsMenu->setObjectName(QStringLiteral("TBSubMenuItemOperators"));
     QMenu *m = OperatorsMenu;
     for (int mode = 0; mode < OperatorModeCount; ++mode) {

@@ -804,7 +804,7 @@ public:
     void cmdModeStandard_Click(QAction *sender);
     // The pad items of the menu: the pad placed at the window's top right, then the mode command.
     void OpenPadClick(int mode);
-    QMenu *OperatorsMenu = nullptr; // "&Opérateurs"
+    QMenu *OperatorsMenu = nullptr; // "O&pérateurs"
     QMenu *TBSubMenuItemUserOperators = nullptr, *TBSubMenuItemStandOperators = nullptr,
           *TBSubmenuItemModifyCons = nullptr, *TBSubmenuItemTabSave = nullptr, *TBSubmenuItemVisuTable = nullptr;
     QAction *ActionEnregistrerLesFonctionsSous = nullptr, *ActionEnregistrerLesFonctionsDirect = nullptr,

@@ -1,0 +1,171 @@
+// The keys of the started program's windows, each window opened through the program's own
+// commands. Esc closes the operator description window wherever its focus is, as it closes the
+// dialogs of the catalogue. Each menu bar (the calculator, the history, the examples, the 2D and 3D
+// graph windows and their clones, the print preview and the video player) opens each of its
+// menus with an Alt letter of its own: once the 2D window's Alt+F opened "Fenêtres" instead of
+// "Fichier".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+#include "startfixture.h"
+#include "calculator/main/tform1.h"
+#include "calculator/startup/startingform.h"
+#include "calculator/windows/historywindow.h"
+#include "catalogue/descriptionwindow.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/video/videopreview.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "graphwidgets/documents/printpreview.h"
+#include "platform/settingsstore.h"
+
+using namespace jorvane;
+
+namespace {
+
+class WindowKeys : public StartFixture {
+protected:
+    void TearDown() override
+    {
+        delete FGraphiques3DClone();
+        delete FGraphiques3D();
+        delete FGraphiquesClone();
+        delete FHistoriqueRef();
+        FHistoriqueRef() = nullptr;
+        starting.reset();
+        StartFixture::TearDown();
+    }
+    // The program started as main starts it, past its first run.
+    TForm1 *start()
+    {
+        {
+            SettingsStore s;
+            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        }
+        starting = std::make_unique<TFStartingForm>(QStringList(), nullptr);
+        EXPECT_TRUE(RunStartingForm(*starting));
+        return starting->Calculator;
+    }
+    std::unique_ptr<TFStartingForm> starting;
+};
+
+TEST_F(WindowKeys, EscClosesTheDescriptionWindowWhereverItsFocusIs)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    auto *command = calc->findChild<QAction *>(QStringLiteral("OcmdDescription"));
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    TFDescription *window = FDescription();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char *name;
+        QWidget *focus;
+    } cases[] = {
+        {"standard list", window->ListBoxStandards},
+        {"commands list", window->ListBoxCommandes},
+        {"combo box", window->ComboBox1->lineEdit()},
+        {"picture", window->ScrollBox1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        command->trigger();
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        c.focus->setFocus();
+        ASSERT_TRUE(c.focus->hasFocus());
+        QTest::keyClick(c.focus, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// The Alt letter of a menu caption, as the menu bar reads it ("" when it has none).
+QString AltLetter(const QString &caption)
+{
+    return QKeySequence::mnemonic(caption).toString(QKeySequence::PortableText);
+}
+
+TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    calc->cmdFGraphiques_Click();
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    graph->cmdClone_Click();
+    calc->Fentregraphique3D1->trigger();
+    ASSERT_NE(FGraphiques3D(), nullptr);
+    FGraphiques3D()->cmdClone_Click();
+    calc->ActionFHistorique->trigger();
+    ASSERT_NE(FGraphiquesClone(), nullptr);
+    ASSERT_NE(FGraphiques3DClone(), nullptr);
+    ASSERT_NE(FHistoriqueRef(), nullptr);
+    // The two dialogs are made as their commands make them, before they run.
+    TFApercu preview(graph, graph);
+    TFVideoPreviewBox video;
+
+    // The bars counted by the class of their window, and every letter that opens more than one
+    // menu of a bar.
+    std::map<QString, int> bars;
+    QStringList clashes;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *bar = qobject_cast<QMenuBar *>(w);
+        if (!bar)
+            continue;
+        const QString window = QString::fromLatin1(bar->window()->metaObject()->className());
+        ++bars[window];
+        std::map<QString, QStringList> byLetter;
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator() && !AltLetter(a->text()).isEmpty())
+                byLetter[AltLetter(a->text())] << a->text();
+        for (const auto &[letter, captions] : byLetter)
+            if (captions.size() > 1)
+                clashes << window + QStringLiteral(" ") + letter + QStringLiteral(": ") + captions.join(u' ');
+    }
+    // The print preview's bar gives its command "Im&primer" and its menu "&Position" one letter,
+    // as their captions stand.
+    EXPECT_EQ(clashes.join(u'\n').toStdString(), "jorvane::TFApercu Alt+P: Im&primer &Position");
+    const std::map<QString, int> expected = {
+        {QStringLiteral("jorvane::TForm1"), 1},         {QStringLiteral("jorvane::TFHistorique"), 1},
+        {QStringLiteral("jorvane::TForm1Exemples"), 1}, {QStringLiteral("jorvane::TFGraphiques"), 2},
+        {QStringLiteral("jorvane::TFGraphiques3D"), 2}, {QStringLiteral("jorvane::TFApercu"), 1},
+        {QStringLiteral("jorvane::TFVideoPreviewBox"), 1},
+    };
+    EXPECT_EQ(bars, expected);
+
+    // Alt+F, typed in each shown window whose bar has "&Fichier", opens that menu.
+    for (QWidget *window : {static_cast<QWidget *>(calc), static_cast<QWidget *>(FHistoriqueRef()),
+                            static_cast<QWidget *>(graph), static_cast<QWidget *>(FGraphiquesClone()),
+                            static_cast<QWidget *>(FGraphiques3D()), static_cast<QWidget *>(FGraphiques3DClone())}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        auto *bar = window->findChild<QMenuBar *>();
+        ASSERT_NE(bar, nullptr);
+        QMenu *file = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->text() == QStringLiteral("&Fichier"))
+                file = a->menu();
+        ASSERT_NE(file, nullptr);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), file);
+        if (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
+}
+
+} // namespace
