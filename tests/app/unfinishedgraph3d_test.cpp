@@ -1,0 +1,98 @@
+// The 3D window's work that cannot be finished, as the program starts it (each test of this
+// program starts from the program's start-up, programhosts.cpp) and under a display: a surface
+// whose sampling was stopped is said incomplete until the window, shown again, samples it
+// whole; a window closed while it samples has its whole surface when shown again.
+#include "../graph3d/window3dfixture.h"
+
+#include "calculator/startup/progresswindows.h"
+#include "graphwidgets/links/graphlinks.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace jorvane {
+namespace {
+
+// The nodes of the surface's cache that hold a point.
+int validNodes(const CFcomposite &f)
+{
+    int n = 0;
+    for (const auto &row : f.HeightCache)
+        for (const TFuncData3D &node : row)
+            n += node.Invalid == 0;
+    return n;
+}
+
+void settleUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenTheWindowIsShownAgain)
+{
+    Window3D w;
+    w.size(201, 151);
+    ASSERT_TRUE(ToggleGraph3DWindow()); // shown as "Graphique 3D" shows it
+    // Every node takes a second: the wait window shows at the second node of a pass.
+    double clock = 0;
+    w->Surfaces.Clock = [&clock] { return clock += 1000; };
+    const QString drawn = QStringLiteral("analysé et tracé"), incomplete = QStringLiteral("tracé incomplet");
+    const struct {
+        const char *line;
+        bool stops;
+        std::function<void()> cut;
+    } ways[] = {
+        // The wait window's "Arrêter": the rest of the pass is missing.
+        {"x*y", true, [] { QTest::mouseClick(WaitWindow()->Button1, Qt::LeftButton); }},
+        // The close box: the window system asks the window to close; its sampling goes on.
+        {"x*y+1", false, [&w] {
+             QCloseEvent close;
+             QApplication::sendEvent(w->windowHandle(), &close);
+         }},
+    };
+    for (const auto &way : ways) {
+        bool cut = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!cut && WaitWindow() && WaitWindow()->isVisible()) {
+                cut = true;
+                way.cut();
+            }
+        });
+        watch.start();
+        w.type(QString::fromLatin1(way.line));
+        watch.stop();
+        ASSERT_TRUE(cut) << way.line;
+        const int k = w->NbFComposite() - 1;
+        ASSERT_GE(k, 0);
+        const CFcomposite &f = *w->Functions.Functions[size_t(k)];
+        // A grid of n steps has n + 1 nodes a side.
+        const int nodes = (f.NXStep + 1) * (f.NYStep + 1);
+        ASSERT_GT(nodes, 100);
+        EXPECT_EQ(w->PictureIncomplete(), way.stops) << way.line;
+        EXPECT_EQ(validNodes(f) < nodes, way.stops) << way.line;
+        EXPECT_EQ(w->StatusText(), way.stops ? incomplete : drawn) << way.line;
+        EXPECT_EQ(w->ShownAnalysisState, way.stops ? 4 : 7) << way.line;
+
+        if (w->isVisible())
+            ToggleGraph3DWindow();
+        ASSERT_FALSE(w->isVisible()) << way.line;
+        ASSERT_TRUE(ToggleGraph3DWindow()) << way.line;
+        settleUntil([&] { return !w->PictureIncomplete(); });
+        EXPECT_FALSE(w->PictureIncomplete()) << way.line;
+        EXPECT_EQ(validNodes(f), nodes) << way.line;
+        EXPECT_EQ(w->StatusText(), drawn) << way.line;
+    }
+}
+
+} // namespace
+} // namespace jorvane

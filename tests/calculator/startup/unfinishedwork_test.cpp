@@ -1,0 +1,153 @@
+// Work the program cannot finish says so, as a user meets it from the program's start: a plot
+// cut short (its window closed while the wait window is up, or that window's Stop) is said
+// incomplete until the window, shown again, completes it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+#include <functional>
+
+#include "startfixture.h"
+#include "calculator/main/tform1.h"
+#include "calculator/startup/progresswindows.h"
+#include "calculator/startup/startingform.h"
+#include "controls/entries/entryrichedit.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "language/compiled/cfcomposite.h"
+#include "platform/settingsstore.h"
+
+using namespace jorvane;
+
+namespace {
+
+class UnfinishedWork : public StartFixture {
+protected:
+    void SetUp() override
+    {
+        StartFixture::SetUp();
+        SettingsStore s;
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    // Types a line into an entry and confirms it with Enter.
+    static void enter(TEntryRichEdit *entry, const QString &text)
+    {
+        entry->setFocus();
+        entry->Clear();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+    // Events are let through until done (at most five seconds).
+    static void settleUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// Columns of the graph picture, away from the edges and from the y axis, where the line
+// y = x / 20 + offset is drawn (a pixel other than the background within a row of it), and
+// how many such columns there are.
+struct LineColumns {
+    int Drawn = 0, Eligible = 0;
+};
+LineColumns lineColumns(const TFGraphiques &graph, double offset, double fromX)
+{
+    const TPlotState2D &p = graph.Core.Plot;
+    const TGraphState2D &g = graph.Core.Graph;
+    const QImage &img = p.GraphBitmap;
+    const QRgb background = img.pixel(2, 2);
+    LineColumns c;
+    for (int col = 5; col < img.width() - 5; ++col) {
+        const double x = g.XMin + col / p.PixPerUnitX;
+        if (x < fromX || std::fabs(x) < 2)
+            continue;
+        const int row = int(std::lround(double(p.OriginPY) - (x / 20 + offset) * p.PixPerUnitY));
+        if (row < 2 || row >= img.height() - 2)
+            continue;
+        ++c.Eligible;
+        for (int dy = -1; dy <= 1; ++dy)
+            if (img.pixel(col, row + dy) != background) {
+                ++c.Drawn;
+                break;
+            }
+    }
+    return c;
+}
+
+} // namespace
+
+// However the plot was cut short, the status never says "analysé et tracé" over a partial
+// curve, and the window shown again through Fenêtres › Graphique 2D draws the whole curve.
+TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsShownAgain)
+{
+    TFStartingForm form({}, nullptr);
+    run(form);
+    TForm1 *calc = form.Calculator;
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    QAction *item = calc->Fentregraphique1; // "Gr&aphique 2D..."
+    item->trigger();
+    ASSERT_TRUE(graph->isVisible());
+    // The wait window shows at the first column, so that the plot can be cut short there.
+    graph->Core.WaitAfterMs = -1;
+    graph->Core.WaitProjectedMs = -1;
+    graph->Core.RepaintProjectedMs = 1 << 30;
+    const QString drawn = QStringLiteral("analysé et tracé"), incomplete = QStringLiteral("tracé incomplet");
+    const struct {
+        const char *line;
+        double offset;
+        std::function<void()> cut;
+    } ways[] = {
+        // The close box: the window system asks the window to close.
+        {"x/20", 0.0, [graph] {
+             QCloseEvent close;
+             QApplication::sendEvent(graph->windowHandle(), &close);
+         }},
+        // The wait window's "Arrêter".
+        {"x/20+0.5", 0.5, [] { QTest::mouseClick(WaitWindow()->Button1, Qt::LeftButton); }},
+    };
+    for (const auto &way : ways) {
+        bool cut = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!cut && WaitWindow() && WaitWindow()->isVisible()) {
+                cut = true;
+                way.cut();
+            }
+        });
+        watch.start();
+        enter(graph->RichEditFonction, QString::fromLatin1(way.line));
+        watch.stop();
+        ASSERT_TRUE(cut) << way.line;
+        const bool partial = graph->Core.Plot.PictureIncomplete;
+        const LineColumns right = lineColumns(*graph, way.offset, 2);
+        EXPECT_EQ(graph->StatusText(), partial ? incomplete : drawn) << way.line;
+        EXPECT_EQ(right.Drawn == 0, partial) << way.line;
+        // The Stop button cuts it short whatever the program does with a close meanwhile.
+        if (way.offset != 0.0) {
+            EXPECT_TRUE(partial) << way.line;
+        }
+
+        if (graph->isVisible())
+            item->trigger();
+        ASSERT_FALSE(graph->isVisible()) << way.line;
+        item->trigger();
+        ASSERT_TRUE(graph->isVisible()) << way.line;
+        settleUntil([graph] { return !graph->Core.Plot.PictureIncomplete && graph->Core.Plot.DrawingState == 0; });
+        EXPECT_FALSE(graph->Core.Plot.PictureIncomplete) << way.line;
+        EXPECT_EQ(graph->StatusText(), drawn) << way.line;
+        const LineColumns whole = lineColumns(*graph, way.offset, -1e9);
+        EXPECT_GT(whole.Eligible, 100) << way.line;
+        EXPECT_EQ(whole.Drawn, whole.Eligible) << way.line;
+    }
+}
