@@ -1,11 +1,15 @@
 // Work the program cannot finish says so, as a user meets it from the program's start: a plot
 // cut short (its window closed while the wait window is up, or that window's Stop) is said
-// incomplete until the window, shown again, completes it.
+// incomplete until the window, shown again, completes it; a print that cannot start (no printer,
+// a file that cannot be written) says why and prints nothing, whichever command asked for it.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,9 +22,15 @@
 #include "calculator/main/tform1.h"
 #include "calculator/startup/progresswindows.h"
 #include "calculator/startup/startingform.h"
+#include "calculator/windows/historywindow.h"
+#include "catalogue/descriptionwindow.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/widgets/modalform.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/optable/descriptionlists.h"
+#include "platform/apphints.h"
+#include "platform/richprint.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
@@ -34,6 +44,15 @@ protected:
         StartFixture::SetUp();
         SettingsStore s;
         s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    void TearDown() override
+    {
+        setSystemDialogRunner(nullptr);
+        setModalFormRunner(nullptr);
+        delete FDescription();
+        delete FHistoriqueRef();
+        FHistoriqueRef() = nullptr;
+        StartFixture::TearDown();
     }
     // Types a line into an entry and confirms it with Enter.
     static void enter(TEntryRichEdit *entry, const QString &text)
@@ -150,4 +169,79 @@ TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsS
         EXPECT_GT(whole.Eligible, 100) << way.line;
         EXPECT_EQ(whole.Drawn, whole.Eligible) << way.line;
     }
+}
+
+// No printer, or a file that cannot be written: the message says which, once, and nothing is
+// written; the graph's printout from the 2D window's menu and from its preview, the entries of
+// the 2D window and of the calculator, the history and the operators' description alike.
+TEST_F(UnfinishedWork, EveryPrintThatCannotStartSaysWhy)
+{
+    TFStartingForm form({}, nullptr);
+    run(form);
+    TForm1 *calc = form.Calculator;
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    calc->Fentregraphique1->trigger();
+    enter(graph->RichEditFonction, QStringLiteral("x/20"));
+    ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
+    enter(calc->RichEditExpression_, QStringLiteral("1+1"));
+    calc->cmdFHistoriqueClick();
+    ASSERT_NE(FHistoriqueRef(), nullptr);
+    // The description's pictures are read from the program's folder, as main sets it.
+    SetProgramFolder(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(OpenDescriptionBrowser(dcStandards));
+    // The print dialogs are confirmed as they stand.
+    setSystemDialogRunner([](QDialog &) { return int(QDialog::Accepted); });
+
+    // A regular file stands where the folder of the output should be.
+    const QString blocker = dir.filePath(QStringLiteral("fichier"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString unwritable = blocker + QStringLiteral("/sortie.pdf");
+    const struct {
+        QString output;
+        QString text;
+    } printers[] = {
+        // Without a printer the output is a PDF file without a name.
+        {QString(), QStringLiteral("Impression impossible : aucune imprimante n'est installée.")},
+        {unwritable, QStringLiteral("Impression impossible : le fichier « ") + QDir::toNativeSeparators(unwritable) +
+                         QStringLiteral(" » ne peut pas être écrit.")},
+    };
+    const struct {
+        const char *name;
+        std::function<void()> print;
+    } commands[] = {
+        {"2D graph", [graph] { graph->TBItemPrintGraph->trigger(); }},
+        {"2D preview", [graph] {
+             setModalFormRunner([](TModalForm &preview) {
+                 if (QAction *print = preview.findChild<QAction *>(QStringLiteral("Imprimer1")))
+                     print->trigger();
+                 return int(mrCancel);
+             });
+             graph->TBItemShowBeforePrint->trigger();
+             setModalFormRunner(nullptr);
+         }},
+        {"2D entries", [graph] { graph->TBItemPrintEntries->trigger(); }},
+        {"calculator entries", [calc] { calc->TBItemPrintEntries->trigger(); }},
+        {"history", [] { FHistoriqueRef()->TBItemPrint->trigger(); }},
+        {"description", [] { FDescription()->TBItemPrint->trigger(); }},
+    };
+    QPrinter &printer = CurrentPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString output = printer.outputFileName();
+    for (const auto &p : printers)
+        for (const auto &c : commands) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(p.output);
+            dialogs.MessageCount = 0;
+            dialogs.LastText.clear();
+            c.print();
+            EXPECT_EQ(dialogs.MessageCount, 1) << c.name;
+            EXPECT_EQ(dialogs.LastText, p.text) << c.name << ": " << dialogs.LastText.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(unwritable)) << c.name;
+        }
+    printer.setOutputFormat(format);
+    printer.setOutputFileName(output);
 }
