@@ -4,17 +4,14 @@
 // whole; a window closed while it samples has its whole surface when shown again; a printout
 // that cannot start says why.
 #include "../graph3d/window3dfixture.h"
+#include "../support/unstartableprinters.h"
 
 #include "calculator/startup/progresswindows.h"
 #include "graphwidgets/links/graphlinks.h"
-#include "platform/richprint.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,37 +106,20 @@ TEST_F(GLWindow3DFixture, APrintoutThatCannotStartSaysWhy)
     w->show();
     w.type(QStringLiteral("x*y"));
     QTemporaryDir dir;
-    const QString blocker = dir.filePath(QStringLiteral("fichier"));
-    {
-        QFile f(blocker);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    const QString unwritable = blocker + QStringLiteral("/sortie.pdf");
-    const struct {
-        QString output;
-        QString text;
-    } printers[] = {
-        {QString(), QStringLiteral("Impression impossible : aucune imprimante n'est installée.")},
-        {unwritable, QStringLiteral("Impression impossible : le fichier « ") + QDir::toNativeSeparators(unwritable) +
-                         QStringLiteral(" » ne peut pas être écrit.")},
-    };
     setSystemDialogRunner([](QDialog &) { return int(QDialog::Accepted); });
-    QPrinter &printer = CurrentPrinter();
-    const QPrinter::OutputFormat format = printer.outputFormat();
-    const QString output = printer.outputFileName();
-    for (const auto &p : printers) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(p.output);
-        dialogs.MessageCount = 0;
-        dialogs.LastText.clear();
-        w->TBItemPrintGraph->trigger();
-        EXPECT_EQ(dialogs.MessageCount, 1);
-        EXPECT_EQ(dialogs.LastText, p.text);
-        EXPECT_FALSE(QFileInfo::exists(unwritable));
-        EXPECT_FALSE(w->PrintMode);
+    {
+        UnstartablePrinterScope printer;
+        for (const UnstartablePrinter &p : UnstartablePrinters(dir)) {
+            printer.Use(p);
+            dialogs.MessageCount = 0;
+            dialogs.LastText.clear();
+            w->TBItemPrintGraph->trigger();
+            EXPECT_EQ(dialogs.MessageCount, 1);
+            EXPECT_EQ(dialogs.LastText, p.Text);
+            EXPECT_TRUE(p.Output.isEmpty() || !QFileInfo::exists(p.Output));
+            EXPECT_FALSE(w->PrintMode);
+        }
     }
-    printer.setOutputFormat(format);
-    printer.setOutputFileName(output);
     setSystemDialogRunner(nullptr);
 }
 

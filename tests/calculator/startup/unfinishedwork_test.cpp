@@ -6,10 +6,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include <cmath>
 #include <functional>
 
+#include "../../support/unstartableprinters.h"
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/progresswindows.h"
@@ -30,7 +29,6 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
-#include "platform/richprint.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
@@ -52,8 +50,22 @@ protected:
         delete FDescription();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
+        form.reset();
         StartFixture::TearDown();
     }
+    // The program started, its 2D window shown through Fenêtres › Graphique 2D.
+    TFGraphiques *startWithGraph()
+    {
+        form = std::make_unique<TFStartingForm>(QStringList(), nullptr);
+        run(*form);
+        calc = form->Calculator;
+        TFGraphiques *graph = FGraphiques();
+        if (graph)
+            calc->Fentregraphique1->trigger();
+        return graph;
+    }
+    std::unique_ptr<TFStartingForm> form;
+    TForm1 *calc = nullptr;
     // Types a line into an entry and confirms it with Enter.
     static void enter(TEntryRichEdit *entry, const QString &text)
     {
@@ -108,14 +120,10 @@ LineColumns lineColumns(const TFGraphiques &graph, double offset, double fromX)
 // curve, and the window shown again through Fenêtres › Graphique 2D draws the whole curve.
 TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsShownAgain)
 {
-    TFStartingForm form({}, nullptr);
-    run(form);
-    TForm1 *calc = form.Calculator;
-    TFGraphiques *graph = FGraphiques();
+    TFGraphiques *graph = startWithGraph();
     ASSERT_NE(graph, nullptr);
-    QAction *item = calc->Fentregraphique1; // "Gr&aphique 2D..."
-    item->trigger();
     ASSERT_TRUE(graph->isVisible());
+    QAction *item = calc->Fentregraphique1; // "Gr&aphique 2D..."
     // The wait window shows at the first column, so that the plot can be cut short there.
     graph->Core.WaitAfterMs = -1;
     graph->Core.WaitProjectedMs = -1;
@@ -176,12 +184,8 @@ TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsS
 // the 2D window and of the calculator, the history and the operators' description alike.
 TEST_F(UnfinishedWork, EveryPrintThatCannotStartSaysWhy)
 {
-    TFStartingForm form({}, nullptr);
-    run(form);
-    TForm1 *calc = form.Calculator;
-    TFGraphiques *graph = FGraphiques();
+    TFGraphiques *graph = startWithGraph();
     ASSERT_NE(graph, nullptr);
-    calc->Fentregraphique1->trigger();
     enter(graph->RichEditFonction, QStringLiteral("x/20"));
     ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
     enter(calc->RichEditExpression_, QStringLiteral("1+1"));
@@ -193,22 +197,6 @@ TEST_F(UnfinishedWork, EveryPrintThatCannotStartSaysWhy)
     // The print dialogs are confirmed as they stand.
     setSystemDialogRunner([](QDialog &) { return int(QDialog::Accepted); });
 
-    // A regular file stands where the folder of the output should be.
-    const QString blocker = dir.filePath(QStringLiteral("fichier"));
-    {
-        QFile f(blocker);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    const QString unwritable = blocker + QStringLiteral("/sortie.pdf");
-    const struct {
-        QString output;
-        QString text;
-    } printers[] = {
-        // Without a printer the output is a PDF file without a name.
-        {QString(), QStringLiteral("Impression impossible : aucune imprimante n'est installée.")},
-        {unwritable, QStringLiteral("Impression impossible : le fichier « ") + QDir::toNativeSeparators(unwritable) +
-                         QStringLiteral(" » ne peut pas être écrit.")},
-    };
     const struct {
         const char *name;
         std::function<void()> print;
@@ -224,24 +212,19 @@ TEST_F(UnfinishedWork, EveryPrintThatCannotStartSaysWhy)
              setModalFormRunner(nullptr);
          }},
         {"2D entries", [graph] { graph->TBItemPrintEntries->trigger(); }},
-        {"calculator entries", [calc] { calc->TBItemPrintEntries->trigger(); }},
+        {"calculator entries", [this] { calc->TBItemPrintEntries->trigger(); }},
         {"history", [] { FHistoriqueRef()->TBItemPrint->trigger(); }},
         {"description", [] { FDescription()->TBItemPrint->trigger(); }},
     };
-    QPrinter &printer = CurrentPrinter();
-    const QPrinter::OutputFormat format = printer.outputFormat();
-    const QString output = printer.outputFileName();
-    for (const auto &p : printers)
+    UnstartablePrinterScope printer;
+    for (const UnstartablePrinter &p : UnstartablePrinters(dir))
         for (const auto &c : commands) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(p.output);
+            printer.Use(p);
             dialogs.MessageCount = 0;
             dialogs.LastText.clear();
             c.print();
             EXPECT_EQ(dialogs.MessageCount, 1) << c.name;
-            EXPECT_EQ(dialogs.LastText, p.text) << c.name << ": " << dialogs.LastText.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(unwritable)) << c.name;
+            EXPECT_EQ(dialogs.LastText, p.Text) << c.name << ": " << dialogs.LastText.toStdString();
+            EXPECT_TRUE(p.Output.isEmpty() || !QFileInfo::exists(p.Output)) << c.name;
         }
-    printer.setOutputFormat(format);
-    printer.setOutputFileName(output);
 }
