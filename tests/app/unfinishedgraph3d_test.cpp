@@ -4,18 +4,13 @@
 // whole; a window closed while it samples has its whole surface when shown again; a printout
 // that cannot start says why.
 #include "../graph3d/window3dfixture.h"
+#include "../support/cutshort.h"
 #include "../support/unstartableprinters.h"
 
-#include "calculator/startup/progresswindows.h"
 #include "graphwidgets/links/graphlinks.h"
 
-#include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
 
 #include <functional>
 
@@ -30,14 +25,6 @@ int validNodes(const CFcomposite &f)
         for (const TFuncData3D &node : row)
             n += node.Invalid == 0;
     return n;
-}
-
-void settleUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenTheWindowIsShownAgain)
@@ -55,27 +42,12 @@ TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenThe
         std::function<void()> cut;
     } ways[] = {
         // The wait window's "Arrêter": the rest of the pass is missing.
-        {"x*y", true, [] { QTest::mouseClick(WaitWindow()->Button1, Qt::LeftButton); }},
+        {"x*y", true, [] { ClickWaitWindowStop(); }},
         // The close box: the window system asks the window to close; its sampling goes on.
-        {"x*y+1", false, [&w] {
-             QCloseEvent close;
-             QApplication::sendEvent(w->windowHandle(), &close);
-         }},
+        {"x*y+1", false, [&w] { SendWindowClose(w.window); }},
     };
     for (const auto &way : ways) {
-        bool cut = false;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!cut && WaitWindow() && WaitWindow()->isVisible()) {
-                cut = true;
-                way.cut();
-            }
-        });
-        watch.start();
-        w.type(QString::fromLatin1(way.line));
-        watch.stop();
-        ASSERT_TRUE(cut) << way.line;
+        ASSERT_TRUE(CutShortWhileWaiting([&] { w.type(QString::fromLatin1(way.line)); }, way.cut)) << way.line;
         const int k = w->NbFComposite() - 1;
         ASSERT_GE(k, 0);
         const CFcomposite &f = *w->Functions.Functions[size_t(k)];
@@ -91,7 +63,7 @@ TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenThe
             ToggleGraph3DWindow();
         ASSERT_FALSE(w->isVisible()) << way.line;
         ASSERT_TRUE(ToggleGraph3DWindow()) << way.line;
-        settleUntil([&] { return !w->PictureIncomplete(); });
+        SettleUntil([&] { return !w->PictureIncomplete(); });
         EXPECT_FALSE(w->PictureIncomplete()) << way.line;
         EXPECT_EQ(validNodes(f), nodes) << way.line;
         EXPECT_EQ(w->StatusText(), drawn) << way.line;

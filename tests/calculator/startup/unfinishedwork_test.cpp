@@ -5,21 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <cmath>
 #include <functional>
 
+#include "../../support/cutshort.h"
 #include "../../support/unstartableprinters.h"
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
-#include "calculator/startup/progresswindows.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/windows/historywindow.h"
 #include "catalogue/descriptionwindow.h"
@@ -74,14 +69,6 @@ protected:
         QTest::keyClicks(entry, text);
         QTest::keyClick(entry, Qt::Key_Return);
     }
-    // Events are let through until done (at most five seconds).
-    static void settleUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
 };
 
 // Columns of the graph picture, away from the edges and from the y axis, where the line
@@ -135,27 +122,14 @@ TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsS
         std::function<void()> cut;
     } ways[] = {
         // The close box: the window system asks the window to close.
-        {"x/20", 0.0, [graph] {
-             QCloseEvent close;
-             QApplication::sendEvent(graph->windowHandle(), &close);
-         }},
+        {"x/20", 0.0, [graph] { SendWindowClose(graph); }},
         // The wait window's "Arrêter".
-        {"x/20+0.5", 0.5, [] { QTest::mouseClick(WaitWindow()->Button1, Qt::LeftButton); }},
+        {"x/20+0.5", 0.5, [] { ClickWaitWindowStop(); }},
     };
     for (const auto &way : ways) {
-        bool cut = false;
-        QTimer watch;
-        watch.setInterval(0);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!cut && WaitWindow() && WaitWindow()->isVisible()) {
-                cut = true;
-                way.cut();
-            }
-        });
-        watch.start();
-        enter(graph->RichEditFonction, QString::fromLatin1(way.line));
-        watch.stop();
-        ASSERT_TRUE(cut) << way.line;
+        ASSERT_TRUE(CutShortWhileWaiting([&] { enter(graph->RichEditFonction, QString::fromLatin1(way.line)); },
+                                         way.cut))
+            << way.line;
         const bool partial = graph->Core.Plot.PictureIncomplete;
         const LineColumns right = lineColumns(*graph, way.offset, 2);
         EXPECT_EQ(graph->StatusText(), partial ? incomplete : drawn) << way.line;
@@ -170,7 +144,7 @@ TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsS
         ASSERT_FALSE(graph->isVisible()) << way.line;
         item->trigger();
         ASSERT_TRUE(graph->isVisible()) << way.line;
-        settleUntil([graph] { return !graph->Core.Plot.PictureIncomplete && graph->Core.Plot.DrawingState == 0; });
+        SettleUntil([graph] { return !graph->Core.Plot.PictureIncomplete && graph->Core.Plot.DrawingState == 0; });
         EXPECT_FALSE(graph->Core.Plot.PictureIncomplete) << way.line;
         EXPECT_EQ(graph->StatusText(), drawn) << way.line;
         const LineColumns whole = lineColumns(*graph, way.offset, -1e9);
