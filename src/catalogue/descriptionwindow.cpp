@@ -322,16 +322,31 @@ bool TFDescription::TBItemPrintClick()
     dialog.setMinMax(1, 1);
     if (ExecSystemDialog(dialog) != QDialog::Accepted)
         return false;
+    // A print that cannot be made says why.
+    if (!PrinterReady(printer)) {
+        ShowMessageReset(PrintFailureText(printer));
+        return false;
+    }
+    // No picture shown (its file is missing, as the browser said): nothing to print.
+    if (picture_.isNull())
+        return false;
     const QRect target = DescriptionPrintRect(picture_.size(), printer.width(), printer.logicalDpiX(),
                                               printer.logicalDpiY(), PageMargins(), PrinterMinMargins());
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        ShowMessageReset(NoRoomToPrintText());
         return false;
+    }
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        ShowMessageReset(PrintFailureText(printer));
         return false;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, BlackOnWhite(picture_));
-    return painter.end();
+    if (painter.end())
+        return true;
+    ShowMessageReset(PrintFailureText(printer));
+    return false;
 }
 
 TFDescription *FDescription() { return browser(); }

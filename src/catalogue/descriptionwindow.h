@@ -43,7 +43,8 @@ public:
     void ListBoxSelectClear();
     void FixeComboBoxText(const QString &text);
     void ComboBox1Change();
-    // Prints the picture across the width between the margins; false when nothing was printed.
+    // Prints the picture across the width between the margins; false when nothing was printed
+    // (a print that could not be made says why).
     bool TBItemPrintClick();
     // The picture shown (null when none).
     const QImage &Picture() const { return picture_; }

@@ -3,6 +3,7 @@
 #include "common/maths/rounding.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,9 +19,38 @@
 
 namespace jorvane {
 
-bool PrintRichEditRange(const QTextDocument &document, int start, int length, QPrinter &printer,
-                        const TPrintMargins &m)
+bool PrinterReady(const QPrinter &printer)
 {
+    return printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+QString PrintFailureText(const QPrinter &printer)
+{
+    // Without a printer Qt prints to a PDF file, which has no name until one is chosen.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString name = toFile ? printer.outputFileName() : printer.printerName();
+    if (name.isEmpty())
+        return QStringLiteral("Impression impossible : aucune imprimante n'est installée.");
+    if (toFile)
+        return QStringLiteral("Impression impossible : le fichier « ") + QDir::toNativeSeparators(name)
+               + QStringLiteral(" » ne peut pas être écrit.");
+    return QStringLiteral("Impression impossible : l'imprimante « ") + name
+           + QStringLiteral(" » ne peut pas commencer l'impression.");
+}
+
+QString NoRoomToPrintText()
+{
+    return QStringLiteral("Impression impossible : les marges de la page ne laissent aucune place pour imprimer.");
+}
+
+bool PrintRichEditRange(const QTextDocument &document, int start, int length, QPrinter &printer,
+                        const TPrintMargins &m, QString *failure)
+{
+    if (!PrinterReady(printer)) {
+        if (failure)
+            *failure = PrintFailureText(printer);
+        return false;
+    }
     // The range as a document of its own, formats kept.
     const int last = std::max(0, document.characterCount() - 1);
     const int from = std::clamp(start, 0, last);
@@ -46,13 +76,19 @@ bool PrintRichEditRange(const QTextDocument &document, int start, int length, QP
     const int right = page.width() - pixels(dx, std::max({m.Right, m.UnprintableRight, edge.Right})) - 1;
     const int bottom = page.height() - pixels(dy, std::max({m.Bottom, m.UnprintableBottom, edge.Bottom})) - 1;
     // Margins that leave no room would print nothing on page after page: stop instead.
-    if (right <= left || bottom <= top)
+    if (right <= left || bottom <= top) {
+        if (failure)
+            *failure = NoRoomToPrintText();
         return false;
+    }
     const QRectF area(left, top, right - left + 1, bottom - top + 1);
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        if (failure)
+            *failure = PrintFailureText(printer);
         return false;
+    }
     part.documentLayout()->setPaintDevice(&printer);
     part.setDocumentMargin(0);
     part.setPageSize(area.size());
@@ -65,7 +101,11 @@ bool PrintRichEditRange(const QTextDocument &document, int start, int length, QP
         part.drawContents(&painter, QRectF(0, p * area.height(), area.width(), area.height()));
         painter.restore();
     }
-    return painter.end();
+    if (painter.end())
+        return true;
+    if (failure)
+        *failure = PrintFailureText(printer);
+    return false;
 }
 
 } // namespace jorvane

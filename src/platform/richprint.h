@@ -3,6 +3,7 @@
 // the printer's limits, the page set-up dialog and the one printer of the program.
 #include <QDialog>
 #include <QRect>
+#include <QString>
 #include <QSize>
 
 #include <functional>
@@ -74,8 +75,19 @@ public:
 // document on the printer, inside the margins measured from the edges of the paper (a margin
 // narrower than the printer's unprintable border is taken as that border); the text flows over as many pages as it needs
 // (page breaks are the document's own). False when the print job cannot start or the margins
-// leave no room on the page (then nothing is printed).
+// leave no room on the page (then nothing is printed); failure, when given, then says why
+// (PrintFailureText, NoRoomToPrintText).
 bool PrintRichEditRange(const QTextDocument &document, int start, int length, QPrinter &printer,
-                        const TPrintMargins &margins);
+                        const TPrintMargins &margins, QString *failure = nullptr);
+
+// Whether a print job may be begun on the printer: not without a printer (the PDF output Qt
+// falls back on, with no file name), where beginning one would leave the printer active for
+// good, refusing every later change of its output.
+bool PrinterReady(const QPrinter &printer);
+// Why a print job on the printer could not start, as the user is told: no printer installed,
+// a file that cannot be written, or the printer named.
+QString PrintFailureText(const QPrinter &printer);
+// The page's margins leave no room for what is printed.
+QString NoRoomToPrintText();
 
 } // namespace jorvane

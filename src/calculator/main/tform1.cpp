@@ -751,6 +751,7 @@ void TForm1::EntryCommandsAfterStore()
     if (l.CurrentEntryIndex >= 1) {
         haut->setEnabled(true);
         effacerentrees->setEnabled(true);
+        TBItemPrintEntries->setEnabled(true);
     }
     if (l.CurrentEntryIndex >= l.EntryTexts.size())
         TBItemEffacerEntreeCours->setEnabled(false);

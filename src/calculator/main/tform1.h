@@ -347,8 +347,9 @@ public:
     // The view of all entries made (hidden) when needed, as wide as the entry panel; false when
     // it cannot be made.
     bool PrintDlgExpressionBeforeExecute();
-    // Prints every entry and result on the current printer; false when printing failed.
-    bool PrintDlgExpressionAccept();
+    // Prints every entry and result on the current printer; false when printing failed, failure
+    // then saying why.
+    bool PrintDlgExpressionAccept(QString *failure = nullptr);
     class TPageSetupDialog *PageSetupDialog = nullptr; // kept from one page set-up to the next
     // The stored margins raised to what the printer can print (at the window's creation).
     void RaisePageMarginsToPrinter();

@@ -147,8 +147,9 @@ void TForm1::TBItemPrintEntriesClick()
             return;
         // No page range, no selection, no print to a file.
         dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgExpressionAccept())
-            ShowMessageReset(QStringLiteral("Impression impossible"));
+        QString why = QStringLiteral("Impression impossible");
+        if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintDlgExpressionAccept(&why))
+            ShowMessageReset(why);
     } catch (const std::exception &) {
         ShowMessageReset(printMemoryText());
     }
@@ -175,7 +176,7 @@ bool TForm1::PrintDlgExpressionBeforeExecute()
     return true;
 }
 
-bool TForm1::PrintDlgExpressionAccept()
+bool TForm1::PrintDlgExpressionAccept(QString *failure)
 {
     TFRichEditViewNew *view = EntryViewRef(evCalculator);
     if (!view)
@@ -184,7 +185,7 @@ bool TForm1::PrintDlgExpressionAccept()
     UpdateRichEditView(evCalculator, true, false);
     const QTextDocument &doc = *view->RichEditView->document();
     const bool printed =
-        PrintRichEditRange(doc, 0, doc.characterCount() - 1, CurrentPrinter(), PageMargins());
+        PrintRichEditRange(doc, 0, doc.characterCount() - 1, CurrentPrinter(), PageMargins(), failure);
     UpdateRichEditView(evCalculator, true, true);
     return printed;
 }

@@ -649,12 +649,13 @@ void TFHistorique::TBItemPrintClick()
             return;
         const QTextDocument &doc = *RichEditHistorique->document();
         const bool selection = c.hasSelection() && printer.printRange() == QPrinter::Selection;
+        QString why = QStringLiteral("Impression impossible");
         const bool printed =
             selection ? PrintRichEditRange(doc, c.selectionStart(), c.selectionEnd() - c.selectionStart(),
-                                           printer, PageMargins())
-                      : PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
+                                           printer, PageMargins(), &why)
+                      : PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins(), &why);
         if (!printed)
-            ShowMessageReset(QStringLiteral("Impression impossible"));
+            ShowMessageReset(why);
     } catch (const std::exception &) {
         ShowMessageReset(historyMemoryText());
     }

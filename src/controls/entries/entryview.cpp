@@ -488,20 +488,21 @@ void TFRichEditViewNew::TBItemPrintDlgClick()
     dialog.setOptions(options);
     dialog.setPrintRange(selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
     const int answer = ExecSystemDialog(dialog);
+    QString why = QStringLiteral("Impression impossible");
     if (answer == QDialog::Accepted &&
-        !PrintDlgEntreesAccept(printer, dialog.printRange() == QAbstractPrintDialog::Selection))
-        ShowMessageReset(QStringLiteral("Impression impossible"));
+        !PrintDlgEntreesAccept(printer, dialog.printRange() == QAbstractPrintDialog::Selection, &why))
+        ShowMessageReset(why);
     RichEditView->setFocus();
 }
 
-bool TFRichEditViewNew::PrintDlgEntreesAccept(QPrinter &printer, bool selectionOnly)
+bool TFRichEditViewNew::PrintDlgEntreesAccept(QPrinter &printer, bool selectionOnly, QString *failure)
 {
     const QTextCursor c = RichEditView->textCursor();
     if (selectionOnly && c.hasSelection())
         return PrintRichEditRange(*RichEditView->document(), c.selectionStart(),
-                                  c.selectionEnd() - c.selectionStart(), printer, PageMargins());
+                                  c.selectionEnd() - c.selectionStart(), printer, PageMargins(), failure);
     return PrintRichEditRange(*RichEditView->document(), 0, RichEditView->document()->characterCount() - 1,
-                              printer, PageMargins());
+                              printer, PageMargins(), failure);
 }
 
 void TFRichEditViewNew::TBItemExitClick()

@@ -113,8 +113,9 @@ public:
     bool FormCloseQuery();
     // The enabling of the menu items for a right click (and the shortcuts of docking).
     void PrepareMenu();
-    // Prints all the text, or the selection when SelectionOnly.
-    bool PrintDlgEntreesAccept(QPrinter &printer, bool selectionOnly);
+    // Prints all the text, or the selection when SelectionOnly; false when printing failed,
+    // failure then saying why.
+    bool PrintDlgEntreesAccept(QPrinter &printer, bool selectionOnly, QString *failure = nullptr);
     // Rewrites the content (see UpdateRichEditView).
     void UpdateContent(const QStringList &texts, const QStringList *results, int current, bool rebuild,
                        bool recall);

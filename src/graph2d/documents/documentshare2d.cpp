@@ -298,6 +298,8 @@ void ApplyFunctionShare(TFunctionShare2D &share, TGraphFunctionList &functions, 
     // this share (the reset before a document emptied the old ones).
     plot.Mem = std::move(share.Mem);
     plot.MemParamPolylines.clear();
+    // A plot cut short in the work replaced is no longer to be completed.
+    plot.PictureIncomplete = false;
     share = TFunctionShare2D();
 }
 

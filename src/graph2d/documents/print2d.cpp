@@ -62,7 +62,7 @@ QString TFGraphiques::PreviewCaption() const
 
 void TFGraphiques::cmdPrint_Click()
 {
-    RunGraphPrintDialog(this, [this](QPrinter &printer) { GraphPrint(printer); });
+    RunGraphPrintDialog(this, [this](QPrinter &printer) { return GraphPrint(printer); });
 }
 
 bool TFGraphiques::GraphPrint(QPrinter &printer)

@@ -443,8 +443,10 @@ void TSamplingPass::computeSample(int f, int k, bool first, TPlotSample &s)
             s.Value = c.EdgeValue;
             s.X = c.EdgeX;
             fromCache = true;
-        } else if (param_[fi] ? pos < c.ValueIndex.size() : k < c.Computed) {
-            // Computed by an earlier pass, without value.
+        } else if (param_[fi] && c.Computed == 0 ? pos < c.ValueIndex.size() : k < c.Computed) {
+            // Computed by an earlier pass, without value. A curve read from a document does not
+            // say how far it was computed: its positions without value stay so; one whose pass
+            // was stopped is resumed where it stopped, as a function of x is.
             es.ErrorText = UndefinedText();
             fromCache = true;
         }

@@ -62,6 +62,7 @@ void ClearBmpDrawingMemFuncArrays(TPlotState2D &p, TGraphFunctionList &functions
     functions.EntryFunctionPairs.clear();
     p.Mem.clear();
     p.MemParamPolylines.clear();
+    p.PictureIncomplete = false;
 }
 
 bool &RedrawAfterDocumentLoad()

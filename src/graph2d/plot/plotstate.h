@@ -61,6 +61,10 @@ struct TPlotState2D {
     uint8_t DrawingState = 0; // 0 idle, 1 a redraw runs, 2 a restart is requested
     int32_t RedrawCount = 0;
     bool UseCachedSamples = false;
+    // The last screen pass ended before its last column (the Stop button, the window closed):
+    // the picture shows the functions only up to the column reached, and the next full redraw
+    // resumes from the caches.
+    bool PictureIncomplete = false;
     bool LastNumberModeReal = false;
     // Set while sampling; the integral operators read them through plottingState().
     bool PlotFirstSample = false, PlotNextSample = false;

@@ -295,8 +295,13 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         TImageCanvas canvas(&picture);
         canvas.Brush.Color = g.GraphBackColor;
         canvas.FillRect(TRect{0, 0, W, H});
-        if (!printing && Window)
-            Window->PaintNow();
+        if (!printing) {
+            Plot.PictureIncomplete = false;
+            if (Window) {
+                Window->PaintNow();
+                Window->PictureCompleteness(false);
+            }
+        }
         if (snapshot == 1)
             Plot.RedrawCount = 0;
         normalEnd = true;
@@ -441,9 +446,10 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         std::unique_ptr<TSamplingPass> pass;
         double reportMin = 1e308, reportMax = -1e308;
         int drawable = 0;
+        bool completed = true;
         if (count > 0) {
             pass = std::make_unique<TSamplingPass>(Plot, g, Functions, check, in);
-            pass->Run();
+            completed = pass->Run();
             LastEvaluations = pass->Evaluations;
             reportMin = pass->ReportMin;
             reportMax = pass->ReportMax;
@@ -494,6 +500,7 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         }
         // 13.9
         if (!printing) {
+            Plot.PictureIncomplete = !completed;
             if (pass)
                 CommitSampleCaches(Plot, g, Functions, *pass);
             fullScreenPass = true;
@@ -523,6 +530,7 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
     if (!printing && Window) {
         Window->FramePicture(picture);
         Window->PaintNow();
+        Window->PictureCompleteness(Plot.PictureIncomplete);
     }
     if ((fullScreenPass || KeepSampleCaches) && Plot.RedrawCount == snapshot && Window)
         Window->AfterRedraw(count > 0);

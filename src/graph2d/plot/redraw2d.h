@@ -68,6 +68,9 @@ public:
     virtual int PrinterPageWidth() const { return 0; }
     // The finished screen picture, before it is shown: the window may frame it.
     virtual void FramePicture(QImage &picture) { (void)picture; }
+    // At the end of every screen redraw: whether the picture stops short of the last column
+    // (PictureIncomplete of the plot state).
+    virtual void PictureCompleteness(bool incomplete) { (void)incomplete; }
 };
 
 class TGraph2DCore : public IGraphStateWindow {

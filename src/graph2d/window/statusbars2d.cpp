@@ -166,7 +166,7 @@ QWidget *TFGraphiques::buildEntryStatusRow(QWidget *parent)
     for (size_t i = 0; i < 3; ++i)
         StatusNeedWidth[4 + i] = EntryStatusDesignedWidths[i];
     StatusBarRichEditFonction = BuildEntryStatusBars(
-        parent, PanelSubStatusRichEdit, [this] { return AnalysisState; },
+        parent, PanelSubStatusRichEdit, [this] { return ShownAnalysisState; },
         [this](int i, int needed) {
             if (needed == StatusNeedWidth[size_t(4 + i)])
                 return;

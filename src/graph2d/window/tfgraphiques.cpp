@@ -39,6 +39,7 @@
 #include "documents/documentcommands.h"
 #include "documents/graphparam.h"
 #include "graph2d/window/functioneditor2d.h"
+#include "graphwidgets/entries/entrystatepanel.h"
 #include "language/hosts/windowlayers.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryanalysis.h"
@@ -423,7 +424,7 @@ void TFGraphiques::onCreate()
     // 23.
     CreateColorDialogAndAddSelfColorsToContainer();
     // 22., 24.
-    StatusBarRichEditFonction[2]->setText(QStringLiteral("?"));
+    LabelErreurHasNewText(QStringLiteral("?"));
     LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
     // 25. The clone takes the main window's export options.
     if (clone_ && G().Main)
@@ -564,13 +565,34 @@ QString TFGraphiques::StatusText() const
 void TFGraphiques::SetAnalysisState(int state)
 {
     AnalysisState = state;
+    showEntryStatus();
 }
 
 void TFGraphiques::LabelErreurHasNewText(const QString &text)
 {
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    StatusBarRichEditFonction[2]->setText(t);
+    statusAsked_ = text;
+    statusAsked_.remove(QLatin1Char('\r'));
+    showEntryStatus();
+}
+
+void TFGraphiques::PictureCompleteness(bool)
+{
+    showEntryStatus();
+}
+
+void TFGraphiques::showEntryStatus()
+{
+    const TEntryStatusShown shown = EntryStatusShown(AnalysisState, statusAsked_, Core.Plot.PictureIncomplete);
+    ShownAnalysisState = shown.State;
+    if (StatusBarRichEditFonction[2])
+        StatusBarRichEditFonction[2]->setText(shown.Text);
+}
+
+void TFGraphiques::completePicture()
+{
+    // Not inside a running redraw or computation: the next redraw completes it then.
+    if (isVisible() && Core.Plot.PictureIncomplete && Core.Plot.DrawingState == 0 && busyState().NotBusy())
+        Redraw();
 }
 
 void TFGraphiques::UpdateCursorAndBlockPos(bool showEntryNumber)

@@ -95,6 +95,9 @@ public:
     // The state and text of the entry status.
     int AnalysisState = 4;
     QString StatusText() const;
+    // The state the entry status shows: AnalysisState, unless it says the function is drawn
+    // while the picture is incomplete.
+    int ShownAnalysisState = 4;
 
     // ---- Picture
     void OnPaint();
@@ -545,6 +548,7 @@ public:
     void ShowReport(const TExtremesReport &report, bool colourLabels, bool showPanel) override;
     void PaintNow() override { OnPaint(); }
     void AfterRedraw(bool hasFunctions) override; // valuetables2d.cpp
+    void PictureCompleteness(bool incomplete) override;
     void SetBusyCursor(bool busy) override;
 
     // ---- IDrawingHost (graphobjects2d.cpp)
@@ -1182,6 +1186,10 @@ private:
 
     bool clone_ = false;
     TPrinterPage printPage_; // the page of the printout under way
+    QString statusAsked_; // the entry status's text as last given
+    void showEntryStatus();
+    // Shown again after its plot was cut short: the picture is completed from its caches.
+    void completePicture();
     TObjectTables2D *objectTables_ = nullptr; // owned by Core
     void installObjectTables();
     // The order, "repère" and fill-zone items of the graph menu, and the hidden key receiver.

@@ -266,6 +266,9 @@ void TFGraphiques::FormShow()
 {
     Core.Closing = false;
     RichEditFonction->setFocus();
+    // A plot cut short (stopped, or the window closed during it) goes on where it stopped.
+    if (Core.Plot.PictureIncomplete)
+        QTimer::singleShot(0, this, [this] { completePicture(); });
     if (Sizing.HasLayoutForShow()) {
         // Once the window is laid out, the sizes of the document read while it was hidden.
         QTimer::singleShot(0, this, [this] {

@@ -110,7 +110,7 @@ void TFGraphiques3D::cmdApercu(QObject *sender)
 
 void TFGraphiques3D::cmdPrint_Click()
 {
-    RunGraphPrintDialog(this, [this](QPrinter &printer) { GraphPrint(printer); });
+    RunGraphPrintDialog(this, [this](QPrinter &printer) { return GraphPrint(printer); });
 }
 
 bool TFGraphiques3D::GraphPrint(QPrinter &printer)

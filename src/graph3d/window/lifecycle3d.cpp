@@ -107,6 +107,9 @@ void TFGraphiques3D::showEvent(QShowEvent *event)
 {
     Closing = false;
     RichEditFonction->setFocus();
+    // A sampling cut short (stopped) is done again once the window is shown.
+    if (PictureIncomplete())
+        QTimer::singleShot(0, this, [this] { completePicture(); });
     if (FirstShow) {
         FirstShow = false;
         // Once the first layout has settled, a new size of the picture keeps the scale.

@@ -448,6 +448,7 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     for (const CFcompositePtr &f : Functions.Functions)
         if (f)
             f->SurfaceCloseWaitWindows();
+    showEntryStatus();
 }
 
 void TFGraphiques3D::applyCamera()
@@ -535,6 +536,7 @@ void TFGraphiques3D::QuickBmpDrawing()
     }
     MarkRememberedObject();
     UpdateStatusBarGraphiques();
+    showEntryStatus();
 }
 
 // ---------------------------------------------------------------- paint

@@ -1,4 +1,5 @@
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/scene/glrenderer.h"
 #include "graph3d/tools/axispopups3d.h"
 #include "graph3d/tools/domaindialog3d.h"
 #include "graph3d/tools/texture3ddialog.h"
@@ -8,6 +9,7 @@
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entryview.h"
+#include "graphwidgets/entries/entrystatepanel.h"
 #include "graphwidgets/entries/entryviewpanel.h"
 #include "documents/graphparam.h"
 #include "drawing/arrows/arrowobject.h"
@@ -677,9 +679,33 @@ QString TFGraphiques3D::CaretPanel() const { return StatusBarRichEditFonction[1]
 
 void TFGraphiques3D::LabelErreurHasNewText(const QString &text)
 {
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    StatusBarRichEditFonction[2]->setText(t);
+    statusAsked_ = text;
+    statusAsked_.remove(QLatin1Char('\r'));
+    showEntryStatus();
+}
+
+bool TFGraphiques3D::PictureIncomplete() const
+{
+    for (const CFcompositePtr &f : Functions.Functions)
+        if (f && f->SurfaceStopped)
+            return true;
+    return false;
+}
+
+void TFGraphiques3D::showEntryStatus()
+{
+    const TEntryStatusShown shown = EntryStatusShown(AnalysisState, statusAsked_, PictureIncomplete());
+    ShownAnalysisState = shown.State;
+    if (StatusBarRichEditFonction[2])
+        StatusBarRichEditFonction[2]->setText(shown.Text);
+}
+
+void TFGraphiques3D::completePicture()
+{
+    // Not inside a running redraw or computation: the next redraw completes it then.
+    if (isVisible() && PictureIncomplete() && RedrawDepth == 0 && !TSceneRenderer::Rendering()
+        && busyState().NotBusy())
+        Redraw();
 }
 
 void TFGraphiques3D::UpdateCursorAndBlockPos(bool showEntryNumber)

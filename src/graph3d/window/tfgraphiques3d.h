@@ -220,6 +220,12 @@ public:
     int EntryFunction = -1;
     void ReportEntrySurface();
     QString StatusText() const;
+    // A surface's sampling was stopped (the Stop button) before its last node: the picture
+    // shows it in part until a redraw samples it again.
+    bool PictureIncomplete() const;
+    // The state the entry status shows: AnalysisState, unless it says the function is drawn
+    // while the picture is incomplete.
+    int ShownAnalysisState = 4;
     QString EntryNumberPanel() const;
     QString CaretPanel() const;
     TEntryRecallKeys RecallKeys;
@@ -751,7 +757,11 @@ public:
     void TabHeightFieldAssign(int i, int j) override { Surfaces.ReassignHeightField(i, j); }
     void ExchangeHeightFields(int i, int j) override { Surfaces.ExchangeHeightFields(i, j); }
     void ClearSampleCacheKey(const QString &) override {}
-    void SetAnalysisState(int state) override { AnalysisState = state; }
+    void SetAnalysisState(int state) override
+    {
+        AnalysisState = state;
+        showEntryStatus();
+    }
     void LabelErreurHasNewText(const QString &text) override;
     void EntryAppended() override;
     void EntryFunctionStored(int index) override { EntryFunction = index; }
@@ -1166,6 +1176,10 @@ private:
     void applyCamera();
     void drawOverlayObjects(QImage &target, double ratio, bool printing);
     void showRenderUnavailable();
+    QString statusAsked_; // the entry status's text as last given
+    void showEntryStatus();
+    // Shown again after its sampling was cut short: the picture is completed.
+    void completePicture();
     bool clone_;
     // The picture's size when a size change started (the scale is kept across it).
     QSize sizeAtResizeStart_;

@@ -451,7 +451,7 @@ void TFGraphiques3D::placeGraphStatusRow(const std::array<int, 4> &w)
 QWidget *TFGraphiques3D::buildEntryStatusRow(QWidget *parent)
 {
     StatusBarRichEditFonction = BuildEntryStatusBars(
-        parent, PanelSubStatusRichEdit, [this] { return AnalysisState; },
+        parent, PanelSubStatusRichEdit, [this] { return ShownAnalysisState; },
         [this](int i, int needed) {
             if (needed == StatusEntryNeededWidths[std::size_t(i)])
                 return;

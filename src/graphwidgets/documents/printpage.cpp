@@ -90,15 +90,17 @@ bool LayPrintPicture(QPaintDevice &device, const TPrinterPage &page, TPrintLayou
     return true;
 }
 
-void RunGraphPrintDialog(QWidget *owner, const std::function<void(QPrinter &)> &print)
+void RunGraphPrintDialog(QWidget *owner, const std::function<bool(QPrinter &)> &print)
 {
     try {
         QPrinter &printer = CurrentPrinter();
         QPrintDialog dialog(&printer, owner);
         // The warning option alone: no page range, no selection, no file.
         dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        if (ExecSystemDialog(dialog) == QDialog::Accepted)
-            print(printer);
+        // A printout that could not start says why (no printer, most often); without a printer
+        // the picture is not even drawn.
+        if (ExecSystemDialog(dialog) == QDialog::Accepted && (!PrinterReady(printer) || !print(printer)))
+            ShowMessageReset(PrintFailureText(printer));
     } catch (const std::exception &) {
         ShowMessageReset(QStringLiteral("Mémoire disponible insuffisante !"));
     }

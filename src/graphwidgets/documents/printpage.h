@@ -45,8 +45,8 @@ bool LayPrintPicture(QPaintDevice &device, const TPrinterPage &page, TPrintLayou
                      QImage &picture);
 
 // The print dialog of a graph's printout on the current printer (the warning option alone: no
-// page range, no selection); confirmed, print runs. A failure shows "Mémoire disponible
-// insuffisante !".
-void RunGraphPrintDialog(QWidget *owner, const std::function<void(QPrinter &)> &print);
+// page range, no selection); confirmed, print runs. A printout that could not start (print gives
+// false) says why (PrintFailureText); an exception shows "Mémoire disponible insuffisante !".
+void RunGraphPrintDialog(QWidget *owner, const std::function<bool(QPrinter &)> &print);
 
 } // namespace jorvane

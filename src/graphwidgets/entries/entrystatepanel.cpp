@@ -65,6 +65,14 @@ QString EntryStatusHint(const QString &panelText)
     return panelText;
 }
 
+TEntryStatusShown EntryStatusShown(int state, const QString &text, bool pictureIncomplete)
+{
+    // 7 "analysé et tracé", 3 "fonction actuellement tracée".
+    if (pictureIncomplete && (state == 7 || state == 3))
+        return {4, QStringLiteral("tracé incomplet")};
+    return {state, text};
+}
+
 namespace {
 
 class EntryStatusHintFilter final : public QObject {

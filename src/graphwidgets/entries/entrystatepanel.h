@@ -24,4 +24,14 @@ QString EntryStatusHint(const QString &panelText);
 // The bar's hint follows its text each time the mouse comes over it.
 void FollowEntryStatusHint(TEntryStatusBar *bar);
 
+// What the bar shows for the state and text an entry was given. While the window's picture
+// stops short of its last column (its plot stopped, or the window closed during the plot), a
+// state that says the function is drawn ("analysé et tracé", "fonction actuellement tracée")
+// shows as the typing state with "tracé incomplet" instead.
+struct TEntryStatusShown {
+    int State = 4;
+    QString Text;
+};
+TEntryStatusShown EntryStatusShown(int state, const QString &text, bool pictureIncomplete);
+
 } // namespace jorvane

@@ -43,14 +43,14 @@ void BuildGraphEntryViewPanel(QWidget *panelBas, TEntryViewOwner list)
     layout->insertWidget(1, splitter);
 }
 
-bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner)
+bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner, QString *failure)
 {
     TFRichEditViewNew *&view = EntryViewRef(list);
     if (!view)
         view = new TFRichEditViewNew(list, owner);
     UpdateRichEditView(list, true, false);
     const QTextDocument &doc = *view->RichEditView->document();
-    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins());
+    const bool printed = PrintRichEditRange(doc, 0, doc.characterCount() - 1, printer, PageMargins(), failure);
     UpdateRichEditView(list, true, true);
     return printed;
 }
@@ -60,8 +60,9 @@ void PrintGraphEntriesCommand(TEntryViewOwner list, QMainWindow *owner)
     QPrinter &printer = CurrentPrinter();
     QPrintDialog dialog(&printer, owner);
     dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintGraphEntries(printer, list, owner))
-        ShowMessageReset(QStringLiteral("Impression impossible"));
+    QString why = QStringLiteral("Impression impossible");
+    if (ExecSystemDialog(dialog) == QDialog::Accepted && !PrintGraphEntries(printer, list, owner, &why))
+        ShowMessageReset(why);
 }
 
 } // namespace jorvane

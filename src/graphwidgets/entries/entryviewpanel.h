@@ -14,9 +14,9 @@ namespace jorvane {
 void BuildGraphEntryViewPanel(QWidget *panelBas, TEntryViewOwner list);
 
 // Prints the entries of the list through its view (made for owner when it does not exist),
-// written without the recall highlight; false when the printer failed.
-bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner);
-// The print dialog, then the entries printed ("Impression impossible" when that failed).
+// written without the recall highlight; false when the printer failed, failure then saying why.
+bool PrintGraphEntries(QPrinter &printer, TEntryViewOwner list, QMainWindow *owner, QString *failure = nullptr);
+// The print dialog, then the entries printed (a failure is said with its reason).
 void PrintGraphEntriesCommand(TEntryViewOwner list, QMainWindow *owner);
 
 } // namespace jorvane

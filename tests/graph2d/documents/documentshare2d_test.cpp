@@ -286,7 +286,9 @@ TEST_F(DocumentShare2D, FunctionsAndTheirSamplesComeBackAlike)
     window->cmdModeSuperpo_OnClick(); // the stored mode comes back
     type(window, QStringLiteral("x^3"));
     ASSERT_EQ(window->Core.Functions.FunctionCount(), 1);
+    window->Core.Plot.PictureIncomplete = true; // as a plot stopped part way leaves it
     ASSERT_TRUE(loadFunctions(first));
+    EXPECT_FALSE(window->Core.Plot.PictureIncomplete) << "the work read replaces the plot cut short";
     EXPECT_TRUE(window->BModeSuperpo);
     ASSERT_EQ(window->Core.Functions.FunctionCount(), 3);
     EXPECT_EQ(window->Core.Functions.FunctionOrder, (std::vector<int>{0, 1, 2}));

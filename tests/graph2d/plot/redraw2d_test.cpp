@@ -226,6 +226,59 @@ TEST_F(Redraw2DTest, StopKeepsTheCurveUpToTheColumnAndTheNextRedrawResumes)
     EXPECT_GT(eligible, 190);
 }
 
+// A pass cut short (Stop, the window closing) leaves a picture its window is told is
+// incomplete, and the next full redraw evaluates only the positions the first did not reach,
+// for a function of x as for a parametric curve: every position is evaluated once in all.
+TEST_F(Redraw2DTest, APassCutShortIsIncompleteUntilTheNextRedrawEvaluatesTheRest)
+{
+    struct CompletenessWindow final : IRedrawWindow2D {
+        std::vector<bool> Told;
+        void PictureCompleteness(bool incomplete) override { Told.push_back(incomplete); }
+    } window;
+    core.Window = &window;
+    WaitHost host;
+    setProgressHost(&host);
+    core.WaitAfterMs = -1;
+    core.WaitProjectedMs = -1;
+    core.RepaintProjectedMs = 1 << 30;
+    const struct {
+        const char *entry;
+        int positions; // 201 columns of x: 202 positions; 101 points of t
+        bool closing;
+    } cases[] = {{"x/10", 202, false}, {"x/10", 202, true}, {"param(t;t/20;-10;10;101;t)", 101, false}};
+    for (const auto &c : cases) {
+        core.ClearBmpDrawingMemFuncArrays();
+        add(c.entry);
+        window.Told.clear();
+        host.OnUpdate = [&](int value) {
+            if (value < 300)
+                return;
+            if (c.closing)
+                core.Closing = true;
+            else
+                stopFlags().WaitStopFlag = true;
+        };
+        core.bmpDrawing();
+        const int64_t first = core.LastEvaluations;
+        EXPECT_GT(first, 10) << c.entry;
+        EXPECT_LT(first, c.positions - 10) << c.entry;
+        EXPECT_TRUE(core.Plot.PictureIncomplete) << c.entry;
+        EXPECT_EQ(window.Told, std::vector<bool>{true}) << c.entry;
+
+        host.OnUpdate = nullptr;
+        core.Closing = false;
+        stopFlags().reset();
+        core.bmpDrawing();
+        EXPECT_EQ(first + core.LastEvaluations, c.positions) << c.entry;
+        EXPECT_FALSE(core.Plot.PictureIncomplete) << c.entry;
+        EXPECT_EQ(window.Told, (std::vector<bool>{true, false})) << c.entry;
+        // A redraw from the caches alone keeps the picture complete.
+        core.RedrawFromCaches();
+        EXPECT_EQ(window.Told.back(), false) << c.entry;
+    }
+    core.Window = nullptr;
+}
+
 TEST_F(Redraw2DTest, ARedrawStartedWhileOnePumpsWins)
 {
     WaitHost host;

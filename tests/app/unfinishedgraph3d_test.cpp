@@ -1,0 +1,99 @@
+// The 3D window's work that cannot be finished, as the program starts it (each test of this
+// program starts from the program's start-up, programhosts.cpp) and under a display: a surface
+// whose sampling was stopped is said incomplete until the window, shown again, samples it
+// whole; a window closed while it samples has its whole surface when shown again; a printout
+// that cannot start says why.
+#include "../graph3d/window3dfixture.h"
+#include "../support/cutshort.h"
+#include "../support/unstartableprinters.h"
+
+#include "graphwidgets/links/graphlinks.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace jorvane {
+namespace {
+
+// The nodes of the surface's cache that hold a point.
+int validNodes(const CFcomposite &f)
+{
+    int n = 0;
+    for (const auto &row : f.HeightCache)
+        for (const TFuncData3D &node : row)
+            n += node.Invalid == 0;
+    return n;
+}
+
+TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenTheWindowIsShownAgain)
+{
+    Window3D w;
+    w.size(201, 151);
+    ASSERT_TRUE(ToggleGraph3DWindow()); // shown as "Graphique 3D" shows it
+    // Every node takes a second: the wait window shows at the second node of a pass.
+    double clock = 0;
+    w->Surfaces.Clock = [&clock] { return clock += 1000; };
+    const QString drawn = QStringLiteral("analysé et tracé"), incomplete = QStringLiteral("tracé incomplet");
+    const struct {
+        const char *line;
+        bool stops;
+        std::function<void()> cut;
+    } ways[] = {
+        // The wait window's "Arrêter": the rest of the pass is missing.
+        {"x*y", true, [] { ClickWaitWindowStop(); }},
+        // The close box: the window system asks the window to close; its sampling goes on.
+        {"x*y+1", false, [&w] { SendWindowClose(w.window); }},
+    };
+    for (const auto &way : ways) {
+        ASSERT_TRUE(CutShortWhileWaiting([&] { w.type(QString::fromLatin1(way.line)); }, way.cut)) << way.line;
+        const int k = w->NbFComposite() - 1;
+        ASSERT_GE(k, 0);
+        const CFcomposite &f = *w->Functions.Functions[size_t(k)];
+        // A grid of n steps has n + 1 nodes a side.
+        const int nodes = (f.NXStep + 1) * (f.NYStep + 1);
+        ASSERT_GT(nodes, 100);
+        EXPECT_EQ(w->PictureIncomplete(), way.stops) << way.line;
+        EXPECT_EQ(validNodes(f) < nodes, way.stops) << way.line;
+        EXPECT_EQ(w->StatusText(), way.stops ? incomplete : drawn) << way.line;
+        EXPECT_EQ(w->ShownAnalysisState, way.stops ? 4 : 7) << way.line;
+
+        if (w->isVisible())
+            ToggleGraph3DWindow();
+        ASSERT_FALSE(w->isVisible()) << way.line;
+        ASSERT_TRUE(ToggleGraph3DWindow()) << way.line;
+        SettleUntil([&] { return !w->PictureIncomplete(); });
+        EXPECT_FALSE(w->PictureIncomplete()) << way.line;
+        EXPECT_EQ(validNodes(f), nodes) << way.line;
+        EXPECT_EQ(w->StatusText(), drawn) << way.line;
+    }
+}
+
+// No printer, or a file that cannot be written: the message says which and nothing is printed.
+TEST_F(GLWindow3DFixture, APrintoutThatCannotStartSaysWhy)
+{
+    Window3D w;
+    w.size(201, 151);
+    w->show();
+    w.type(QStringLiteral("x*y"));
+    QTemporaryDir dir;
+    setSystemDialogRunner([](QDialog &) { return int(QDialog::Accepted); });
+    {
+        UnstartablePrinterScope printer;
+        for (const UnstartablePrinter &p : UnstartablePrinters(dir)) {
+            printer.Use(p);
+            dialogs.MessageCount = 0;
+            dialogs.LastText.clear();
+            w->TBItemPrintGraph->trigger();
+            EXPECT_EQ(dialogs.MessageCount, 1);
+            EXPECT_EQ(dialogs.LastText, p.Text);
+            EXPECT_TRUE(p.Output.isEmpty() || !QFileInfo::exists(p.Output));
+            EXPECT_FALSE(w->PrintMode);
+        }
+    }
+    setSystemDialogRunner(nullptr);
+}
+
+} // namespace
+} // namespace jorvane
