@@ -38,6 +38,7 @@ struct WindowGlobals {
                                               QPoint(-32000, -32000), QPoint(-32000, -32000)};
     WaitWindowOwnerLookup ownerLookup;
     ProgressClock clock;
+    bool releaseAtCommandEnd = false; // a window is kept for the running command
 };
 
 WindowGlobals &g()
@@ -121,7 +122,8 @@ void restoreLine(TLevelWindow &w, const CaptionLine &line)
 }
 
 // Closes the innermost level (or every level with all, or the given level and those inside it).
-// Returns true when the stack is empty afterwards.
+// Returns true when the stack is empty afterwards. The last level leaves the window as it is:
+// the window goes, or stays for the command's next level with its Stop button where it was.
 bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
 {
     if (all)
@@ -136,15 +138,42 @@ bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
             return false; // a level that is not open: nothing to close
         index = level;
     }
-    restoreLine(w, stack[index]);
+    if (index > 0)
+        restoreLine(w, stack[index]);
     stack.erase(stack.begin() + index, stack.end());
     while (!w.Levels.isEmpty() && w.Levels.last() >= index)
         w.Levels.removeLast();
     return stack.isEmpty();
 }
 
+void releaseProgress();
+void releaseWait();
+
+// While a command runs, a window whose last level closed stays as it is, shown, for the next
+// level the command opens: a window made and deleted per level piles up (a deferred delete is
+// not delivered inside the loops the command pumps) and takes the Stop button from under the
+// mouse. Both go once the command has ended, unless a level opened outside it is still open.
+bool keptForCommand()
+{
+    if (busyState().ComputationDepth == 0)
+        return false;
+    if (!g().releaseAtCommandEnd) {
+        g().releaseAtCommandEnd = true;
+        WhenComputationEnds([] {
+            g().releaseAtCommandEnd = false;
+            if (g().ProgressCaptionStack.isEmpty())
+                releaseProgress();
+            if (g().WaitCaptionStack.isEmpty())
+                releaseWait();
+        });
+    }
+    return true;
+}
+
 void releaseProgress()
 {
+    if (keptForCommand())
+        return;
     if (TFconvinteg *w = g().progress) {
         g().progress = nullptr;
         w->hide();
@@ -155,6 +184,8 @@ void releaseProgress()
 
 void releaseWait()
 {
+    if (keptForCommand())
+        return;
     if (TFAttente *w = g().wait) {
         // The next wait window of the same graph opens where the user left this one.
         if (const int slot = slotOfOwner(w->Owner); slot >= 0)
