@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -92,6 +93,43 @@ void centreOnScreen(QWidget &w)
         const QRect s = screen->geometry();
         w.move(s.width() / 2 - w.width() / 2, s.height() / 2 - w.height() / 2);
     }
+}
+
+// The room a window takes once every line it may show is shown (the gauge, the abscissa, the
+// times the estimate timer fills in a second later): it grows downwards while it is open.
+QRect grownFrame(const QWidget &w)
+{
+    QRect r = w.frameGeometry();
+    const QLayout *layout = w.layout();
+    if (!layout)
+        return r;
+    const int spacing = qMax(0, layout->spacing());
+    for (int i = 0; i < layout->count(); ++i)
+        if (const QWidget *line = layout->itemAt(i)->widget(); line && line->isHidden())
+            r.setHeight(r.height() + line->sizeHint().height() + spacing);
+    return r;
+}
+
+// A window made while the other one shows goes just below it, or above it when the screen has
+// no room below, so that neither hides the other's texts or Stop button as they grow.
+void keepApart(QWidget &w, const QWidget *other)
+{
+    if (!other || !other->isVisible())
+        return;
+    const QRect o = grownFrame(*other);
+    QRect r = grownFrame(w);
+    if (!r.intersects(o))
+        return;
+    constexpr int Gap = 4;
+    const QScreen *screen = other->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    r.moveTop(o.bottom() + 1 + Gap);
+    if (area.isValid() && r.bottom() > area.bottom()) {
+        r.moveBottom(o.top() - 1 - Gap);
+        if (r.top() < area.top())
+            r.moveTop(o.bottom() + 1 + Gap); // no room either way: below, as far as it shows
+    }
+    w.move(r.topLeft());
 }
 
 // Pushes the current caption, starts a level with a new caption; returns the level.
@@ -385,6 +423,7 @@ int OpenProgressWindow(const QString &caption, bool showGauge)
         g().progress = new TFconvinteg;
         lowerForNewWindow(stopFlags().ProgressStopFlag);
         centreOnScreen(*g().progress);
+        keepApart(*g().progress, g().wait);
         g().progress->show();
     }
     return openLevel(*g().progress, g().ProgressCaptionStack, caption, showGauge);
@@ -436,6 +475,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
         } else {
             centreOnScreen(*w);
         }
+        keepApart(*w, g().progress);
         w->show();
     }
     g().wait->Owner = owner;
