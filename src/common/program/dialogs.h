@@ -116,13 +116,14 @@ struct BusyState {
     bool DocumentSectionLoading = false; // set by the reader of one document section
     bool OperatorFileLoading = false;    // set while an operator file's entries are re-analysed
     bool EntryAnalysisRunning = false;   // an entry line is analysed: another one is refused
+    int OwnWorkspaceChanges = 0;         // changes a running command makes as its own work
     // What waits for the running computations to end (WhenComputationEnds).
     std::vector<std::function<void()>> ComputationEndActions;
 
     // True when the program is idle for user input (the message filter lets input in).
     bool NotBusy() const { return BusyLevel == 0 || StopReleased; }
     // Commands that free or replace workspace objects (New, open, closing a window) may run.
-    bool CanChangeWorkspace() const { return ComputationDepth == 0; }
+    bool CanChangeWorkspace() const { return ComputationDepth == 0 || OwnWorkspaceChanges > 0; }
     void reset() { *this = BusyState(); }
 };
 
@@ -203,6 +204,17 @@ public:
 
 private:
     bool entered_;
+};
+
+// A change of the workspace that a step of the running command makes as its own work (an entry
+// line's effacer_op), let through for the guard's lifetime: the same change asked from an event
+// the command pumps is refused.
+class OwnWorkspaceChange {
+public:
+    OwnWorkspaceChange() { ++busyState().OwnWorkspaceChanges; }
+    ~OwnWorkspaceChange() { --busyState().OwnWorkspaceChanges; }
+    OwnWorkspaceChange(const OwnWorkspaceChange &) = delete;
+    OwnWorkspaceChange &operator=(const OwnWorkspaceChange &) = delete;
 };
 
 // Runs action once no computation runs: at once when none does, else when the outermost one
