@@ -288,6 +288,19 @@ TEST_F(RunningCommand, StopEndsAComputationNestedInAnother)
     RegisterOperatorHandler(ohCos, realCos);
 }
 
+namespace {
+
+// The wait and progress windows that exist, shown or not.
+int levelWindowCount()
+{
+    int count = 0;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        count += qobject_cast<const TLevelWindow *>(w) != nullptr;
+    return count;
+}
+
+} // namespace
+
 // A sum inside an integral opens and closes a level of the progress window at every sum, and the
 // analysis of its stored operator shows the wait window once it has lasted: the command keeps
 // one progress window and one wait window for its whole run, shown where they first showed and
@@ -312,10 +325,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     QTimer monitor;
     monitor.setInterval(0);
     QObject::connect(&monitor, &QTimer::timeout, [&] {
-        int live = 0;
-        for (const QWidget *w : QApplication::topLevelWidgets())
-            live += qobject_cast<const TLevelWindow *>(w) != nullptr;
-        mostLevelWindows = std::max(mostLevelWindows, live);
+        mostLevelWindows = std::max(mostLevelWindows, levelWindowCount());
         const TFconvinteg *p = ProgressWindow();
         const TFAttente *w = WaitWindow();
         if (p)
@@ -389,10 +399,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(WaitWindow(), nullptr);
-    int left = 0;
-    for (const QWidget *w : QApplication::topLevelWidgets())
-        left += qobject_cast<const TLevelWindow *>(w) != nullptr;
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(levelWindowCount(), 0);
     RegisterOperatorHandler(ohCos, realCos);
 }
 
