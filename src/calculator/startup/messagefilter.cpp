@@ -140,9 +140,22 @@ bool TApplicationMessageFilter::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Close && mainWindow_ && watched == mainWindow_.data() && closeQuery_ &&
         !inCloseQuery_) {
         if (!busyState().CanChangeWorkspace()) {
-            // Windows still in use by the running computation: ask it to stop, close later.
+            // The running command still uses the windows: it stops at once, as Stop stops it,
+            // and the close goes on once it has ended (posted, so that the event handler the
+            // command ran in is over before any window goes).
+            ReleaseBusyForStop();
             stopFlags().ProgressStopFlag = true;
             stopFlags().WaitStopFlag = true;
+            if (!closePending_) {
+                closePending_ = true;
+                WhenComputationEnds([filter = QPointer<TApplicationMessageFilter>(this)] {
+                    if (!filter)
+                        return;
+                    filter->closePending_ = false;
+                    if (QWidget *window = filter->mainWindow_.data())
+                        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+                });
+            }
             event->ignore();
             return true;
         }

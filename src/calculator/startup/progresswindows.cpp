@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -38,6 +39,7 @@ struct WindowGlobals {
                                               QPoint(-32000, -32000), QPoint(-32000, -32000)};
     WaitWindowOwnerLookup ownerLookup;
     ProgressClock clock;
+    bool releaseAtCommandEnd = false; // a window is kept for the running command
 };
 
 WindowGlobals &g()
@@ -93,6 +95,43 @@ void centreOnScreen(QWidget &w)
     }
 }
 
+// The room a window takes once every line it may show is shown (the gauge, the abscissa, the
+// times the estimate timer fills in a second later): it grows downwards while it is open.
+QRect grownFrame(const QWidget &w)
+{
+    QRect r = w.frameGeometry();
+    const QLayout *layout = w.layout();
+    if (!layout)
+        return r;
+    const int spacing = qMax(0, layout->spacing());
+    for (int i = 0; i < layout->count(); ++i)
+        if (const QWidget *line = layout->itemAt(i)->widget(); line && line->isHidden())
+            r.setHeight(r.height() + line->sizeHint().height() + spacing);
+    return r;
+}
+
+// A window made while the other one shows goes just below it, or above it when the screen has
+// no room below, so that neither hides the other's texts or Stop button as they grow.
+void keepApart(QWidget &w, const QWidget *other)
+{
+    if (!other || !other->isVisible())
+        return;
+    const QRect o = grownFrame(*other);
+    QRect r = grownFrame(w);
+    if (!r.intersects(o))
+        return;
+    constexpr int Gap = 4;
+    const QScreen *screen = other->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    r.moveTop(o.bottom() + 1 + Gap);
+    if (area.isValid() && r.bottom() > area.bottom()) {
+        r.moveBottom(o.top() - 1 - Gap);
+        if (r.top() < area.top())
+            r.moveTop(o.bottom() + 1 + Gap); // no room either way: below, as far as it shows
+    }
+    w.move(r.topLeft());
+}
+
 // Pushes the current caption, starts a level with a new caption; returns the level.
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
@@ -121,7 +160,8 @@ void restoreLine(TLevelWindow &w, const CaptionLine &line)
 }
 
 // Closes the innermost level (or every level with all, or the given level and those inside it).
-// Returns true when the stack is empty afterwards.
+// Returns true when the stack is empty afterwards. The last level leaves the window as it is:
+// the window goes, or stays for the command's next level with its Stop button where it was.
 bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
 {
     if (all)
@@ -136,15 +176,42 @@ bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
             return false; // a level that is not open: nothing to close
         index = level;
     }
-    restoreLine(w, stack[index]);
+    if (index > 0)
+        restoreLine(w, stack[index]);
     stack.erase(stack.begin() + index, stack.end());
     while (!w.Levels.isEmpty() && w.Levels.last() >= index)
         w.Levels.removeLast();
     return stack.isEmpty();
 }
 
+void releaseProgress();
+void releaseWait();
+
+// While a command runs, a window whose last level closed stays as it is, shown, for the next
+// level the command opens: a window made and deleted per level piles up (a deferred delete is
+// not delivered inside the loops the command pumps) and takes the Stop button from under the
+// mouse. Both go once the command has ended, unless a level opened outside it is still open.
+bool keptForCommand()
+{
+    if (busyState().ComputationDepth == 0)
+        return false;
+    if (!g().releaseAtCommandEnd) {
+        g().releaseAtCommandEnd = true;
+        WhenComputationEnds([] {
+            g().releaseAtCommandEnd = false;
+            if (g().ProgressCaptionStack.isEmpty())
+                releaseProgress();
+            if (g().WaitCaptionStack.isEmpty())
+                releaseWait();
+        });
+    }
+    return true;
+}
+
 void releaseProgress()
 {
+    if (keptForCommand())
+        return;
     if (TFconvinteg *w = g().progress) {
         g().progress = nullptr;
         w->hide();
@@ -155,6 +222,8 @@ void releaseProgress()
 
 void releaseWait()
 {
+    if (keptForCommand())
+        return;
     if (TFAttente *w = g().wait) {
         // The next wait window of the same graph opens where the user left this one.
         if (const int slot = slotOfOwner(w->Owner); slot >= 0)
@@ -354,6 +423,7 @@ int OpenProgressWindow(const QString &caption, bool showGauge)
         g().progress = new TFconvinteg;
         lowerForNewWindow(stopFlags().ProgressStopFlag);
         centreOnScreen(*g().progress);
+        keepApart(*g().progress, g().wait);
         g().progress->show();
     }
     return openLevel(*g().progress, g().ProgressCaptionStack, caption, showGauge);
@@ -405,6 +475,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
         } else {
             centreOnScreen(*w);
         }
+        keepApart(*w, g().progress);
         w->show();
     }
     g().wait->Owner = owner;

@@ -161,8 +161,26 @@ ComputationGuard::ComputationGuard(Mode mode)
 
 ComputationGuard::~ComputationGuard()
 {
-    if (entered_ && busyState().ComputationDepth > 0)
-        --busyState().ComputationDepth;
+    BusyState &b = busyState();
+    if (!entered_ || b.ComputationDepth <= 0)
+        return;
+    if (--b.ComputationDepth > 0)
+        return;
+    // Taken out first: an action that asks for another one sees no computation and runs it.
+    std::vector<std::function<void()>> actions;
+    actions.swap(b.ComputationEndActions);
+    for (const std::function<void()> &action : actions)
+        if (action)
+            action();
+}
+
+void WhenComputationEnds(std::function<void()> action)
+{
+    BusyState &b = busyState();
+    if (b.ComputationDepth > 0)
+        b.ComputationEndActions.push_back(std::move(action));
+    else if (action)
+        action();
 }
 
 } // namespace jorvane

@@ -3,6 +3,8 @@
 // The core never sees a window: it counts busy levels here and asks IDialogs to show
 // messages and cursors; the window layer installs a host that does it on screen.
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QImage;
 
@@ -114,11 +116,14 @@ struct BusyState {
     bool DocumentSectionLoading = false; // set by the reader of one document section
     bool OperatorFileLoading = false;    // set while an operator file's entries are re-analysed
     bool EntryAnalysisRunning = false;   // an entry line is analysed: another one is refused
+    int OwnWorkspaceChanges = 0;         // changes a running command makes as its own work
+    // What waits for the running computations to end (WhenComputationEnds).
+    std::vector<std::function<void()>> ComputationEndActions;
 
     // True when the program is idle for user input (the message filter lets input in).
     bool NotBusy() const { return BusyLevel == 0 || StopReleased; }
     // Commands that free or replace workspace objects (New, open, closing a window) may run.
-    bool CanChangeWorkspace() const { return ComputationDepth == 0; }
+    bool CanChangeWorkspace() const { return ComputationDepth == 0 || OwnWorkspaceChanges > 0; }
     void reset() { *this = BusyState(); }
 };
 
@@ -183,7 +188,8 @@ QString ApplicationTitle();
 QString StoppedErrorText(const QString &operatorName);
 
 // Marks one running computation for its lifetime. A second computation started while one
-// runs is refused: check entered() and give up when it is false.
+// runs is refused: check entered() and give up when it is false. When the outermost one ends,
+// what waits for it runs (WhenComputationEnds).
 class ComputationGuard {
 public:
     enum Mode {
@@ -199,5 +205,22 @@ public:
 private:
     bool entered_;
 };
+
+// A change of the workspace that a step of the running command makes as its own work (an entry
+// line's effacer_op), let through for the guard's lifetime: the same change asked from an event
+// the command pumps is refused.
+class OwnWorkspaceChange {
+public:
+    OwnWorkspaceChange() { ++busyState().OwnWorkspaceChanges; }
+    ~OwnWorkspaceChange() { --busyState().OwnWorkspaceChanges; }
+    OwnWorkspaceChange(const OwnWorkspaceChange &) = delete;
+    OwnWorkspaceChange &operator=(const OwnWorkspaceChange &) = delete;
+};
+
+// Runs action once no computation runs: at once when none does, else when the outermost one
+// ends, in the order asked. It then runs inside the event that started the computation, outside
+// every loop the computation pumped: an action that would free what that event's handler still
+// uses posts its work to the event loop.
+void WhenComputationEnds(std::function<void()> action);
 
 } // namespace jorvane

@@ -405,6 +405,9 @@ void AnalyseEntry(TEntrySource source, const QString &text)
                        : a.WindowNumber == 5                     ? 4
                        : a.WindowNumber == 6                     ? 5
                                                                  : 3;
+    // The line is the command running until it ends: the workspace stays as it is meanwhile, and
+    // the wait and progress windows its levels open last as long as it does.
+    const ComputationGuard command(ComputationGuard::Nested);
     TAnalysisWatch watch;
     bool exceptionRaised = false;
     try {

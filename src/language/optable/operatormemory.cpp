@@ -205,6 +205,8 @@ void OpEffacerOp(TOperatorCall &call)
     const int answer =
         host.AskEraseQuestion(text, QStringLiteral("Effacement d'un opérateur mémorisé..."),
                               function);
+    // The erase is this line's own work, not a change asked while a computation runs.
+    const OwnWorkspaceChange own;
     if (answer != mrYes || !host.EraseListedOperator(found.List, found.Item))
         fail(cannotExecuteText());
 }

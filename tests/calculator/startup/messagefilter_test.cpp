@@ -131,16 +131,25 @@ TEST_F(FilterTest, ClosingAlwaysGoesThroughTheCloseQuery)
     EXPECT_TRUE(calc.isVisible()) << "the query said no: the program keeps running";
 
     {
-        // During a computation the windows are still in use: the close is refused and the
-        // computation asked to stop.
+        // During a computation the windows are still in use: the computation is stopped as Stop
+        // stops it, and the close waits for its end.
         ComputationGuard running;
+        SetBusyCursor(crHourGlass, crDefault);
+        EXPECT_FALSE(calc.close());
         EXPECT_FALSE(calc.close());
         EXPECT_EQ(asked, 1);
-        EXPECT_TRUE(stopFlags().any());
+        EXPECT_TRUE(stopFlags().ProgressStopFlag && stopFlags().WaitStopFlag);
+        EXPECT_TRUE(busyState().NotBusy()) << "input is let in while it unwinds";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        SetBusyCursor(crDefault, crHourGlass);
     }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 2) << "the close asked during the computation, made once after it";
+    EXPECT_TRUE(calc.isVisible());
     answer = true;
     EXPECT_TRUE(calc.close());
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 3);
     EXPECT_FALSE(calc.isVisible());
 }
 

@@ -110,30 +110,67 @@ TEST_F(ProgressTest, ClockTextOfLongDurations)
 TEST_F(ProgressTest, StopEndsTheRoutineWithCalculArrete)
 {
     InstallProgressWindows();
-    ComputationGuard computation;
-    SetBusyCursor(crHourGlass, crDefault);
-    stopFlags().reset();
-    progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
-    TFconvinteg *w = ProgressWindow();
-    QTimer::singleShot(0, w->ButtonStop, &QPushButton::click);
-    // A numerical loop as the routines write it.
-    int steps = 0;
-    for (; steps < 1000; ++steps) {
-        progressHost().UpdateProgressWindow(QString(), false, steps);
-        if (stopFlags().any()) {
-            evalState().ErrorText = StoppedErrorText(QStringLiteral("integpro"));
-            break;
+    TFconvinteg *w = nullptr;
+    {
+        ComputationGuard computation;
+        SetBusyCursor(crHourGlass, crDefault);
+        stopFlags().reset();
+        progressHost().OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+        w = ProgressWindow();
+        QTimer::singleShot(0, w->ButtonStop, &QPushButton::click);
+        // A numerical loop as the routines write it.
+        int steps = 0;
+        for (; steps < 1000; ++steps) {
+            progressHost().UpdateProgressWindow(QString(), false, steps);
+            if (stopFlags().any()) {
+                evalState().ErrorText = StoppedErrorText(QStringLiteral("integpro"));
+                break;
+            }
         }
+        EXPECT_LT(steps, 1000);
+        EXPECT_TRUE(stopFlags().ProgressStopFlag);
+        EXPECT_EQ(evalState().ErrorText, QStringLiteral("integpro: |calcul arrêté"));
+        EXPECT_TRUE(w->isHidden());
+        EXPECT_TRUE(busyState().NotBusy()) << "input is let in at once";
+        EXPECT_FALSE(busyState().CanChangeWorkspace()) << "but the loop is still unwinding";
+        progressHost().CloseProgressWindow(true, -1);
+        SetBusyCursor(crDefault, crHourGlass);
+        EXPECT_EQ(ProgressWindow(), w) << "kept, hidden, for the rest of the command";
+        EXPECT_TRUE(w->isHidden());
     }
-    EXPECT_LT(steps, 1000);
-    EXPECT_TRUE(stopFlags().ProgressStopFlag);
-    EXPECT_EQ(evalState().ErrorText, QStringLiteral("integpro: |calcul arrêté"));
-    EXPECT_TRUE(w->isHidden());
-    EXPECT_TRUE(busyState().NotBusy()) << "input is let in at once";
-    EXPECT_FALSE(busyState().CanChangeWorkspace()) << "but the loop is still unwinding";
-    progressHost().CloseProgressWindow(true, -1);
-    SetBusyCursor(crDefault, crHourGlass);
-    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the command has ended";
+}
+
+// Inside a command the levels open and close on the same two windows: one whose last level
+// closed stays shown as it was, its Stop button in place, until the command has ended.
+TEST_F(ProgressTest, ACommandsLevelsOpenAndCloseOnTheSameWindows)
+{
+    InstallProgressWindows();
+    {
+        ComputationGuard command;
+        for (int round = 0; round < 3; ++round) {
+            const int progress = OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+            UpdateProgressWindow(QString(), false, 400);
+            const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+            TFconvinteg *p = ProgressWindow();
+            TFAttente *w = WaitWindow();
+            const QRect stop(p->ButtonStop->mapToGlobal(QPoint()), p->ButtonStop->size());
+            const QRect waitStop(w->Button1->mapToGlobal(QPoint()), w->Button1->size());
+            CloseProgressWindow(false, progress);
+            CloseWaitWindow(false, wait, false);
+            ASSERT_EQ(ProgressWindow(), p) << round;
+            ASSERT_EQ(WaitWindow(), w) << round;
+            EXPECT_TRUE(p->isVisible() && w->isVisible());
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("Veuillez patienter..."));
+            EXPECT_EQ(p->Gauge->value(), 400);
+            EXPECT_EQ(QRect(p->ButtonStop->mapToGlobal(QPoint()), p->ButtonStop->size()), stop);
+            EXPECT_EQ(QRect(w->Button1->mapToGlobal(QPoint()), w->Button1->size()), waitStop);
+        }
+        CloseAllProgressWindows();
+        EXPECT_NE(ProgressWindow(), nullptr);
+    }
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the command has ended";
+    EXPECT_EQ(WaitWindow(), nullptr);
 }
 
 // A routine run inside another one's integrand closes only the level it opened: the outer

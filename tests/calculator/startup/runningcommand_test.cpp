@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "startfixture.h"
 #include "app/programstartup.h"
@@ -427,4 +430,204 @@ TEST_F(RunningCommand, AStoppedSumOrProductGivesItsPartialValue)
         EXPECT_TRUE(busyState().NotBusy());
         EXPECT_EQ(ProgressWindow(), nullptr);
     }
+}
+
+namespace {
+
+// The wait and progress windows that exist, shown or not.
+int levelWindowCount()
+{
+    int count = 0;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        count += qobject_cast<const TLevelWindow *>(w) != nullptr;
+    return count;
+}
+
+} // namespace
+
+// A sum inside an integral opens and closes a level of the progress window at every sum, and the
+// analysis of its stored operator shows the wait window once it has lasted: the command keeps
+// one progress window and one wait window for its whole run, shown where they first showed and
+// apart from each other, so that the Stop button stays under the mouse. A press on Arrêter, then
+// its release a few sums later, each to the window at that place at its moment, ends the whole
+// command.
+TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
+{
+    enter(QStringLiteral("gq(x)=cos(x)"));
+    ASSERT_EQ(status().toStdString(), "mémorisé");
+    // The windows of earlier commands, deleted when the event loop gets back to them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CountedCalls<ohCos> cos;
+    constexpr qint64 Terms = 20000;
+    std::set<const QWidget *> progressWindows, waitWindows;
+    int mostLevelWindows = 0;
+    bool overlapped = false, bothShown = false, moved = false, vanished = false;
+    const TFconvinteg *firstShown = nullptr;
+    QPoint firstPlace; // of its Stop button on the screen
+    bool stopAsked = false;
+    QTimer monitor;
+    monitor.setInterval(0);
+    QObject::connect(&monitor, &QTimer::timeout, [&] {
+        mostLevelWindows = std::max(mostLevelWindows, levelWindowCount());
+        const TFconvinteg *p = ProgressWindow();
+        const TFAttente *w = WaitWindow();
+        if (p)
+            progressWindows.insert(p);
+        if (w)
+            waitWindows.insert(w);
+        if (!firstShown && p && p->isVisible()) {
+            firstShown = p;
+            firstPlace = p->ButtonStop->mapToGlobal(QPoint());
+        } else if (firstShown && !stopAsked) {
+            vanished = vanished || p != firstShown || !p->isVisible();
+            moved = moved || (p && p->ButtonStop->mapToGlobal(QPoint()) != firstPlace);
+        }
+        if (p && w && p->isVisible() && w->isVisible()) {
+            bothShown = true;
+            overlapped = overlapped || p->frameGeometry().intersects(w->frameGeometry());
+        }
+    });
+    monitor.start();
+
+    // The Stop button of the window the user sees at that place of the screen.
+    QPoint stopPlace;
+    auto stopButtonAt = [&]() -> QPushButton * {
+        return qobject_cast<QPushButton *>(QApplication::widgetAt(stopPlace));
+    };
+    cos.Reset();
+    qint64 atPress = -1, atRelease = -1;
+    QPushButton *pressed = nullptr;
+    Player player({
+        [&] {
+            const TFconvinteg *p = ProgressWindow();
+            if (!p || !p->isVisible() || !WaitWindow() || !WaitWindow()->isVisible())
+                return false;
+            stopPlace = p->ButtonStop->mapToGlobal(p->ButtonStop->rect().center());
+            pressed = stopButtonAt();
+            if (!pressed)
+                return false;
+            QTest::mousePress(pressed, Qt::LeftButton);
+            atPress = cos.Calls();
+            return true;
+        },
+        [&] {
+            if (cos.Calls() < atPress + 3 * Terms)
+                return false; // more sums have opened and closed their levels meanwhile
+            QPushButton *under = stopButtonAt();
+            if (!under)
+                return false; // nothing under the mouse to release on: the click would be lost
+            stopAsked = true;
+            EXPECT_EQ(under, pressed) << "the release went to another window than the press";
+            QTest::mouseRelease(under, Qt::LeftButton);
+            atRelease = cos.Calls();
+            return true;
+        },
+    });
+    enter(QStringLiteral("integexpert(somme(gq(n*x)/n^2;1;20000);0;1)"));
+    monitor.stop();
+    EXPECT_TRUE(player.Finished()) << player.StepsLeft() << " steps left";
+    EXPECT_TRUE(bothShown) << "the command showed both windows";
+    EXPECT_EQ(progressWindows.size(), 1u) << "one progress window for the whole command";
+    EXPECT_EQ(waitWindows.size(), 1u) << "one wait window for the whole command";
+    EXPECT_LE(mostLevelWindows, 2);
+    EXPECT_FALSE(vanished) << "the progress window went between two levels";
+    EXPECT_FALSE(moved) << "the Stop button moved from under the mouse";
+    EXPECT_FALSE(overlapped) << "one window covered the other";
+    // One click stopped the whole command: the sum under way ends at its next term, and none
+    // after it runs its terms.
+    EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
+    EXPECT_LT(cos.Calls() - atRelease, Terms);
+    EXPECT_TRUE(busyState().NotBusy());
+    // The windows went with the command; the next command has windows of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(WaitWindow(), nullptr);
+    EXPECT_EQ(levelWindowCount(), 0);
+}
+
+namespace {
+
+// Oui to quitting, Non to saving the work; whether a question came while a command ran.
+struct QuitAnswers final : SilentDialogs {
+    int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
+                      int buttons) override
+    {
+        SilentDialogs::MessageDlgDSA(dialogId, text, caption, type, buttons);
+        AskedWhileRunning = AskedWhileRunning || !busyState().CanChangeWorkspace();
+        return dialogId == 1 ? mrYes : mrNo;
+    }
+    bool AskedWhileRunning = false;
+};
+
+} // namespace
+
+// Closing the calculator during a command stops the command at once, as Arrêter does; the close
+// goes on once the command has ended: the question is asked, and on Oui the program closes.
+TEST_F(RunningCommand, ClosingTheCalculatorStopsTheCommandThenCloses)
+{
+    QuitAnswers answers;
+    setDialogs(&answers);
+    CountedCalls<ohCos> cos;
+    constexpr qint64 Terms = 20000000;
+    cos.Reset();
+    qint64 atClose = -1;
+    bool refused = false;
+    Player player({[&] {
+        if (!ProgressWindow() || !ProgressWindow()->isVisible())
+            return false;
+        atClose = cos.Calls();
+        refused = !calc->close();
+        return true;
+    }});
+    enter(QStringLiteral("somme(cos(n)/n^2;1;20000000)"));
+    EXPECT_TRUE(player.Finished());
+    EXPECT_TRUE(refused) << "the windows were still in use";
+    EXPECT_LT(cos.Calls(), Terms) << "the sum went on to its end after the close at term " << atClose;
+    // Stopped at the top of its line, the sum gives its partial value.
+    EXPECT_EQ(status().toStdString(), "analysé");
+    // The close made once the command has ended: asked, answered Oui, the calculator gone.
+    QElapsedTimer wait;
+    wait.start();
+    while (calc->isVisible() && wait.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(calc->isVisible());
+    EXPECT_TRUE(answers.LastText.startsWith(QStringLiteral("Enregistrer les modifications")))
+        << answers.LastText.toStdString();
+    EXPECT_EQ(answers.MessageCount, 2) << "the question to quit, then the offer to save";
+    EXPECT_FALSE(answers.AskedWhileRunning);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    setDialogs(&dialogs);
+}
+
+// Arrêter lets input in at once while the command unwinds, but New asked at that moment is
+// refused: the work the command may still use stays as it is.
+TEST_F(RunningCommand, NewAskedRightAfterAStopLeavesTheWorkAlone)
+{
+    enter(QStringLiteral("fq(x)=x^2+1"));
+    ASSERT_EQ(status().toStdString(), "mémorisé");
+    ASSERT_TRUE(documentWindows().Modified());
+    dialogs.Answer = mrNo; // the work would not be saved
+    bool menuOpened = false;
+    Player player({[&] {
+        QPushButton *stop = ProgressWindow() ? ProgressWindow()->ButtonStop : nullptr;
+        if (!stop || !stop->isVisible())
+            return false;
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QMenuBar *bar = calc->menuBar();
+        QMenu *file = calc->TBSubMenuItemFile;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(file->menuAction()).center());
+        menuOpened = file->isVisible();
+        QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier,
+                          file->actionGeometry(calc->TBItemNewDocument).center());
+        file->hide();
+        return true;
+    }});
+    enter(QStringLiteral("somme(cos(n)/n^2;1;20000000)"));
+    EXPECT_TRUE(player.Finished());
+    EXPECT_TRUE(menuOpened) << "input was let in after the stop";
+    EXPECT_EQ(status().toStdString(), "analysé") << "the sum's partial value";
+    EXPECT_TRUE(documentWindows().Modified());
+    enter(QStringLiteral("fq(2)"));
+    EXPECT_EQ(result(), QStringLiteral("5"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "common/program/dialogs.h"
 
 using namespace jorvane;
@@ -150,13 +152,28 @@ TEST_F(BusyTest, StopLetsInputInButKeepsWorkspaceCommandsRefused)
     EXPECT_FALSE(busyState().CanChangeWorkspace());
 }
 
+// What waits for the computation runs when the outermost one ends, in the order asked, and at
+// once when none runs.
 TEST_F(BusyTest, ComputationEndAllowsWorkspaceCommandsAgain)
 {
+    QStringList ran;
     {
         ComputationGuard g;
         EXPECT_FALSE(busyState().CanChangeWorkspace());
+        WhenComputationEnds([&] { ran << QStringLiteral("first"); });
+        {
+            ComputationGuard plot(ComputationGuard::Nested);
+            WhenComputationEnds([&] {
+                ran << QStringLiteral("second");
+                EXPECT_TRUE(busyState().CanChangeWorkspace());
+            });
+        }
+        EXPECT_TRUE(ran.isEmpty()) << "an inner step ended, not the computation";
     }
+    EXPECT_EQ(ran, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     EXPECT_TRUE(busyState().CanChangeWorkspace());
+    WhenComputationEnds([&] { ran << QStringLiteral("idle"); });
+    EXPECT_EQ(ran.size(), 3);
     ComputationGuard again;
     EXPECT_TRUE(again.entered());
 }
