@@ -235,10 +235,15 @@ void releaseWait()
     g().WaitCaptionStack.clear();
 }
 
+// The width of the gauge; every line of a window is as wide, so that the window keeps one width
+// whichever lines a level shows: its texts whole and its Stop button where the user aims.
+constexpr int LineWidth = 379;
+
 QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
+    e->setMinimumWidth(LineWidth);
     e->setReadOnly(true);
     e->setFrame(false);
     QPalette pal = e->palette();
@@ -292,7 +297,7 @@ TLevelWindow::TLevelWindow(const QString &name)
     Gauge = new QProgressBar(this);
     Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setRange(0, 1000);
-    Gauge->setFixedSize(379, 18);
+    Gauge->setFixedSize(LineWidth, 18);
     QFont bold = Gauge->font();
     bold.setBold(true);
     Gauge->setFont(bold);

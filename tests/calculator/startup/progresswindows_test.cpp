@@ -173,6 +173,47 @@ TEST_F(ProgressTest, ACommandsLevelsOpenAndCloseOnTheSameWindows)
     EXPECT_EQ(WaitWindow(), nullptr);
 }
 
+// Levels with and without a gauge, the abscissa and the time lines: both windows keep one width,
+// so the Stop button stays where the user aims at it and every line shows its text whole (the
+// window shrank to its Stop button when a level had no gauge, cutting "Temps écoulé: ..." and
+// the abscissa, and moving the button).
+TEST_F(ProgressTest, TheWindowsKeepTheirWidthWhicheverLinesALevelShows)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr);
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFAttente *w = WaitWindow();
+    TFconvinteg *p = ProgressWindow();
+    const int waitWidth = w->width(), progressWidth = p->width();
+    const int waitStopX = w->Button1->mapToGlobal(QPoint()).x();
+    const int progressStopX = p->ButtonStop->mapToGlobal(QPoint()).x();
+    const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+    const int progress = OpenProgressWindow(QStringLiteral("somme"), false);
+    UpdateWaitWindow(QString(), false, -1, -0.847803881511746, true);
+    clock += 14000;
+    w->TimEstimationTimer();
+    p->TimEstimationTimer();
+    for (TLevelWindow *window : {static_cast<TLevelWindow *>(w), static_cast<TLevelWindow *>(p)}) {
+        window->adjustSize();
+        for (QLineEdit *line : window->findChildren<QLineEdit *>()) {
+            if (line->isHidden())
+                continue;
+            const int room = line->contentsRect().width() - 4;
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), room)
+                << line->objectName().toStdString() << ": " << line->text().toStdString();
+        }
+    }
+    EXPECT_EQ(w->width(), waitWidth);
+    EXPECT_EQ(p->width(), progressWidth);
+    EXPECT_EQ(w->Button1->mapToGlobal(QPoint()).x(), waitStopX);
+    EXPECT_EQ(p->ButtonStop->mapToGlobal(QPoint()).x(), progressStopX);
+    CloseProgressWindow(false, progress);
+    CloseWaitWindow(false, wait, false);
+    EXPECT_EQ(w->width(), waitWidth);
+    EXPECT_EQ(p->width(), progressWidth);
+}
+
 // A routine run inside another one's integrand closes only the level it opened: the outer
 // level keeps the window, its caption and its Stop button. A stop pressed during a command stays
 // raised when a later routine of the same command makes either window anew (the routine that
