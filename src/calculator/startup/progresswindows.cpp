@@ -40,6 +40,7 @@ struct WindowGlobals {
     WaitWindowOwnerLookup ownerLookup;
     ProgressClock clock;
     bool releaseAtCommandEnd = false; // a window is kept for the running command
+    QElapsedTimer lastPump;
 };
 
 WindowGlobals &g()
@@ -81,9 +82,19 @@ void lowerForNewWindow(bool &flag)
         flag = false;
 }
 
+// A routine reports its progress up to a thousand times per level, and a sum in a plot opens a
+// level for each column: the events are pumped at a level's first report, then at most every
+// PumpIntervalNs, which sees a Stop press as at once without a round trip to the display for
+// every report.
+constexpr qint64 PumpIntervalNs = 1'000'000;
+
 void pumpEvents()
 {
+    QElapsedTimer &last = g().lastPump;
+    if (last.isValid() && last.nsecsElapsed() < PumpIntervalNs)
+        return;
     QCoreApplication::processEvents();
+    last.start();
 }
 
 void centreOnScreen(QWidget &w)
@@ -135,6 +146,8 @@ void keepApart(QWidget &w, const QWidget *other)
 // Pushes the current caption, starts a level with a new caption; returns the level.
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
+    const bool painted = w.BeginChange();
+    g().lastPump.invalidate();
     stack.append(CaptionLine{w.windowTitle(), w.Gauge->value()});
     w.LevelStart = now();
     w.setWindowTitle(caption);
@@ -145,7 +158,8 @@ int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption
         w.TimEstimation->start();
     else
         w.TimEstimation->stop();
-    w.repaint();
+    if (painted)
+        w.repaint();
     const int level = static_cast<int>(stack.size()) - 1;
     w.Levels.append(level);
     return level;
@@ -153,10 +167,12 @@ int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption
 
 void restoreLine(TLevelWindow &w, const CaptionLine &line)
 {
+    const bool painted = w.BeginChange();
     w.setWindowTitle(line.Caption);
     w.Gauge->setVisible(line.Gauge != 0);
     w.Gauge->setValue(line.Gauge);
-    w.repaint();
+    if (painted)
+        w.repaint();
 }
 
 // Closes the innermost level (or every level with all, or the given level and those inside it).
@@ -328,6 +344,34 @@ void TLevelWindow::closeEvent(QCloseEvent *event)
     StopClick();
 }
 
+// A routine may report its progress thousands of times a second (a sum for each column of a
+// plot, each opening a level), and each change painted is a round trip to the display: 70 s of
+// painting for a plot of one second. The window takes every change at once but is painted, and
+// brought to the front, at most every RefreshIntervalMs; the events are pumped far more often
+// (pumpEvents), so that a Stop press is seen at once.
+constexpr int RefreshIntervalMs = 20;
+
+bool TLevelWindow::BeginChange()
+{
+    if (!lastPainted_.isValid() || lastPainted_.elapsed() >= RefreshIntervalMs) {
+        lastPainted_.start();
+        if (!updatesEnabled())
+            setUpdatesEnabled(true);
+        return true;
+    }
+    if (updatesEnabled())
+        setUpdatesEnabled(false);
+    if (!resumeQueued_) {
+        resumeQueued_ = true;
+        QTimer::singleShot(RefreshIntervalMs, this, [this] {
+            resumeQueued_ = false;
+            lastPainted_.start();
+            setUpdatesEnabled(true);
+        });
+    }
+    return false;
+}
+
 void TLevelWindow::TimEstimationTimer()
 {
     const qint64 e = now() - LevelStart;
@@ -440,9 +484,10 @@ void UpdateProgressWindow(const QString &caption, bool pumpOnly, int position)
     if (!w)
         return;
     if (!pumpOnly) {
+        const bool painted = w->BeginChange();
         if (!caption.isEmpty())
             w->setWindowTitle(caption);
-        if (w->isVisible())
+        if (painted && w->isVisible())
             w->raise();
         if (position >= 0 && position <= 1000)
             w->Gauge->setValue(position);
@@ -497,6 +542,7 @@ void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, doubl
     if (!w)
         return;
     if (!pumpOnly) {
+        w->BeginChange();
         if (!caption.isEmpty())
             w->setWindowTitle(caption);
         if (showX) {

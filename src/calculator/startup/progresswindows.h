@@ -4,6 +4,7 @@
 // 0..1000 with elapsed and remaining time, and a Stop button that raises a stop flag
 // (stopFlags(), common/program/progresshost.h). Updating them pumps events, so the screen stays alive;
 // the application filter keeps other input out meanwhile.
+#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -33,6 +34,10 @@ public:
 
     // One tick of the estimate timer (elapsed time, and remaining time from the gauge).
     void TimEstimationTimer();
+    // Before a report or a level changes what the window shows: true when the window is painted
+    // with the change now; otherwise its painting is held, and resumed (the window painted as it
+    // then stands) once the refresh interval is up.
+    bool BeginChange();
 
 protected:
     explicit TLevelWindow(const QString &name);
@@ -40,6 +45,10 @@ protected:
     // What the window's Stop button does.
     virtual void StopClick() = 0;
     QPushButton *makeStopButton(const QString &name);
+
+private:
+    QElapsedTimer lastPainted_;
+    bool resumeQueued_ = false;
 };
 
 class TFconvinteg : public TLevelWindow {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "../../platform/qtapp.h"
@@ -16,6 +18,27 @@
 using namespace jorvane;
 
 namespace {
+
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *target, QEvent::Type type, int &count) : type_(type), count_(count)
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int &count_;
+};
 
 class ProgressTest : public ::testing::Test {
 protected:
@@ -212,6 +235,35 @@ TEST_F(ProgressTest, TheWindowsKeepTheirWidthWhicheverLinesALevelShows)
     CloseWaitWindow(false, wait, false);
     EXPECT_EQ(w->width(), waitWidth);
     EXPECT_EQ(p->width(), progressWidth);
+}
+
+// A sum in a plot opens a level for every column and reports up to a thousand gauge steps in
+// each: painting the window for every report took a minute for a plot of a second. The window
+// takes each value at once, is painted at most once in a while as the reports go on, and shows
+// the last one when they stop; the events are pumped meanwhile (a Stop press is seen: above).
+TEST_F(ProgressTest, ReportsInQuickSuccessionArePaintedTogether)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFconvinteg *w = ProgressWindow();
+    QTest::qWait(50);
+    int paints = 0;
+    EventCounter counter(w->Gauge, QEvent::Paint, paints);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int Reports = 1000;
+    for (int k = 1; k <= Reports; ++k)
+        UpdateProgressWindow(QString(), false, k);
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(w->Gauge->value(), Reports);
+    // At most one paint for every 20 ms the reports lasted.
+    EXPECT_LE(paints, 2 + ms / 20) << Reports << " reports in " << ms << " ms";
+    const int during = paints;
+    QTest::qWait(100);
+    EXPECT_GT(paints, during) << "the last value is painted once the reports stop";
+    EXPECT_TRUE(w->updatesEnabled());
+    CloseAllProgressWindows();
 }
 
 // A routine run inside another one's integrand closes only the level it opened: the outer

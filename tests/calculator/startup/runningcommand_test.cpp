@@ -458,7 +458,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     // The windows of earlier commands, deleted when the event loop gets back to them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CountedCalls<ohCos> cos;
-    constexpr qint64 Terms = 20000;
+    constexpr qint64 Terms = 200000;
     std::set<const QWidget *> progressWindows, waitWindows;
     int mostLevelWindows = 0;
     bool overlapped = false, bothShown = false, moved = false, vanished = false;
@@ -523,7 +523,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
             return true;
         },
     });
-    enter(QStringLiteral("integexpert(somme(gq(n*x)/n^2;1;20000);0;1)"));
+    enter(QStringLiteral("integexpert(somme(gq(n*x)/n^2;1;200000);0;1)"));
     monitor.stop();
     EXPECT_TRUE(player.Finished()) << player.StepsLeft() << " steps left";
     EXPECT_TRUE(bothShown) << "the command showed both windows";
