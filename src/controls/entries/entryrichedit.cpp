@@ -286,7 +286,17 @@ void TEntryRichEdit::SetBackColor(TColor color)
 void TEntryRichEdit::Clear()
 {
     const QTextCharFormat typing = currentCharFormat();
-    clear();
+    if (editDepth_ > 0) {
+        // Within the edit that writes the new text: the box is laid out once, for the new text
+        // alone (emptied on its own, it would lay out the new text twice: once wide, once
+        // narrowed by the scroll bar the text brings back).
+        edit_.select(QTextCursor::Document);
+        edit_.removeSelectedText();
+        // The lines of the old text go too: every piece written next would walk them again.
+        edit_.block().clearLayout();
+    } else {
+        clear();
+    }
     hasMarks_ = false;
     setCurrentCharFormat(typing);
 }
@@ -340,6 +350,26 @@ TRichCharFormat TEntryRichEdit::TypingFormat() const
 void TEntryRichEdit::SetTypingFormat(const TRichCharFormat &format)
 {
     setCurrentCharFormat(toQt(format));
+}
+
+void TEntryRichEdit::BeginEdit()
+{
+    if (editDepth_++ > 0)
+        return;
+    // A text written back by the program is no step the user can undo, as after an emptying.
+    undoWasEnabled_ = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    edit_ = QTextCursor(document());
+    edit_.beginEditBlock();
+}
+
+void TEntryRichEdit::EndEdit()
+{
+    if (editDepth_ == 0 || --editDepth_ > 0)
+        return;
+    edit_.endEditBlock();
+    edit_ = QTextCursor();
+    document()->setUndoRedoEnabled(undoWasEnabled_);
 }
 
 void TEntryRichEdit::SetAllText(const QString &text, const TRichCharFormat &format)

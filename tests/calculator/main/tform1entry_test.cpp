@@ -1,0 +1,127 @@
+// The calculator's expression box as the user meets it: a long entry written back in its
+// colours as one change of the box.
+#include "calculatorwindowfixture.h"
+
+#include <QTest>
+#include <QTextDocument>
+
+#include "language/hosts/textrichedit.h"
+
+using namespace jorvane;
+
+namespace {
+
+class EntryBox : public CalculatorWindowFixture {
+protected:
+    // The line in the box as pasted.
+    void paste(const QString &line)
+    {
+        box->SetAllText(line, form->EntryLook().Format(textOptions().COLTXT_FRAPPE));
+    }
+    void clickAnalyser() { QTest::mouseClick(form->cmdExe, Qt::LeftButton); }
+    void analyse(const QString &line)
+    {
+        paste(line);
+        clickAnalyser();
+    }
+    QString status(int bar) const { return form->StatusBars[bar]->PanelText; }
+};
+
+// What the box goes through while the action runs: the changes of its text that Qt lays out
+// (each one lays the whole text out again) and the resizes of its viewport (each one lays the
+// text out again at the new width: a scroll bar gone and back).
+struct BoxWork {
+    int Changes = 0;
+    int Resizes = 0;
+};
+
+class ResizeCount final : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+BoxWork boxWork(TEntryRichEdit *box, const std::function<void()> &action)
+{
+    BoxWork work;
+    const QMetaObject::Connection c = QObject::connect(box->document(), &QTextDocument::contentsChange,
+                                                       [&work] { ++work.Changes; });
+    ResizeCount resizes;
+    box->viewport()->installEventFilter(&resizes);
+    action();
+    box->viewport()->removeEventFilter(&resizes);
+    QObject::disconnect(c);
+    work.Resizes = resizes.Count;
+    return work;
+}
+
+} // namespace
+
+// However many tokens and characters an entry has, the analysis writes it back into the box in
+// one change of its text, without the scroll bar of a long text going and coming back: the line
+// of values, one the compiler adds text to, one with a syntax error (written character by
+// character) and a definition (its head character by character). The long line shows as the
+// short one does.
+TEST_F(EntryBox, ALongEntryIsWrittenBackInOneChangeOfTheBox)
+{
+    const TextOptions &t = textOptions();
+    struct Case {
+        QString head, term, tail;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("1+"), QStringLiteral("10")},
+        {QString(), QStringLiteral("sin+"), QStringLiteral("sin")},
+        {QString(), QStringLiteral("1+"), QStringLiteral("1$")},
+        {QStringLiteral("fq(x)="), QStringLiteral("x+"), QStringLiteral("1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.head + c.term + c.tail).toStdString());
+        const auto line = [&c](int terms) { return c.head + c.term.repeated(terms) + c.tail; };
+        paste(line(2));
+        const BoxWork shortLine = boxWork(box, [&] { clickAnalyser(); });
+        const QString shortStatus = status(2);
+        paste(line(400));
+        const BoxWork longLine = boxWork(box, [&] { clickAnalyser(); });
+        EXPECT_EQ(longLine.Changes, shortLine.Changes) << "a change per token or per character";
+        EXPECT_EQ(longLine.Resizes, 0) << "the text laid out again as the scroll bar went and came";
+        EXPECT_EQ(status(2), shortStatus);
+        EXPECT_TRUE(box->Text().startsWith(c.head + c.term.left(1))) << box->Text().left(20).toStdString();
+    }
+
+    // The line of values: 400 ones and ten, each digit in the colour of values and each sign in
+    // the colour of operators.
+    analyse(QStringLiteral("1+").repeated(400) + QStringLiteral("10"));
+    EXPECT_EQ(form->Edit3_->Text(), QStringLiteral("410"));
+    EXPECT_EQ(status(2), QStringLiteral("analysé"));
+    const QString text = box->Text();
+    ASSERT_EQ(text.size(), 802);
+    int wrong = 0;
+    for (int i = 0; i < text.size(); ++i)
+        wrong += box->CharFormatAt(i).Color != (text[i].isDigit() ? t.COLTXT_ANAREVAL : t.COLTXT_ANAOPVAL);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(box->CaretPosition(), text.size()) << "the caret after the line";
+}
+
+// A document keeps the entry being typed as a snapshot of the box, a font per character; the
+// snapshot comes back into the box in one change too, as it was.
+TEST_F(EntryBox, AnEntryKeptByADocumentComesBackInOneChange)
+{
+    int changes[2] = {};
+    const int terms[2] = {2, 400};
+    for (int k = 0; k < 2; ++k) {
+        analyse(QStringLiteral("1+").repeated(terms[k]) + QStringLiteral("10"));
+        const TTextRichEdit kept(box);
+        box->Clear();
+        changes[k] = boxWork(box, [&] { kept.WriteToRichEdit(box); }).Changes;
+        const TTextRichEdit back(box);
+        EXPECT_EQ(back.Text, kept.Text);
+        EXPECT_TRUE(back.Fonts == kept.Fonts) << "each character in its font and colour";
+    }
+    EXPECT_EQ(changes[1], changes[0]) << "a change per run of one colour";
+}
