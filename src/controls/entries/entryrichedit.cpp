@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
@@ -128,6 +129,27 @@ TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit
     setAcceptRichText(false);
     setTabChangesFocus(true);
     SetBackColor(clWhite);
+    // Before the change is laid out.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { fitWrapMode(); });
+}
+
+// Lines break between words, a word longer than the line anywhere. A text with no place to
+// break between words ("1+1+...+1") is broken anywhere from the start: the same lines, but Qt
+// then lays it out in one pass instead of looking, for every line, over the whole rest of the
+// text for the end of a word (its lay-out grew with the square of the text: a second for
+// 16,000 characters in colours).
+void TEntryRichEdit::fitWrapMode()
+{
+    if (keepNumbers_ || lineWrapMode() == QTextEdit::NoWrap)
+        return;
+    const QString text = toPlainText();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const qsizetype first = breaks.toNextBoundary();
+    const QTextOption::WrapMode wanted = first > 0 && first < text.size()
+                                             ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                             : QTextOption::WrapAnywhere;
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
 }
 
 void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
@@ -151,7 +173,10 @@ QMimeData *TEntryRichEdit::createMimeDataFromSelection() const
 void TEntryRichEdit::SetKeepNumbersWhole(bool keep)
 {
     keepNumbers_ = keep;
-    setWordWrapMode(keep ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (keep)
+        setWordWrapMode(QTextOption::WordWrap);
+    else
+        fitWrapMode();
     placeNumberBreaks();
 }
 

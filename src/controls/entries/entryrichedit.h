@@ -63,6 +63,7 @@ private:
     int toDocument(int position) const;
     int fromDocument(int position) const;
     void placeNumberBreaks();
+    void fitWrapMode();
     TColor back_ = clWhite;
     bool keepNumbers_ = false;
     bool hasMarks_ = false; // the document holds joiners or break points

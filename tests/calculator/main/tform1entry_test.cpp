@@ -1,9 +1,12 @@
 // The calculator's expression box as the user meets it: a long entry written back in its
-// colours as one change of the box.
+// colours as one change of the box and broken into lines in one pass.
 #include "calculatorwindowfixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "language/hosts/textrichedit.h"
 
@@ -106,6 +109,41 @@ TEST_F(EntryBox, ALongEntryIsWrittenBackInOneChangeOfTheBox)
         wrong += box->CharFormatAt(i).Color != (text[i].isDigit() ? t.COLTXT_ANAREVAL : t.COLTXT_ANAOPVAL);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(box->CaretPosition(), text.size()) << "the caret after the line";
+}
+
+// A long entry breaks into the lines Qt gives with breaks between words, a word longer than a
+// line broken anywhere. One without a place to break between words ("1+1+...") is laid out
+// breaking anywhere from the start: the same lines in one pass (for every line Qt otherwise
+// looks over the whole rest of the text for the end of a word).
+TEST_F(EntryBox, ALongEntryWithNoPlaceToBreakIsBrokenAnywhereIntoTheSameLines)
+{
+    struct Case {
+        QString line;
+        bool breaks; // a place to break between words (a blank, after a closing bracket...)
+    };
+    const Case cases[] = {
+        {QStringLiteral("1+").repeated(400) + QStringLiteral("10"), false},
+        {QStringLiteral("sin(x)*cos(x)+").repeated(60) + QStringLiteral("1"), true},
+        {QStringLiteral("fq(x) = ") + QStringLiteral("x+").repeated(300) + QStringLiteral("1"), true},
+    };
+    const auto lineStarts = [this] {
+        box->document()->documentLayout()->documentSize(); // laid out to its end
+        QList<int> starts;
+        for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+            for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i)
+                starts << b.position() + b.layout()->lineAt(i).textStart();
+        return starts;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.left(20).toStdString());
+        analyse(c.line);
+        EXPECT_EQ(box->wordWrapMode(),
+                  c.breaks ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere);
+        const QList<int> lines = lineStarts();
+        EXPECT_GT(lines.size(), 3);
+        box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        EXPECT_EQ(lineStarts(), lines) << "other lines than with breaks between words";
+    }
 }
 
 // A document keeps the entry being typed as a snapshot of the box, a font per character; the
