@@ -1,12 +1,15 @@
 // The calculator's expression box as the user meets it: a long entry written back in its
-// colours as one change of the box and broken into lines in one pass.
+// colours as one change of the box and broken into lines in one pass, the status bar's hint
+// over a window that is not the active one.
 #include "calculatorwindowfixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include "language/hosts/textrichedit.h"
 
@@ -162,4 +165,38 @@ TEST_F(EntryBox, AnEntryKeptByADocumentComesBackInOneChange)
         EXPECT_TRUE(back.Fonts == kept.Fonts) << "each character in its font and colour";
     }
     EXPECT_EQ(changes[1], changes[0]) << "a change per run of one colour";
+}
+
+// A message longer than the status bar reads whole in the bar's hint, also once a message box
+// has been answered and no window of ours is the active one: the mouse resting on the bar
+// brings the hint, as Qt brings it over the active window.
+TEST_F(EntryBox, TheStatusHintShowsALongMessageOverAWindowThatIsNotActive)
+{
+    analyse(QStringLiteral("openfile_tab(\"%1\")").arg(dir.filePath(QStringLiteral("absent.jtb"))));
+    const QString message = QStringLiteral(
+        "échec de chargement de tableau (fichier incorrect, vide ou problème d'ouverture)");
+    ASSERT_EQ(status(2), message);
+    TEntryStatusBar *bar = form->StatusBars[2];
+
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(form->isActiveWindow());
+    QToolTip::hideText();
+    const QPoint over = bar->mapTo(form.get(), QPoint(6, 5));
+    QTest::mouseMove(form->windowHandle(), over - QPoint(0, 20));
+    QTest::mouseMove(form->windowHandle(), over);
+    // Qt's pause before a hint, and more.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QToolTip::isVisible() && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_TRUE(QToolTip::isVisible()) << "no hint over the bar";
+    EXPECT_EQ(QToolTip::text(), message);
+    QToolTip::hideText();
+    // Off the bar, the window's other hints wait for its activation as before.
+    QTest::mouseMove(form->windowHandle(), form->cmdExe->mapTo(form.get(), QPoint(4, 4)));
+    EXPECT_FALSE(form->testAttribute(Qt::WA_AlwaysShowToolTips));
 }
