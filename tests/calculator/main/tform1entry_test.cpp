@@ -1,16 +1,24 @@
 // The calculator's expression box as the user meets it: a long entry written back in its
 // colours as one change of the box and broken into lines in one pass, the status bar's hint
-// over a window that is not the active one.
+// over a window that is not the active one, and the first click after an operator inserted from
+// a pad.
 #include "calculatorwindowfixture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 
+#include "../../support/popupsteps.h"
+#include "catalogue/infowindow.h"
+#include "catalogue/keyboardinfowindow.h"
+#include "catalogue/operatorpads.h"
+#include "catalogue/padwindows.h"
+#include "controls/entries/entrykeys.h"
 #include "language/hosts/textrichedit.h"
 
 using namespace jorvane;
@@ -19,6 +27,11 @@ namespace {
 
 class EntryBox : public CalculatorWindowFixture {
 protected:
+    void TearDown() override
+    {
+        DestroyPads();
+        CalculatorWindowFixture::TearDown();
+    }
     // The line in the box as pasted.
     void paste(const QString &line)
     {
@@ -31,6 +44,11 @@ protected:
         clickAnalyser();
     }
     QString status(int bar) const { return form->StatusBars[bar]->PanelText; }
+    // A click as the window system delivers it: to the window, at a point of one of its widgets.
+    void clickThroughWindow(QWidget *w, QPoint at)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(form.get(), at));
+    }
 };
 
 // What the box goes through while the action runs: the changes of its text that Qt lays out
@@ -199,4 +217,66 @@ TEST_F(EntryBox, TheStatusHintShowsALongMessageOverAWindowThatIsNotActive)
     // Off the bar, the window's other hints wait for its activation as before.
     QTest::mouseMove(form->windowHandle(), form->cmdExe->mapTo(form.get(), QPoint(4, 4)));
     EXPECT_FALSE(form->testAttribute(Qt::WA_AlwaysShowToolTips));
+}
+
+// An operator inserted from a pad opens the argument bubble of its call, which runs until a
+// click elsewhere. The click that closes it still does what a click does: in the expression
+// box it places the caret, and the caret's line and column show under the box; on the x edit
+// it gives the edit the focus.
+TEST_F(EntryBox, TheFirstClickAfterAPadInsertionPlacesTheCaretOrTakesTheFocus)
+{
+    hintOptions().BOPARGHINT = true;
+    form->PadCommandClick(pkEtendues);
+    QWidget *pad = PadWindow(pkEtendues);
+    ASSERT_NE(pad, nullptr);
+    // Beside the calculator, as the user has it.
+    pad->move(form->frameGeometry().right() + 40, form->y());
+    QPushButton *gamma = nullptr;
+    for (QPushButton *b : pad->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("gamma(z)"))
+            gamma = b;
+    ASSERT_NE(gamma, nullptr);
+
+    struct Case {
+        const char *name;
+        QWidget *target; // clicked at `at`
+        QPoint at;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the expression box", box->viewport(), QPoint(2, 4), // on the first character
+         [&] {
+             EXPECT_EQ(box->CaretPosition(), 0);
+             EXPECT_EQ(status(1).toStdString(), CaretText(1, 1).toStdString())
+                 << "the caret's place under the box";
+             EXPECT_EQ(form->focusWidget(), box);
+         }},
+        {"the x edit", form->Edit1_->viewport(), QPoint(4, 4),
+         [&] { EXPECT_EQ(form->focusWidget(), form->Edit1_) << "the x edit took the focus"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setFocus();
+        box->SetAllText(QStringLiteral("1+2+3+"), form->EntryLook().Format(textOptions().COLTXT_FRAPPE));
+        box->SetCaretPosition(6);
+        bool hintRunning = false;
+        PopupSteps steps;
+        steps.push_back([&] { QTest::mouseClick(gamma, Qt::LeftButton); });
+        steps.push_back([] {});
+        steps.push_back([&] {
+            hintRunning = form->ArgumentHintWindow && form->ArgumentHintWindow->InLoop();
+            clickThroughWindow(c.target, c.at);
+        });
+        steps.push_back([] {});
+        steps.push_back([] {});
+        QPointer<TForm1> f(form.get());
+        RunPopupSteps(std::move(steps), [f] {
+            if (f)
+                ClosePopups(f->CompletionList, f->ArgumentHintWindow, f->HoverInfoWindow);
+        });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(hintRunning) << "the bubble of gamma's argument ran";
+        EXPECT_EQ(box->Text(), QStringLiteral("1+2+3+gamma()"));
+        c.check();
+    }
 }
