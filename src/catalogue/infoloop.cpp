@@ -40,9 +40,13 @@ void TInfoLoop::Run()
     qApp->removeEventFilter(this);
     running_ = false;
     // Posted, not sent: the receivers get them after the caller has resumed.
-    for (Kept &k : kept_)
-        if (k.Target)
-            QCoreApplication::postEvent(k.Target, k.Event.release());
+    for (Kept &k : kept_) {
+        if (!k.Target)
+            continue;
+        if (k.ClickFocus && k.Target->isWidgetType())
+            GiveClickFocus(static_cast<QWidget *>(k.Target.data()));
+        QCoreApplication::postEvent(k.Target, k.Event.release());
+    }
     kept_.clear();
 }
 
@@ -69,7 +73,27 @@ void TInfoLoop::HandOnToWidgetUnder(const QMouseEvent *event)
                                   under->window()->mapFromGlobal(global), global, event->button(),
                                   event->buttons(), event->modifiers());
     moved->setTimestamp(event->timestamp());
-    kept_.push_back({under, std::unique_ptr<QEvent>(moved)});
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    kept_.push_back({under, std::unique_ptr<QEvent>(moved), press});
+}
+
+void GiveClickFocus(QWidget *w)
+{
+    const auto byClick = [](const QWidget *c) {
+        return (c->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
+    };
+    for (; w; w = w->parentWidget()) {
+        QWidget *proxy = w;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (w->isEnabled() && byClick(w) && byClick(proxy)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow() || proxy->hasFocus())
+            return;
+    }
 }
 
 bool TInfoLoop::eventFilter(QObject *watched, QEvent *event)

@@ -39,7 +39,8 @@ public:
     bool Quitted() const { return quit_; }
     // Delivers event (a copy taken now) to target once the loop has been left.
     void HandOn(QObject *target, const QEvent *event);
-    // A button event re-aimed at the widget under its screen point, handed on likewise.
+    // A button event re-aimed at the widget under its screen point, handed on likewise; a press
+    // gives that widget the focus as a click does.
     void HandOnToWidgetUnder(const QMouseEvent *event);
 
 protected:
@@ -55,9 +56,15 @@ private:
     struct Kept {
         QPointer<QObject> Target;
         std::unique_ptr<QEvent> Event;
+        bool ClickFocus = false; // a press: Target takes the focus a click gives
     };
     std::vector<Kept> kept_;
 };
+
+// Gives the focus that a click on w gives: to the first widget from w up to its window that
+// takes the focus by click, unless a widget on the way has it already. Qt gives it for the
+// presses of the window system only, not for a press handed on by a loop.
+void GiveClickFocus(QWidget *w);
 
 // The key and button events the loops act on.
 bool IsMouseButtonEvent(QEvent::Type t);

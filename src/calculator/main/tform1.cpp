@@ -555,6 +555,8 @@ QWidget *TForm1::buildEntryPanel()
     lh->setSpacing(2);
     RichEditExpression_ = new TEntryRichEdit(QStringLiteral("RichEditExpression"), left);
     RichEditExpression_->installEventFilter(this);
+    // The clicks go to the box's viewport.
+    RichEditExpression_->viewport()->installEventFilter(this);
     lh->addWidget(RichEditExpression_, 1);
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(2);
@@ -1588,11 +1590,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             TypingIdle = true;
             TypingAidsKeyRelease(RichEditExpression_, static_cast<QKeyEvent *>(event));
         }
-        if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
-            RecallKeys.Forget();
-            QMetaObject::invokeMethod(this, [this] { UpdateCursorAndBlockPos(true); },
-                                      Qt::QueuedConnection);
-        }
+        if (type == QEvent::FocusIn)
+            entryPressedOrFocused();
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && RichEditExpression_ && watched == RichEditExpression_->viewport()) {
+        entryPressedOrFocused();
         return false;
     }
     if ((watched == Edit1_ || watched == Edit2_) && type == QEvent::KeyPress)
@@ -1613,6 +1616,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (watched == SplitterRE[k])
             return statusSplitterEvent(k, event);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::entryPressedOrFocused()
+{
+    RecallKeys.Forget();
+    // Once the box has placed its caret.
+    QMetaObject::invokeMethod(this, [this] { UpdateCursorAndBlockPos(true); }, Qt::QueuedConnection);
 }
 
 bool TForm1::xyKeyPress(TEntryRichEdit *edit, QKeyEvent *e)

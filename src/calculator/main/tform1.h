@@ -554,6 +554,9 @@ private:
     QWidget *buildEntryPanel();
     QWidget *buildStatusPanel();
     bool entryKeyPress(QKeyEvent *event);
+    // A press in the expression box or the focus coming to it: the recall keys start afresh and
+    // the caret's place shows.
+    void entryPressedOrFocused();
     bool xyKeyPress(TEntryRichEdit *edit, QKeyEvent *event);
     void typingLook(TEntryRichEdit *edit);
     void greyResultBox();

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 
@@ -128,6 +129,27 @@ TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit
     setAcceptRichText(false);
     setTabChangesFocus(true);
     SetBackColor(clWhite);
+    // Before the change is laid out.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { fitWrapMode(); });
+}
+
+// Lines break between words, a word longer than the line anywhere. A text with no place to
+// break between words ("1+1+...+1") is broken anywhere from the start: the same lines, but Qt
+// then lays it out in one pass instead of looking, for every line, over the whole rest of the
+// text for the end of a word (its lay-out grew with the square of the text: a second for
+// 16,000 characters in colours).
+void TEntryRichEdit::fitWrapMode()
+{
+    if (keepNumbers_ || lineWrapMode() == QTextEdit::NoWrap)
+        return;
+    const QString text = toPlainText();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const qsizetype first = breaks.toNextBoundary();
+    const QTextOption::WrapMode wanted = first > 0 && first < text.size()
+                                             ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                             : QTextOption::WrapAnywhere;
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
 }
 
 void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
@@ -151,7 +173,10 @@ QMimeData *TEntryRichEdit::createMimeDataFromSelection() const
 void TEntryRichEdit::SetKeepNumbersWhole(bool keep)
 {
     keepNumbers_ = keep;
-    setWordWrapMode(keep ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (keep)
+        setWordWrapMode(QTextOption::WordWrap);
+    else
+        fitWrapMode();
     placeNumberBreaks();
 }
 
@@ -286,7 +311,17 @@ void TEntryRichEdit::SetBackColor(TColor color)
 void TEntryRichEdit::Clear()
 {
     const QTextCharFormat typing = currentCharFormat();
-    clear();
+    if (editDepth_ > 0) {
+        // Within the edit that writes the new text: the box is laid out once, for the new text
+        // alone (emptied on its own, it would lay out the new text twice: once wide, once
+        // narrowed by the scroll bar the text brings back).
+        edit_.select(QTextCursor::Document);
+        edit_.removeSelectedText();
+        // The lines of the old text go too: every piece written next would walk them again.
+        edit_.block().clearLayout();
+    } else {
+        clear();
+    }
     hasMarks_ = false;
     setCurrentCharFormat(typing);
 }
@@ -340,6 +375,26 @@ TRichCharFormat TEntryRichEdit::TypingFormat() const
 void TEntryRichEdit::SetTypingFormat(const TRichCharFormat &format)
 {
     setCurrentCharFormat(toQt(format));
+}
+
+void TEntryRichEdit::BeginEdit()
+{
+    if (editDepth_++ > 0)
+        return;
+    // A text written back by the program is no step the user can undo, as after an emptying.
+    undoWasEnabled_ = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    edit_ = QTextCursor(document());
+    edit_.beginEditBlock();
+}
+
+void TEntryRichEdit::EndEdit()
+{
+    if (editDepth_ == 0 || --editDepth_ > 0)
+        return;
+    edit_.endEditBlock();
+    edit_ = QTextCursor();
+    document()->setUndoRedoEnabled(undoWasEnabled_);
 }
 
 void TEntryRichEdit::SetAllText(const QString &text, const TRichCharFormat &format)

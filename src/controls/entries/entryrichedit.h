@@ -5,6 +5,7 @@
 // Also the status bar under an entry box (entry number, caret, state).
 #include <QList>
 #include <QPixmap>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
 
@@ -31,6 +32,10 @@ public:
     void SetTextColor(int position, int count, TColor color) override;
     TRichCharFormat TypingFormat() const override;
     void SetTypingFormat(const TRichCharFormat &format) override;
+    // One edit block of the document: laid out and signalled once, at the end. Emptying the
+    // box (Clear) is part of it; the edit is not kept for undoing.
+    void BeginEdit() override;
+    void EndEdit() override;
 
     // Replaces the whole text, every character in format.
     void SetAllText(const QString &text, const TRichCharFormat &format);
@@ -58,9 +63,13 @@ private:
     int toDocument(int position) const;
     int fromDocument(int position) const;
     void placeNumberBreaks();
+    void fitWrapMode();
     TColor back_ = clWhite;
     bool keepNumbers_ = false;
     bool hasMarks_ = false; // the document holds joiners or break points
+    QTextCursor edit_;      // holds the open edit block
+    int editDepth_ = 0;
+    bool undoWasEnabled_ = true;
 };
 
 // The bar of the entry status (entry number, caret position, state of the entry).

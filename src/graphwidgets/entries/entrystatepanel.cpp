@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -82,13 +84,31 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == bar_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+        if (watched != bar_)
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseMove || type == QEvent::Enter)
             bar_->setToolTip(EntryStatusHint(bar_->PanelText));
-        return QObject::eventFilter(watched, event);
+        // The hint is the one place where a long message reads whole: Qt asks for the hints of
+        // the active window only, and a message box answered leaves no window of ours active
+        // where no window manager gives the activation back. While the mouse is over the bar its
+        // window shows hints whether active or not.
+        if (type == QEvent::Enter && !window_) {
+            window_ = bar_->window();
+            if (window_->testAttribute(Qt::WA_AlwaysShowToolTips))
+                window_ = nullptr; // the window's own choice, left as it is
+            else
+                window_->setAttribute(Qt::WA_AlwaysShowToolTips);
+        } else if ((type == QEvent::Leave || type == QEvent::Hide) && window_) {
+            window_->setAttribute(Qt::WA_AlwaysShowToolTips, false);
+            window_ = nullptr;
+        }
+        return false;
     }
 
 private:
     TEntryStatusBar *bar_;
+    QPointer<QWidget> window_; // the window whose hints the bar switched on
 };
 
 } // namespace

@@ -21,7 +21,8 @@ int EntryStatePanelWidth(const QFont &font, const QString &text);
 // no more than the state of the entry; otherwise its text itself, so that a long message can be
 // read whole.
 QString EntryStatusHint(const QString &panelText);
-// The bar's hint follows its text each time the mouse comes over it.
+// The bar's hint follows its text each time the mouse comes over it, and shows over a window
+// that is not the active one as well.
 void FollowEntryStatusHint(TEntryStatusBar *bar);
 
 // What the bar shows for the state and text an entry was given. While the window's picture

@@ -38,14 +38,15 @@ class IRichEditor {
 public:
     virtual ~IRichEditor() = default;
     virtual QString Text() const = 0;
-    // Caret position in the text (0 .. length).
+    // Caret position in the text (0 .. length); a position set is clamped to the text.
     virtual int CaretPosition() const = 0;
     virtual void SetCaretPosition(int position) = 0;
     virtual TColor BackColor() const = 0;
     virtual void SetBackColor(TColor color) = 0;
     // Empties the text; the caret goes to 0.
     virtual void Clear() = 0;
-    // Inserts text at position (clamped to the text), every character in format.
+    // Inserts text at position (clamped to the text: RichTextEnd appends), every character in
+    // format.
     virtual void InsertText(int position, const QString &text, const TRichCharFormat &format) = 0;
     // The format of the character at position (0-based); the typing format past the end.
     virtual TRichCharFormat CharFormatAt(int position) const = 0;
@@ -54,7 +55,16 @@ public:
     // The format new characters take (the default attributes).
     virtual TRichCharFormat TypingFormat() const = 0;
     virtual void SetTypingFormat(const TRichCharFormat &format) = 0;
+    // The emptying, insertions and recolourings between BeginEdit and EndEdit make one change
+    // of the text: an editor that lays its text out does it once, at EndEdit, however many
+    // pieces an entry is written in. Pairs may nest; nothing else is asked of the editor in
+    // between.
+    virtual void BeginEdit() {}
+    virtual void EndEdit() {}
 };
+
+// A position past the end of any text.
+inline constexpr int RichTextEnd = 0x7fffffff;
 
 // The entry font and colours of the text options (kept by the settings; the windows hand
 // them to the core).

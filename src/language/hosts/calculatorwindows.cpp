@@ -2,24 +2,60 @@
 
 namespace jorvane {
 
+void TRichEditorEntry::beginEdit()
+{
+    if (editing_)
+        return;
+    editing_ = true;
+    edit_.BeginEdit();
+}
+
+void TRichEditorEntry::endEdit()
+{
+    if (!editing_)
+        return;
+    editing_ = false;
+    edit_.EndEdit();
+}
+
+void TRichEditorEntry::Clear()
+{
+    // The emptying and the text written next make one edit.
+    beginEdit();
+    edit_.Clear();
+}
+
+void TRichEditorEntry::SetBackgroundColor(int colour)
+{
+    edit_.SetBackColor(colour);
+}
+
 void TRichEditorEntry::AppendText(const QString &text, int colour)
 {
     TRichCharFormat f = look_.Format(colour);
     if (style_ >= 0)
         f.Style = style_;
-    // The end is taken before the insertion: a copy of the text held across it would make the
-    // editor copy its whole text for every piece appended.
-    const int end = int(edit_.Text().size());
-    edit_.InsertText(end, text, f);
+    beginEdit();
+    // Past the end rather than at the text's length: reading the text for each piece would
+    // copy the whole entry per token.
+    edit_.InsertText(RichTextEnd, text, f);
 }
 
 void TRichEditorEntry::ColourRange(int start, int length, int colour)
 {
+    beginEdit();
     edit_.SetTextColor(start, length, colour);
+}
+
+void TRichEditorEntry::MoveCaretToEnd()
+{
+    endEdit();
+    edit_.SetCaretPosition(RichTextEnd);
 }
 
 void TRichEditorEntry::SetTypingAttributes(const QString &fontName, int size, int fontStyle)
 {
+    endEdit();
     TRichCharFormat f = edit_.TypingFormat();
     f.Name = fontName;
     f.Size = size;
@@ -29,6 +65,7 @@ void TRichEditorEntry::SetTypingAttributes(const QString &fontName, int size, in
 
 void TRichEditorEntry::SetPlainText(const QString &text)
 {
+    endEdit();
     edit_.Clear();
     edit_.InsertText(0, text, edit_.TypingFormat());
 }

@@ -8,24 +8,32 @@
 namespace jorvane {
 
 // An IEntryEditor over a rich editor: appended text takes the entry font with the colour given.
+// The emptying, the pieces appended and the ranges recoloured one after the other make one edit
+// of the editor (BeginEdit), which ends at Refresh or at a request that reads or places
+// something (the caret, the typing font, a plain text): an entry written token by token is laid
+// out once.
 class TRichEditorEntry final : public IEntryEditor {
 public:
     TRichEditorEntry(IRichEditor &edit, const TEntryLook &look) : edit_(edit), look_(look) {}
+    ~TRichEditorEntry() override { endEdit(); }
     bool IsRichText() const override { return true; }
-    void Clear() override { edit_.Clear(); }
-    void SetBackgroundColor(int colour) override { edit_.SetBackColor(colour); }
+    void Clear() override;
+    void SetBackgroundColor(int colour) override;
     void SetWriteStyle(int fontStyle) override { style_ = fontStyle; }
     void AppendText(const QString &text, int colour) override;
     void ColourRange(int start, int length, int colour) override;
-    void MoveCaretToEnd() override { edit_.SetCaretPosition(edit_.Text().size()); }
+    void MoveCaretToEnd() override;
     void SetTypingAttributes(const QString &fontName, int size, int fontStyle) override;
     void SetPlainText(const QString &text) override;
-    void Refresh() override {}
+    void Refresh() override { endEdit(); }
 
 private:
+    void beginEdit();
+    void endEdit();
     IRichEditor &edit_;
     TEntryLook look_;
     int style_ = -1;
+    bool editing_ = false;
 };
 
 // The examples window's expression and result editors while that window exists (both nullptr

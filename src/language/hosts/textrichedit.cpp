@@ -48,7 +48,9 @@ void TTextRichEdit::WriteToRichEdit(IRichEditor *control) const
     control->SetBackColor(BackColor);
     int at = control->CaretPosition();
     TRichCharFormat format = control->TypingFormat();
-    // The characters go in by runs of one format: one insertion per run, not per character.
+    // The characters go in by runs of one format: one insertion per run, not per character,
+    // and the runs as one edit of the control.
+    control->BeginEdit();
     int runStart = 0;
     TRichCharFormat runFormat = format;
     const int n = int(Text.size());
@@ -72,6 +74,7 @@ void TTextRichEdit::WriteToRichEdit(IRichEditor *control) const
         runStart = i;
         runFormat = format;
     }
+    control->EndEdit();
     control->SetCaretPosition(SelStart);
 }
 
