@@ -223,13 +223,17 @@ TEST_F(EntryBox, TheStatusHintShowsALongMessageOverAWindowThatIsNotActive)
 // click elsewhere. The click that closes it still does what a click does: in the expression
 // box it places the caret, and the caret's line and column show under the box; on the x edit
 // it gives the edit the focus.
-TEST_F(EntryBox, TheFirstClickAfterAPadInsertionPlacesTheCaretOrTakesTheFocus)
+class EntryBoxBesideAPad : public EntryBox {};
+
+TEST_F(EntryBoxBesideAPad, TheFirstClickAfterAPadInsertionPlacesTheCaretOrTakesTheFocus)
 {
     hintOptions().BOPARGHINT = true;
     form->PadCommandClick(pkEtendues);
     QWidget *pad = PadWindow(pkEtendues);
     ASSERT_NE(pad, nullptr);
-    // Beside the calculator, as the user has it.
+    // Beside the calculator, as the user has it (kept inside the screen, whose width it needs:
+    // this test runs on the screen of 1600 x 1000).
+    form->move(0, form->y());
     pad->move(form->frameGeometry().right() + 40, form->y());
     QPushButton *gamma = nullptr;
     for (QPushButton *b : pad->findChildren<QPushButton *>())
@@ -256,6 +260,8 @@ TEST_F(EntryBox, TheFirstClickAfterAPadInsertionPlacesTheCaretOrTakesTheFocus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(pad->frameGeometry().contains(c.target->mapToGlobal(c.at)))
+            << "the pad lies over the point clicked";
         box->setFocus();
         box->SetAllText(QStringLiteral("1+2+3+"), form->EntryLook().Format(textOptions().COLTXT_FRAPPE));
         box->SetCaretPosition(6);
