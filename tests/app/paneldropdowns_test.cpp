@@ -7,6 +7,7 @@
 // choice in a list lying clear of the panel closed the panel, did nothing and left the menus
 // open.
 #include "../graph3d/window3dfixture.h"
+#include "../support/drawnobjects.h"
 
 #include "controls/popups/popupwindow.h"
 #include "drawing/arrows/arrowobject.h"
@@ -291,20 +292,7 @@ TFillZoneObject *DropDownZone(IDrawingHost &host)
 
 TBitMapObject *DropDownShape(IDrawingHost &host)
 {
-    auto s = std::make_unique<TBitMapObject>(&host, host.GraphBitmap(), botRectangle);
-    s->SetWorldWindow(-10, 10, -5, 5);
-    s->SetWorldRect(-6, 3, -2, 1);
-    s->SetBBkgColor(true);
-    s->SetBkgStyle(bksColor);
-    s->SetBkgBrushStyle(mbsSolid);
-    s->SetBkgBrushStyleColor(clRed);
-    s->WidthSource = s->GetWidth();
-    s->HeightSource = s->GetHeight();
-    s->IZProf = host.MaxObjectLevel() + 1;
-    TBitMapObject *raw = s.get();
-    host.ObjectTables().BitMapObjects.push_back(std::move(s));
-    host.ObjectTables().RebuildTabBaseGraphObject();
-    return raw;
+    return AddRedShape(host, botRectangle, -6, 3, -2, 1);
 }
 
 TTextObject *DropDownText(IDrawingHost &host)
@@ -321,19 +309,7 @@ TTextObject *DropDownText(IDrawingHost &host)
 
 TArrowObject *DropDownLine(IDrawingHost &host)
 {
-    auto o = std::make_unique<TArrowObject>(&host, host.GraphBitmap());
-    o->SetWorldWindow(-10, 10, -5, 5);
-    o->SetPoints(-6, 3, -2, 1);
-    o->FStartArrowMode = o->FEndArrowMode = 0;
-    o->BIsArrow = false;
-    o->LineStyle = lsLine;
-    o->FLineWidth = o->FStartWidth = o->FEndWidth = 1;
-    o->FLinePenStyle = o->FStartPenStyle = o->FEndPenStyle = gpsSolid;
-    o->IZProf = host.MaxObjectLevel() + 1;
-    TArrowObject *raw = o.get();
-    host.ObjectTables().ArrowObjects.push_back(std::move(o));
-    host.ObjectTables().RebuildTabBaseGraphObject();
-    return raw;
+    return AddPlainLine(host, -10, 10, -5, 5, -6, 3, -2, 1);
 }
 
 class PanelDropDownTest : public Window3DFixture {

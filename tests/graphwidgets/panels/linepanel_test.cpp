@@ -4,6 +4,7 @@
 #include "graphwidgets/panels/linepanel.h"
 
 #include "../../graph2d/graph2dfixture.h"
+#include "../../support/drawnobjects.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,21 +40,8 @@ protected:
     // A line of the window between two world points.
     TArrowObject *addLine(double x1, double y1, double x2, double y2)
     {
-        IDrawingHost &host = *window;
         const auto &g = window->Core.Graph;
-        auto o = std::make_unique<TArrowObject>(&host, host.GraphBitmap());
-        o->SetWorldWindow(g.XMin, g.XMax, g.YMin, g.YMax);
-        o->SetPoints(x1, y1, x2, y2);
-        // A plain solid line of width 1, whatever the window's default style.
-        o->FStartArrowMode = o->FEndArrowMode = 0;
-        o->BIsArrow = false;
-        o->LineStyle = lsLine;
-        o->FLineWidth = o->FStartWidth = o->FEndWidth = 1;
-        o->FLinePenStyle = o->FStartPenStyle = o->FEndPenStyle = gpsSolid;
-        o->IZProf = host.MaxObjectLevel() + 1;
-        TArrowObject *p = o.get();
-        host.ObjectTables().ArrowObjects.push_back(std::move(o));
-        host.ObjectTables().RebuildTabBaseGraphObject();
+        TArrowObject *p = AddPlainLine(*window, g.XMin, g.XMax, g.YMin, g.YMax, x1, y1, x2, y2);
         window->Redraw();
         return p;
     }

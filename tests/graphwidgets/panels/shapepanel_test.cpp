@@ -27,6 +27,7 @@
 #include "graphwidgets/panels/shapepaneltext.h"
 #include "graphwidgets/fills/texturedialog.h"
 #include "../../graph2d/graph2dfixture.h"
+#include "../../support/drawnobjects.h"
 
 using namespace jorvane;
 
@@ -112,20 +113,7 @@ protected:
     // A filled shape over the pixels (l, t) .. (r, b), whose source size is its size.
     TBitMapObject *addShape(TBitMapObjectType kind, int l, int t, int r, int b)
     {
-        IDrawingHost &host = *window;
-        auto s = std::make_unique<TBitMapObject>(&host, host.GraphBitmap(), kind);
-        s->SetWorldWindow(-10, 10, -5, 5);
-        s->SetWorldRect(worldX(l), worldY(t), worldX(r), worldY(b));
-        s->SetBBkgColor(true);
-        s->SetBkgStyle(bksColor);
-        s->SetBkgBrushStyle(mbsSolid);
-        s->SetBkgBrushStyleColor(clRed);
-        s->WidthSource = s->GetWidth();
-        s->HeightSource = s->GetHeight();
-        TBitMapObject *shape = s.get();
-        tables().BitMapObjects.push_back(std::move(s));
-        tables().RebuildTabBaseGraphObject();
-        return shape;
+        return AddRedShape(*window, kind, worldX(l), worldY(t), worldX(r), worldY(b));
     }
     template <class P> P *openPanel()
     {
