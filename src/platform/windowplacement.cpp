@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -166,8 +167,7 @@ protected:
         if (event->spontaneous()) {
             // The window system's: the user's own move or size is left alone, but a window
             // the window system has framed otherwise than it was placed with is fitted again.
-            const QVariant before = w->property(MarginsProperty);
-            if (!before.isValid() || before.value<QMargins>() == frameMargins(*w))
+            if (!framedOtherwise(*w))
                 return false;
         } else if (QGuiApplication::mouseButtons() != Qt::NoButton) {
             return false; // a window the user is dragging (a floating tool window)
@@ -177,8 +177,29 @@ protected:
     }
 
 private:
-    // A window shown is fitted (made smaller only when larger than the area) and offset from
-    // the others; a window moved or resized is only moved back into the area.
+    static bool framedOtherwise(const QWidget &w)
+    {
+        const QVariant before = w.property(MarginsProperty);
+        return before.isValid() && before.value<QMargins>() != frameMargins(w);
+    }
+
+    // A window shown before the window system has framed it is placed as if its frame were that
+    // of the program's other windows; where none is framed yet either, it is placed by its inner
+    // rectangle, and its frame may then reach out of the area (a title bar above the screen) with
+    // no move or resize to tell: it is looked at again once the window system has had time to
+    // frame it.
+    void checkFrameLater(QWidget &w)
+    {
+        const QPointer<QWidget> window(&w);
+        for (const int ms : {50, 250, 1000})
+            QTimer::singleShot(ms, this, [this, window] {
+                if (window && window->isVisible() && placed(*window) && framedOtherwise(*window))
+                    place(*window, false);
+            });
+    }
+
+    // A window shown, moved or resized is fitted into the area (moved back, and made smaller
+    // only when larger than the area); a window shown is also offset from the others.
     void place(QWidget &w, bool showing)
     {
         const QScopedValueRollback<bool> guard(placing_, true);
@@ -196,7 +217,9 @@ private:
             if (cascades(w) && !w.isModal()) // a modal dialog stays over its owner
                 target = CascadeFrame(target, otherFrames(w), area, std::max(32, margins.top()));
         } else {
-            target.moveTopLeft(ClampToDesktop(target, area));
+            // Moved back into the area, and made smaller only where it is larger than the area
+            // (a window that sizes itself to keep a document's picture size).
+            target = FitFrameIntoArea(target, w.minimumSize().grownBy(margins), area);
         }
         if (target.size() != frame.size())
             w.resize(target.size().shrunkBy(margins));
@@ -206,6 +229,8 @@ private:
         if (inner != w.geometry().topLeft())
             w.move(inner - QPoint(known.left(), known.top()));
         w.setProperty(MarginsProperty, QVariant::fromValue(margins));
+        if (showing && known.isNull())
+            checkFrameLater(w);
     }
 
     bool placing_ = false;

@@ -974,6 +974,21 @@ TEST_F(WindowPlaces, TheGraphWindowsOpenOnTheScreenClearOfTheOthers)
     EXPECT_EQ(graph->frameGeometry().top(), screenArea().top()) << placeText(graph);
 }
 
+// A graph window the program makes larger than the screen (keeping a document's picture size on
+// a smaller screen) is moved back and made smaller, its title bar on the screen: it once kept its
+// size at the screen's corner, its title bar and the end of its entry row off the screen.
+TEST_F(WindowPlaces, AGraphWindowMadeLargerThanTheScreenIsFittedIntoIt)
+{
+    startWithBothGraphs();
+    for (QWidget *w : {static_cast<QWidget *>(FGraphiques()), static_cast<QWidget *>(FGraphiques3D())}) {
+        ASSERT_NE(w, nullptr);
+        w->resize(screenArea().size() + QSize(300, 200));
+        settle();
+        expectOnScreenAndReachable({w}, qPrintable(w->objectName()));
+        EXPECT_GE(w->frameGeometry().width(), screenArea().width() - 2) << "made no smaller than the screen";
+    }
+}
+
 // A document opened while a tool window is docked in a graph window at the right edge of the
 // screen widens the window to give the graph its stored width: the window comes back onto the
 // screen, moved to the left (it once stayed where it was, its Ok button off the screen).
