@@ -165,7 +165,7 @@ int OperatorNameEndingAt(const QString &text, int pos)
             continue;
         const QString &name = t.OpStringNames[row];
         const int len = int(name.size());
-        // The last characters first: the argument hint asks at every bracket of an entry.
+        // The last character first: the argument hint asks at every bracket of an entry.
         if (len == 0 || pos - len + 1 < 0 || name.back() != text.at(pos))
             continue;
         if (QStringView(text).mid(pos - len + 1, len) == name)
