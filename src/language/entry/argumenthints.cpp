@@ -5,17 +5,46 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace jorvane {
 
 namespace {
 
-// Each nested call of the text gets its own analyser; past this depth a bracket only counts, so
-// a line of thousands of brackets cannot exhaust the stack.
-constexpr int MaxNestingLevel = 200;
-
 bool isOpening(QChar c) { return c == QLatin1Char('(') || c == QLatin1Char('['); }
 bool isClosing(QChar c) { return c == QLatin1Char(')') || c == QLatin1Char(']'); }
+
+// The innermost bracket still open at the end of text (from start on) that follows an operator
+// name, and its depth counted from start; position 0 when there is none.
+struct TInnermostCall {
+    int Position = 0;
+    int Depth = 0;
+};
+
+TInnermostCall innermostOpenCall(int start, const QString &text, int &visited)
+{
+    struct TOpen {
+        int Position, Depth;
+    };
+    std::vector<TOpen> open;
+    int depth = 0;
+    for (int i = start; i <= text.size(); ++i) {
+        const QChar c = text[i - 1];
+        ++visited;
+        if (isOpening(c)) {
+            open.push_back({i, ++depth});
+        } else if (isClosing(c)) {
+            --depth;
+            if (!open.empty())
+                open.pop_back();
+        }
+    }
+    QString name;
+    for (auto k = open.rbegin(); k != open.rend(); ++k)
+        if (k->Position > 1 && OperatorBeforeBracket(k->Position - 1, text, name))
+            return {k->Position, k->Depth};
+    return {};
+}
 
 } // namespace
 
@@ -50,66 +79,61 @@ bool OperatorBeforeBracket(int position, const QString &text, QString &name)
 
 TAnAText::TAnAText(int parentLevel) : NestingLevel(parentLevel + 1) {}
 
+// A nested scan runs to the end of the text, and its call is the answer when it finds one: it
+// finds one exactly when an operator's bracket is still open at the end, at or past its own
+// bracket and no shallower than it. That bracket is known after one pass, so a nested scan
+// starts only where it gives the answer and the rest of the text is scanned once.
 TArgumentFound TAnAText::FindArgument(int start, const QString &text)
 {
-    QString nestedName;
-    int nestedPosition = 0;
-    int nestedIndex = 0;
-    bool nestedKnown = false;
-    const auto callFound = [this] { return CallPosition > 0; };
+    const int length = int(text.size());
+    TArgumentFound found;
+    if (start < 1 || start > length)
+        return found;
+    const TInnermostCall innermost = innermostOpenCall(start, text, CharactersVisited);
 
+    int depth = 0; // from start, over the characters scanned by every scan
     int i = start;
-    while (i >= 1 && i <= text.size() && (NestingLevel == 1 || !callFound() || BracketDepth > 0)) {
+    while (i <= length) {
         const QChar c = text[i - 1];
-        int next = i + 1;
-        if (!callFound() || !isOpening(c) || i <= CallPosition + 1) {
-            if (isOpening(c) && !nestedKnown) {
-                ++BracketDepth;
-                QString name;
-                if (i > 1 && OperatorBeforeBracket(i - 1, text, name) && CallPosition == 0) {
-                    CallDepth = BracketDepth;
-                    CallPosition = i;
-                    OperatorName = name;
-                }
-            } else if (isClosing(c) && !nestedKnown) {
-                --BracketDepth;
-            } else if (c == QLatin1Char(';') && callFound() && !nestedKnown
-                       && BracketDepth == CallDepth) {
-                ++ArgumentIndex;
-            }
-        } else {
+        ++CharactersVisited;
+        if (CallPosition > 0 && isOpening(c) && i > CallPosition + 1) {
             const bool tableLiteral = OperatorName == QLatin1String("table") && c == QLatin1Char('[');
-            if (!tableLiteral && NestingLevel < MaxNestingLevel) {
-                TAnAText nested(NestingLevel);
-                const TArgumentFound inner = nested.FindArgument(i, text);
-                nestedKnown = !inner.OperatorName.isEmpty();
-                nestedName = inner.OperatorName;
-                nestedPosition = inner.CallPosition;
-                nestedIndex = inner.ArgumentIndex;
-                if (nestedKnown)
-                    next = i + inner.ScannedLength + 1;
+            if (!tableLiteral && i <= innermost.Position && depth + 1 <= innermost.Depth) {
+                // The nested scan of this bracket: it starts afresh, one level deeper.
+                ++NestingLevel;
+                BracketDepth = 0;
+                CallDepth = 0;
+                OperatorName.clear();
+                CallPosition = 0;
+                ArgumentIndex = 1;
+                continue;
             }
-            if (!nestedKnown)
-                ++BracketDepth;
+            ++BracketDepth;
+        } else if (isOpening(c)) {
+            ++BracketDepth;
+            QString name;
+            if (CallPosition == 0 && i > 1 && OperatorBeforeBracket(i - 1, text, name)) {
+                CallDepth = BracketDepth;
+                CallPosition = i;
+                OperatorName = name;
+            }
+        } else if (isClosing(c)) {
+            --BracketDepth;
+        } else if (c == QLatin1Char(';') && CallPosition > 0 && BracketDepth == CallDepth) {
+            ++ArgumentIndex;
         }
-        ScannedLength = next - start - 1;
+        depth += isOpening(c) ? 1 : isClosing(c) ? -1 : 0;
         if (BracketDepth < CallDepth || BracketDepth <= 0) {
             OperatorName.clear();
             CallPosition = 0;
             ArgumentIndex = 1;
-            nestedKnown = false;
-            nestedName.clear();
         }
-        i = next;
+        ++i;
     }
 
-    TArgumentFound found;
+    ScannedLength = length - start;
     found.ScannedLength = ScannedLength;
-    if (nestedKnown) {
-        found.OperatorName = nestedName;
-        found.CallPosition = nestedPosition;
-        found.ArgumentIndex = nestedIndex;
-    } else if (callFound()) {
+    if (CallPosition > 0) {
         found.OperatorName = OperatorName;
         found.CallPosition = CallPosition;
         found.ArgumentIndex = ArgumentIndex;

@@ -165,7 +165,8 @@ int OperatorNameEndingAt(const QString &text, int pos)
             continue;
         const QString &name = t.OpStringNames[row];
         const int len = int(name.size());
-        if (len == 0 || text.size() < len || pos - len + 1 < 0)
+        // The last character first: the argument hint asks at every bracket of an entry.
+        if (len == 0 || pos - len + 1 < 0 || name.back() != text.at(pos))
             continue;
         if (QStringView(text).mid(pos - len + 1, len) == name)
             return row;
