@@ -438,6 +438,10 @@ TEST_F(TextsWhole, TheCalculatorsStatusRowStaysWholeWithTheOperatorListDocked)
     auto *list = calc->findChild<QAction *>(QStringLiteral("TBItemListeOperateursMenu1"));
     ASSERT_NE(list, nullptr);
     const int before = calc->width();
+    // A window manager widens the window before the list takes its room in it: the row first
+    // grows, then narrows by the list's width.
+    calc->resize(before + 200, calc->height());
+    QTest::qWait(50);
     list->trigger();
     QTest::qWait(200);
     ASSERT_GT(calc->width(), before) << "the window made room for the list";
