@@ -121,6 +121,17 @@ protected:
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
     }
+    // The work saved into a document of that name, and the program started again on it.
+    TForm1 *reopenSaved(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        qint64 size = 0;
+        EXPECT_TRUE(SaveDocument(path, size, false, false));
+        stop();
+        TForm1 *calc = start({path});
+        settle(600);
+        return calc;
+    }
     // The program started, its 2D and 3D graph windows shown.
     TForm1 *startWithBothGraphs()
     {
@@ -938,12 +949,7 @@ TEST_F(WholeWork, EveryWindowItemIsTickedWhileItsWindowIsShown)
     ASSERT_NE(FGraphiques3D(), nullptr);
     FGraphiques3D()->cmdClone_Click();
     settle();
-    const QString path = dir.filePath(QStringLiteral("fenetres.jdf"));
-    qint64 size = 0;
-    ASSERT_TRUE(SaveDocument(path, size, false, false));
-    stop();
-    calc = start({path});
-    settle(600);
+    calc = reopenSaved(QStringLiteral("fenetres.jdf"));
     graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_TRUE(graph && graph->isVisible() && FGraphiquesClone() && FGraphiquesClone()->isVisible());
