@@ -566,6 +566,10 @@ TFVisuTable::TFVisuTable(QWidget *owner) : TModalForm(owner)
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setUniformRowHeights(true);
     TreeView1->setIconSize(QSize(16, 16));
+    // A value's label is shown whole: its column as wide as the widest label (Qt measures the
+    // rows in view and a thousand around them), with a scroll bar when that is wider than the tree.
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TreeView1->setToolTip(QStringLiteral("sélectionner un élément pour pouvoir le modifier"));
     TreeView1->hide();
     TreeView1->viewport()->installEventFilter(this);

@@ -515,7 +515,7 @@ TEST_F(GLSampledTables3DTest, TheViewerShowsTheValuesAtTheCoordinatesItPrints)
     w.size(160, 120);
     QMenu *tables = nullptr;
     for (QAction *a : w->menuBar()->actions())
-        if (a->menu() && a->text() == QStringLiteral("&Tableaux"))
+        if (a->menu() && a->text() == QStringLiteral("Tableaux"))
             tables = a->menu();
     ASSERT_NE(tables, nullptr);
     for (const TSampledTableCase &c : SampledTableCases) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -331,6 +332,31 @@ TEST_F(TableEditorTest, LabelsPathsAndCaption)
                  {"M[12,0,7]", {12, 0, 7}}, {"Q[4]=-1E+20", {4}}, {"[0]=2+3i", {0}}};
     for (const auto &c : cases)
         EXPECT_EQ(TFVisuTable::ParseIndexPath(QString::fromUtf8(c.label)), c.path) << c.label;
+}
+
+// A long value's label is shown whole: the tree's column is as wide as it, and a horizontal
+// scroll bar reaches its end when the tree is narrower (the label was once cut to
+// "[5,1]=11.1234567890…" with no scroll bar).
+TEST_F(TableEditorTest, ALongLabelIsWholeAndReachedByTheScrollBar)
+{
+    TDynVarArray t = sized(6, 2);
+    t.GetChild(5)->GetChild(1)->Value = TComplexData(11.1234567890123, 9.87654321098765);
+    auto f = open(t, QStringLiteral("M"));
+    f->TreeView1->expandAll();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *n = nullptr;
+    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it)
+        if ((*it)->text(0).startsWith(QStringLiteral("M[5,1]=11.1234567890123")))
+            n = *it;
+    ASSERT_NE(n, nullptr);
+    const int text = f->TreeView1->fontMetrics().horizontalAdvance(n->text(0));
+    EXPECT_GE(f->TreeView1->visualItemRect(n).width(), f->TreeView1->iconSize().width() + text);
+    // Narrower than the label: the scroll bar goes as far as the label's end.
+    f->TreeView1->setFixedWidth(120);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = f->TreeView1->horizontalScrollBar();
+    EXPECT_GE(bar->maximum() + f->TreeView1->viewport()->width(), f->TreeView1->visualItemRect(n).right());
+    EXPECT_GT(bar->maximum(), 0);
 }
 
 TEST_F(TableEditorTest, ValuesTypedInTheEditGoToEverySelectedLeaf)

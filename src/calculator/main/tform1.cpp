@@ -120,6 +120,12 @@ std::array<int, 3> DistributeStatusBarWidths(int b, int fixed, std::array<int, 3
     };
     auto shrink = [&](int bb) {
         const int d = bb - fixed;
+        // The room the last bar has beyond its text goes first: the other bars' texts stay whole
+        // while it can (a tool window docked beside the box cut "Entrée 1" to "Ent").
+        if (w[2] > p[2])
+            w[2] = qMax(d - w[0] - w[1], p[2]);
+        if (bb >= sum())
+            return;
         w[1] = qMax(d - w[0] - w[2], StatusBarMinWidths[1]);
         if (bb < sum())
             w[0] = qMax(d - w[1] - w[2], StatusBarMinWidths[0]);

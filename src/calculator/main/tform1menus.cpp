@@ -34,6 +34,7 @@
 #include "language/optable/operatorstore.h"
 #include "language/entry/opnametext.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowticks.h"
 #include "settings/parameterswindow.h"
 #include "values/evalstate.h"
 
@@ -313,6 +314,9 @@ void TForm1::buildMenus()
     ActionFHistorique = menuItem(windows, QStringLiteral("Historique1"), QStringLiteral("&Historique..."), true);
     ActionFHistorique->setCheckable(true);
     connect(ActionFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);
+    TickFollowsWindow(Fentregraphique1, QStringLiteral("FGraphiques"));
+    TickFollowsWindow(Fentregraphique3D1, QStringLiteral("FGraphiques3D"));
+    TickFollowsWindow(ActionFHistorique, QStringLiteral("FHistorique"));
     windows->addSeparator();
     TBItemPleinEcran = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
     connect(TBItemPleinEcran, &QAction::triggered, this, [this] {
@@ -433,6 +437,8 @@ void TForm1::InitWindowButtons()
     OcmdFHistorique = button("OcmdFHistorique", QStringLiteral("Historique"), firstPad);
     OcmdFHistorique->setCheckable(true);
     connect(OcmdFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);
+    TickFollowsWindow(OcmdFGraphiques, QStringLiteral("FGraphiques"));
+    TickFollowsWindow(OcmdFHistorique, QStringLiteral("FHistorique"));
     if (firstPad)
         bar->insertSeparator(firstPad);
     bar->addSeparator();
@@ -468,9 +474,6 @@ void TForm1::cmdFGraphiques_Click()
             w->showNormal();
         }
     }
-    Fentregraphique1->setChecked(w && w->isVisible());
-    if (OcmdFGraphiques)
-        OcmdFGraphiques->setChecked(w && w->isVisible());
 }
 
 void TForm1::cmdFGraphiques3D_Click()
@@ -513,11 +516,6 @@ void TForm1::cmdFHistoriqueClick()
         h->show();
         h->raise();
     }
-    const bool visible = h->isVisible();
-    ActionFHistorique->setChecked(visible);
-    for (QAction *a : findChildren<QAction *>(QStringLiteral("OcmdFHistorique")))
-        a->setChecked(visible);
-    checkGraphItems({QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique1")}, visible);
 }
 
 void TForm1::TBItemAlgoParametersClick()

@@ -557,18 +557,7 @@ void TFHistorique::showStandardMenu(const QPoint &globalPos)
 
 void TFHistorique::closeEvent(QCloseEvent *event)
 {
-    // The window only hides: every item that opens it loses its tick.
-    auto untick = [](QObject *owner, const char *name) {
-        if (owner)
-            if (auto *a = owner->findChild<QAction *>(QLatin1String(name)))
-                a->setChecked(false);
-    };
-    untick(Form1(), "ActionFHistorique");
-    untick(Form1(), "OcmdFHistorique");
-    for (QObject *w : std::initializer_list<QObject *>{FGraphiques(), FGraphiquesClone()}) {
-        untick(w, "OcmdFHistorique");
-        untick(w, "Historique1");
-    }
+    // The window only hides (the items that open it follow it and lose their ticks).
     event->accept();
 }
 

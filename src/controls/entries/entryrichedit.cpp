@@ -557,10 +557,17 @@ void InsertIntoEntryEdit(TEntryRichEdit *edit, const TEntryLook &look, const QSt
         c.setPosition(c.selectionStart());
         edit->setTextCursor(c);
     }
-    if (QWidget *owner = edit->window(); owner && owner->isMinimized())
+    QWidget *owner = edit->window();
+    if (owner && owner->isMinimized())
         owner->showNormal();
     InsertTextInRichEdit(*edit, look, text, head);
     edit->ensureCursorVisible();
+    // The keys typed next go to the edit: its window takes the activation from the pad or list
+    // that was clicked (a window manager leaves the keyboard with the clicked window otherwise).
+    if (owner && !owner->isActiveWindow()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     edit->setFocus();
     QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier));
 }

@@ -590,10 +590,11 @@ void ApplyViewStyle(QListView &view, TViewStyle style)
         view.setWordWrap(true);
         break;
     case vsSmallIcon:
+        // In rows, each name as wide as it is (a grid cut the longer ones).
         view.setViewMode(QListView::ListMode);
         view.setFlow(QListView::LeftToRight);
         view.setWrapping(true);
-        view.setGridSize(QSize(160, 20));
+        view.setGridSize(QSize());
         break;
     case vsList:
         view.setViewMode(QListView::ListMode);

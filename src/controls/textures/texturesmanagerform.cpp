@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -37,6 +39,47 @@
 namespace jorvane {
 
 namespace {
+
+// The picture of a list's view style (0 large icons, 1 small icons, 2 list, 3 details) or of
+// "select all" (4), 16 x 16.
+QIcon ViewStylePicture(int style)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const QColor box(40, 90, 170), line(60, 60, 60);
+    switch (style) {
+    case 0: // four large squares
+        for (int i = 0; i < 4; ++i)
+            p.fillRect(1 + (i % 2) * 8, 1 + (i / 2) * 8, 6, 6, box);
+        break;
+    case 1: // small squares with their names, in rows
+        for (int i = 0; i < 4; ++i) {
+            p.fillRect(1 + (i % 2) * 8, 2 + (i / 2) * 7, 3, 3, box);
+            p.fillRect(5 + (i % 2) * 8, 3 + (i / 2) * 7, 2, 1, line);
+        }
+        break;
+    case 2: // one column of small squares with their names
+        for (int i = 0; i < 4; ++i) {
+            p.fillRect(1, 1 + i * 4, 3, 3, box);
+            p.fillRect(5, 2 + i * 4, 9, 1, line);
+        }
+        break;
+    case 3: // rows of columns
+        for (int i = 0; i < 4; ++i) {
+            p.fillRect(1, 1 + i * 4, 3, 3, box);
+            p.fillRect(5, 2 + i * 4, 5, 1, line);
+            p.fillRect(11, 2 + i * 4, 4, 1, line);
+        }
+        break;
+    default: // every square of a grid chosen
+        p.fillRect(0, 0, 16, 16, QColor(170, 200, 240));
+        for (int i = 0; i < 9; ++i)
+            p.fillRect(2 + (i % 3) * 5, 2 + (i / 3) * 5, 3, 3, box);
+        break;
+    }
+    return QIcon(picture);
+}
 
 constexpr int RoleCaption = Qt::UserRole + 1;
 constexpr int PreviewBevel = 2;
@@ -199,7 +242,8 @@ void TFTexturesManager::buildControls()
     auto makeViewItems = [this](QToolBar *bar, QList<QAction *> &items, bool library) {
         const char *hints[] = {"Grandes icônes", "Petites icônes", "Liste", "Détails"};
         for (int tag = 0; tag < 4; ++tag) {
-            QAction *a = bar->addAction(QString::fromUtf8(hints[tag]));
+            // A picture with its name as hint, so that the four fit beside the other items.
+            QAction *a = bar->addAction(ViewStylePicture(tag), QString::fromUtf8(hints[tag]));
             a->setToolTip(QString::fromUtf8(hints[tag]));
             a->setCheckable(true);
             a->setData(tag);
@@ -233,7 +277,7 @@ void TFTexturesManager::buildControls()
     TBItemSuppr->setToolTip(QStringLiteral("Supprimer la ou les textures sélectionnées de la liste"));
     TBItemSuppr->setEnabled(false);
     connect(TBItemSuppr, &QAction::triggered, this, [this] { DeleteSelected(); });
-    TBItemListViewAllSelect = barLeft->addAction(QStringLiteral("Tout sélectionner"));
+    TBItemListViewAllSelect = barLeft->addAction(ViewStylePicture(4), QStringLiteral("Tout sélectionner"));
     TBItemListViewAllSelect->setToolTip(QStringLiteral("Sélectionner toutes les textures de la liste"));
     TBItemListViewAllSelect->setEnabled(false);
     connect(TBItemListViewAllSelect, &QAction::triggered, this,
@@ -249,7 +293,8 @@ void TFTexturesManager::buildControls()
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setResizeMode(QListView::Adjust);
-    ListView1->setUniformItemSizes(true);
+    // Each name at its own width: the first one's cut the longer names.
+    ListView1->setUniformItemSizes(false);
     lt->addWidget(barLeft);
     lt->addWidget(LabelNTextures);
     lt->addWidget(ListView1, 1);
@@ -276,7 +321,7 @@ void TFTexturesManager::buildControls()
     TBItemAdd = barRight->addAction(QStringLiteral("Ajouter"));
     TBItemAdd->setEnabled(false);
     connect(TBItemAdd, &QAction::triggered, this, [this] { AddPopupClick(true); });
-    TBItemExtShellListViewAllSelect = barRight->addAction(QStringLiteral("Tout sélectionner"));
+    TBItemExtShellListViewAllSelect = barRight->addAction(ViewStylePicture(4), QStringLiteral("Tout sélectionner"));
     TBItemExtShellListViewAllSelect->setToolTip(
         QStringLiteral("Sélectionner tous les fichiers images affichés"));
     TBItemExtShellListViewAllSelect->setEnabled(false);

@@ -115,7 +115,7 @@ void TFGraphiques::buildCommandMenus()
     });
     file->addSeparator();
 
-    // "O&pérateurs": the rename window and the stored operators' commands follow the store.
+    // "Opérateurs": the rename window and the stored operators' commands follow the store.
     QMenu *ops = OperatorsMenu;
     TBItemRenameOperator = item(ops, QStringLiteral("TBItemRenameOperator"),
                                 QStringLiteral("&Renommer un opérateur mémorisé/modifier sa description"));

@@ -65,7 +65,7 @@ void TFGraphiques::buildTableMenus()
     connect(TBSubmenuItemSaveFunctionsExcelTab, &QMenu::triggered, this,
             [this](QAction *a) { TBItemSaveFunctionExcelTabClick(a); });
 
-    // The stored tables of the "O&pérateurs" menu.
+    // The stored tables of the "Opérateurs" menu.
     connect(TBSubmenuItemVisuTable, &QMenu::triggered, this, [this](QAction *a) { VisualiserTableau(a); });
     connect(TBSubmenuItemTabSave, &QMenu::triggered, this, [this](QAction *a) { EnregistrerTableau(a); });
 

@@ -27,6 +27,7 @@
 #include "common/text/fontstyles.h"
 #include "graph2d/window/companions2d.h"
 #include "platform/fontlist.h"
+#include "platform/windowticks.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -166,6 +167,7 @@ void TFGraphiques::buildToolWindowItems()
     for (QAction *a : {OcmdFHistorique, Historique1}) {
         a->setEnabled(calculatorCommands() != nullptr);
         connect(a, &QAction::triggered, this, [this] { OcmdFHistoriqueClick(); });
+        TickFollowsWindow(a, QStringLiteral("FHistorique"));
     }
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique")))
         bar->addAction(OcmdFHistorique);

@@ -47,6 +47,7 @@
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"
 #include "platform/windowplacement.h"
+#include "platform/windowticks.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 
@@ -310,7 +311,10 @@ void TFGraphiques::buildControls()
         a->setCheckable(true);
         a->setEnabled(graph3DLink() != nullptr);
         connect(a, &QAction::triggered, this, [this] { cmdFGraphiques3D_Click(); });
+        TickFollowsWindow(a, QStringLiteral("FGraphiques3D"));
     }
+    for (QAction *a : {OcmdClone, Clnedelafentregraphique1})
+        TickFollowsWindow(a, QStringLiteral("FGraphiques_1"));
     // The on-screen keyboard's toggle; its tick follows the keyboard.
     AddVirtualKeyBoardItem(windows);
     OcmdModeSuperpo = action(bar, QStringLiteral("OcmdModeSuperpo"), QStringLiteral("Mode superposition"));
@@ -319,7 +323,8 @@ void TFGraphiques::buildControls()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this] { cmdModeSuperpo_OnClick(); });
     }
-    QMenu *pads = menuBar()->addMenu(QStringLiteral("O&pérateurs"));
+    // No Alt letter: Alt+P prints the graph.
+    QMenu *pads = menuBar()->addMenu(QStringLiteral("Opérateurs"));
     OperatorsMenu = pads;
     for (int m = 0; m < OperatorModeCount; ++m) {
         QAction *a = action(bar, QString::fromUtf8(modeTexts[m].item), QString::fromUtf8(modeTexts[m].itemCaption));
@@ -772,12 +777,7 @@ void TFGraphiques::closeEvent(QCloseEvent *event)
         if (Modes[size_t(m)] && m != omCommandes)
             cmdModeStandard_Click(ModeItems[size_t(m)]);
     TFGraphiques *cloneWindow = G().Clone;
-    if (clone_) {
-        if (TFGraphiques *m = G().Main) {
-            m->OcmdClone->setChecked(false);
-            m->Clnedelafentregraphique1->setChecked(false);
-        }
-    } else {
+    if (!clone_) {
         if (cloneWindow && cloneWindow->isVisible())
             cloneWindow->close();
         if (ICalculatorLink *c = calculatorLink())
@@ -807,10 +807,6 @@ void TFGraphiques::cmdClone_Click()
         c->Clnedelafentregraphique1->setVisible(false);
         c->ShowAtTopRight(0);
     }
-    const bool visible = c->isVisible();
-    if (TFGraphiques *m = G().Main)
-        m->OcmdClone->setChecked(visible);
-    Clnedelafentregraphique1->setChecked(visible);
 }
 
 void TFGraphiques::ShowAtTopRight(int margin)

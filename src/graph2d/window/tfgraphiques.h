@@ -298,7 +298,7 @@ public:
     std::array<QLineEdit *, 8> DomainEdits{};
 
     // ---- Operator menus: every operator that can be typed, inserted into the entry.
-    QMenu *OperatorsMenu = nullptr;                 // "O&pérateurs"
+    QMenu *OperatorsMenu = nullptr;                 // "Opérateurs"
     QMenu *TBSubMenuItemUserOperators = nullptr;    // the stored operators
     QMenu *TBSubMenuItemStandOperators = nullptr;   // variables and built-in operators
     QMenu *TBSubmenuItemModifyCons = nullptr;

@@ -40,6 +40,7 @@
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
 
@@ -291,11 +292,13 @@ void TFGraphiques3D::buildOperatorControls()
             [] { ops3DTriggerCalculatorAction("TBItemOperatorsDescription"); });
     OcmdFHistorique = action(bar, QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = action(m, QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
-    for (QAction *a : {OcmdFHistorique, Historique1})
+    for (QAction *a : {OcmdFHistorique, Historique1}) {
         connect(a, &QAction::triggered, this, [] {
             if (ICalculatorCommands *c = calculatorCommands())
                 c->ShowHistory();
         });
+        TickFollowsWindow(a, QStringLiteral("FHistorique"));
+    }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));
     connect(TBItemAlgoParameters, &QAction::triggered, this,

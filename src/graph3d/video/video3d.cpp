@@ -1,4 +1,4 @@
-// The "&Vidéo" menu of the 3D window: recording its picture as a video sequence (every redraw
+// The "Vidéo" menu of the 3D window: recording its picture as a video sequence (every redraw
 // or, in manual mode, the picture shown on request), ending it, and playing sequences. The
 // recording itself is the window's TVideoSequence; this file gives it the window's dialogs,
 // pictures and items.
@@ -55,7 +55,8 @@ struct Video3DDialogFlag {
 
 void TFGraphiques3D::buildVideoMenu(QToolBar *tools)
 {
-    TBSubmenuItemVideo = menuBar()->addMenu(QStringLiteral("&Vidéo"));
+    // No Alt letter: Alt+V shows a sequence.
+    TBSubmenuItemVideo = menuBar()->addMenu(QStringLiteral("Vidéo"));
     TBSubmenuItemVideo->setObjectName(QStringLiteral("TBSubmenuItemVideo"));
     auto item = [this](const char *name, const char *caption, const QKeySequence &keys) {
         auto *a = new QAction(QString::fromUtf8(caption), this);

@@ -1,5 +1,5 @@
 #pragma once
-// The video recording of a 3D window: what its "&Vidéo" menu, its redraws and its status bar
+// The video recording of a 3D window: what its "Vidéo" menu, its redraws and its status bar
 // share, and the work of that menu's commands once their file dialogs have answered. The
 // window owns one, hands it every picture it renders, and asks it what the menu may offer.
 #include <QImage>
@@ -15,7 +15,7 @@ class QWidget;
 
 namespace jorvane {
 
-// Which items of "&Vidéo" can be used.
+// Which items of "Vidéo" can be used.
 struct TVideoMenuStates {
     bool StartVideoRec = false;
     bool EndVideoRecAndPreview = false;

@@ -84,9 +84,6 @@ void TFGraphiques3D::cmdClone_Click()
         c->ShowAtTopRight(0);
         c->Resizing = false;
     }
-    Clnedelafentregraphique1->setChecked(c->isVisible());
-    if (TFGraphiques3D *main = FGraphiques3D())
-        main->OcmdClone->setChecked(c->isVisible());
 }
 
 void TFGraphiques3D::ShowAtTopRight(int margin)

@@ -26,6 +26,7 @@
 #include "language/hosts/windowlayers.h"
 #include "language/hosts/entryeditor.h"
 #include "platform/eventhook.h"
+#include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "documents/documentcommands.h"
 #include "values/evalstate.h"
@@ -339,6 +340,8 @@ void TFGraphiques3D::buildControls()
                                       QStringLiteral("Clône gr&aphique 3D..."));
     Clnedelafentregraphique1->setCheckable(true);
     connect(Clnedelafentregraphique1, &QAction::triggered, this, [this] { cmdClone_Click(); });
+    for (QAction *a : {OcmdClone, Clnedelafentregraphique1})
+        TickFollowsWindow(a, QStringLiteral("FGraphiques3D_1"));
     OcmdModeSuperpo = action(bar, QStringLiteral("OcmdModeSuperpo"), QStringLiteral("Mode superposition"));
     OcmdModeSuperpo->setToolTip(QStringLiteral("Superposition de fonctions"));
     OcmdModeSuperpoMenu = action(graph, QStringLiteral("OcmdModeSuperpoMenu"), QStringLiteral("&Mode superposition"));
@@ -391,8 +394,8 @@ void TFGraphiques3D::buildControls()
     connect(TBItemColorsGraph, &QAction::triggered, this, [this](bool on) { ShowColorsToolWindow(on); });
     // A recording keeps the window's size.
     connect(show, &QMenu::aboutToShow, this, [this] { TBItemPleinEcran->setEnabled(!AviRecording); });
-    // The value tables of the functions.
-    QMenu *tables = menuBar()->addMenu(QStringLiteral("&Tableaux"));
+    // The value tables of the functions. No Alt letter: Alt+T ends a video sequence.
+    QMenu *tables = menuBar()->addMenu(QStringLiteral("Tableaux"));
     TBSubmenuItemSaveTab = action(tables, QStringLiteral("TBSubmenuItemSaveTab"),
                                   QStringLiteral("Enregistrer les valeurs"));
     TBSubMenuItemSaveTabToolBar = action(bar, QStringLiteral("TBSubMenuItemSaveTabToolBar"),

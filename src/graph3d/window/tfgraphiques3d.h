@@ -174,7 +174,7 @@ public:
     bool AviManualFrames() const { return Video.VideoMode == 1; }
     bool CanAddVideoFrame() const { return Video.CanAddVideoFrame(); }
     void SetCanAddVideoFrame(bool value) { Video.SetCanAddVideoFrame(value); }
-    QMenu *TBSubmenuItemVideo = nullptr; // "&Vidéo"
+    QMenu *TBSubmenuItemVideo = nullptr; // "Vidéo"
     QAction *TBItemStartVideoRec = nullptr, *TBItemEndVideoRecAndPreview = nullptr, *TBItemEndVideoRec = nullptr,
             *TBItemVideoPreview = nullptr, *TBItemAddVideoFrame = nullptr, *TBItemAddVideoFrameStatusBar = nullptr;
     void TBItemStartVideoRecClick();

@@ -376,7 +376,7 @@ TEST(CalculatorPlacement, StoredPositionsAreClampedToTheDesktop)
     EXPECT_EQ(FirstRunPosition(QSize(683, 518), desk), QPoint((1280 - 683) / 2, (1024 - 518) / 2));
 }
 
-TEST(CalculatorStatusBars, WidthsGrowInOrderAndShrinkBarOneFirst)
+TEST(CalculatorStatusBars, WidthsGrowInOrderAndShrinkTheLastBarsSpareRoomFirst)
 {
     const std::array<int, 3> preferred{{70, 90, 120}};
     // Full layout on a wide panel: bars 0 and 1 get what they need, bar 2 the rest.
@@ -384,12 +384,14 @@ TEST(CalculatorStatusBars, WidthsGrowInOrderAndShrinkBarOneFirst)
     EXPECT_EQ(w[0], 70);
     EXPECT_EQ(w[1], 90);
     EXPECT_EQ(w[0] + w[1] + w[2] + 26, 500);
-    // Narrowing takes from bar 1 first, never below the minimum widths.
+    // Narrowing takes bar 2's room beyond its text first: every text stays whole.
     auto s = DistributeStatusBarWidths(450, 26, preferred, w, 500);
-    EXPECT_EQ(s, (std::array<int, 3>{{70, 40, 314}}));
-    // Then bar 0, then bar 2.
+    EXPECT_EQ(s, (std::array<int, 3>{{70, 90, 264}}));
+    // Then bar 1, then bar 0, then bar 2, never below the minimum widths.
     s = DistributeStatusBarWidths(300, 26, preferred, w, 500);
-    EXPECT_EQ(s, (std::array<int, 3>{{20, 5, 249}}));
+    EXPECT_EQ(s, (std::array<int, 3>{{70, 84, 120}}));
+    s = DistributeStatusBarWidths(200, 26, preferred, w, 500);
+    EXPECT_EQ(s, (std::array<int, 3>{{49, 5, 120}}));
     auto t = DistributeStatusBarWidths(10, 26, preferred, w, 500);
     EXPECT_EQ(t, (std::array<int, 3>{{20, 5, 20}}));
 }
@@ -568,7 +570,7 @@ TEST_F(CalculatorWindow, FullScreenItemFollowsTheWindowState)
     EXPECT_EQ(item->text(), QStringLiteral("Plei&n écran"));
 }
 
-TEST_F(CalculatorWindow, NarrowingTakesFromBarOneThenBarZeroAndSplittersMoveTheBars)
+TEST_F(CalculatorWindow, NarrowingTakesTheLastBarsRoomFirstAndSplittersMoveTheBars)
 {
     form->resize(1000, form->height());
     for (int i = 0; i < 5; ++i) // paints report the widths the texts need
@@ -579,19 +581,22 @@ TEST_F(CalculatorWindow, NarrowingTakesFromBarOneThenBarZeroAndSplittersMoveTheB
     };
     const std::array<int, 3> wide = widths();
     ASSERT_GT(wide[1], 5 + 30);
-    // A little narrower: bar 1 alone gives up the width.
+    // A little narrower: bar 2 alone gives up the room it has beyond its text.
     form->resize(970, form->height());
     QApplication::processEvents();
     std::array<int, 3> w = widths();
     EXPECT_EQ(w[0], wide[0]);
-    EXPECT_EQ(w[1], wide[1] - 30);
-    EXPECT_EQ(w[2], wide[2]);
-    // Much narrower: bar 1 goes to its minimum, then bar 0, then bar 2 gives the rest.
+    EXPECT_EQ(w[1], wide[1]);
+    EXPECT_EQ(w[2], wide[2] - 30);
+    // As narrow as the window goes: the texts of bars 0 and 1 stay whole, bar 2 gives the rest
+    // (they once went to their minimums, "Ent" and "L"; the order of the narrower cases is the
+    // distribution's own test).
     form->resize(600, form->height());
     QApplication::processEvents();
     w = widths();
-    EXPECT_EQ(w[1], 5);
-    EXPECT_EQ(w[0], 20);
+    EXPECT_EQ(w[0], wide[0]);
+    EXPECT_EQ(w[1], wide[1]);
+    EXPECT_LT(w[2], wide[2] - 30);
     // Dragging the first splitter 30 pixels right widens bar 0 at bar 1's expense, down to
     // bar 1's minimum.
     form->resize(1000, form->height());

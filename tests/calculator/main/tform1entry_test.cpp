@@ -6,6 +6,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -224,6 +226,39 @@ TEST_F(EntryBox, TheStatusHintShowsALongMessageOverAWindowThatIsNotActive)
 // box it places the caret, and the caret's line and column show under the box; on the x edit
 // it gives the edit the focus.
 class EntryBoxBesideAPad : public EntryBox {};
+
+// The keys typed after a pad insertion fill the call's arguments: the insertion gives the
+// calculator's window the activation with the focus, as a user expects after clicking the pad
+// (the keyboard once stayed with the pad, and the typed text and Enter went nowhere).
+TEST_F(EntryBoxBesideAPad, WhatIsTypedAfterAPadInsertionGoesIntoTheCall)
+{
+    // Without the argument bubble, whose loop would take the keys of a test's one step.
+    hintOptions().BOPARGHINT = false;
+    form->PadCommandClick(pkEtendues);
+    QWidget *pad = PadWindow(pkEtendues);
+    ASSERT_NE(pad, nullptr);
+    form->move(0, form->y());
+    pad->move(form->frameGeometry().right() + 40, form->y());
+    QPushButton *solzero = nullptr;
+    for (QPushButton *b : pad->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("solZero(F(x); x1; x2)"))
+            solzero = b;
+    ASSERT_NE(solzero, nullptr);
+    box->SetAllText(QString(), form->EntryLook().Format(textOptions().COLTXT_FRAPPE));
+    // The user's click on the pad activates it.
+    pad->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    QTest::mouseClick(solzero, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    // Typed as the window system gives keys: to the window that has the keyboard.
+    for (char c : std::string("p(x);2;3"))
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    // Typed over the call's empty arguments as into any text: the separators typed come in front
+    // of those the insertion wrote.
+    EXPECT_EQ(box->Text(), QStringLiteral("solzero(p(x);2;3;;)"));
+}
 
 TEST_F(EntryBoxBesideAPad, TheFirstClickAfterAPadInsertionPlacesTheCaretOrTakesTheFocus)
 {

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <deque>
 #include <functional>
@@ -119,6 +120,17 @@ protected:
         DestroyPads();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
+    }
+    // The work saved into a document of that name, and the program started again on it.
+    TForm1 *reopenSaved(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        qint64 size = 0;
+        EXPECT_TRUE(SaveDocument(path, size, false, false));
+        stop();
+        TForm1 *calc = start({path});
+        settle(600);
+        return calc;
     }
     // The program started, its 2D and 3D graph windows shown.
     TForm1 *startWithBothGraphs()
@@ -921,6 +933,61 @@ TEST_F(WholeWork, TheCloneOfTheGraphWindowComesBackWithItsWork)
     EXPECT_EQ(clone->Core.Functions.FunctionCount(), 1);
     EXPECT_EQ(FGraphiques()->Core.Functions.FunctionCount(), 0) << "the main window's work is its own";
     EXPECT_FALSE(DocModified().Modified);
+}
+
+// Each window item's tick says whether its window is shown, however it was shown or closed: the
+// windows a document shows are ticked in the calculator's and the graph windows' menus, and the
+// history closed by its window's close button leaves every history item unticked. Both once kept
+// the ticks of their last click: the unticked clone item then closed the clone a document showed.
+TEST_F(WholeWork, EveryWindowItemIsTickedWhileItsWindowIsShown)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    TFGraphiques *graph = FGraphiques();
+    graph->cmdClone_Click();
+    graph->cmdFGraphiques3D_Click();
+    ASSERT_NE(FGraphiques3D(), nullptr);
+    FGraphiques3D()->cmdClone_Click();
+    settle();
+    calc = reopenSaved(QStringLiteral("fenetres.jdf"));
+    graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph && graph->isVisible() && FGraphiquesClone() && FGraphiquesClone()->isVisible());
+    ASSERT_TRUE(graph3D && graph3D->isVisible() && FGraphiques3DClone() && FGraphiques3DClone()->isVisible());
+    const auto expectTicks = [](std::initializer_list<QAction *> items, bool ticked, const char *what) {
+        for (QAction *a : items)
+            EXPECT_EQ(a->isChecked(), ticked) << what << ": " << a->objectName().toStdString();
+    };
+    expectTicks({calc->Fentregraphique1, calc->OcmdFGraphiques, calc->Fentregraphique3D1, graph->OcmdClone,
+                 graph->Clnedelafentregraphique1, graph->TBItemGraphique3D, graph->OcmdFGraphiques3D,
+                 graph3D->OcmdClone, graph3D->Clnedelafentregraphique1},
+                true, "shown by the document");
+
+    // The ticked clone item closes the clone, and the tick goes with it; a second click opens it.
+    clickButton(graph, graph->OcmdClone);
+    settle();
+    EXPECT_FALSE(FGraphiquesClone()->isVisible());
+    expectTicks({graph->OcmdClone, graph->Clnedelafentregraphique1}, false, "clone closed by its item");
+    clickButton(graph, graph->OcmdClone);
+    settle();
+    EXPECT_TRUE(FGraphiquesClone()->isVisible());
+    expectTicks({graph->OcmdClone, graph->Clnedelafentregraphique1}, true, "clone opened by its item");
+
+    // The history, opened by its item and closed by its window's close button.
+    calc->ActionFHistorique->trigger();
+    TFHistorique *history = FHistoriqueRef();
+    ASSERT_TRUE(history && history->isVisible());
+    const auto historyItems = {calc->ActionFHistorique, calc->OcmdFHistorique, graph->OcmdFHistorique,
+                               graph->Historique1, graph3D->OcmdFHistorique, graph3D->Historique1};
+    expectTicks(historyItems, true, "history opened");
+    history->windowHandle()->close();
+    settle();
+    ASSERT_FALSE(history->isVisible());
+    expectTicks(historyItems, false, "history closed by its close button");
+    // The 3D clone closed by its close button too.
+    FGraphiques3DClone()->windowHandle()->close();
+    settle();
+    expectTicks({graph3D->OcmdClone, graph3D->Clnedelafentregraphique1}, false, "3D clone closed");
 }
 
 // The screen of the calculator_screen test entry, the size of the one the places were found

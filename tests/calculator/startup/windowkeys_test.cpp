@@ -98,9 +98,9 @@ QString AltLetter(const QString &caption)
     return QKeySequence::mnemonic(caption).toString(QKeySequence::PortableText);
 }
 
-TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
+// The calculator, its history and the four graph windows, each opened by its command.
+void OpenEveryWindowWithAMenuBar(TForm1 *calc)
 {
-    TForm1 *calc = start();
     ASSERT_NE(calc, nullptr);
     calc->cmdFGraphiques_Click();
     TFGraphiques *graph = FGraphiques();
@@ -113,6 +113,13 @@ TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
     ASSERT_NE(FGraphiquesClone(), nullptr);
     ASSERT_NE(FGraphiques3DClone(), nullptr);
     ASSERT_NE(FHistoriqueRef(), nullptr);
+}
+
+TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
+{
+    TForm1 *calc = start();
+    ASSERT_NO_FATAL_FAILURE(OpenEveryWindowWithAMenuBar(calc));
+    TFGraphiques *graph = FGraphiques();
     // The two dialogs are made as their commands make them, before they run.
     TFApercu preview(graph, graph);
     TFVideoPreviewBox video;
@@ -166,6 +173,48 @@ TEST_F(WindowKeys, EachMenuBarOpensEachOfItsMenusWithAnAltLetterOfItsOwn)
         if (QWidget *open = QApplication::activePopupWidget())
             open->close();
     }
+}
+
+// A shortcut shown beside an item runs that item: no Alt letter of a menu bar is also the
+// shortcut of an item of its window (the 3D window's Alt+T, shown beside "Terminer la séquence
+// et la visualiser", opened the "Tableaux" menu).
+TEST_F(WindowKeys, NoMenuOfABarTakesTheAltKeyOfAnItemOfItsWindow)
+{
+    TForm1 *calc = start();
+    ASSERT_NO_FATAL_FAILURE(OpenEveryWindowWithAMenuBar(calc));
+    QStringList clashes;
+    int windows = 0;
+    for (QWidget *window : {static_cast<QWidget *>(calc), static_cast<QWidget *>(FHistoriqueRef()),
+                            static_cast<QWidget *>(FGraphiques()), static_cast<QWidget *>(FGraphiquesClone()),
+                            static_cast<QWidget *>(FGraphiques3D()), static_cast<QWidget *>(FGraphiques3DClone())}) {
+        auto *bar = window->findChild<QMenuBar *>();
+        ASSERT_NE(bar, nullptr);
+        ++windows;
+        std::map<QString, QString> menus; // Alt letter -> menu caption
+        for (QAction *a : bar->actions())
+            if (a->menu() && !AltLetter(a->text()).isEmpty())
+                menus[AltLetter(a->text())] = a->text();
+        for (QAction *item : window->findChildren<QAction *>())
+            for (const QKeySequence &key : item->shortcuts()) {
+                const auto menu = menus.find(key.toString(QKeySequence::PortableText));
+                if (menu != menus.end())
+                    clashes << QString::fromLatin1(window->metaObject()->className()) + QStringLiteral(" ")
+                                   + menu->first + QStringLiteral(": ") + menu->second + QStringLiteral(" / ")
+                                   + item->text();
+            }
+    }
+    EXPECT_EQ(windows, 6);
+    EXPECT_EQ(clashes.join(u'\n').toStdString(), "");
+
+    // Alt+T in the 3D window opens no menu.
+    QWidget *window3D = FGraphiques3D();
+    window3D->show();
+    window3D->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window3D));
+    QTest::keyClick(window3D, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (QWidget *open = QApplication::activePopupWidget())
+        open->close();
 }
 
 } // namespace

@@ -277,14 +277,9 @@ TEST_F(HistoryWindow, StatusShowsTheCaretLineAndColumnAndTheLineReachedByShiftUp
 TEST_F(HistoryWindow, ClosingHidesItAndUnticksTheItemsThatOpenIt)
 {
     TFHistorique &h = open();
-    QList<QAction *> items;
-    for (const char *name : {"ActionFHistorique", "OcmdFHistorique"}) {
-        auto *a = new QAction(form.get());
-        a->setObjectName(QLatin1String(name));
-        a->setCheckable(true);
-        a->setChecked(true);
-        items << a;
-    }
+    const QList<QAction *> items = {form->ActionFHistorique, form->OcmdFHistorique};
+    for (QAction *a : items)
+        EXPECT_TRUE(a->isChecked()) << a->objectName().toStdString();
     h.close();
     EXPECT_FALSE(h.isVisible());
     EXPECT_EQ(FHistoriqueRef(), &h);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
@@ -395,4 +396,57 @@ TEST_F(TextsWhole, TheDrawingPanelsShowTheirPositionReadoutsWhole)
     // Four readouts on each panel, eight on the line's.
     EXPECT_EQ(readouts, 4 * 4 + 8);
     graph->hide();
+}
+
+// The texture manager as it opens: the items of its two tool bars all in view (its view styles
+// once lay behind the bar's "»"), and each texture's name whole in the library (the first
+// name's width once cut the longer ones to "briques...").
+TEST_F(TextsWhole, TheTextureManagerShowsEveryItemAndEveryNameWhole)
+{
+    TForm1 *calc = form->Calculator;
+    ASSERT_TRUE(calc->TBItemTexturesManager->isEnabled());
+    withModal(calc->TBItemTexturesManager, [](TModalForm &f) {
+        for (const char *name : {"TBToolbarListView", "TBToolbarExtListView"}) {
+            SCOPED_TRACE(name);
+            auto *bar = f.findChild<QToolBar *>(QLatin1String(name));
+            ASSERT_NE(bar, nullptr);
+            for (QAction *a : bar->actions()) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                QWidget *shown = bar->widgetForAction(a);
+                ASSERT_NE(shown, nullptr) << a->toolTip().toStdString();
+                EXPECT_TRUE(shown->isVisible()) << a->toolTip().toStdString();
+                EXPECT_TRUE(bar->rect().contains(shown->geometry())) << a->toolTip().toStdString();
+            }
+        }
+        auto *list = f.findChild<QListWidget *>(QStringLiteral("ListView1"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 0);
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            const int needs = list->iconSize().width() + list->fontMetrics().horizontalAdvance(item->text());
+            EXPECT_GE(list->visualItemRect(item).width(), needs) << item->text().toStdString();
+        }
+    });
+}
+
+// The calculator's status row with the operator list docked beside the box: the entry number and
+// the caret's line and column stay whole (they once shrank to "Ent" and "L").
+TEST_F(TextsWhole, TheCalculatorsStatusRowStaysWholeWithTheOperatorListDocked)
+{
+    TForm1 *calc = form->Calculator;
+    auto *list = calc->findChild<QAction *>(QStringLiteral("TBItemListeOperateursMenu1"));
+    ASSERT_NE(list, nullptr);
+    const int before = calc->width();
+    // A window manager widens the window before the list takes its room in it: the row first
+    // grows, then narrows by the list's width.
+    calc->resize(before + 200, calc->height());
+    QTest::qWait(50);
+    list->trigger();
+    QTest::qWait(200);
+    ASSERT_GT(calc->width(), before) << "the window made room for the list";
+    for (int i = 0; i < 2; ++i) {
+        const TEntryStatusBar *bar = calc->StatusBars[i];
+        EXPECT_GE(bar->width(), bar->NeededWidth()) << bar->PanelText.toStdString();
+    }
 }

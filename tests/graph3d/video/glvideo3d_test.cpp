@@ -1,5 +1,5 @@
 // The 3D window recording its picture with OpenGL (under xvfb-run): every redraw a frame in
-// automatic mode, F1 once per picture in manual mode, the "&Vidéo" items through a sequence,
+// automatic mode, F1 once per picture in manual mode, the "Vidéo" items through a sequence,
 // and the file left when the window closes, read back with the AVI reader.
 #include "gl3dfixture.h"
 #include "window3dfixture.h"
@@ -91,7 +91,7 @@ TEST_F(GLVideo3DTest, EveryRedrawIsAFrameInAutomaticModeAndTheItemsFollowTheSequ
     prepare(w, false);
     const std::vector<bool> idle{true, false, false, false, true};
     EXPECT_EQ(menuStates(w), idle);
-    EXPECT_EQ(w->TBSubmenuItemVideo->title(), QStringLiteral("&Vidéo"));
+    EXPECT_EQ(w->TBSubmenuItemVideo->title(), QStringLiteral("Vidéo"));
 
     w->TBItemStartVideoRec->trigger();
     ASSERT_TRUE(w->AviRecording);
