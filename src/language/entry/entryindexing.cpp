@@ -297,8 +297,10 @@ std::vector<bool> inExpressionArguments(const CFcomposite &f)
 bool computedOperand(const CFcomposite &f, int k, const std::vector<bool> &inExpression)
 {
     const TObjetType kind = f.TokenKinds[std::size_t(k)];
+    const TTokenPointer::TKind cell = f.TokenPointers[std::size_t(k)].Kind;
     return kind == ot_Variable || kind == ot_FormalVariable
-           || (kind == ot_ConstanteRef && inExpression[std::size_t(k)]);
+           || (inExpression[std::size_t(k)]
+               && (cell == TTokenPointer::tpCalculatorX || cell == TTokenPointer::tpCalculatorY));
 }
 
 // The failures that still leave a verdict to read: the table could not be made, read or saved.
