@@ -26,4 +26,11 @@ TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabAr
 // whose brackets hold the arguments it counts). Calls of other names are not looked at.
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms);
 
+// For the call of a stored operator at token I of Function (its pointer designates a slot of
+// the store): an error text "name: |message" when the call no longer fits the operator as it is
+// stored now (redefined since with another number of arguments, or as a constant or a table),
+// else an empty text. The evaluator would otherwise hand the definition the call's arguments
+// and leave the others to what an earlier call left.
+QString StaleStoredCallError(const CFcomposite &function, int i);
+
 } // namespace jorvane

@@ -3,6 +3,7 @@
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/engine/compiledprogram.h"
 #include "language/engine/compilepasses.h"
 #include "language/hosts/entryeditor.h"
@@ -884,6 +885,13 @@ void Reduction::applyStored(const TPlanStep &step)
         // that calls itself: nothing to follow.
         const QString name = i < f_.TokenTexts.size() ? f_.TokenTexts[i] : QString();
         evalState().ErrorText = name + QStringLiteral(": |") + RecursiveDefinitionMessage(name);
+        setScalar(step_, ComplexZero);
+        return;
+    }
+    if (QString stale = StaleStoredCallError(f_, i); !stale.isEmpty()) {
+        // The operator was redefined since this call was made: its arguments are no longer
+        // the ones the definition reads.
+        evalState().ErrorText = std::move(stale);
         setScalar(step_, ComplexZero);
         return;
     }

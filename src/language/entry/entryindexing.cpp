@@ -249,6 +249,60 @@ bool isTableCall(const CFcomposite &f, int i)
            && IsOpenParenToken(f, i + 1) && MatchingClose(f, i + 1) > i + 1;
 }
 
+// For each token: whether it lies in an expression argument of an operator (the first
+// arguments of somme, integ, deriv ...), whose variables take the operator's values while it
+// computes. One pass, with the groups open at each token on a stack.
+std::vector<bool> inExpressionArguments(const CFcomposite &f)
+{
+    const int n = f.TokenCount;
+    std::vector<int> delta(std::size_t(n) + 1, 0);
+    struct TGroup {
+        int ExprArgs = 0;
+        int Separators = 0;
+    };
+    std::vector<TGroup> open;
+    for (int i = 0; i < n; ++i) {
+        if (IsOpenParenToken(f, i) || IsOpenBracketToken(f, i)) {
+            const bool call = IsOpenParenToken(f, i) && i > 0
+                              && f.TokenKinds[std::size_t(i - 1)] == ot_OpUnaire;
+            const int e = call ? std::max(0, f.TokenExprArgs[std::size_t(i - 1)]) : 0;
+            open.push_back({e, 0});
+            if (e > 0)
+                ++delta[std::size_t(i) + 1];
+        } else if (IsCloseParenToken(f, i) || IsCloseBracketToken(f, i)) {
+            if (open.empty())
+                continue;
+            const TGroup g = open.back();
+            open.pop_back();
+            if (g.Separators < g.ExprArgs)
+                --delta[std::size_t(i)];
+        } else if (IsSemicolonToken(f, i) && !open.empty()) {
+            TGroup &g = open.back();
+            if (++g.Separators == g.ExprArgs)
+                --delta[std::size_t(i)];
+        }
+    }
+    std::vector<bool> inside(std::size_t(n), false);
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        depth += delta[std::size_t(i)];
+        inside[std::size_t(i)] = depth > 0;
+    }
+    return inside;
+}
+
+// A token whose value is known only while the function computes: a variable of a graph
+// window, a formal argument, or the calculator's x or y inside an expression argument (the
+// operator's variable there).
+bool computedOperand(const CFcomposite &f, int k, const std::vector<bool> &inExpression)
+{
+    const TObjetType kind = f.TokenKinds[std::size_t(k)];
+    const TTokenPointer::TKind cell = f.TokenPointers[std::size_t(k)].Kind;
+    return kind == ot_Variable || kind == ot_FormalVariable
+           || (inExpression[std::size_t(k)]
+               && (cell == TTokenPointer::tpCalculatorX || cell == TTokenPointer::tpCalculatorY));
+}
+
 // The failures that still leave a verdict to read: the table could not be made, read or saved.
 bool isTableFileError(const QString &text)
 {
@@ -299,15 +353,21 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
     ResetTokenMarks(a);
     a.CallFailed = false;
     std::vector<bool> replaced;
+    // Made at the first call: most lines have none.
+    std::vector<bool> inExpression;
     for (int i = 0; i < f.TokenCount && !a.CallFailed; ++i) {
         if (!isTableCall(f, i))
             continue;
+        if (inExpression.empty())
+            inExpression = inExpressionArguments(f);
         const int open = i + 1;
         const int close = MatchingClose(f, open);
+        // A call of values known only while computing is left to the evaluation: made now with
+        // every variable 0, its table would be another one.
         bool later = false;
         for (int k = open + 1; k < close && !later; ++k)
             later = IsOpenBracketToken(f, k) || IsCloseBracketToken(f, k)
-                    || (a.TempRows >= 1 && f.TokenKinds[std::size_t(k)] == ot_FormalVariable);
+                    || computedOperand(f, k, inExpression);
         if (later)
             continue;
         EvalState &state = evalState();
@@ -352,6 +412,40 @@ TPassOutcome EvaluateTableCalls(EntryAnalysis &a)
         return finalCheck(a);
     ResetTokenMarks(a);
     return TPassOutcome::Go;
+}
+
+const QString &ComputedTableIndexText()
+{
+    static const QString text =
+        QStringLiteral("indice non applicable: ce tableau n'est connu qu'au moment du calcul "
+                       "(seul un tableau connu à l'analyse s'indexe)");
+    return text;
+}
+
+TPassOutcome RefuseUnresolvedIndices(EntryAnalysis &a)
+{
+    // Literals completed by the analysis are still tokens: the entry is shown, not computed.
+    if (a.TextAdded)
+        return TPassOutcome::Go;
+    CFcomposite &f = *a.Compiled;
+    ResetTokenMarks(a);
+    TMatchingCloses closes(f);
+    bool found = false;
+    for (int i = 0; i < f.TokenCount; ++i) {
+        if (!IsOpenBracketToken(f, i))
+            continue;
+        const int close = closes[std::size_t(i)];
+        markRange(a, i, close < 0 ? i : close);
+        found = true;
+        if (close > i)
+            i = close;
+    }
+    if (!found)
+        return TPassOutcome::Go;
+    // A call that failed at the analysis says why its table is not known.
+    if (!a.CallFailed || a.AnalysisError.isEmpty())
+        a.AnalysisError = ComputedTableIndexText();
+    return finalCheck(a);
 }
 
 } // namespace jorvane

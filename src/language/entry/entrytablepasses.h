@@ -90,5 +90,11 @@ TPassOutcome IndexConstantTables(EntryAnalysis &a);
 // (code 17). A failure without marks returns Go with CallFailed set: the analysis goes on to
 // the semicolons without the second indexing.
 TPassOutcome EvaluateTableCalls(EntryAnalysis &a);
+// Go: no index is left. Stop (code 17): an index stands after a table the analysis could not
+// know (one computed from a variable or a formal argument, or a call that failed): the
+// evaluation would drop it, and what follows it, and answer the whole table.
+TPassOutcome RefuseUnresolvedIndices(EntryAnalysis &a);
+// The message of an index after a table known only while computing.
+const QString &ComputedTableIndexText();
 
 } // namespace jorvane

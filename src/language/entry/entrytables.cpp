@@ -391,6 +391,9 @@ TPassOutcome runPassesOnce(EntryAnalysis &a)
         if (r != TPassOutcome::Go)
             return r;
     }
+    r = RefuseUnresolvedIndices(a);
+    if (r != TPassOutcome::Go)
+        return r;
     ResetTokenMarks(a);
     return SemicolonPlacement(a);
 }

@@ -500,6 +500,29 @@ int OperatorClassOfRow(int row)
     return 0;
 }
 
+int RowOfUserSlot(int slot)
+{
+    if (slot < 1 || slot > FCompositeTableSize)
+        return -1;
+    const TOperatorTable &t = operatorTable();
+    static std::vector<int> rows;
+    const auto designates = [&t, slot](int row) {
+        return row >= 0 && std::size_t(row) < t.OpFunctions.size() && t.validRow(row)
+               && t.OpFunctions[std::size_t(row)] == TOpFunction::user(slot);
+    };
+    if (!rows.empty() && designates(rows[std::size_t(slot)]))
+        return rows[std::size_t(slot)];
+    // One pass over the rows finds every slot's row again.
+    rows.assign(std::size_t(FCompositeTableSize) + 1, -1);
+    const int n = std::min(t.rowCount(), int(t.OpFunctions.size()));
+    for (int row = n - 1; row >= t.BuiltInRowCount; --row) {
+        const TOpFunction &h = t.OpFunctions[std::size_t(row)];
+        if (h.Kind == TOpFunction::ofUser && h.Index >= 1 && h.Index <= FCompositeTableSize)
+            rows[std::size_t(h.Index)] = row;
+    }
+    return rows[std::size_t(slot)];
+}
+
 void FillCompletionList(TMyComboList *list)
 {
     TOperatorTable &t = operatorTable();

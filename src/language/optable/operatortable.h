@@ -218,6 +218,10 @@ std::unordered_map<char16_t, std::vector<int>> OperatorRowsByFirstChar(const TOp
                                                                        const TintegerArray &order);
 // Class 0..9 of a row (0 for an index outside the table).
 int OperatorClassOfRow(int row);
+// The row whose handler entry designates the stored definition in SLOT (1..2000), or -1.
+// The rows found are kept, and looked for again only when the kept one no longer designates
+// its slot: a call of a stored operator asks this at every evaluation.
+int RowOfUserSlot(int slot);
 void FillCompletionList(TMyComboList *list);
 void CompactListOrder();
 void CompactCreationOrder();

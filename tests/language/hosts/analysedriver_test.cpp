@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -132,4 +133,45 @@ TEST(AnalyseDriver, ProgramsGiveWhatTheTokenListsGive)
                 EXPECT_EQ(programs[i], tokens[i]) << "line " << section.Cases[i].Line;
         }
     }
+}
+
+// A call made before its operator was redefined with another number of arguments travels with
+// the work: the document and the operator file that hold it open as they did, and the call
+// still names the operator in its error, never a value.
+TEST(AnalyseDriver, CallsOfARedefinedOperatorStayErrorsInSavedWork)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString document = folder.filePath(QStringLiteral("stale.jdf"));
+    const QString operators = folder.filePath(QStringLiteral("stale.jop"));
+    const QString stale =
+        QStringLiteral("ha: opérateur redéfini: il prend désormais 2 argument(s), cet appel lui en passe 1");
+    const auto results = [](const QList<QByteArray> &out) {
+        QStringList texts;
+        for (const QByteArray &line : out)
+            if (!line.isEmpty())
+                texts << QJsonDocument::fromJson(line).object().value(QStringLiteral("result")).toString();
+        return texts;
+    };
+    const auto lines = [](const QStringList &entries) {
+        QList<Case> cases;
+        for (const QString &e : entries)
+            cases.append(Case{0, e, {}});
+        return cases;
+    };
+    const QList<QByteArray> saved =
+        runCases({QStringLiteral("--save"), document},
+                 lines({QStringLiteral("ha(x)=x+1"), QStringLiteral("kb(x)=ha(x)*2"),
+                        QStringLiteral("ha(x;y)=x*y"), QStringLiteral("ha(2;7)"),
+                        QStringLiteral("writefile_op(\"") + operators + QStringLiteral("\")"),
+                        QStringLiteral("kb(3)")}));
+    ASSERT_EQ(results(saved).value(5), stale);
+    EXPECT_EQ(results(runCases({QStringLiteral("--open"), document},
+                               lines({QStringLiteral("ha(2;7)"), QStringLiteral("kb(3)")}))),
+              QStringList({QStringLiteral("14"), stale}));
+    EXPECT_EQ(results(runCases({}, lines({QStringLiteral("openfile_op(\"") + operators
+                                              + QStringLiteral("\")"),
+                                          QStringLiteral("ha(2;7)"), QStringLiteral("kb(3)")})))
+                  .mid(1),
+              QStringList({QStringLiteral("14"), stale}));
 }

@@ -1,0 +1,53 @@
+#include "language/compiled/storedcalls.h"
+
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/operatortable.h"
+
+#include <algorithm>
+
+namespace jorvane {
+
+QString StaleStoredCallError(const CFcomposite &function, int i)
+{
+    if (i < 0 || i >= function.TokenCount)
+        return QString();
+    const auto u = std::size_t(i);
+    const TTokenPointer p = function.TokenPointers[u];
+    if (p.Kind != TTokenPointer::tpUserSlot)
+        return QString();
+    const int row = RowOfUserSlot(p.Index);
+    if (row < 0)
+        return QString();
+    const TOperatorTable &t = operatorTable();
+    const auto r = std::size_t(row);
+    if (r >= t.OpMaxArgs.size() || r >= t.OpMinArgs.size() || r >= t.OpExprArgs.size()
+        || r >= t.OpTabArgs.size() || r >= t.OpReserved.size())
+        return QString();
+    const TStoredCallForm now = StoredCallForm(t.OpMaxArgs[r], t.OpMinArgs[r], t.OpExprArgs[r],
+                                               t.OpTabArgs[r], t.OpReserved[r]);
+    const TObjetType kind = function.TokenKinds[u];
+    const int maxArgs = function.TokenMaxArgs[u];
+    const int minArgs = function.TokenMinArgs[u];
+    const int rowClass = OperatorClassOfRow(row);
+    // A stored table is called as a table, never with arguments.
+    const bool tableCalled = rowClass == 9 && kind == ot_OpUnaireComposite && minArgs >= 1;
+    if (kind == now.Kind && maxArgs == now.MaxArgs && minArgs == now.MinArgs && !tableCalled)
+        return QString();
+    const QString name = t.OpStringNames.at(row);
+    const int given = std::max(0, minArgs);
+    const QString passed =
+        given > 0 ? QStringLiteral(": cet appel lui passe %1 argument(s)").arg(given) : QString();
+    QString message;
+    if (rowClass == 8)
+        message = QStringLiteral("opérateur redéfini en constante") + passed;
+    else if (rowClass == 9)
+        message = QStringLiteral("opérateur redéfini en tableau") + passed;
+    else
+        message = QStringLiteral("opérateur redéfini: il prend désormais %1 argument(s), cet appel "
+                                 "lui en passe %2")
+                      .arg(std::max(0, now.MinArgs))
+                      .arg(given);
+    return name + QStringLiteral(": |") + message;
+}
+
+} // namespace jorvane
