@@ -1,6 +1,7 @@
 #include "catalogue/descriptionwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -27,6 +28,7 @@
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
 #include "platform/eventhook.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -375,6 +377,8 @@ bool OpenDescriptionBrowser(int category)
         w->raise();
         w->activateWindow();
     } else {
+        // Over the window it is opened from.
+        PlaceOver(*w, QApplication::activeWindow());
         w->showNormal();
     }
     w->ListBoxSelectClear();

@@ -312,7 +312,7 @@ protected:
             if (p != placements().constEnd() && expectedMargins(*w) != p->margins)
                 placeFramedAgain();
             else if (p != placements().constEnd())
-                placements()[w].userPlaced = true;
+                userPlaced(placements()[w]);
             return false;
         }
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -322,6 +322,16 @@ protected:
     }
 
 private:
+    // Where the user put a window, it stays.
+    static void userPlaced(Placement &p)
+    {
+        QWidget &w = *p.window;
+        p.userPlaced = true;
+        p.request = Request();
+        p.request.frameTopLeft = w.frameGeometry().topLeft();
+        p.request.size = w.size();
+    }
+
     // A window shown is placed where it asked to go, fitted into the area and offset from the
     // windows shown before it.
     void place(QWidget &w, Placement &p, bool showing)
@@ -350,8 +360,15 @@ private:
     // it. A window the program moved is asked there from then on.
     void fit(QWidget &w, bool moved)
     {
-        const QScopedValueRollback<bool> guard(placing_, true);
         Placement &p = placementOf(w);
+        if (!moved && p.request.kind != Request::AtFrame) {
+            // Sized by the program where it asked to go (a dialog laid out once shown): it
+            // stays there, centred or at the top right.
+            p.request.size = w.size();
+            place(w, p, false);
+            return;
+        }
+        const QScopedValueRollback<bool> guard(placing_, true);
         const QRect area = AvailableScreenArea(&w);
         const QMargins margins = expectedMargins(w);
         const QSize minimum = w.minimumSize().grownBy(margins);
@@ -463,6 +480,13 @@ void PlaceOver(QWidget &window, const QWidget *owner)
     p.request.kind = Request::Over;
     p.request.owner = over;
     p.requested = !window.isVisible();
+}
+
+QWidget *DialogParent(QWidget *fallback)
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return fallback;
 }
 
 Qt::WindowFlags DialogWindowFlags()

@@ -28,6 +28,7 @@
 #include "documents/tableexport.h"
 #include "language/optable/operatormemory.h"
 #include "platform/programicon.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 #include "values/evalstate.h"
@@ -129,7 +130,7 @@ QString AskTabSaveName(const QString &title, const QString &filter, const QStrin
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }
