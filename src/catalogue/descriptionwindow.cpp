@@ -1,7 +1,6 @@
 #include "catalogue/descriptionwindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -378,7 +377,7 @@ bool OpenDescriptionBrowser(int category)
         w->activateWindow();
     } else {
         // Over the window it is opened from.
-        PlaceOver(*w, QApplication::activeWindow());
+        PlaceOver(*w, DialogParent(nullptr));
         w->showNormal();
     }
     w->ListBoxSelectClear();

@@ -186,6 +186,7 @@ struct Placement {
     QMargins margins;        // the frame margins it was placed with
     bool userPlaced = false; // moved or sized by the user since it showed
     QSize given;             // the inner size it was last made smaller to, if any
+    quint64 inputAtShow = 0; // the user's clicks and key presses when it showed
 };
 
 // Kept for the life of the process: a window destroyed at its end still removes its entry.
@@ -193,6 +194,20 @@ QHash<const QWidget *, Placement> &placements()
 {
     static auto *all = new QHash<const QWidget *, Placement>;
     return *all;
+}
+
+// The window the user last clicked or typed in: the one whose command runs.
+QPointer<QWidget> &lastInputWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// The user's clicks and key presses so far: a window is opening until the user does something.
+quint64 &inputCount()
+{
+    static quint64 n = 0;
+    return n;
 }
 
 quint64 &showCount()
@@ -226,12 +241,6 @@ QList<QRect> framesBefore(const QWidget &w, quint64 order)
             frames << o->frameGeometry();
     }
     return frames;
-}
-
-qsizetype gripsCovered(const QRect &frame, const QList<QRect> &others, int step)
-{
-    return std::count_if(others.begin(), others.end(),
-                         [&](const QRect &o) { return frame.intersects(WindowGrip(o, step)); });
 }
 
 class WindowPlacementFilter final : public QObject {
@@ -283,6 +292,7 @@ public:
         p.order = ++showCount();
         p.userPlaced = false;
         p.given = QSize();
+        p.inputAtShow = inputCount();
         place(w, p, true);
         if (frameMargins(w).isNull())
             watchFrame(w, 30);
@@ -292,6 +302,16 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+            ++inputCount();
+            // Not a pop-up menu's: the window whose menu it is keeps the command.
+            if (object->isWidgetType()) {
+                QWidget *w = static_cast<QWidget *>(object)->window();
+                if (placed(*w))
+                    lastInputWindow() = w;
+            }
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
             return false;
         if (placing_ || !object->isWidgetType())
@@ -334,7 +354,7 @@ private:
 
     // A window shown is placed where it asked to go, fitted into the area and offset from the
     // windows shown before it.
-    void place(QWidget &w, Placement &p, bool showing)
+    void place(QWidget &w, Placement &p, bool showing, bool offset = true)
     {
         const QScopedValueRollback<bool> guard(placing_, true);
         const QRect area = AvailableScreenArea(&w);
@@ -349,23 +369,23 @@ private:
             target = CentredFrame(size, owner && owner->isVisible() ? owner->frameGeometry() : area);
         }
         target = FitFrameIntoArea(target, minimum, area);
-        if (cascades(w) && !w.isModal())
+        if (offset && cascades(w) && !w.isModal())
             target = CascadeFrame(target, framesBefore(w, p.order), area, cascadeStep(margins), minimum);
         apply(w, p, target, margins, showing);
     }
 
     // A window the program moved or resized is fitted into the area: moved back, and made
     // smaller only when larger than the area (a window that sizes itself to keep a document's
-    // picture size), or where moving it back would cover the title bar of a window shown before
-    // it. A window the program moved is asked there from then on.
+    // picture size). A window the program moved is asked there from then on; one it sized
+    // where it asked to go stays there (a dialog laid out once shown stays centred), and while
+    // it is opening (the sizes of a document shown with it, before the user does anything) it
+    // stays clear of the title bars of the windows shown before it.
     void fit(QWidget &w, bool moved)
     {
         Placement &p = placementOf(w);
         if (!moved && p.request.kind != Request::AtFrame) {
-            // Sized by the program where it asked to go (a dialog laid out once shown): it
-            // stays there, centred or at the top right.
             p.request.size = w.size();
-            place(w, p, false);
+            place(w, p, false, p.inputAtShow == inputCount());
             return;
         }
         const QScopedValueRollback<bool> guard(placing_, true);
@@ -373,14 +393,7 @@ private:
         const QMargins margins = expectedMargins(w);
         const QSize minimum = w.minimumSize().grownBy(margins);
         const QRect frame = w.geometry().marginsAdded(margins);
-        QRect target = FitFrameIntoArea(frame, minimum, area);
-        if (target.topLeft() != frame.topLeft() && cascades(w) && !w.isModal()) {
-            const QList<QRect> before = framesBefore(w, p.order);
-            const QRect cut = keptInArea(frame, area, minimum);
-            const int step = cascadeStep(margins);
-            if (gripsCovered(cut, before, step) < gripsCovered(target, before, step))
-                target = cut;
-        }
+        const QRect target = FitFrameIntoArea(frame, minimum, area);
         if (moved) {
             const QSize asked = p.request.size;
             p.request = Request();
@@ -394,10 +407,12 @@ private:
 
     // Gives the window its frame: a window's position is its frame's as far as the window
     // system has told its frame; a window it has not framed yet is placed by its inner corner.
-    // A window shown is always moved, so that Qt leaves its place alone (a dialog it would
-    // centre by guess).
+    // A window shown where it asked to go is always moved, so that Qt leaves its place alone (a
+    // dialog it would centre by guess); one shown where it is is moved only when it must be (Qt
+    // has yet to put the frame of a window moved before it was made where it was asked).
     static void apply(QWidget &w, Placement &p, const QRect &target, const QMargins &margins, bool showing)
     {
+        showing = showing && p.request.kind != Request::AtFrame;
         const QMargins known = frameMargins(w);
         const QSize inner = target.size().shrunkBy(margins);
         if (inner != w.size()) {
@@ -484,6 +499,10 @@ void PlaceOver(QWidget &window, const QWidget *owner)
 
 QWidget *DialogParent(QWidget *fallback)
 {
+    // The window last clicked or typed in: without a window manager, the active window is the
+    // last one the program activated, not the one the user works in.
+    if (QWidget *last = lastInputWindow(); last && last->isVisible() && !last->isMinimized())
+        return last;
     if (QWidget *active = QApplication::activeWindow())
         return active;
     return fallback;

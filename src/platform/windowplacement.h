@@ -61,7 +61,7 @@ void PlaceOver(QWidget &window, const QWidget *owner);
 QSize SizeGivenByPlacement(const QWidget &window);
 
 // The parent of a dialog opened by a command that does not know its window: the window the user
-// works in (the active one), else `fallback`.
+// works in (the one last clicked or typed in, else the active one), else `fallback`.
 QWidget *DialogParent(QWidget *fallback);
 
 // The frame of the program's dialogs: a title, the system menu and a close button, no minimise
