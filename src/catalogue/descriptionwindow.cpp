@@ -27,6 +27,7 @@
 #include "language/optable/descriptionlists.h"
 #include "platform/apphints.h"
 #include "platform/eventhook.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -375,6 +376,8 @@ bool OpenDescriptionBrowser(int category)
         w->raise();
         w->activateWindow();
     } else {
+        // Over the window it is opened from.
+        PlaceOver(*w, DialogParent(nullptr));
         w->showNormal();
     }
     w->ListBoxSelectClear();

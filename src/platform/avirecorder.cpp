@@ -6,6 +6,7 @@
 #include "platform/avireader.h"
 #include "platform/messagedialog.h"
 #include "platform/richprint.h"
+#include "platform/windowplacement.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,10 +73,10 @@ constexpr uint32_t TAviCompressOptions::*OptionFields[] = {
     &TAviCompressOptions::dwInterleaveEvery};
 static_assert(std::size(OptionFields) * 4 == TAviCompressOptions::ByteSize);
 
-// The save dialog of a recorder given no name.
+// The save dialog of a recorder given no name, over the window the user works in.
 QString askAviFileName()
 {
-    QFileDialog dialog;
+    QFileDialog dialog(DialogParent(nullptr));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -2,13 +2,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QMap>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
 
 #include "platform/settingsstore.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -48,11 +47,7 @@ int runBox(QMessageBox &box)
 void centre(QMessageBox &box)
 {
     box.adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = box.frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        box.move(r.topLeft());
-    }
+    PlaceOver(box, nullptr); // its frame centred on the screen once it shows
 }
 
 struct ButtonMap {

@@ -1,6 +1,7 @@
 #include "platform/richprint.h"
 
 #include "common/maths/rounding.h"
+#include "platform/windowplacement.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -189,6 +190,7 @@ void setSystemDialogRunner(SystemDialogRunner runner)
 
 int ExecSystemDialog(QDialog &dialog)
 {
+    PrepareDialog(dialog);
     if (dialogRunner())
         return dialogRunner()(dialog);
     return dialog.exec();

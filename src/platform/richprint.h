@@ -50,7 +50,9 @@ TMarginSet &PrinterMarginPixels();
 QPrinter &CurrentPrinter();
 
 // Runs a system dialog (printer, page set-up, file, font) modally and gives its result
-// (QDialog::Accepted or Rejected); tests answer for the user (setSystemDialogRunner).
+// (QDialog::Accepted or Rejected); tests answer for the user (setSystemDialogRunner). The
+// dialog is framed as the program's dialogs and opens centred over its parent's window
+// (PrepareDialog): every stock dialog of the program runs here.
 using SystemDialogRunner = std::function<int(QDialog &dialog)>;
 void setSystemDialogRunner(SystemDialogRunner runner);
 int ExecSystemDialog(QDialog &dialog);

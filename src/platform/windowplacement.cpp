@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QHash>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -25,10 +27,28 @@ QRect FitFrameIntoArea(QRect frame, QSize minimum, QRect area)
 
 QRect WindowGrip(QRect frame, int step)
 {
-    return QRect(frame.topLeft(), QSize(step, step));
+    return QRect(frame.topLeft(), QSize(std::min(frame.width(), 3 * step), step));
 }
 
-QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step)
+namespace {
+
+// A frame stepped past the area's bottom or right edge is cut there while it keeps its minimum;
+// what is still out is moved back in.
+QRect keptInArea(QRect frame, QRect area, QSize minimum)
+{
+    if (frame.bottom() > area.bottom() && frame.top() <= area.bottom() &&
+        area.bottom() - frame.top() + 1 >= std::max(minimum.height(), 1))
+        frame.setBottom(area.bottom());
+    if (frame.right() > area.right() && frame.left() <= area.right() &&
+        area.right() - frame.left() + 1 >= std::max(minimum.width(), 1))
+        frame.setRight(area.right());
+    frame.moveTopLeft(ClampToDesktop(frame, area));
+    return frame;
+}
+
+} // namespace
+
+QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step, QSize minimum)
 {
     const auto covered = [&](const QRect &f) {
         return std::count_if(others.begin(), others.end(),
@@ -37,12 +57,15 @@ QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step
     qsizetype fewest = step > 0 ? covered(frame) : 0;
     if (fewest == 0)
         return frame;
-    // The nearest place first, in steps down (up where the area ends first) and then sideways
-    // (right, or left where the area ends first): straight down leaves the title bars above
-    // whole. Where no place clears every grip, the one that covers the fewest.
-    const int down = qint64(frame.bottom()) + step <= area.bottom() ? step : -step;
-    const int right = qint64(frame.right()) + step <= area.right() ? step : -step;
-    const int reach = int(std::min<qsizetype>(others.size() + 1, 16));
+    // The nearest place first, in steps down and then sideways (right, or left where the area
+    // ends first): straight down leaves the title bars above whole. A frame that can neither go
+    // down nor be made shorter steps up (and likewise left).
+    const bool roomDown = qint64(frame.bottom()) + step <= area.bottom() || frame.height() - step >= minimum.height();
+    const bool roomRight = qint64(frame.right()) + step <= area.right() || frame.width() - step >= minimum.width();
+    const int down = roomDown ? step : -step;
+    const int right = roomRight ? step : -step;
+    // Up to three steps a window (a grip's width), sixteen at most.
+    const int reach = int(std::min<qsizetype>(3 * (others.size() + 1), 16));
     QRect best = frame;
     for (int cost = 1; cost <= 2 * reach; ++cost)
         for (int across = 0; across <= std::min(cost, reach); ++across) {
@@ -52,9 +75,8 @@ QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step
             for (const int side : {1, -1}) {
                 if (across == 0 && side < 0)
                     continue;
-                QRect candidate = frame.translated(side * across * right, rows * down);
-                candidate.moveTopLeft(ClampToDesktop(candidate, area));
-                if (candidate.topLeft() == frame.topLeft())
+                const QRect candidate = keptInArea(frame.translated(side * across * right, rows * down), area, minimum);
+                if (candidate == frame)
                     continue;
                 const qsizetype n = covered(candidate);
                 if (n == 0)
@@ -68,14 +90,12 @@ QRect CascadeFrame(QRect frame, const QList<QRect> &others, QRect area, int step
     return best;
 }
 
-namespace {
+QRect CentredFrame(QSize frame, QRect over)
+{
+    return QRect(QPoint(over.left() + (over.width() - frame.width()) / 2, over.top() + (over.height() - frame.height()) / 2), frame);
+}
 
-// The margin from the area's right edge of a hidden window PlaceAtTopRight placed, taken when
-// it shows (with its frame then).
-constexpr char TopRightProperty[] = "jorvanePlacementTopRight";
-// The frame margins a window was last placed with: when the window system frames it otherwise
-// later, it is fitted again.
-constexpr char MarginsProperty[] = "jorvanePlacementMargins";
+namespace {
 
 // The margins of the frame the window system draws round a window, as far as it has told them.
 QMargins frameMargins(const QWidget &w)
@@ -83,6 +103,11 @@ QMargins frameMargins(const QWidget &w)
     const QRect frame = w.frameGeometry(), inner = w.geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+QPoint topLeftOf(const QMargins &m)
+{
+    return QPoint(m.left(), m.top());
 }
 
 // The windows placed: the program's windows, dialogs and tool windows with a frame. Pop-ups,
@@ -101,7 +126,8 @@ bool placed(const QWidget &w)
 }
 
 // The windows that are offset from the others when opened over them, and the ones they are
-// offset from: the program's windows and dialogs, not its tool windows.
+// offset from: the program's windows and dialogs, not its tool windows. A modal dialog stays
+// over its owner.
 bool cascades(const QWidget &w)
 {
     return w.windowType() != Qt::Tool;
@@ -130,13 +156,10 @@ QMargins expectedMargins(const QWidget &w)
     return other;
 }
 
-QList<QRect> otherFrames(const QWidget &w)
+// The step of the offsets: the height of the window's title bar, at least 32 pixels.
+int cascadeStep(const QMargins &margins)
 {
-    QList<QRect> frames;
-    for (const QWidget *o : QApplication::topLevelWidgets())
-        if (o != &w && o->isVisible() && placed(*o) && cascades(*o))
-            frames << o->frameGeometry();
-    return frames;
+    return std::max(32, margins.top());
 }
 
 QPoint topRightPlace(QRect area, int frameWidth, int margin)
@@ -144,14 +167,151 @@ QPoint topRightPlace(QRect area, int frameWidth, int margin)
     return QPoint(area.left() + area.width() - frameWidth - margin, area.top());
 }
 
+// Where a window goes when it shows, and again when the window system frames it otherwise than
+// it was placed with.
+struct Request {
+    enum Kind { AtFrame, AtTopRight, Over };
+    Kind kind = AtFrame;
+    QPoint frameTopLeft;               // AtFrame: the place of its frame
+    QSize size;                        // the inner size it asked for (a fit may have cut it)
+    int margin = 0;                    // AtTopRight: from the area's right edge
+    QPointer<const QWidget> owner;     // Over: the window it is centred over
+};
+
+struct Placement {
+    QPointer<QWidget> window;
+    Request request;
+    bool requested = false;  // a place asked for, taken by the next show
+    quint64 order = 0;       // when it last showed: it keeps clear of the windows shown before
+    QMargins margins;        // the frame margins it was placed with
+    bool userPlaced = false; // moved or sized by the user since it showed
+    QSize given;             // the inner size it was last made smaller to, if any
+    quint64 inputAtShow = 0; // the user's clicks and key presses when it showed
+};
+
+// Kept for the life of the process: a window destroyed at its end still removes its entry.
+QHash<const QWidget *, Placement> &placements()
+{
+    static auto *all = new QHash<const QWidget *, Placement>;
+    return *all;
+}
+
+// The window the user last clicked or typed in: the one whose command runs.
+QPointer<QWidget> &lastInputWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// The user's clicks and key presses so far: a window is opening until the user does something.
+quint64 &inputCount()
+{
+    static quint64 n = 0;
+    return n;
+}
+
+quint64 &showCount()
+{
+    static quint64 n = 0;
+    return n;
+}
+
+Placement &placementOf(QWidget &w)
+{
+    Placement &p = placements()[&w];
+    if (p.window != &w) {
+        p = Placement();
+        p.window = &w;
+        const QWidget *key = &w;
+        QObject::connect(&w, &QObject::destroyed, [key] { placements().remove(key); });
+    }
+    return p;
+}
+
+// The frames of the windows shown before the one shown at `order` (the windows it keeps clear
+// of).
+QList<QRect> framesBefore(const QWidget &w, quint64 order)
+{
+    QList<QRect> frames;
+    for (const QWidget *o : QApplication::topLevelWidgets()) {
+        if (o == &w || !o->isVisible() || !placed(*o) || !cascades(*o))
+            continue;
+        const auto p = placements().constFind(o);
+        if (p == placements().constEnd() || p->order < order)
+            frames << o->frameGeometry();
+    }
+    return frames;
+}
+
 class WindowPlacementFilter final : public QObject {
 public:
     using QObject::QObject;
+
+    // Places again, in the order they showed, the windows placed with other frame margins than
+    // the window system has since given them (a window shown before any was framed, placed by
+    // its inner rectangle), and every window shown after the first of them: each as when it
+    // showed, now with its frame. Windows the user has moved or sized are left where they are.
+    void placeFramedAgain()
+    {
+        if (placing_)
+            return;
+        QList<QPointer<QWidget>> shown;
+        for (const Placement &p : std::as_const(placements()))
+            if (p.window && p.window->isVisible() && placed(*p.window) && !p.userPlaced)
+                shown << p.window;
+        std::sort(shown.begin(), shown.end(), [](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
+            return placements().value(a.data()).order < placements().value(b.data()).order;
+        });
+        bool again = false;
+        for (const QPointer<QWidget> &w : std::as_const(shown)) {
+            if (!w || !placements().contains(w.data()))
+                continue;
+            Placement &p = placements()[w.data()];
+            if (!again && expectedMargins(*w) == p.margins)
+                continue;
+            again = true;
+            place(*w, p, true);
+        }
+    }
+
+    void placeShown(QWidget &w)
+    {
+        Placement &p = placementOf(w);
+        if (!p.requested) {
+            p.request = Request();
+            if (w.windowType() == Qt::Dialog && !w.testAttribute(Qt::WA_Moved)) {
+                // A dialog shown without a place of its own opens over its parent's window.
+                p.request.kind = Request::Over;
+                p.request.owner = w.parentWidget() ? w.parentWidget()->window() : nullptr;
+            } else {
+                p.request.frameTopLeft = w.geometry().topLeft() - topLeftOf(expectedMargins(w));
+            }
+        }
+        p.request.size = w.size();
+        p.requested = false;
+        p.order = ++showCount();
+        p.userPlaced = false;
+        p.given = QSize();
+        p.inputAtShow = inputCount();
+        place(w, p, true);
+        if (frameMargins(w).isNull())
+            watchFrame(w, 30);
+    }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+            ++inputCount();
+            // Not a pop-up menu's: the window whose menu it is keeps the command.
+            if (object->isWidgetType()) {
+                QWidget *w = static_cast<QWidget *>(object)->window();
+                if (placed(*w))
+                    lastInputWindow() = w;
+            }
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
             return false;
         if (placing_ || !object->isWidgetType())
@@ -161,76 +321,125 @@ protected:
             return false;
         if (type == QEvent::Show) {
             if (!event->spontaneous()) // not back from the task bar, where it was
-                place(*w, true);
+                placeShown(*w);
             return false;
         }
         if (event->spontaneous()) {
-            // The window system's: the user's own move or size is left alone, but a window
-            // the window system has framed otherwise than it was placed with is fitted again.
-            if (!framedOtherwise(*w))
-                return false;
-        } else if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            return false; // a window the user is dragging (a floating tool window)
+            // The window system's: a window it has framed otherwise than it was placed with is
+            // placed again, and the windows shown after it; the user's own move or size is left
+            // alone.
+            const auto p = placements().constFind(w);
+            if (p != placements().constEnd() && expectedMargins(*w) != p->margins)
+                placeFramedAgain();
+            else if (p != placements().constEnd())
+                userPlaced(placements()[w]);
+            return false;
         }
-        place(*w, false);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return false; // a window the user is dragging (a floating tool window)
+        fit(*w, type == QEvent::Move);
         return false;
     }
 
 private:
-    static bool framedOtherwise(const QWidget &w)
+    // Where the user put a window, it stays.
+    static void userPlaced(Placement &p)
     {
-        const QVariant before = w.property(MarginsProperty);
-        return before.isValid() && before.value<QMargins>() != frameMargins(w);
+        QWidget &w = *p.window;
+        p.userPlaced = true;
+        p.request = Request();
+        p.request.frameTopLeft = w.frameGeometry().topLeft();
+        p.request.size = w.size();
     }
 
-    // A window shown before the window system has framed it is placed as if its frame were that
-    // of the program's other windows; where none is framed yet either, it is placed by its inner
-    // rectangle, and its frame may then reach out of the area (a title bar above the screen) with
-    // no move or resize to tell: it is looked at again once the window system has had time to
-    // frame it.
-    void checkFrameLater(QWidget &w)
-    {
-        const QPointer<QWidget> window(&w);
-        for (const int ms : {50, 250, 1000})
-            QTimer::singleShot(ms, this, [this, window] {
-                if (window && window->isVisible() && placed(*window) && framedOtherwise(*window))
-                    place(*window, false);
-            });
-    }
-
-    // A window shown, moved or resized is fitted into the area (moved back, and made smaller
-    // only when larger than the area); a window shown is also offset from the others.
-    void place(QWidget &w, bool showing)
+    // A window shown is placed where it asked to go, fitted into the area and offset from the
+    // windows shown before it.
+    void place(QWidget &w, Placement &p, bool showing, bool offset = true)
     {
         const QScopedValueRollback<bool> guard(placing_, true);
         const QRect area = AvailableScreenArea(&w);
-        const QMargins known = frameMargins(w);
         const QMargins margins = expectedMargins(w);
-        const QRect frame = w.geometry().marginsAdded(margins);
-        QRect target = frame;
-        if (showing) {
-            const QVariant topRight = w.property(TopRightProperty);
-            if (topRight.isValid())
-                target.moveTopLeft(topRightPlace(area, frame.width(), topRight.toInt()));
-            w.setProperty(TopRightProperty, QVariant());
-            target = FitFrameIntoArea(target, w.minimumSize().grownBy(margins), area);
-            if (cascades(w) && !w.isModal()) // a modal dialog stays over its owner
-                target = CascadeFrame(target, otherFrames(w), area, std::max(32, margins.top()));
-        } else {
-            // Moved back into the area, and made smaller only where it is larger than the area
-            // (a window that sizes itself to keep a document's picture size).
-            target = FitFrameIntoArea(target, w.minimumSize().grownBy(margins), area);
+        const QSize minimum = w.minimumSize().grownBy(margins);
+        const QSize size = (p.request.size.isValid() ? p.request.size : w.size()).grownBy(margins);
+        QRect target(p.request.frameTopLeft, size);
+        if (p.request.kind == Request::AtTopRight) {
+            target.moveTopLeft(topRightPlace(area, size.width(), p.request.margin));
+        } else if (p.request.kind == Request::Over) {
+            const QWidget *owner = p.request.owner;
+            target = CentredFrame(size, owner && owner->isVisible() ? owner->frameGeometry() : area);
         }
-        if (target.size() != frame.size())
-            w.resize(target.size().shrunkBy(margins));
-        // A window's position is its frame's as far as the window system has told its frame:
-        // a window it has not framed yet is placed by its inner corner.
-        const QPoint inner = target.topLeft() + QPoint(margins.left(), margins.top());
-        if (inner != w.geometry().topLeft())
-            w.move(inner - QPoint(known.left(), known.top()));
-        w.setProperty(MarginsProperty, QVariant::fromValue(margins));
-        if (showing && known.isNull())
-            checkFrameLater(w);
+        target = FitFrameIntoArea(target, minimum, area);
+        if (offset && cascades(w) && !w.isModal())
+            target = CascadeFrame(target, framesBefore(w, p.order), area, cascadeStep(margins), minimum);
+        apply(w, p, target, margins, showing);
+    }
+
+    // A window the program moved or resized is fitted into the area: moved back, and made
+    // smaller only when larger than the area (a window that sizes itself to keep a document's
+    // picture size). A window the program moved is asked there from then on; one it sized
+    // where it asked to go stays there (a dialog laid out once shown stays centred), and while
+    // it is opening (the sizes of a document shown with it, before the user does anything) it
+    // stays clear of the title bars of the windows shown before it.
+    void fit(QWidget &w, bool moved)
+    {
+        Placement &p = placementOf(w);
+        if (!moved && p.request.kind != Request::AtFrame) {
+            p.request.size = w.size();
+            place(w, p, false, p.inputAtShow == inputCount());
+            return;
+        }
+        const QScopedValueRollback<bool> guard(placing_, true);
+        const QRect area = AvailableScreenArea(&w);
+        const QMargins margins = expectedMargins(w);
+        const QSize minimum = w.minimumSize().grownBy(margins);
+        const QRect frame = w.geometry().marginsAdded(margins);
+        const QRect target = FitFrameIntoArea(frame, minimum, area);
+        if (moved) {
+            const QSize asked = p.request.size;
+            p.request = Request();
+            p.request.frameTopLeft = target.topLeft();
+            p.request.size = asked;
+        } else {
+            p.request.size = w.size();
+        }
+        apply(w, p, target, margins, false);
+    }
+
+    // Gives the window its frame: a window's position is its frame's as far as the window
+    // system has told its frame; a window it has not framed yet is placed by its inner corner.
+    // A window shown where it asked to go is always moved, so that Qt leaves its place alone (a
+    // dialog it would centre by guess); one shown where it is is moved only when it must be (Qt
+    // has yet to put the frame of a window moved before it was made where it was asked).
+    static void apply(QWidget &w, Placement &p, const QRect &target, const QMargins &margins, bool showing)
+    {
+        showing = showing && p.request.kind != Request::AtFrame;
+        const QMargins known = frameMargins(w);
+        const QSize inner = target.size().shrunkBy(margins);
+        if (inner != w.size()) {
+            p.given = inner;
+            w.resize(inner);
+        }
+        p.margins = margins;
+        const QPoint corner = target.topLeft() + topLeftOf(margins);
+        if (showing || corner != w.geometry().topLeft())
+            w.move(corner - topLeftOf(known));
+    }
+
+    // A window shown before the window system framed it: once it is framed, the windows are
+    // placed again with their frames (the window system gives no event for it when the window
+    // keeps its inner place). On a display without frames, it stops asking after three seconds.
+    void watchFrame(QWidget &w, int tries)
+    {
+        QTimer::singleShot(100, this, [this, window = QPointer<QWidget>(&w), tries] {
+            if (!window || !window->isVisible())
+                return;
+            if (frameMargins(*window).isNull()) {
+                if (tries > 1)
+                    watchFrame(*window, tries - 1);
+                return;
+            }
+            placeFramedAgain();
+        });
     }
 
     bool placing_ = false;
@@ -260,11 +469,55 @@ void attachPlacementFilter()
 
 } // namespace
 
+QSize SizeGivenByPlacement(const QWidget &window)
+{
+    const auto p = placements().constFind(&window);
+    return p == placements().constEnd() ? QSize() : p->given;
+}
+
 void PlaceAtTopRight(QWidget &window, int margin)
 {
     window.move(topRightPlace(AvailableScreenArea(&window), window.frameGeometry().width(), margin));
-    if (!window.isVisible())
-        window.setProperty(TopRightProperty, margin);
+    Placement &p = placementOf(window);
+    p.request = Request();
+    p.request.kind = Request::AtTopRight;
+    p.request.margin = margin;
+    p.requested = !window.isVisible();
+}
+
+void PlaceOver(QWidget &window, const QWidget *owner)
+{
+    const QWidget *over = owner ? owner->window() : nullptr;
+    const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
+    window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
+    Placement &p = placementOf(window);
+    p.request = Request();
+    p.request.kind = Request::Over;
+    p.request.owner = over;
+    p.requested = !window.isVisible();
+}
+
+QWidget *DialogParent(QWidget *fallback)
+{
+    // The window last clicked or typed in: without a window manager, the active window is the
+    // last one the program activated, not the one the user works in.
+    if (QWidget *last = lastInputWindow(); last && last->isVisible() && !last->isMinimized())
+        return last;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return fallback;
+}
+
+Qt::WindowFlags DialogWindowFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
+void PrepareDialog(QDialog &dialog)
+{
+    dialog.setWindowFlags(DialogWindowFlags());
+    PlaceOver(dialog, dialog.parentWidget());
 }
 
 void InstallWindowPlacement()

@@ -38,11 +38,16 @@ TEST(WindowPlacement, AWindowOpenedOverAnotherLeavesItsTitleBarWithinReach)
     // The graph windows open before a fourth one at the top right, and the calculator.
     const QList<QRect> open = {{566, 0, 1024, 768}, {544, 32, 1024, 768}, {512, 64, 1024, 768},
                                {458, 241, 683, 518}};
+    // The screens of 1366 x 768 and 1280 x 800 of a laptop, and a graph window's minimum.
+    const QRect laptop(0, 0, 1366, 768), small(0, 0, 1280, 800);
+    const QSize graphMinimum(500, 400);
     struct Case {
         const char *what;
         QRect frame;
         QList<QRect> others;
         QRect want;
+        QRect area = Area;
+        QSize minimum = QSize(200, 200);
     } const cases[] = {
         {"over nothing", {576, 0, 1024, 768}, {}, {576, 0, 1024, 768}},
         {"beside another", {40, 0, 500, 400}, {window3D}, {40, 0, 500, 400}},
@@ -52,18 +57,37 @@ TEST(WindowPlacement, AWindowOpenedOverAnotherLeavesItsTitleBarWithinReach)
         {"over a smaller one at its corner", {40, 0, 800, 600}, {{40, 0, 300, 200}}, {40, 32, 800, 600}},
         // One step down covers the second window's corner: two steps.
         {"over two cascaded ones", {40, 0, 800, 600}, {{40, 0, 800, 600}, {72, 32, 800, 600}}, {40, 64, 800, 600}},
-        // Down and to the left, the way the others went, it would cover the calculator's.
-        {"over four at the top right", {576, 0, 1024, 768}, open, {576, 32, 1024, 768}},
-        // No room below, and going up leaves the other's corner under it: one step aside.
-        {"at the bottom", {300, 400, 800, 600}, {{300, 400, 800, 600}}, {332, 400, 800, 600}},
-        // As large as the area: nowhere else to go.
-        {"filling the area", Area, {Area}, Area},
+        // Below the title bars of the three, each left whole for 96 pixels from its corner
+        // (one step down would leave 32 of the second's, two steps 64 of the third's).
+        {"over four at the top right", {576, 0, 1024, 768}, open, {576, 96, 1024, 768}},
+        // No room below: one step down, made that much shorter.
+        {"at the bottom", {300, 400, 800, 600}, {{300, 400, 800, 600}}, {300, 432, 800, 568}},
+        {"as tall as a laptop's screen", {340, 0, 1026, 768}, {{330, 0, 1026, 768}}, {340, 32, 1026, 736}, laptop, graphMinimum},
+        // The clones of the 2D and 3D windows opened after them on the same spot, either way.
+        {"the second clone", {244, 0, 1026, 793}, {{254, 0, 1026, 793}, {244, 32, 1026, 768}},
+         {244, 64, 1026, 736}, small, graphMinimum},
+        // Right of the calculator's title bar: four steps aside are nearer than five down.
+        {"over the calculator's title bar", {330, 0, 1026, 768}, {{341, 125, 685, 543}}, {458, 0, 908, 768}, laptop, graphMinimum},
+        // No smaller than its minimum: three steps aside, clear of the other's title bar.
+        {"as tall as the area and its minimum", {300, 0, 800, 1000}, {{300, 0, 800, 1000}}, {396, 0, 800, 1000},
+         Area, {200, 1000}},
+        // As large as the area and as its minimum: nowhere else to go.
+        {"filling the area", Area, {Area}, Area, Area, Area.size()},
     };
     for (const Case &c : cases) {
-        const QRect placed = CascadeFrame(c.frame, c.others, Area, 32);
+        const QRect placed = CascadeFrame(c.frame, c.others, c.area, 32, c.minimum);
         EXPECT_EQ(placed, c.want) << c.what;
-        EXPECT_TRUE(Area.contains(placed)) << c.what;
+        EXPECT_TRUE(c.area.contains(placed)) << c.what;
     }
+}
+
+// A dialog opens centred over its window, halves rounded toward the top left; a dialog larger
+// than its window spreads over it evenly.
+TEST(WindowPlacement, ADialogIsCentredOverItsWindow)
+{
+    EXPECT_EQ(CentredFrame({400, 300}, {330, 0, 1026, 768}), QRect(643, 234, 400, 300));
+    EXPECT_EQ(CentredFrame({401, 301}, {0, 0, 1366, 768}), QRect(482, 233, 401, 301));
+    EXPECT_EQ(CentredFrame({800, 600}, {100, 100, 400, 300}), QRect(-100, -50, 800, 600));
 }
 
 } // namespace

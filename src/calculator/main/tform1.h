@@ -336,6 +336,9 @@ public:
 
     // ---- Printing (tform1print.cpp)
     void TBItemConfigurePageClick();
+    // The page and printer set-up opened from a window (a graph window, the history), over it.
+    void ConfigurePageFrom(QWidget &from);
+    void ConfigurePrinterFrom(QWidget &from);
     void TBItemConfigurePrintClick();
     void TBItemPrintEntriesClick();
     // The printer's limits; the dialog shows and the stored margins become the larger of each
@@ -350,7 +353,7 @@ public:
     // Prints every entry and result on the current printer; false when printing failed, failure
     // then saying why.
     bool PrintDlgExpressionAccept(QString *failure = nullptr);
-    class TPageSetupDialog *PageSetupDialog = nullptr; // kept from one page set-up to the next
+    class TPageSetupDialog *PageSetupDialog = nullptr; // the page set-up while it runs
     // The stored margins raised to what the printer can print (at the window's creation).
     void RaisePageMarginsToPrinter();
 

@@ -32,6 +32,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "platform/richprint.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 
@@ -169,7 +170,7 @@ void TForm1::TBItemOpenClick()
     const bool nothingOpenedYet = documentState().DocumentFileName.isEmpty() && directories().NoFileUsedYet();
     const QString documents = directories().folder(FileKind::Documents);
     dialog.setDirectory(nothingOpenedYet ? DialogStartFolder(documents) : QDir::currentPath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().front();
     if (QFileInfo::exists(chosen))

@@ -9,11 +9,13 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace jorvane {
 
@@ -115,23 +117,33 @@ void TForm1::PageSetupDialogAccept()
 
 void TForm1::TBItemConfigurePageClick()
 {
+    ConfigurePageFrom(*this);
+}
+
+void TForm1::ConfigurePageFrom(QWidget &from)
+{
+    // Made for each set-up, over the window it is opened from: its values are the stored ones.
     try {
-        if (!PageSetupDialog)
-            PageSetupDialog = new TPageSetupDialog(this);
+        const std::unique_ptr<TPageSetupDialog> dialog = std::make_unique<TPageSetupDialog>(&from);
+        PageSetupDialog = dialog.get();
+        const auto running = qScopeGuard([this] { PageSetupDialog = nullptr; });
         PageSetupDialogBeforeExecute();
         if (ExecSystemDialog(*PageSetupDialog) == QDialog::Accepted)
             PageSetupDialogAccept();
     } catch (const std::exception &) {
         ShowMessageReset(printMemoryText());
-        delete PageSetupDialog;
-        PageSetupDialog = nullptr;
     }
 }
 
 void TForm1::TBItemConfigurePrintClick()
 {
+    ConfigurePrinterFrom(*this);
+}
+
+void TForm1::ConfigurePrinterFrom(QWidget &from)
+{
     try {
-        QPrintDialog dialog(&CurrentPrinter(), this);
+        QPrintDialog dialog(&CurrentPrinter(), &from);
         dialog.setWindowTitle(QStringLiteral("Configurer l'impression"));
         ExecSystemDialog(dialog);
     } catch (const std::exception &) {

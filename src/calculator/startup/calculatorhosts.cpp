@@ -19,7 +19,9 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryanalysis.h"
 #include "language/hosts/graphhost.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 #include "settings/registrystore.h"
 
 #include <algorithm>
@@ -45,9 +47,7 @@ QWidget *commandWindow(int window)
 // The file dialogs belong to the window the user works in.
 QWidget *dialogOwner()
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return Form1();
+    return DialogParent(Form1());
 }
 
 // Before any file of any kind was used in this run, the folder kept for tables; afterwards the
@@ -59,7 +59,7 @@ QString tableDialogFolder()
 
 QString chosenFile(QFileDialog &dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
 }

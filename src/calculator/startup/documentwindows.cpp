@@ -15,8 +15,10 @@
 #include "graph2d/plot/plotstate.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "platform/richprint.h"
 #include "settings/registrystore.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -160,12 +162,13 @@ QString TDocumentWindows::AskSaveName(const QString &proposed)
     const QString start = QFileInfo(proposed).isRelative()
                               ? QDir(DialogStartFolder(DocumentsFolder())).filePath(proposed)
                               : proposed;
-    QFileDialog dialog(Form1(), QStringLiteral("Enregistrement du document sous..."), start,
+    // Over the window whose command saves (a graph window's Enregistrer).
+    QFileDialog dialog(DialogParent(Form1()), QStringLiteral("Enregistrement du document sous..."), start,
                        QStringLiteral("Document au format Jorvane (*.jdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jdf"));
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }

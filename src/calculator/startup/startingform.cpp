@@ -378,15 +378,15 @@ public:
             c->UpdateCaption();
     }
     QString DocumentCaptionPrefix() const override { return GetDocumentCaptionPrefix(); }
-    void ConfigurePage() override
+    void ConfigurePage(QWidget &from) override
     {
         if (TForm1 *c = Form1())
-            c->TBItemConfigurePageClick();
+            c->ConfigurePageFrom(from);
     }
-    void ConfigurePrinter() override
+    void ConfigurePrinter(QWidget &from) override
     {
         if (TForm1 *c = Form1())
-            c->TBItemConfigurePrintClick();
+            c->ConfigurePrinterFrom(from);
     }
 };
 

@@ -302,11 +302,11 @@ void TFHistorique::buildBars()
     TBToolbarMainMenuFHistorique->setObjectName(QStringLiteral("TBToolbarMainMenuFHistorique"));
     TBToolbarMainMenuFHistorique->setWindowTitle(QStringLiteral("Menu historique"));
 
-    // The calculator's page and printer set-up serve every print.
-    auto calculator = [](void (TForm1::*command)()) {
-        return [command] {
+    // The calculator's page and printer set-up serve every print; they open over the history.
+    auto calculator = [this](void (TForm1::*command)(QWidget &)) {
+        return [this, command] {
             if (TForm1 *c = Form1())
-                (c->*command)();
+                (c->*command)(*this);
         };
     };
     QMenu *file = TBToolbarMainMenuFHistorique->addMenu(QStringLiteral("&Fichier"));
@@ -316,10 +316,10 @@ void TFHistorique::buildBars()
     file->addSeparator();
     QAction *page = file->addAction(QStringLiteral("&Configurer la page..."));
     page->setObjectName(QStringLiteral("TBItemConfigurePage"));
-    connect(page, &QAction::triggered, this, calculator(&TForm1::TBItemConfigurePageClick));
+    connect(page, &QAction::triggered, this, calculator(&TForm1::ConfigurePageFrom));
     QAction *printer = file->addAction(QStringLiteral("Config&urer l'impression..."));
     printer->setObjectName(QStringLiteral("TBItemConfigurePrinter"));
-    connect(printer, &QAction::triggered, this, calculator(&TForm1::TBItemConfigurePrintClick));
+    connect(printer, &QAction::triggered, this, calculator(&TForm1::ConfigurePrinterFrom));
     file->addAction(TBItemPrint);
     file->addSeparator();
     QAction *exit = newAction(this, "TBItemExitMenu", QStringLiteral("&Fermer"), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -10,6 +10,7 @@
 #include "controls/pictures/jpegqualitydialog.h"
 #include "platform/messagedialog.h"
 #include "platform/qtcolor.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
 
 namespace jorvane {
@@ -132,7 +133,7 @@ bool TSavePictureDialog::execute(QWidget *owner)
             dialog.selectFile(FileName);
         }
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().front();
     FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;

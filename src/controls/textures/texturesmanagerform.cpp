@@ -35,6 +35,7 @@
 #include "controls/pictures/dragpicture.h"
 #include "controls/textures/texturelibrary.h"
 #include "platform/eventhook.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -204,6 +205,7 @@ TFTexturesManager::TFTexturesManager(QWidget *owner) : TModalForm(owner)
     setWindowTitle(QStringLiteral("Gestionnaire de textures"));
     resize(699, 580);
     buildControls();
+    PlaceOver(*this, nullptr); // centred on the desktop
 }
 
 TFTexturesManager::~TFTexturesManager()

@@ -1,5 +1,7 @@
 #include "controls/widgets/modalform.h"
 
+#include "platform/windowplacement.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
@@ -35,7 +37,7 @@ void CreateOkCancelButtons(QWidget *parent, QPushButton *&ok, QPushButton *&canc
     }
 }
 
-TModalForm::TModalForm(QWidget *owner) : QDialog(owner)
+TModalForm::TModalForm(QWidget *owner) : QDialog(owner, DialogWindowFlags())
 {
     setModal(true);
     connect(this, &QDialog::finished, this, [this](int r) {

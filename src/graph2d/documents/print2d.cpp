@@ -129,8 +129,8 @@ void TFGraphiques::buildPrintCommands()
         connect(a, &QAction::triggered, this, [this] { cmdApercu(nullptr); });
     connect(TBItemPrintGraph, &QAction::triggered, this, [this] { cmdPrint_Click(); });
     if (ICalculatorLink *link = calculatorLink()) {
-        connect(TBItemConfigurePage, &QAction::triggered, this, [link] { link->ConfigurePage(); });
-        connect(TBItemConfigurePrint, &QAction::triggered, this, [link] { link->ConfigurePrinter(); });
+        connect(TBItemConfigurePage, &QAction::triggered, this, [this, link] { link->ConfigurePage(*this); });
+        connect(TBItemConfigurePrint, &QAction::triggered, this, [this, link] { link->ConfigurePrinter(*this); });
     }
     ActionSaveGraphique = item("ActionSaveGraphique", QStringLiteral("Enregistrer &le graphique..."));
     TBItemSaveGraphAsPicture =
@@ -151,7 +151,7 @@ void TFGraphiques::buildPrintCommands()
     if (TBToolbarStandardFGraphiques) {
         QAction *pageSetup = item("TBItemConfigurePageToolBar", QStringLiteral("C&onfigurer la page..."));
         if (ICalculatorLink *link = calculatorLink())
-            connect(pageSetup, &QAction::triggered, this, [link] { link->ConfigurePage(); });
+            connect(pageSetup, &QAction::triggered, this, [this, link] { link->ConfigurePage(*this); });
         auto *print = new QMenu(QStringLiteral("imprimer"), this);
         print->setObjectName(QStringLiteral("cmdPrint"));
         print->menuAction()->setObjectName(QStringLiteral("cmdPrint"));

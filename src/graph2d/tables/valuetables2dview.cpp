@@ -20,6 +20,7 @@ TFViewTab::TFViewTab(TFGraphiques &owner)
       window_(&owner)
 {
     setObjectName(owner.IsClone() ? QStringLiteral("FViewTab_1") : QStringLiteral("FViewTab"));
+    OpenedOver = &owner;
     TBItemCopyX = AddCopyItem("TBItemCopyX", QStringLiteral("abscisse x"), QStringLiteral("abscisses x"), {0}, true);
     TBItemCopyRe = AddCopyItem("TBItemCopyRe", QStringLiteral("valeur de F(x)"), QStringLiteral("valeurs de F(x)"),
                                {1}, false);

@@ -22,6 +22,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/widgets/textfit.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "platform/windowplacement.h"
 #include "graphwidgets/objects/toolpictures.h"
 #include "language/compiled/cfcompositehost.h"
 #include "platform/eventhook.h"
@@ -349,8 +350,9 @@ void TFGraphiques::SizeMoveEnded()
     const QSize now = ImageGraphique->size();
     // The user sized the window; a picture that changed with the window's size unchanged
     // followed its layout (a tool window docked, shown or closed, a splitter), and the
-    // window's own restore of a document's sizes is no change of the work either.
-    const bool sizedByUser = Sizing.EndOfChange(size());
+    // window's own restore of a document's sizes, or the size the window placement gave it on
+    // the screen, is no change of the work either.
+    const bool sizedByUser = Sizing.EndOfChange(size()) && size() != SizeGivenByPlacement(*this);
     const bool userResize = SizeMoveStartImage.isValid() && sizedByUser;
     SizeMoveStartImage = QSize();
     if (windowState() & Qt::WindowMinimized)

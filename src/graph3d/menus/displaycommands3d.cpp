@@ -226,13 +226,13 @@ void TFGraphiques3D::buildDisplayCommands()
     }
     for (QAction *page : {TBItemConfigurePage, TBItemConfigurePageToolBar})
         if (page)
-            connect(page, &QAction::triggered, this, [] {
+            connect(page, &QAction::triggered, this, [this] {
                 if (ICalculatorLink *link = calculatorLink())
-                    link->ConfigurePage();
+                    link->ConfigurePage(*this);
             });
-    connect(TBItemConfigurePrint, &QAction::triggered, this, [] {
+    connect(TBItemConfigurePrint, &QAction::triggered, this, [this] {
         if (ICalculatorLink *link = calculatorLink())
-            link->ConfigurePrinter();
+            link->ConfigurePrinter(*this);
     });
     TBSubMenuItemOutils->addSeparator();
     TBVisibilityToggleItemVirtualKeyBoard = AddVirtualKeyBoardItem(TBSubMenuItemOutils);

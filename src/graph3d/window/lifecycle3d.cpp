@@ -269,8 +269,9 @@ void TFGraphiques3D::endOfResize()
     const QSize now = PictureSize();
     const QSize start = sizeAtResizeStart_;
     // Only the user sizing the window changes the work: a picture that followed its layout (a
-    // tool window docked or closed) or the window's own restore of a document's sizes does not.
-    const bool sizedByUser = Sizing.EndOfChange(size());
+    // tool window docked or closed), the window's own restore of a document's sizes, or the
+    // size the window placement gave it on the screen does not.
+    const bool sizedByUser = Sizing.EndOfChange(size()) && size() != SizeGivenByPlacement(*this);
     const bool rescaled = now != start && start.width() > 0 && start.height() > 0;
     if (rescaled) {
         // The bounds that keep the overlay's scale across a picture size the user did not

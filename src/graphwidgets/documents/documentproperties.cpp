@@ -25,6 +25,7 @@
 #include "documents/documentobject.h"
 #include "language/hosts/analysishost.h"
 #include "language/optable/operatortable.h"
+#include "platform/windowplacement.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
@@ -162,8 +163,8 @@ QImage PropertiesPicture(int which)
 TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
 {
     setObjectName(QStringLiteral("FProperties"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(462, 599);
+    PlaceOver(*this, nullptr); // centred on the desktop
     auto *root = new QVBoxLayout(this);
 
     auto *grid = new QGridLayout;

@@ -11,6 +11,7 @@
 #include "common/program/dialogs.h"
 #include "controls/widgets/recentfilelist.h"
 #include "graphwidgets/menus/filemenus.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 
@@ -55,7 +56,7 @@ bool runPictureDialog(TPictureOpenRequest &request, QWidget *owner)
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);
     dialog.setDirectory(DialogStartFolder(request.InitialDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.FileName = dialog.selectedFiles().front();
     return true;

@@ -27,6 +27,7 @@
 #include "controls/colors/mycolordialog.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "platform/qtcolor.h"
+#include "platform/windowplacement.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
@@ -211,8 +212,8 @@ TFApercu::TFApercu(IPrintPreviewOwner *graph, QWidget *owner) : TModalForm(owner
 {
     setObjectName(QStringLiteral("FApercu"));
     setWindowTitle(QStringLiteral("aperçu"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(DialogWindowFlags() | Qt::WindowStaysOnTopHint);
+    PlaceOver(*this, nullptr); // centred on the desktop
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(pal);

@@ -37,6 +37,7 @@
 #include "drawing/objects/objecttables.h"
 #include "graphwidgets/panels/panelowner.h"
 #include "platform/qtcolor.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
 
 namespace jorvane {
@@ -363,7 +364,7 @@ QStringList ChooseFillPictureFiles(QWidget *parent, bool multiple, const QString
     dialog.selectNameFilter(selected);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(fillPictureFiles().DefaultPictureExt);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecSystemDialog(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }

@@ -76,9 +76,9 @@ public:
     virtual void UpdateCaption() = 0;
     // The document part of the window captions (name, modified mark and separator).
     virtual QString DocumentCaptionPrefix() const { return {}; }
-    // Its page set-up and printer set-up.
-    virtual void ConfigurePage() {}
-    virtual void ConfigurePrinter() {}
+    // Its page set-up and printer set-up, opened over the window that asks.
+    virtual void ConfigurePage(QWidget &from) { (void)from; }
+    virtual void ConfigurePrinter(QWidget &from) { (void)from; }
 };
 
 // The calculator's commands as the graph windows run them; installed by the calculator.

@@ -14,6 +14,7 @@
 #include "documents/documentfile.h"
 #include "documents/operatorfile.h"
 #include "language/optable/operatortable.h"
+#include "platform/richprint.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 
@@ -74,7 +75,7 @@ QString ChooseFileToOpen(QWidget *parent)
     const QString folder = directories().folder(FileKind::Documents);
     if (directories().NoFileUsedYet())
         dialog.setDirectory(DialogStartFolder(folder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
 }

@@ -1,7 +1,6 @@
 #include "graphwidgets/tables/valuetables.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +27,8 @@
 #include "documents/tableexport.h"
 #include "language/optable/operatormemory.h"
 #include "platform/programicon.h"
+#include "platform/richprint.h"
+#include "platform/windowplacement.h"
 #include "platform/systemhelpers.h"
 #include "settings/registrystore.h"
 #include "values/evalstate.h"
@@ -121,7 +122,7 @@ QString AskTabSaveName(const QString &title, const QString &filter, const QStrin
 {
     if (const TTabSaveNameAsker &asker = tabNameAsker())
         return asker(title, filter, extension, proposed, folder);
-    QFileDialog dialog(QApplication::activeWindow(), title,
+    QFileDialog dialog(DialogParent(nullptr), title,
                        folder.isEmpty() && !QFileInfo(proposed).isRelative()
                            ? proposed
                            : QDir(DialogStartFolder(folder)).filePath(QFileInfo(proposed).fileName()),
@@ -129,7 +130,7 @@ QString AskTabSaveName(const QString &title, const QString &filter, const QStrin
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
 }

@@ -246,6 +246,8 @@ protected:
     void FormShow();
 
     std::unique_ptr<IValueTablesOwner> Graphiques;
+    // The graph window the viewer first opens over (its parent when none).
+    QWidget *OpenedOver = nullptr;
 
 private:
     void MakeTabSheets();
@@ -260,6 +262,7 @@ private:
     std::vector<TCopyItem> copyItems_;
     std::vector<QTreeWidget *> lists_;
     bool rebuilding_ = false;
+    bool everShown_ = false;
     // The widest room made for a page's columns: the viewer is widened once for them, and a
     // width the user gives it afterwards is kept.
     int columnsRoom_ = 0;

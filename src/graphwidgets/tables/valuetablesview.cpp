@@ -24,6 +24,7 @@
 #include "common/program/dialogs.h"
 #include "controls/widgets/textfit.h"
 #include "platform/eventhook.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -93,6 +94,11 @@ void TFViewTabBase::AddCopySeparator() { TBItemCopy->addSeparator(); }
 
 void TFViewTabBase::ShowViewer()
 {
+    // At its first show, over its graph window; then where the user left it.
+    if (!everShown_) {
+        everShown_ = true;
+        PlaceOver(*this, OpenedOver ? OpenedOver : parentWidget());
+    }
     show();
     raise();
     if (!rebuilding_)

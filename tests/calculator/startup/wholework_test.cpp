@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -28,12 +29,14 @@
 #include "calculator/windows/historywindow.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/main/tform1.h"
+#include "catalogue/descriptionwindow.h"
 #include "catalogue/examplewindow.h"
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
+#include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/graphparam.h"
@@ -49,6 +52,7 @@
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
 #include "operators/tablehost.h"
+#include "platform/richprint.h"
 #include "platform/settingsstore.h"
 #include "settings/parameterswindow.h"
 
@@ -212,9 +216,9 @@ std::string placeText(const QWidget *w)
                                                 .toStdString();
 }
 
-// Each window inside the screen's area, and none over the corner where the title bar of a
-// window opened before it starts (the windows in the order they were opened): 24 pixels, the
-// test's own idea of a title bar within reach.
+// Each window inside the screen's area, and none over the start of the title bar of a window
+// opened before it (the windows in the order they were opened): 24 pixels high and 64 wide from
+// the frame's corner, the test's own idea of a title bar within reach.
 void expectOnScreenAndReachable(const std::vector<QWidget *> &opened, const char *what)
 {
     for (size_t i = 0; i < opened.size(); ++i) {
@@ -222,7 +226,7 @@ void expectOnScreenAndReachable(const std::vector<QWidget *> &opened, const char
         ASSERT_TRUE(w && w->isVisible()) << what << ": window " << i;
         EXPECT_TRUE(screenArea().contains(w->frameGeometry())) << what << ": " << placeText(w);
         for (size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(w->frameGeometry().intersects(QRect(opened[j]->frameGeometry().topLeft(), QSize(24, 24))))
+            EXPECT_FALSE(w->frameGeometry().intersects(QRect(opened[j]->frameGeometry().topLeft(), QSize(64, 24))))
                 << what << ": " << placeText(w) << " over the title bar of " << placeText(opened[j]);
     }
 }
@@ -990,16 +994,18 @@ TEST_F(WholeWork, EveryWindowItemIsTickedWhileItsWindowIsShown)
     expectTicks({graph3D->OcmdClone, graph3D->Clnedelafentregraphique1}, false, "3D clone closed");
 }
 
-// The screen of the calculator_screen test entry, the size of the one the places were found
-// wrong on: the windows there have their grown sizes, and room around them.
+// The screens of the calculator_screen test entries: 1600×1000, the size of the one the places
+// were first found wrong on, where the windows have their grown sizes and room around them, and
+// the laptop screens of 1366×768 and 1280×800, where a graph window is as tall as the screen.
 class WindowPlaces : public WholeWork {
 protected:
     void SetUp() override
     {
         WholeWork::SetUp();
-        if (screenArea() != QRect(0, 0, 1600, 1000))
-            GTEST_SKIP() << "run on the 1600×1000 offscreen screen of the calculator_screen entry";
+        if (!large() && screenArea() != QRect(0, 0, 1366, 768) && screenArea() != QRect(0, 0, 1280, 800))
+            GTEST_SKIP() << "run on the offscreen screens of the calculator_screen entries";
     }
+    static bool large() { return screenArea() == QRect(0, 0, 1600, 1000); }
 };
 
 // The graph windows open on the screen and clear of the windows open before them, whether
@@ -1009,6 +1015,8 @@ protected:
 // calculator, and each clone exactly (or 10 pixels off) over its window.
 TEST_F(WindowPlaces, TheGraphWindowsOpenOnTheScreenClearOfTheOthers)
 {
+    if (!large())
+        GTEST_SKIP() << "the top right of the screen is the calculator's title bar's on a laptop screen";
     TForm1 *calc = start();
     TFGraphiques *graph = FGraphiques();
     clickButton(calc, calc->OcmdFGraphiques);
@@ -1039,6 +1047,45 @@ TEST_F(WindowPlaces, TheGraphWindowsOpenOnTheScreenClearOfTheOthers)
     // Where the calculator's command opens it.
     EXPECT_EQ(graph->frameGeometry().right(), screenArea().right() - 10) << placeText(graph);
     EXPECT_EQ(graph->frameGeometry().top(), screenArea().top()) << placeText(graph);
+}
+
+// The clones of the 2D and 3D windows, opened after their windows in either order, and a
+// document showing the four graph windows opened again: every title bar stays within reach,
+// on the laptop screens too, where a graph window is as tall as the screen. The two clones
+// once opened exactly over each other on a screen of 1280×800, and a reopened document put
+// the 3D window exactly over the 2D one on a screen of 1366×768.
+TEST_F(WindowPlaces, TheClonesAndAReopenedDocumentLeaveEveryTitleBarWithinReach)
+{
+    for (const bool twoDFirst : {true, false}) {
+        const char *order = twoDFirst ? "2D clone first" : "3D clone first";
+        TForm1 *calc = start();
+        TFGraphiques *graph = FGraphiques();
+        clickButton(calc, calc->OcmdFGraphiques);
+        settle();
+        clickButton(graph, graph->OcmdFGraphiques3D);
+        settle();
+        TFGraphiques3D *graph3D = FGraphiques3D();
+        ASSERT_NE(graph3D, nullptr);
+        const std::function<QWidget *()> clones[] = {
+            [&] { clickButton(graph, graph->OcmdClone); settle(); return FGraphiquesClone(); },
+            [&] { clickButton(graph3D, graph3D->OcmdClone); settle(); return FGraphiques3DClone(); },
+        };
+        QWidget *first = clones[twoDFirst ? 0 : 1]();
+        QWidget *second = clones[twoDFirst ? 1 : 0]();
+        expectOnScreenAndReachable({calc, graph, graph3D, first, second}, order);
+
+        const QString path = dir.filePath(QStringLiteral("quatre.jdf"));
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(path, size, false, false)) << order;
+        stop();
+        calc = start({path});
+        settle(600);
+        ASSERT_NE(FGraphiques3D(), nullptr) << order;
+        expectOnScreenAndReachable({calc, FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()},
+                                   order);
+        EXPECT_FALSE(DocModified().Modified) << order << ": the places the windows were given are no change";
+        stop();
+    }
 }
 
 // A graph window the program makes larger than the screen (keeping a document's picture size on
@@ -1093,4 +1140,175 @@ TEST_F(WindowPlaces, AGraphWindowWidenedByAnOpenedDocumentStaysOnTheScreen)
         c.show(false);
         settle(600);
     }
+}
+
+namespace {
+
+// A dialog as it opened: its parent's window, its frame once shown, and its window flags.
+struct TOpened {
+    QString Title;
+    const QWidget *Over = nullptr;
+    QRect Frame;
+    Qt::WindowFlags Flags;
+};
+
+// Shows a dialog a command runs instead of its modal loop, notes how it opened and cancels it.
+TOpened lookAt(QDialog &d)
+{
+    d.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    TOpened o{d.windowTitle(), d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
+              d.windowFlags()};
+    d.hide();
+    return o;
+}
+
+// The frame of the size centred over another, pulled back into the screen's area.
+QRect centredInArea(QSize size, QRect over)
+{
+    const QRect area = screenArea();
+    const int x = over.left() + (over.width() - size.width()) / 2;
+    const int y = over.top() + (over.height() - size.height()) / 2;
+    return QRect(std::clamp(x, area.left(), area.right() + 1 - size.width()),
+                 std::clamp(y, area.top(), area.bottom() + 1 - size.height()), size.width(), size.height());
+}
+
+// Within a pixel of the place (the halves of odd sizes).
+bool near(QRect a, QRect b)
+{
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 && a.size() == b.size();
+}
+
+std::string rectText(QRect r)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+} // namespace
+
+// Every dialog a window opens has that window as parent and opens centred over it, inside the
+// screen, or centred on the screen where its form says so (the properties, the texture manager,
+// the print preview); it has a title, the system menu and a close button, and neither a minimise
+// nor a maximise button. Under a window manager they all once opened at the screen's top-left
+// corner: the placement took the place of a dialog not yet placed as its own. The page and
+// printer set-up of a graph window had the calculator as parent.
+TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    calc->cmdFGraphiques3D_Click();
+    settle();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
+    std::vector<TOpened> opened;
+    setSystemDialogRunner([&](QDialog &d) {
+        opened.push_back(lookAt(d));
+        return int(QDialog::Rejected);
+    });
+    setModalFormRunner([&](TModalForm &f) {
+        opened.push_back(lookAt(f));
+        return int(mrCancel);
+    });
+    enum Place { OverIt, OnTheScreen };
+    struct Case {
+        const char *what;
+        QWidget *window;
+        std::function<void()> open;
+        Place place;
+    };
+    const std::vector<Case> cases = {
+        {"calculator: properties", calc, [&] { calc->TBItemProperties->trigger(); }, OnTheScreen},
+        {"calculator: texture manager", calc, [&] { calc->TBItemTexturesManagerClick(); }, OnTheScreen},
+        {"calculator: text options", calc, [&] { calc->ActionAutresOptionsDuTexteExecute(); }, OverIt},
+        {"2D: open", graph, [&] { graph->TBItemOpenClick(nullptr); }, OverIt},
+        {"2D: properties", graph, [&] { graph->TBItemPropertiesClick(); }, OnTheScreen},
+        {"2D: picture export", graph, [&] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"2D: page set-up", graph, [&] { graph->TBItemConfigurePage->trigger(); }, OverIt},
+        {"2D: print set-up", graph, [&] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
+        {"2D: print", graph, [&] { graph->cmdPrint_Click(); }, OverIt},
+        {"2D: print preview", graph, [&] { graph->cmdApercu(nullptr); }, OnTheScreen},
+        {"2D: text options", graph, [&] { graph->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"3D: open", graph3D, [&] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
+        {"3D: properties", graph3D, [&] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
+        {"3D: picture export", graph3D, [&] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"3D: page set-up", graph3D, [&] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
+        {"3D: print set-up", graph3D, [&] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
+        {"3D: print", graph3D, [&] { graph3D->cmdPrint_Click(); }, OverIt},
+        {"3D: print preview", graph3D, [&] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
+        {"3D: text options", graph3D, [&] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"3D: video save", graph3D, [&] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
+        {"3D: video open", graph3D, [&] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
+    };
+    for (const Case &c : cases) {
+        opened.clear();
+        c.open();
+        settle(50);
+        ASSERT_EQ(opened.size(), 1u) << c.what;
+        const TOpened &o = opened.front();
+        EXPECT_EQ(o.Over, c.window) << c.what << ": " << o.Title.toStdString();
+        const QRect want = centredInArea(o.Frame.size(), c.place == OverIt ? c.window->frameGeometry() : screenArea());
+        EXPECT_TRUE(near(o.Frame, want)) << c.what << ": at " << rectText(o.Frame) << ", not " << rectText(want)
+                                         << " (its window at " << rectText(c.window->frameGeometry()) << ")";
+        EXPECT_TRUE(screenArea().contains(o.Frame)) << c.what;
+        EXPECT_TRUE(o.Flags.testFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint))
+            << c.what;
+        EXPECT_FALSE(o.Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.what;
+    }
+    setSystemDialogRunner(nullptr);
+    setModalFormRunner(nullptr);
+}
+
+// The windows the graph windows and the calculator open beside them: the value viewers over
+// their graph window (they once opened over the calculator), the description browser over the
+// window that opens it, the floating keyboard at the screen's top-left corner, where its form
+// puts it.
+TEST_F(WindowPlaces, TheViewersAndTheBrowserOpenOverTheirWindow)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    calc->cmdFGraphiques3D_Click();
+    settle();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
+    const auto shownOver = [&](const char *what, QWidget *window, const std::function<void()> &open,
+                               const QString &title) {
+        window->activateWindow();
+        settle(50);
+        open();
+        settle(100);
+        QWidget *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == title)
+                shown = w;
+        ASSERT_NE(shown, nullptr) << what;
+        // Centred over it; lower where that would cover the title bar of a window shown
+        // before (the browser is nearly as large as the screen).
+        const QRect at = shown->frameGeometry();
+        const QRect want = centredInArea(at.size(), window->frameGeometry());
+        EXPECT_TRUE(std::abs(at.left() - want.left()) <= 1 && at.top() >= want.top() - 1)
+            << what << ": at " << rectText(at) << ", not " << rectText(want);
+        expectOnScreenAndReachable({calc, graph, graph3D, shown}, what);
+        shown->close();
+        settle(50);
+    };
+    shownOver("2D value viewer", graph, [&] { graph->TBItemViewTabClick(); },
+              QStringLiteral("Données numériques des fonctions 2D tracées"));
+    shownOver("3D value viewer", graph3D, [&] { graph3D->TBItemViewTabClick(); },
+              QStringLiteral("Données numériques des fonctions 3D tracées"));
+    shownOver("description browser", calc, [&] { OpenDescriptionBrowser(0); },
+              QStringLiteral("Description des opérateurs"));
+
+    calc->TBVisibilityToggleItemVirtualKeyBoardClick();
+    settle(100);
+    QWidget *keyboard = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Clavier virtuel"))
+            keyboard = w;
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->frameGeometry().topLeft(), screenArea().topLeft()) << rectText(keyboard->frameGeometry());
 }
