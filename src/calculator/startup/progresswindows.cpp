@@ -106,29 +106,15 @@ void centreOnScreen(QWidget &w)
     }
 }
 
-// The room a window takes once every line it may show is shown (the gauge, the abscissa, the
-// times the estimate timer fills in a second later): it grows downwards while it is open.
-QRect grownFrame(const QWidget &w)
-{
-    QRect r = w.frameGeometry();
-    const QLayout *layout = w.layout();
-    if (!layout)
-        return r;
-    const int spacing = qMax(0, layout->spacing());
-    for (int i = 0; i < layout->count(); ++i)
-        if (const QWidget *line = layout->itemAt(i)->widget(); line && line->isHidden())
-            r.setHeight(r.height() + line->sizeHint().height() + spacing);
-    return r;
-}
-
 // A window made while the other one shows goes just below it, or above it when the screen has
-// no room below, so that neither hides the other's texts or Stop button as they grow.
+// no room below, so that neither hides the other's texts or Stop button. (Each is made with room
+// for every line it may show: neither grows afterwards.)
 void keepApart(QWidget &w, const QWidget *other)
 {
     if (!other || !other->isVisible())
         return;
-    const QRect o = grownFrame(*other);
-    QRect r = grownFrame(w);
+    const QRect o = other->frameGeometry();
+    QRect r = w.frameGeometry();
     if (!r.intersects(o))
         return;
     constexpr int Gap = 4;
@@ -255,6 +241,16 @@ void releaseWait()
 // whichever lines a level shows: its texts whole and its Stop button where the user aims.
 constexpr int LineWidth = 379;
 
+// A line hidden keeps its room: the window keeps its size and its Stop button its place
+// whichever lines a level shows (a line that came with the estimate moved the button down from
+// under a user's press).
+void keepRoomWhenHidden(QWidget &line)
+{
+    QSizePolicy policy = line.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line.setSizePolicy(policy);
+}
+
 QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
@@ -265,6 +261,7 @@ QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
     QPalette pal = e->palette();
     pal.setColor(QPalette::Text, Qt::blue);
     e->setPalette(pal);
+    keepRoomWhenHidden(*e);
     e->hide();
     return e;
 }
@@ -320,6 +317,7 @@ TLevelWindow::TLevelWindow(const QString &name)
     QPalette pal = Gauge->palette();
     pal.setColor(QPalette::Highlight, Qt::blue);
     Gauge->setPalette(pal);
+    keepRoomWhenHidden(*Gauge);
     LTotal = makeReadOnlyEdit(this, QStringLiteral("LTotal"));
     Lestimation = makeReadOnlyEdit(this, QStringLiteral("Lestimation"));
     TimEstimation = new QTimer(this);
@@ -333,6 +331,9 @@ QPushButton *TLevelWindow::makeStopButton(const QString &name)
     auto *b = new QPushButton(QStringLiteral("Arrêter"), this);
     b->setObjectName(name);
     b->setToolTip(QStringLiteral("Arrêter le calcul en cours"));
+    // The press stops: on a busy machine the release may come many pumped events later, after
+    // anything in between has taken the button's pressed state, and one click must stop.
+    connect(b, &QPushButton::pressed, this, [this] { RaiseStop(); });
     return b;
 }
 
@@ -403,10 +404,15 @@ void TFconvinteg::StopClick()
     ButtonStopClick();
 }
 
-void TFconvinteg::ButtonStopClick()
+void TFconvinteg::RaiseStop()
 {
     ReleaseBusyForStop();
     stopFlags().ProgressStopFlag = true;
+}
+
+void TFconvinteg::ButtonStopClick()
+{
+    RaiseStop();
     hide(); // kept until its level is closed
 }
 
@@ -429,10 +435,15 @@ void TFAttente::StopClick()
     AOLButton1Click();
 }
 
-void TFAttente::AOLButton1Click()
+void TFAttente::RaiseStop()
 {
     ReleaseBusyForStop();
     stopFlags().WaitStopFlag = true;
+}
+
+void TFAttente::AOLButton1Click()
+{
+    RaiseStop();
 }
 
 // ---------------------------------------------------------------- operations

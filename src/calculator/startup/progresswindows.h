@@ -42,8 +42,10 @@ public:
 protected:
     explicit TLevelWindow(const QString &name);
     void closeEvent(QCloseEvent *event) override;
-    // What the window's Stop button does.
+    // What the window's Stop button does when clicked.
     virtual void StopClick() = 0;
+    // The stop itself, asked as soon as the button is pressed.
+    virtual void RaiseStop() = 0;
     QPushButton *makeStopButton(const QString &name);
 
 private:
@@ -60,6 +62,7 @@ public:
 
 protected:
     void StopClick() override;
+    void RaiseStop() override;
 };
 
 class TFAttente : public TLevelWindow {
@@ -73,6 +76,7 @@ public:
 
 protected:
     void StopClick() override;
+    void RaiseStop() override;
 };
 
 // Milliseconds of the clock used for elapsed times; tests install their own.

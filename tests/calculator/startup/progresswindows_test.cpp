@@ -196,45 +196,56 @@ TEST_F(ProgressTest, ACommandsLevelsOpenAndCloseOnTheSameWindows)
     EXPECT_EQ(WaitWindow(), nullptr);
 }
 
-// Levels with and without a gauge, the abscissa and the time lines: both windows keep one width,
-// so the Stop button stays where the user aims at it and every line shows its text whole (the
-// window shrank to its Stop button when a level had no gauge, cutting "Temps écoulé: ..." and
-// the abscissa, and moving the button).
-TEST_F(ProgressTest, TheWindowsKeepTheirWidthWhicheverLinesALevelShows)
+// Levels with and without a gauge, the abscissa and the time lines coming and going: both windows
+// keep their size, so the Stop button stays where the user aims at it (a line that came with the
+// estimate moved it down from under a press) and every line shows its text whole (the window
+// shrank to its Stop button when a level had no gauge, cutting "Temps écoulé: ..." and the
+// abscissa, and moving the button).
+TEST_F(ProgressTest, TheWindowsKeepTheirSizeWhicheverLinesALevelShows)
 {
     InstallProgressWindows();
     ComputationGuard command;
-    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr);
+    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
     OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
     TFAttente *w = WaitWindow();
     TFconvinteg *p = ProgressWindow();
-    const int waitWidth = w->width(), progressWidth = p->width();
-    const int waitStopX = w->Button1->mapToGlobal(QPoint()).x();
-    const int progressStopX = p->ButtonStop->mapToGlobal(QPoint()).x();
-    const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+    auto stopPlace = [](const QPushButton *b) { return QRect(b->mapToGlobal(QPoint()), b->size()); };
+    const QSize waitSize = w->size(), progressSize = p->size();
+    const QRect waitStop = stopPlace(w->Button1), progressStop = stopPlace(p->ButtonStop);
+    auto check = [&](const char *after) {
+        for (TLevelWindow *window : {static_cast<TLevelWindow *>(w), static_cast<TLevelWindow *>(p)}) {
+            window->adjustSize();
+            for (QLineEdit *line : window->findChildren<QLineEdit *>()) {
+                if (line->isHidden())
+                    continue;
+                const int room = line->contentsRect().width() - 4;
+                EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), room)
+                    << after << ": " << line->objectName().toStdString() << ": "
+                    << line->text().toStdString();
+            }
+        }
+        EXPECT_EQ(w->size(), waitSize) << after;
+        EXPECT_EQ(p->size(), progressSize) << after;
+        EXPECT_EQ(stopPlace(w->Button1), waitStop) << after;
+        EXPECT_EQ(stopPlace(p->ButtonStop), progressStop) << after;
+    };
+    const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr);
     const int progress = OpenProgressWindow(QStringLiteral("somme"), false);
-    UpdateWaitWindow(QString(), false, -1, -0.847803881511746, true);
+    check("a level with a gauge, one without");
+    UpdateWaitWindow(QString(), false, 300, -0.847803881511746, true);
+    check("the abscissa");
     clock += 14000;
     w->TimEstimationTimer();
     p->TimEstimationTimer();
-    for (TLevelWindow *window : {static_cast<TLevelWindow *>(w), static_cast<TLevelWindow *>(p)}) {
-        window->adjustSize();
-        for (QLineEdit *line : window->findChildren<QLineEdit *>()) {
-            if (line->isHidden())
-                continue;
-            const int room = line->contentsRect().width() - 4;
-            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), room)
-                << line->objectName().toStdString() << ": " << line->text().toStdString();
-        }
-    }
-    EXPECT_EQ(w->width(), waitWidth);
-    EXPECT_EQ(p->width(), progressWidth);
-    EXPECT_EQ(w->Button1->mapToGlobal(QPoint()).x(), waitStopX);
-    EXPECT_EQ(p->ButtonStop->mapToGlobal(QPoint()).x(), progressStopX);
+    check("the times");
+    UpdateWaitWindow(QString(), false, 0, 0.5, true);
+    w->TimEstimationTimer();
+    check("no estimate at 0");
     CloseProgressWindow(false, progress);
     CloseWaitWindow(false, wait, false);
-    EXPECT_EQ(w->width(), waitWidth);
-    EXPECT_EQ(p->width(), progressWidth);
+    check("the levels closed");
+    CloseAllProgressWindows();
+    check("every level closed");
 }
 
 // A sum in a plot opens a level for every column and reports up to a thousand gauge steps in
@@ -388,6 +399,39 @@ TEST_F(ProgressTest, AComputationsWaitWindowBelongsToTheActiveGraphWindow)
     EXPECT_NE(WaitWindow()->pos(), moved);
     progressHost().CloseWaitWindow(level);
     SetWaitWindowOwnerLookup(nullptr);
+}
+
+// A press on Arrêter stops the computation at once, whatever becomes of its release: on a busy
+// machine the release comes many pumped events later, when what happened in between may have
+// taken the button's pressed state, and the click was lost (the command ran to its end). The
+// click that follows still does the rest: the progress window goes.
+TEST_F(ProgressTest, APressOnStopStopsWhateverBecomesOfItsRelease)
+{
+    InstallProgressWindows();
+    for (const bool releasedOnTheButton : {true, false}) {
+        SCOPED_TRACE(releasedOnTheButton ? "released on the button" : "release lost");
+        stopFlags().reset();
+        ComputationGuard command;
+        BusyGuard busy;
+        OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+        ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+        for (QPushButton *stop : {WaitWindow()->Button1, ProgressWindow()->ButtonStop}) {
+            SCOPED_TRACE(stop->objectName().toStdString());
+            const bool progress = stop == ProgressWindow()->ButtonStop;
+            bool &flag = progress ? stopFlags().ProgressStopFlag : stopFlags().WaitStopFlag;
+            busyState().StopReleased = false;
+            QTest::mousePress(stop, Qt::LeftButton);
+            EXPECT_TRUE(flag) << "the press stopped";
+            EXPECT_TRUE(busyState().NotBusy()) << "and let input in";
+            EXPECT_TRUE(stop->window()->isVisible());
+            if (!releasedOnTheButton)
+                stop->setDown(false); // as a mouse moved off the button takes it
+            QTest::mouseRelease(stop, Qt::LeftButton);
+            EXPECT_TRUE(flag);
+            EXPECT_EQ(stop->window()->isVisible(), !(progress && releasedOnTheButton));
+        }
+        CloseAllProgressWindows();
+    }
 }
 
 TEST_F(ProgressTest, WaitStopKeepsTheWindowVisible)

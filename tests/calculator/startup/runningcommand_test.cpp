@@ -448,9 +448,10 @@ int levelWindowCount()
 // A sum inside an integral opens and closes a level of the progress window at every sum, and the
 // analysis of its stored operator shows the wait window once it has lasted: the command keeps
 // one progress window and one wait window for its whole run, shown where they first showed and
-// apart from each other, so that the Stop button stays under the mouse. A press on Arrêter, then
-// its release a few sums later, each to the window at that place at its moment, ends the whole
-// command.
+// apart from each other, so that the Stop button stays under the mouse. A press on Arrêter ends
+// the whole command, whenever its release comes (each goes to the window at that place at its
+// moment): on a busy machine the release came sums later, its click lost, and the command ran to
+// its end.
 TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
 {
     enter(QStringLiteral("gq(x)=cos(x)"));
@@ -495,7 +496,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
         return qobject_cast<QPushButton *>(QApplication::widgetAt(stopPlace));
     };
     cos.Reset();
-    qint64 atPress = -1, atRelease = -1;
+    qint64 atPress = -1;
     QPushButton *pressed = nullptr;
     Player player({
         [&] {
@@ -506,25 +507,28 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
             pressed = stopButtonAt();
             if (!pressed)
                 return false;
+            stopAsked = true;
             QTest::mousePress(pressed, Qt::LeftButton);
             atPress = cos.Calls();
             return true;
         },
         [&] {
-            if (cos.Calls() < atPress + 3 * Terms)
-                return false; // more sums have opened and closed their levels meanwhile
-            QPushButton *under = stopButtonAt();
-            if (!under)
-                return false; // nothing under the mouse to release on: the click would be lost
-            stopAsked = true;
-            EXPECT_EQ(under, pressed) << "the release went to another window than the press";
-            QTest::mouseRelease(under, Qt::LeftButton);
-            atRelease = cos.Calls();
+            // The release comes three sums later, or once the command has ended.
+            if (cos.Calls() < atPress + 3 * Terms && busyState().ComputationDepth > 0)
+                return false;
+            QWidget *under = QApplication::widgetAt(stopPlace);
+            if (busyState().ComputationDepth > 0) {
+                EXPECT_EQ(under, pressed) << "the Stop button went from under the mouse";
+            }
+            if (under)
+                QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFromGlobal(stopPlace));
             return true;
         },
     });
     enter(QStringLiteral("integexpert(somme(gq(n*x)/n^2;1;200000);0;1)"));
     monitor.stop();
+    const qint64 atEnd = cos.Calls();
+    waitFor([&] { return player.Finished(); });
     EXPECT_TRUE(player.Finished()) << player.StepsLeft() << " steps left";
     EXPECT_TRUE(bothShown) << "the command showed both windows";
     EXPECT_EQ(progressWindows.size(), 1u) << "one progress window for the whole command";
@@ -536,7 +540,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     // One click stopped the whole command: the sum under way ends at its next term, and none
     // after it runs its terms.
     EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
-    EXPECT_LT(cos.Calls() - atRelease, Terms);
+    EXPECT_LT(atEnd - atPress, Terms);
     EXPECT_TRUE(busyState().NotBusy());
     // The windows went with the command; the next command has windows of its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
