@@ -129,34 +129,61 @@ void keepApart(QWidget &w, const QWidget *other)
     w.move(r.topLeft());
 }
 
-// Pushes the current caption, starts a level with a new caption; returns the level.
+// Whether the innermost level's reports move the gauge: it shows the gauge's level, or no open
+// level shows one.
+bool reportsToGauge(const TLevelWindow &w, const QList<CaptionLine> &stack)
+{
+    return w.GaugeLevel < 0 || w.GaugeLevel == static_cast<int>(stack.size()) - 1;
+}
+
+void hideTimes(TLevelWindow &w)
+{
+    w.LTotal->hide();
+    w.Lestimation->hide();
+}
+
+// Pushes the current caption, starts a level with a new caption; returns the level. A level
+// opened while another one shows its progress leaves the gauge and the times to that one: the
+// gauge tells how far the outermost work that reports has gone, steadily, instead of jumping
+// between the levels (a sum in each step of an integral reported its own progress).
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
     const bool painted = w.BeginChange();
     g().lastPump.invalidate();
     stack.append(CaptionLine{w.windowTitle(), w.Gauge->value()});
-    w.LevelStart = now();
+    const int level = static_cast<int>(stack.size()) - 1;
     w.setWindowTitle(caption);
-    w.Lestimation->clear();
-    w.Gauge->setVisible(showGauge);
-    w.Gauge->setValue(0);
-    if (showGauge)
-        w.TimEstimation->start();
-    else
-        w.TimEstimation->stop();
+    if (w.GaugeLevel < 0) {
+        w.LevelStart = now();
+        w.Lestimation->clear();
+        // The times of a level the command closed are not this one's.
+        hideTimes(w);
+        w.Gauge->setVisible(showGauge);
+        w.Gauge->setValue(0);
+        if (showGauge) {
+            w.GaugeLevel = level;
+            w.TimEstimation->start();
+        } else {
+            w.TimEstimation->stop();
+        }
+    }
     if (painted)
         w.repaint();
-    const int level = static_cast<int>(stack.size()) - 1;
     w.Levels.append(level);
     return level;
 }
 
-void restoreLine(TLevelWindow &w, const CaptionLine &line)
+// Shows the caption a closed level had replaced; with gauge, also the gauge as it was then (the
+// gauge's own level closed: the level back on top showed no gauge, nor times).
+void restoreLine(TLevelWindow &w, const CaptionLine &line, bool gauge)
 {
     const bool painted = w.BeginChange();
     w.setWindowTitle(line.Caption);
-    w.Gauge->setVisible(line.Gauge != 0);
-    w.Gauge->setValue(line.Gauge);
+    if (gauge) {
+        w.Gauge->setVisible(line.Gauge != 0);
+        w.Gauge->setValue(line.Gauge);
+        hideTimes(w);
+    }
     if (painted)
         w.repaint();
 }
@@ -168,18 +195,23 @@ bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
 {
     if (all)
         stack.clear();
-    if (stack.isEmpty()) {
-        w.Levels.clear();
-        return true;
-    }
     int index = static_cast<int>(stack.size()) - 1;
     if (!all && level >= 0) {
         if (level >= stack.size())
             return false; // a level that is not open: nothing to close
         index = level;
     }
+    const bool gaugeCloses = w.GaugeLevel >= qMax(index, 0);
+    if (gaugeCloses) {
+        w.GaugeLevel = -1;
+        w.TimEstimation->stop();
+    }
+    if (stack.isEmpty()) {
+        w.Levels.clear();
+        return true;
+    }
     if (index > 0)
-        restoreLine(w, stack[index]);
+        restoreLine(w, stack[index], gaugeCloses);
     stack.erase(stack.begin() + index, stack.end());
     while (!w.Levels.isEmpty() && w.Levels.last() >= index)
         w.Levels.removeLast();
@@ -500,7 +532,7 @@ void UpdateProgressWindow(const QString &caption, bool pumpOnly, int position)
             w->setWindowTitle(caption);
         if (painted && w->isVisible())
             w->raise();
-        if (position >= 0 && position <= 1000)
+        if (position >= 0 && position <= 1000 && reportsToGauge(*w, g().ProgressCaptionStack))
             w->Gauge->setValue(position);
     }
     pumpEvents();
@@ -540,7 +572,8 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
         w->show();
     }
     g().wait->Owner = owner;
-    g().wait->LValue->clear();
+    if (g().wait->GaugeLevel < 0)
+        g().wait->LValue->clear();
     const int level = openLevel(*g().wait, g().WaitCaptionStack, caption, showGauge);
     if (focused)
         focused->setFocus();
@@ -556,11 +589,13 @@ void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, doubl
         w->BeginChange();
         if (!caption.isEmpty())
             w->setWindowTitle(caption);
-        if (showX) {
+        // The abscissa goes with the gauge: both tell the progress of the same level.
+        const bool gauge = reportsToGauge(*w, g().WaitCaptionStack);
+        if (showX && gauge) {
             w->LValue->setText(QStringLiteral(" x=") + FormatGeneral(x));
             w->LValue->show();
         }
-        if (position >= 0 && position <= 1000)
+        if (position >= 0 && position <= 1000 && gauge)
             w->Gauge->setValue(position);
     }
     pumpEvents();

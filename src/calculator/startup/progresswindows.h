@@ -3,7 +3,9 @@
 // routines): small always-on-top windows with a caption stack for nested computations, a gauge
 // 0..1000 with elapsed and remaining time, and a Stop button that raises a stop flag
 // (stopFlags(), common/program/progresshost.h). Updating them pumps events, so the screen stays alive;
-// the application filter keeps other input out meanwhile.
+// the application filter keeps other input out meanwhile. The gauge and its times belong to the
+// outermost open level that shows a gauge: a level opened inside it (a sum in an integrand)
+// changes the caption but neither moves the gauge nor restarts the times.
 #include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
@@ -30,7 +32,8 @@ public:
     QLineEdit *Lestimation;
     QTimer *TimEstimation;
     QList<int> Levels;
-    qint64 LevelStart = 0; // when the top level was opened, in clock milliseconds
+    qint64 LevelStart = 0; // when the gauge's level was opened, in clock milliseconds
+    int GaugeLevel = -1;   // the open level whose progress the gauge shows (-1: none)
 
     // One tick of the estimate timer (elapsed time, and remaining time from the gauge).
     void TimEstimationTimer();

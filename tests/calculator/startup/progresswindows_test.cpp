@@ -8,11 +8,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "../../platform/qtapp.h"
 #include "calculator/startup/calculatorhosts.h"
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
+#include "common/text/numberformat.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;
@@ -74,11 +77,9 @@ TEST_F(ProgressTest, NestedLevelsRestoreTheOuterCaptionAndGauge)
     TFconvinteg *w = ProgressWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("integ"));
-    EXPECT_EQ(w->Gauge->value(), 0);
     UpdateProgressWindow(QString(), false, 1001); // outside 0..1000: ignored
     UpdateProgressWindow(QStringLiteral("integ 2"), false, 800);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("integ 2"));
-    EXPECT_EQ(w->Gauge->value(), 800);
 
     CloseProgressWindow(false, inner);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Veuillez patienter..."));
@@ -91,13 +92,89 @@ TEST_F(ProgressTest, NestedLevelsRestoreTheOuterCaptionAndGauge)
     CloseProgressWindow(true, -1);
 }
 
-TEST_F(ProgressTest, LevelWhoseKeptGaugeWasZeroHidesTheGauge)
+// The gauge and its times tell the progress of the outermost open level that shows a gauge: a
+// level opened inside it (a sum in each step of an integral) shows its caption but neither moves
+// the gauge nor restarts the times, so the gauge goes steadily up while the outer work runs
+// (it jumped between the levels). With no level showing a gauge, the first one that does takes
+// it; once that one closes, the level back on top shows its own gauge (none) and no times.
+TEST_F(ProgressTest, TheGaugeShowsTheOutermostLevelThatReports)
 {
-    OpenProgressWindow(QStringLiteral("a"), true); // gauge at 0 when the next level opens
-    const int inner = OpenProgressWindow(QStringLiteral("b"), true);
-    UpdateProgressWindow(QString(), false, 600);
-    CloseProgressWindow(false, inner);
-    EXPECT_TRUE(ProgressWindow()->Gauge->isHidden());
+    struct Window {
+        const char *name;
+        std::function<int(const QString &, bool)> open;
+        std::function<void(const QString &, int)> update;
+        std::function<void(int)> close;
+        std::function<TLevelWindow *()> window;
+    };
+    const Window windows[] = {
+        {"progress", [](const QString &c, bool gauge) { return OpenProgressWindow(c, gauge); },
+         [](const QString &c, int position) { UpdateProgressWindow(c, false, position); },
+         [](int level) { CloseProgressWindow(false, level); }, [] { return ProgressWindow(); }},
+        {"wait", [](const QString &c, bool gauge) { return ShowWaitWindow(c, gauge, nullptr); },
+         [](const QString &c, int position) {
+             UpdateWaitWindow(c, false, position, position / 1000.0, true);
+         },
+         [](int level) { CloseWaitWindow(false, level, false); }, [] { return WaitWindow(); }},
+    };
+    for (const Window &win : windows) {
+        SCOPED_TRACE(win.name);
+        const int outer = win.open(QStringLiteral("Veuillez patienter..."), true);
+        TLevelWindow *w = win.window();
+        ASSERT_NE(w, nullptr);
+        auto *abscissa = w->findChild<QLineEdit *>(QStringLiteral("LValue"));
+        const qint64 start = clock;
+        for (int step = 1; step <= 4; ++step) {
+            clock += 1000;
+            const int shown = 200 * step; // the outer level's progress
+            win.update(QString(), shown);
+            const int inner = win.open(QStringLiteral("somme"), true);
+            EXPECT_EQ(w->windowTitle().toStdString(), "somme");
+            for (const int k : {0, 500, 1000}) {
+                clock += 100;
+                win.update(QString(), k);
+                EXPECT_EQ(w->Gauge->value(), shown) << "after the inner level's " << k;
+                if (abscissa) {
+                    EXPECT_EQ(abscissa->text(), QStringLiteral(" x=") + FormatGeneral(shown / 1000.0))
+                        << abscissa->text().toStdString();
+                }
+            }
+            // The times run from the outer level's start.
+            w->TimEstimationTimer();
+            const qint64 e = clock - start;
+            EXPECT_EQ(w->LTotal->text().toStdString(),
+                      "Temps écoulé: " + ClockText(e).toStdString());
+            EXPECT_EQ(w->Lestimation->text().toStdString(),
+                      "Temps restant estimé: " + ClockText(e * (1000 - shown) / shown + 1000).toStdString());
+            EXPECT_FALSE(w->Gauge->isHidden());
+            win.close(inner);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Veuillez patienter...");
+            EXPECT_EQ(w->Gauge->value(), shown);
+            EXPECT_FALSE(w->Gauge->isHidden());
+            EXPECT_FALSE(w->LTotal->isHidden()) << "the outer level's times stay";
+        }
+        EXPECT_TRUE(w->TimEstimation->isActive());
+        win.close(outer);
+
+        // A level without a gauge (the analysis of a line) then one with a gauge inside it.
+        const int line = win.open(QStringLiteral("Veuillez patienter..."), false);
+        w = win.window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Gauge->isHidden());
+        const int inner = win.open(QStringLiteral("tracé"), true);
+        EXPECT_FALSE(w->Gauge->isHidden());
+        clock += 2000;
+        win.update(QString(), 600);
+        EXPECT_EQ(w->Gauge->value(), 600);
+        w->TimEstimationTimer();
+        EXPECT_FALSE(w->LTotal->isHidden());
+        win.close(inner);
+        EXPECT_EQ(w->windowTitle().toStdString(), "Veuillez patienter...");
+        EXPECT_TRUE(w->Gauge->isHidden()) << "the level back on top showed none";
+        EXPECT_TRUE(w->LTotal->isHidden());
+        EXPECT_TRUE(w->Lestimation->isHidden());
+        EXPECT_FALSE(w->TimEstimation->isActive());
+        win.close(line);
+    }
 }
 
 TEST_F(ProgressTest, RemainingTimeFromTheGauge)

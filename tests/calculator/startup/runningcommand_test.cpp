@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +21,9 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "startfixture.h"
 #include "app/programstartup.h"
@@ -547,6 +550,128 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(WaitWindow(), nullptr);
     EXPECT_EQ(levelWindowCount(), 0);
+}
+
+namespace {
+
+// What a window shows at one level: its caption and which of its lines are shown.
+struct LevelLook {
+    QString window;
+    qsizetype levels;
+    QString caption;
+    bool gauge, times, stop;
+    bool operator<(const LevelLook &o) const
+    {
+        return std::tie(window, levels, caption, gauge, times, stop) <
+               std::tie(o.window, o.levels, o.caption, o.gauge, o.times, o.stop);
+    }
+};
+
+// The elapsed time a window shows, in seconds (-1 when it shows none).
+qint64 shownElapsed(const TLevelWindow &w)
+{
+    const QString prefix = QStringLiteral("Temps écoulé: ");
+    if (w.LTotal->isHidden() || !w.LTotal->text().startsWith(prefix))
+        return -1;
+    const QStringList hms = w.LTotal->text().mid(prefix.size()).split(u':');
+    return hms.size() == 3 ? (hms[0].toLongLong() * 60 + hms[1].toLongLong()) * 60 + hms[2].toLongLong()
+                           : -1;
+}
+
+} // namespace
+
+// A sum in the integrand of an integral, as a user watches it: the integral shows its progress
+// on the gauge, and each sum opens a level inside it. The gauge tells the integral's progress
+// steadily (it jumped between the integral's and each sum's), with the integral's elapsed and
+// remaining times (each sum restarted the estimate timer, which never ticked); each window shows
+// its caption at every level, and keeps its size and place for the whole run.
+TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
+{
+    // The windows' clock runs a thousand times faster, so that their times, in seconds, tell
+    // apart the milliseconds of a short run.
+    QElapsedTimer real;
+    real.start();
+    setProgressClock([&real] { return real.elapsed() * 1000; });
+    struct ClockBack {
+        ~ClockBack() { setProgressClock(nullptr); }
+    } clockBack;
+
+    std::set<LevelLook> looks;
+    std::map<const QWidget *, std::pair<QRect, QRect>> places; // window, Stop button
+    QStringList moved;
+    bool outerRuns = false, wentBack = false, timesWentBack = false, remainingShown = false;
+    int lastGauge = -1, nestedReports = 0;
+    qint64 lastElapsed = -1;
+    QTimer monitor;
+    monitor.setInterval(0);
+    QObject::connect(&monitor, &QTimer::timeout, [&] {
+        TFconvinteg *p = ProgressWindow();
+        TFAttente *w = WaitWindow();
+        for (TLevelWindow *window : {static_cast<TLevelWindow *>(p), static_cast<TLevelWindow *>(w)}) {
+            if (!window || !window->isVisible() || window->Levels.isEmpty())
+                continue;
+            // The estimate shown as often as the test looks.
+            if (window->TimEstimation->interval() != 10)
+                window->TimEstimation->setInterval(10);
+            auto *stop = window->findChild<QPushButton *>();
+            const std::pair place(window->frameGeometry(),
+                                  QRect(stop->mapToGlobal(QPoint()), stop->size()));
+            if (auto [known, added] = places.emplace(window, place); !added && known->second != place)
+                moved << window->objectName();
+            looks.insert({window->objectName(), window->Levels.size(), window->windowTitle(),
+                          !window->Gauge->isHidden(), !window->LTotal->isHidden(),
+                          stop->isVisible() && stop->text() == QStringLiteral("Arrêter")});
+        }
+        if (!p)
+            return;
+        // A sum's level open inside another: the integral's level is open below it.
+        outerRuns = outerRuns || p->Levels.size() >= 2;
+        if (!outerRuns || p->Levels.isEmpty() || stopFlags().any())
+            return;
+        nestedReports += p->Levels.size() >= 2;
+        wentBack = wentBack || p->Gauge->value() < lastGauge;
+        lastGauge = p->Gauge->value();
+        const qint64 elapsed = shownElapsed(*p);
+        timesWentBack = timesWentBack || (elapsed >= 0 && elapsed < lastElapsed);
+        lastElapsed = std::max(lastElapsed, elapsed);
+        remainingShown = remainingShown ||
+                         (!p->Lestimation->isHidden() &&
+                          p->Lestimation->text().startsWith(QStringLiteral("Temps restant estimé: ")));
+    });
+    monitor.start();
+    Player player({[&] {
+        // Once the integral's level has run a while, with its sums inside it.
+        if (nestedReports < 50 || lastElapsed < 300 || !remainingShown)
+            return false;
+        QTest::mouseClick(ProgressWindow()->ButtonStop, Qt::LeftButton);
+        return true;
+    }});
+    // The integral shows its progress once its second pass has lasted a second and has seconds
+    // to go.
+    enter(QStringLiteral("integexpert(somme(cos(n*x)/n^2;1;20000)*sin(20*x);0;3)"));
+    monitor.stop();
+    EXPECT_TRUE(player.Finished()) << nestedReports << " looks with a sum inside the integral, "
+                                   << lastElapsed << " s shown, remaining time shown: " << remainingShown;
+    EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
+    EXPECT_FALSE(wentBack) << "the gauge went back while the integral ran";
+    EXPECT_FALSE(timesWentBack) << "the elapsed time went back while the integral ran";
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString() << " changed size or place";
+    // What each window showed at each level: the caption, the Stop button; the progress window
+    // its gauge and times (the sum's level inside the integral's shows the integral's), the wait
+    // window of the line, which has no gauge, neither.
+    const QString caption = QStringLiteral("Veuillez patienter...");
+    for (const LevelLook &look : looks) {
+        SCOPED_TRACE(look.window.toStdString() + " at " + std::to_string(look.levels) + " levels");
+        EXPECT_EQ(look.caption.toStdString(), caption.toStdString());
+        EXPECT_TRUE(look.stop);
+        EXPECT_EQ(look.gauge, look.window == QStringLiteral("TFconvinteg"));
+    }
+    const LevelLook seen[] = {
+        {QStringLiteral("TFconvinteg"), 2, caption, true, true, true},
+        {QStringLiteral("TFAttente"), 1, caption, false, false, true},
+    };
+    for (const LevelLook &look : seen)
+        EXPECT_TRUE(looks.contains(look)) << look.window.toStdString() << " at " << look.levels;
 }
 
 namespace {
