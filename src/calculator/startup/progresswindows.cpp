@@ -136,34 +136,37 @@ bool reportsToGauge(const TLevelWindow &w, const QList<CaptionLine> &stack)
     return w.GaugeLevel < 0 || w.GaugeLevel == static_cast<int>(stack.size()) - 1;
 }
 
-void hideTimes(TLevelWindow &w)
-{
-    w.LTotal->hide();
-    w.Lestimation->hide();
-}
-
 // Pushes the current caption, starts a level with a new caption; returns the level. A level
 // opened while another one shows its progress leaves the gauge and the times to that one: the
 // gauge tells how far the outermost work that reports has gone, steadily, instead of jumping
-// between the levels (a sum in each step of an integral reported its own progress).
+// between the levels (a sum in each step of an integral reported its own progress). A level
+// that follows another one closed in the same window (the next sum of an integrand) shows its
+// gauge from the estimate's first tick: sums that come and go faster leave it hidden rather
+// than restarting it hundreds of times a second.
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
     const bool painted = w.BeginChange();
     g().lastPump.invalidate();
+    if (w.WindowStart < 0)
+        w.WindowStart = now();
     stack.append(CaptionLine{w.windowTitle(), w.Gauge->value()});
     const int level = static_cast<int>(stack.size()) - 1;
     w.setWindowTitle(caption);
     if (w.GaugeLevel < 0) {
         w.LevelStart = now();
         w.Lestimation->clear();
-        // The times of a level the command closed are not this one's.
-        hideTimes(w);
-        w.Gauge->setVisible(showGauge);
+        w.Lestimation->hide();
         w.Gauge->setValue(0);
         if (showGauge) {
             w.GaugeLevel = level;
-            w.TimEstimation->start();
+            w.GaugePending = w.HadGaugeLevel;
+            w.HadGaugeLevel = true;
+            w.Gauge->setVisible(!w.GaugePending);
+            if (!w.TimEstimation->isActive())
+                w.TimEstimation->start();
         } else {
+            w.Gauge->hide();
+            w.LTotal->hide();
             w.TimEstimation->stop();
         }
     }
@@ -182,7 +185,9 @@ void restoreLine(TLevelWindow &w, const CaptionLine &line, bool gauge)
     if (gauge) {
         w.Gauge->setVisible(line.Gauge != 0);
         w.Gauge->setValue(line.Gauge);
-        hideTimes(w);
+        w.LTotal->hide();
+        w.Lestimation->hide();
+        w.TimEstimation->stop();
     }
     if (painted)
         w.repaint();
@@ -201,10 +206,13 @@ bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
             return false; // a level that is not open: nothing to close
         index = level;
     }
+    // The elapsed time goes on while the command keeps the window for its next level; the
+    // remaining time was the closed level's.
     const bool gaugeCloses = w.GaugeLevel >= qMax(index, 0);
     if (gaugeCloses) {
         w.GaugeLevel = -1;
-        w.TimEstimation->stop();
+        w.GaugePending = false;
+        w.Lestimation->hide();
     }
     if (stack.isEmpty()) {
         w.Levels.clear();
@@ -400,17 +408,37 @@ bool TLevelWindow::BeginChange()
             resumeQueued_ = false;
             lastPainted_.start();
             setUpdatesEnabled(true);
+            // Painted now: a paint request would wait for the next pump, after the next change
+            // had held the painting back again.
+            repaint();
         });
     }
     return false;
 }
 
+// How long a level that follows another one in the same window runs before the gauge shows it.
+constexpr qint64 PendingGaugeMs = 1000;
+
 void TLevelWindow::TimEstimationTimer()
 {
-    const qint64 e = now() - LevelStart;
-    const qint64 p = Gauge->value();
-    LTotal->setText(QStringLiteral("Temps écoulé: ") + ClockText(e));
+    // The time waited since the window showed; the time left from the pace of the gauge's level.
+    const qint64 t = now();
+    LTotal->setText(QStringLiteral("Temps écoulé: ") + ClockText(t - WindowStart));
     LTotal->show();
+    if (GaugeLevel < 0) {
+        Lestimation->hide();
+        return;
+    }
+    const qint64 e = t - LevelStart;
+    if (GaugePending) {
+        if (e < PendingGaugeMs) {
+            Lestimation->hide();
+            return;
+        }
+        GaugePending = false;
+        Gauge->show();
+    }
+    const qint64 p = Gauge->value();
     const qint64 r = p != 0 ? e * (1000 - p) / p : 0;
     Lestimation->setVisible(r > 0);
     if (p > 1) {

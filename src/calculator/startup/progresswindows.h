@@ -32,10 +32,14 @@ public:
     QLineEdit *Lestimation;
     QTimer *TimEstimation;
     QList<int> Levels;
-    qint64 LevelStart = 0; // when the gauge's level was opened, in clock milliseconds
-    int GaugeLevel = -1;   // the open level whose progress the gauge shows (-1: none)
+    qint64 WindowStart = -1; // when the window's first level was opened, in clock milliseconds
+    qint64 LevelStart = 0;   // when the gauge's level was opened
+    int GaugeLevel = -1;     // the open level whose progress the gauge shows (-1: none)
+    bool HadGaugeLevel = false; // a level showed its progress on the gauge before
+    bool GaugePending = false;  // the gauge's level shows it once it has run a while
 
-    // One tick of the estimate timer (elapsed time, and remaining time from the gauge).
+    // One tick of the estimate timer (elapsed time since the window showed, and remaining time
+    // from the gauge's level).
     void TimEstimationTimer();
     // Before a report or a level changes what the window shows: true when the window is painted
     // with the change now; otherwise its painting is held, and resumed (the window painted as it

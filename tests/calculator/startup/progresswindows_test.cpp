@@ -177,6 +177,55 @@ TEST_F(ProgressTest, TheGaugeShowsTheOutermostLevelThatReports)
     }
 }
 
+// Within a command, a level that follows another one closed on the same window (the next sum of
+// an integrand that does not report its progress) shows its gauge once it has run a second: sums
+// that come and go faster leave the gauge hidden instead of running it from 0 to 100 % hundreds
+// of times a second. The elapsed time is the time waited since the window showed; the remaining
+// time comes from the pace of the level the gauge shows.
+TEST_F(ProgressTest, LevelsInQuickSuccessionLeaveTheGaugeHidden)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    const QString caption = QStringLiteral("Veuillez patienter...");
+    const qint64 start = clock;
+    int level = OpenProgressWindow(caption, true);
+    TFconvinteg *w = ProgressWindow();
+    EXPECT_FALSE(w->Gauge->isHidden()) << "the command's first level shows its gauge at once";
+    UpdateProgressWindow(QString(), false, 1000);
+    CloseProgressWindow(false, level);
+    for (int sum = 0; sum < 5; ++sum) {
+        SCOPED_TRACE(sum);
+        level = OpenProgressWindow(caption, true);
+        ASSERT_EQ(ProgressWindow(), w);
+        EXPECT_TRUE(w->Gauge->isHidden());
+        clock += 150;
+        UpdateProgressWindow(QString(), false, 500);
+        w->TimEstimationTimer();
+        EXPECT_TRUE(w->Gauge->isHidden());
+        EXPECT_TRUE(w->Lestimation->isHidden());
+        EXPECT_EQ(w->LTotal->text().toStdString(), "Temps écoulé: " + ClockText(clock - start).toStdString());
+        clock += 150;
+        UpdateProgressWindow(QString(), false, 1000);
+        CloseProgressWindow(false, level);
+    }
+    // A level that lasts shows its progress from the estimate's first tick after its first second.
+    level = OpenProgressWindow(caption, true);
+    clock += 600;
+    UpdateProgressWindow(QString(), false, 100);
+    w->TimEstimationTimer();
+    EXPECT_TRUE(w->Gauge->isHidden());
+    clock += 1400;
+    UpdateProgressWindow(QString(), false, 250);
+    w->TimEstimationTimer();
+    EXPECT_FALSE(w->Gauge->isHidden());
+    EXPECT_EQ(w->Gauge->value(), 250);
+    // 0.3 s for each sum, then 2 s; a quarter done in 2 s leaves 6 s, shown with 1 s more.
+    EXPECT_EQ(w->LTotal->text().toStdString(), "Temps écoulé: 00:00:03");
+    EXPECT_FALSE(w->Lestimation->isHidden());
+    EXPECT_EQ(w->Lestimation->text().toStdString(), "Temps restant estimé: 00:00:07");
+    CloseProgressWindow(false, level);
+}
+
 TEST_F(ProgressTest, RemainingTimeFromTheGauge)
 {
     OpenProgressWindow(QStringLiteral("calcul"), true);
@@ -352,6 +401,35 @@ TEST_F(ProgressTest, ReportsInQuickSuccessionArePaintedTogether)
     EXPECT_GT(paints, during) << "the last value is painted once the reports stop";
     EXPECT_TRUE(w->updatesEnabled());
     CloseAllProgressWindows();
+}
+
+// Changes that come faster than the window is painted (levels opened and closed by the sums of an
+// integrand, a few milliseconds each) hold its painting back; when the painting resumes, the
+// window is painted as it then stands, before the next change can hold it back again. (The
+// resumed painting was a request that the next change held back in turn: under a stream of
+// changes the window stayed unpainted for the whole command, showing what lay under it.)
+TEST_F(ProgressTest, AWindowWhosePaintingWasHeldIsPaintedWhenItResumes)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFconvinteg *w = ProgressWindow();
+    bool held = false;
+    for (int tries = 0; tries < 50 && !held; ++tries) {
+        QTest::qWait(30);
+        UpdateProgressWindow(QString(), false, 100 + tries);
+        UpdateProgressWindow(QString(), false, 200 + tries);
+        held = !w->updatesEnabled();
+    }
+    ASSERT_TRUE(held) << "two changes in quick succession hold the painting back";
+    int paints = 0;
+    EventCounter counter(w->ButtonStop, QEvent::Paint, paints);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!w->updatesEnabled() && elapsed.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(w->updatesEnabled());
+    EXPECT_GT(paints, 0) << "painted as the painting resumed";
 }
 
 // A routine run inside another one's integrand closes only the level it opened: the outer

@@ -580,11 +580,12 @@ qint64 shownElapsed(const TLevelWindow &w)
 
 } // namespace
 
-// A sum in the integrand of an integral, as a user watches it: the integral shows its progress
-// on the gauge, and each sum opens a level inside it. The gauge tells the integral's progress
-// steadily (it jumped between the integral's and each sum's), with the integral's elapsed and
-// remaining times (each sum restarted the estimate timer, which never ticked); each window shows
-// its caption at every level, and keeps its size and place for the whole run.
+// A sum in the integrand of an integral, as a user watches it: each sum opens a level of the
+// progress window, inside the integral's once the integral shows its progress. The gauge tells
+// the integral's progress steadily (it jumped between the integral's and each sum's), with the
+// time waited and the integral's remaining time (each sum restarted the estimate timer, which
+// never ticked); each window shows its caption at every level, and keeps its size and place for
+// the whole run.
 TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
 {
     // The windows' clock runs a thousand times faster, so that their times, in seconds, tell
@@ -599,7 +600,8 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
     std::set<LevelLook> looks;
     std::map<const QWidget *, std::pair<QRect, QRect>> places; // window, Stop button
     QStringList moved;
-    bool outerRuns = false, wentBack = false, timesWentBack = false, remainingShown = false;
+    bool outerRuns = false, outerShown = false, outerHidden = false, wentBack = false,
+         timesWentBack = false, remainingShown = false;
     int lastGauge = -1, nestedReports = 0;
     qint64 lastElapsed = -1;
     QTimer monitor;
@@ -622,18 +624,25 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
                           !window->Gauge->isHidden(), !window->LTotal->isHidden(),
                           stop->isVisible() && stop->text() == QStringLiteral("Arrêter")});
         }
-        if (!p)
+        if (!p || stopFlags().any())
             return;
-        // A sum's level open inside another: the integral's level is open below it.
-        outerRuns = outerRuns || p->Levels.size() >= 2;
-        if (!outerRuns || p->Levels.isEmpty() || stopFlags().any())
-            return;
-        nestedReports += p->Levels.size() >= 2;
-        wentBack = wentBack || p->Gauge->value() < lastGauge;
-        lastGauge = p->Gauge->value();
+        // Over the whole run, the gauge never goes back while it shows (before the integral
+        // showed its progress, the sums of its integrand came and went hundreds of times a
+        // second, each from 0 to 100 %), nor does the elapsed time.
+        const bool gaugeShown = !p->Gauge->isHidden();
+        wentBack = wentBack || (gaugeShown && lastGauge >= 0 && p->Gauge->value() < lastGauge);
+        lastGauge = gaugeShown ? p->Gauge->value() : -1;
         const qint64 elapsed = shownElapsed(*p);
         timesWentBack = timesWentBack || (elapsed >= 0 && elapsed < lastElapsed);
         lastElapsed = std::max(lastElapsed, elapsed);
+        // A sum's level open inside another: the integral's level is open below it, and its
+        // gauge, once shown, stays.
+        outerRuns = outerRuns || p->Levels.size() >= 2;
+        if (!outerRuns)
+            return;
+        outerShown = outerShown || gaugeShown;
+        outerHidden = outerHidden || (outerShown && !gaugeShown);
+        nestedReports += p->Levels.size() >= 2 && gaugeShown;
         remainingShown = remainingShown ||
                          (!p->Lestimation->isHidden() &&
                           p->Lestimation->text().startsWith(QStringLiteral("Temps restant estimé: ")));
@@ -641,7 +650,7 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
     monitor.start();
     Player player({[&] {
         // Once the integral's level has run a while, with its sums inside it.
-        if (nestedReports < 50 || lastElapsed < 300 || !remainingShown)
+        if (nestedReports < 50 || !remainingShown)
             return false;
         QTest::mouseClick(ProgressWindow()->ButtonStop, Qt::LeftButton);
         return true;
@@ -653,8 +662,9 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
     EXPECT_TRUE(player.Finished()) << nestedReports << " looks with a sum inside the integral, "
                                    << lastElapsed << " s shown, remaining time shown: " << remainingShown;
     EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
-    EXPECT_FALSE(wentBack) << "the gauge went back while the integral ran";
-    EXPECT_FALSE(timesWentBack) << "the elapsed time went back while the integral ran";
+    EXPECT_FALSE(wentBack) << "the gauge went back";
+    EXPECT_FALSE(outerHidden) << "the integral's gauge went while it ran";
+    EXPECT_FALSE(timesWentBack) << "the elapsed time went back";
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString() << " changed size or place";
     // What each window showed at each level: the caption, the Stop button; the progress window
     // its gauge and times (the sum's level inside the integral's shows the integral's), the wait
@@ -664,7 +674,9 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
         SCOPED_TRACE(look.window.toStdString() + " at " + std::to_string(look.levels) + " levels");
         EXPECT_EQ(look.caption.toStdString(), caption.toStdString());
         EXPECT_TRUE(look.stop);
-        EXPECT_EQ(look.gauge, look.window == QStringLiteral("TFconvinteg"));
+        if (look.window == QStringLiteral("TFAttente")) {
+            EXPECT_FALSE(look.gauge || look.times);
+        }
     }
     const LevelLook seen[] = {
         {QStringLiteral("TFconvinteg"), 2, caption, true, true, true},
