@@ -3,9 +3,10 @@
 // routines): small always-on-top windows with a caption stack for nested computations, a gauge
 // 0..1000 with elapsed and remaining time, and a Stop button that raises a stop flag
 // (stopFlags(), common/program/progresshost.h). Updating them pumps events, so the screen stays alive;
-// the application filter keeps other input out meanwhile. The gauge and its times belong to the
-// outermost open level that shows a gauge: a level opened inside it (a sum in an integrand)
-// changes the caption but neither moves the gauge nor restarts the times.
+// the application filter keeps other input out meanwhile. The gauge and the remaining time belong
+// to the outermost open level that shows a gauge: a level opened inside it (a sum in an
+// integrand) changes the caption but neither moves the gauge nor restarts the estimate. The
+// elapsed time is the time waited since the window showed, whatever levels came and went.
 #include <QElapsedTimer>
 #include <QList>
 #include <QPoint>

@@ -48,7 +48,8 @@ namespace {
 class Player {
 public:
     using Step = std::function<bool()>;
-    explicit Player(std::deque<Step> steps) : steps_(std::move(steps))
+    explicit Player(std::deque<Step> steps, qint64 limitMs = 20000)
+        : steps_(std::move(steps)), limitMs_(limitMs)
     {
         clock_.start();
         timer_.setInterval(10);
@@ -64,7 +65,7 @@ private:
     {
         if (steps_.empty())
             return;
-        if (clock_.elapsed() > 20000) {
+        if (clock_.elapsed() > limitMs_) {
             left_ = int(steps_.size());
             steps_.clear();
             if (QWidget *popup = QApplication::activePopupWidget())
@@ -78,6 +79,7 @@ private:
             steps_.pop_front();
     }
     std::deque<Step> steps_;
+    qint64 limitMs_;
     int left_ = 0;
     QElapsedTimer clock_;
     QTimer timer_;
@@ -654,9 +656,9 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
             return false;
         QTest::mouseClick(ProgressWindow()->ButtonStop, Qt::LeftButton);
         return true;
-    }});
+    }}, 60000);
     // The integral shows its progress once its second pass has lasted a second and has seconds
-    // to go.
+    // to go: its first pass takes seconds on a loaded machine.
     enter(QStringLiteral("integexpert(somme(cos(n*x)/n^2;1;20000)*sin(20*x);0;3)"));
     monitor.stop();
     EXPECT_TRUE(player.Finished()) << nestedReports << " looks with a sum inside the integral, "
