@@ -141,8 +141,8 @@ bool reportsToGauge(const TLevelWindow &w, const QList<CaptionLine> &stack)
 // gauge tells how far the outermost work that reports has gone, steadily, instead of jumping
 // between the levels (a sum in each step of an integral reported its own progress). A level
 // that follows another one closed in the same window (the next sum of an integrand) shows its
-// gauge from the estimate's first tick: sums that come and go faster leave it hidden rather
-// than restarting it hundreds of times a second.
+// gauge once it has run a second (PendingGaugeMs): sums that come and go faster leave it hidden
+// rather than restarting it hundreds of times a second.
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
     const bool painted = w.BeginChange();
