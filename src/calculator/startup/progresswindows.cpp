@@ -106,29 +106,15 @@ void centreOnScreen(QWidget &w)
     }
 }
 
-// The room a window takes once every line it may show is shown (the gauge, the abscissa, the
-// times the estimate timer fills in a second later): it grows downwards while it is open.
-QRect grownFrame(const QWidget &w)
-{
-    QRect r = w.frameGeometry();
-    const QLayout *layout = w.layout();
-    if (!layout)
-        return r;
-    const int spacing = qMax(0, layout->spacing());
-    for (int i = 0; i < layout->count(); ++i)
-        if (const QWidget *line = layout->itemAt(i)->widget(); line && line->isHidden())
-            r.setHeight(r.height() + line->sizeHint().height() + spacing);
-    return r;
-}
-
 // A window made while the other one shows goes just below it, or above it when the screen has
-// no room below, so that neither hides the other's texts or Stop button as they grow.
+// no room below, so that neither hides the other's texts or Stop button. (Each is made with room
+// for every line it may show: neither grows afterwards.)
 void keepApart(QWidget &w, const QWidget *other)
 {
     if (!other || !other->isVisible())
         return;
-    const QRect o = grownFrame(*other);
-    QRect r = grownFrame(w);
+    const QRect o = other->frameGeometry();
+    QRect r = w.frameGeometry();
     if (!r.intersects(o))
         return;
     constexpr int Gap = 4;
@@ -143,34 +129,66 @@ void keepApart(QWidget &w, const QWidget *other)
     w.move(r.topLeft());
 }
 
-// Pushes the current caption, starts a level with a new caption; returns the level.
+// Whether the innermost level's reports move the gauge: it shows the gauge's level, or no open
+// level shows one.
+bool reportsToGauge(const TLevelWindow &w, const QList<CaptionLine> &stack)
+{
+    return w.GaugeLevel < 0 || w.GaugeLevel == static_cast<int>(stack.size()) - 1;
+}
+
+// Pushes the current caption, starts a level with a new caption; returns the level. A level
+// opened while another one shows its progress leaves the gauge and the times to that one: the
+// gauge tells how far the outermost work that reports has gone, steadily, instead of jumping
+// between the levels (a sum in each step of an integral reported its own progress). A level
+// that follows another one closed in the same window (the next sum of an integrand) shows its
+// gauge once it has run a second (PendingGaugeMs): sums that come and go faster leave it hidden
+// rather than restarting it hundreds of times a second.
 int openLevel(TLevelWindow &w, QList<CaptionLine> &stack, const QString &caption, bool showGauge)
 {
     const bool painted = w.BeginChange();
     g().lastPump.invalidate();
+    if (w.WindowStart < 0)
+        w.WindowStart = now();
     stack.append(CaptionLine{w.windowTitle(), w.Gauge->value()});
-    w.LevelStart = now();
+    const int level = static_cast<int>(stack.size()) - 1;
     w.setWindowTitle(caption);
-    w.Lestimation->clear();
-    w.Gauge->setVisible(showGauge);
-    w.Gauge->setValue(0);
-    if (showGauge)
-        w.TimEstimation->start();
-    else
-        w.TimEstimation->stop();
+    if (w.GaugeLevel < 0) {
+        w.LevelStart = now();
+        w.Lestimation->clear();
+        w.Lestimation->hide();
+        w.Gauge->setValue(0);
+        if (showGauge) {
+            w.GaugeLevel = level;
+            w.GaugePending = w.HadGaugeLevel;
+            w.HadGaugeLevel = true;
+            w.Gauge->setVisible(!w.GaugePending);
+            if (!w.TimEstimation->isActive())
+                w.TimEstimation->start();
+        } else {
+            w.Gauge->hide();
+            w.LTotal->hide();
+            w.TimEstimation->stop();
+        }
+    }
     if (painted)
         w.repaint();
-    const int level = static_cast<int>(stack.size()) - 1;
     w.Levels.append(level);
     return level;
 }
 
-void restoreLine(TLevelWindow &w, const CaptionLine &line)
+// Shows the caption a closed level had replaced; with gauge, also the gauge as it was then (the
+// gauge's own level closed: the level back on top showed no gauge, nor times).
+void restoreLine(TLevelWindow &w, const CaptionLine &line, bool gauge)
 {
     const bool painted = w.BeginChange();
     w.setWindowTitle(line.Caption);
-    w.Gauge->setVisible(line.Gauge != 0);
-    w.Gauge->setValue(line.Gauge);
+    if (gauge) {
+        w.Gauge->setVisible(line.Gauge != 0);
+        w.Gauge->setValue(line.Gauge);
+        w.LTotal->hide();
+        w.Lestimation->hide();
+        w.TimEstimation->stop();
+    }
     if (painted)
         w.repaint();
 }
@@ -182,18 +200,26 @@ bool closeLevel(TLevelWindow &w, QList<CaptionLine> &stack, bool all, int level)
 {
     if (all)
         stack.clear();
-    if (stack.isEmpty()) {
-        w.Levels.clear();
-        return true;
-    }
     int index = static_cast<int>(stack.size()) - 1;
     if (!all && level >= 0) {
         if (level >= stack.size())
             return false; // a level that is not open: nothing to close
         index = level;
     }
+    // The elapsed time goes on while the command keeps the window for its next level; the
+    // remaining time was the closed level's.
+    const bool gaugeCloses = w.GaugeLevel >= qMax(index, 0);
+    if (gaugeCloses) {
+        w.GaugeLevel = -1;
+        w.GaugePending = false;
+        w.Lestimation->hide();
+    }
+    if (stack.isEmpty()) {
+        w.Levels.clear();
+        return true;
+    }
     if (index > 0)
-        restoreLine(w, stack[index]);
+        restoreLine(w, stack[index], gaugeCloses);
     stack.erase(stack.begin() + index, stack.end());
     while (!w.Levels.isEmpty() && w.Levels.last() >= index)
         w.Levels.removeLast();
@@ -255,6 +281,16 @@ void releaseWait()
 // whichever lines a level shows: its texts whole and its Stop button where the user aims.
 constexpr int LineWidth = 379;
 
+// A line hidden keeps its room: the window keeps its size and its Stop button its place
+// whichever lines a level shows (a line that came with the estimate moved the button down from
+// under a user's press).
+void keepRoomWhenHidden(QWidget &line)
+{
+    QSizePolicy policy = line.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line.setSizePolicy(policy);
+}
+
 QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
@@ -265,6 +301,7 @@ QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name)
     QPalette pal = e->palette();
     pal.setColor(QPalette::Text, Qt::blue);
     e->setPalette(pal);
+    keepRoomWhenHidden(*e);
     e->hide();
     return e;
 }
@@ -320,6 +357,7 @@ TLevelWindow::TLevelWindow(const QString &name)
     QPalette pal = Gauge->palette();
     pal.setColor(QPalette::Highlight, Qt::blue);
     Gauge->setPalette(pal);
+    keepRoomWhenHidden(*Gauge);
     LTotal = makeReadOnlyEdit(this, QStringLiteral("LTotal"));
     Lestimation = makeReadOnlyEdit(this, QStringLiteral("Lestimation"));
     TimEstimation = new QTimer(this);
@@ -333,6 +371,9 @@ QPushButton *TLevelWindow::makeStopButton(const QString &name)
     auto *b = new QPushButton(QStringLiteral("Arrêter"), this);
     b->setObjectName(name);
     b->setToolTip(QStringLiteral("Arrêter le calcul en cours"));
+    // The press stops: on a busy machine the release may come many pumped events later, after
+    // anything in between has taken the button's pressed state, and one click must stop.
+    connect(b, &QPushButton::pressed, this, [this] { RaiseStop(); });
     return b;
 }
 
@@ -367,17 +408,37 @@ bool TLevelWindow::BeginChange()
             resumeQueued_ = false;
             lastPainted_.start();
             setUpdatesEnabled(true);
+            // Painted now: a paint request would wait for the next pump, after the next change
+            // had held the painting back again.
+            repaint();
         });
     }
     return false;
 }
 
+// How long a level that follows another one in the same window runs before the gauge shows it.
+constexpr qint64 PendingGaugeMs = 1000;
+
 void TLevelWindow::TimEstimationTimer()
 {
-    const qint64 e = now() - LevelStart;
-    const qint64 p = Gauge->value();
-    LTotal->setText(QStringLiteral("Temps écoulé: ") + ClockText(e));
+    // The time waited since the window showed; the time left from the pace of the gauge's level.
+    const qint64 t = now();
+    LTotal->setText(QStringLiteral("Temps écoulé: ") + ClockText(t - WindowStart));
     LTotal->show();
+    if (GaugeLevel < 0) {
+        Lestimation->hide();
+        return;
+    }
+    const qint64 e = t - LevelStart;
+    if (GaugePending) {
+        if (e < PendingGaugeMs) {
+            Lestimation->hide();
+            return;
+        }
+        GaugePending = false;
+        Gauge->show();
+    }
+    const qint64 p = Gauge->value();
     const qint64 r = p != 0 ? e * (1000 - p) / p : 0;
     Lestimation->setVisible(r > 0);
     if (p > 1) {
@@ -403,10 +464,15 @@ void TFconvinteg::StopClick()
     ButtonStopClick();
 }
 
-void TFconvinteg::ButtonStopClick()
+void TFconvinteg::RaiseStop()
 {
     ReleaseBusyForStop();
     stopFlags().ProgressStopFlag = true;
+}
+
+void TFconvinteg::ButtonStopClick()
+{
+    RaiseStop();
     hide(); // kept until its level is closed
 }
 
@@ -429,10 +495,15 @@ void TFAttente::StopClick()
     AOLButton1Click();
 }
 
-void TFAttente::AOLButton1Click()
+void TFAttente::RaiseStop()
 {
     ReleaseBusyForStop();
     stopFlags().WaitStopFlag = true;
+}
+
+void TFAttente::AOLButton1Click()
+{
+    RaiseStop();
 }
 
 // ---------------------------------------------------------------- operations
@@ -489,7 +560,7 @@ void UpdateProgressWindow(const QString &caption, bool pumpOnly, int position)
             w->setWindowTitle(caption);
         if (painted && w->isVisible())
             w->raise();
-        if (position >= 0 && position <= 1000)
+        if (position >= 0 && position <= 1000 && reportsToGauge(*w, g().ProgressCaptionStack))
             w->Gauge->setValue(position);
     }
     pumpEvents();
@@ -529,7 +600,8 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
         w->show();
     }
     g().wait->Owner = owner;
-    g().wait->LValue->clear();
+    if (g().wait->GaugeLevel < 0)
+        g().wait->LValue->clear();
     const int level = openLevel(*g().wait, g().WaitCaptionStack, caption, showGauge);
     if (focused)
         focused->setFocus();
@@ -545,11 +617,13 @@ void UpdateWaitWindow(const QString &caption, bool pumpOnly, int position, doubl
         w->BeginChange();
         if (!caption.isEmpty())
             w->setWindowTitle(caption);
-        if (showX) {
+        // The abscissa goes with the gauge: both tell the progress of the same level.
+        const bool gauge = reportsToGauge(*w, g().WaitCaptionStack);
+        if (showX && gauge) {
             w->LValue->setText(QStringLiteral(" x=") + FormatGeneral(x));
             w->LValue->show();
         }
-        if (position >= 0 && position <= 1000)
+        if (position >= 0 && position <= 1000 && gauge)
             w->Gauge->setValue(position);
     }
     pumpEvents();

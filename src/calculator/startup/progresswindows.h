@@ -3,7 +3,10 @@
 // routines): small always-on-top windows with a caption stack for nested computations, a gauge
 // 0..1000 with elapsed and remaining time, and a Stop button that raises a stop flag
 // (stopFlags(), common/program/progresshost.h). Updating them pumps events, so the screen stays alive;
-// the application filter keeps other input out meanwhile.
+// the application filter keeps other input out meanwhile. The gauge and the remaining time belong
+// to the outermost open level that shows a gauge: a level opened inside it (a sum in an
+// integrand) changes the caption but neither moves the gauge nor restarts the estimate. The
+// elapsed time is the time waited since the window showed, whatever levels came and went.
 #include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
@@ -30,9 +33,14 @@ public:
     QLineEdit *Lestimation;
     QTimer *TimEstimation;
     QList<int> Levels;
-    qint64 LevelStart = 0; // when the top level was opened, in clock milliseconds
+    qint64 WindowStart = -1; // when the window's first level was opened, in clock milliseconds
+    qint64 LevelStart = 0;   // when the gauge's level was opened
+    int GaugeLevel = -1;     // the open level whose progress the gauge shows (-1: none)
+    bool HadGaugeLevel = false; // a level showed its progress on the gauge before
+    bool GaugePending = false;  // the gauge's level shows it once it has run a while
 
-    // One tick of the estimate timer (elapsed time, and remaining time from the gauge).
+    // One tick of the estimate timer (elapsed time since the window showed, and remaining time
+    // from the gauge's level).
     void TimEstimationTimer();
     // Before a report or a level changes what the window shows: true when the window is painted
     // with the change now; otherwise its painting is held, and resumed (the window painted as it
@@ -42,8 +50,10 @@ public:
 protected:
     explicit TLevelWindow(const QString &name);
     void closeEvent(QCloseEvent *event) override;
-    // What the window's Stop button does.
+    // What the window's Stop button does when clicked.
     virtual void StopClick() = 0;
+    // The stop itself, asked as soon as the button is pressed.
+    virtual void RaiseStop() = 0;
     QPushButton *makeStopButton(const QString &name);
 
 private:
@@ -60,6 +70,7 @@ public:
 
 protected:
     void StopClick() override;
+    void RaiseStop() override;
 };
 
 class TFAttente : public TLevelWindow {
@@ -73,6 +84,7 @@ public:
 
 protected:
     void StopClick() override;
+    void RaiseStop() override;
 };
 
 // Milliseconds of the clock used for elapsed times; tests install their own.

@@ -8,11 +8,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "../../platform/qtapp.h"
 #include "calculator/startup/calculatorhosts.h"
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
+#include "common/text/numberformat.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;
@@ -74,11 +77,9 @@ TEST_F(ProgressTest, NestedLevelsRestoreTheOuterCaptionAndGauge)
     TFconvinteg *w = ProgressWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("integ"));
-    EXPECT_EQ(w->Gauge->value(), 0);
     UpdateProgressWindow(QString(), false, 1001); // outside 0..1000: ignored
     UpdateProgressWindow(QStringLiteral("integ 2"), false, 800);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("integ 2"));
-    EXPECT_EQ(w->Gauge->value(), 800);
 
     CloseProgressWindow(false, inner);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Veuillez patienter..."));
@@ -91,13 +92,138 @@ TEST_F(ProgressTest, NestedLevelsRestoreTheOuterCaptionAndGauge)
     CloseProgressWindow(true, -1);
 }
 
-TEST_F(ProgressTest, LevelWhoseKeptGaugeWasZeroHidesTheGauge)
+// The gauge and its times tell the progress of the outermost open level that shows a gauge: a
+// level opened inside it (a sum in each step of an integral) shows its caption but neither moves
+// the gauge nor restarts the times, so the gauge goes steadily up while the outer work runs
+// (it jumped between the levels). With no level showing a gauge, the first one that does takes
+// it; once that one closes, the level back on top shows its own gauge (none) and no times.
+TEST_F(ProgressTest, TheGaugeShowsTheOutermostLevelThatReports)
 {
-    OpenProgressWindow(QStringLiteral("a"), true); // gauge at 0 when the next level opens
-    const int inner = OpenProgressWindow(QStringLiteral("b"), true);
-    UpdateProgressWindow(QString(), false, 600);
-    CloseProgressWindow(false, inner);
-    EXPECT_TRUE(ProgressWindow()->Gauge->isHidden());
+    struct Window {
+        const char *name;
+        std::function<int(const QString &, bool)> open;
+        std::function<void(const QString &, int)> update;
+        std::function<void(int)> close;
+        std::function<TLevelWindow *()> window;
+    };
+    const Window windows[] = {
+        {"progress", [](const QString &c, bool gauge) { return OpenProgressWindow(c, gauge); },
+         [](const QString &c, int position) { UpdateProgressWindow(c, false, position); },
+         [](int level) { CloseProgressWindow(false, level); }, [] { return ProgressWindow(); }},
+        {"wait", [](const QString &c, bool gauge) { return ShowWaitWindow(c, gauge, nullptr); },
+         [](const QString &c, int position) {
+             UpdateWaitWindow(c, false, position, position / 1000.0, true);
+         },
+         [](int level) { CloseWaitWindow(false, level, false); }, [] { return WaitWindow(); }},
+    };
+    for (const Window &win : windows) {
+        SCOPED_TRACE(win.name);
+        const int outer = win.open(QStringLiteral("Veuillez patienter..."), true);
+        TLevelWindow *w = win.window();
+        ASSERT_NE(w, nullptr);
+        auto *abscissa = w->findChild<QLineEdit *>(QStringLiteral("LValue"));
+        const qint64 start = clock;
+        for (int step = 1; step <= 4; ++step) {
+            clock += 1000;
+            const int shown = 200 * step; // the outer level's progress
+            win.update(QString(), shown);
+            const int inner = win.open(QStringLiteral("somme"), true);
+            EXPECT_EQ(w->windowTitle().toStdString(), "somme");
+            for (const int k : {0, 500, 1000}) {
+                clock += 100;
+                win.update(QString(), k);
+                EXPECT_EQ(w->Gauge->value(), shown) << "after the inner level's " << k;
+                if (abscissa) {
+                    EXPECT_EQ(abscissa->text(), QStringLiteral(" x=") + FormatGeneral(shown / 1000.0))
+                        << abscissa->text().toStdString();
+                }
+            }
+            // The times run from the outer level's start.
+            w->TimEstimationTimer();
+            const qint64 e = clock - start;
+            EXPECT_EQ(w->LTotal->text().toStdString(),
+                      "Temps écoulé: " + ClockText(e).toStdString());
+            EXPECT_EQ(w->Lestimation->text().toStdString(),
+                      "Temps restant estimé: " + ClockText(e * (1000 - shown) / shown + 1000).toStdString());
+            EXPECT_FALSE(w->Gauge->isHidden());
+            win.close(inner);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Veuillez patienter...");
+            EXPECT_EQ(w->Gauge->value(), shown);
+            EXPECT_FALSE(w->Gauge->isHidden());
+            EXPECT_FALSE(w->LTotal->isHidden()) << "the outer level's times stay";
+        }
+        EXPECT_TRUE(w->TimEstimation->isActive());
+        win.close(outer);
+
+        // A level without a gauge (the analysis of a line) then one with a gauge inside it.
+        const int line = win.open(QStringLiteral("Veuillez patienter..."), false);
+        w = win.window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Gauge->isHidden());
+        const int inner = win.open(QStringLiteral("tracé"), true);
+        EXPECT_FALSE(w->Gauge->isHidden());
+        clock += 2000;
+        win.update(QString(), 600);
+        EXPECT_EQ(w->Gauge->value(), 600);
+        w->TimEstimationTimer();
+        EXPECT_FALSE(w->LTotal->isHidden());
+        win.close(inner);
+        EXPECT_EQ(w->windowTitle().toStdString(), "Veuillez patienter...");
+        EXPECT_TRUE(w->Gauge->isHidden()) << "the level back on top showed none";
+        EXPECT_TRUE(w->LTotal->isHidden());
+        EXPECT_TRUE(w->Lestimation->isHidden());
+        EXPECT_FALSE(w->TimEstimation->isActive());
+        win.close(line);
+    }
+}
+
+// Within a command, a level that follows another one closed on the same window (the next sum of
+// an integrand that does not report its progress) shows its gauge once it has run a second: sums
+// that come and go faster leave the gauge hidden instead of running it from 0 to 100 % hundreds
+// of times a second. The elapsed time is the time waited since the window showed; the remaining
+// time comes from the pace of the level the gauge shows.
+TEST_F(ProgressTest, LevelsInQuickSuccessionLeaveTheGaugeHidden)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    const QString caption = QStringLiteral("Veuillez patienter...");
+    const qint64 start = clock;
+    int level = OpenProgressWindow(caption, true);
+    TFconvinteg *w = ProgressWindow();
+    EXPECT_FALSE(w->Gauge->isHidden()) << "the command's first level shows its gauge at once";
+    UpdateProgressWindow(QString(), false, 1000);
+    CloseProgressWindow(false, level);
+    for (int sum = 0; sum < 5; ++sum) {
+        SCOPED_TRACE(sum);
+        level = OpenProgressWindow(caption, true);
+        ASSERT_EQ(ProgressWindow(), w);
+        EXPECT_TRUE(w->Gauge->isHidden());
+        clock += 150;
+        UpdateProgressWindow(QString(), false, 500);
+        w->TimEstimationTimer();
+        EXPECT_TRUE(w->Gauge->isHidden());
+        EXPECT_TRUE(w->Lestimation->isHidden());
+        EXPECT_EQ(w->LTotal->text().toStdString(), "Temps écoulé: " + ClockText(clock - start).toStdString());
+        clock += 150;
+        UpdateProgressWindow(QString(), false, 1000);
+        CloseProgressWindow(false, level);
+    }
+    // A level that lasts shows its progress from the estimate's first tick after its first second.
+    level = OpenProgressWindow(caption, true);
+    clock += 600;
+    UpdateProgressWindow(QString(), false, 100);
+    w->TimEstimationTimer();
+    EXPECT_TRUE(w->Gauge->isHidden());
+    clock += 1400;
+    UpdateProgressWindow(QString(), false, 250);
+    w->TimEstimationTimer();
+    EXPECT_FALSE(w->Gauge->isHidden());
+    EXPECT_EQ(w->Gauge->value(), 250);
+    // 0.3 s for each sum, then 2 s; a quarter done in 2 s leaves 6 s, shown with 1 s more.
+    EXPECT_EQ(w->LTotal->text().toStdString(), "Temps écoulé: 00:00:03");
+    EXPECT_FALSE(w->Lestimation->isHidden());
+    EXPECT_EQ(w->Lestimation->text().toStdString(), "Temps restant estimé: 00:00:07");
+    CloseProgressWindow(false, level);
 }
 
 TEST_F(ProgressTest, RemainingTimeFromTheGauge)
@@ -196,45 +322,56 @@ TEST_F(ProgressTest, ACommandsLevelsOpenAndCloseOnTheSameWindows)
     EXPECT_EQ(WaitWindow(), nullptr);
 }
 
-// Levels with and without a gauge, the abscissa and the time lines: both windows keep one width,
-// so the Stop button stays where the user aims at it and every line shows its text whole (the
-// window shrank to its Stop button when a level had no gauge, cutting "Temps écoulé: ..." and
-// the abscissa, and moving the button).
-TEST_F(ProgressTest, TheWindowsKeepTheirWidthWhicheverLinesALevelShows)
+// Levels with and without a gauge, the abscissa and the time lines coming and going: both windows
+// keep their size, so the Stop button stays where the user aims at it (a line that came with the
+// estimate moved it down from under a press) and every line shows its text whole (the window
+// shrank to its Stop button when a level had no gauge, cutting "Temps écoulé: ..." and the
+// abscissa, and moving the button).
+TEST_F(ProgressTest, TheWindowsKeepTheirSizeWhicheverLinesALevelShows)
 {
     InstallProgressWindows();
     ComputationGuard command;
-    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr);
+    ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
     OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
     TFAttente *w = WaitWindow();
     TFconvinteg *p = ProgressWindow();
-    const int waitWidth = w->width(), progressWidth = p->width();
-    const int waitStopX = w->Button1->mapToGlobal(QPoint()).x();
-    const int progressStopX = p->ButtonStop->mapToGlobal(QPoint()).x();
-    const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+    auto stopPlace = [](const QPushButton *b) { return QRect(b->mapToGlobal(QPoint()), b->size()); };
+    const QSize waitSize = w->size(), progressSize = p->size();
+    const QRect waitStop = stopPlace(w->Button1), progressStop = stopPlace(p->ButtonStop);
+    auto check = [&](const char *after) {
+        for (TLevelWindow *window : {static_cast<TLevelWindow *>(w), static_cast<TLevelWindow *>(p)}) {
+            window->adjustSize();
+            for (QLineEdit *line : window->findChildren<QLineEdit *>()) {
+                if (line->isHidden())
+                    continue;
+                const int room = line->contentsRect().width() - 4;
+                EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), room)
+                    << after << ": " << line->objectName().toStdString() << ": "
+                    << line->text().toStdString();
+            }
+        }
+        EXPECT_EQ(w->size(), waitSize) << after;
+        EXPECT_EQ(p->size(), progressSize) << after;
+        EXPECT_EQ(stopPlace(w->Button1), waitStop) << after;
+        EXPECT_EQ(stopPlace(p->ButtonStop), progressStop) << after;
+    };
+    const int wait = ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr);
     const int progress = OpenProgressWindow(QStringLiteral("somme"), false);
-    UpdateWaitWindow(QString(), false, -1, -0.847803881511746, true);
+    check("a level with a gauge, one without");
+    UpdateWaitWindow(QString(), false, 300, -0.847803881511746, true);
+    check("the abscissa");
     clock += 14000;
     w->TimEstimationTimer();
     p->TimEstimationTimer();
-    for (TLevelWindow *window : {static_cast<TLevelWindow *>(w), static_cast<TLevelWindow *>(p)}) {
-        window->adjustSize();
-        for (QLineEdit *line : window->findChildren<QLineEdit *>()) {
-            if (line->isHidden())
-                continue;
-            const int room = line->contentsRect().width() - 4;
-            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), room)
-                << line->objectName().toStdString() << ": " << line->text().toStdString();
-        }
-    }
-    EXPECT_EQ(w->width(), waitWidth);
-    EXPECT_EQ(p->width(), progressWidth);
-    EXPECT_EQ(w->Button1->mapToGlobal(QPoint()).x(), waitStopX);
-    EXPECT_EQ(p->ButtonStop->mapToGlobal(QPoint()).x(), progressStopX);
+    check("the times");
+    UpdateWaitWindow(QString(), false, 0, 0.5, true);
+    w->TimEstimationTimer();
+    check("no estimate at 0");
     CloseProgressWindow(false, progress);
     CloseWaitWindow(false, wait, false);
-    EXPECT_EQ(w->width(), waitWidth);
-    EXPECT_EQ(p->width(), progressWidth);
+    check("the levels closed");
+    CloseAllProgressWindows();
+    check("every level closed");
 }
 
 // A sum in a plot opens a level for every column and reports up to a thousand gauge steps in
@@ -264,6 +401,35 @@ TEST_F(ProgressTest, ReportsInQuickSuccessionArePaintedTogether)
     EXPECT_GT(paints, during) << "the last value is painted once the reports stop";
     EXPECT_TRUE(w->updatesEnabled());
     CloseAllProgressWindows();
+}
+
+// Changes that come faster than the window is painted (levels opened and closed by the sums of an
+// integrand, a few milliseconds each) hold its painting back; when the painting resumes, the
+// window is painted as it then stands, before the next change can hold it back again. (The
+// resumed painting was a request that the next change held back in turn: under a stream of
+// changes the window stayed unpainted for the whole command, showing what lay under it.)
+TEST_F(ProgressTest, AWindowWhosePaintingWasHeldIsPaintedWhenItResumes)
+{
+    InstallProgressWindows();
+    ComputationGuard command;
+    OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+    TFconvinteg *w = ProgressWindow();
+    bool held = false;
+    for (int tries = 0; tries < 50 && !held; ++tries) {
+        QTest::qWait(30);
+        UpdateProgressWindow(QString(), false, 100 + tries);
+        UpdateProgressWindow(QString(), false, 200 + tries);
+        held = !w->updatesEnabled();
+    }
+    ASSERT_TRUE(held) << "two changes in quick succession hold the painting back";
+    int paints = 0;
+    EventCounter counter(w->ButtonStop, QEvent::Paint, paints);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!w->updatesEnabled() && elapsed.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(w->updatesEnabled());
+    EXPECT_GT(paints, 0) << "painted as the painting resumed";
 }
 
 // A routine run inside another one's integrand closes only the level it opened: the outer
@@ -388,6 +554,39 @@ TEST_F(ProgressTest, AComputationsWaitWindowBelongsToTheActiveGraphWindow)
     EXPECT_NE(WaitWindow()->pos(), moved);
     progressHost().CloseWaitWindow(level);
     SetWaitWindowOwnerLookup(nullptr);
+}
+
+// A press on Arrêter stops the computation at once, whatever becomes of its release: on a busy
+// machine the release comes many pumped events later, when what happened in between may have
+// taken the button's pressed state, and the click was lost (the command ran to its end). The
+// click that follows still does the rest: the progress window goes.
+TEST_F(ProgressTest, APressOnStopStopsWhateverBecomesOfItsRelease)
+{
+    InstallProgressWindows();
+    for (const bool releasedOnTheButton : {true, false}) {
+        SCOPED_TRACE(releasedOnTheButton ? "released on the button" : "release lost");
+        stopFlags().reset();
+        ComputationGuard command;
+        BusyGuard busy;
+        OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true);
+        ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
+        for (QPushButton *stop : {WaitWindow()->Button1, ProgressWindow()->ButtonStop}) {
+            SCOPED_TRACE(stop->objectName().toStdString());
+            const bool progress = stop == ProgressWindow()->ButtonStop;
+            bool &flag = progress ? stopFlags().ProgressStopFlag : stopFlags().WaitStopFlag;
+            busyState().StopReleased = false;
+            QTest::mousePress(stop, Qt::LeftButton);
+            EXPECT_TRUE(flag) << "the press stopped";
+            EXPECT_TRUE(busyState().NotBusy()) << "and let input in";
+            EXPECT_TRUE(stop->window()->isVisible());
+            if (!releasedOnTheButton)
+                stop->setDown(false); // as a mouse moved off the button takes it
+            QTest::mouseRelease(stop, Qt::LeftButton);
+            EXPECT_TRUE(flag);
+            EXPECT_EQ(stop->window()->isVisible(), !(progress && releasedOnTheButton));
+        }
+        CloseAllProgressWindows();
+    }
 }
 
 TEST_F(ProgressTest, WaitStopKeepsTheWindowVisible)

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +21,9 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "startfixture.h"
 #include "app/programstartup.h"
@@ -45,7 +48,8 @@ namespace {
 class Player {
 public:
     using Step = std::function<bool()>;
-    explicit Player(std::deque<Step> steps) : steps_(std::move(steps))
+    explicit Player(std::deque<Step> steps, qint64 limitMs = 20000)
+        : steps_(std::move(steps)), limitMs_(limitMs)
     {
         clock_.start();
         timer_.setInterval(10);
@@ -61,7 +65,7 @@ private:
     {
         if (steps_.empty())
             return;
-        if (clock_.elapsed() > 20000) {
+        if (clock_.elapsed() > limitMs_) {
             left_ = int(steps_.size());
             steps_.clear();
             if (QWidget *popup = QApplication::activePopupWidget())
@@ -75,6 +79,7 @@ private:
             steps_.pop_front();
     }
     std::deque<Step> steps_;
+    qint64 limitMs_;
     int left_ = 0;
     QElapsedTimer clock_;
     QTimer timer_;
@@ -448,9 +453,10 @@ int levelWindowCount()
 // A sum inside an integral opens and closes a level of the progress window at every sum, and the
 // analysis of its stored operator shows the wait window once it has lasted: the command keeps
 // one progress window and one wait window for its whole run, shown where they first showed and
-// apart from each other, so that the Stop button stays under the mouse. A press on Arrêter, then
-// its release a few sums later, each to the window at that place at its moment, ends the whole
-// command.
+// apart from each other, so that the Stop button stays under the mouse. A press on Arrêter ends
+// the whole command, whenever its release comes (each goes to the window at that place at its
+// moment): on a busy machine the release came sums later, its click lost, and the command ran to
+// its end.
 TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
 {
     enter(QStringLiteral("gq(x)=cos(x)"));
@@ -495,7 +501,7 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
         return qobject_cast<QPushButton *>(QApplication::widgetAt(stopPlace));
     };
     cos.Reset();
-    qint64 atPress = -1, atRelease = -1;
+    qint64 atPress = -1;
     QPushButton *pressed = nullptr;
     Player player({
         [&] {
@@ -506,25 +512,28 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
             pressed = stopButtonAt();
             if (!pressed)
                 return false;
+            stopAsked = true;
             QTest::mousePress(pressed, Qt::LeftButton);
             atPress = cos.Calls();
             return true;
         },
         [&] {
-            if (cos.Calls() < atPress + 3 * Terms)
-                return false; // more sums have opened and closed their levels meanwhile
-            QPushButton *under = stopButtonAt();
-            if (!under)
-                return false; // nothing under the mouse to release on: the click would be lost
-            stopAsked = true;
-            EXPECT_EQ(under, pressed) << "the release went to another window than the press";
-            QTest::mouseRelease(under, Qt::LeftButton);
-            atRelease = cos.Calls();
+            // The release comes three sums later, or once the command has ended.
+            if (cos.Calls() < atPress + 3 * Terms && busyState().ComputationDepth > 0)
+                return false;
+            QWidget *under = QApplication::widgetAt(stopPlace);
+            if (busyState().ComputationDepth > 0) {
+                EXPECT_EQ(under, pressed) << "the Stop button went from under the mouse";
+            }
+            if (under)
+                QTest::mouseRelease(under, Qt::LeftButton, {}, under->mapFromGlobal(stopPlace));
             return true;
         },
     });
     enter(QStringLiteral("integexpert(somme(gq(n*x)/n^2;1;200000);0;1)"));
     monitor.stop();
+    const qint64 atEnd = cos.Calls();
+    waitFor([&] { return player.Finished(); });
     EXPECT_TRUE(player.Finished()) << player.StepsLeft() << " steps left";
     EXPECT_TRUE(bothShown) << "the command showed both windows";
     EXPECT_EQ(progressWindows.size(), 1u) << "one progress window for the whole command";
@@ -536,13 +545,147 @@ TEST_F(RunningCommand, ANestedCommandKeepsItsTwoWindowsAndOneStopClickEndsIt)
     // One click stopped the whole command: the sum under way ends at its next term, and none
     // after it runs its terms.
     EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
-    EXPECT_LT(cos.Calls() - atRelease, Terms);
+    EXPECT_LT(atEnd - atPress, Terms);
     EXPECT_TRUE(busyState().NotBusy());
     // The windows went with the command; the next command has windows of its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(WaitWindow(), nullptr);
     EXPECT_EQ(levelWindowCount(), 0);
+}
+
+namespace {
+
+// What a window shows at one level: its caption and which of its lines are shown.
+struct LevelLook {
+    QString window;
+    qsizetype levels;
+    QString caption;
+    bool gauge, times, stop;
+    bool operator<(const LevelLook &o) const
+    {
+        return std::tie(window, levels, caption, gauge, times, stop) <
+               std::tie(o.window, o.levels, o.caption, o.gauge, o.times, o.stop);
+    }
+};
+
+// The elapsed time a window shows, in seconds (-1 when it shows none).
+qint64 shownElapsed(const TLevelWindow &w)
+{
+    const QString prefix = QStringLiteral("Temps écoulé: ");
+    if (w.LTotal->isHidden() || !w.LTotal->text().startsWith(prefix))
+        return -1;
+    const QStringList hms = w.LTotal->text().mid(prefix.size()).split(u':');
+    return hms.size() == 3 ? (hms[0].toLongLong() * 60 + hms[1].toLongLong()) * 60 + hms[2].toLongLong()
+                           : -1;
+}
+
+} // namespace
+
+// A sum in the integrand of an integral, as a user watches it: each sum opens a level of the
+// progress window, inside the integral's once the integral shows its progress. The gauge tells
+// the integral's progress steadily (it jumped between the integral's and each sum's), with the
+// time waited and the integral's remaining time (each sum restarted the estimate timer, which
+// never ticked); each window shows its caption at every level, and keeps its size and place for
+// the whole run.
+TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
+{
+    // The windows' clock runs a thousand times faster, so that their times, in seconds, tell
+    // apart the milliseconds of a short run.
+    QElapsedTimer real;
+    real.start();
+    setProgressClock([&real] { return real.elapsed() * 1000; });
+    struct ClockBack {
+        ~ClockBack() { setProgressClock(nullptr); }
+    } clockBack;
+
+    std::set<LevelLook> looks;
+    std::map<const QWidget *, std::pair<QRect, QRect>> places; // window, Stop button
+    QStringList moved;
+    bool outerRuns = false, outerShown = false, outerHidden = false, wentBack = false,
+         timesWentBack = false, remainingShown = false;
+    int lastGauge = -1, nestedReports = 0;
+    qint64 lastElapsed = -1;
+    QTimer monitor;
+    monitor.setInterval(0);
+    QObject::connect(&monitor, &QTimer::timeout, [&] {
+        TFconvinteg *p = ProgressWindow();
+        TFAttente *w = WaitWindow();
+        for (TLevelWindow *window : {static_cast<TLevelWindow *>(p), static_cast<TLevelWindow *>(w)}) {
+            if (!window || !window->isVisible() || window->Levels.isEmpty())
+                continue;
+            // The estimate shown as often as the test looks.
+            if (window->TimEstimation->interval() != 10)
+                window->TimEstimation->setInterval(10);
+            auto *stop = window->findChild<QPushButton *>();
+            const std::pair place(window->frameGeometry(),
+                                  QRect(stop->mapToGlobal(QPoint()), stop->size()));
+            if (auto [known, added] = places.emplace(window, place); !added && known->second != place)
+                moved << window->objectName();
+            looks.insert({window->objectName(), window->Levels.size(), window->windowTitle(),
+                          !window->Gauge->isHidden(), !window->LTotal->isHidden(),
+                          stop->isVisible() && stop->text() == QStringLiteral("Arrêter")});
+        }
+        if (!p || stopFlags().any())
+            return;
+        // Over the whole run, the gauge never goes back while it shows (before the integral
+        // showed its progress, the sums of its integrand came and went hundreds of times a
+        // second, each from 0 to 100 %), nor does the elapsed time.
+        const bool gaugeShown = !p->Gauge->isHidden();
+        wentBack = wentBack || (gaugeShown && lastGauge >= 0 && p->Gauge->value() < lastGauge);
+        lastGauge = gaugeShown ? p->Gauge->value() : -1;
+        const qint64 elapsed = shownElapsed(*p);
+        timesWentBack = timesWentBack || (elapsed >= 0 && elapsed < lastElapsed);
+        lastElapsed = std::max(lastElapsed, elapsed);
+        // A sum's level open inside another: the integral's level is open below it, and its
+        // gauge, once shown, stays.
+        outerRuns = outerRuns || p->Levels.size() >= 2;
+        if (!outerRuns)
+            return;
+        outerShown = outerShown || gaugeShown;
+        outerHidden = outerHidden || (outerShown && !gaugeShown);
+        nestedReports += p->Levels.size() >= 2 && gaugeShown;
+        remainingShown = remainingShown ||
+                         (!p->Lestimation->isHidden() &&
+                          p->Lestimation->text().startsWith(QStringLiteral("Temps restant estimé: ")));
+    });
+    monitor.start();
+    Player player({[&] {
+        // Once the integral's level has run a while, with its sums inside it.
+        if (nestedReports < 50 || !remainingShown)
+            return false;
+        QTest::mouseClick(ProgressWindow()->ButtonStop, Qt::LeftButton);
+        return true;
+    }}, 60000);
+    // The integral shows its progress once its second pass has lasted a second and has seconds
+    // to go: its first pass takes seconds on a loaded machine.
+    enter(QStringLiteral("integexpert(somme(cos(n*x)/n^2;1;20000)*sin(20*x);0;3)"));
+    monitor.stop();
+    EXPECT_TRUE(player.Finished()) << nestedReports << " looks with a sum inside the integral, "
+                                   << lastElapsed << " s shown, remaining time shown: " << remainingShown;
+    EXPECT_TRUE(status().endsWith(QStringLiteral("calcul arrêté"))) << status().toStdString();
+    EXPECT_FALSE(wentBack) << "the gauge went back";
+    EXPECT_FALSE(outerHidden) << "the integral's gauge went while it ran";
+    EXPECT_FALSE(timesWentBack) << "the elapsed time went back";
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString() << " changed size or place";
+    // What each window showed at each level: the caption, the Stop button; the progress window
+    // its gauge and times (the sum's level inside the integral's shows the integral's), the wait
+    // window of the line, which has no gauge, neither.
+    const QString caption = QStringLiteral("Veuillez patienter...");
+    for (const LevelLook &look : looks) {
+        SCOPED_TRACE(look.window.toStdString() + " at " + std::to_string(look.levels) + " levels");
+        EXPECT_EQ(look.caption.toStdString(), caption.toStdString());
+        EXPECT_TRUE(look.stop);
+        if (look.window == QStringLiteral("TFAttente")) {
+            EXPECT_FALSE(look.gauge || look.times);
+        }
+    }
+    const LevelLook seen[] = {
+        {QStringLiteral("TFconvinteg"), 2, caption, true, true, true},
+        {QStringLiteral("TFAttente"), 1, caption, false, false, true},
+    };
+    for (const LevelLook &look : seen)
+        EXPECT_TRUE(looks.contains(look)) << look.window.toStdString() << " at " << look.levels;
 }
 
 namespace {
