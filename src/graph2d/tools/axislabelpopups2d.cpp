@@ -22,6 +22,7 @@
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/gradientshape.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/tools/axispopup.h"
@@ -386,6 +387,7 @@ TPopupLabelAxeXY::TPopupLabelAxeXY(QWidget *owner, TPopupWindowStyle style) : TA
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, 57, 17);
     EditLabelAxeXYValue->installEventFilter(this);
+    KeepStoredText(EditLabelAxeXYValue);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] { EditValueChange(); });
     buildControls(EditLabelAxeXYValue);
     EditLabelAxeXYSize = sizeEdit_;

@@ -22,6 +22,7 @@
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/mycolordialog.h"
 #include "controls/popups/toolbaritem.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/labeleditkeys.h"
@@ -300,6 +301,7 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
             QLineEdit *title = makeEdit(panel, QStringLiteral("EditLabelAxe%1Value").arg(A), QRect(4, 6, 57, 17));
             title->setToolTip(QStringLiteral("Valeur de l'étiquette de l'axe des %1").arg(of));
             (y ? EditLabelAxeYValue : EditLabelAxeXValue) = title;
+            KeepStoredText(title);
             connect(title, &QLineEdit::textChanged, this, [this, title] { EditValueChange(title); });
             title->installEventFilter(labelsKeys(this, TLabelEditKind::Title, nullptr, title));
 

@@ -22,6 +22,7 @@
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/gradientshape.h"
 #include "controls/colors/mycolordialog.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "graph3d/tools/angleedits3d.h"
@@ -459,6 +460,7 @@ TPopupLabelAxeXYZ::TPopupLabelAxeXYZ(QWidget *owner, TPopupWindowStyle style)
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, BackPanel->width() - 4, 17);
     EditLabelAxeXYValue->installEventFilter(this);
+    KeepStoredText(EditLabelAxeXYValue);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] {
         if (EditsLive)
             EditValueChange();
