@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "../../support/keptoutcharacters.h"
+#include "../../support/typedkeys.h"
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
@@ -49,21 +51,6 @@
 using namespace jorvane;
 
 namespace {
-
-// One character as the keyboard gives it: a key press whose text is the character (a pair of
-// UTF-16 units for one outside the basic plane).
-void typeText(QWidget *w, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, n);
-        i += n - 1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 QString textOf(QWidget *w)
 {
@@ -171,18 +158,6 @@ TEST_F(StoredTextFields, EveryFieldAFileKeepsKeepsOutWhatTheFileCannotHold)
         {"name prefixes", &configuration,
          {QStringLiteral("EditFGenText0"), QStringLiteral("EditFGenText1"), QStringLiteral("EditFGenText2")}},
     };
-    const struct {
-        QString Character;
-        bool Kept;
-    } characters[] = {
-        {QStringLiteral("\u2248"), false},              // ≈
-        {QStringLiteral("\u2192"), false},              // →
-        {QString::fromUtf8("\xF0\x9F\x98\x80"), false}, // an emoji
-        {QStringLiteral("\u6F22"), false},              // a CJK character
-        {QStringLiteral("\u00E9"), true},               // é
-        {QStringLiteral("\u20AC"), true},               // €
-        {QStringLiteral("\u0153"), true},               // œ
-    };
     for (const auto &h : hosts) {
         ASSERT_NE(h.Host, nullptr) << h.Window;
         for (const QString &name : h.Names) {
@@ -190,17 +165,16 @@ TEST_F(StoredTextFields, EveryFieldAFileKeepsKeepsOutWhatTheFileCannotHold)
             const std::string where = std::string(h.Window) + " " + name.toStdString();
             ASSERT_NE(field, nullptr) << where;
             EXPECT_TRUE(KeepsStoredText(field)) << where;
-            for (const auto &c : characters) {
+            for (const KeptOutCharacter &c : KeptOutCharacters()) {
                 for (bool pasted : {false, true}) {
                     const std::string what = where + (pasted ? " pasted " : " typed ") + c.Character.toStdString();
                     clearField(field);
                     hideWord();
                     if (pasted) {
                         QApplication::clipboard()->setText(QStringLiteral("a") + c.Character + QStringLiteral("b"));
-                        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-                        QApplication::sendEvent(field, &paste);
+                        PressPasteKey(field);
                     } else {
-                        typeText(field, QStringLiteral("a") + c.Character + QStringLiteral("b"));
+                        TypeCharacters(field, QStringLiteral("a") + c.Character + QStringLiteral("b"));
                     }
                     EXPECT_EQ(textOf(field), QStringLiteral("a") + (c.Kept ? c.Character : QString()) + QStringLiteral("b"))
                         << what;
@@ -234,7 +208,7 @@ TEST_F(StoredTextFields, ATextObjectIsSavedAndReadBackAsItsPanelShowedIt)
             if (panel->Running() && panel->EditTextObjectValue) {
                 player->stop();
                 panel->EditTextObjectValue->setFocus();
-                typeText(panel->EditTextObjectValue, typed);
+                TypeCharacters(panel->EditTextObjectValue, typed);
                 word = shownWord();
                 panelText = panel->EditTextObjectValue->toPlainText();
                 panel->TBItemAppliquer->trigger();

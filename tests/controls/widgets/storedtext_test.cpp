@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "../../platform/qtapp.h"
+#include "../../support/keptoutcharacters.h"
+#include "../../support/typedkeys.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/widgets/storedtext.h"
 
@@ -39,22 +41,6 @@ struct ShownWords {
     QList<QWidget *> Fields;
     QStringList Words;
 };
-
-// One character as the keyboard (or an input method's key) gives it: one key press whose text
-// is the character, a pair of UTF-16 units included.
-void typeCharacter(QWidget *w, const QString &character)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-    QApplication::sendEvent(w, &release);
-}
-
-void pressPasteKey(QWidget *w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QApplication::sendEvent(w, &press);
-}
 
 // What a drag from another program drops at the field's top left.
 void dropText(QWidget *target, const QString &text)
@@ -143,21 +129,9 @@ const char *routeName(Route r)
 TEST(StoredText, EveryFieldKeepsOutWhatAFileCannotHoldHoweverItComes)
 {
     ShownWords shown;
-    const struct {
-        QString Character;
-        bool Kept;
-    } characters[] = {
-        {QStringLiteral("\u2248"), false},            // ≈
-        {QStringLiteral("\u2192"), false},            // →
-        {QString::fromUtf8("\xF0\x9F\x98\x80"), false}, // an emoji
-        {QStringLiteral("\u6F22"), false},            // a CJK character
-        {QStringLiteral("\u00E9"), true},             // é
-        {QStringLiteral("\u20AC"), true},             // €
-        {QStringLiteral("\u0153"), true},             // œ
-    };
     for (const Field &f : fields())
         for (Route route : {Route::Typed, Route::PasteKey, Route::PasteCommand, Route::Dropped, Route::SetByProgram})
-            for (const auto &c : characters) {
+            for (const KeptOutCharacter &c : KeptOutCharacters()) {
                 if (route == Route::SetByProgram && !f.SetText)
                     continue;
                 const std::string where = std::string(f.Kind) + ", " + routeName(route) + ", " + c.Character.toStdString();
@@ -172,8 +146,8 @@ TEST(StoredText, EveryFieldKeepsOutWhatAFileCannotHoldHoweverItComes)
                                                            : before + (c.Kept ? c.Character : QString()) + QStringLiteral("b");
                 QApplication::clipboard()->setText(typed);
                 switch (route) {
-                case Route::Typed: typeCharacter(w.get(), c.Character); break;
-                case Route::PasteKey: pressPasteKey(w.get()); break;
+                case Route::Typed: TypeCharacters(w.get(), c.Character); break;
+                case Route::PasteKey: PressPasteKey(w.get()); break;
                 case Route::PasteCommand: f.PasteCommand(w.get()); break;
                 case Route::Dropped: dropText(f.DropTarget(w.get()), typed); break;
                 case Route::SetByProgram: f.SetText(w.get(), typed); break;
@@ -183,7 +157,9 @@ TEST(StoredText, EveryFieldKeepsOutWhatAFileCannotHoldHoweverItComes)
                     EXPECT_TRUE(shown.Words.isEmpty()) << where;
                     continue;
                 }
-                ASSERT_EQ(shown.Words.size(), 1) << where;
+                EXPECT_EQ(shown.Words.size(), 1) << where;
+                if (shown.Words.size() != 1)
+                    continue;
                 EXPECT_TRUE(shown.Words[0].contains(QStringLiteral("« ") + c.Character + QStringLiteral(" »")))
                     << where << ": " << shown.Words[0].toStdString();
                 EXPECT_TRUE(shown.Fields[0] == w.get() || w->isAncestorOf(shown.Fields[0])) << where;
@@ -198,7 +174,7 @@ TEST(StoredText, AKeptOutPasteIsOneEditForUndoAndTheCaretStaysAfterWhatWasPasted
     line.setText(QStringLiteral("12"));
     line.setCursorPosition(1);
     QApplication::clipboard()->setText(QStringLiteral("\u2248x\u2192y"));
-    pressPasteKey(&line);
+    PressPasteKey(&line);
     EXPECT_EQ(line.text(), QStringLiteral("1xy2"));
     EXPECT_EQ(line.cursorPosition(), 3);
     line.undo();
