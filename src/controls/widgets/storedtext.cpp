@@ -67,8 +67,6 @@ public:
         field->installEventFilter(this);
     }
 
-    bool TypedOnly() const { return typedOnly_; }
-
     // A line edit's text, whatever changed it.
     void FixLine(QLineEdit *edit, const QString &text)
     {

@@ -226,7 +226,7 @@ TEST_F(StoredTextFields, ATextObjectIsSavedAndReadBackAsItsPanelShowedIt)
     ASSERT_EQ(graph->ObjectTables().TextObjects.size(), 1u);
     EXPECT_EQ(graph->ObjectTables().TextObjects[0]->Text, shownText);
 
-    // A plain text pasted onto the graph becomes the next text as a document keeps it.
+    // A plain text pasted onto a graph becomes the next text as a document keeps it.
     QApplication::clipboard()->setText(QStringLiteral("p \u2248 2"));
     graph->ImageGraphique->setFocus();
     graph->CreateTextObject(graph->coller1);
@@ -234,6 +234,16 @@ TEST_F(StoredTextFields, ATextObjectIsSavedAndReadBackAsItsPanelShowedIt)
     EXPECT_TRUE(shownWord().contains(QStringLiteral("« \u2248 »")));
     graph->PendingText.clear();
     graph->UnCheckTBToolBarInsererItems();
+    // The same in the 3D window.
+    calc->cmdFGraphiques3D_Click();
+    TFGraphiques3D *graph3d = FGraphiques3D();
+    ASSERT_NE(graph3d, nullptr);
+    hideWord();
+    graph3d->CreateTextObject();
+    EXPECT_EQ(graph3d->Overlay.InsertText, QStringLiteral("p  2"));
+    EXPECT_TRUE(shownWord().contains(QStringLiteral("« \u2248 »")));
+    graph3d->Overlay.InsertText.clear();
+    graph3d->UnCheckTBToolBarInsererItems();
 
     // Saved, the document holds the text's very bytes; opened again, the text is the same.
     const QString path = dir.filePath(QStringLiteral("racine.jdf"));
