@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "common/text/cp1252.h"
+#include "common/text/numberformat.h"
 
 namespace jorvane {
 
@@ -61,7 +62,8 @@ QString shownName(char32_t code)
 
 class TStoredTextKeeper : public QObject {
 public:
-    TStoredTextKeeper(QWidget *field, bool typedOnly) : QObject(field), field_(field), typedOnly_(typedOnly)
+    TStoredTextKeeper(QWidget *field, bool typedOnly, int maxLength = 0)
+        : QObject(field), field_(field), typedOnly_(typedOnly), maxLength_(maxLength)
     {
         setObjectName(QStringLiteral("StoredTextKeeper"));
         field->installEventFilter(this);
@@ -148,9 +150,15 @@ protected:
                 return false;
             if (!typedOnly_ && key->matches(QKeySequence::Paste))
                 return pasteKept();
-            if (key->text().isEmpty() || Cp1252HoldsAll(key->text()))
+            const QString typed = key->text();
+            if (typed.isEmpty())
                 return false;
-            insertKept(key->text());
+            if (Cp1252HoldsAll(typed)) {
+                if (typed.front().isPrint())
+                    noteLimit(typed.size());
+                return false;
+            }
+            insertKept(typed);
             return true;
         }
         if (event->type() == QEvent::InputMethod) {
@@ -188,6 +196,8 @@ private:
     {
         QString keptOut;
         const QString kept = KeepCp1252(text, &keptOut);
+        if (keptOut.isEmpty())
+            noteLimit(kept.size());
         if (!readOnly() && !kept.isEmpty()) {
             fixing_ = true;
             if (auto *line = qobject_cast<QLineEdit *>(field_))
@@ -201,6 +211,16 @@ private:
         ShowKeptOutWord(field_, keptOut);
     }
 
+    // A line edit that holds as much as its file's field says so when more would come in.
+    void noteLimit(qsizetype adding)
+    {
+        auto *line = qobject_cast<QLineEdit *>(field_);
+        if (!line || maxLength_ <= 0)
+            return;
+        if (line->text().size() - line->selectedText().size() + adding > maxLength_)
+            ShowFieldWord(field_, TextLimitWord(maxLength_));
+    }
+
     // The paste key: the field pastes as usual unless the clipboard holds characters a file
     // cannot.
     bool pasteKept()
@@ -209,14 +229,17 @@ private:
         if (readOnly() || !data || !data->hasText())
             return false;
         const QString text = data->text();
-        if (Cp1252HoldsAll(text))
+        if (Cp1252HoldsAll(text)) {
+            noteLimit(text.size());
             return false;
+        }
         insertKept(text);
         return true;
     }
 
     QWidget *field_;
     bool typedOnly_;
+    int maxLength_;
     bool fixing_ = false;
     int changeFrom_ = -1, changeEnd_ = -1;
 };
@@ -245,11 +268,13 @@ void keepDocument(Edit *edit)
 
 } // namespace
 
-void KeepStoredText(QLineEdit *edit)
+void KeepStoredText(QLineEdit *edit, int maxLength)
 {
     if (!edit || keeperOf(edit))
         return;
-    auto *keeper = new TStoredTextKeeper(edit, false);
+    auto *keeper = new TStoredTextKeeper(edit, false, maxLength);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
     QObject::connect(edit, &QLineEdit::textChanged, keeper,
                      [keeper, edit](const QString &text) { keeper->FixLine(edit, text); });
     keeper->FixLine(edit, edit->text());
@@ -331,11 +356,22 @@ const TKeptOutWordShower &KeptOutWordShower()
     return wordShower();
 }
 
+QString TextLimitWord(int maxLength)
+{
+    return QStringLiteral("Texte limité à ") + FormatInteger(maxLength) +
+           QStringLiteral(" caractères : un fichier n'en garde pas davantage.");
+}
+
 void ShowKeptOutWord(QWidget *field, const QString &keptOut)
 {
-    if (!field || keptOut.isEmpty())
+    if (!keptOut.isEmpty())
+        ShowFieldWord(field, KeptOutWord(keptOut));
+}
+
+void ShowFieldWord(QWidget *field, const QString &word)
+{
+    if (!field || word.isEmpty())
         return;
-    const QString word = KeptOutWord(keptOut);
     if (wordShower()) {
         wordShower()(field, word);
         return;

@@ -14,8 +14,10 @@ class QWidget;
 
 namespace jorvane {
 
-// The field keeps its text to what a file holds from now on (its present text too).
-void KeepStoredText(QLineEdit *edit);
+// The field keeps its text to what a file holds from now on (its present text too). A maxLength
+// above 0 is the most characters the file's field holds (a fixed text field of a record): the
+// edit takes no more, and says so when a key or a paste meets the limit.
+void KeepStoredText(QLineEdit *edit, int maxLength = 0);
 // An editable combo box: its edit.
 void KeepStoredText(QComboBox *combo);
 void KeepStoredText(QPlainTextEdit *edit);
@@ -33,6 +35,9 @@ QString KeepStoredTextFor(QWidget *field, const QString &text);
 // named once, an invisible one or an accent alone by its code.
 QString KeptOutWord(const QString &keptOut);
 
+// The word for a key or a paste that meets the length a file's field holds.
+QString TextLimitWord(int maxLength);
+
 // How the word reaches the user: the program shows it in its hint bubble at the field's caret
 // (installed at start-up). Unset, a plain tool tip shows it.
 using TKeptOutWordShower = std::function<void(QWidget *field, const QString &word)>;
@@ -40,5 +45,7 @@ void SetKeptOutWordShower(TKeptOutWordShower shower);
 const TKeptOutWordShower &KeptOutWordShower();
 // The word for keptOut shown at field (nothing when keptOut is empty).
 void ShowKeptOutWord(QWidget *field, const QString &keptOut);
+// A word shown at field the same way.
+void ShowFieldWord(QWidget *field, const QString &word);
 
 } // namespace jorvane

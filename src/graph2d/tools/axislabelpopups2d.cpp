@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "common/text/numberformat.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
@@ -387,7 +388,7 @@ TPopupLabelAxeXY::TPopupLabelAxeXY(QWidget *owner, TPopupWindowStyle style) : TA
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, 57, 17);
     EditLabelAxeXYValue->installEventFilter(this);
-    KeepStoredText(EditLabelAxeXYValue);
+    KeepStoredText(EditLabelAxeXYValue, Char100MaxChars);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] { EditValueChange(); });
     buildControls(EditLabelAxeXYValue);
     EditLabelAxeXYSize = sizeEdit_;

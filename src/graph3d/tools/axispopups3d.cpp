@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "common/text/numberformat.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
@@ -460,7 +461,7 @@ TPopupLabelAxeXYZ::TPopupLabelAxeXYZ(QWidget *owner, TPopupWindowStyle style)
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, BackPanel->width() - 4, 17);
     EditLabelAxeXYValue->installEventFilter(this);
-    KeepStoredText(EditLabelAxeXYValue);
+    KeepStoredText(EditLabelAxeXYValue, Char100MaxChars);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] {
         if (EditsLive)
             EditValueChange();

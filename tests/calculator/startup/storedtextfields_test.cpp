@@ -2,7 +2,8 @@
 // makes from its own start-up: a character Windows-1252 has not, typed or pasted, is kept out
 // and the hint bubble under the field names it; "é", "€" and "œ" stay. And a text written in the
 // text tool's panel as "racine réelle de p ≈ 2.0946" comes back from its saved document as the
-// panel showed it (once the graph showed "≈" and the document gave back "?").
+// panel showed it (once the graph showed "≈" and the document gave back "?"), and so does an
+// axis title pasted longer than the document's field (once cut to 99 characters at the save).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -245,6 +246,21 @@ TEST_F(StoredTextFields, ATextObjectIsSavedAndReadBackAsItsPanelShowedIt)
     graph3d->Overlay.InsertText.clear();
     graph3d->UnCheckTBToolBarInsererItems();
 
+    // An axis title takes what the document's field holds, 99 characters, and says so.
+    TFLabelsGraph *labels = LabelsToolWindow(*graph, true);
+    ASSERT_NE(labels, nullptr);
+    QString longTitle;
+    for (int i = 0; i < 12; ++i)
+        longTitle += QStringLiteral("abscisse%1 ").arg(i);
+    ASSERT_GT(longTitle.size(), 99);
+    labels->EditLabelAxeXValue->clear();
+    QApplication::clipboard()->setText(longTitle);
+    hideWord();
+    PressPasteKey(labels->EditLabelAxeXValue);
+    EXPECT_EQ(labels->EditLabelAxeXValue->text(), longTitle.left(99));
+    EXPECT_EQ(shownWord(), TextLimitWord(99));
+    EXPECT_EQ(graph->Core.Graph.LabelAxeXValue, longTitle.left(99));
+
     // Saved, the document holds the text's very bytes; opened again, the text is the same.
     const QString path = dir.filePath(QStringLiteral("racine.jdf"));
     qint64 size = 0;
@@ -258,6 +274,7 @@ TEST_F(StoredTextFields, ATextObjectIsSavedAndReadBackAsItsPanelShowedIt)
     graph = FGraphiques();
     ASSERT_EQ(graph->ObjectTables().TextObjects.size(), 1u);
     EXPECT_EQ(graph->ObjectTables().TextObjects[0]->Text, shownText);
+    EXPECT_EQ(graph->Core.Graph.LabelAxeXValue, longTitle.left(99));
 }
 
 } // namespace

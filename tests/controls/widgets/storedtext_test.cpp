@@ -206,6 +206,34 @@ TEST(StoredText, AKeptOutPasteIsOneEditForUndoAndTheCaretStaysAfterWhatWasPasted
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("a\nb\n\u00E9"));
 }
 
+// A field a record keeps in a fixed number of characters takes no more, and says so when a key
+// or a paste meets the limit.
+TEST(StoredText, AFieldOfAFixedLengthTakesNoMoreAndSaysSo)
+{
+    ShownWords shown;
+    QLineEdit line;
+    KeepStoredText(&line, 5);
+    line.show();
+    TypeCharacters(&line, QStringLiteral("abcd"));
+    EXPECT_TRUE(shown.Words.isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    PressPasteKey(&line);
+    EXPECT_EQ(line.text(), QStringLiteral("abcdx"));
+    EXPECT_EQ(shown.Words, QStringList{TextLimitWord(5)});
+    TypeCharacters(&line, QStringLiteral("q"));
+    EXPECT_EQ(line.text(), QStringLiteral("abcdx"));
+    EXPECT_EQ(shown.Words.size(), 2);
+    // What the file cannot hold is named; what is left is cut at the limit.
+    line.setText(QStringLiteral("ab"));
+    shown.Words.clear();
+    QApplication::clipboard()->setText(QStringLiteral("\u2248wxyz"));
+    PressPasteKey(&line);
+    EXPECT_EQ(line.text(), QStringLiteral("abwxy"));
+    ASSERT_EQ(shown.Words.size(), 1);
+    EXPECT_TRUE(shown.Words[0].contains(QStringLiteral("\u2248")));
+    EXPECT_EQ(TextLimitWord(99), QStringLiteral("Texte limité à 99 caractères : un fichier n'en garde pas davantage."));
+}
+
 TEST(StoredText, AnInputMethodCommitsOnlyWhatAFileHolds)
 {
     ShownWords shown;
