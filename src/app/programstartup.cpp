@@ -5,9 +5,11 @@
 #include "calculator/startup/progresswindows.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/main/tform1.h"
+#include "catalogue/myhint.h"
 #include "controls/entries/infohover.h"
 #include "controls/popups/popupwindow.h"
 #include "controls/pictures/screencapture.h"
+#include "controls/widgets/storedtext.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -157,6 +159,13 @@ const std::vector<TProgramHook> &ProgramHooks()
              SetMultiConstantDialogFactory(nullptr);
              SetTableViewerDialogFactory(nullptr);
          }},
+        // A text field that keeps out a character no file holds says so in a hint bubble.
+        {"keptOutWordShower", [] { SetKeptOutWordShower(&ShowKeptOutWordHint); },
+         [] {
+             const auto *shower = KeptOutWordShower().target<void (*)(QWidget *, const QString &)>();
+             return shower && *shower == &ShowKeptOutWordHint;
+         },
+         [] { SetKeptOutWordShower(nullptr); }},
         {"screenCapture", &InstallScreenCapture,
          [] { return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey; },
          [] {

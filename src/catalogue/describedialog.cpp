@@ -11,6 +11,7 @@
 
 #include "common/program/dialogs.h"
 #include "common/text/texthelpers.h"
+#include "controls/widgets/storedtext.h"
 #include "documents/documentcommands.h"
 #include "language/optable/helptables.h"
 #include "language/optable/oplookup.h"
@@ -39,6 +40,7 @@ TFDecrire::TFDecrire(QWidget *owner) : TModalForm(owner)
     Label1->setObjectName(QStringLiteral("Label1"));
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    KeepStoredText(Memo1);
     top->addWidget(Label1);
     top->addWidget(Memo1, 1);
     layout->addWidget(Panel1, 1);

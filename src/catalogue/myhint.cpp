@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -337,6 +338,90 @@ bool TMyHintManager::eventFilter(QObject *watched, QEvent *event)
 TMyHintManager *MyHintManager()
 {
     return manager();
+}
+
+// ---------------------------------------------------------------- kept-out characters
+
+namespace {
+
+// The bubble of the last word and what ends it: its pause, the field hidden or left.
+class TKeptOutWordWatch : public QObject {
+public:
+    TKeptOutWordWatch() : Timer(new QTimer(this))
+    {
+        Timer->setSingleShot(true);
+        connect(Timer, &QTimer::timeout, this, [this] { End(); });
+    }
+
+    void End()
+    {
+        Timer->stop();
+        if (Field)
+            Field->removeEventFilter(this);
+        Field = nullptr;
+        if (Hint)
+            Hint->hide();
+    }
+
+    QPointer<TMyHint> Hint;
+    QPointer<QWidget> Field;
+    QTimer *Timer;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == Field.data()
+            && (event->type() == QEvent::Hide
+                || (event->type() == QEvent::FocusOut
+                    && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)))
+            End();
+        return false;
+    }
+};
+
+TKeptOutWordWatch *&keptOutWatch()
+{
+    static TKeptOutWordWatch *watch = nullptr;
+    return watch;
+}
+
+} // namespace
+
+void ShowKeptOutWordHint(QWidget *field, const QString &word)
+{
+    if (!field || word.isEmpty())
+        return;
+    TKeptOutWordWatch *&watch = keptOutWatch();
+    if (!watch) {
+        watch = new TKeptOutWordWatch;
+        // Gone with the application, before its windows are.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, watch, [] {
+            delete keptOutWatch();
+            keptOutWatch() = nullptr;
+        });
+    }
+    watch->End();
+    QWidget *window = field->window();
+    if (!watch->Hint || watch->Hint->parentWidget() != window) {
+        delete watch->Hint.data();
+        watch->Hint = new TMyHint(window);
+        watch->Hint->setObjectName(QStringLiteral("KeptOutWordHint"));
+    }
+    // The pointer at the caret's foot, inside the field.
+    QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!caret.isValid())
+        caret = QRect(0, 0, 1, field->height());
+    const QPoint at(std::clamp(caret.left(), 0, field->width()), std::clamp(caret.bottom(), 0, field->height()));
+    const QRect bounds = watch->Hint->CalcHintRect(HintMaxWidth, word);
+    watch->Hint->ActivateHintData(bounds.translated(field->mapToGlobal(at)), word);
+    watch->Field = field;
+    field->installEventFilter(watch);
+    watch->Timer->start(KeptOutWordPause);
+}
+
+TMyHint *KeptOutWordHint()
+{
+    return keptOutWatch() ? keptOutWatch()->Hint.data() : nullptr;
 }
 
 void InstallMyHint()

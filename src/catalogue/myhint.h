@@ -107,4 +107,12 @@ private:
 // The manager InstallMyHint set up (nullptr before).
 TMyHintManager *MyHintManager();
 
+// The word of a text field that kept characters out (controls/widgets/storedtext.h): a hint
+// bubble of the field's window, its pointer at the caret, up for KeptOutWordPause milliseconds
+// or until the field hides or loses the keyboard. One word at a time: the next replaces it.
+void ShowKeptOutWordHint(QWidget *field, const QString &word);
+inline constexpr int KeptOutWordPause = 5000;
+// The bubble of the last word, while its window lasts (nullptr before the first word).
+TMyHint *KeptOutWordHint();
+
 } // namespace jorvane

@@ -22,6 +22,7 @@
 
 #include "catalogue/describedialog.h"
 #include "common/program/dialogs.h"
+#include "controls/widgets/storedtext.h"
 #include "documents/documentcommands.h"
 #include "language/optable/operatorlisthooks.h"
 #include "language/optable/operatortable.h"
@@ -89,7 +90,11 @@ public:
             return nullptr;
         if (QTreeWidgetItem *item = list_->topLevelItem(index.row()))
             window_->ListViewEditing(item);
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // The new name goes into documents and operator files.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            KeepStoredText(line);
+        return editor;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override

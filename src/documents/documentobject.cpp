@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/program/dialogs.h"
+#include "common/text/cp1252.h"
 
 namespace jorvane {
 
@@ -37,7 +38,8 @@ QString CurrentUserName()
     return qEnvironmentVariable("USER");
 }
 
-TDocumentObject::TDocumentObject() : Auteur(CurrentUserName()) {}
+// The author as a document will keep it.
+TDocumentObject::TDocumentObject() : Auteur(KeepCp1252(CurrentUserName())) {}
 
 void TDocumentObject::SetAuteur(const QString &text) { setText(Auteur, text); }
 void TDocumentObject::SetCommentaires(const QString &text) { setText(Commentaires, text); }

@@ -1,5 +1,7 @@
 #include "platform/fontlist.h"
 
+#include "common/text/cp1252.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -155,8 +157,15 @@ const ScriptCharset scriptCharsets[] = {
 
 void FillSystemFontList(TMyFontList &list)
 {
-    const QStringList families = QFontDatabase::families();
+    FillFontList(list, QFontDatabase::families());
+}
+
+void FillFontList(TMyFontList &list, const QStringList &families)
+{
     for (const QString &family : families) {
+        // Chosen, a name the files cannot hold would come back as question marks.
+        if (!Cp1252HoldsAll(family))
+            continue;
         const bool scalable = QFontDatabase::isSmoothlyScalable(family) ||
                               QFontDatabase::isScalable(family);
         QList<std::pair<int, QString>> sets;

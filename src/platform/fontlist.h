@@ -61,7 +61,10 @@ QString DrawnFontFamily(const QString &storedName);
 // The one catalogue, filled from the installed fonts on first use (FillSystemFontList).
 TMyFontList &SystemFontList();
 // Enumerates the installed families into the catalogue: scalable fonts as TrueType (kind 1,
-// size 0), bitmap fonts once per available size.
+// size 0), bitmap fonts once per available size (FillFontList of the installed families).
 void FillSystemFontList(TMyFontList &list);
+// The families given into the catalogue, as above; a family whose name is not all Windows-1252
+// is left out (documents keep font names in that set).
+void FillFontList(TMyFontList &list, const QStringList &families);
 
 } // namespace jorvane

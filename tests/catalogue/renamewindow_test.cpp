@@ -15,6 +15,7 @@
 
 #include "catalogue/describedialog.h"
 #include "catalogue/renamewindow.h"
+#include "controls/widgets/storedtext.h"
 #include "documents/documentcommands.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/oplookup.h"
@@ -396,4 +397,25 @@ TEST_F(RenameWindowTest, EscapeInTheEditorCancelsOnlyTheEdit)
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(window->ModalResult(), mrOk);
     EXPECT_FALSE(docs.Modified());
+}
+
+// The new name goes into documents and operator files, which keep Windows-1252: its editor keeps
+// out what they cannot hold and says so.
+TEST_F(RenameWindowTest, TheNewNameKeepsOutWhatAFileCannotHold)
+{
+    QStringList words;
+    SetKeptOutWordShower([&words](QWidget *, const QString &word) { words << word; });
+    store("fq(x)=2*x");
+    open();
+    click(window->ListViewFonctions, 0);
+    window->ButtonRenommerFonctions->trigger();
+    auto *editor = window->ListViewFonctions->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(KeepsStoredText(editor));
+    editor->setText(QStringLiteral("h\u03B1q\u00E9"));
+    EXPECT_EQ(editor->text(), QStringLiteral("hq\u00E9"));
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_TRUE(words[0].contains(QStringLiteral("« \u03B1 »")));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    SetKeptOutWordShower(nullptr);
 }

@@ -46,3 +46,15 @@ TEST(FontList, TheInstalledFontsAreListedOnce)
     const QStringList names = l.Names();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
 }
+
+// Documents keep font names in Windows-1252: a family whose name has other characters is not
+// offered (chosen, it would come back as question marks and draw in another font).
+TEST(FontList, AFamilyWhoseNameAFileCannotHoldIsNotOffered)
+{
+    TestApp app;
+    TMyFontList l;
+    const QString kept = QStringLiteral("Caract\u00E8res \u00E9t\u00E9");
+    FillFontList(l, {QStringLiteral("\u6587\u6CC9\u9A5B\u5FAE\u7C73\u9ED1"), kept,
+                     QStringLiteral("Noto \u2248 Sans")});
+    EXPECT_EQ(l.Names(), QStringList{kept});
+}

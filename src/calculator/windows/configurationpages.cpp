@@ -15,6 +15,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/text/textutils.h"
+#include "controls/widgets/storedtext.h"
+
 namespace jorvane {
 
 namespace {
@@ -240,6 +243,7 @@ void TFConfiguration::buildInterpreterPage()
         edit->setToolTip(QStringLiteral("Préfixe par défaut des fonctions/constantes mémorisées dans ") +
                          QString::fromUtf8(r.Where) + QLatin1Char('.'));
         edit->installEventFilter(this);
+        KeepStoredText(edit, Char100MaxChars);
         prefixGrid->addWidget(edit, row, 0);
         prefixGrid->addWidget(new QLabel(QString::fromUtf8(r.Label), prefixes), row, 1);
         *r.Edit = edit;

@@ -8,6 +8,7 @@
 #include "common/text/numberformat.h"
 #include "common/program/options.h"
 #include "controls/entries/richeditsearch.h"
+#include "controls/widgets/storedtext.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/eventhook.h"
 #include "platform/fontlist.h"
@@ -171,6 +172,8 @@ TFHistorique::TFHistorique(QWidget *parent) : QMainWindow(parent)
     RichEditHistorique->setAcceptRichText(false);
     RichEditHistorique->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEditHistorique->setContextMenuPolicy(Qt::NoContextMenu);
+    // Its lines go into documents and history files.
+    KeepStoredText(RichEditHistorique);
 
     // The design font of the text.
     THistoryFont &h = HistoryFont();

@@ -69,4 +69,102 @@ QByteArray StringToCp1252(QStringView text)
     return bytes;
 }
 
+bool Cp1252Holds(char32_t ch)
+{
+    return ch == U'?' || CharToCp1252(ch) != '?';
+}
+
+bool Cp1252HoldsAll(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && !Cp1252Holds(c.unicode()))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool isCombiningMark(char32_t code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::vector<TCp1252Change> Cp1252Changes(QStringView text, QStringView alsoHeld)
+{
+    std::vector<TCp1252Change> changes;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        char32_t code = c.unicode();
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            length = 2;
+        }
+        if (Cp1252Holds(code) || (length == 1 && alsoHeld.contains(c))) {
+            i += length;
+            continue;
+        }
+        TCp1252Change *last = changes.empty() || changes.back().Start + changes.back().Length != i
+                                  ? nullptr
+                                  : &changes.back();
+        // An accent after a letter that stays: the accented letter when the set has it (the
+        // letter is the one an earlier accent made, when there was one).
+        if (length == 1 && i > 0 && isCombiningMark(code) && !(last && last->Replacement.isNull())) {
+            const QChar base = last ? last->Replacement : text[i - 1];
+            const QString composed = (QString(base) + c).normalized(QString::NormalizationForm_C);
+            if (composed.size() == 1 && Cp1252Holds(composed[0].unicode())) {
+                if (last) {
+                    last->Length += 1;
+                    last->Replacement = composed[0];
+                } else {
+                    changes.push_back({i - 1, 2, composed[0]});
+                }
+                ++i;
+                continue;
+            }
+        }
+        if (last && last->Replacement.isNull())
+            last->Length += length;
+        else
+            changes.push_back({i, length, QChar()});
+        i += length;
+    }
+    return changes;
+}
+
+QString ApplyCp1252Changes(QStringView text, const std::vector<TCp1252Change> &changes, QString *keptOut)
+{
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype at = 0;
+    for (const TCp1252Change &change : changes) {
+        kept.append(text.mid(at, change.Start - at));
+        if (change.Replacement.isNull()) {
+            if (keptOut)
+                keptOut->append(text.mid(change.Start, change.Length));
+        } else {
+            kept.append(change.Replacement);
+        }
+        at = change.Start + change.Length;
+    }
+    kept.append(text.mid(at));
+    return kept;
+}
+
+QString KeepCp1252(QStringView text, QString *keptOut)
+{
+    if (Cp1252HoldsAll(text))
+        return text.toString();
+    return ApplyCp1252Changes(text, Cp1252Changes(text), keptOut);
+}
+
 } // namespace jorvane

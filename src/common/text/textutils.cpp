@@ -9,7 +9,7 @@ namespace jorvane {
 void StrToChar100(const QString &s, TChar100 &field)
 {
     const QByteArray bytes = StringToCp1252(s);
-    const qsizetype n = std::min<qsizetype>(bytes.size(), 99);
+    const qsizetype n = std::min<qsizetype>(bytes.size(), Char100MaxChars);
     field.fill(0);
     std::copy_n(bytes.constData(), n, field.begin());
 }

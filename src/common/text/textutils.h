@@ -10,6 +10,7 @@ namespace jorvane {
 
 // 100 bytes of Windows-1252: at most 99 characters, then a 0 byte.
 using TChar100 = std::array<uint8_t, 100>;
+inline constexpr int Char100MaxChars = 99;
 
 // The first 99 characters of s (at most), a 0 byte, and zeros up to the end of the field
 // (so that nothing of an earlier content goes into a file).

@@ -1,4 +1,6 @@
 #include "controls/entries/entryrichedit.h"
+
+#include "controls/widgets/storedtext.h"
 #include "platform/fontlist.h"
 
 #include <algorithm>
@@ -131,6 +133,9 @@ TEntryRichEdit::TEntryRichEdit(const QString &name, QWidget *parent) : QTextEdit
     SetBackColor(clWhite);
     // Before the change is laid out.
     connect(document(), &QTextDocument::contentsChange, this, [this] { fitWrapMode(); });
+    // Entries go into documents: a character they cannot hold is kept out when typed (and when
+    // pasted or dropped, by insertFromMimeData).
+    KeepTypedStoredText(this);
 }
 
 // Lines break between words, a word longer than the line anywhere. A text with no place to
@@ -157,7 +162,7 @@ void TEntryRichEdit::insertFromMimeData(const QMimeData *source)
     if (!source || !source->hasText() || isReadOnly())
         return;
     QTextCursor c = textCursor();
-    c.insertText(source->text(), currentCharFormat());
+    c.insertText(KeepStoredTextFor(this, source->text()), currentCharFormat());
     setTextCursor(c);
     ensureCursorVisible();
 }

@@ -30,6 +30,7 @@
 #include "controls/pictures/picturesave.h"
 #include "platform/messagedialog.h"
 #include "controls/widgets/recentfilelist.h"
+#include "controls/widgets/storedtext.h"
 #include "drawing/arrows/arrowobject.h"
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/groups/groupobject.h"
@@ -399,7 +400,8 @@ void TFGraphiques::CreateTextObject(QAction *sender)
     const QMimeData *data = ClipboardMimeData();
     if (paste && (ClipboardHoldsObject(data, TObjectFormat::Text) || !ClipboardHoldsText(data)))
         return;
-    const QString text = paste ? ClipboardText() : QString();
+    // The text goes into the object as a document will keep it.
+    const QString text = paste ? KeepStoredTextFor(ImageGraphique, ClipboardText()) : QString();
     if (!text.isEmpty())
         PendingText = text;
     else

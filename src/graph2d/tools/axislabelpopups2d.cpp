@@ -18,10 +18,12 @@
 #include <cstdint>
 
 #include "common/text/numberformat.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/gradientshape.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graph2d/window/companions2d.h"
 #include "graphwidgets/tools/axispopup.h"
@@ -386,6 +388,7 @@ TPopupLabelAxeXY::TPopupLabelAxeXY(QWidget *owner, TPopupWindowStyle style) : TA
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, 57, 17);
     EditLabelAxeXYValue->installEventFilter(this);
+    KeepStoredText(EditLabelAxeXYValue, Char100MaxChars);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] { EditValueChange(); });
     buildControls(EditLabelAxeXYValue);
     EditLabelAxeXYSize = sizeEdit_;

@@ -17,11 +17,13 @@
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
 #include "common/maths/numberutils.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/mycolordialog.h"
 #include "controls/popups/toolbaritem.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graphwidgets/menus/thicknessicons.h"
 #include "graphwidgets/tools/labeleditkeys.h"
@@ -300,6 +302,7 @@ TFLabelsGraph::TFLabelsGraph(TFGraphiques &graph) : QObject(nullptr), graph_(&gr
             QLineEdit *title = makeEdit(panel, QStringLiteral("EditLabelAxe%1Value").arg(A), QRect(4, 6, 57, 17));
             title->setToolTip(QStringLiteral("Valeur de l'étiquette de l'axe des %1").arg(of));
             (y ? EditLabelAxeYValue : EditLabelAxeXValue) = title;
+            KeepStoredText(title, Char100MaxChars);
             connect(title, &QLineEdit::textChanged, this, [this, title] { EditValueChange(title); });
             title->installEventFilter(labelsKeys(this, TLabelEditKind::Title, nullptr, title));
 

@@ -12,6 +12,7 @@
 
 #include "common/program/dialogs.h"
 #include "controls/widgets/recentfilelist.h"
+#include "controls/widgets/storedtext.h"
 #include "drawing/arrows/arrowobject.h"
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/groups/groupobject.h"
@@ -114,7 +115,7 @@ void TFGraphiques3D::CreateTextObject()
         MouseToolItem->setChecked(true);
     const QMimeData *data = ClipboardMimeData();
     const QString text = ClipboardHoldsText(data) && !ClipboardHoldsObject(data, TObjectFormat::Text)
-                             ? ClipboardText()
+                             ? KeepStoredTextFor(ImageGraphique, ClipboardText())
                              : QString();
     if (!text.isEmpty())
         Overlay.InsertText = text;

@@ -17,11 +17,13 @@
 #include <cstdint>
 
 #include "common/text/numberformat.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
 #include "controls/colors/gradientshape.h"
 #include "controls/colors/mycolordialog.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graphwidgets/tools/axispopup.h"
 #include "graph3d/tools/angleedits3d.h"
@@ -459,6 +461,7 @@ TPopupLabelAxeXYZ::TPopupLabelAxeXYZ(QWidget *owner, TPopupWindowStyle style)
     EditLabelAxeXYValue->setObjectName(QStringLiteral("EditLabelAxeXYValue"));
     EditLabelAxeXYValue->setGeometry(2, 19, BackPanel->width() - 4, 17);
     EditLabelAxeXYValue->installEventFilter(this);
+    KeepStoredText(EditLabelAxeXYValue, Char100MaxChars);
     connect(EditLabelAxeXYValue, &QLineEdit::textChanged, this, [this] {
         if (EditsLive)
             EditValueChange();

@@ -20,9 +20,11 @@
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
 #include "common/maths/numberutils.h"
+#include "common/text/textutils.h"
 #include "controls/colors/colorpalettemenu.h"
 #include "controls/colors/colorscontainer.h"
 #include "controls/widgets/fontcombos.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/updown.h"
 #include "graphwidgets/tools/labelsmenus.h"
 #include "graph3d/state/graph3dstate.h"
@@ -235,6 +237,7 @@ TFLabelsGraph3D::TFLabelsGraph3D(TFGraphiques3D &graph) : QObject(&graph)
             QWidget *w = panel(titles, titlePanels[axis], axis);
             EditLabelAxeValue[i] = labels3DEdit(w, QStringLiteral("EditLabelAxe%1Value").arg(A), QRect(4, 2, 100, 20),
                                                 QStringLiteral("Valeur de l'étiquette de l'axe %1").arg(A));
+            KeepStoredText(EditLabelAxeValue[i], Char100MaxChars);
             EditLabelAxeValue[i]->installEventFilter(
                 labels3DKeys(this, TLabelEditKind::Title, axis, nullptr, EditLabelAxeValue[i]));
             connect(EditLabelAxeValue[i], &QLineEdit::textChanged, this,

@@ -21,6 +21,7 @@
 
 #include "common/text/numberformat.h"
 #include "common/maths/numberutils.h"
+#include "controls/widgets/storedtext.h"
 #include "documents/documentcommands.h"
 #include "documents/documentobject.h"
 #include "language/hosts/analysishost.h"
@@ -225,6 +226,9 @@ TFProperties::TFProperties(QWidget *owner) : TModalForm(owner)
     MemoComments->setTabChangesFocus(false);
     MemoComments->setLineWrapMode(QPlainTextEdit::NoWrap);
     grid->addWidget(MemoComments, 4, 1);
+    for (QLineEdit *edit : {EditTitre, EditAuteur})
+        KeepStoredText(edit);
+    KeepStoredText(MemoComments);
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 

@@ -24,6 +24,7 @@
 #include "controls/colors/colorscontainer.h"
 #include "controls/colors/gradientshape.h"
 #include "controls/popups/toolbaritem.h"
+#include "controls/widgets/storedtext.h"
 #include "controls/widgets/textfit.h"
 #include "controls/widgets/updown.h"
 #include "drawing/fills/fillgeometry.h"
@@ -737,6 +738,7 @@ QPlainTextEdit *TEditorPanel::MakeTextMemo(int width, std::function<void()> onCh
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->installEventFilter(this);
+    KeepStoredText(memo);
     connect(memo, &QPlainTextEdit::textChanged, this, std::move(onChange));
     return memo;
 }

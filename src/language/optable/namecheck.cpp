@@ -1,5 +1,6 @@
 #include "language/optable/namecheck.h"
 
+#include "common/text/cp1252.h"
 #include "language/engine/lexer.h"
 #include "language/optable/operatortable.h"
 
@@ -106,6 +107,13 @@ void CheckOperatorName(const QString &text, TBoolArray &flags, bool &valid, QStr
     if (checkChars) {
         for (int i = 0; i < n; ++i) {
             const QString c(text[i]);
+            // Documents and operator files keep names in Windows-1252: a name they would give
+            // back with "?" (itself forbidden) would make them unreadable.
+            if (!Cp1252Holds(text[i].unicode())) {
+                fail(valid, message, forbiddenCharMessage());
+                flags[std::size_t(i)] = false;
+                continue;
+            }
             for (const QString &forbidden : t.ForbiddenNameChars)
                 if (!forbidden.isEmpty() && c == forbidden) {
                     fail(valid, message, forbiddenCharMessage());
