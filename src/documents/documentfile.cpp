@@ -152,6 +152,8 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
         calculator = workspace.ReadCalculatorState(f, version);
         if (!calculator)
             return false;
+        // The windows' functions call the stored operators of this document, not the work's.
+        const TDocumentCallFormsScope calls(calculator->StoredCallForms());
         for (TDocumentWindow w : AllWindows) {
             if (!presence[int(w)].Exists)
                 continue;

@@ -508,13 +508,19 @@ void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
         throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
 }
 
-void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+TStoredCallForms CallFormsOfDefinitions(const std::vector<TOperatorBody> &bodies)
 {
-    QMultiHash<QString, TStoredCallForm> forms;
+    TStoredCallForms forms;
     for (const TOperatorBody &b : bodies) {
         const TOperatorAttributes &a = b.Attributes;
         forms.insert(b.Name, StoredCallForm(a.MaxArgs, a.MinArgs, a.ExprArgs, a.TabArgs, a.Reserved));
     }
+    return forms;
+}
+
+void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+{
+    const TStoredCallForms forms = CallFormsOfDefinitions(bodies);
     for (const TOperatorBody &b : bodies)
         if (b.Definition)
             CheckStoredCalls(*b.Definition, forms);
