@@ -163,6 +163,10 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
             ReadBool8(f, items[int(w)].Enabled);
             ReadInt32(f, items[int(w)].ImageIndex);
         }
+        // Nothing follows the last share: bytes left over mean a section was read from the
+        // wrong place (a damaged file), whatever the sections made of them.
+        if (!f.atEnd())
+            return false;
     } catch (const std::exception &) {
         return false;
     }
