@@ -647,6 +647,10 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         ReadInt32(f, count);
         ReadDefinitionRecords(f, count, records);
         ReadDefinitionBodies(f, header, records, bodies);
+        // The bodies end the file: bytes left over mean its parts were read from the wrong
+        // places, whatever they made of them.
+        if (!f.atEnd())
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
         CheckCallsBetweenDefinitions(bodies);
         order = DefinitionBodyOrder(records);
         // What the store can take: 2,000 definitions, function codes up to 1,000, constant and
