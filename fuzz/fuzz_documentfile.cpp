@@ -2,7 +2,8 @@
 // Document reader: any bytes either open whole (every section applied once, in order) or are
 // refused with nothing of the work changed: summary, options, computing parameters, number
 // mode and the sections of the windows. The input is also patched over a sound document:
-// (position, byte) pairs from the input, the first also cutting its end.
+// (position, byte) pairs from the input, the first also cutting its end; bits 0x0C of the first
+// byte put a section of it in twice first (sectionfuzz::InsertSection).
 #include "common/files/binaryfields.h"
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
@@ -10,6 +11,8 @@
 #include "documents/documentobject.h"
 #include "numerics/precision.h"
 #include "values/evalstate.h"
+
+#include "sectioninputs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -161,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     open(bytes, size > 0 && (data[0] & 1));
     if (size >= 3) {
         QByteArray damaged = seed;
+        sectionfuzz::InsertSection(damaged, (data[0] >> 2) & 3, size_t(data[1]) | size_t(data[2]) << 8,
+                                   size_t(data[2]) | size_t(data[1]) << 8);
         for (size_t k = 0; k + 2 < size; k += 3) {
             const qsizetype at = qsizetype((data[k] | data[k + 1] << 8) % damaged.size());
             damaged[at] = char(data[k + 2]);

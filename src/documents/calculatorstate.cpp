@@ -200,6 +200,7 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
     ReadDefinitionBodies(f, version, s.Definitions, s.Bodies);
     CheckDefinitionsFitEmptyStore(s.Definitions, s.Bodies);
     CheckCallsBetweenDefinitions(s.Bodies);
+    s.CallForms = CallFormsOfDefinitions(s.Bodies);
     const int listCount = v1 ? elGraph3D : elListCount;
     for (int slot = 0; slot < listCount; ++slot)
         s.Lists[std::size_t(slot)] = readStringList(f);
@@ -306,6 +307,7 @@ class PendingCalculatorState final : public IPendingSection {
 public:
     explicit PendingCalculatorState(TCalculatorState state) : state_(std::move(state)) {}
     void Apply() override { ApplyCalculatorState(state_); }
+    const TStoredCallForms *StoredCallForms() const override { return &state_.CallForms; }
 
 private:
     TCalculatorState state_;

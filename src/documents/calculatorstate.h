@@ -52,6 +52,7 @@ using TEntryLinks = std::vector<std::pair<int, int>>;
 struct TCalculatorState {
     std::vector<TOperatorRecord> Definitions;
     std::vector<TOperatorBody> Bodies; // Bodies[k] belongs to Definitions[k]
+    TStoredCallForms CallForms;        // of the operators the bodies define
     std::array<QStringList, elListCount> Lists;
     QStringList History;
     QString LastOperation, ResultText, ErrorText;

@@ -152,6 +152,8 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
         calculator = workspace.ReadCalculatorState(f, version);
         if (!calculator)
             return false;
+        // The windows' functions call the stored operators of this document, not the work's.
+        const TDocumentCallFormsScope calls(calculator->StoredCallForms());
         for (TDocumentWindow w : AllWindows) {
             if (!presence[int(w)].Exists)
                 continue;
@@ -161,6 +163,10 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
             ReadBool8(f, items[int(w)].Enabled);
             ReadInt32(f, items[int(w)].ImageIndex);
         }
+        // Nothing follows the last share: bytes left over mean a section was read from the
+        // wrong place (a damaged file), whatever the sections made of them.
+        if (!f.atEnd())
+            return false;
     } catch (const std::exception &) {
         return false;
     }

@@ -14,6 +14,7 @@
 
 #include "common/files/binaryfields.h"
 #include "documents/documentblocks.h"
+#include "language/compiled/storedcalls.h"
 
 namespace jorvane {
 
@@ -24,6 +25,9 @@ public:
     virtual ~IPendingSection() = default;
     // Puts what was read into the work. Runs only after every section was read whole.
     virtual void Apply() = 0;
+    // The forms of the calls of the stored operators the section brings (the calculator
+    // state's), which the functions of the shares read after it call; null for other sections.
+    virtual const TStoredCallForms *StoredCallForms() const { return nullptr; }
 };
 using PendingSectionPtr = std::unique_ptr<IPendingSection>;
 

@@ -9,6 +9,7 @@
 
 #include "common/files/binaryfields.h"
 #include "common/maths/planegeometry.h"
+#include "common/maths/surfacegrid.h"
 
 namespace jorvane {
 
@@ -765,9 +766,55 @@ void WriteGraphParam2D(BinaryWriter &f, const TGraphParam2D &r)
     writeBlock(f, GraphParam2DToBytes(r));
 }
 
+namespace {
+
+void requireDomain(bool sound)
+{
+    if (!sound)
+        throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+}
+
+void checkBounds(double low, double high)
+{
+    requireDomain(std::isfinite(low) && std::isfinite(high) && low < high && std::isfinite(high - low));
+}
+
+void checkStep(double step)
+{
+    requireDomain(std::isfinite(step) && step > 0);
+}
+
+} // namespace
+
+void CheckGraphDomains(const TGraphParam2D &r)
+{
+    checkBounds(r.XMin, r.XMax);
+    checkBounds(r.YMin, r.YMax);
+    checkBounds(r.xmin, r.xmax);
+    checkBounds(r.ymin, r.ymax);
+    for (double step : {r.DX, r.DY, r.xincrement, r.yincrement})
+        checkStep(step);
+}
+
+void CheckGraphDomains(const TGraphParam3D &r)
+{
+    CheckGraphDomains(static_cast<const TGraphParam2D &>(r));
+    for (const std::array<float, 3> *v : {&r.TargetPosition, &r.CameraPosition, &r.CameraDirection})
+        for (float x : *v)
+            requireDomain(std::isfinite(x));
+    for (float x : {r.CameraAnglesTeta, r.CameraAnglesPhi, r.CameraAnglesPsi, r.CameraScale})
+        requireDomain(std::isfinite(x));
+    // The domain a new surface takes.
+    const TFunctionDefaults3D &d = r.FunctionStyle3D;
+    requireDomain(SoundStepCount(d.XMinRe, d.XMaxRe, d.NXStep) && SoundStepCount(d.YMinRe, d.YMaxRe, d.NYStep));
+}
+
 void ReadGraphParam2D(BinaryReader &f, TGraphParam2D &r)
 {
-    GraphParam2DFromBytes(readParamBlock(f, GraphParam2DSize), r);
+    TGraphParam2D read = r;
+    GraphParam2DFromBytes(readParamBlock(f, GraphParam2DSize), read);
+    CheckGraphDomains(read);
+    r = std::move(read);
 }
 
 void WriteGraphParam3D(BinaryWriter &f, const TGraphParam3D &r)
@@ -777,7 +824,10 @@ void WriteGraphParam3D(BinaryWriter &f, const TGraphParam3D &r)
 
 void ReadGraphParam3D(BinaryReader &f, TGraphParam3D &r)
 {
-    GraphParam3DFromBytes(readParamBlock(f, GraphParam3DSize), r);
+    TGraphParam3D read = r;
+    GraphParam3DFromBytes(readParamBlock(f, GraphParam3DSize), read);
+    CheckGraphDomains(read);
+    r = std::move(read);
 }
 
 void WriteGraphParam3DExt(BinaryWriter &f, const TGraphParam3DExt &r)

@@ -413,7 +413,16 @@ void GraphParam3DFromBytes(const QByteArray &bytes, TGraphParam3D &r);
 void GraphParam3DExtFromBytes(const QByteArray &bytes, TGraphParam3DExt &r);
 void GraphBackgroundParamFromBytes(const QByteArray &bytes, TGraphBackgroundParam &r);
 
-// Through the binary fields of a file; a read that fails (BinaryFieldError) changes nothing.
+// Throws BinaryFieldError (BadValue) unless the record's domains are ones a window can show:
+// the shown and the reference bounds finite, each minimum below its maximum with a finite span
+// between them, the graduation steps finite and positive; for a 3D record also the camera's
+// position, target, direction, angles and scale finite and the step counts of a new surface's
+// domain ones the program could have stored (SoundStepCount). A damaged file gives others.
+void CheckGraphDomains(const TGraphParam2D &r);
+void CheckGraphDomains(const TGraphParam3D &r);
+
+// Through the binary fields of a file; a read that fails (BinaryFieldError) changes nothing. The
+// records read are checked (CheckGraphDomains).
 void WriteGraphParam2D(BinaryWriter &f, const TGraphParam2D &r);
 void ReadGraphParam2D(BinaryReader &f, TGraphParam2D &r);
 void WriteGraphParam3D(BinaryWriter &f, const TGraphParam3D &r);

@@ -508,13 +508,19 @@ void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
         throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
 }
 
-void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+TStoredCallForms CallFormsOfDefinitions(const std::vector<TOperatorBody> &bodies)
 {
-    QMultiHash<QString, TStoredCallForm> forms;
+    TStoredCallForms forms;
     for (const TOperatorBody &b : bodies) {
         const TOperatorAttributes &a = b.Attributes;
         forms.insert(b.Name, StoredCallForm(a.MaxArgs, a.MinArgs, a.ExprArgs, a.TabArgs, a.Reserved));
     }
+    return forms;
+}
+
+void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+{
+    const TStoredCallForms forms = CallFormsOfDefinitions(bodies);
     for (const TOperatorBody &b : bodies)
         if (b.Definition)
             CheckStoredCalls(*b.Definition, forms);
@@ -641,6 +647,10 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         ReadInt32(f, count);
         ReadDefinitionRecords(f, count, records);
         ReadDefinitionBodies(f, header, records, bodies);
+        // The bodies end the file: bytes left over mean its parts were read from the wrong
+        // places, whatever they made of them.
+        if (!f.atEnd())
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
         CheckCallsBetweenDefinitions(bodies);
         order = DefinitionBodyOrder(records);
         // What the store can take: 2,000 definitions, function codes up to 1,000, constant and

@@ -14,6 +14,7 @@
 // strings beyond its bytes, more definitions than the store can take, names no operator may
 // bear, or codes outside the user part of their block is refused and the store stays as it was.
 #include "common/files/binaryfields.h"
+#include "language/compiled/storedcalls.h"
 #include "language/optable/operatortable.h"
 
 #include <QString>
@@ -109,6 +110,9 @@ std::vector<int> DefinitionBodyOrder(const std::vector<TOperatorRecord> &records
 // BinaryFieldError otherwise.
 void CheckDefinitionsFitEmptyStore(const std::vector<TOperatorRecord> &records,
                                    const std::vector<TOperatorBody> &bodies);
+
+// The forms of the calls of the operators the bodies define, by name.
+TStoredCallForms CallFormsOfDefinitions(const std::vector<TOperatorBody> &bodies);
 
 // The calls that the bodies make of operators defined among them have the counts a call of
 // that definition gets (CheckStoredCalls of language/compiled/storedcalls.h). Throws

@@ -125,6 +125,10 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
         BinaryReader reader(&file);
         int nodeCount = 0;
         table.LoadFromFile(reader, ok, nodeCount);
+        // The file holds one table and nothing else: bytes after its tree mean its counts
+        // were damaged (a lowered count ends the tree early, an inserted part shifts it).
+        if (ok && !reader.atEnd())
+            ok = false;
     } catch (const BinaryFieldError &) {
         ok = false;
     }

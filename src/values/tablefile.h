@@ -30,8 +30,9 @@ public:
 };
 
 // A whole ".jtb" file: the one table it holds. False, with Table emptied, when the path is
-// not a regular file or cannot be opened, ends too early or is refused (a message of the
-// reader may be in ErrorText); a table without elements counts as a failure too.
+// not a regular file or cannot be opened, ends too early or after the table's tree (bytes
+// left over), or is refused (a message of the reader may be in ErrorText); a table without
+// elements counts as a failure too.
 bool ReadTableFile(const QString &path, TDynVarArray &table);
 // Writes Table as a ".jtb" file through the save helper (common/files/fileaccess.h); false, with
 // the target untouched and the failure text in *error when asked, when any write fails.

@@ -369,7 +369,9 @@ TEST_F(DocumentFileTest, DamagedDocumentChangesNothing)
 
     QByteArray damaged = bytes;
     damaged[damaged.size() - 9] = 'X'; // the clone's mark
-    std::vector<QByteArray> docs{damaged};
+    // Nothing follows the last share: bytes left over mean a section was read from the wrong
+    // place, whatever the sections made of them.
+    std::vector<QByteArray> docs{damaged, bytes + QByteArray(1, '\0'), bytes + bytes.right(64)};
     for (qsizetype n = 0; n < bytes.size(); ++n)
         docs.push_back(bytes.left(n));
     for (const QByteArray &doc : docs) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "common/files/binaryfields.h"
@@ -265,6 +266,76 @@ TEST_F(Initialised, DamagedCountsAndShortDataAreRefused)
     BinaryReader shortRead(file.left(15000));
     EXPECT_THROW(ReadGraphParam2D(shortRead, kept), BinaryFieldError);
     EXPECT_EQ(kept.GridWidth, 7);
+}
+
+TEST_F(Initialised, DomainsAndViewsNoWindowCanShowAreRefused)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    using Change2D = void (*)(TGraphParam2D &);
+    const struct {
+        const char *what;
+        Change2D change;
+    } cases2D[] = {
+        {"shown x bounds equal", [](TGraphParam2D &r) { r.XMin = r.XMax = 0; }},
+        {"shown y bounds the wrong way", [](TGraphParam2D &r) { r.YMin = 1.829e-307, r.YMax = -8.371e298; }},
+        {"reference x bound not a number", [](TGraphParam2D &r) { r.xmin = nan; }},
+        {"reference y bound infinite", [](TGraphParam2D &r) { r.ymax = inf; }},
+        {"a span beyond the numbers", [](TGraphParam2D &r) { r.XMin = -1.7e308, r.XMax = 1.7e308; }},
+        {"a step of zero", [](TGraphParam2D &r) { r.DX = 0; }},
+        {"a negative step", [](TGraphParam2D &r) { r.yincrement = -0.2; }},
+        {"a step not a number", [](TGraphParam2D &r) { r.DY = nan; }},
+    };
+    using Change3D = void (*)(TGraphParam3D &);
+    const struct {
+        const char *what;
+        Change3D change;
+    } cases3D[] = {
+        {"the camera's scale not a number", [](TGraphParam3D &r) { r.CameraScale = std::nanf(""); }},
+        {"the camera's position infinite", [](TGraphParam3D &r) { r.CameraPosition[1] = HUGE_VALF; }},
+        {"a new surface's x step count of 16,711,935", [](TGraphParam3D &r) { r.FunctionStyle3D.NXStep = 16711935; }},
+        {"a negative y step count", [](TGraphParam3D &r) { r.FunctionStyle3D.NYStep = -1; }},
+    };
+    const auto refused = [](const QByteArray &bytes, auto read, auto kept) {
+        auto record = kept;
+        BinaryReader f(bytes);
+        try {
+            read(f, record);
+        } catch (const BinaryFieldError &) {
+            return GraphParam3DToBytes(record) == GraphParam3DToBytes(kept);
+        }
+        return false;
+    };
+    const TGraphParam3D defaults = graphParams().GraphParam3DDefault;
+    for (const auto &c : cases2D) {
+        TGraphParam2D r = graphParams().GraphParamDefault;
+        c.change(r);
+        TGraphParam3D r3 = defaults;
+        c.change(r3);
+        EXPECT_TRUE(refused(GraphParam2DToBytes(r), [](BinaryReader &f, TGraphParam3D &k) {
+            TGraphParam2D two = k;
+            ReadGraphParam2D(f, two);
+            static_cast<TGraphParam2D &>(k) = two;
+        }, defaults)) << c.what;
+        EXPECT_TRUE(refused(GraphParam3DToBytes(r3), ReadGraphParam3D, defaults)) << c.what;
+    }
+    for (const auto &c : cases3D) {
+        TGraphParam3D r = defaults;
+        c.change(r);
+        EXPECT_TRUE(refused(GraphParam3DToBytes(r), ReadGraphParam3D, defaults)) << c.what;
+    }
+    // What the program gives: bounds either way round after a zoom are still ordered, a surface
+    // without extent along x may keep any count there, one of 100,000 points along y.
+    TGraphParam3D sound = defaults;
+    sound.XMin = -1e-300, sound.XMax = 1e-300;
+    sound.FunctionStyle3D.XMinRe = sound.FunctionStyle3D.XMaxRe = 2;
+    sound.FunctionStyle3D.NXStep = 16711935;
+    sound.FunctionStyle3D.NYStep = 100000;
+    TGraphParam3D back;
+    BinaryReader f(GraphParam3DToBytes(sound));
+    ASSERT_NO_THROW(ReadGraphParam3D(f, back));
+    EXPECT_EQ(back.FunctionStyle3D.NXStep, 16711935);
+    EXPECT_EQ(back.XMax, 1e-300);
 }
 
 TEST_F(Initialised, FinalisationFreesThePicturesOfTheWindowRecords)

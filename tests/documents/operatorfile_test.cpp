@@ -312,6 +312,15 @@ TEST_F(OperatorFileTest, ADamagedFileMergesNothing)
         EXPECT_EQ(script.Texts.value(0), refused);
         ASSERT_TRUE(unchanged());
     }
+    // Bytes after the last body: 4 bytes of the file again after themselves, 64 bytes copied
+    // to its end, one byte more. The bodies read before them may be whole.
+    for (const QByteArray &b : {QByteArray(good).insert(good.size() - 4, good.right(4)),
+                                good + good.mid(good.size() / 2, 64), good + QByteArray(1, '\0')}) {
+        script.Texts.clear();
+        EXPECT_FALSE(load(b)) << b.size();
+        EXPECT_EQ(script.Texts.value(0), refused) << b.size();
+        ASSERT_TRUE(unchanged()) << b.size();
+    }
     EXPECT_TRUE(load(good));
     EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
 }

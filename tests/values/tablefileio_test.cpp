@@ -121,5 +121,44 @@ TEST(TableFileIo, AFileCutAfterANodeThatAnnouncesChildrenIsRefused)
     EXPECT_EQ(t.Count(), 0);
 }
 
+TEST(TableFileIo, AFileWhoseCountsDoNotUseItsBytesExactlyIsRefused)
+{
+    evalState().reset();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.jtb"));
+    // Four rows of three values: the root, 4 row records and 12 element records, 340 bytes.
+    const TDynVarArray t = Mat({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    ASSERT_TRUE(WriteTableFile(path, t));
+    const QByteArray whole = ReadAll(path);
+    ASSERT_EQ(whole.size(), 17 * TableFileNodeSize);
+    // The count of the third row (record 9) lowered by one: 3 becomes 2.
+    QByteArray lowered = whole;
+    ASSERT_EQ(lowered[9 * TableFileNodeSize], char(3));
+    lowered[9 * TableFileNodeSize] = char(2);
+    // The root's count lowered by one: a table of the first three rows and a row left over.
+    QByteArray fewerRows = whole;
+    fewerRows[0] = char(3);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"4 bytes again after themselves", QByteArray(whole).insert(100, whole.mid(96, 4))},
+        {"64 bytes again further on", QByteArray(whole).insert(300, whole.mid(40, 64))},
+        {"a row's count lowered by one", lowered},
+        {"the root's count lowered by one", fewerRows},
+        {"a node's worth of bytes after the table", whole + whole.right(TableFileNodeSize)},
+    };
+    for (const auto &d : damaged) {
+        WriteAll(path, d.bytes);
+        TDynVarArray r = Vec({9});
+        EXPECT_FALSE(ReadTableFile(path, r)) << d.what;
+        EXPECT_EQ(r.Count(), 0) << d.what;
+    }
+    WriteAll(path, whole);
+    TDynVarArray back;
+    ASSERT_TRUE(ReadTableFile(path, back));
+    EXPECT_TRUE(back.Equals(&t));
+}
+
 } // namespace
 } // namespace jorvane::testing

@@ -13,6 +13,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace jorvane {
 
@@ -43,6 +44,25 @@ struct JpegErrorManager {
 // Warnings about damaged data would go to stderr; the picture is still returned.
 void jpegSilentMessage(j_common_ptr) {}
 
+// Pixels libjpeg would make up: the rest of a file cut short, as a plain grey; the rest of a
+// segment whose coded data breaks off or cannot be decoded (bytes lost or changed). Such a file
+// is refused as any other damaged one, not shown with those pixels. Other warnings (stray bytes
+// between segments, which some cameras write, an unreadable colour profile, which is not used)
+// leave every pixel as coded.
+bool jpegMadeUpPixels(int code)
+{
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE
+           || code == JWRN_MUST_RESYNC;
+}
+
+void jpegMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && jpegMadeUpPixels(cinfo->err->msg_code))
+        jpegErrorExit(cinfo);
+    if (level < 0)
+        ++cinfo->err->num_warnings;
+}
+
 // A damaged progressive file can hold thousands of tiny scans that each cost a full pass
 // over the picture; past this many the file is refused.
 constexpr int MaxJpegScans = 500;
@@ -61,6 +81,7 @@ void installJpegErrors(JpegErrorManager &err)
     jpeg_std_error(&err.pub);
     err.pub.error_exit = jpegErrorExit;
     err.pub.output_message = jpegSilentMessage;
+    err.pub.emit_message = jpegMessage;
 }
 
 // The byte order of a Format_RGB32 pixel in memory, as libjpeg names it.

@@ -6,8 +6,8 @@
 // Decoded pictures are opaque Format_RGB32 bitmaps: transparent parts (icons, the transparent
 // colour of a GIF, alpha in a BMP) are laid on white. A picture larger than MaxPicturePixels
 // is refused before anything is allocated, so a small damaged file cannot ask for gigabytes.
-// Every decoder returns false, leaving its target untouched, on data it cannot read; none
-// ever ends the program on bad data.
+// Every decoder returns false, leaving its target untouched, on data it cannot read (a file
+// cut before its picture ends among them); none ever ends the program on bad data.
 #include <QByteArray>
 #include <QImage>
 

@@ -2,8 +2,12 @@
 // The nodes of the cached sample grids of 3D surfaces. They are stored in documents, so their
 // field order and sizes are fixed (see binaryfields.h for their byte form).
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+#include "common/maths/numberutils.h"
 
 namespace jorvane {
 
@@ -43,6 +47,22 @@ inline constexpr int64_t MaxSurfaceGridNodes = 100000;
 constexpr bool SurfaceGridFits(int64_t rows, int64_t columns)
 {
     return rows >= 0 && columns >= 0 && (rows == 0 || columns <= MaxSurfaceGridNodes / rows);
+}
+
+// A step count the program could have stored for a domain whose first coordinates run from low
+// to high: at most the points a surface may hold, except along a domain without extent (equal
+// bounds as the domain dialog compares them), where the dialog takes any count and the sampling
+// walks no step. A larger count comes from damaged bytes: the sampling would make a grid of
+// millions of points along it.
+inline bool SoundStepCount(double low, double high, int32_t steps)
+{
+    if (steps < 0)
+        return false;
+    if (steps <= MaxSurfaceGridNodes)
+        return true;
+    // Bounds beyond a single's range (or not numbers) are none the dialog takes.
+    const auto single = [](double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); };
+    return single(low) && single(high) && SameValueRel(float(low), float(high));
 }
 
 // The colour of a surface node: red, green, blue and alpha, each 0 to 1; alpha 0 marks a node

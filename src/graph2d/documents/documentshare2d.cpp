@@ -183,6 +183,7 @@ void ReadGraphParamV10(BinaryReader &f, TGraphParam2D &record)
     f.readBytes(bytes.data(), bytes.size());
     TGraphParam2D converted = record;
     ConvertGraphParamV10(bytes, converted);
+    CheckGraphDomains(converted);
     record = std::move(converted);
 }
 

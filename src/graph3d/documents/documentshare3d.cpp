@@ -172,6 +172,7 @@ void ReadParamShare3D(BinaryReader &f, const QString &version, TGraphParam3D &re
         QByteArray bytes(GraphParam3DV20Size, '\0');
         f.readBytes(bytes.data(), bytes.size());
         ConvertGraphParam3DV20(bytes, r);
+        CheckGraphDomains(r);
         break;
     }
     }

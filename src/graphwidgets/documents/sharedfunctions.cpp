@@ -5,6 +5,7 @@
 
 #include "common/files/binarycounts.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 
 namespace jorvane {
 
@@ -28,10 +29,14 @@ void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString
                          qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order)
 {
     const int32_t n = ReadCheckedCount(f, leastBytesEach);
+    // The calls of stored operators are checked as the calculator's definitions are: a call
+    // with other counts than its operator's would have the evaluation take other operands.
+    const TStoredCallForms forms = SharedFunctionCallForms();
     std::vector<CFcompositePtr> read;
     for (int32_t i = 0; i < n; ++i) {
         CFcompositePtr fn(new CFcomposite(owner));
         fn->LoadFromFile(f, version);
+        CheckStoredCalls(*fn, forms);
         fn->ReadAttributes(f, fileName, version);
         read.push_back(std::move(fn));
     }

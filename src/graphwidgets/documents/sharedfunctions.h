@@ -18,7 +18,8 @@ std::vector<int> RepairFunctionOrder(const std::vector<int> &order, int count);
 
 // The functions that open a share (their count, then each function with its attributes, owned
 // by owner), then their order, repaired: its stored count is not trusted, there is one
-// position per function. Every function takes at least leastBytesEach bytes of the share.
+// position per function. Every function takes at least leastBytesEach bytes of the share. The
+// calls of stored operators in each function are checked (SharedFunctionCallForms).
 void ReadSharedFunctions(BinaryReader &f, const QString &fileName, const QString &version, IFunctionOwner *owner,
                          qint64 leastBytesEach, std::vector<CFcompositePtr> &functions, std::vector<int> &order);
 

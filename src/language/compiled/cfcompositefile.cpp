@@ -12,6 +12,7 @@
 
 #include "common/files/binaryfields.h"
 #include "common/files/bitmapblock.h"
+#include "common/maths/surfacegrid.h"
 #include "common/text/cp1252.h"
 #include "common/program/options.h"
 #include "values/complexfields.h"
@@ -402,9 +403,9 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     ReadComplexValue(f, low);
     ReadComplexValue(f, high);
     ReadInt32(f, steps);
-    // Any count is kept as stored: files hold counts above what the dialogs offer, and the
-    // sampling that sizes a grid from them checks the total itself.
-    RequireSize(steps >= 0);
+    // Counts above what the dialogs offer are kept (the count edits take more than their
+    // arrows reach); the sampling checks the total it sizes a grid from.
+    RequireSize(SoundStepCount(low.Real, high.Real, steps));
 }
 
 void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
@@ -835,8 +836,9 @@ template <typename A> void WalkStyle3DRecord(A &a, TStyle3DRecord &r, bool withP
 
 void CheckStyle3D(const TStyle3DRecord &r)
 {
-    RequireSize(r.NXStep >= 0 && r.NYStep >= 0 && r.NameCount >= 0
-                && r.NameCount <= TextureNameFieldSize);
+    RequireSize(SoundStepCount(r.XMin.Real, r.XMax.Real, r.NXStep)
+                && SoundStepCount(r.YMin.Real, r.YMax.Real, r.NYStep)
+                && r.NameCount >= 0 && r.NameCount <= TextureNameFieldSize);
     Require(r.ShowMode <= MaxShowMode && r.BkgBrushStyle < MyBrushStyleCount
             && r.TextureModeFComposite3D <= tmfGrad
             && r.TextureMappingModeFComposite3D <= mtmmCubeMapCamera

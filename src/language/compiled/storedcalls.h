@@ -33,4 +33,29 @@ void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TSt
 // and leave the others to what an earlier call left.
 QString StaleStoredCallError(const CFcomposite &function, int i);
 
+using TStoredCallForms = QMultiHash<QString, TStoredCallForm>;
+
+// The forms of the calls of the operators stored now: one per user row of the operator table.
+TStoredCallForms StoredCallFormsOfTable();
+
+// While a document is read: the forms of the stored operators it brings. They replace the
+// program's when the document is put in place, and the functions of its windows' shares then
+// call them, so those functions are checked against them (null: none given, the operators
+// stored now stand). Scopes nest; each puts back the forms it found.
+class TDocumentCallFormsScope
+{
+public:
+    explicit TDocumentCallFormsScope(const TStoredCallForms *forms);
+    ~TDocumentCallFormsScope();
+    TDocumentCallFormsScope(const TDocumentCallFormsScope &) = delete;
+    TDocumentCallFormsScope &operator=(const TDocumentCallFormsScope &) = delete;
+
+private:
+    const TStoredCallForms *previous_;
+};
+
+// What the calls in the functions of a window's share just read are checked against: the forms
+// of the document being read, else those of the operators stored now.
+TStoredCallForms SharedFunctionCallForms();
+
 } // namespace jorvane

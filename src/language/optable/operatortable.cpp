@@ -345,6 +345,7 @@ void TDefinitionStore::reset()
     DefinitionCreationOrder.clear();
     DefinitionListOrder.clear();
     DefinitionFlags.clear();
+    DocumentCallForms = nullptr;
 }
 
 TDefinitionStore &definitionStore()

@@ -8,6 +8,7 @@
 // Rows are addressed by index. Two rows may carry the same code (1048, 4058) and the same name
 // (polyval, polyrac ...), so nothing looks a row up by its code alone; handlers are compared by
 // identity (TOpFunction).
+#include "language/compiled/storedcalls.h"
 #include "language/engine/commondecl.h"
 #include "operators/operatorhandler.h"
 #include "values/complexdata.h"
@@ -200,6 +201,9 @@ struct TDefinitionStore {
     TintegerArray DefinitionCreationOrder;
     TintegerArray DefinitionListOrder;
     TBoolArray DefinitionFlags;
+    // While a document is read, the call forms of the stored operators it brings
+    // (TDocumentCallFormsScope, language/compiled/storedcalls.h); null otherwise.
+    const QMultiHash<QString, TStoredCallForm> *DocumentCallForms = nullptr;
 
     TDefinitionStore();
     ~TDefinitionStore();

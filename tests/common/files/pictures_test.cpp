@@ -187,6 +187,35 @@ TEST(Jpeg, DamagedDataIsRefusedWithoutEndingTheProgram)
     }
 }
 
+TEST(Jpeg, CodedDataCutOrBrokenOffIsRefused)
+{
+    // The program's own JPEG: its coded data starts after the scan's header.
+    QByteArray good;
+    ASSERT_TRUE(EncodeJpeg(pattern(64, 48), 90, false, good));
+    const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    const qsizetype data = scan + 2 + (quint8(good[scan + 2]) << 8 | quint8(good[scan + 3]));
+    ASSERT_GT(good.size() - 2 - data, 1000);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut before its coded data", good.left(data)},
+        {"cut halfway", good.left((data + good.size()) / 2)},
+        {"cut before its end marker", good.left(good.size() - 2)},
+        // The end marker halfway through the coded data: the rest of the rows breaks off.
+        {"coded data broken off", QByteArray(good).replace((data + good.size()) / 2, 2, QByteArray("\xFF\xD9", 2))},
+    };
+    for (const auto &c : cases) {
+        QImage picture = pattern(2, 2);
+        EXPECT_FALSE(DecodeJpeg(c.bytes, picture)) << c.what;
+        EXPECT_EQ(picture.size(), QSize(2, 2)) << c.what;
+    }
+    QImage picture;
+    ASSERT_TRUE(DecodeJpeg(good, picture));
+    EXPECT_EQ(picture.size(), QSize(64, 48));
+}
+
 TEST(Jpeg, TooLargeToEncodeFails)
 {
     // libjpeg refuses sides above 65500: the error comes back as false.
@@ -639,6 +668,35 @@ TEST(PictureFiles, UnreadableFilesFailAndLeaveNoBitmap)
     }
     QImage bitmap;
     EXPECT_FALSE(LoadPictureFile(dir.filePath("absent.bmp"), bitmap));
+}
+
+TEST(PictureFiles, APictureFileCutShortIsRefusedInEveryFormat)
+{
+    QTemporaryDir dir;
+    const QImage smooth = gradient(64, 48);
+    for (const char *name : {"c.jpg", "c.gif", "c.bmp"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(SavePictureFile(smooth, path)) << name;
+        const QByteArray whole = fileBytes(path);
+        std::vector<qsizetype> cuts = {whole.size() / 2, whole.size() - 2};
+        // A JPEG cut right after the header of its scan: no pixel at all, which libjpeg would
+        // make up as a plain grey.
+        const qsizetype scan = whole.indexOf(QByteArray("\xFF\xDA", 2));
+        if (QByteArray(name).endsWith(".jpg"))
+            cuts.push_back(scan + 2 + (quint8(whole[scan + 2]) << 8 | quint8(whole[scan + 3])));
+        for (const qsizetype cut : cuts) {
+            ASSERT_TRUE(writeFile(path, whole.left(cut))) << name;
+            QImage bitmap = pattern(2, 2);
+            QString error;
+            EXPECT_FALSE(LoadPictureFile(path, bitmap, &error)) << name << " cut at " << cut;
+            EXPECT_TRUE(bitmap.isNull()) << name << " cut at " << cut;
+            EXPECT_TRUE(error.contains(QStringLiteral("n'est pas une image lisible"))) << name;
+        }
+        ASSERT_TRUE(writeFile(path, whole));
+        QImage bitmap;
+        EXPECT_TRUE(LoadPictureFile(path, bitmap)) << name;
+        EXPECT_EQ(bitmap.size(), smooth.size()) << name;
+    }
 }
 
 // ---- mirrored and rotated copies --------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QtEndian>
 
 #include <algorithm>
 #include <functional>
@@ -642,13 +643,26 @@ TEST_F(DocumentShare2D, GraphParametersComeBackAndApplyKeepsTheZoomOnlyWhenLoadi
         expectRefusedMessage(before);
         EXPECT_EQ(g.XMin, -2);
     }
-    // A 1.0 record is 15,712 bytes long.
-    const QByteArray old(GraphParamV10Size, '\0');
+    // A 1.0 record is 15,712 bytes long; its domains and steps sit at the offsets
+    // they have now mapped to the older layout (784 to 895).
+    QByteArray old(GraphParamV10Size, '\0');
+    const double domains[] = {-10, 10, -1, 1, 2, 0.2, 1, 1, -10, 10, -1, 1, 2, 0.2};
+    for (int k = 0; k < 14; ++k) {
+        const int at = GraphParamV10Offset(784 + 8 * k);
+        ASSERT_GE(at, 0);
+        qToLittleEndian(domains[k], old.data() + at);
+    }
     EXPECT_FALSE(load(old.left(GraphParamV10Size - 1), [&](BinaryReader &f) {
         return window->LoadGraphParamV10FromFile(f, FileName);
     }));
     EXPECT_EQ(g.XMin, -2);
+    // Without a domain a window can show (all its bytes 0), it is a damaged record.
+    EXPECT_FALSE(load(QByteArray(GraphParamV10Size, '\0'), [&](BinaryReader &f) {
+        return window->LoadGraphParamV10FromFile(f, FileName);
+    }));
+    EXPECT_EQ(g.XMin, -2);
     EXPECT_TRUE(load(old, [&](BinaryReader &f) { return window->LoadGraphParamV10FromFile(f, FileName); }));
+    EXPECT_EQ(g.XMin, -10);
 }
 
 TEST_F(DocumentShare2D, LayoutComesBack)

@@ -929,11 +929,11 @@ TEST_F(CFcompositeFileTest, GradientAndColourModesSaveNoPicture)
     EXPECT_EQ(g.TextureBitMap.size(), QSize(3, 2));
 }
 
-TEST_F(CFcompositeFileTest, StoredStepCountsAreKeptWhateverTheyAre)
+TEST_F(CFcompositeFileTest, StoredStepCountsAreKeptWithinWhatTheProgramCanGive)
 {
-    // Counts above what the dialogs offer, whose product stays within the total the domain
-    // dialog allows (20000 × 5), or with an empty other range; the sampling checks the
-    // total when it sizes a grid.
+    // Counts above what the dialogs' arrows offer, whose product stays within the total the
+    // domain dialog allows (20000 × 5), or all the points along one axis with an empty other
+    // range; the sampling checks the total when it sizes a grid.
     CFcomposite f;
     FillStyle(f);
     QByteArray attributes = saveAttributes(f);
@@ -944,8 +944,29 @@ TEST_F(CFcompositeFileTest, StoredStepCountsAreKeptWhateverTheyAre)
     EXPECT_EQ(loadAttributes(g, attributes, "documentJorvane2.1.1"), attributes.size());
     EXPECT_EQ(g.NXStep, 20000);
     EXPECT_EQ(g.NYStep, 5);
-    PutI32(attributes, s3 + 104, 0x7FFFFFFF);
+    PutI32(attributes, s3 + 104, 100000);
+    PutI32(attributes, s3 + 144, 0);
     EXPECT_EQ(loadAttributes(g, attributes, "documentJorvane2.1.1"), attributes.size());
+    EXPECT_EQ(g.NXStep, 100000);
+    // More points along an axis with extent than a surface may hold come from damaged bytes
+    // (16,711,935 made the open sample for 16 s); nothing of the function changes.
+    for (const std::int32_t count : {100001, 16711935, 0x7FFFFFFF}) {
+        for (const qsizetype at : {s3 + 104, s3 + 144}) {
+            QByteArray bad = attributes;
+            PutI32(bad, at, count);
+            CFcomposite h;
+            h.NXStep = 7;
+            EXPECT_THROW(loadAttributes(h, bad, "documentJorvane2.1.1"), BinaryFieldError) << count;
+            EXPECT_EQ(h.NXStep, 7);
+        }
+    }
+    // Along an axis without extent the domain dialog takes any count.
+    CFcomposite flat;
+    FillStyle(flat);
+    flat.XMax = flat.XMin;
+    QByteArray flatAttributes = saveAttributes(flat);
+    PutI32(flatAttributes, s3 + 104, 0x7FFFFFFF);
+    EXPECT_EQ(loadAttributes(g, flatAttributes, "documentJorvane2.1.1"), flatAttributes.size());
     EXPECT_EQ(g.NXStep, 0x7FFFFFFF);
 
     // The parametric domains at the end of a definition: U, then V, 36 bytes each.
@@ -957,6 +978,13 @@ TEST_F(CFcompositeFileTest, StoredStepCountsAreKeptWhateverTheyAre)
     EXPECT_EQ(load(h, definition), definition.size());
     EXPECT_EQ(h.NUStep, 20000);
     EXPECT_EQ(h.NVStep, 5);
+    for (const qsizetype at : {definition.size() - 36 - 4, definition.size() - 4}) {
+        QByteArray bad = definition;
+        PutI32(bad, at, 16711935);
+        CFcomposite k;
+        EXPECT_THROW(load(k, bad), BinaryFieldError) << at;
+        EXPECT_EQ(k.TokenCount, 0);
+    }
 }
 
 TEST_F(CFcompositeFileTest, DamagedAttributesAreRefusedAndChangeNothing)
