@@ -40,6 +40,7 @@ QString stateSection(int id)
 
 int runBox(QMessageBox &box)
 {
+    KeepAboveBusyWindows(box);
     if (runner())
         return runner()(box);
     return box.exec();
@@ -118,6 +119,12 @@ QMessageBox::StandardButtons standardButtons(int buttons)
 }
 
 } // namespace
+
+void KeepAboveBusyWindows(QWidget &dialog)
+{
+    if (!busyState().NotBusy())
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 QString DontShowAgainText()
 {

@@ -17,6 +17,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "settings/registrystore.h"
 #include "platform/systemhelpers.h"
+#include "platform/messagedialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ QString TDocumentWindows::AskSaveName(const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jdf"));
     dialog.setSizeGripEnabled(true);
+    // Asked when the user quits during a command.
+    KeepAboveBusyWindows(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
