@@ -39,6 +39,7 @@ QString stateSection(int id)
 
 int runBox(QMessageBox &box)
 {
+    KeepAboveBusyWindows(box);
     if (runner())
         return runner()(box);
     return box.exec();
@@ -113,6 +114,12 @@ QMessageBox::StandardButtons standardButtons(int buttons)
 }
 
 } // namespace
+
+void KeepAboveBusyWindows(QWidget &dialog)
+{
+    if (!busyState().NotBusy())
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 QString DontShowAgainText()
 {

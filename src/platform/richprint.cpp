@@ -1,6 +1,7 @@
 #include "platform/richprint.h"
 
 #include "common/maths/rounding.h"
+#include "platform/messagedialog.h"
 #include "platform/windowplacement.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -191,6 +192,8 @@ void setSystemDialogRunner(SystemDialogRunner runner)
 int ExecSystemDialog(QDialog &dialog)
 {
     PrepareDialog(dialog);
+    // A dialog a command asks for (a file name to read or write) shows above its wait windows.
+    KeepAboveBusyWindows(dialog);
     if (dialogRunner())
         return dialogRunner()(dialog);
     return dialog.exec();

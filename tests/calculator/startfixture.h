@@ -102,6 +102,34 @@ private:
     int tries_ = 0;
 };
 
+// Runs the event loop as main() does, until the program ends it: 0 then; -1 when the loop still
+// ran after a long while (a window kept the program alive). The guard is no timing: a program
+// that ends does so at the loop's first events.
+inline int RunProgramLoop()
+{
+    bool keptAlive = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        keptAlive = true;
+        QCoreApplication::exit(-1);
+    });
+    guard.start(20000);
+    const int code = QApplication::exec();
+    return keptAlive ? -1 : code;
+}
+
+// The end a shut-down asked of every event loop, taken by a loop of the test's own: left alone,
+// it would end at once each dialog a later test opens.
+inline void TakeTheProgramsEnd()
+{
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    end.start(0);
+    QApplication::exec();
+}
+
 class StartFixture : public WindowFixture {
 protected:
     void SetUp() override
@@ -112,6 +140,7 @@ protected:
     void TearDown() override
     {
         using namespace jorvane;
+        TakeTheProgramsEnd();
         delete FGraphiques();
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "platform/busycursor.h"
 #include "platform/messagedialog.h"
 #include "platform/settingsstore.h"
@@ -158,4 +160,27 @@ TEST_F(MessageTest, ButtonsAreNamedInFrench)
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Abandonner"), QStringLiteral("Annuler"), QStringLiteral("Ignorer"),
                                   QStringLiteral("Non"), QStringLiteral("OK"), QStringLiteral("Oui"),
                                   QString::fromUtf8("Réessayer")}));
+}
+
+// A message or question asked in the middle of a computation (the question to quit during a
+// command) stays above the computation's wait and progress windows, which stay above every
+// other window: under them it would be hidden. Asked while idle, it is an ordinary window.
+TEST_F(MessageTest, AMessageAskedDuringAComputationStaysAboveItsWindows)
+{
+    std::vector<bool> onTop;
+    setMessageBoxRunner([&onTop](QMessageBox &box) {
+        onTop.push_back(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        box.buttons().front()->click();
+        return -1;
+    });
+    for (const bool busy : {false, true}) {
+        if (busy)
+            SetBusyCursor(crHourGlass, crDefault);
+        ShowDontShowAgainMessage(1, QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"),
+                                 QStringLiteral("Fermeture de l'application..."), TMsgDlgType::mtConfirmation,
+                                 mbYes | mbNo);
+        ShowPlainMessage(QStringLiteral("Mémoire disponible insuffisante !"), QStringLiteral("Jorvane2.1"));
+    }
+    SetBusyCursor(crDefault, crHourGlass);
+    EXPECT_EQ(onTop, (std::vector<bool>{false, false, true, true}));
 }

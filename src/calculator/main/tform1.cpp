@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QRegularExpressionValidator>
@@ -1506,8 +1507,32 @@ void TForm1::InitTourWindows()
 
 bool TForm1::FormCloseQuery()
 {
-    if (closeConfirmed_)
+    if (shutDown_)
         return true;
+    // A close asked again while the question is on the screen: the question answers it.
+    if (askingToClose_)
+        return false;
+    if (!closeConfirmed_) {
+        askingToClose_ = true;
+        const bool confirmed = AskToClose();
+        askingToClose_ = false;
+        if (!confirmed)
+            return false;
+        closeConfirmed_ = true;
+    }
+    if (!busyState().CanChangeWorkspace()) {
+        StopCommandThenClose();
+        return false;
+    }
+    shutDown_ = true;
+    ShutDown();
+    return true;
+}
+
+bool TForm1::AskToClose()
+{
+    // Asked while a command runs as well: the command waits for the answer, and No leaves it
+    // running to its end.
     const int answer = dialogs().MessageDlgDSA(
         1, QStringLiteral("Voulez-vous vraiment quitter %1 ?").arg(QStringLiteral("Jorvane")),
         QStringLiteral("Fermeture de l'application..."), TMsgDlgType::mtConfirmation, mbYes | mbNo);
@@ -1523,15 +1548,34 @@ bool TForm1::FormCloseQuery()
     Closing = true;
     SetAnimationsClosing(true);
     // Unsaved work is offered for saving; Cancel (or a save that does not happen) keeps the
-    // program running and saves nothing.
+    // program running and saves nothing. During a command the work is saved as it stands at
+    // the question, before the command is stopped: a value the stop would leave half made is
+    // never stored, and Cancel leaves the command running.
     if (AskSaveChanges().Cancelled) {
         Closing = false;
         SetAnimationsClosing(false);
         return false;
     }
-    closeConfirmed_ = true;
-    ShutDown();
     return true;
+}
+
+void TForm1::StopCommandThenClose()
+{
+    // The running command still uses the windows: it stops now, as Arrêter stops it, and the
+    // close is made once it has ended (posted, so that the event handler the command ran in is
+    // over before any window goes).
+    ReleaseBusyForStop();
+    stopFlags().ProgressStopFlag = true;
+    stopFlags().WaitStopFlag = true;
+    if (closePending_)
+        return;
+    closePending_ = true;
+    WhenComputationEnds([self = QPointer<TForm1>(this)] {
+        if (!self)
+            return;
+        self->closePending_ = false;
+        QMetaObject::invokeMethod(self.data(), &QWidget::close, Qt::QueuedConnection);
+    });
 }
 
 void TForm1::ShutDown()
@@ -1656,7 +1700,7 @@ bool TForm1::xyKeyPress(TEntryRichEdit *edit, QKeyEvent *e)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Without the application filter (tests), the window asks itself.
-    if (!closeConfirmed_ && !FormCloseQuery()) {
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }

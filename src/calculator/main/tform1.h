@@ -115,7 +115,9 @@ public:
 
     // ---- Life cycle
     void FormShow();
-    // The close query (true: the program may end); runs the ordered shut-down on Yes.
+    // The close query (true: the program may end); runs the ordered shut-down on Yes. Asked
+    // while a command runs, the command waits for the answers; once the user has confirmed,
+    // the command is stopped and the close is made when it has ended.
     bool FormCloseQuery();
     void SetSelfInitPositions(bool firstRun);
     // Shows or hides the keypad above the function buttons.
@@ -563,6 +565,9 @@ private:
     bool xyKeyPress(TEntryRichEdit *edit, QKeyEvent *event);
     void typingLook(TEntryRichEdit *edit);
     void greyResultBox();
+    // The question to quit, then the offer to save the work; true when the user confirmed.
+    bool AskToClose();
+    void StopCommandThenClose();
     void ShutDown();
     void showResult(TEntryRichEdit *edit, TComplexData value);
 
@@ -578,6 +583,9 @@ private:
     QElapsedTimer TourStart;
     int tourStep_ = 0;
     bool closeConfirmed_ = false;
+    bool askingToClose_ = false;
+    bool closePending_ = false; // a confirmed close waits for the running command to end
+    bool shutDown_ = false;
     bool shownOnce_ = false;
     int splitterDrag_ = -1;
     int splitterStartX_ = 0;

@@ -168,6 +168,8 @@ QString TDocumentWindows::AskSaveName(const QString &proposed)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("jdf"));
     dialog.setSizeGripEnabled(true);
+    // Asked when the user quits during a command too: above its wait windows, as every stock
+    // dialog is.
     if (ExecSystemDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();

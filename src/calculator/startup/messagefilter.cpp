@@ -7,7 +7,6 @@
 
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
-#include "common/program/progresshost.h"
 
 namespace jorvane {
 
@@ -139,26 +138,6 @@ bool TApplicationMessageFilter::eventFilter(QObject *watched, QEvent *event)
     // Every way of closing the program passes through the calculator's close query.
     if (type == QEvent::Close && mainWindow_ && watched == mainWindow_.data() && closeQuery_ &&
         !inCloseQuery_) {
-        if (!busyState().CanChangeWorkspace()) {
-            // The running command still uses the windows: it stops at once, as Stop stops it,
-            // and the close goes on once it has ended (posted, so that the event handler the
-            // command ran in is over before any window goes).
-            ReleaseBusyForStop();
-            stopFlags().ProgressStopFlag = true;
-            stopFlags().WaitStopFlag = true;
-            if (!closePending_) {
-                closePending_ = true;
-                WhenComputationEnds([filter = QPointer<TApplicationMessageFilter>(this)] {
-                    if (!filter)
-                        return;
-                    filter->closePending_ = false;
-                    if (QWidget *window = filter->mainWindow_.data())
-                        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-                });
-            }
-            event->ignore();
-            return true;
-        }
         inCloseQuery_ = true;
         const bool canClose = closeQuery_();
         inCloseQuery_ = false;

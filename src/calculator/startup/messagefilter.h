@@ -4,8 +4,8 @@
 // exempt (the graph windows' domain controls, the multi-constant editor) and a modal dialog
 // shown meanwhile, with every window it opens (its pop-ups, its own dialogs). Every close of
 // the calculator window, by the window manager or by a quit request, passes through the
-// calculator's close query; one asked during a command stops the command first and is made
-// once it has ended. When idle, F1 may be taken by a 3D window recording video.
+// calculator's close query, during a command as well (the question is then one of the
+// command's dialogs). When idle, F1 may be taken by a 3D window recording video.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -45,7 +45,6 @@ private:
     std::function<bool()> f1Handler_;
     std::function<void()> waitCursorHook_;
     bool inCloseQuery_ = false;
-    bool closePending_ = false; // a close asked during a command, made once it has ended
 };
 
 } // namespace jorvane

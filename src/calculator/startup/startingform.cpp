@@ -17,6 +17,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
@@ -316,10 +317,12 @@ void TFStartingForm::CreateOtherForms()
     if (busyHost_)
         busyHost_->RegisterBusyWindow(calc, false);
     calc->OnShutDownDone = [this] {
+        CloseOtherForms();
         close();
-        // Queued: while the calculator is still closing, the filter would take a quit request
-        // for one more close query.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // Every loop ends, the program's and any dialog's under way: a quit request is refused
+        // by Qt as soon as one window keeps itself open. Queued, so that the calculator's own
+        // close is over first.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
 
     const bool firstOrAnimated = !o.BNOTFIRSTRUN || o.BANIM;
@@ -358,6 +361,42 @@ void TFStartingForm::CreateOtherForms()
     // Once the program is no longer busy: a table named there is entered and analysed.
     ExecuteCommandLine();
     StartUpDone = true;
+}
+
+void TFStartingForm::CloseOtherForms()
+{
+    auto closeOrHide = [](QWidget *w) {
+        if (!w || !w->isVisible())
+            return;
+        const QPointer<QWidget> window(w);
+        window->close();
+        // A value table or a tool window only hides itself, and says its close was refused.
+        if (window && window->isVisible())
+            window->hide();
+    };
+    const QList<QPointer<QWidget>> graphs = {FGraphiques3DClone(), FGraphiques3D(), FGraphiquesClone(),
+                                             FGraphiques()};
+    // The windows on the screen but the calculator and this one, as they are now (a window's
+    // close may show or free others).
+    auto others = [this] {
+        QList<QPointer<QWidget>> list;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w != this && w != Calculator && w->isVisible() && w->windowType() != Qt::Desktop)
+                list << w;
+        return list;
+    };
+    for (const QPointer<QWidget> &w : others())
+        if (!graphs.contains(w))
+            closeOrHide(w);
+    for (const QPointer<QWidget> &w : graphs)
+        if (w && w->isVisible()) {
+            w->hide();
+            w->close();
+        }
+    // What the graph windows' closing showed.
+    for (const QPointer<QWidget> &w : others())
+        closeOrHide(w);
 }
 
 namespace {

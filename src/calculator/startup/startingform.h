@@ -54,6 +54,9 @@ public:
     int ComputeLabelInfoWidth() const;
     void ExecuteCommandLine();
     void OpenFileAtStart();
+    // The end of the calculator's shut-down: every other window still on the screen closes,
+    // the graph windows last; one that keeps itself open when asked is hidden.
+    void CloseOtherForms();
 
     QLabel *StartingImage = nullptr;
     QLabel *Label1 = nullptr;

@@ -131,21 +131,16 @@ TEST_F(FilterTest, ClosingAlwaysGoesThroughTheCloseQuery)
     EXPECT_TRUE(calc.isVisible()) << "the query said no: the program keeps running";
 
     {
-        // During a computation the windows are still in use: the computation is stopped as Stop
-        // stops it, and the close waits for its end.
+        // During a computation the query is asked at once, as one of the computation's dialogs
+        // (the query decides what becomes of the computation).
         ComputationGuard running;
         SetBusyCursor(crHourGlass, crDefault);
         EXPECT_FALSE(calc.close());
-        EXPECT_FALSE(calc.close());
-        EXPECT_EQ(asked, 1);
-        EXPECT_TRUE(stopFlags().ProgressStopFlag && stopFlags().WaitStopFlag);
-        EXPECT_TRUE(busyState().NotBusy()) << "input is let in while it unwinds";
-        QCoreApplication::processEvents();
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(asked, 2);
         SetBusyCursor(crDefault, crHourGlass);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(asked, 2) << "the close asked during the computation, made once after it";
+    EXPECT_EQ(asked, 2) << "nothing was left to do once the computation ended";
     EXPECT_TRUE(calc.isVisible());
     answer = true;
     EXPECT_TRUE(calc.close());

@@ -1,6 +1,7 @@
 // A command running in the program as a user meets it, offscreen and from the program's start-up:
 // the dialogs it shows take input with every window they open, an advice box leaves the error
-// it advises on, and the Stop button ends a computation nested in another one.
+// it advises on, the Stop button ends a computation nested in another one, and the question to
+// quit is one of the command's dialogs.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -690,55 +691,82 @@ TEST_F(RunningCommand, ANestedCommandsWindowsShowTheOuterProgressSteadily)
 
 namespace {
 
-// Oui to quitting, Non to saving the work; whether a question came while a command ran.
+// Answers the question to quit and the offer to save the work, and says whether each came
+// while the command ran.
 struct QuitAnswers final : SilentDialogs {
+    QuitAnswers(int quit, int save) : Quit(quit), Save(save) {}
     int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
                       int buttons) override
     {
         SilentDialogs::MessageDlgDSA(dialogId, text, caption, type, buttons);
-        AskedWhileRunning = AskedWhileRunning || !busyState().CanChangeWorkspace();
-        return dialogId == 1 ? mrYes : mrNo;
+        Asked << text;
+        AskedWhileIdle = AskedWhileIdle || busyState().CanChangeWorkspace();
+        return dialogId == 1 ? Quit : Save;
     }
-    bool AskedWhileRunning = false;
+    int Quit, Save;
+    QStringList Asked;
+    bool AskedWhileIdle = false;
 };
 
 } // namespace
 
-// Closing the calculator during a command stops the command at once, as Arrêter does; the close
-// goes on once the command has ended: the question is asked, and on Oui the program closes.
-TEST_F(RunningCommand, ClosingTheCalculatorStopsTheCommandThenCloses)
+// Closing the calculator during a command asks at once, the command waiting for the answers:
+// Non to quitting, or Oui then Annuler to saving the work, leaves it running to its whole
+// result; Oui then Non stops it as Arrêter does, and the program ends once it has.
+TEST_F(RunningCommand, TheQuitQuestionComesDuringTheCommandWhichStopsOnlyOnOui)
 {
-    QuitAnswers answers;
-    setDialogs(&answers);
-    CountedCalls<ohCos> cos;
-    constexpr qint64 Terms = 20000000;
-    cos.Reset();
-    qint64 atClose = -1;
-    bool refused = false;
-    Player player({[&] {
-        if (!ProgressWindow() || !ProgressWindow()->isVisible())
-            return false;
-        atClose = cos.Calls();
-        refused = !calc->close();
-        return true;
-    }});
-    enter(QStringLiteral("somme(cos(n)/n^2;1;20000000)"));
-    EXPECT_TRUE(player.Finished());
-    EXPECT_TRUE(refused) << "the windows were still in use";
-    EXPECT_LT(cos.Calls(), Terms) << "the sum went on to its end after the close at term " << atClose;
-    // Stopped at the top of its line, the sum gives its partial value.
-    EXPECT_EQ(status().toStdString(), "analysé");
-    // The close made once the command has ended: asked, answered Oui, the calculator gone.
-    QElapsedTimer wait;
-    wait.start();
-    while (calc->isVisible() && wait.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(calc->isVisible());
-    EXPECT_TRUE(answers.LastText.startsWith(QStringLiteral("Enregistrer les modifications")))
-        << answers.LastText.toStdString();
-    EXPECT_EQ(answers.MessageCount, 2) << "the question to quit, then the offer to save";
-    EXPECT_FALSE(answers.AskedWhileRunning);
-    EXPECT_EQ(ProgressWindow(), nullptr);
+    constexpr qint64 Terms = 30000000;
+    const QString line = QStringLiteral("somme(1;1;%1)").arg(Terms);
+    const QString quitText = QStringLiteral("Voulez-vous vraiment quitter Jorvane ?");
+    const QString saveText = QStringLiteral("Enregistrer les modifications dans Document.jdf ?");
+    const struct {
+        int quit, save;
+        QStringList asked;
+        bool ends;
+    } cases[] = {
+        {mrNo, mrNo, {quitText}, false},
+        {mrYes, mrCancel, {quitText, saveText}, false},
+        {mrYes, mrNo, {quitText, saveText}, true}, // last: the program ends
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked.join(u' ').toStdString() + (c.ends ? " ended" : " kept"));
+        QuitAnswers answers(c.quit, c.save);
+        setDialogs(&answers);
+        documentWindows().SetModified(true);
+        bool refused = false;
+        Player player({[&] {
+            if (!ProgressWindow() || !ProgressWindow()->isVisible())
+                return false;
+            refused = !calc->close();
+            return true;
+        }});
+        enter(line);
+        EXPECT_TRUE(player.Finished());
+        EXPECT_TRUE(refused) << "the windows were still in use";
+        EXPECT_EQ(answers.Asked, c.asked);
+        EXPECT_FALSE(answers.AskedWhileIdle) << "the questions came while the command ran";
+        EXPECT_EQ(status().toStdString(), "analysé");
+        bool number = false;
+        const qint64 value = result().toLongLong(&number);
+        EXPECT_TRUE(number) << result().toStdString();
+        if (!c.ends) {
+            EXPECT_EQ(value, Terms) << "the whole sum";
+            EXPECT_FALSE(calc->Closing);
+            EXPECT_TRUE(documentWindows().Modified());
+            // The program goes on.
+            enter(QStringLiteral("2+3"));
+            EXPECT_EQ(result(), QStringLiteral("5"));
+            EXPECT_TRUE(calc->isVisible());
+            continue;
+        }
+        // Stopped at the top of its line, the sum gives its partial value; the close is made
+        // once the command has ended, with no question more.
+        EXPECT_LT(value, Terms) << "the sum went on to its end after Oui";
+        EXPECT_EQ(RunProgramLoop(), 0) << "the program kept running";
+        EXPECT_FALSE(calc->isVisible());
+        EXPECT_EQ(answers.Asked, c.asked);
+        EXPECT_EQ(ProgressWindow(), nullptr);
+    }
     setDialogs(&dialogs);
 }
 

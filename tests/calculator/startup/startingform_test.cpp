@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "startfixture.h"
@@ -23,6 +26,7 @@
 #include "graph2d/window/tfgraphiques.h"
 #include "platform/settingsstore.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "graph3d/tables/valuetables3d.h"
 #include "numerics/precision.h"
 #include "settings/parameterswindow.h"
 #include "settings/registrystore.h"
@@ -239,4 +243,83 @@ TEST_F(StartingForm, ConfirmedQuitClosesTheStartingFormLast)
     EXPECT_TRUE(form.Calculator->close());
     EXPECT_FALSE(form.Calculator->isVisible());
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+// A window that refuses to close and stays on the screen. With it Qt's own quit is always
+// refused; the value tables, which only hide when asked to close, refuse it as well whenever
+// they come first among the windows.
+class KeptOpenWindow final : public QWidget {
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+// Oui to quitting, Non to saving the work.
+struct QuitWithoutSaving final : SilentDialogs {
+    int MessageDlgDSA(int dialogId, const QString &text, const QString &caption, TMsgDlgType type,
+                      int buttons) override
+    {
+        SilentDialogs::MessageDlgDSA(dialogId, text, caption, type, buttons);
+        Asked << text;
+        return dialogId == 1 ? mrYes : mrNo;
+    }
+    QStringList Asked;
+};
+
+template <typename Window> void plotIn(Window *graph, const QString &text)
+{
+    graph->RichEditFonction->setFocus();
+    QTest::keyClicks(graph->RichEditFonction, text);
+    QTest::keyClick(graph->RichEditFonction, Qt::Key_Return);
+}
+
+} // namespace
+
+// Quitting with the value tables of the 2D and 3D windows open, a window that stays when asked
+// to close, and a dialog's loop under way: every window goes and the program's loop ends.
+TEST_F(StartingForm, AQuitEndsTheProgramWhateverWindowsAreOpen)
+{
+    options().BNOTFIRSTRUN = true;
+    SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    QuitWithoutSaving answers;
+    setDialogs(&answers);
+    TFStartingForm form({}, nullptr);
+    run(form);
+    TForm1 *calc = form.Calculator;
+    calc->cmdFGraphiques_Click();
+    calc->cmdFGraphiques3D_Click();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph && graph->isVisible());
+    ASSERT_TRUE(graph3D && graph3D->isVisible());
+    plotIn(graph, QStringLiteral("sin(x)"));
+    plotIn(graph3D, QStringLiteral("sin(x)*cos(y)"));
+    graph->TBItemViewTab->trigger();
+    graph3D->TBItemViewTab->trigger();
+    QPointer<QWidget> table; // a window of its own
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FViewTab") && w->isVisible())
+            table = w;
+    const QPointer<QWidget> table3D = graph3D->ValueTableWindow();
+    ASSERT_TRUE(table && table->isVisible()) << "the 2D window's value table";
+    ASSERT_TRUE(table3D && table3D->isVisible()) << "the 3D window's value table";
+    KeptOpenWindow kept;
+    kept.show();
+
+    answers.Asked.clear(); // what plotting said (the 3D window's drawing on this platform)
+    bool dialogEnded = false;
+    QTimer::singleShot(0, calc, [&] {
+        QDialog dialog;
+        QTimer::singleShot(0, calc, [calc] { calc->close(); });
+        dialog.exec();
+        dialogEnded = true;
+    });
+    EXPECT_EQ(RunProgramLoop(), 0) << "a window kept the program alive";
+    EXPECT_TRUE(dialogEnded);
+    EXPECT_EQ(answers.Asked, (QStringList{QStringLiteral("Voulez-vous vraiment quitter Jorvane ?"),
+                                          QStringLiteral("Enregistrer les modifications dans Document.jdf ?")}));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+    delete FGraphiques3D();
 }
