@@ -157,6 +157,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     else
         G3().Main = this;
     installHosts3D();
+    Surfaces.WindowClosed = [this] { return Closing; };
     buildControls();
     buildMouseControls();
     InitHighlightHooks();

@@ -193,9 +193,10 @@ void CFcomposite::SurfaceEndCached()
 // The timing and the stop request, first of every computing node; false once stopped.
 bool CFcomposite::SurfaceProgressStep(TVector4f &Colour)
 {
-    StopFlags &stop = stopFlags();
-    if (!stop.WaitStopFlag) {
-        const ISurfaceOwner *owner = surfaceOwner();
+    const ISurfaceOwner *owner = surfaceOwner();
+    // Checked at every node: a window closed while its surface samples stops it at once.
+    const bool stopped = stopFlags().WaitStopFlag || (owner && owner->SurfaceWindowClosed());
+    if (!stopped) {
         if (NodeIndex >= 2 && !WaitShown && owner) {
             const double elapsed = owner->SurfaceClockMs() - StartTime;
             if (elapsed > SurfaceWaitDelayMs) {
@@ -220,7 +221,7 @@ bool CFcomposite::SurfaceProgressStep(TVector4f &Colour)
     ++NodeIndex;
     if (++ColumnCounter >= NYStep)
         ColumnCounter = 0;
-    if (!stop.WaitStopFlag)
+    if (!stopped)
         return true;
     Colour = InvisibleNodeColour;
     SurfaceStopped = true;

@@ -38,8 +38,10 @@ struct FakeSurfaceWindow final : IFunctionOwner, ISurfaceOwner {
         Now += Step;
         return t;
     }
+    bool SurfaceWindowClosed() const override { return Closed; }
     TFunctionDefaults2D d2;
     TFunctionDefaults3D d3;
+    bool Closed = false;
     int Index = 3;
     mutable double Now = 1000;
     double Step = 0;
@@ -142,6 +144,29 @@ TEST_F(SurfacePassTest, ANodeEvaluatesAtItsScaledPlaceAndReturnsTheScaledHeight)
     EXPECT_EQ(g->HeightCache[1][2].Z, 5.0f);
     EXPECT_EQ(g->HeightCache[1][2].X, 1.0f);
     EXPECT_EQ(g->HeightCache[1][2].Invalid, 0);
+}
+
+// The window closed while its surface samples: the next node and every later one are missing
+// without an evaluation, and the function stays to be computed when the window shows again.
+TEST_F(SurfacePassTest, AClosedWindowEndsThePassAtItsNextNode)
+{
+    auto f = surface("x+y");
+    f->SurfaceStart();
+    float z = 0;
+    TVector4f c{};
+    TTexPoint t;
+    f->ComputeSurfaceHeight(0, 0, 1.0, 2.0, z, c, t);
+    EXPECT_EQ(c[3], 1.0f);
+    window.Closed = true;
+    for (int j = 1; j < 4; ++j) {
+        f->ComputeSurfaceHeight(0, j, 1.0, 2.0, z, c, t);
+        EXPECT_EQ(c[3], 0.0f) << j;
+    }
+    f->SurfaceEnd();
+    EXPECT_EQ(f->SurfaceEvaluations, 1);
+    EXPECT_TRUE(f->SurfaceStopped);
+    EXPECT_TRUE(f->NeedsRecompute);
+    window.Closed = false;
 }
 
 TEST_F(SurfacePassTest, NodesThatCannotBeDrawnAreMissingAndTheRangeSkipsThem)
