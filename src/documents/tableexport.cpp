@@ -1,5 +1,6 @@
 #include "documents/tableexport.h"
 
+#include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
 #include "documents/tablefiles.h"
@@ -238,16 +239,15 @@ TDynVarArray ExportTable3D(const TExportSurface3D &s)
 QString ExportText2D(const TExportSamples2D &s)
 {
     QString text;
-    // Sample k (from 1) lies at TMin + (k - 1)·dt of the parameter domain.
+    // Sample k (from 1) lies at the node k - 1 of the parameter domain cut into NTStep - 1
+    // steps (at TMin when it has none).
     const double steps = s.NTStep > 1 ? double(s.NTStep - 1) : 0.0;
-    const TComplexData dt =
-        steps > 0 ? complexOf((s.TMax.Real - s.TMin.Real) / steps,
-                              (s.TMax.Imaginary - s.TMin.Imaginary) / steps)
-                  : ComplexZero;
+    const auto node = [steps](double low, double high, std::size_t i) {
+        return steps > 0 ? DomainNode(low, high, steps, double(i)) : low;
+    };
     forVisible(s, [&](std::size_t i) {
         if (s.Nature == fnParam2D) {
-            const TComplexData t = complexOf(s.TMin.Real + dt.Real * double(i),
-                                             s.TMin.Imaginary + dt.Imaginary * double(i));
+            const TComplexData t = complexOf(node(s.TMin.Real, s.TMax.Real, i), node(s.TMin.Imaginary, s.TMax.Imaginary, i));
             text += complexField(t) + QLatin1Char('\t')
                     + complexField(complexOf(s.X[i], at(s.Y, i))) + QLatin1Char('\t')
                     + complexField(s.V[i]);

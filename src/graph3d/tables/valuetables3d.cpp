@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "settings/registrystore.h"
@@ -75,8 +76,8 @@ TComplexData TTabSurface3D::Coordinate(int axis, int k) const
     if (!Varies(axis))
         return Min[axis];
     const double n = double(Steps[axis]), j = double(k);
-    return TComplexData(Min[axis].Real + j * ((Max[axis].Real - Min[axis].Real) / n),
-                        Min[axis].Imaginary + j * ((Max[axis].Imaginary - Min[axis].Imaginary) / n));
+    return TComplexData(DomainNode(Min[axis].Real, Max[axis].Real, n, j),
+                        DomainNode(Min[axis].Imaginary, Max[axis].Imaginary, n, j));
 }
 
 namespace {
