@@ -6,6 +6,7 @@
 #include "../support/cutshort.h"
 #include "../support/unstartableprinters.h"
 
+#include "common/program/dialogs.h"
 #include "graphwidgets/links/graphlinks.h"
 
 #include <QFileInfo>
@@ -32,8 +33,14 @@ TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenThe
     w.size(201, 151);
     ASSERT_TRUE(ToggleGraph3DWindow()); // shown as "Graphique 3D" shows it
     // Every node takes a second: the wait window shows at the second node of a pass.
+    // The passes also note whether a computation runs them (its wait windows then last as long
+    // as it does, instead of one made per level).
     double clock = 0;
-    w->Surfaces.Clock = [&clock] { return clock += 1000; };
+    int outsideComputation = 0;
+    w->Surfaces.Clock = [&] {
+        outsideComputation += busyState().ComputationDepth == 0 ? 1 : 0;
+        return clock += 1000;
+    };
     const QString drawn = QStringLiteral("analysé et tracé"), incomplete = QStringLiteral("tracé incomplet");
     // The evaluations the surfaces had made when the pass was cut short.
     std::int64_t atCut = -1;
@@ -77,8 +84,10 @@ TEST_F(GLWindow3DFixture, ASurfaceCutShortIsSaidIncompleteAndSampledWholeWhenThe
         if (w->isVisible())
             ToggleGraph3DWindow();
         ASSERT_FALSE(w->isVisible()) << way.line;
+        outsideComputation = 0;
         ASSERT_TRUE(ToggleGraph3DWindow()) << way.line;
         SettleUntil([&] { return !w->PictureIncomplete(); });
+        EXPECT_EQ(outsideComputation, 0) << way.line;
         EXPECT_FALSE(w->PictureIncomplete()) << way.line;
         EXPECT_EQ(validNodes(f), nodes) << way.line;
         EXPECT_EQ(w->StatusText(), drawn) << way.line;

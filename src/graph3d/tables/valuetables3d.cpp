@@ -220,6 +220,10 @@ bool TakeSurfaceValues(TFGraphiques3D &window)
     // Not inside a running redraw or computation: the tables then show the singles.
     if (window.RedrawDepth != 0 || TSceneRenderer::Rendering() || !busyState().NotBusy())
         return false;
+    // One computation, whose wait windows last as long as it does.
+    const ComputationGuard computation;
+    if (!computation.entered())
+        return false;
     for (CFcomposite *f : missing)
         f->SetToRecompute(true);
     window.Redraw();

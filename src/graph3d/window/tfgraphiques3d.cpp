@@ -704,8 +704,13 @@ void TFGraphiques3D::showEntryStatus()
 void TFGraphiques3D::completePicture()
 {
     // Not inside a running redraw or computation: the next redraw completes it then.
-    if (isVisible() && PictureIncomplete() && RedrawDepth == 0 && !TSceneRenderer::Rendering()
-        && busyState().NotBusy())
+    if (!isVisible() || !PictureIncomplete() || RedrawDepth != 0 || TSceneRenderer::Rendering()
+        || !busyState().NotBusy())
+        return;
+    // One computation: the wait windows of its nodes' sums last as long as it does (a window
+    // made per level piled up by the hundred, none deleted while the pass ran).
+    const ComputationGuard computation;
+    if (computation.entered())
         Redraw();
 }
 
