@@ -1,5 +1,6 @@
 #include "documents/tableexport.h"
 
+#include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
 #include "documents/tablefiles.h"
@@ -65,17 +66,26 @@ struct NodeFields {
 };
 
 // The grid the surface's nature chooses, as rows of nodes.
-std::vector<std::vector<NodeFields>> gridOf(const TExportSurface3D &s, bool domainXY)
+std::vector<std::vector<NodeFields>> gridOf(const TExportSurface3D &s)
 {
     std::vector<std::vector<NodeFields>> rows;
-    const auto delta = [](TComplexData low, TComplexData high, int steps) {
-        return steps < 1 ? 0.0 : (high.Real - low.Real) / steps;
+    // The node's coordinate along an axis of `steps` steps; an axis of none stays at its minimum.
+    const auto node = [](TComplexData low, TComplexData high, int steps, std::size_t k) {
+        return steps < 1 ? low.Real : DomainNode(low.Real, high.Real, steps, double(k));
     };
     if (s.Nature == fnParam3D) {
-        for (const auto &row : s.Param) {
+        const bool exact = SameGridShape(s.Param, s.ParamValues);
+        for (std::size_t r = 0; r < s.Param.size(); ++r) {
             auto &out = rows.emplace_back();
-            for (const TParamFuncData3D &p : row)
-                out.push_back({{p.X, p.Y, p.Z}, p.Invalid == 0});
+            for (std::size_t c = 0; c < s.Param[r].size(); ++c) {
+                const TParamFuncData3D &p = s.Param[r][c];
+                if (exact) {
+                    const TParamValues3D &v = s.ParamValues[r][c];
+                    out.push_back({{v[0], v[1], v[2]}, p.Invalid == 0});
+                } else {
+                    out.push_back({{p.X, p.Y, p.Z}, p.Invalid == 0});
+                }
+            }
         }
     } else if (s.Nature == fnDiscret3D) {
         for (const auto &row : s.Data) {
@@ -84,14 +94,15 @@ std::vector<std::vector<NodeFields>> gridOf(const TExportSurface3D &s, bool doma
                 out.push_back({{p.X, p.Y, p.Z, p.E1, p.E2}, p.Flag == 0});
         }
     } else {
-        const double dx = delta(s.XMin, s.XMax, s.NXStep), dy = delta(s.YMin, s.YMax, s.NYStep);
+        const bool exact = SameGridShape(s.Explicit, s.ExplicitValues);
         for (std::size_t r = 0; r < s.Explicit.size(); ++r) {
             auto &out = rows.emplace_back();
             for (std::size_t c = 0; c < s.Explicit[r].size(); ++c) {
                 const TFuncData3D &p = s.Explicit[r][c];
-                const double x = domainXY ? s.XMin.Real + double(r) * dx : p.X;
-                const double y = domainXY ? s.YMin.Real + double(c) * dy : p.Y;
-                out.push_back({{x, y, p.Z}, p.Invalid == 0});
+                // The node's coordinates from the domain: the grid keeps their singles only.
+                const double x = node(s.XMin, s.XMax, s.NXStep, r);
+                const double y = node(s.YMin, s.YMax, s.NYStep, c);
+                out.push_back({{x, y, exact ? s.ExplicitValues[r][c] : double(p.Z)}, p.Invalid == 0});
             }
         }
     }
@@ -215,7 +226,7 @@ TDynVarArray ExportTable2D(const TExportSamples2D &s)
 
 TDynVarArray ExportTable3D(const TExportSurface3D &s)
 {
-    const auto rows = gridOf(s, false);
+    const auto rows = gridOf(s);
     TDynVarArray table;
     if (rows.size() > 1) {
         for (const auto &row : rows) {
@@ -238,16 +249,15 @@ TDynVarArray ExportTable3D(const TExportSurface3D &s)
 QString ExportText2D(const TExportSamples2D &s)
 {
     QString text;
-    // Sample k (from 1) lies at TMin + (k - 1)·dt of the parameter domain.
+    // Sample k (from 1) lies at the node k - 1 of the parameter domain cut into NTStep - 1
+    // steps (at TMin when it has none).
     const double steps = s.NTStep > 1 ? double(s.NTStep - 1) : 0.0;
-    const TComplexData dt =
-        steps > 0 ? complexOf((s.TMax.Real - s.TMin.Real) / steps,
-                              (s.TMax.Imaginary - s.TMin.Imaginary) / steps)
-                  : ComplexZero;
+    const auto node = [steps](double low, double high, std::size_t i) {
+        return steps > 0 ? DomainNode(low, high, steps, double(i)) : low;
+    };
     forVisible(s, [&](std::size_t i) {
         if (s.Nature == fnParam2D) {
-            const TComplexData t = complexOf(s.TMin.Real + dt.Real * double(i),
-                                             s.TMin.Imaginary + dt.Imaginary * double(i));
+            const TComplexData t = complexOf(node(s.TMin.Real, s.TMax.Real, i), node(s.TMin.Imaginary, s.TMax.Imaginary, i));
             text += complexField(t) + QLatin1Char('\t')
                     + complexField(complexOf(s.X[i], at(s.Y, i))) + QLatin1Char('\t')
                     + complexField(s.V[i]);
@@ -261,7 +271,7 @@ QString ExportText2D(const TExportSamples2D &s)
 
 QString ExportText3D(const TExportSurface3D &s)
 {
-    const auto rows = gridOf(s, s.Nature != fnParam3D && s.Nature != fnDiscret3D);
+    const auto rows = gridOf(s);
     QString text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (r > 0 && rows[r].size() > 1)

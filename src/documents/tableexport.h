@@ -32,6 +32,10 @@ struct TExportSurface3D {
     TFuncData3DArrayArray Explicit;
     TParamFuncData3DArrayArray Param;
     TDataFuncData3DArrayArray Data;
+    // The values of Explicit and Param in double, node for node; written in place of their
+    // singles when they hold every node.
+    TFuncValues3DArrayArray ExplicitValues;
+    TParamValues3DArrayArray ParamValues;
     TComplexData XMin, XMax, YMin, YMax; // the domain of an explicit surface
     int NXStep = 0, NYStep = 0;
 };

@@ -465,10 +465,11 @@ TEST_F(GLDocument3DTest, ThePropertiesCountASurfaceRefusedForItsPointsAsNotDrawn
     EXPECT_EQ(drawnFunctions(), QStringLiteral("1"));
 }
 
-// The viewer the Tableaux menu opens shows each node's value beside the coordinates it was
-// taken at: surfaces whose values tell where they were sampled, drawn one after the other, then
-// the first again over a domain moved by less than a hundred-thousandth of its bounds through
-// its domain dialog.
+// The viewer the Tableaux menu opens shows each node's value, to every digit it prints, beside
+// the coordinates it was taken at: surfaces whose values tell where they were sampled and how,
+// drawn one after the other, then the first again over a domain moved by less than a
+// hundred-thousandth of its bounds through its domain dialog, and ln(x·y) over a domain whose
+// step is not exact in binary.
 class GLSampledTables3DTest : public GL3DTest {
 protected:
     void TearDown() override
@@ -477,7 +478,8 @@ protected:
         GL3DTest::TearDown();
     }
     // The viewer's rows of the window's one surface, checked against the case on the grid.
-    static void expectViewer(TFGraphiques3D &w, QMenu &tables, const TSampledTableCase &c, const TSampledGrid &grid)
+    static void expectViewer(TFGraphiques3D &w, QMenu &tables, const TSampledTableCase &c, const TSampledGrid &grid,
+                             int rows = -1)
     {
         ASSERT_TRUE(w.SceneRendered) << c.Line;
         ASSERT_EQ(w.NbFComposite(), 1) << c.Line;
@@ -489,7 +491,7 @@ protected:
         QTreeWidget *l = v->List(0);
         ASSERT_NE(l, nullptr);
         ASSERT_EQ(l->columnCount(), c.Parametric ? 5 : 3) << c.Line;
-        EXPECT_EQ(l->topLevelItemCount(), c.Rows) << c.Line;
+        EXPECT_EQ(l->topLevelItemCount(), rows < 0 ? c.Rows : rows) << c.Line;
         QString first;
         const int faults = SampledTableFaults(c, grid, l->topLevelItemCount(), [&](int r, double &a, double &b, double &value) {
             QStringList texts;
@@ -499,8 +501,8 @@ protected:
             if (!SampledRowNumbers(texts, n))
                 return QStringLiteral("not numbers");
             a = n[0], b = n[1], value = n.back();
-            // Fx = u and Fy = v, as singles.
-            if (c.Parametric && (float(n[2]) != float(a) || float(n[3]) != float(b)))
+            // Fx = u and Fy = v, printed alike.
+            if (c.Parametric && (n[2] != a || n[3] != b))
                 return QStringLiteral("Fx, Fy not u, v");
             return QString();
         }, first);
@@ -551,6 +553,41 @@ TEST_F(GLSampledTables3DTest, TheViewerShowsTheValuesAtTheCoordinatesItPrints)
     TSampledGrid moved;
     moved.Max = 4.00002;
     expectViewer(*w.window, *tables, first, moved);
+
+    // -1 .. 1.3 in 23 steps along both axes: node 10 is 0 (a step added ten times put it at
+    // -1.1E-16, where ln(x·y) is -36.7): the 47 nodes on the axes are undefined, no row.
+    const TSampledTableCase &logarithm = SampledTableCases[2];
+    ASSERT_EQ(logarithm.Value, TSampledValue::Logarithm);
+    ASSERT_FALSE(logarithm.Parametric);
+    w.type(QString::fromLatin1(logarithm.Line));
+    emit w->TBItemToolsColorsGraph->aboutToShow();
+    functionMenu = w->TBSubmenuItemFunctions->actions().at(0)->menu();
+    ASSERT_NE(functionMenu, nullptr);
+    emit functionMenu->aboutToShow();
+    domain = functionMenu->findChild<QAction *>(QStringLiteral("subitemdomainmodify"));
+    ASSERT_NE(domain, nullptr);
+    setModalFormRunner([](TModalForm &form) {
+        auto &box = static_cast<TFComposite3DDomainBox &>(form);
+        form.show();
+        for (auto [edit, text] : {std::pair{box.EditXMin, "-1"}, std::pair{box.EditXMax, "1.3"},
+                                  std::pair{box.EditNXStep, "23"}, std::pair{box.EditYMin, "-1"},
+                                  std::pair{box.EditYMax, "1.3"}, std::pair{box.EditNYStep, "23"}}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+        }
+        box.ButtonOk->click();
+        return form.ModalResult();
+    });
+    domain->trigger();
+    const CFcomposite &f = *w->Functions.Functions[0];
+    ASSERT_EQ(f.NXStep, 23);
+    ASSERT_EQ(f.NYStep, 23);
+    TSampledGrid axes;
+    axes.Min = -1.0, axes.Max = 1.3, axes.Steps = 23;
+    expectViewer(*w.window, *tables, logarithm, axes, 24 * 24 - 47);
 }
 
 } // namespace

@@ -94,11 +94,39 @@ TEST_F(TableExportTest, TwoDimensionalRowsFollowTheNatureAndTheErrorColumns)
 
 TEST_F(TableExportTest, SurfacesGiveOneValueNodePerNode)
 {
+    // An explicit surface's x and y are the nodes of its domain (x from 1 to 2 in one step, y
+    // from 2 to 4 in one step), not the singles its grid keeps of them.
     TExportSurface3D s;
-    s.Explicit = {{TFuncData3D{1, 2, 3, 0}}};
+    s.XMin = {1, 0};
+    s.XMax = {2, 0};
+    s.NXStep = 1;
+    s.YMin = {2, 0};
+    s.YMax = {4, 0};
+    s.NYStep = 1;
+    s.Explicit = {{TFuncData3D{9, 9, 3, 0}}};
     EXPECT_EQ(shape(ExportTable3D(s)), QStringLiteral("[[1;2;3]]"));
-    s.Explicit = {{TFuncData3D{1, 2, 3, 0}, TFuncData3D{4, 5, 6, 1}}, {TFuncData3D{7, 8, 9, 0}}};
-    EXPECT_EQ(shape(ExportTable3D(s)), QStringLiteral("[[[1;2;3];[0;0;0]];[7;8;9]]"));
+    s.Explicit = {{TFuncData3D{9, 9, 3, 0}, TFuncData3D{9, 9, 6, 1}}, {TFuncData3D{9, 9, 9, 0}}};
+    EXPECT_EQ(shape(ExportTable3D(s)), QStringLiteral("[[[1;2;3];[0;0;0]];[2;2;9]]"));
+
+    // The values in double, when the surface holds one for every node, in place of the singles
+    // (-3.8 as a single is -3.79999995231628); explicit and parametric alike.
+    s.Explicit = {{TFuncData3D{9, 9, -3.8f, 0}, TFuncData3D{9, 9, 1.0f / 3, 0}}};
+    s.ExplicitValues = {{-3.8, 1.0 / 3}};
+    TDynVarArray t = ExportTable3D(s);
+    ASSERT_EQ(shape(t), QStringLiteral("[[1;2;-3.8];[1;4;0.333333]]"));
+    EXPECT_EQ(t.GetChild(0)->GetChild(2)->Value.Real, -3.8);
+    EXPECT_EQ(t.GetChild(1)->GetChild(2)->Value.Real, 1.0 / 3);
+    EXPECT_EQ(ExportText3D(s), QString::asprintf("%-15.9g\t%-15.9g\t%-15.9g\r\n%-15.9g\t%-15.9g\t%-15.9g\r\n\r\n",
+                                                 1.0, 2.0, -3.8, 1.0, 4.0, 1.0 / 3));
+    s.ExplicitValues = {{-3.8}}; // not every node: the singles
+    EXPECT_EQ(ExportTable3D(s).GetChild(0)->GetChild(2)->Value.Real, double(-3.8f));
+    s.Nature = fnParam3D;
+    s.Param = {{TParamFuncData3D{0.1f, 0.2f, 0.3f, 0}}};
+    s.ParamValues = {{TParamValues3D{0.1, 0.2, 0.3}}};
+    t = ExportTable3D(s);
+    const double exact[] = {0.1, 0.2, 0.3};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(t.GetChild(0)->GetChild(k)->Value.Real, exact[k]) << k;
     s.Nature = fnDiscret3D;
     s.Data = {{TDataFuncData3D{1, 2, 3, 4, 5, 0}, TDataFuncData3D{6, 7, 8, 9, 10, 0}}};
     EXPECT_EQ(shape(ExportTable3D(s)), QStringLiteral("[[1;2;3;4;5];[6;7;8;9;10]]"));

@@ -975,6 +975,7 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
         printGraph3DCamera(*window);
     int rc = !png.isEmpty() && !writePng(window->GraphBitmapImage, png) ? 1 : 0;
     if (!saveTab.isEmpty()) {
+        TakeSurfaceValues(*window);
         TFSaveTab3D form(*window);
         form.SetOptions(TabSave3DOptionsOf(window->TableTextOptions));
         form.SetTabSaveIndex(-1);

@@ -3,6 +3,7 @@
 // field order and sizes are fixed (see binaryfields.h for their byte form).
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -82,5 +83,23 @@ using TParamFuncData3DArray = std::vector<TParamFuncData3D>;
 using TParamFuncData3DArrayArray = std::vector<TParamFuncData3DArray>;
 using TDataFuncData3DArray = std::vector<TDataFuncData3D>;
 using TDataFuncData3DArrayArray = std::vector<TDataFuncData3DArray>;
+
+// The values of a grid's nodes in double, node for node beside the singles the grids keep for
+// drawing: z of an explicit surface, x, y, z of a parametric one; NaN where the node is missing.
+using TFuncValues3DArrayArray = std::vector<std::vector<double>>;
+using TParamValues3D = std::array<double, 3>;
+using TParamValues3DArrayArray = std::vector<std::vector<TParamValues3D>>;
+
+// True when the values hold a value for every node of the grid: the same rows of the same
+// lengths.
+template <typename Grid, typename Values> bool SameGridShape(const Grid &grid, const Values &values)
+{
+    if (grid.size() != values.size())
+        return false;
+    for (std::size_t r = 0; r < grid.size(); ++r)
+        if (grid[r].size() != values[r].size())
+            return false;
+    return true;
+}
 
 } // namespace jorvane

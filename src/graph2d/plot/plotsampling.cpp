@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/maths/domainnodes.h"
 #include "common/maths/rounding.h"
 #include "graph2d/plot/graphstate.h"
 #include "language/compiled/cfcomposite.h"
@@ -102,7 +103,7 @@ void TSamplingPass::prepare()
     points_.assign(count, TPointEvaluator());
     samples_.assign(2 * count, TPlotSample());
     tMin_.assign(count, ComplexZero);
-    dt_.assign(count, ComplexZero);
+    tMax_.assign(count, ComplexZero);
     discrete_.assign(count, 0);
     param_.assign(count, 0);
     fromCache_.assign(count, 0);
@@ -129,8 +130,7 @@ void TSamplingPass::prepare()
         if (param_[f]) {
             n = ParametricColumns(fn.NTStep, in_.S);
             tMin_[f] = fn.TMin;
-            dt_[f] = TComplexData((fn.TMax.Real - fn.TMin.Real) / n,
-                                  (fn.TMax.Imaginary - fn.TMin.Imaginary) / n);
+            tMax_[f] = fn.TMax;
         }
         Columns[f] = n;
         fromCache_[f] = listed[f] && wholeFromCache(int(f));
@@ -470,8 +470,11 @@ void TSamplingPass::evaluate(int f, int k, TPlotSample &s)
     const size_t fi = size_t(f);
     EvalState &es = es_;
     TComplexData arg, ctx1, ctx2;
+    // Position k of the parameter's domain cut into equal steps is the domain's node.
     if (param_[fi]) {
-        const TComplexData t(tMin_[fi].Real + k * dt_[fi].Real, tMin_[fi].Imaginary + k * dt_[fi].Imaginary);
+        const double n = Columns[fi];
+        const TComplexData t(DomainNode(tMin_[fi].Real, tMax_[fi].Real, n, k),
+                             DomainNode(tMin_[fi].Imaginary, tMax_[fi].Imaginary, n, k));
         StoreWhole(arg, t.Real * graph_.XScale, t.Imaginary * graph_.XScale);
     } else {
         s.X = k * dx_ + graph_.XMin;

@@ -101,7 +101,7 @@ private:
     PlottingSlot *slot_ = nullptr; // this window's entry in plottingState()
     std::vector<TPlotSample> samples_; // two per function: a column's left and right
     std::vector<TPointEvaluator> points_; // each function's evaluator, found on its first sample
-    std::vector<TComplexData> tMin_, dt_;
+    std::vector<TComplexData> tMin_, tMax_;
     std::vector<uint8_t> discrete_, param_;
     std::vector<uint8_t> fromCache_; // served whole from its cache before the columns
     std::vector<int32_t> rows_;      // plainFromCache's rows

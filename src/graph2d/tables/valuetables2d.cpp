@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
 #include "common/text/numberformat.h"
@@ -170,8 +171,8 @@ TComplexData TabParameterAt(const TTabFunction &f, int position, int positions)
     // curve of fewer than two points still has two).
     const double steps = double(std::max(positions - 1, 1));
     const double p = double(position);
-    return complexOf(f.TMin.Real + p * ((f.TMax.Real - f.TMin.Real) / steps),
-                     f.TMin.Imaginary + p * ((f.TMax.Imaginary - f.TMin.Imaginary) / steps));
+    return complexOf(DomainNode(f.TMin.Real, f.TMax.Real, steps, p),
+                     DomainNode(f.TMin.Imaginary, f.TMax.Imaginary, steps, p));
 }
 
 int TabDataLineCount(const TTabFunction &f)

@@ -254,6 +254,9 @@ void ReadFunctionShare3D(BinaryReader &f, const QString &fileName, const QString
         fn->HeightCache.clear();
         fn->ParamCache.clear();
         fn->DataCache.clear();
+        // A document keeps the singles only.
+        fn->HeightValues.clear();
+        fn->ParamValues.clear();
         if (form == TParamShareForm3D::OlderBlock) {
             bool parametric = false;
             ReadBool8(f, parametric);

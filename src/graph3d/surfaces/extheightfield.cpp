@@ -152,14 +152,28 @@ std::int64_t TGLExtSamplingScale::StepCount() const
     return count >= 0 ? count : -1;
 }
 
+double EqualDivisions(double low, double high, double step)
+{
+    if (step == 0.0)
+        return 0.0;
+    const double ratio = std::fabs((high - low) / step);
+    // Beyond 2^53 steps no count is exact; a range of no extent has no steps to cut.
+    if (!(ratio >= 0.5 && ratio < 9.0e15))
+        return 0.0;
+    const double n = std::nearbyint(ratio);
+    return (high - low) / n == step ? n : 0.0;
+}
+
 TSamplingWalk TGLExtSamplingScale::Walk() const
 {
     TSamplingWalk w;
     w.Min = min_;
+    w.Max = max_;
     w.Sign = extWalkSign(min_, max_);
     w.Step = std::fabs(step_) * w.Sign;
     w.End = w.Sign * (max_ + w.Step / 2.0);
     w.Steps = StepCount();
+    w.Divisions = EqualDivisions(min_, max_, w.Step);
     return w;
 }
 
@@ -390,13 +404,17 @@ void TGLExtHeightField::BuildMesh(TSurfaceMesh &m)
         z = std::cos(12.0f * r) / ((6.28f * r + 1.0f) * 2.0f);
         color = {0.8f, 0.8f, 0.8f, 1.0f};
     };
+    // The coordinates of the nodes along y, the same in every row. Rows and nodes stop where
+    // the storage of the scales ends, whatever the coordinates give.
+    std::vector<double> ys;
+    for (std::int64_t j = 0; j <= wy.Steps && wy.At(j) * wy.Sign <= wy.End; ++j)
+        ys.push_back(wy.At(j));
     StartEvent();
-    // Rows and nodes stop where the storage of the scales ends, whatever the coordinates give.
     for (std::int64_t i = 0; i <= wx.Steps && wx.At(i) * wx.Sign <= wx.End; ++i) {
         m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
         const double x = wx.At(i);
-        for (std::int64_t j = 0; j <= wy.Steps && wy.At(j) * wy.Sign <= wy.End; ++j) {
-            const double y = wy.At(j);
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            const double y = ys[j];
             // The scene draws in single precision; the node source is given the coordinate.
             const float xs = float(x), ys = float(y);
             TMeshNode &n = m.Nodes.emplace_back();

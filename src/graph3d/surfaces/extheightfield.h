@@ -6,8 +6,9 @@
 //
 // Building happens on the CPU into a TSurfaceMesh, which the scene keeps and draws in single
 // precision; a property write that changes what is drawn only marks the mesh stale, and the
-// next render builds it again (the node callbacks run only then). Each node is sampled at the
-// coordinate of its index, Min + k·Step in double, the one the value tables print beside it.
+// next render builds it again (the node callbacks run only then). Each node is sampled in
+// double at the coordinate of its index, the one the value tables print beside it.
+#include "common/maths/domainnodes.h"
 #include "graph3d/surfaces/surfacemesh.h"
 
 #include <cstdint>
@@ -45,15 +46,24 @@ enum TSurfaceKind : std::uint8_t { skExplicit, skParametric, skData };
 // How a grid runs along one axis once its scale is known: the signed step, the end bound it
 // walks to, and the most steps its storage holds (-1: no grid can be made).
 struct TSamplingWalk {
-    double Min = 0.0;
+    double Min = 0.0, Max = 0.0;
     double Sign = 1.0;
     double Step = 1.0;
     double End = 0.0;
     std::int64_t Steps = -1;
-    // The coordinate of node k: taken from its index, never summed step after step (a sum
-    // drifts, and the node would be sampled beside the coordinate its table prints).
-    double At(std::int64_t k) const { return Min + double(k) * Step; }
+    // The number of equal steps the range is cut into when the step is (Max − Min)/n, else 0.
+    double Divisions = 0.0;
+    // The coordinate of node k, taken from its index (a step summed k times drifts): the
+    // domain's node Min + k·(Max − Min)/n, or Min + k·Step for a step that cuts no whole
+    // number of steps.
+    double At(std::int64_t k) const
+    {
+        return Divisions > 0.0 ? DomainNode(Min, Max, Divisions, double(k)) : Min + double(k) * Step;
+    }
 };
+
+// The n whose (high − low)/n is exactly `step` (the step a domain of n steps gives), else 0.
+double EqualDivisions(double low, double high, double step);
 
 // The sampling along one axis of a surface: from Min to Max by Step (Origin is kept, unused).
 class TGLExtSamplingScale {

@@ -67,6 +67,11 @@ double TGraph3DFunctions::SurfaceClockMs() const
     return Clock ? Clock() : ISurfaceOwner::SurfaceClockMs();
 }
 
+bool TGraph3DFunctions::SurfaceWindowClosed() const
+{
+    return WindowClosed && WindowClosed();
+}
+
 // ---- Handlers
 
 CFcomposite *TGraph3DFunctions::functionAt(const TGLExtHeightField &sender)

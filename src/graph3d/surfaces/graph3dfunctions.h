@@ -37,6 +37,8 @@ public:
     bool RedrawFromCache = false;
     // The clock of the surface passes; tests put their own.
     std::function<double()> Clock;
+    // Whether the window is closed (its passes then end where they are).
+    std::function<bool()> WindowClosed;
 
     // ---- The handlers bound to the surfaces. The function is the one at the sender's Tag;
     // a Tag outside the list gives missing nodes and, once the pass ends, the message.
@@ -90,6 +92,7 @@ public:
     int SurfacePlottingSlot() const override;
     std::int32_t SurfaceBackColor() const override;
     double SurfaceClockMs() const override;
+    bool SurfaceWindowClosed() const override;
 
 private:
     CFcomposite *functionAt(const TGLExtHeightField &sender);

@@ -67,6 +67,12 @@ TGLVarSamplingScale::TWalk TGLVarSamplingScale::Walk() const
                         : TComplexData(step_.Real, std::fabs(step_.Imaginary) * w.Sign);
     w.End = w.Sign * (w.Along(max_) + 0.5 * w.Along(w.Step));
     w.Steps = StepCount();
+    w.Max = max_;
+    // The count along the component walked must cut the other component as evenly.
+    const double n = EqualDivisions(w.Along(min_), w.Along(max_), w.Along(w.Step));
+    if (n > 0.0 && (w.RealAxis ? (max_.Imaginary - min_.Imaginary) / n == w.Step.Imaginary
+                               : (max_.Real - min_.Real) / n == w.Step.Real))
+        w.Divisions = n;
     return w;
 }
 
@@ -106,14 +112,18 @@ void TGLParamHeightField::BuildMesh(TSurfaceMesh &m)
         return;
     }
     m.Nodes.reserve(std::size_t((wu.Steps + 1) * (wv.Steps + 1)));
-    StartEvent();
     // A row holds at most the storage the step's modulus sized: walking one component of that
-    // step could otherwise go on past it, or for ever when that component is 0.
+    // step could otherwise go on past it, or for ever when that component is 0. The values of
+    // t2 are the same in every row.
+    std::vector<TComplexData> vs;
+    for (std::int64_t j = 0; j <= wv.Steps && wv.Sign * wv.Along(wv.At(j)) <= wv.End; ++j)
+        vs.push_back(wv.At(j));
+    StartEvent();
     for (std::int64_t i = 0; i <= wu.Steps && wu.Sign * wu.Along(wu.At(i)) <= wu.End; ++i) {
         m.RowStarts.push_back(std::uint32_t(m.Nodes.size()));
         const TComplexData t1 = wu.At(i);
-        for (std::int64_t j = 0; j <= wv.Steps && wv.Sign * wv.Along(wv.At(j)) <= wv.End; ++j) {
-            const TComplexData t2 = wv.At(j);
+        for (std::size_t j = 0; j < vs.size(); ++j) {
+            const TComplexData &t2 = vs[j];
             TMeshNode &n = m.Nodes.emplace_back();
             n.Tex = {float(t1.Real), float(t2.Real)};
             float x = 0.0f, y = 0.0f, z = 0.0f;

@@ -32,16 +32,22 @@ public:
     // The walk of the parameter: the component it follows, its sign, the step vector (only that
     // component forced to the direction of travel) and the end bound.
     struct TWalk {
-        TComplexData Min;
+        TComplexData Min, Max;
         bool RealAxis = true;
         double Sign = 1.0;
         TComplexData Step;
         double End = 0.0;
         std::int64_t Steps = -1;
+        // The number of equal steps the range is cut into when the step is (Max − Min)/n, else 0.
+        double Divisions = 0.0;
         double Along(const TComplexData &t) const { return RealAxis ? t.Real : t.Imaginary; }
-        // The parameter at node k, from its index (as the value tables print it).
+        // The parameter at node k, from its index (as the value tables print it): the domain's
+        // node when the step cuts the range into equal steps, else Min + k·Step.
         TComplexData At(std::int64_t k) const
         {
+            if (Divisions > 0.0)
+                return TComplexData(DomainNode(Min.Real, Max.Real, Divisions, double(k)),
+                                    DomainNode(Min.Imaginary, Max.Imaginary, Divisions, double(k)));
             return TComplexData(Min.Real + double(k) * Step.Real, Min.Imaginary + double(k) * Step.Imaginary);
         }
     };

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "catalogue/examplemode.h"
 #include "common/program/dialogs.h"
@@ -93,6 +96,8 @@ TFViewTab3D *TFGraphiques3D::ValueTableWindow() const { return qobject_cast<TFVi
 
 void TFGraphiques3D::TBItemViewTabClick()
 {
+    // The values read from a document are known as singles only: computed again first.
+    TakeSurfaceValues(*this);
     if (TFViewTab3D *v = ValueTableWindow()) {
         if (v->isMinimized())
             v->showNormal();
@@ -115,8 +120,22 @@ void TFGraphiques3D::TBItemViewTabClick()
 void TFGraphiques3D::RefreshValueTables()
 {
     TFViewTab3D *v = ValueTableWindow();
-    if (v && v->isVisible())
-        v->DataRefresh();
+    if (!v || !v->isVisible())
+        return;
+    v->DataRefresh();
+    const bool known = std::all_of(Functions.Functions.begin(), Functions.Functions.end(),
+                                   [](const CFcompositePtr &f) { return !f || f->SurfaceValuesKnown(); });
+    // A document read while the window shows: its surfaces are computed again once this
+    // redraw has ended (once only, should that computation not give them).
+    if (known || surfaceValuesAsked_) {
+        surfaceValuesAsked_ = !known;
+        return;
+    }
+    surfaceValuesAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (ValueTableWindow() && ValueTableWindow()->isVisible())
+            TakeSurfaceValues(*this);
+    });
 }
 
 // ---------------------------------------------------------------- stored tables

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
+#include "common/maths/domainnodes.h"
 #include "common/program/dialogs.h"
 #include "language/compiled/cfcomposite.h"
 #include "settings/registrystore.h"
 #include "values/complexcompare.h"
+#include "graph3d/scene/glrenderer.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/tables/windowtables.h"
 
@@ -75,32 +77,50 @@ TComplexData TTabSurface3D::Coordinate(int axis, int k) const
     if (!Varies(axis))
         return Min[axis];
     const double n = double(Steps[axis]), j = double(k);
-    return TComplexData(Min[axis].Real + j * ((Max[axis].Real - Min[axis].Real) / n),
-                        Min[axis].Imaginary + j * ((Max[axis].Imaginary - Min[axis].Imaginary) / n));
+    return TComplexData(DomainNode(Min[axis].Real, Max[axis].Real, n, j),
+                        DomainNode(Min[axis].Imaginary, Max[axis].Imaginary, n, j));
 }
 
 namespace {
 
 // Walks the grid of the surface's kind row by row: row(j, nodes) before each row, then
-// node(j, k, fields) for each node not excluded, fields holding its three values.
+// node(j, k, a, b, c) for each node not excluded, with its three values (in double where the
+// surface knows them so).
 template <class Row, class Node> void forSurfaceNodes(const TTabSurface3D &s, Row row, Node node)
 {
-    const auto walk = [&](const auto *grid, auto excluded) {
+    const auto walk = [&](const auto *grid, auto excluded, auto values) {
         if (!grid)
             return;
         for (size_t j = 0; j < grid->size(); ++j) {
             const auto &r = (*grid)[j];
             if (!row(int(j), r.size()))
                 return;
-            for (size_t k = 0; k < r.size(); ++k)
-                if (!excluded(r[k]) && !node(int(j), int(k), r[k].X, r[k].Y, r[k].Z))
+            for (size_t k = 0; k < r.size(); ++k) {
+                if (excluded(r[k]))
+                    continue;
+                const std::array<double, 3> v = values(j, k, r[k]);
+                if (!node(int(j), int(k), v[0], v[1], v[2]))
                     return;
+            }
         }
     };
+    const auto singles = [](size_t, size_t, const auto &p) { return std::array<double, 3>{p.X, p.Y, p.Z}; };
+    const bool explicitValues = s.ExplicitValues && s.Explicit && SameGridShape(*s.Explicit, *s.ExplicitValues);
+    const bool paramValues = s.ParamValues && s.Param && SameGridShape(*s.Param, *s.ParamValues);
     switch (s.Kind) {
-    case TTabSurfaceKind::Explicit: walk(s.Explicit, [](const TFuncData3D &p) { return p.Invalid != 0; }); break;
-    case TTabSurfaceKind::Param: walk(s.Param, [](const TParamFuncData3D &p) { return p.Invalid != 0; }); break;
-    case TTabSurfaceKind::Data: walk(s.Data, [](const TDataFuncData3D &p) { return p.Flag != 0; }); break;
+    case TTabSurfaceKind::Explicit:
+        walk(s.Explicit, [](const TFuncData3D &p) { return p.Invalid != 0; },
+             [&](size_t j, size_t k, const TFuncData3D &p) {
+                 return std::array<double, 3>{p.X, p.Y, explicitValues ? (*s.ExplicitValues)[j][k] : double(p.Z)};
+             });
+        break;
+    case TTabSurfaceKind::Param:
+        walk(s.Param, [](const TParamFuncData3D &p) { return p.Invalid != 0; },
+             [&](size_t j, size_t k, const TParamFuncData3D &p) {
+                 return paramValues ? (*s.ParamValues)[j][k] : singles(j, k, p);
+             });
+        break;
+    case TTabSurfaceKind::Data: walk(s.Data, [](const TDataFuncData3D &p) { return p.Flag != 0; }, singles); break;
     }
 }
 
@@ -147,7 +167,7 @@ int TTabSurface3D::DataLineCount() const
     int n = 0;
     forSurfaceNodes(
         *this, [](int, size_t) { return true; },
-        [&n](int, int, float, float, float) {
+        [&n](int, int, double, double, double) {
             ++n;
             return true;
         });
@@ -167,6 +187,7 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window)
             if (nature == fnParam3D) {
                 s.Kind = TTabSurfaceKind::Param;
                 s.Param = &c->ParamCache;
+                s.ParamValues = &c->ParamValues;
                 s.Min[0] = c->UMin, s.Max[0] = c->UMax, s.Steps[0] = c->NUStep;
                 s.Min[1] = c->VMin, s.Max[1] = c->VMax, s.Steps[1] = c->NVStep;
             } else if (nature == fnDiscret3D) {
@@ -174,6 +195,7 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window)
                 s.Data = &c->DataCache;
             } else {
                 s.Explicit = &c->HeightCache;
+                s.ExplicitValues = &c->HeightValues;
                 s.Min[0] = c->XMin, s.Max[0] = c->XMax, s.Steps[0] = c->NXStep;
                 s.Min[1] = c->YMin, s.Max[1] = c->YMax, s.Steps[1] = c->NYStep;
             }
@@ -181,6 +203,31 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window)
         out.push_back(s);
     }
     return out;
+}
+
+bool TakeSurfaceValues(TFGraphiques3D &window)
+{
+    const auto unknown = [&window] {
+        std::vector<CFcomposite *> out;
+        for (const CFcompositePtr &p : window.FunctionList().Functions)
+            if (p && !p->SurfaceValuesKnown())
+                out.push_back(p.get());
+        return out;
+    };
+    const std::vector<CFcomposite *> missing = unknown();
+    if (missing.empty())
+        return true;
+    // Not inside a running redraw or computation: the tables then show the singles.
+    if (window.RedrawDepth != 0 || TSceneRenderer::Rendering() || !busyState().NotBusy())
+        return false;
+    // One computation, whose wait windows last as long as it does.
+    const ComputationGuard computation;
+    if (!computation.entered())
+        return false;
+    for (CFcomposite *f : missing)
+        f->SetToRecompute(true);
+    window.Redraw();
+    return unknown().empty();
 }
 
 void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSurface3D &s, int maxLines,
@@ -206,7 +253,7 @@ void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSu
             first = s.Coordinate(0, j);
             return !limit.Stopped();
         },
-        [&](int, int k, float a, float b, float c) {
+        [&](int, int k, double a, double b, double c) {
             if (!limit.Data())
                 return false;
             switch (s.Kind) {
@@ -279,6 +326,8 @@ TExportSurface3D ExportSurfaceOf(TFGraphiques3D &window, int index)
     e.Nature = c->Nature;
     e.Explicit = c->HeightCache;
     e.Param = c->ParamCache;
+    e.ExplicitValues = c->HeightValues;
+    e.ParamValues = c->ParamValues;
     e.Data = c->DataCache;
     e.XMin = c->XMin;
     e.XMax = c->XMax;
@@ -293,6 +342,7 @@ bool WriteSurfaceTable(TFGraphiques3D &window, int index, bool excel)
 {
     if (index < 0 || index >= window.FunctionList().FunctionCount())
         return false;
+    TakeSurfaceValues(window);
     const TExportSurface3D surface = ExportSurfaceOf(window, index);
     TExportRequest r;
     r.Graph3D = true;
@@ -388,6 +438,7 @@ void TFSaveTab3D::AppendBlocks(QString &out, const std::vector<int> &checked, in
 
 void RunTabExport3D(TFGraphiques3D &window, bool fromViewer, int index)
 {
+    TakeSurfaceValues(window);
     std::unique_ptr<TFSaveTab3D> form;
     try {
         form = std::make_unique<TFSaveTab3D>(window);

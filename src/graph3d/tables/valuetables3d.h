@@ -2,7 +2,8 @@
 // The computed values of the drawn surfaces of a 3D window as tables: the export to a text file
 // (TFSaveTab3D) and the viewer ("Données numériques des fonctions 3D tracées", TFViewTab3D),
 // the 3D side of the dialog and viewer both graph windows share. Neither evaluates anything:
-// both read the node grids the surfaces cached at their last computation.
+// both read the node grids the surfaces cached at their last computation, with their values
+// in double (the grids' singles would print digits they do not have).
 #include <QPointer>
 
 #include <array>
@@ -38,6 +39,9 @@ struct TTabSurface3D {
     const TFuncData3DArrayArray *Explicit = nullptr;
     const TParamFuncData3DArrayArray *Param = nullptr;
     const TDataFuncData3DArrayArray *Data = nullptr;
+    // The grid's values in double, node for node (none when only its singles are known).
+    const TFuncValues3DArrayArray *ExplicitValues = nullptr;
+    const TParamValues3DArrayArray *ParamValues = nullptr;
     TComplexData Min[2], Max[2];
     int Steps[2] = {0, 0};
     // The axis varies: its bounds differ and it has at least one step.
@@ -50,6 +54,10 @@ struct TTabSurface3D {
 };
 // The surfaces of a window in its order, reading their caches as they are now.
 std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window);
+// Surfaces whose values are known only as singles (read from a document) are computed again,
+// so that the tables print values in double; false when one of them still lacks its values
+// (the window could not redraw now, or the computation was stopped).
+bool TakeSurfaceValues(TFGraphiques3D &window);
 
 // Appends the block of one surface: the header lines (general layout only), a line of one
 // blank before every row but the first that holds more than one node, one data line per node

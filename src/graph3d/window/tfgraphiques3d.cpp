@@ -158,6 +158,7 @@ TFGraphiques3D::TFGraphiques3D(bool clone, QWidget *parent)
     else
         G3().Main = this;
     installHosts3D();
+    Surfaces.WindowClosed = [this] { return Closing; };
     buildControls();
     buildMouseControls();
     InitHighlightHooks();
@@ -706,8 +707,13 @@ void TFGraphiques3D::showEntryStatus()
 void TFGraphiques3D::completePicture()
 {
     // Not inside a running redraw or computation: the next redraw completes it then.
-    if (isVisible() && PictureIncomplete() && RedrawDepth == 0 && !TSceneRenderer::Rendering()
-        && busyState().NotBusy())
+    if (!isVisible() || !PictureIncomplete() || RedrawDepth != 0 || TSceneRenderer::Rendering()
+        || !busyState().NotBusy())
+        return;
+    // One computation: the wait windows of its nodes' sums last as long as it does (a window
+    // made per level piled up by the hundred, none deleted while the pass ran).
+    const ComputationGuard computation;
+    if (computation.entered())
         Redraw();
 }
 

@@ -547,7 +547,8 @@ public:
     QAction *TBItemLoadTable = nullptr;
     void TBItemLoadTableClick();
     void TBItemSuivantClick();
-    // The value window rebuilt after a redraw while it is shown.
+    // The value window rebuilt after a redraw while it is shown; surfaces whose values are
+    // known as singles only (read from a document) computed again once, for it.
     void RefreshValueTables();
 
     // ---- Function submenus and surface editing (functionmenu3d.cpp, surfaceediting3d.cpp)
@@ -1177,6 +1178,7 @@ private:
     void drawOverlayObjects(QImage &target, double ratio, bool printing);
     void showRenderUnavailable();
     QString statusAsked_; // the entry status's text as last given
+    bool surfaceValuesAsked_ = false; // the values a shown value window lacks asked once
     void showEntryStatus();
     // Shown again after its sampling was cut short: the picture is completed.
     void completePicture();

@@ -263,6 +263,11 @@ public:
     TFuncData3DArrayArray HeightCache;
     TParamFuncData3DArrayArray ParamCache;
     TDataFuncData3DArrayArray DataCache;
+    // The values of the last computing pass in double, node for node beside HeightCache and
+    // ParamCache, which keep singles for drawing: the value tables print these. A document
+    // holds only the singles: after it is read these are empty (SurfaceValuesKnown false).
+    TFuncValues3DArrayArray HeightValues;
+    TParamValues3DArrayArray ParamValues;
     float RunMax = 0.0f, RunMin = 0.0f;
     bool TableValued = false;
     std::int32_t WaitGauge = 0;   // the per mille the wait window's gauge shows
@@ -538,6 +543,9 @@ public:
     void SurfaceStartCached();
     void SurfaceEnd();
     void SurfaceEndCached();
+    // True when the values in double of every node of the explicit or parametric cache are
+    // known (a data surface's are its table's).
+    bool SurfaceValuesKnown() const;
     // The wait window a pass opened, closed (a pass an exception cut short leaves it open).
     void SurfaceCloseWaitWindows();
     // z = f(x, y) at scene coordinates (X, Y), those of the node (Row, Column): Z in scene

@@ -132,13 +132,18 @@ void CFcomposite::CopyTokens(const CFcomposite *source)
     HeightCache.clear();
     ParamCache.clear();
     DataCache.clear();
+    HeightValues.clear();
+    ParamValues.clear();
     if (OwnerKind() == fokGraph3D) {
-        if (Nature == fnParam3D)
+        if (Nature == fnParam3D) {
             ParamCache = source->ParamCache;
-        else if (Nature == fnDiscret3D)
+            ParamValues = source->ParamValues;
+        } else if (Nature == fnDiscret3D) {
             DataCache = source->DataCache;
-        else
+        } else {
             HeightCache = source->HeightCache;
+            HeightValues = source->HeightValues;
+        }
     }
     Changed();
     TextureChanged = true;

@@ -102,6 +102,9 @@ public:
     virtual std::int32_t SurfaceBackColor() const = 0;
     // Milliseconds on a steady clock: a pass times itself to decide on the wait window.
     virtual double SurfaceClockMs() const;
+    // True while the window is closed: a pass running then ends as its Stop ends it, to be
+    // completed when the window is shown again.
+    virtual bool SurfaceWindowClosed() const { return false; }
 };
 
 // A graph window that owns compiled functions (the main or the clone window of either kind;

@@ -22,6 +22,8 @@ namespace {
 
 // A value beyond this magnitude fits no Single: its node is not drawn.
 constexpr double SurfaceValueLimit = 3.4e38;
+// The value in double of a node that has none.
+constexpr double SurfaceNoValue = std::numeric_limits<double>::quiet_NaN();
 // The wait window shows once a pass has run this long and expects to run this much longer.
 constexpr double SurfaceWaitDelayMs = 500.0;
 constexpr double SurfaceWaitRemainingMs = 1000.0;
@@ -128,6 +130,8 @@ void CFcomposite::SurfaceStart()
     HeightCache.clear();
     ParamCache.clear();
     DataCache.clear();
+    HeightValues.clear();
+    ParamValues.clear();
     RunMin = float(SurfaceValueLimit);
     RunMax = -float(SurfaceValueLimit);
     RecomputeFactors();
@@ -159,6 +163,11 @@ void CFcomposite::CachedNodeFlags()
         return;
     SurfaceOwnerFlags(false, true);
     CachedFlagsSet = true;
+}
+
+bool CFcomposite::SurfaceValuesKnown() const
+{
+    return SameGridShape(HeightCache, HeightValues) && SameGridShape(ParamCache, ParamValues);
 }
 
 void CFcomposite::SurfaceCloseWaitWindows()
@@ -193,9 +202,10 @@ void CFcomposite::SurfaceEndCached()
 // The timing and the stop request, first of every computing node; false once stopped.
 bool CFcomposite::SurfaceProgressStep(TVector4f &Colour)
 {
-    StopFlags &stop = stopFlags();
-    if (!stop.WaitStopFlag) {
-        const ISurfaceOwner *owner = surfaceOwner();
+    const ISurfaceOwner *owner = surfaceOwner();
+    // Checked at every node: a window closed while its surface samples stops it at once.
+    const bool stopped = stopFlags().WaitStopFlag || (owner && owner->SurfaceWindowClosed());
+    if (!stopped) {
         if (NodeIndex >= 2 && !WaitShown && owner) {
             const double elapsed = owner->SurfaceClockMs() - StartTime;
             if (elapsed > SurfaceWaitDelayMs) {
@@ -220,7 +230,7 @@ bool CFcomposite::SurfaceProgressStep(TVector4f &Colour)
     ++NodeIndex;
     if (++ColumnCounter >= NYStep)
         ColumnCounter = 0;
-    if (!stop.WaitStopFlag)
+    if (!stopped)
         return true;
     Colour = InvisibleNodeColour;
     SurfaceStopped = true;
@@ -371,6 +381,7 @@ void CFcomposite::ComputeSurfaceHeight(int Row, int Column, double X, double Y, 
         return;
     SurfaceOwnerFlags(false, true);
     TFuncData3D *node = surfaceCacheNode(HeightCache, Row, Column, TFuncData3D{0, 0, 0, 1});
+    double *exact = surfaceCacheNode(HeightValues, Row, Column, SurfaceNoValue);
     Colour = InvisibleNodeColour;
     if (TableValued)
         return;
@@ -394,6 +405,8 @@ void CFcomposite::ComputeSurfaceHeight(int Row, int Column, double X, double Y, 
     PaintNode(float(X), float(Y), float(f), Colour, TexPoint);
     if (node)
         *node = {float(X), float(Y), float(zs), 0};
+    if (exact)
+        *exact = zs;
     Z = float(zs);
 }
 
@@ -406,6 +419,8 @@ void CFcomposite::ComputeParamSurfacePoint(const TComplexData &U, const TComplex
         return;
     SurfaceOwnerFlags(false, true);
     TParamFuncData3D *node = surfaceCacheNode(ParamCache, Row, Column, TParamFuncData3D{0, 0, 0, 1});
+    TParamValues3D *exact =
+        surfaceCacheNode(ParamValues, Row, Column, TParamValues3D{SurfaceNoValue, SurfaceNoValue, SurfaceNoValue});
     Colour = InvisibleNodeColour;
     if (TableValued)
         return;
@@ -426,6 +441,8 @@ void CFcomposite::ComputeParamSurfacePoint(const TComplexData &U, const TComplex
     Z = float(z);
     if (node)
         *node = {X, Y, Z, 0};
+    if (exact)
+        *exact = {x, y, z};
     PaintNode(float(RealAxisX ? U.Real : U.Imaginary), float(RealAxisY ? V.Real : V.Imaginary),
               Z * ZScale, Colour, TexPoint);
 }

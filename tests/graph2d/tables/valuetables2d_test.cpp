@@ -512,6 +512,37 @@ TEST_F(ValueTablesTest, ParametricCurveRunsFromTheFirstParameterToTheLast)
     EXPECT_NEAR(numbers(lines[n])[3], std::sin(6.0), 1e-13);
 }
 
+// A parameter domain whose step is not exact in binary, -1 .. 1.3 in 23 steps: its node 10 is
+// 0 exactly (a step added ten times put it at -1.1E-16), in the table's t column and where the
+// curve x(t) = t was sampled; no other node lies within rounding of 0; the last is 1.3.
+TEST_F(ValueTablesTest, AParameterNodeOnAnAxisIsOnIt)
+{
+    window->cmdModeSuperpo_OnClick();
+    type(window, QStringLiteral("param(t;t;-1;1.3;24;t)"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 1);
+    TTabSaveOptions o;
+    o.BTabSaveJFormat = false;
+    o.BTabSaveNumber = true;
+    QString out;
+    AppendTabSaveBlock(out, o, TabFunctionsOf(*window)[0], -1, u"\n");
+    QStringList lines = out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    ASSERT_EQ(lines[0].toInt(), 24);
+    lines = lines.mid(1, 24);
+    for (int k = 0; k < lines.size(); ++k) {
+        const std::vector<double> v = numbers(lines[k]);
+        ASSERT_EQ(v.size(), 4u) << lines[k].toStdString();
+        EXPECT_NEAR(v[0], -1.0 + 2.3 * k / 23, 1e-15) << k;
+        EXPECT_EQ(v[2], v[0]) << k; // sampled where it is printed
+        EXPECT_FALSE(v[0] != 0.0 && std::fabs(v[0]) < 1e-9) << k << ": " << lines[k].toStdString();
+    }
+    EXPECT_EQ(numbers(lines[10])[0], 0.0);
+    EXPECT_EQ(numbers(lines[23])[0], 1.3);
+    const QStringList rows = ExportText2D(ExportSamplesOf(*window, 0)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 24);
+    EXPECT_EQ(rows[10].split(QLatin1Char('\t')).value(0).trimmed(), QStringLiteral("0"));
+}
+
 TEST_F(ValueTablesTest, TheExportDialogCarriesTheProgramIcon)
 {
     TTabSaveOptions o;

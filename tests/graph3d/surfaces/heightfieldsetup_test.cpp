@@ -5,6 +5,10 @@
 #include "graph3d/surfaces/paramheightfield.h"
 #include "language/compiled/cfcomposite.h"
 
+#include <QString>
+
+#include <vector>
+
 namespace jorvane {
 namespace {
 
@@ -70,6 +74,62 @@ TEST_F(HeightFieldSetupTest, AParametricSurfaceTakesItsParameterDomains)
     EXPECT_EQ(f.ShowMode, 2);
     EXPECT_EQ(s.XSamplingScale().Step(), TComplexData(1, 1));
     EXPECT_EQ(s.XSamplingScale().Max(), TComplexData(0));
+}
+
+// Domains whose node j lies exactly on 0, min + j·(max − min)/n, though most of their steps
+// (max − min)/n are not exact in binary: the surface samples that node at 0 exactly, explicit
+// and parametric alike (a step added j times, or taken j times, put some of them 1E-16 beside
+// the axis, where ln(x·y) is about -37 instead of undefined).
+TEST_F(HeightFieldSetupTest, ANodeOfTheDomainOnAnAxisIsSampledOnIt)
+{
+    const struct {
+        double min, max;
+        int steps, zero;
+    } cases[] = {
+        {-1, 1.3, 23, 10}, {-0.3, 0.7, 10, 3},   {-0.7, 0.3, 10, 7},   {-0.9, 2.1, 10, 3},  {-4, 4, 40, 20},
+        {-2.5, 1.5, 8, 5}, {-1.2, 0.6, 3, 2},    {-5, 2.5, 3, 2},      {-1.5, 3.5, 20, 6}, {-0.35, 0.35, 14, 7},
+        {-3, 7, 100, 30},  {-0.45, 0.9, 27, 9}, {-1.1, 1.1, 22, 11},  {1.3, -1, 23, 13},
+    };
+    for (const auto &c : cases) {
+        CFcomposite f;
+        f.XMin = f.YMin = f.UMin = f.VMin = TComplexData(c.min);
+        f.XMax = f.YMax = f.UMax = f.VMax = TComplexData(c.max);
+        f.NXStep = f.NYStep = f.NUStep = f.NVStep = c.steps;
+        // The coordinates each node is sampled at, by row and column.
+        std::vector<double> rows, columns;
+        TGLExtHeightField s;
+        SetupExtHeightField(&s, &f, 0);
+        s.SetOnGetHeight([&](double x, double y, int i, int j, float &, TVector4f &, TTexPoint &) {
+            if (j == 0)
+                rows.push_back(x);
+            if (i == 0)
+                columns.push_back(y);
+        });
+        s.Build();
+        TGLParamHeightField p;
+        SetupParamHeightField(&p, &f, 0);
+        std::vector<TComplexData> us, vs;
+        p.SetOnParamGetHeight(
+            [&](const TComplexData &u, const TComplexData &v, int i, int j, float &, float &, float &, TVector4f &, TTexPoint &) {
+                if (j == 0)
+                    us.push_back(u);
+                if (i == 0)
+                    vs.push_back(v);
+            });
+        p.Build();
+        const auto what = [&c] { return QString::asprintf("%g .. %g in %d", c.min, c.max, c.steps).toStdString(); };
+        ASSERT_EQ(rows.size(), size_t(c.steps + 1)) << what();
+        ASSERT_EQ(columns.size(), size_t(c.steps + 1)) << what();
+        ASSERT_EQ(us.size(), size_t(c.steps + 1)) << what();
+        ASSERT_EQ(vs.size(), size_t(c.steps + 1)) << what();
+        for (double v : {rows[size_t(c.zero)], columns[size_t(c.zero)], us[size_t(c.zero)].Real, vs[size_t(c.zero)].Real})
+            EXPECT_EQ(v, 0.0) << what();
+        // The ends are the bounds.
+        EXPECT_EQ(rows.front(), c.min) << what();
+        EXPECT_EQ(us.front().Real, c.min) << what();
+        EXPECT_EQ(rows.back(), c.max) << what();
+        EXPECT_EQ(vs.back().Real, c.max) << what();
+    }
 }
 
 } // namespace

@@ -217,6 +217,13 @@ protected:
         w.type(QStringLiteral("x*y"));
         CFcomposite &f = *w->Functions.Functions.back();
         f.HeightCache = explicitGrid(rows);
+        // The values in double beside the grid, as a computation leaves them.
+        f.HeightValues.clear();
+        for (const TFuncData3DArray &row : f.HeightCache) {
+            f.HeightValues.emplace_back();
+            for (const TFuncData3D &p : row)
+                f.HeightValues.back().push_back(p.Z);
+        }
         f.XMin = 0, f.XMax = int(rows.size()) - 1, f.NXStep = int(rows.size()) - 1;
         f.YMin = 0, f.YMax = 9, f.NYStep = 9;
         return f;
@@ -228,6 +235,7 @@ protected:
         CFcomposite &f = *w->Functions.Functions.back();
         f.Nature = nature;
         f.ParamCache = {{{1, 2, 3, 0}, {4, 5, 6, 0}}};
+        f.ParamValues = {{{1, 2, 3}, {4, 5, 6}}};
         f.UMin = 0, f.UMax = 0, f.NUStep = 1;
         f.VMin = 0, f.VMax = 1, f.NVStep = 1;
         f.DataCache = {{{7, 8, 9, 0, 0, 0}}};
@@ -675,43 +683,56 @@ TEST_F(GLValueTables3DTest, TheDriverWritesTheSurfaceAndKeepsAReadOnlyFile)
     EXPECT_EQ(again.readAll(), bytes);
 }
 
-// Each node is sampled at the coordinates its table prints beside it: the driver's text export
-// of surfaces whose values tell where they were taken (their coordinates are printed; a
-// parametric surface's u and v are not, its Fx = u and Fy = v are, as singles).
+// Each node is sampled at the coordinates its table prints beside it, and its value is printed
+// to every digit: the driver's text export of surfaces whose values tell where they were taken
+// and how (their coordinates are printed; a parametric surface's u and v are not, its Fx = u
+// and Fy = v are). Then the same surfaces saved as a document and the document opened again:
+// a document keeps the singles of the values only, and the table holds the values whole.
 TEST_F(GLValueTables3DTest, TheDriversTableHoldsTheValuesAtTheCoordinatesItPrints)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("t.txt"));
-    for (const TSampledTableCase &c : SampledTableCases) {
-        const Driver3DRun r = RunDriver3D({QStringLiteral("--savetab"), path}, QByteArray(c.Line) + '\n');
-        ASSERT_EQ(r.ExitCode, 0) << c.Line << r.Errors.constData();
+    const QString path = dir.filePath(QStringLiteral("t.txt")), document = dir.filePath(QStringLiteral("d.jdf"));
+    // The table's rows, each checked against the case.
+    const auto expectTable = [&](const TSampledTableCase &c, const TSampledGrid &grid, int rows, const char *how) {
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Line;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Line << how;
         std::vector<QStringList> data;
         for (const QByteArray &line : f.readAll().split('\n')) {
             const QStringList fields = QString::fromLatin1(line).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (fields.size() > 1)
                 data.push_back(fields);
         }
-        EXPECT_EQ(int(data.size()), c.Rows) << c.Line;
+        EXPECT_EQ(int(data.size()), rows) << c.Line << how;
         QString first;
-        const TSampledGrid grid;
         const int faults = SampledTableFaults(c, grid, int(data.size()), [&](int k, double &a, double &b, double &value) {
             std::vector<double> v;
             if (!SampledRowNumbers(data[size_t(k)], v) || v.size() != 3)
                 return QStringLiteral("not three numbers");
             a = v[0], b = v[1], value = v[2];
-            if (c.Parametric) {
-                // Fx and Fy are u and v as singles: the node they are the singles of.
-                a = grid.Node(v[0]), b = grid.Node(v[1]);
-                if (float(v[0]) != float(a) || float(v[1]) != float(b))
-                    return QStringLiteral("Fx, Fy not the singles of a node");
-            }
             return QString();
         }, first);
-        EXPECT_EQ(faults, 0) << c.Line << ": " << first.toStdString();
+        EXPECT_EQ(faults, 0) << c.Line << how << ": " << first.toStdString();
+    };
+    for (const TSampledTableCase &c : SampledTableCases) {
+        const Driver3DRun r = RunDriver3D({QStringLiteral("--savetab"), path, QStringLiteral("--save"), document},
+                                          QByteArray(c.Line) + '\n');
+        ASSERT_EQ(r.ExitCode, 0) << c.Line << r.Errors.constData();
+        expectTable(c, TSampledGrid(), c.Rows, "");
+        ASSERT_TRUE(QFile::remove(path));
+        const Driver3DRun opened = RunDriver3D({QStringLiteral("--open"), document, QStringLiteral("--savetab"), path}, "");
+        ASSERT_EQ(opened.ExitCode, 0) << c.Line << opened.Errors.constData();
+        expectTable(c, TSampledGrid(), c.Rows, " (document)");
     }
+
+    // A domain whose step is not exact in binary: -1 .. 1.3 in 23 steps, whose node 10 is 0
+    // (a step added ten times put it at -1.1E-16, where ln(u·v) is -36.7): no row on the axes.
+    const TSampledTableCase axes{"param3d(u;v;ln(u*v);-1;1.3;23;-1;1.3;23;u;v)", true, TSampledValue::Logarithm, 0};
+    TSampledGrid grid;
+    grid.Min = -1.0, grid.Max = 1.3, grid.Steps = 23;
+    const Driver3DRun r = RunDriver3D({QStringLiteral("--savetab"), path}, QByteArray(axes.Line) + '\n');
+    ASSERT_EQ(r.ExitCode, 0) << r.Errors.constData();
+    expectTable(axes, grid, 24 * 24 - 47, "");
 }
 
 } // namespace

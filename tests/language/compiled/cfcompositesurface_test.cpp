@@ -38,8 +38,10 @@ struct FakeSurfaceWindow final : IFunctionOwner, ISurfaceOwner {
         Now += Step;
         return t;
     }
+    bool SurfaceWindowClosed() const override { return Closed; }
     TFunctionDefaults2D d2;
     TFunctionDefaults3D d3;
+    bool Closed = false;
     int Index = 3;
     mutable double Now = 1000;
     double Step = 0;
@@ -142,6 +144,71 @@ TEST_F(SurfacePassTest, ANodeEvaluatesAtItsScaledPlaceAndReturnsTheScaledHeight)
     EXPECT_EQ(g->HeightCache[1][2].Z, 5.0f);
     EXPECT_EQ(g->HeightCache[1][2].X, 1.0f);
     EXPECT_EQ(g->HeightCache[1][2].Invalid, 0);
+}
+
+// The grid keeps singles for drawing; beside it the pass keeps each node's value in double (the
+// value tables print these): -3.8 is -3.8, not -3.79999995231628; NaN for a missing node. A
+// cached pass keeps them, a computing one makes them again, a copy takes them.
+TEST_F(SurfacePassTest, ThePassKeepsTheValuesInDoubleBesideTheSingles)
+{
+    auto f = surface("y/x");
+    f->SurfaceStart();
+    float z = 0;
+    TVector4f c{};
+    TTexPoint t;
+    f->ComputeSurfaceHeight(0, 0, 1.0, -3.8, z, c, t);
+    f->ComputeSurfaceHeight(0, 1, 0.0, 1.0, z, c, t); // 1/0: missing
+    f->ComputeSurfaceHeight(1, 0, 3.0, 1.0, z, c, t);
+    f->SurfaceEnd();
+    ASSERT_TRUE(f->SurfaceValuesKnown());
+    EXPECT_EQ(f->HeightCache[0][0].Z, -3.8f);
+    EXPECT_EQ(f->HeightValues[0][0], -3.8);
+    EXPECT_TRUE(std::isnan(f->HeightValues[0][1]));
+    EXPECT_EQ(f->HeightValues[1][0], 1.0 / 3.0);
+    f->SurfaceStartCached();
+    f->CachedSurfaceHeight(0, 0, 1.0, -3.8, z, c, t);
+    f->SurfaceEndCached();
+    EXPECT_EQ(f->HeightValues[0][0], -3.8);
+    CFcomposite copy(&window);
+    copy.Assign(f.get());
+    ASSERT_EQ(copy.HeightValues.size(), 2u);
+    EXPECT_TRUE(copy.SurfaceValuesKnown());
+    EXPECT_EQ(copy.HeightValues[0][0], -3.8);
+    EXPECT_EQ(copy.HeightValues[1][0], 1.0 / 3.0);
+    // Singles alone (as a document holds them): the values are not known.
+    f->HeightValues.clear();
+    EXPECT_FALSE(f->SurfaceValuesKnown());
+
+    auto g = surface("param3d(u/3;v;u*v;0;1;10;0;1;10;x;y)");
+    g->SurfaceStart();
+    float x = 0, y = 0;
+    g->ComputeParamSurfacePoint(TComplexData(1), TComplexData(-3.8), 0, 0, x, y, z, c, t);
+    g->SurfaceEnd();
+    ASSERT_TRUE(g->SurfaceValuesKnown());
+    EXPECT_EQ(g->ParamValues[0][0], (TParamValues3D{1.0 / 3.0, -3.8, -3.8}));
+}
+
+// The window closed while its surface samples: the next node and every later one are missing
+// without an evaluation, and the function stays to be computed when the window shows again.
+TEST_F(SurfacePassTest, AClosedWindowEndsThePassAtItsNextNode)
+{
+    auto f = surface("x+y");
+    f->SurfaceStart();
+    float z = 0;
+    TVector4f c{};
+    TTexPoint t;
+    f->ComputeSurfaceHeight(0, 0, 1.0, 2.0, z, c, t);
+    EXPECT_EQ(c[3], 1.0f);
+    window.Closed = true;
+    for (int j = 1; j < 4; ++j) {
+        f->ComputeSurfaceHeight(0, j, 1.0, 2.0, z, c, t);
+        EXPECT_EQ(c[3], 0.0f) << j;
+    }
+    f->SurfaceEnd();
+    EXPECT_EQ(f->SurfaceEvaluations, 1);
+    EXPECT_TRUE(f->SurfaceStopped);
+    EXPECT_TRUE(f->NeedsRecompute);
+    window.Closed = false;
 }
 
 TEST_F(SurfacePassTest, NodesThatCannotBeDrawnAreMissingAndTheRangeSkipsThem)
