@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "support/benchmain.h"
+#include "support/programstart.h"
 
 namespace {
 
@@ -34,18 +35,7 @@ using namespace jorvane;
 TForm1 &window()
 {
     static TForm1 *form = [] {
-        static int argc = 1;
-        static char name[] = "bench_entrywindow";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        static QTemporaryDir settings;
-        setSettingsFileForTests(settings.filePath(QStringLiteral("jorvane.ini")));
-        SetUpLanguage();
-        SetOperatorTablesBuilt(true);
-        InstallProgramHosts();
-        static SilentDialogs quiet;
-        setDialogs(&quiet);
+        StartProgramOffscreen("bench_entrywindow");
         auto *f = new TForm1(new TFormData);
         f->resize(700, 520);
         f->show();

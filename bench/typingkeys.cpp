@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include "support/benchmain.h"
+#include "support/programstart.h"
 
 namespace {
 
@@ -40,18 +41,7 @@ struct TWindows {
 TWindows &windows()
 {
     static TWindows w = [] {
-        static int argc = 1;
-        static char name[] = "bench_typingkeys";
-        static char *argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        static QTemporaryDir settings;
-        setSettingsFileForTests(settings.filePath(QStringLiteral("jorvane.ini")));
-        SetUpLanguage();
-        SetOperatorTablesBuilt(true);
-        InstallProgramHosts();
-        static SilentDialogs quiet;
-        setDialogs(&quiet);
+        StartProgramOffscreen("bench_typingkeys");
         TWindows made;
         made.Calculator = new TForm1(new TFormData);
         made.Calculator->resize(700, 520);

@@ -1197,10 +1197,7 @@ std::string rectText(QRect r)
 // printer set-up of a graph window had the calculator as parent.
 TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
 {
-    TForm1 *calc = start();
-    calc->cmdFGraphiques_Click();
-    calc->cmdFGraphiques3D_Click();
-    settle();
+    TForm1 *calc = startWithBothGraphs();
     TFGraphiques *graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
@@ -1268,10 +1265,7 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
 // puts it.
 TEST_F(WindowPlaces, TheViewersAndTheBrowserOpenOverTheirWindow)
 {
-    TForm1 *calc = start();
-    calc->cmdFGraphiques_Click();
-    calc->cmdFGraphiques3D_Click();
-    settle();
+    TForm1 *calc = startWithBothGraphs();
     TFGraphiques *graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
