@@ -114,7 +114,14 @@ void keepApart(QWidget &w, const QWidget *other)
     if (!other || !other->isVisible())
         return;
     const QRect o = other->frameGeometry();
-    QRect r = w.frameGeometry();
+    // A window not shown yet has no frame: a window manager will give it the other's, title
+    // bar and all, around the place asked for its inside.
+    const bool framed = w.frameGeometry() != w.geometry();
+    const QMargins frame = framed ? QMargins() : QMargins(other->geometry().left() - o.left(),
+                                                          other->geometry().top() - o.top(),
+                                                          o.right() - other->geometry().right(),
+                                                          o.bottom() - other->geometry().bottom());
+    QRect r = w.frameGeometry().marginsAdded(frame);
     if (!r.intersects(o))
         return;
     constexpr int Gap = 4;
@@ -126,7 +133,7 @@ void keepApart(QWidget &w, const QWidget *other)
         if (r.top() < area.top())
             r.moveTop(o.bottom() + 1 + Gap); // no room either way: below, as far as it shows
     }
-    w.move(r.topLeft());
+    w.move(r.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 // Whether the innermost level's reports move the gauge: it shows the gauge's level, or no open
