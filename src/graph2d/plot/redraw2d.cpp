@@ -191,6 +191,10 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
     // 1. Guard.
     if (busyState().DocumentLoading)
         return;
+    // A redraw is a computation, whatever starts it (a zoom, a resize, a picture completed when
+    // its window shows again): the wait windows of its sums last as long as it does, instead of
+    // one made per sum and none deleted while it pumps.
+    const ComputationGuard computation(ComputationGuard::Nested);
     ++RedrawsStarted;
     Plot.DrawingState = 1;
     const bool antiAlias = options().AntiAliasingOn;

@@ -311,6 +311,9 @@ void TFGraphiques3D::bmpDrawing(TRedraw3DSender sender)
     }
     if (TSceneRenderer::Rendering())
         return;
+    // A redraw is a computation, whatever starts it: the wait windows of its nodes' sums last as
+    // long as it does.
+    const ComputationGuard computation(ComputationGuard::Nested);
     RedrawGuard guard(*this);
     bool resampled = false;
     const int depth = ++RedrawDepth;

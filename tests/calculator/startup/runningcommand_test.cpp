@@ -35,6 +35,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
 #include "documents/documentcommands.h"
+#include "graph2d/window/tfgraphiques.h"
 #include "operators/operatorhandler.h"
 #include "platform/settingsstore.h"
 
@@ -582,6 +583,39 @@ qint64 shownElapsed(const TLevelWindow &w)
 }
 
 } // namespace
+
+// A redraw that no command runs (a zoom, a resize, a picture completed when its window shows
+// again, the recomputation of every curve) of a curve whose every point is a sum: the sums' levels open and close on one window
+// for the whole redraw, which goes with it. A window was once made for each sum, and none went
+// while the redraw pumped: hundreds piled up on the screen.
+TEST_F(RunningCommand, ARedrawThatNoCommandRunsKeepsOneWindowOfEachKind)
+{
+    TFGraphiques *graph = FGraphiques();
+    ASSERT_NE(graph, nullptr);
+    calc->Fentregraphique1->trigger();
+    ASSERT_TRUE(graph->isVisible());
+    graph->RichEditFonction->setFocus();
+    QTest::keyClicks(graph->RichEditFonction, QStringLiteral("somme(cos(n*x)/n^2;1;3000)"));
+    QTest::keyClick(graph->RichEditFonction, Qt::Key_Return);
+    ASSERT_EQ(graph->Core.Functions.FunctionCount(), 1);
+    // The windows of the plot's own command are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(levelWindowCount(), 0);
+    int most = 0;
+    QTimer monitor;
+    monitor.setInterval(0);
+    QObject::connect(&monitor, &QTimer::timeout, [&] { most = std::max(most, levelWindowCount()); });
+    monitor.start();
+    // "Recalculer toutes les fonctions tracées": a redraw that no command runs.
+    graph->TBItemRecomputeAllFunctions->trigger();
+    monitor.stop();
+    // The windows that went are deleted once the events are processed: those left are counted.
+    most = std::max(most, levelWindowCount());
+    EXPECT_GT(most, 0) << "the sums showed no window";
+    EXPECT_LE(most, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(levelWindowCount(), 0);
+}
 
 // A sum in the integrand of an integral, as a user watches it: each sum opens a level of the
 // progress window, inside the integral's once the integral shows its progress. The gauge tells
