@@ -321,9 +321,11 @@ QString KeepStoredTextFor(QWidget *field, const QString &text)
 
 QString KeptOutWord(const QString &keptOut)
 {
-    // Each character once, in the order met.
+    // Each character once, in the order met; past the ones named, only whether there are more
+    // counts (a paste of thousands of characters looks at a few of them each).
+    constexpr qsizetype MaxNamed = 6;
     QList<char32_t> seen;
-    for (qsizetype i = 0; i < keptOut.size(); ++i) {
+    for (qsizetype i = 0; i < keptOut.size() && seen.size() <= MaxNamed; ++i) {
         char32_t code = keptOut[i].unicode();
         if (keptOut[i].isHighSurrogate() && i + 1 < keptOut.size() && keptOut[i + 1].isLowSurrogate()) {
             code = QChar::surrogateToUcs4(keptOut[i], keptOut[i + 1]);
@@ -332,7 +334,6 @@ QString KeptOutWord(const QString &keptOut)
         if (!seen.contains(code))
             seen.append(code);
     }
-    constexpr qsizetype MaxNamed = 6;
     QStringList names;
     for (qsizetype i = 0; i < seen.size() && i < MaxNamed; ++i)
         names << QStringLiteral("« ") + shownName(seen[i]) + QStringLiteral(" »");

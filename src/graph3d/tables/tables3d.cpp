@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "catalogue/examplemode.h"
 #include "common/program/dialogs.h"
 #include "controls/entries/entryrichedit.h"
@@ -123,8 +121,7 @@ void TFGraphiques3D::RefreshValueTables()
     if (!v || !v->isVisible())
         return;
     v->DataRefresh();
-    const bool known = std::all_of(Functions.Functions.begin(), Functions.Functions.end(),
-                                   [](const CFcompositePtr &f) { return !f || f->SurfaceValuesKnown(); });
+    const bool known = SurfaceValuesKnown(*this);
     // A document read while the window shows: its surfaces are computed again once this
     // redraw has ended (once only, should that computation not give them).
     if (known || surfaceValuesAsked_) {

@@ -205,16 +205,28 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window)
     return out;
 }
 
+namespace {
+
+// The surfaces of the window whose values are known as singles only.
+std::vector<CFcomposite *> surfacesWithoutValues(TFGraphiques3D &window)
+{
+    std::vector<CFcomposite *> out;
+    for (const CFcompositePtr &p : window.FunctionList().Functions)
+        if (p && !p->SurfaceValuesKnown())
+            out.push_back(p.get());
+    return out;
+}
+
+} // namespace
+
+bool SurfaceValuesKnown(TFGraphiques3D &window)
+{
+    return surfacesWithoutValues(window).empty();
+}
+
 bool TakeSurfaceValues(TFGraphiques3D &window)
 {
-    const auto unknown = [&window] {
-        std::vector<CFcomposite *> out;
-        for (const CFcompositePtr &p : window.FunctionList().Functions)
-            if (p && !p->SurfaceValuesKnown())
-                out.push_back(p.get());
-        return out;
-    };
-    const std::vector<CFcomposite *> missing = unknown();
+    const std::vector<CFcomposite *> missing = surfacesWithoutValues(window);
     if (missing.empty())
         return true;
     // Not inside a running redraw or computation: the tables then show the singles.
@@ -227,7 +239,7 @@ bool TakeSurfaceValues(TFGraphiques3D &window)
     for (CFcomposite *f : missing)
         f->SetToRecompute(true);
     window.Redraw();
-    return unknown().empty();
+    return SurfaceValuesKnown(window);
 }
 
 void AppendTabSaveBlock3D(QString &out, const TTabSave3DOptions &o, const TTabSurface3D &s, int maxLines,

@@ -58,6 +58,8 @@ std::vector<TTabSurface3D> TabSurfacesOf(TFGraphiques3D &window);
 // so that the tables print values in double; false when one of them still lacks its values
 // (the window could not redraw now, or the computation was stopped).
 bool TakeSurfaceValues(TFGraphiques3D &window);
+// True when every surface of the window knows its values in double.
+bool SurfaceValuesKnown(TFGraphiques3D &window);
 
 // Appends the block of one surface: the header lines (general layout only), a line of one
 // blank before every row but the first that holds more than one node, one data line per node
