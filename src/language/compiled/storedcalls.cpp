@@ -4,6 +4,8 @@
 #include "language/optable/operatortable.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace jorvane {
 
@@ -48,6 +50,50 @@ QString StaleStoredCallError(const CFcomposite &function, int i)
                       .arg(std::max(0, now.MinArgs))
                       .arg(given);
     return name + QStringLiteral(": |") + message;
+}
+
+namespace {
+
+// Token I of G as the evaluator meets it: the error of a stale call of a stored operator, else
+// empty, and the definition the evaluation runs there (a stored operator's or a nested function)
+// goes into Pending unless it was seen. A call with table arguments runs no definition.
+QString staleCallOrDefinition(const CFcomposite &g, int i,
+                              std::unordered_set<const CFcomposite *> &seen,
+                              std::vector<const CFcomposite *> &pending)
+{
+    const auto u = std::size_t(i);
+    const TObjetType kind = g.TokenKinds[u];
+    if (kind == ot_ConstanteComposite || kind == ot_OpUnaireComposite) {
+        if (u < g.TokenTabArgs.size() && g.TokenTabArgs[u] != 0)
+            return QString();
+        if (QString stale = StaleStoredCallError(g, i); !stale.isEmpty())
+            return stale;
+    } else if (kind != ot_CFcomposite) {
+        return QString();
+    }
+    if (const CFcomposite *d = g.TokenDefinition(i); d && seen.insert(d).second)
+        pending.push_back(d);
+    return QString();
+}
+
+} // namespace
+
+TStaleStoredCall FindStaleStoredCall(const CFcomposite &function)
+{
+    std::unordered_set<const CFcomposite *> seen{&function};
+    std::vector<const CFcomposite *> pending;
+    for (int i = 0; i < function.TokenCount; ++i) {
+        QString stale = staleCallOrDefinition(function, i, seen, pending);
+        while (stale.isEmpty() && !pending.empty()) {
+            const CFcomposite *d = pending.back();
+            pending.pop_back();
+            for (int j = 0; j < d->TokenCount && stale.isEmpty(); ++j)
+                stale = staleCallOrDefinition(*d, j, seen, pending);
+        }
+        if (!stale.isEmpty())
+            return {std::move(stale), i};
+    }
+    return {};
 }
 
 TStoredCallForms StoredCallFormsOfTable()

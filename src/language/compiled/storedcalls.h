@@ -33,6 +33,17 @@ void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TSt
 // and leave the others to what an earlier call left.
 QString StaleStoredCallError(const CFcomposite &function, int i);
 
+// The first call that StaleStoredCallError refuses among those an evaluation of Function can
+// reach: its own, those of its nested functions, and those of the definitions of the stored
+// operators it calls, theirs in turn (a function drawn from "kb(x)" fails at the call of "ha"
+// that the definition of kb holds). Error is that call's error text (empty: none); Token is the
+// token of Function through which it is reached. Each definition is looked at once.
+struct TStaleStoredCall {
+    QString Error;
+    int Token = -1;
+};
+TStaleStoredCall FindStaleStoredCall(const CFcomposite &function);
+
 using TStoredCallForms = QMultiHash<QString, TStoredCallForm>;
 
 // The forms of the calls of the operators stored now: one per user row of the operator table.

@@ -3,6 +3,7 @@
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entrycolouring.h"
 #include "language/hosts/entryeditor.h"
@@ -150,6 +151,21 @@ bool checkRecursion(EntryAnalysis &a)
     return false;
 }
 
+// Stage 14b: a function about to be drawn whose evaluation would reach a call of a stored
+// operator redefined since with another number of arguments (or as a constant or a table) is
+// refused with the message the calculator gives for that call: drawn, it would only be
+// undefined everywhere. The token that leads to the call goes red.
+bool checkStaleCalls(EntryAnalysis &a)
+{
+    const TStaleStoredCall stale = FindStaleStoredCall(*a.Compiled);
+    if (stale.Error.isEmpty())
+        return true;
+    a.TokensOk = false;
+    a.TokenMarks.assign(std::size_t(a.Compiled->TokenCount), true);
+    a.TokenMarks[std::size_t(stale.Token)] = false;
+    return ReportAnalysisError(a, ErrorDisplayText(stale.Error), a.TokenMarks, 9);
+}
+
 // The stages after the compilation passes. False when the analysis ended on the way.
 bool runStages(EntryAnalysis &a)
 {
@@ -236,6 +252,8 @@ bool runStages(EntryAnalysis &a)
         if (!CheckTableAssignment(a))
             return false;
         if (!a.Head.isEmpty() && !a.TableAssigned && !checkRecursion(a))
+            return false;
+        if (graphSource(a.Source) && !a.EntryHasCommand && !checkStaleCalls(a))
             return false;
     }
     // 15., 16.

@@ -1306,3 +1306,60 @@ TEST_F(WindowPlaces, TheViewersAndTheBrowserOpenOverTheirWindow)
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->frameGeometry().topLeft(), screenArea().topLeft()) << rectText(keyboard->frameGeometry());
 }
+
+// A call of an operator made before it was redefined with another number of arguments is
+// refused with the calculator's words, naming the operator, in each graph window where a
+// function reaching it is typed: a function, a parametric curve, a surface, a parametric
+// surface. The window keeps what it drew and adds no entry (the function was drawn as undefined
+// everywhere, after "analysé et tracé").
+TEST_F(WholeWork, AStaleCallOfARedefinedOperatorIsRefusedInEveryWindow)
+{
+    TForm1 *calc = startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_NE(graph3D, nullptr);
+    const auto type = [](TEntryRichEdit *entry, const QString &text) {
+        entry->setFocus();
+        entry->Clear();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+    };
+    type(calc->RichEditExpression_, QStringLiteral("ha(x)=x+1"));
+    type(calc->RichEditExpression_, QStringLiteral("kb(x)=ha(x)*2"));
+    script.Answers = {mrYes};
+    type(calc->RichEditExpression_, QStringLiteral("ha(x;y)=x*y"));
+    ASSERT_TRUE(script.Texts.contains(QStringLiteral("Etes-vous sûr de vouloir redéfinir ha ?")));
+    ASSERT_TRUE(script.Answers.empty());
+    const QString stale =
+        QStringLiteral("ha: opérateur redéfini: il prend désormais 2 argument(s), cet appel lui en passe 1");
+    type(calc->RichEditExpression_, QStringLiteral("kb(3)"));
+    EXPECT_EQ(calc->StatusText(), stale);
+    EXPECT_EQ(calc->Edit3_->Text(), stale);
+
+    plot(graph, QStringLiteral("sin(x)"));
+    ASSERT_EQ(graph->FunctionList().FunctionCount(), 1);
+    const QImage drawn = graph->Core.Plot.GraphBitmap.copy();
+    for (const QString &entry : {QStringLiteral("kb(x)"), QStringLiteral("param(kb(t);t;0;1;50;t)")}) {
+        type(graph->RichEditFonction, entry);
+        EXPECT_EQ(graph->StatusText(), stale) << entry.toStdString();
+        EXPECT_EQ(graph->AnalysisState, 0) << entry.toStdString();
+        EXPECT_EQ(graph->FunctionList().FunctionCount(), 1) << entry.toStdString();
+        EXPECT_EQ(*graph->EntryTexts(), QStringList{QStringLiteral("sin(x)")}) << entry.toStdString();
+        EXPECT_EQ(graph->Core.Plot.GraphBitmap, drawn) << entry.toStdString();
+    }
+    plot(graph3D, QStringLiteral("x*y"));
+    ASSERT_EQ(graph3D->NbFComposite(), 1);
+    for (const QString &entry : {QStringLiteral("kb(x)+y"),
+                                 QStringLiteral("param3d(kb(u);v;u*v;0;1;10;0;1;10;u;v)")}) {
+        type(graph3D->RichEditFonction, entry);
+        EXPECT_EQ(graph3D->StatusText(), stale) << entry.toStdString();
+        EXPECT_EQ(graph3D->AnalysisState, 0) << entry.toStdString();
+        EXPECT_EQ(graph3D->NbFComposite(), 1) << entry.toStdString();
+        EXPECT_EQ(*graph3D->EntryTexts(), QStringList{QStringLiteral("x*y")}) << entry.toStdString();
+    }
+    // A call that fits the operator again is drawn.
+    type(graph->RichEditFonction, QStringLiteral("ha(x;2)"));
+    EXPECT_EQ(graph->StatusText(), QStringLiteral("analysé et tracé"));
+    EXPECT_EQ(graph->FunctionList().FunctionCount(), 1);
+    EXPECT_NE(graph->Core.Plot.GraphBitmap, drawn);
+}
