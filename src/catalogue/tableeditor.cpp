@@ -1339,7 +1339,11 @@ void TVisuTableDialog::SetDynVarTab(const TDynVarArray *table)
 bool TVisuTableDialog::execute()
 {
     TExecuteSteps<TFVisuTable> steps;
-    steps.MakeForm = [this] { return std::make_unique<TFVisuTable>(Owner); };
+    steps.MakeForm = [this] {
+        auto form = std::make_unique<TFVisuTable>(Owner);
+        form->OpenOver(OpenedOver);
+        return form;
+    };
     steps.CopyIn = [this](TFVisuTable &f) {
         // Busy while the copy is made; the dialog itself is used with the normal cursor.
         BusyGuard busy;

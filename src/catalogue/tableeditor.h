@@ -186,6 +186,8 @@ class TVisuTableDialog {
 public:
     explicit TVisuTableDialog(QWidget *owner) : Owner(owner) {}
     QWidget *Owner = nullptr;
+    // The window whose command asks for the viewer, when not its owner: it opens over that one.
+    QWidget *OpenedOver = nullptr;
     std::unique_ptr<TDynVarArray> DynVarTab;
     QString DynVarTabName;
     void SetDynVarTab(const TDynVarArray *table);

@@ -34,11 +34,12 @@ void TForm1::InitConstantsAndDescription()
             if (TFGraphiques *w = FGraphiques())
                 w->SubItemModifyConsClick(item);
         });
-    // The stored tables' items are viewed or saved by the 2D window's handlers.
+    // The stored tables' items are viewed or saved by the 2D window's handlers; the viewer opens
+    // over the calculator.
     if (TBSubmenuItemVisuTable)
-        connect(TBSubmenuItemVisuTable, &QMenu::triggered, this, [](QAction *item) {
+        connect(TBSubmenuItemVisuTable, &QMenu::triggered, this, [this](QAction *item) {
             if (TFGraphiques *w = FGraphiques())
-                w->VisualiserTableau(item);
+                w->VisualiserTableau(item, this);
         });
     if (TBSubmenuItemTabSave)
         connect(TBSubmenuItemTabSave, &QMenu::triggered, this, [](QAction *item) {
@@ -82,7 +83,7 @@ void TForm1::TBItemVisuTableClick()
         return;
     if (TFGraphiques *w = FGraphiques()) {
         QAction item(PopupTableName, nullptr);
-        w->VisualiserTableau(&item);
+        w->VisualiserTableau(&item, this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <new>
 
@@ -87,12 +88,14 @@ void installListHosts()
             g->SetModified();
     };
     h.SetListItemsChecked = &TForm1::SetListeOperateursChecked;
-    // A stored table of the list opens in the 2D window's viewer, its name as the caption.
+    // A stored table of the list opens in the 2D window's viewer, its name as the caption, over
+    // the list.
     h.ViewTable = [](const QString &text) {
         if (TFGraphiques *g = FGraphiques()) {
             // The entry shows the table as "name[]".
             QAction item(text.section(QLatin1Char('['), 0, 0), nullptr);
-            g->VisualiserTableau(&item);
+            TFormListeOperateurs *list = FormListeOperateurs();
+            g->VisualiserTableau(&item, list ? list->TreeViewListeOperateurs : nullptr);
         }
     };
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace jorvane {
 
@@ -70,8 +72,20 @@ void TModalForm::SetModalResult(int result)
         done(result == mrOk ? QDialog::Accepted : QDialog::Rejected);
 }
 
+void TModalForm::OpenOver(QWidget *window)
+{
+    if (!window)
+        return;
+    openedOver_ = window->window();
+    PlaceOver(*this, openedOver_);
+}
+
 void TModalForm::showEvent(QShowEvent *event)
 {
+    // Tied before the window system maps it: Qt ties a window to its owner's when it makes it.
+    if (openedOver_ && openedOver_->isVisible() && !event->spontaneous())
+        if (QWindow *handle = windowHandle(), *over = openedOver_->windowHandle(); handle && over)
+            handle->setTransientParent(over);
     EnableVirtualKeyBoardParent();
     QDialog::showEvent(event);
 }

@@ -3,6 +3,7 @@
 // create the form, copy the inputs in, show it modally, copy the outputs back on OK, dispose of
 // it, whatever happens meanwhile. While a dialog is up the floating keyboard stays usable.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,12 @@ public:
     // Ends the modal run with a result.
     void SetModalResult(int result);
     int ModalResult() const { return modalResult_; }
+    // The form opens over `window`, the window whose command asks for it, instead of over its
+    // owner (a dialog a graph window owns, asked for from the calculator): centred over it, and
+    // tied to it in the window system's stacking. A window manager brings up the window a modal
+    // dialog is tied to: tied to its owner, the form brought the owner up over the window that
+    // asked, and, the owner hidden, opened at the screen's centre. Called before it shows.
+    void OpenOver(QWidget *window);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,6 +37,7 @@ protected:
 
 private:
     int modalResult_ = mrNone;
+    QPointer<QWidget> openedOver_;
 };
 
 // The "Ok" and "Annuler" buttons of a dialog, named ButtonOk and ButtonCancel, put in that order

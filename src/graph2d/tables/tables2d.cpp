@@ -112,10 +112,10 @@ void TFGraphiques::SetConstantDialogInProgress(IModifyMultiConstanteDialog *dial
 
 // ---------------------------------------------------------------- stored tables
 
-void TFGraphiques::VisualiserTableau(QAction *item)
+void TFGraphiques::VisualiserTableau(QAction *item, QWidget *askedFrom)
 {
     if (item)
-        ViewStoredTable(this, PlainMenuCaption(item->text()));
+        ViewStoredTable(this, PlainMenuCaption(item->text()), askedFrom);
 }
 
 void TFGraphiques::TBItemVisuTableClick()

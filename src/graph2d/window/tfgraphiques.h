@@ -938,7 +938,9 @@ public:
     void SetConstantDialogInProgress(IModifyMultiConstanteDialog *dialog) override;
     // The stored table named by the item's caption viewed and edited; edits go into its
     // definition. Also called by the calculator window.
-    void VisualiserTableau(QAction *item);
+    // The viewer of the table the item names, owned by this window, opened over the window
+    // whose command asks for it (this one when null).
+    void VisualiserTableau(QAction *item, QWidget *askedFrom = nullptr);
     void TBItemVisuTableClick();
     // The stored table named by the item's caption written to a table file (the writer of
     // writefile_tab asks for the name). Also called by the calculator window.

@@ -681,6 +681,7 @@ public:
     bool execute() override
     {
         TVisuTableDialog d(owner_);
+        d.OpenedOver = OpenedOver;
         d.SetDynVarTab(&DynVarTab);
         d.DynVarTabName = DynVarTabName;
         if (!d.execute() || !d.DynVarTab)

@@ -328,7 +328,7 @@ bool ReplaceStoredTable(const QString &name, const TDynVarArray &edited)
     return found;
 }
 
-void ViewStoredTable(QWidget *owner, const QString &name)
+void ViewStoredTable(QWidget *owner, const QString &name, QWidget *askedFrom)
 {
     int slot = 0;
     CFcomposite *definition = storedTable(name, slot);
@@ -348,6 +348,7 @@ void ViewStoredTable(QWidget *owner, const QString &name)
     dialog->SetDynVarTab(*table);
     table.reset();
     dialog->SetDynVarTabName(name);
+    dialog->OpenedOver = askedFrom;
     if (dialog->execute())
         ReplaceStoredTable(name, dialog->DynVarTab);
     evalState().ErrorText.clear();

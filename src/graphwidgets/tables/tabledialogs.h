@@ -57,6 +57,7 @@ public:
 
     TDynVarArray DynVarTab;  // the table shown; on confirmation the edited table
     QString DynVarTabName;   // "?" for a table without a name
+    QWidget *OpenedOver = nullptr; // the window that asks for it, when not its owner
 
     void SetDynVarTab(const TDynVarArray &table) { DynVarTab = table; }
     void SetDynVarTabName(const QString &name) { DynVarTabName = name; }
@@ -102,9 +103,10 @@ bool IsStoredTable(const QString &name);
 // document marked modified, the operator stored again, its argument help the new index
 // ranges); true when the stored table has a table token at all.
 bool ReplaceStoredTable(const QString &name, const TDynVarArray &edited);
-// The stored table name in the table viewer (owner: the viewer's parent); edits confirmed there
-// become the stored table's elements. Nothing happens when name is no stored table.
-void ViewStoredTable(QWidget *owner, const QString &name);
+// The stored table name in the table viewer (owner: the viewer's parent), opened over the window
+// `askedFrom` whose command asks for it (its owner's when null); edits confirmed there become the
+// stored table's elements. Nothing happens when name is no stored table.
+void ViewStoredTable(QWidget *owner, const QString &name, QWidget *askedFrom = nullptr);
 // The stored table name written to the table file the user names.
 void SaveStoredTable(const QString &name);
 

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPointF>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
+#include "controls/popups/toolbaritem.h"
 #include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
@@ -1362,4 +1365,133 @@ TEST_F(WholeWork, AStaleCallOfARedefinedOperatorIsRefusedInEveryWindow)
     EXPECT_EQ(graph->StatusText(), QStringLiteral("analysé et tracé"));
     EXPECT_EQ(graph->FunctionList().FunctionCount(), 1);
     EXPECT_NE(graph->Core.Plot.GraphBitmap, drawn);
+}
+
+namespace {
+
+// What reaches a window that shows it, brings it up or activates it.
+class BroughtUp final : public QObject {
+public:
+    explicit BroughtUp(QWidget *window) : window_(window) { window->installEventFilter(this); }
+    ~BroughtUp() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    QStringList Seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show: Seen << QStringLiteral("shown"); break;
+        case QEvent::ZOrderChange: Seen << QStringLiteral("raised"); break;
+        case QEvent::WindowActivate: Seen << QStringLiteral("activated"); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+// The item of a stored table in a "Visualiser/modifier les éléments d'un tableau" menu.
+QAction *tableItem(QMenu *menu, const QString &name)
+{
+    for (QAction *a : menu->actions())
+        if (PlainMenuCaption(a->text()) == name)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+// The table viewer belongs to the 2D window whichever window asks for it, and opens centred over
+// the window whose menu asks: from the calculator's, over the calculator wherever it stands, the
+// 2D window shown or never shown, which neither shows nor comes up; from a graph window's, over
+// that window. The window system brings up the window a modal dialog is tied to: the viewer is
+// tied to the window that asked. It once opened over the 2D window, tied to it (the window
+// manager brought it up over the calculator), and at the screen's centre when the 2D window had
+// never shown.
+TEST_F(WindowPlaces, TheTableViewerOpensOverTheWindowThatAsksAndBringsUpNoOther)
+{
+    struct Seen {
+        QRect Frame;
+        const QWidget *Owner = nullptr;
+        const QWindow *TiedTo = nullptr;
+    };
+    std::vector<Seen> seen;
+    setModalFormRunner([&](TModalForm &f) {
+        const TOpened o = lookAt(f);
+        seen.push_back({o.Frame, o.Over, f.windowHandle() ? f.windowHandle()->transientParent() : nullptr});
+        return int(mrCancel);
+    });
+    // The viewer opened from a menu's item, as it showed.
+    const auto open = [&](QMenu *menu) -> Seen {
+        seen.clear();
+        QAction *item = tableItem(menu, QStringLiteral("ma"));
+        if (!item) {
+            ADD_FAILURE() << "no item for the table in " << menu->objectName().toStdString();
+            return {};
+        }
+        emit menu->triggered(item); // as a click on the item
+        settle(50);
+        EXPECT_EQ(seen.size(), 1u);
+        return seen.empty() ? Seen() : seen.front();
+    };
+    for (const bool graphShown : {false, true}) {
+        const char *graphs = graphShown ? "2D window shown" : "2D window never shown";
+        TForm1 *calc = graphShown ? startWithBothGraphs() : start();
+        TFGraphiques *graph = FGraphiques();
+        ASSERT_NE(graph, nullptr) << graphs;
+        calc->RichEditExpression_->setFocus();
+        QTest::keyClicks(calc->RichEditExpression_, QStringLiteral("ma=create_mat(6;2;1.5)"));
+        QTest::keyClick(calc->RichEditExpression_, Qt::Key_Return);
+        settle(50);
+        // The calculator at the area's top left, bottom right, and right of its middle.
+        const QRect area = screenArea();
+        for (const QPointF spot : {QPointF(0, 0), QPointF(1, 1), QPointF(0.75, 0.4)}) {
+            const QSize size = calc->frameGeometry().size();
+            calc->move(area.left() + int(spot.x() * (area.width() - size.width())),
+                       area.top() + int(spot.y() * (area.height() - size.height())));
+            calc->activateWindow();
+            settle(100);
+            const QRect at = calc->frameGeometry();
+            const std::string where = std::string(graphs) + ", calculator at " + rectText(at);
+            BroughtUp graphWindow(graph);
+            calc->TBSubMenuItemOperatorsPopup(); // the menu's items are made as it opens
+            const Seen v = open(calc->TBSubmenuItemVisuTable);
+            const QRect want = centredInArea(v.Frame.size(), at);
+            EXPECT_TRUE(near(v.Frame, want)) << where << ": at " << rectText(v.Frame) << ", not " << rectText(want);
+            EXPECT_TRUE(area.contains(v.Frame)) << where << ": at " << rectText(v.Frame);
+            EXPECT_EQ(v.Owner, graph) << where;
+            EXPECT_EQ(v.TiedTo, calc->windowHandle()) << where;
+            EXPECT_EQ(graph->isVisible(), graphShown) << where;
+            EXPECT_EQ(graphWindow.Seen.join(u' ').toStdString(), "") << where;
+        }
+        if (graphShown) {
+            // From the graph windows' own menus, over them.
+            TFGraphiques3D *graph3D = FGraphiques3D();
+            const struct {
+                const char *what;
+                QWidget *window;
+                QMenu *menu;
+            } own[] = {{"2D window's menu", graph, graph->TBSubmenuItemVisuTable},
+                       {"3D window's menu", graph3D, graph3D->TBSubmenuItemVisuTable}};
+            graph->TBSubMenuItemOperatorsPopup(); // the menus' items are made as they open
+            graph3D->PListeDesFonctions();
+            for (const auto &c : own) {
+                const Seen v = open(c.menu);
+                const QRect want = centredInArea(v.Frame.size(), c.window->frameGeometry());
+                EXPECT_TRUE(near(v.Frame, want)) << c.what << ": at " << rectText(v.Frame) << ", not " << rectText(want);
+                EXPECT_EQ(v.Owner, c.window) << c.what;
+                EXPECT_EQ(v.TiedTo, c.window->windowHandle()) << c.what;
+            }
+        }
+        stop();
+        ViderToutesLesFonctions(true);
+        ClearPendingDefinitions();
+    }
+    setModalFormRunner(nullptr);
 }
