@@ -483,6 +483,12 @@ void ReadDefinitionRecords(BinaryReader &f, int count, std::vector<TOperatorReco
             r.ShortHelp = ReadTerminatedString(f);
         if (!acceptableHead(r.Head))
             refuse();
+        // The help texts written are those found under the operator's name: a text whose key
+        // names another operator would be filed under it, and the record saved without it.
+        const QString key = NameOfHead(r.Head).toLower();
+        if ((r.HasArgHelp && !HelpEntryHasKey(r.ArgHelp, key))
+            || (r.HasShortHelp && !HelpEntryHasKey(r.ShortHelp, key)))
+            refuse();
     }
     records = std::move(read);
 }

@@ -371,6 +371,9 @@ TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
     ASSERT_EQ(good[argMark], 1); // a function has its arguments' help
     const qsizetype shortMark = good.indexOf('\0', argMark + 1) + 1;
     ASSERT_EQ(good[shortMark], 1);
+    // Each help text starts with the head it is filed under.
+    ASSERT_EQ(good.mid(argMark + 1, 5), "fq(x)");
+    ASSERT_EQ(good.mid(shortMark + 1, 5), "fq(x)");
     // The last body's attribute block (gq, then ka) ends 3 bytes before the file does; its
     // code is at 16.
     const qsizetype code = good.size() - 3 - 28 + 16;
@@ -392,6 +395,8 @@ TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
         {"definition flag 0xFF", with(good, flag, "\xFF")},
         {"argument help mark 2", with(good, argMark, "\x02")},
         {"short help mark 0x81", with(good, shortMark, "\x81")},
+        {"argument help of another name", with(good, argMark + 1, "gq")},
+        {"short help of another name", with(good, shortMark + 1, "fp")},
         {"function code of a built-in", with(good, code, code16(1))},
         {"function code past the functions'", with(good, code, code16(MaxStoredFunctionCode + 1))},
         {"function code negative", with(good, code, code16(-2))},
