@@ -6,6 +6,7 @@
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/optable/operatorerase.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
@@ -424,4 +425,27 @@ TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
     // The undamaged files still open, and compute as they did.
     ASSERT_TRUE(load(withConstant));
     EXPECT_EQ(enter(QStringLiteral("gq(3)+ka")), QStringLiteral("17"));
+}
+
+// The used and used-by lists keep the marks of what was done to the operators (a rename, a
+// redefinition that no longer calls, an erased caller): a file saved after such a history
+// still opens, and its operators compute as before.
+TEST_F(OperatorFileTest, AFileSavedAfterRenamesRedefinitionsAndErasesOpens)
+{
+    define("fq(x)=x^2");
+    define("gq(x)=fq(x)+1");
+    define("mq(x)=gq(x)*2");
+    define("nq(x)=mq(x)-fq(x)");
+    bool success = false, changed = false;
+    RenameUserOperateur(QStringLiteral("gq"), QStringLiteral("gr"), success, changed,
+                        TRenameCaller::Command);
+    ASSERT_TRUE(success);
+    ASSERT_EQ(enter(QStringLiteral("nq(3)")), QStringLiteral("11"));
+    define("gr(x)=x*3"); // no longer calls fq; mq and nq call it still
+    ASSERT_EQ(enter(QStringLiteral("nq(3)")), QStringLiteral("9"));
+    ASSERT_TRUE(EraseStoredDefinitionQuietly(FindStoredDefinition(QStringLiteral("nq"))));
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(path("a.jop")));
+    EXPECT_EQ(enter(QStringLiteral("mq(3)+fq(2)+gr(1)")), QStringLiteral("25"));
 }
