@@ -228,6 +228,9 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
     for (int slot = 0; slot < slotCount; ++slot) {
         std::int32_t present = 0;
         ReadInt32(f, present);
+        // Written 0 or 1: any other value is damage, not "no unfinished entry".
+        if (present != 0 && present != 1)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
         if (present == 1) {
             TTextRichEdit text;
             text.LoadFromFile(f);

@@ -26,13 +26,11 @@ QByteArray readBlock(BinaryReader &f, int size)
     return b;
 }
 
-// A presence byte other than 1 counts as absent; the visible byte follows only a 1.
+// The presence flag of a window; the visible byte follows only a present one.
 TWindowPresence readPresence(BinaryReader &f)
 {
     TWindowPresence p;
-    uint8_t exists = 0;
-    f.readBytes(reinterpret_cast<char *>(&exists), 1);
-    p.Exists = exists == 1;
+    ReadBool8(f, p.Exists);
     if (p.Exists)
         ReadBool8(f, p.Visible);
     return p;

@@ -1,5 +1,7 @@
 #include "documents/operatorfile.h"
 
+#include "documents/documentfile.h"
+
 #include "common/text/cp1252.h"
 #include "common/program/dialogs.h"
 #include "common/files/fileaccess.h"
@@ -300,6 +302,12 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
     definition->LoadFromFile(f, header);
     TOperatorAttributes a;
     ReadOperatorAttributes(f, a);
+    // The program writes a stored operator's own code, which lies in the user part of its
+    // block. Files of older headers come from tables with other built-in rows, whose user
+    // part began elsewhere: their codes are given anew when stored, as before.
+    if ((header == QLatin1StringView(OperatorsFileHeader) || header == CurrentDocumentHeader())
+        && !codeInUserPart(a.Code, a.RowClass))
+        refuse();
     body.Name = ReadTerminatedString(f);
     body.Attributes = a;
     body.Definition = std::move(definition);
@@ -464,18 +472,52 @@ void ReadDefinitionRecords(BinaryReader &f, int count, std::vector<TOperatorReco
         r.Text = ReadTerminatedString(f);
         ReadInt32(f, r.CreationOrder);
         ReadInt32(f, r.ListOrder);
-        r.Flag = readByte(f) != 0;
-        r.HasArgHelp = readByte(f) == 1;
+        // The flag and the two help marks are written 0 or 1; any other byte is damage (a
+        // help text taken for the next field, a flag that saves back as another byte).
+        ReadBool8(f, r.Flag);
+        ReadBool8(f, r.HasArgHelp);
         if (r.HasArgHelp)
             r.ArgHelp = ReadTerminatedString(f);
-        r.HasShortHelp = readByte(f) == 1;
+        ReadBool8(f, r.HasShortHelp);
         if (r.HasShortHelp)
             r.ShortHelp = ReadTerminatedString(f);
         if (!acceptableHead(r.Head))
             refuse();
+        // The help texts written are those found under the operator's name: a text whose key
+        // names another operator would be filed under it, and the record saved without it.
+        const QString key = NameOfHead(r.Head).toLower();
+        if ((r.HasArgHelp && !HelpEntryHasKey(r.ArgHelp, key))
+            || (r.HasShortHelp && !HelpEntryHasKey(r.ShortHelp, key)))
+            refuse();
     }
     records = std::move(read);
 }
+
+namespace {
+
+// The used and used-by lists of a stored function, as the program writes them: names of
+// stored operators, each once, none empty. Every stored operator is written with the others,
+// so each name is one of the file's. Nested functions are checked as well: their lists are
+// written the same way (the reader bounds how deep they nest).
+bool soundNameLists(const CFcomposite &g, const QSet<QString> &names)
+{
+    for (const TStringArray *list : {&g.UsedBy, &g.Uses}) {
+        QSet<QString> seen;
+        seen.reserve(list->size());
+        for (const QString &name : *list) {
+            if (name.isEmpty() || !names.contains(name) || seen.contains(name))
+                return false;
+            seen.insert(name);
+        }
+    }
+    for (int slot = 1; slot <= g.NestedCount && slot <= MaxNestedFunctions; ++slot)
+        if (const CFcomposite *nested = g.Nested[std::size_t(slot)].get();
+            nested && !soundNameLists(*nested, names))
+            return false;
+    return true;
+}
+
+} // namespace
 
 void ReadDefinitionBodies(BinaryReader &f, const QString &header,
                           const std::vector<TOperatorRecord> &records,
@@ -488,6 +530,13 @@ void ReadDefinitionBodies(BinaryReader &f, const QString &header,
         if (b.Name != NameOfHead(records[std::size_t(k)].Head))
             refuse();
     }
+    QSet<QString> names;
+    names.reserve(qsizetype(read.size()));
+    for (const TOperatorBody &b : read)
+        names.insert(b.Name);
+    for (const TOperatorBody &b : read)
+        if (b.Definition && !soundNameLists(*b.Definition, names))
+            refuse();
     bodies = std::move(read);
 }
 

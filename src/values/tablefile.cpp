@@ -49,6 +49,23 @@ void ReadField(BinaryReader &f, Field &value, qint64 size, Reader read)
     read(f, value);
 }
 
+// Reads past Pending node records and every record their counts announce; throws as the
+// reader does when a count is negative or the records run past the data.
+void skipRecords(BinaryReader &f, int64_t pending)
+{
+    while (pending > 0) {
+        int32_t count = 0;
+        ReadField(f, count, 4, ReadInt32);
+        if (count < 0)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
+        f.skip(16);
+        pending += int64_t(count) - 1;
+        const qint64 left = f.bytesLeft();
+        if (left >= 0 && pending * TableFileNodeSize > left)
+            throw EndOfFileReached();
+    }
+}
+
 } // namespace
 
 void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
@@ -67,30 +84,32 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
         ReadField(f, count, 4, ReadInt32);
         ReadField(f, re, 8, ReadDouble);
         ReadField(f, im, 8, ReadDouble);
+        // A count is never written negative: one read so is damage, not an empty node.
+        if (count < 0)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
         ++NodeCount;
-        if (NodeCount > MaxTableElements) {
-            TableSizeGuard(NodeCount);
-            OK = false;
-            return;
-        }
-        const int64_t children = count > 0 ? count : 0;
+        const int64_t children = count;
         if (children > 0) {
-            const int64_t total = int64_t(NodeCount) + pending + children;
-            if (total > MaxTableElements) {
-                TableSizeGuard(total);
-                OK = false;
-                return;
-            }
-            // Children announced and not there: the file was cut, refuse it like any other
-            // short read rather than make up empty children.
+            // Children announced and not there: the file was cut or the count damaged; refuse
+            // it like any other short read rather than make up children or stop inside them.
             const qint64 left = f.bytesLeft();
             if (f.atEnd() || (left >= 0 && (pending + children) * TableFileNodeSize > left))
                 throw EndOfFileReached();
-            if (int(stack.size()) + 1 >= MaxTableFileDepth) {
+        }
+        const int64_t total = int64_t(NodeCount) + pending + children;
+        const bool tooDeep = children > 0 && int(stack.size()) + 1 >= MaxTableFileDepth;
+        if (total > MaxTableElements || tooDeep) {
+            // A whole table the program will not hold: its records are walked to their end, so
+            // that what follows the table is read from its own place.
+            if (total > MaxTableElements)
+                TableSizeGuard(total);
+            else
                 evalState().ErrorText = QStringLiteral("tableau non créé");
-                OK = false;
-                return;
-            }
+            skipRecords(f, pending + children);
+            SetCount(0);
+            Value = TComplexData();
+            OK = false;
+            return;
         }
         node->children_.clear();
         node->SetCount(int(children));

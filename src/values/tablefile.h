@@ -7,9 +7,10 @@
 // TDynVarArray::LoadFromFile reads one table into the node; the caller sets NodeCount to 0
 // first. OK false means the table was refused: more than MaxTableElements nodes (the size
 // warning was shown and ErrorText is "tableau non créé"), or nested deeper than
-// MaxTableFileDepth; the caller then empties the table. A file that ends before the table
-// does (children announced by a count and missing included) throws EndOfFileReached; the
-// nodes read so far stay in the tree.
+// MaxTableFileDepth; the node is then empty and the reader stands after the table's last
+// record, so that what follows is read from its place. A file that ends before the table
+// does (children announced by a count and missing included) throws EndOfFileReached, and a
+// negative count BinaryFieldError (BadSize): neither is a table the program writes.
 #include "common/files/binaryfields.h"
 #include "values/dynvararray.h"
 

@@ -215,6 +215,8 @@ TEST_F(CalculatorStateTest, DamagedSectionsAreRefusedAndBadLinksDropped)
         {"an index beyond its list", section(lists, {3, 1, 0, 0, 0})},
         {"a negative index", section(lists, {2, -1, 0, 0, 0})},
         {"more link lists than bytes", section(lists, ends, hugeLinks)},
+        {"an unfinished-entry mark of 2", section(lists, ends).chopped(4) + QByteArray("\x02\0\0\0", 4)},
+        {"an unfinished-entry mark of -1", section(lists, ends).chopped(4) + QByteArray(4, '\xFF')},
     };
     for (const auto &c : cases)
         EXPECT_TRUE(refused(c.bytes)) << c.what;
@@ -240,6 +242,33 @@ TEST_F(CalculatorStateTest, DamagedSectionsAreRefusedAndBadLinksDropped)
     TCalculatorState state;
     ASSERT_NO_THROW(read(section(lists, ends, links), state));
     EXPECT_EQ(state.Links[0], (TEntryLinks{{0, 3}}));
+}
+
+// The stored operators of a document are read as those of an operator file: their code and
+// their used and used-by lists are ones the program writes, or the document is refused.
+TEST_F(CalculatorStateTest, AStoredOperatorsCodeAndListsAreOnesTheProgramWrites)
+{
+    define(QStringLiteral("fq(x)=x^2"));
+    define(QStringLiteral("gq(x)=fq(x)+1"));
+    const QByteArray sound = written();
+    // gq's attribute block ends with its class (7, a function) and 3 zeros before its name;
+    // the code is 16 bytes into the block.
+    const qsizetype classAt = sound.indexOf(QByteArray("\x07\0\0\0gq\0", 7));
+    ASSERT_GT(classAt, 24);
+    const qsizetype code = classAt - 24 + 16;
+    const qsizetype usedBy = sound.indexOf(QByteArray("\x01\0\0\0gq\0", 7));
+    ASSERT_GT(usedBy, 0);
+    ASSERT_FALSE(refused(sound));
+    const auto with = [&](qsizetype at, const QByteArray &bytes) {
+        return QByteArray(sound).replace(at, bytes.size(), bytes);
+    };
+    const struct { const char *what; QByteArray bytes; } cases[] = {
+        {"the code of a built-in function", with(code, QByteArray("\x01\0", 2))},
+        {"a code past the functions'", with(code, QByteArray("\xE9\x03", 2))}, // 1001
+        {"a used-by name of no stored operator", with(usedBy + 4, "gz")},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(refused(c.bytes)) << c.what;
 }
 
 TEST_F(CalculatorStateTest, AHeadNamingABuiltInOperatorIsRefused)

@@ -399,12 +399,26 @@ TEST_F(DocumentFileTest, PresenceBytesAndThe3DWindows)
         doc.replace(presence, 4, bytes);
         return doc;
     };
-    // A clone byte of 2 counts as absent and no visible byte follows it.
-    FakeWorkspace r;
-    ASSERT_TRUE(open(withPresence(QByteArray("\x00\x02\x00\x00", 4)), r));
-    EXPECT_FALSE(r.Presence[0].Visible);
-    EXPECT_FALSE(r.Presence[1].Exists);
-    EXPECT_EQ(r.Shares[1], QStringLiteral("clone")); // not read
+    // Presence and visible bytes are written 0 or 1: any other byte, in either, is refused and
+    // nothing is applied. Made from a document whose second window is there and visible.
+    FakeWorkspace shown;
+    shown.Presence[1] = {true, true};
+    const QByteArray sound = save(shown);
+    ASSERT_EQ(sound.mid(presence, 5), QByteArray("\x01\x01\x01\x00\x00", 5));
+    {
+        FakeWorkspace r;
+        ASSERT_TRUE(open(sound, r));
+        EXPECT_TRUE(r.Presence[1].Visible);
+    }
+    const struct { int at; char byte; } damaged[] = {
+        {0, 2}, {1, 2}, {1, char(0xFF)}, {2, 2}, {2, char(0x80)}, {3, 2}, {4, 1 | 0x10}};
+    for (const auto &d : damaged) {
+        QByteArray doc = sound;
+        doc[presence + d.at] = d.byte;
+        FakeWorkspace r;
+        EXPECT_FALSE(open(doc, r)) << d.at << " " << int(d.byte);
+        EXPECT_EQ(r.Applied, 0);
+    }
     // A 3D window marked present fails while there is none; the 3D clone needs the 3D window.
     FakeWorkspace s;
     EXPECT_FALSE(open(withPresence(QByteArray("\x01\x00\x01\x01\x00", 5)), s));

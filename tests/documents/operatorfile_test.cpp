@@ -6,6 +6,7 @@
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/optable/operatorerase.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
@@ -342,4 +343,109 @@ TEST_F(OperatorFileTest, AFailedSaveReportsAndKeepsTheTarget)
     script.Captions.clear();
     EXPECT_FALSE(SaveOperatorsFile(path("a.jop")));
     EXPECT_EQ(bytesOf(path("a.jop")), before);
+}
+
+// Every field of a record and of a body's attributes is one the program writes: a file with
+// any other value is refused as damaged, and a sound one reads back into the bytes it came from.
+TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
+{
+    define("fq(x)=x^2");
+    define("gq(x)=fq(x)+1");
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    const QByteArray good = bytesOf(path("a.jop"));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(good));
+    ASSERT_TRUE(SaveOperatorsFile(path("b.jop")));
+    EXPECT_EQ(bytesOf(path("b.jop")), good); // the sound file reads back into its bytes
+    define("ka=7");
+    ASSERT_TRUE(SaveOperatorsFile(path("c.jop")));
+    const QByteArray withConstant = bytesOf(path("c.jop"));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+
+    // The first record: its head, text, two orders, then the flag and the two help marks,
+    // each mark followed by its text when it is 1.
+    const qsizetype head = 26;
+    ASSERT_EQ(good.mid(head, 6), QByteArray("fq(x)") + '\0');
+    const qsizetype flag = good.indexOf('\0', good.indexOf('\0', head) + 1) + 1 + 8;
+    ASSERT_EQ(good[flag], 0);
+    const qsizetype argMark = flag + 1;
+    ASSERT_EQ(good[argMark], 1); // a function has its arguments' help
+    const qsizetype shortMark = good.indexOf('\0', argMark + 1) + 1;
+    ASSERT_EQ(good[shortMark], 1);
+    // Each help text starts with the head it is filed under.
+    ASSERT_EQ(good.mid(argMark + 1, 5), "fq(x)");
+    ASSERT_EQ(good.mid(shortMark + 1, 5), "fq(x)");
+    // The last body's attribute block (gq, then ka) ends 3 bytes before the file does; its
+    // code is at 16.
+    const qsizetype code = good.size() - 3 - 28 + 16;
+    const qsizetype constantCode = withConstant.size() - 3 - 28 + 16;
+    const int low5 = operatorTable().OpCodeRanges[5].first;
+    ASSERT_GT(leInt16At(withConstant, constantCode), low5);
+    // The used and used-by lists: fq is used by gq, gq uses fq.
+    const QByteArray one("\x01\x00\x00\x00", 4);
+    const qsizetype usedBy = good.indexOf(one + "gq" + '\0');
+    const qsizetype uses = good.indexOf(one + "fq" + '\0');
+    ASSERT_GT(usedBy, 0);
+    ASSERT_GT(uses, 0);
+    const auto with = [](QByteArray b, qsizetype at, QByteArray bytes, qsizetype replaced = -1) {
+        return b.replace(at, replaced < 0 ? bytes.size() : replaced, bytes);
+    };
+    const auto code16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); };
+    const struct { const char *what; QByteArray bytes; } cases[] = {
+        {"definition flag 2", with(good, flag, "\x02")},
+        {"definition flag 0xFF", with(good, flag, "\xFF")},
+        {"argument help mark 2", with(good, argMark, "\x02")},
+        {"short help mark 0x81", with(good, shortMark, "\x81")},
+        {"argument help of another name", with(good, argMark + 1, "gq")},
+        {"short help of another name", with(good, shortMark + 1, "fp")},
+        {"function code of a built-in", with(good, code, code16(1))},
+        {"function code past the functions'", with(good, code, code16(MaxStoredFunctionCode + 1))},
+        {"function code negative", with(good, code, code16(-2))},
+        {"constant code of a built-in", with(withConstant, constantCode, code16(low5))},
+        {"used-by name of no stored operator", with(good, usedBy + 4, "gz")},
+        {"used name of no stored operator", with(good, uses + 4, "fz")},
+        {"used-by name twice", with(good, usedBy, one + "gq" + '\0' + "gq" + '\0', 7)
+                                   .replace(usedBy, 1, "\x02")},
+        {"empty used name", with(good, uses, one + '\0' + "fq" + '\0', 7).replace(uses, 1, "\x02")},
+    };
+    const QString refused =
+        QStringLiteral("Le fichier a.jop\rne peut être ouvert ou n'a pas la structure des "
+                       "fichiers d'opérateurs.");
+    const int rows = operatorTable().rowCount();
+    for (const auto &c : cases) {
+        script.Texts.clear();
+        const bool opened = load(c.bytes);
+        EXPECT_FALSE(opened) << c.what;
+        EXPECT_EQ(script.Texts.value(0), refused) << c.what;
+        EXPECT_EQ(definitionStore().DefinitionCount, 0) << c.what;
+        EXPECT_EQ(operatorTable().rowCount(), rows) << c.what;
+        if (opened) // the other cases start from the same empty store
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+    }
+    // The undamaged files still open, and compute as they did.
+    ASSERT_TRUE(load(withConstant));
+    EXPECT_EQ(enter(QStringLiteral("gq(3)+ka")), QStringLiteral("17"));
+}
+
+// The used and used-by lists keep the marks of what was done to the operators (a rename, a
+// redefinition that no longer calls, an erased caller): a file saved after such a history
+// still opens, and its operators compute as before.
+TEST_F(OperatorFileTest, AFileSavedAfterRenamesRedefinitionsAndErasesOpens)
+{
+    define("fq(x)=x^2");
+    define("gq(x)=fq(x)+1");
+    define("mq(x)=gq(x)*2");
+    define("nq(x)=mq(x)-fq(x)");
+    bool success = false, changed = false;
+    RenameUserOperateur(QStringLiteral("gq"), QStringLiteral("gr"), success, changed,
+                        TRenameCaller::Command);
+    ASSERT_TRUE(success);
+    ASSERT_EQ(enter(QStringLiteral("nq(3)")), QStringLiteral("11"));
+    define("gr(x)=x*3"); // no longer calls fq; mq and nq call it still
+    ASSERT_EQ(enter(QStringLiteral("nq(3)")), QStringLiteral("9"));
+    ASSERT_TRUE(EraseStoredDefinitionQuietly(FindStoredDefinition(QStringLiteral("nq"))));
+    ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(path("a.jop")));
+    EXPECT_EQ(enter(QStringLiteral("mq(3)+fq(2)+gr(1)")), QStringLiteral("25"));
 }

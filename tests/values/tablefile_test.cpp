@@ -34,8 +34,10 @@ QByteArray Save(const TDynVarArray &t)
 
 struct TableFileTest : DialogsTest {
     int warnings() const { return int(host.numbers.size()); }
-    // Loads the bytes, from memory or through a device; gives OK and the node count.
-    bool Load(const QByteArray &bytes, TDynVarArray &t, int &nodes, bool throughDevice = false)
+    // Loads the bytes, from memory or through a device; gives OK, the node count and, when
+    // asked, where the reader stands after the table.
+    bool Load(const QByteArray &bytes, TDynVarArray &t, int &nodes, bool throughDevice = false,
+              qint64 *end = nullptr)
     {
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
@@ -44,6 +46,8 @@ struct TableFileTest : DialogsTest {
         bool ok = false;
         nodes = 0;
         t.LoadFromFile(r, ok, nodes);
+        if (end)
+            *end = r.pos();
         return ok;
     }
 };
@@ -113,36 +117,74 @@ TEST_F(TableFileTest, FiftyThousandNodesLoadAndOneMoreIsRefused)
 
 TEST_F(TableFileTest, HugeCountsAreRefusedBeforeAllocating)
 {
-    // A count of two billion in a 20-byte file, then the same count followed by more data.
+    // Counts that the bytes left cannot hold are damage: the load ends as a short file before
+    // allocating (and without the size warning, which is for tables that are there), whether
+    // the count is two billion in a 20-byte file, followed by a few records, or the 49,999
+    // children of a node at the very end.
+    QByteArray last;
+    Record(last, 1);
+    Record(last, 49999);
+    QByteArray spread;
+    Record(spread, 2);
+    Record(spread, 30000);
+    Record(spread, 30000);
+    std::vector<QByteArray> cases{last, spread};
     for (int extra : {0, 3}) {
         QByteArray bytes;
         Record(bytes, 2000000000);
         for (int i = 0; i < extra; ++i)
             Record(bytes, 0);
+        cases.push_back(bytes);
+    }
+    for (const QByteArray &bytes : cases) {
         TDynVarArray t;
         int nodes = 0;
-        EXPECT_FALSE(Load(bytes, t, nodes));
-        EXPECT_EQ(t.Count(), 0);
+        EXPECT_THROW(Load(bytes, t, nodes), EndOfFileReached) << bytes.size();
     }
-    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(warnings(), 0);
+}
 
-    // The children announced by a node at the very end count against the budget too.
-    QByteArray last;
-    Record(last, 1);
-    Record(last, 49999);
-    TDynVarArray t;
-    int nodes = 0;
-    EXPECT_FALSE(Load(last, t, nodes));
-    EXPECT_EQ(warnings(), 3);
-
-    // Counts that the bytes left cannot hold end the load as a short file, before allocating.
-    QByteArray shortData;
-    Record(shortData, 2);
-    Record(shortData, 30000);
-    Record(shortData, 30000);
-    TDynVarArray u;
-    EXPECT_THROW(Load(shortData, u, nodes), EndOfFileReached);
-    EXPECT_EQ(u.GetChild(0)->Count(), 0);
+TEST_F(TableFileTest, ARefusedTableLeavesTheReaderAfterIt)
+{
+    // A table that is all there but that the program will not hold (too many nodes, nested
+    // too deep) is refused and emptied, and the reader stands after its last record, where the
+    // next field of a compiled function or a document starts: that field is read from its place.
+    QByteArray wide;
+    Record(wide, 2);
+    Record(wide, 2, 7);
+    Record(wide, 0);
+    Record(wide, 0);
+    Record(wide, 50000);
+    for (int i = 0; i < 50000; ++i)
+        Record(wide, 3 * (i % 2), i); // odd children hold three leaves each
+    for (int i = 0; i < 25000 * 3; ++i)
+        Record(wide, 0, -i);
+    QByteArray deep;
+    for (int i = 0; i < MaxTableFileDepth + 5; ++i)
+        Record(deep, i % 3 == 0 ? 2 : 1, i); // every third node has a leaf beside the chain
+    Record(deep, 0);
+    for (int i = 0; i < (MaxTableFileDepth + 5 + 2) / 3; ++i)
+        Record(deep, 0, 1);
+    const struct { const char *what; QByteArray bytes; int warnings; } cases[] = {
+        {"too many nodes", wide, 1},
+        {"too deep", deep, 0},
+    };
+    for (const bool device : {false, true})
+        for (const auto &c : cases) {
+            QByteArray bytes = c.bytes;
+            Record(bytes, 0, 123); // the field after the table
+            const int before = warnings();
+            evalState().ErrorText.clear();
+            TDynVarArray t;
+            int nodes = 0;
+            qint64 end = -1;
+            EXPECT_FALSE(Load(bytes, t, nodes, device, &end)) << c.what;
+            EXPECT_EQ(end, c.bytes.size()) << c.what;
+            EXPECT_EQ(t.Count(), 0) << c.what;
+            EXPECT_EQ(t.Value, TComplexData()) << c.what;
+            EXPECT_EQ(warnings() - before, c.warnings) << c.what;
+            EXPECT_EQ(evalState().ErrorText, QStringLiteral("tableau non créé")) << c.what;
+        }
 }
 
 TEST_F(TableFileTest, ShortFilesAndCountsAtTheEnd)
@@ -170,13 +212,17 @@ TEST_F(TableFileTest, ShortFilesAndCountsAtTheEnd)
             EXPECT_THROW(Load(bytes, u, nodes, device), EndOfFileReached) << bytes.size();
         }
 
-    // A negative count is a leaf.
+    // A negative count is never written: at the root or deeper, it is damage, not a leaf.
     QByteArray negative;
     Record(negative, -5, 2);
-    TDynVarArray n;
-    ASSERT_TRUE(Load(negative, n, nodes));
-    EXPECT_EQ(n.Count(), 0);
-    EXPECT_EQ(n.Value, TComplexData(2));
+    QByteArray negativeChild;
+    Record(negativeChild, 2);
+    Record(negativeChild, 0, 1);
+    Record(negativeChild, -1, 2);
+    for (const QByteArray &bytes : {negative, negativeChild}) {
+        TDynVarArray n;
+        EXPECT_THROW(Load(bytes, n, nodes), BinaryFieldError) << bytes.size();
+    }
     EXPECT_EQ(QString::fromLatin1(EndOfFileReached().what()), EndOfFileReached::text());
 }
 

@@ -316,6 +316,10 @@ void ReadBool8(BinaryReader &f, bool &value)
 {
     char b = 0;
     f.readBytes(&b, 1);
+    // Flags are written as 0 or 1 only: any other byte comes from a damaged file, and taking
+    // it as either value would open a file that saves back differently.
+    if (b != 0 && b != 1)
+        throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
     value = (b == 1);
 }
 

@@ -92,7 +92,8 @@ private:
 void WriteInt32(BinaryWriter &f, int32_t value);
 void ReadInt32(BinaryReader &f, int32_t &value);
 
-// 1 byte: 1 for true, 0 for false. Only the byte 1 reads as true.
+// 1 byte: 1 for true, 0 for false. Any other byte is refused (BadValue): the program writes
+// no other.
 void WriteBool8(BinaryWriter &f, bool value);
 void ReadBool8(BinaryReader &f, bool &value);
 

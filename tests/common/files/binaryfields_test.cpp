@@ -129,14 +129,22 @@ TEST(BinaryFields, FieldsReadBackInOrder)
     }
 }
 
-TEST(BinaryFields, OnlyTheByteOneIsTrue)
+TEST(BinaryFields, AFlagIsZeroOrOne)
 {
-    const struct { int byte; bool value; } cases[] = {{0, false}, {1, true}, {2, false}, {255, false}};
+    // The only bytes written; any other is refused and leaves the value as it was.
+    const struct { int byte; bool value; bool refused; } cases[] = {
+        {0, false, false}, {1, true, false}, {2, true, true}, {0x80, false, true}, {255, true, true}};
     for (const auto &c : cases) {
         BinaryReader r(bytes({c.byte}));
-        bool v = !c.value;
-        ReadBool8(r, v);
-        EXPECT_EQ(v, c.value) << c.byte;
+        bool v = c.value;
+        if (c.refused) {
+            EXPECT_THROW(ReadBool8(r, v), BinaryFieldError) << c.byte;
+            EXPECT_EQ(v, c.value) << c.byte;
+        } else {
+            v = !c.value;
+            ReadBool8(r, v);
+            EXPECT_EQ(v, c.value) << c.byte;
+        }
     }
 }
 
