@@ -187,10 +187,6 @@ struct Placement {
     bool userPlaced = false; // moved or sized by the user since it showed
     QSize given;             // the inner size it was last made smaller to, if any
     quint64 inputAtShow = 0; // the user's clicks and key presses when it showed
-    // The inner rectangles it had since it showed, as it showed and as placed: the window
-    // system answers each place given with an event of its own, late and in any order.
-    QList<QRect> placesGiven;
-    bool sizeAwaited = false; // shown without a size: placed when it gets one
 };
 
 // Kept for the life of the process: a window destroyed at its end still removes its entry.
@@ -261,7 +257,7 @@ public:
             return;
         QList<QPointer<QWidget>> shown;
         for (const Placement &p : std::as_const(placements()))
-            if (p.window && p.window->isVisible() && placed(*p.window) && !p.userPlaced && !p.sizeAwaited)
+            if (p.window && p.window->isVisible() && placed(*p.window) && !p.userPlaced)
                 shown << p.window;
         std::sort(shown.begin(), shown.end(), [](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
             return placements().value(a.data()).order < placements().value(b.data()).order;
@@ -297,13 +293,7 @@ public:
         p.userPlaced = false;
         p.given = QSize();
         p.inputAtShow = inputCount();
-        p.placesGiven = {w.geometry()};
-        // A window shown before it has a size (the window system or its layout gives it later)
-        // is placed when it gets one: centred from no size, its corner would land at its
-        // owner's centre.
-        p.sizeAwaited = w.size().isEmpty();
-        if (!p.sizeAwaited)
-            place(w, p, true);
+        place(w, p, true);
         if (frameMargins(w).isNull())
             watchFrame(w, 30);
     }
@@ -346,26 +336,25 @@ protected:
 
 private:
     // The window system's move or size. A window it has framed otherwise than it was placed
-    // with is placed again, and the windows shown after it. Its answer to a place the program
-    // gave is no move of the user's. A size it gives a window going where its size decides
-    // (centred, at the top right) before the user does anything is the window's size from then
-    // on: placed again with it. Any other move or size is the user's, left alone.
+    // with is placed again, and the windows shown after it. A size it gives a window going where
+    // its size decides (centred, at the top right) before the user does anything is the
+    // window's size from then on: placed again with it (a dialog it sizes after the show would
+    // otherwise keep the corner placed from its former size). Any other move or size is the
+    // user's, left alone.
     void windowSystemMovedOrSized(QWidget &w, bool sized)
     {
         const auto found = placements().find(&w);
         if (found == placements().end())
             return;
         Placement &p = *found;
-        if (expectedMargins(w) != p.margins && !p.sizeAwaited) {
+        if (expectedMargins(w) != p.margins) {
             placeFramedAgain();
             return;
         }
-        if (p.placesGiven.contains(w.geometry()) || (p.sizeAwaited && !sized))
-            return;
-        if (sized && (p.sizeAwaited || (p.request.kind != Request::AtFrame && !p.userPlaced &&
-                                        p.inputAtShow == inputCount()))) {
+        const bool opening = p.inputAtShow == inputCount();
+        if (sized && p.request.kind != Request::AtFrame && !p.userPlaced && opening) {
             p.request.size = w.size();
-            place(w, p, p.sizeAwaited, p.inputAtShow == inputCount());
+            place(w, p, false);
             return;
         }
         userPlaced(p);
@@ -412,7 +401,7 @@ private:
     void fit(QWidget &w, bool moved)
     {
         Placement &p = placementOf(w);
-        if (!moved && (p.request.kind != Request::AtFrame || p.sizeAwaited)) {
+        if (!moved && p.request.kind != Request::AtFrame) {
             p.request.size = w.size();
             place(w, p, false, p.inputAtShow == inputCount());
             return;
@@ -449,15 +438,9 @@ private:
             w.resize(inner);
         }
         p.margins = margins;
-        p.sizeAwaited = false;
         const QPoint corner = target.topLeft() + topLeftOf(margins);
         if (showing || corner != w.geometry().topLeft())
             w.move(corner - topLeftOf(known));
-        // Kept for the answers still to come; a few suffice (the latest ones).
-        if (!p.placesGiven.contains(w.geometry()))
-            p.placesGiven << w.geometry();
-        if (p.placesGiven.size() > 8)
-            p.placesGiven.removeFirst();
     }
 
     // A window shown before the window system framed it: once it is framed, the windows are
