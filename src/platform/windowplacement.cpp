@@ -187,6 +187,10 @@ struct Placement {
     bool userPlaced = false; // moved or sized by the user since it showed
     QSize given;             // the inner size it was last made smaller to, if any
     quint64 inputAtShow = 0; // the user's clicks and key presses when it showed
+    // The inner rectangles it had since it showed, as it showed and as placed: the window
+    // system answers each of them with an event of its own, late and in any order (the place a
+    // dialog was made at, from a size not known yet, after the dialog was placed).
+    QList<QRect> placesGiven;
 };
 
 // Kept for the life of the process: a window destroyed at its end still removes its entry.
@@ -293,6 +297,7 @@ public:
         p.userPlaced = false;
         p.given = QSize();
         p.inputAtShow = inputCount();
+        p.placesGiven = {w.geometry()};
         place(w, p, true);
         if (frameMargins(w).isNull())
             watchFrame(w, 30);
@@ -336,7 +341,8 @@ protected:
 
 private:
     // The window system's move or size. A window it has framed otherwise than it was placed
-    // with is placed again, and the windows shown after it. A size it gives a window going where
+    // with is placed again, and the windows shown after it. Its answer to a place the window had
+    // since it showed is no move of the user's. A size it gives a window going where
     // its size decides (centred, at the top right) before the user does anything is the
     // window's size from then on: placed again with it (a dialog it sizes after the show would
     // otherwise keep the corner placed from its former size). Any other move or size is the
@@ -351,6 +357,8 @@ private:
             placeFramedAgain();
             return;
         }
+        if (p.placesGiven.contains(w.geometry()))
+            return;
         const bool opening = p.inputAtShow == inputCount();
         if (sized && p.request.kind != Request::AtFrame && !p.userPlaced && opening) {
             p.request.size = w.size();
@@ -441,6 +449,11 @@ private:
         const QPoint corner = target.topLeft() + topLeftOf(margins);
         if (showing || corner != w.geometry().topLeft())
             w.move(corner - topLeftOf(known));
+        // Kept for the answers still to come; the latest few suffice.
+        if (!p.placesGiven.contains(w.geometry()))
+            p.placesGiven << w.geometry();
+        if (p.placesGiven.size() > 8)
+            p.placesGiven.removeFirst();
     }
 
     // A window shown before the window system framed it: once it is framed, the windows are

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPointF>
 #include <QProcess>
@@ -1194,6 +1195,19 @@ std::string rectText(QRect r)
     return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
+// Notes the geometry a window has when its show is announced (installed after the program's
+// filters, it sees the events before them).
+class ShownGeometry final : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            At = static_cast<QWidget *>(o)->geometry();
+        return false;
+    }
+    QRect At;
+};
+
 // The dialogs the windows open, the stock ones and the program's own, each with the window it
 // opens over, or the screen where its form centres it there.
 enum Place { OverIt, OnTheScreen };
@@ -1288,13 +1302,28 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     enum Late { ByItsLayout, ByTheWindowSystem };
     Late late = ByItsLayout;
     std::vector<TOpened> opened;
-    const auto openLate = [&](QDialog &d) {
+    const auto openLate = [&](QDialog &d, bool stock) {
         d.setModal(true); // as its modal loop shows it
+        // Its geometry as its show is announced, before anything places it.
+        ShownGeometry shown;
+        qApp->installEventFilter(&shown);
         d.show();
+        qApp->removeEventFilter(&shown);
         // The first event after the show gives the dialog its size.
-        QTimer::singleShot(0, &d, [&d, late] {
+        QTimer::singleShot(0, &d, [&d, late, stock, shownAt = shown.At] {
             const QSize before = d.size(), grown = before + QSize(120, 70);
             if (late == ByItsLayout) {
+                if (stock) {
+                    // First the window system's late answer to the place a stock dialog was made
+                    // at, from a size not known yet: back there for a while, no move of the user's.
+                    const QPoint placedAt = d.pos();
+                    RemoveWindowPlacement();
+                    d.setGeometry(shownAt);
+                    InstallWindowPlacement();
+                    QMoveEvent echo(d.pos(), placedAt);
+                    QSpontaneKeyEvent::setSpontaneous(&echo);
+                    qApp->notify(&d, &echo);
+                }
                 d.resize(grown);
                 return;
             }
@@ -1312,8 +1341,8 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.hide();
         return int(QDialog::Rejected);
     };
-    setSystemDialogRunner(openLate);
-    setModalFormRunner([&](TModalForm &f) { return openLate(f) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    setSystemDialogRunner([&](QDialog &d) { return openLate(d, true); });
+    setModalFormRunner([&](TModalForm &f) { return openLate(f, false) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
     // the user put the 3D window.
