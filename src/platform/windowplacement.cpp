@@ -187,6 +187,10 @@ struct Placement {
     bool userPlaced = false; // moved or sized by the user since it showed
     QSize given;             // the inner size it was last made smaller to, if any
     quint64 inputAtShow = 0; // the user's clicks and key presses when it showed
+    // The inner rectangles it had since it showed, as it showed and as placed: the window
+    // system answers each of them with an event of its own, late and in any order (the place a
+    // dialog was made at, from a size not known yet, after the dialog was placed).
+    QList<QRect> placesGiven;
 };
 
 // Kept for the life of the process: a window destroyed at its end still removes its entry.
@@ -293,6 +297,7 @@ public:
         p.userPlaced = false;
         p.given = QSize();
         p.inputAtShow = inputCount();
+        p.placesGiven = {w.geometry()};
         place(w, p, true);
         if (frameMargins(w).isNull())
             watchFrame(w, 30);
@@ -325,14 +330,7 @@ protected:
             return false;
         }
         if (event->spontaneous()) {
-            // The window system's: a window it has framed otherwise than it was placed with is
-            // placed again, and the windows shown after it; the user's own move or size is left
-            // alone.
-            const auto p = placements().constFind(w);
-            if (p != placements().constEnd() && expectedMargins(*w) != p->margins)
-                placeFramedAgain();
-            else if (p != placements().constEnd())
-                userPlaced(placements()[w]);
+            windowSystemMovedOrSized(*w, type == QEvent::Resize);
             return false;
         }
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -342,6 +340,34 @@ protected:
     }
 
 private:
+    // The window system's move or size. A window it has framed otherwise than it was placed
+    // with is placed again, and the windows shown after it. Its answer to a place the window had
+    // since it showed is no move of the user's. A size it gives a window going where
+    // its size decides (centred, at the top right) before the user does anything is the
+    // window's size from then on: placed again with it (a dialog it sizes after the show would
+    // otherwise keep the corner placed from its former size). Any other move or size is the
+    // user's, left alone.
+    void windowSystemMovedOrSized(QWidget &w, bool sized)
+    {
+        const auto found = placements().find(&w);
+        if (found == placements().end())
+            return;
+        Placement &p = *found;
+        if (expectedMargins(w) != p.margins) {
+            placeFramedAgain();
+            return;
+        }
+        if (p.placesGiven.contains(w.geometry()))
+            return;
+        const bool opening = p.inputAtShow == inputCount();
+        if (sized && p.request.kind != Request::AtFrame && !p.userPlaced && opening) {
+            p.request.size = w.size();
+            place(w, p, false);
+            return;
+        }
+        userPlaced(p);
+    }
+
     // Where the user put a window, it stays.
     static void userPlaced(Placement &p)
     {
@@ -423,6 +449,11 @@ private:
         const QPoint corner = target.topLeft() + topLeftOf(margins);
         if (showing || corner != w.geometry().topLeft())
             w.move(corner - topLeftOf(known));
+        // Kept for the answers still to come; the latest few suffice.
+        if (!p.placesGiven.contains(w.geometry()))
+            p.placesGiven << w.geometry();
+        if (p.placesGiven.size() > 8)
+            p.placesGiven.removeFirst();
     }
 
     // A window shown before the window system framed it: once it is framed, the windows are

@@ -13,16 +13,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPointF>
 #include <QProcess>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <deque>
 #include <functional>
@@ -57,6 +61,7 @@
 #include "operators/tablehost.h"
 #include "platform/richprint.h"
 #include "platform/settingsstore.h"
+#include "platform/windowplacement.h"
 #include "settings/parameterswindow.h"
 
 using namespace jorvane;
@@ -1190,6 +1195,56 @@ std::string rectText(QRect r)
     return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
+// Notes the geometry a window has when its show is announced (installed after the program's
+// filters, it sees the events before them).
+class ShownGeometry final : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            At = static_cast<QWidget *>(o)->geometry();
+        return false;
+    }
+    QRect At;
+};
+
+// The dialogs the windows open, the stock ones and the program's own, each with the window it
+// opens over, or the screen where its form centres it there.
+enum Place { OverIt, OnTheScreen };
+struct DialogCase {
+    const char *what;
+    QWidget *window;
+    std::function<void()> open;
+    Place place;
+};
+
+std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D)
+{
+    return {
+        {"calculator: properties", calc, [=] { calc->TBItemProperties->trigger(); }, OnTheScreen},
+        {"calculator: texture manager", calc, [=] { calc->TBItemTexturesManagerClick(); }, OnTheScreen},
+        {"calculator: text options", calc, [=] { calc->ActionAutresOptionsDuTexteExecute(); }, OverIt},
+        {"2D: open", graph, [=] { graph->TBItemOpenClick(nullptr); }, OverIt},
+        {"2D: properties", graph, [=] { graph->TBItemPropertiesClick(); }, OnTheScreen},
+        {"2D: picture export", graph, [=] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"2D: page set-up", graph, [=] { graph->TBItemConfigurePage->trigger(); }, OverIt},
+        {"2D: print set-up", graph, [=] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
+        {"2D: print", graph, [=] { graph->cmdPrint_Click(); }, OverIt},
+        {"2D: print preview", graph, [=] { graph->cmdApercu(nullptr); }, OnTheScreen},
+        {"2D: text options", graph, [=] { graph->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"3D: open", graph3D, [=] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
+        {"3D: properties", graph3D, [=] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
+        {"3D: picture export", graph3D, [=] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"3D: page set-up", graph3D, [=] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
+        {"3D: print set-up", graph3D, [=] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
+        {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
+        {"3D: print preview", graph3D, [=] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
+        {"3D: text options", graph3D, [=] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"3D: video save", graph3D, [=] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
+        {"3D: video open", graph3D, [=] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
+    };
+}
+
 } // namespace
 
 // Every dialog a window opens has that window as parent and opens centred over it, inside the
@@ -1213,37 +1268,8 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
         opened.push_back(lookAt(f));
         return int(mrCancel);
     });
-    enum Place { OverIt, OnTheScreen };
-    struct Case {
-        const char *what;
-        QWidget *window;
-        std::function<void()> open;
-        Place place;
-    };
-    const std::vector<Case> cases = {
-        {"calculator: properties", calc, [&] { calc->TBItemProperties->trigger(); }, OnTheScreen},
-        {"calculator: texture manager", calc, [&] { calc->TBItemTexturesManagerClick(); }, OnTheScreen},
-        {"calculator: text options", calc, [&] { calc->ActionAutresOptionsDuTexteExecute(); }, OverIt},
-        {"2D: open", graph, [&] { graph->TBItemOpenClick(nullptr); }, OverIt},
-        {"2D: properties", graph, [&] { graph->TBItemPropertiesClick(); }, OnTheScreen},
-        {"2D: picture export", graph, [&] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
-        {"2D: page set-up", graph, [&] { graph->TBItemConfigurePage->trigger(); }, OverIt},
-        {"2D: print set-up", graph, [&] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
-        {"2D: print", graph, [&] { graph->cmdPrint_Click(); }, OverIt},
-        {"2D: print preview", graph, [&] { graph->cmdApercu(nullptr); }, OnTheScreen},
-        {"2D: text options", graph, [&] { graph->ActionOptionsDuTexteExecute(); }, OverIt},
-        {"3D: open", graph3D, [&] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
-        {"3D: properties", graph3D, [&] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
-        {"3D: picture export", graph3D, [&] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
-        {"3D: page set-up", graph3D, [&] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
-        {"3D: print set-up", graph3D, [&] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
-        {"3D: print", graph3D, [&] { graph3D->cmdPrint_Click(); }, OverIt},
-        {"3D: print preview", graph3D, [&] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
-        {"3D: text options", graph3D, [&] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
-        {"3D: video save", graph3D, [&] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
-        {"3D: video open", graph3D, [&] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
-    };
-    for (const Case &c : cases) {
+    const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D);
+    for (const DialogCase &c : cases) {
         opened.clear();
         c.open();
         settle(50);
@@ -1258,6 +1284,89 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
             << c.what;
         EXPECT_FALSE(o.Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.what;
     }
+    setSystemDialogRunner(nullptr);
+    setModalFormRunner(nullptr);
+}
+
+// Every dialog is placed once its size is known, whatever the order in which it comes: its size
+// set once it is shown, by its own layout or by the window system, opened again and again from
+// windows at several places of the screen. Each open lies inside the screen, centred over its
+// window (or on the screen where its form says so). Under a window manager some opened with
+// their top-left corner at their window's centre, placed from a size they had not been given yet.
+TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
+{
+    TForm1 *calc = startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
+    enum Late { ByItsLayout, ByTheWindowSystem };
+    Late late = ByItsLayout;
+    std::vector<TOpened> opened;
+    const auto openLate = [&](QDialog &d, bool stock) {
+        d.setModal(true); // as its modal loop shows it
+        // Its geometry as its show is announced, before anything places it.
+        ShownGeometry shown;
+        qApp->installEventFilter(&shown);
+        d.show();
+        qApp->removeEventFilter(&shown);
+        // The first event after the show gives the dialog its size.
+        QTimer::singleShot(0, &d, [&d, late, stock, shownAt = shown.At] {
+            const QSize before = d.size(), grown = before + QSize(120, 70);
+            if (late == ByItsLayout) {
+                if (stock) {
+                    // First the window system's late answer to the place a stock dialog was made
+                    // at, from a size not known yet: back there for a while, no move of the user's.
+                    const QPoint placedAt = d.pos();
+                    RemoveWindowPlacement();
+                    d.setGeometry(shownAt);
+                    InstallWindowPlacement();
+                    QMoveEvent echo(d.pos(), placedAt);
+                    QSpontaneKeyEvent::setSpontaneous(&echo);
+                    qApp->notify(&d, &echo);
+                }
+                d.resize(grown);
+                return;
+            }
+            // The window system's size: the window has it before the filter hears of it.
+            RemoveWindowPlacement();
+            d.resize(grown);
+            InstallWindowPlacement();
+            QResizeEvent sized(grown, before);
+            QSpontaneKeyEvent::setSpontaneous(&sized);
+            qApp->notify(&d, &sized); // as the window system's (sendEvent would make it the program's)
+        });
+        settle(60);
+        opened.push_back({d.windowTitle(), d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
+                          d.windowFlags()});
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    setSystemDialogRunner([&](QDialog &d) { return openLate(d, true); });
+    setModalFormRunner([&](TModalForm &f) { return openLate(f, false) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    const QRect area = screenArea();
+    // The top-left corner of each window: at the screen's top left, its bottom right, and where
+    // the user put the 3D window.
+    const std::vector<QPoint> spots = {area.topLeft(), area.bottomRight(), QPoint(255, 100)};
+    for (const QPoint spot : spots)
+        for (const Late how : {ByItsLayout, ByTheWindowSystem})
+            for (const DialogCase &c : dialogCases(calc, graph, graph3D)) {
+                late = how;
+                c.window->move(spot); // fitted into the screen
+                settle(20);
+                for (int i = 0; i < 2; ++i) {
+                    opened.clear();
+                    c.open();
+                    settle(20);
+                    ASSERT_EQ(opened.size(), 1u) << c.what;
+                    const QRect at = opened.front().Frame;
+                    const QRect want = centredInArea(at.size(), c.place == OverIt ? c.window->frameGeometry() : area);
+                    EXPECT_TRUE(near(at, want))
+                        << c.what << (how == ByItsLayout ? ", sized by its layout" : ", sized by the window system")
+                        << ": at " << rectText(at) << ", not " << rectText(want) << " (its window at "
+                        << rectText(c.window->frameGeometry()) << ")";
+                    EXPECT_TRUE(area.contains(at)) << c.what << ": at " << rectText(at);
+                }
+            }
     setSystemDialogRunner(nullptr);
     setModalFormRunner(nullptr);
 }
