@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace jorvane {
 
@@ -326,6 +328,105 @@ void CheckOperatorToken(const TTokenFileRecord &r, const QString &name)
     }
 }
 
+// ---- Forms of the tokens the analysis leaves.
+
+// The brackets and semicolons the analysis takes out of the list leave their characters on
+// the neighbouring tokens' texts, so that the entry still reads as typed.
+bool IsMergedMark(QChar c)
+{
+    return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
+           || c == QLatin1Char(']') || c == QLatin1Char(';');
+}
+
+QString WithoutMergedMarks(const QString &text)
+{
+    QString own;
+    for (QChar c : text)
+        if (!IsMergedMark(c)) own += c;
+    return own;
+}
+
+bool IsQuoteMark(QChar c)
+{
+    return c == QLatin1Char('"') || c == QChar(0x00AB) || c == QChar(0x00BB);
+}
+
+// Texts come from the entry line without its control characters; a quoted text keeps what was
+// typed between its quotation marks.
+bool IsTokenText(const QString &text, bool quotesAllowed)
+{
+    bool quoted = false;
+    for (QChar c : text) {
+        if (quotesAllowed && IsQuoteMark(c))
+            quoted = !quoted;
+        else if (!quoted && c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+// The kinds the analysis makes operands or markers of: they take no argument and reserve
+// nothing (the data token after an operator reserving some carries no count of its own).
+bool IsPlainOperandKind(TObjetType kind)
+{
+    switch (kind) {
+    case ot_Variable:
+    case ot_FormalVariable:
+    case ot_Constante:
+    case ot_ConstanteRef:
+    case ot_CFcomposite:
+    case ot_SupData: return true;
+    default: return false;
+    }
+}
+
+// The fields of a token record the analysis gives every token of its kind, and its texts as
+// the program writes them: the evaluator takes operands and applies tokens by these fields,
+// so a record damaged in place would compute another value with no warning.
+void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QString &text)
+{
+    const TObjetType kind = TObjetType(r.Kind);
+    // -2 and -1 mark the tokens the analysis puts in after the levels are set.
+    Require(r.Level >= -2);
+    Require(IsTokenText(name, false) && IsTokenText(text, kind == ot_Constante));
+    if (IsPlainOperandKind(kind))
+        Require(r.MaxArgs == 0 && r.MinArgs == 0 && r.ExprArgs == 0 && r.TabArgs == 0
+                && r.Reserved == 0);
+    else
+        Require(r.MinArgs >= 0 && r.ExprArgs >= 0 && r.TabArgs >= 0 && r.Reserved >= 0);
+    // The variables of a graph function are the two markers.
+    if (kind == ot_Variable) Require(r.Reference == 1 || r.Reference == 2);
+    // Formal arguments are counted from 0 (their bound is the definition's head, checked once
+    // the definition is read); other tokens keep 0, or -1 where a pass made them.
+    if (kind == ot_FormalVariable)
+        Require(r.FormalIndex >= 0);
+    else
+        Require(r.FormalIndex == 0 || r.FormalIndex == -1);
+    switch (kind) {
+    case ot_OpUnaire:
+    case ot_OpBinaire:
+    case ot_Command: {
+        // The name of one of the rows of the operator it calls, or none (the head of a
+        // sub-function).
+        const QString own = WithoutMergedMarks(text);
+        if (own.isEmpty()) break;
+        const TOperatorTable &t = operatorTable();
+        const int called = CalledBuiltInRow(name, kind);
+        const int named = SearchOperatorIndexWhole(own);
+        Require(called >= 0 && named >= 0 && named < CheckedBuiltInRows(t)
+                && t.OpFunctions[size_t(named)] == t.OpFunctions[size_t(called)]);
+        break;
+    }
+    case ot_ConstanteComposite:
+    case ot_OpUnaireComposite:
+        // A call keeps the name of the operator it calls; one saved without it (it found no
+        // definition when it was read) keeps its text.
+        if (!name.isEmpty()) Require(WithoutMergedMarks(text) == name);
+        break;
+    default: break;
+    }
+}
+
 // ---- References by name.
 
 TTokenPointer CnkReference()
@@ -408,7 +509,15 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     RequireSize(SoundStepCount(low.Real, high.Real, steps));
 }
 
-void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
+// How a definition is written: as the program saves it, or again as the reader found it, to
+// compare with the bytes read (the domains only where the file's version has them; the nature
+// as read, since it depends on operators that are only bound once the whole file is read).
+struct TSaveForm {
+    bool Domains = true;
+    bool NatureAsRead = false;
+};
+
+void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth, TSaveForm form = {})
 {
     WriteInt32(f, g.TokenCount);
     WriteInt32(f, g.NestedCount);
@@ -458,10 +567,10 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
             // The reader makes a nested function for every such token, so one is always
             // written; a function can only be nested that deep if it was built so.
             if (nested && depth < MaxNestedFileDepth) {
-                SaveDefinition(*nested, f, depth + 1);
+                SaveDefinition(*nested, f, depth + 1, form);
             } else {
                 CFcomposite empty(nullptr);
-                SaveDefinition(empty, f, depth + 1);
+                SaveDefinition(empty, f, depth + 1, form);
             }
             break;
         }
@@ -471,17 +580,53 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
     WriteNameList(f, g.UsedBy);
     WriteNameList(f, g.Uses);
     WriteInt32(f, g.ConstantStore.Count());
-    WriteInt32(f, std::int32_t(g.GetNature()));
+    WriteInt32(f, std::int32_t(form.NatureAsRead ? g.Nature : g.GetNature()));
     WriteInt32(f, g.HistPointCount);
     WriteBool8(f, g.NeedsRecompute);
     WriteZString(f, g.EntryText);
+    if (!form.Domains) return;
     WriteDomain(f, g.TMin, g.TMax, g.NTStep);
     WriteDomain(f, g.UMin, g.UMax, g.NUStep);
     WriteDomain(f, g.VMin, g.VMax, g.NVStep);
 }
 
-// Reads a definition into G, a function that holds nothing yet.
-void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth)
+// The bytes of a definition as read, and the fields where the program writes, for what was
+// read, other bytes than the file's (older files' forms the reader takes over): replaced there
+// before the bytes are compared with the definition written again.
+struct TReadEcho {
+    QByteArray Bytes;
+    struct TPatch {
+        qsizetype At = 0, Size = 0;
+        QByteArray With;
+    };
+    std::vector<TPatch> Patches;
+
+    qsizetype here() const { return Bytes.size(); }
+    // Patches come in the order of the bytes.
+    void patch(qsizetype at, qsizetype size, const QByteArray &with)
+    {
+        Patches.push_back({at, size, with});
+    }
+    void patchText(qsizetype at, qsizetype size, const QString &with)
+    {
+        QByteArray bytes;
+        BinaryWriter w(&bytes);
+        WriteZString(w, with);
+        patch(at, size, bytes);
+    }
+    // The bytes the program writes for what was read.
+    QByteArray normalised() const
+    {
+        QByteArray b = Bytes;
+        for (auto p = Patches.rbegin(); p != Patches.rend(); ++p) b.replace(p->At, p->Size, p->With);
+        return b;
+    }
+};
+
+// Reads a definition into G, a function that holds nothing yet. Echo (when given) records the
+// bytes read, from the reader's recording.
+void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth,
+                    TReadEcho *echo = nullptr)
 {
     RequireSize(depth <= MaxNestedFileDepth);
     std::int32_t n = 0, unused = 0;
@@ -490,11 +635,16 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
     for (std::int32_t i = 0; i < n; ++i) {
+        const qsizetype recordAt = echo ? echo->here() : 0;
         const TTokenFileRecord r = ReadTokenRecord(f);
         const TObjetType kind = TObjetType(r.Kind);
         QString name, text;
+        const qsizetype nameAt = echo ? echo->here() : 0;
         ReadZString(f, name);
+        const qsizetype textAt = echo ? echo->here() : 0;
         ReadZString(f, text);
+        const qsizetype textEnd = echo ? echo->here() : 0;
+        const QString nameRead = name, textRead = text;
         // Every reference but the two variable markers is taken by name.
         CheckOperatorToken(r, name);
         TTokenPointer ref = r.Reference == 1   ? XMarker
@@ -507,12 +657,27 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
                 text.replace(QLatin1StringView("binomial"), current);
             name = current;
         }
+        if (echo) {
+            // Only the two variable markers are read from the reference field; the program
+            // writes 0 there for every other token. The calculator's x of older files, saved
+            // without a name, is written under its name, and binomial as cnk.
+            if (r.Reference != 0 && r.Reference != 1 && r.Reference != 2)
+                echo->patch(recordAt, 4, QByteArray(4, '\0'));
+            const QString written =
+                ref == CalculatorXCell && name.isEmpty() ? QStringLiteral("x") : name;
+            if (written != nameRead) echo->patchText(nameAt, textAt - nameAt, written);
+            if (text != textRead) echo->patchText(textAt, textEnd - textAt, text);
+        }
+        CheckTokenForm(r, name, text);
         g.SavedRefNames << name;
         switch (kind) {
         case ot_Constante:
         case ot_FormalVariable: {
             TComplexData value;
             ReadComplexValue(f, value);
+            // The analysis stores the values it reads or computes only when they are numbers.
+            if (kind == ot_Constante)
+                Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary));
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
         }
@@ -531,7 +696,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             if (slot == 0) RefuseFile(BinaryFieldError::Kind::BadSize);
             CFcomposite &nested = *g.Nested[size_t(slot)];
             nested.Loading = true;
-            ReadDefinition(nested, f, withDomains, depth + 1);
+            ReadDefinition(nested, f, withDomains, depth + 1, echo);
             nested.Loading = false;
             ref = TTokenPointer::NestedSlot(slot);
             break;
@@ -561,6 +726,56 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     }
     g.DefaultShapes = true;
     g.Changed();
+}
+
+// The number of formal arguments of the definition whose entry is Entry: those of its head
+// "name(a;b;...)=". An entry without such a head has none; a head this does not read (an older
+// form) allows as many as a head can have.
+int FormalArgumentBound(const QString &entry)
+{
+    constexpr int MaxFormals = 100;
+    const qsizetype equal = entry.indexOf(QLatin1Char('='));
+    if (equal < 0) return 0;
+    const QStringView head = QStringView(entry).left(equal);
+    const qsizetype open = head.indexOf(QLatin1Char('('));
+    if (open < 0) return head.contains(QLatin1Char('[')) ? MaxFormals : 0;
+    if (!head.endsWith(QLatin1Char(')'))) return MaxFormals;
+    return int(head.mid(open, head.size() - open).count(QLatin1Char(';'))) + 1;
+}
+
+// How high a level a definition's tokens may stand: the highest priority, one more for the
+// arguments the analysis computes before the rest, and a bracket's 6 for every bracket its
+// entry or its tokens' texts (which keep the characters of the brackets taken out) hold.
+int LevelBound(const CFcomposite &g)
+{
+    const TOperatorTable &t = operatorTable();
+    int priority = t.OperandPriority;
+    for (const std::int32_t p : t.OpPriority) priority = std::max(priority, int(p));
+    const auto brackets = [](QStringView text) {
+        return qint64(text.count(QLatin1Char('('))) + text.count(QLatin1Char('['));
+    };
+    qint64 inTexts = 0;
+    for (const QString &text : g.TokenTexts) inTexts += brackets(text);
+    const qint64 depth = std::max(brackets(g.EntryText), inTexts);
+    return int(std::min<qint64>(qint64(priority) + 1 + 6 * depth, 0x7FFF));
+}
+
+// Once a definition is read with its entry: every level within what its brackets give, every
+// formal argument one of its head's, through the nested functions (which take their formal
+// arguments from the definition around them).
+void CheckDefinitionBounds(const CFcomposite &g, int formals, int maxLevel, int depth)
+{
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        Require(g.TokenLevels[u] <= maxLevel);
+        if (g.TokenKinds[u] == ot_FormalVariable) Require(g.TokenFormalIndices[u] < formals);
+        if (g.TokenKinds[u] != ot_CFcomposite) continue;
+        const TTokenPointer p = g.TokenPointers[u];
+        const CFcomposite *nested =
+            p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+        if (nested && depth < MaxNestedFileDepth)
+            CheckDefinitionBounds(*nested, formals, maxLevel, depth + 1);
+    }
 }
 
 // Moves the definition read into Staged over the one of G.
@@ -883,7 +1098,33 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
     const bool withDomains = HasParamDomains(version);
     CFcomposite staged(nullptr);
     staged.Loading = true;
-    ReadDefinition(staged, f, withDomains, 0);
+    TReadEcho echo;
+    {
+        // The bytes read are kept for the comparison below, and handed on to a recording
+        // reader (an enclosing check of the same kind).
+        struct RecordingScope {
+            BinaryReader &f;
+            QByteArray *outer;
+            const QByteArray &mine;
+            RecordingScope(BinaryReader &reader, QByteArray &bytes)
+                : f(reader), outer(reader.recordInto(&bytes)), mine(bytes) {}
+            ~RecordingScope()
+            {
+                f.recordInto(outer);
+                if (outer) outer->append(mine);
+            }
+        } recording(f, echo.Bytes);
+        ReadDefinition(staged, f, withDomains, 0, &echo);
+    }
+    CheckDefinitionBounds(staged, FormalArgumentBound(staged.EntryText), LevelBound(staged), 0);
+    // A definition is taken only as the program writes it: written again, it gives back the
+    // bytes read (up to the older forms the reader takes over).
+    {
+        QByteArray written;
+        BinaryWriter w(&written);
+        SaveDefinition(staged, w, 0, TSaveForm{withDomains, true});
+        Require(written == echo.normalised());
+    }
     TakeDefinition(*this, staged, withDomains);
     DefaultShapes = true;
     Changed();
