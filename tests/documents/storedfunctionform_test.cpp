@@ -8,13 +8,17 @@
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"
+#include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortabledata.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 using namespace jorvane;
@@ -49,8 +53,9 @@ struct TokenPlace {
 // The records of the token records of the definition at At, nested ones included, walked by
 // the layout of a stored definition; returns the offset after it.
 qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPlace> &out,
-                         int depth = 0)
+                         std::vector<qsizetype> *definitions = nullptr, int depth = 0)
 {
+    if (definitions) definitions->push_back(at);
     const std::int32_t n = I32At(b, at);
     at += 16;
     for (std::int32_t i = 0; i < n; ++i) {
@@ -80,7 +85,7 @@ qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPla
             }
             break;
         }
-        case ot_CFcomposite: at = WalkDefinition(b, at, out, depth + 1); break;
+        case ot_CFcomposite: at = WalkDefinition(b, at, out, definitions, depth + 1); break;
         default: break;
         }
     }
@@ -94,16 +99,23 @@ qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPla
     return at + 3 * (16 + 16 + 4);
 }
 
-// The token places of every body of an operator file: header, count, then for each body its
-// row, its slot, the definition, the 28-byte row block and the name.
-std::vector<TokenPlace> OperatorFileTokens(const QByteArray &b)
+// The token places of every body of an operator file: header and count, the records (head,
+// text, two orders, a flag, two optional help texts), then for each body its row, its slot, the
+// definition, the 28-byte row block and the name.
+std::vector<TokenPlace> OperatorFileTokens(const QByteArray &b,
+                                           std::vector<qsizetype> *definitions = nullptr)
 {
     std::vector<TokenPlace> out;
     qsizetype at = AfterZString(b, 0);
     const std::int32_t bodies = I32At(b, at);
     at += 4;
     for (std::int32_t k = 0; k < bodies; ++k) {
-        at = WalkDefinition(b, at + 8, out);
+        at = AfterZString(b, AfterZString(b, at)) + 9;
+        for (int help = 0; help < 2; ++help)
+            at = b[at] != 0 ? AfterZString(b, at + 1) : at + 1;
+    }
+    for (std::int32_t k = 0; k < bodies; ++k) {
+        at = WalkDefinition(b, at + 8, out, definitions);
         at = AfterZString(b, at + 28);
     }
     EXPECT_EQ(at, b.size());
@@ -125,6 +137,14 @@ protected:
         calc->Enter(line);
         if (calc->NamedDefinitionOffered()) calc->PressMemorise();
         return FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)) >= 0;
+    }
+    // Stores Body under Name with the formal arguments x and y, x, or none, the first head
+    // the analysis takes (every formal argument must be used).
+    bool defineSomeHead(const QString &name, const QString &body)
+    {
+        for (const char *head : {"(x;y)=", "(x)=", "="})
+            if (define(name + QLatin1String(head) + body)) return true;
+        return false;
     }
     QByteArray saved()
     {
@@ -181,21 +201,38 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
         // Commands act on the program as they are analysed.
         if (t.OpKind[r] == 9) continue;
         const QString name = t.OpStringNames[row];
-        QString body;
+        // Plain operands, then vectors and matrices for the operators that take tables, with
+        // the least and the most arguments the row takes.
+        QStringList bodies;
         if (t.OpKind[r] == 2) {
-            body = QStringLiteral("x") + name + QStringLiteral("y");
+            bodies << QStringLiteral("x") + name + QStringLiteral("y");
         } else {
-            const int count = std::max(t.OpMinArgs[r], 0);
-            if (count > 12) continue;
-            QStringList args;
-            for (int k = 0; k < count; ++k) args << (k % 2 ? QStringLiteral("y") : QStringLiteral("x"));
-            body = count == 0 ? name + QStringLiteral("+x")
-                              : name + QLatin1Char('(') + args.join(QLatin1Char(';')) + QLatin1Char(')');
+            for (const int count : {t.OpMinArgs[r], t.OpMaxArgs[r]}) {
+                if (count < 0 || count > 12) continue;
+                for (const char *form : {"x|y", "table[x;2;3]|table[1;y;3]",
+                                         "table[[x;2];[3;y]]|table[[1;x];[y;4]]"}) {
+                    const QStringList operands = QString::fromLatin1(form).split(QLatin1Char('|'));
+                    QStringList args;
+                    for (int k = 0; k < count; ++k) args << operands[k % 2];
+                    bodies << (count == 0 ? name + QStringLiteral("+x")
+                                          : name + QLatin1Char('(') + args.join(QLatin1Char(';'))
+                                                + QLatin1Char(')'));
+                }
+            }
         }
-        if (define(QStringLiteral("kr%1(x;y)=").arg(row) + body)) ++defined;
+        bodies.removeDuplicates();
+        QString body;
+        bool rowDefined = false;
+        for (const QString &b : bodies) {
+            body = b;
+            if ((rowDefined = defineSomeHead(QStringLiteral("kr%1").arg(row), b))) break;
+        }
+        if (rowDefined) ++defined;
+        else if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << row << body << calc->Edit3().Text();
     }
     // The help's examples, as bodies of operators of x and y.
-    QFile examples(QStringLiteral(JORVANE_TEST_DATA "/../../../data/operator_examples.txt"));
+    QFile examples(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
+        QStringLiteral("../../data/operator_examples.txt")));
     ASSERT_TRUE(examples.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(examples.readAll()).split(QLatin1Char('\n'));
     int n = 0;
@@ -207,19 +244,150 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
         for (int k = 0; k < count && at < lines.size(); ++k) {
             if (graph) ++at; // the window's ranges
             if (at >= lines.size()) break;
-            if (define(QStringLiteral("ke%1(x;y)=").arg(n++) + lines[at])) ++defined;
+            if (defineSomeHead(QStringLiteral("ke%1").arg(n++), lines[at])) ++defined;
+            else if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << lines[at] << calc->Edit3().Text();
             ++at;
         }
     }
     for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;1)+somme(n*x;1;4)",
                              "ka4(x)=deriv(z^3*ka2(z);x)"})
         EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
+    // Numbers beyond the doubles, and values that are none, as the analysis computes them.
+    for (const char *line : {"kn1(x)=x+1e400", "kn2=0/0", "kn3(x)=kn2+x", "kn4(x)=exp(1000)+x",
+                             "kn5=1/0", "kn6(x)=x*kn5+ln(0)", "kn7(x)=sin(1e400)*x",
+                             "kn8(x)=x+10^400", "kn9(x)=x+cosh(800)*x"})
+        if (!define(QString::fromUtf8(line)) && qEnvironmentVariableIsSet("SHOW_REFUSED"))
+            qWarning() << line << calc->Edit3().Text();
+    if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << "defined" << defined;
     EXPECT_GT(defined, 300);
     expectEveryDefinitionRoundTrips();
     const QByteArray file = saved();
     ASSERT_TRUE(ViderToutesLesFonctions(true));
     ASSERT_TRUE(load(file));
     EXPECT_EQ(saved(), file);
+}
+
+// An operator file holding a call of a built-in (f3), two arguments (h3), calls of stored
+// operators (f3, ha4), nested functions (h5, h6: a sum of
+// 7 terms, integ), a constant, a table, a parametric curve and a surface: every field of every
+// token record changed in turn is refused, or (a field the evaluation does not read, written
+// back as read) the operators answer exactly what the undamaged file answers.
+TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
+{
+    for (const char *line :
+         {"g2(x;y)=x*y+sin(x)", "f3(x)=g2(x;x)+cos(x)^2", "h3(x;y)=x^2-3*y+ln(x+y)",
+          "kc=2.5", "h5(x)=integ(sin(z)*x;0;1)+x", "h6(x)=h5(x)*somme(n*x;1;7)-kc",
+          "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
+          "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
+          "ha4(x)=h3(x;kc)*f3(x)"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    const QStringList probes = {QStringLiteral("g2(1.5;2)"), QStringLiteral("f3(1.5)"),
+                                QStringLiteral("h3(1.5;0.5)"), QStringLiteral("h6(0.7)"),
+                                QStringLiteral("ha4(1.2)"), QStringLiteral("tk"),
+                                QStringLiteral("pq(2)"), QStringLiteral("sq(2)")};
+    const auto answers = [&] {
+        QStringList out;
+        for (const QString &p : probes) out << enter(p);
+        return out;
+    };
+    const QStringList undamaged = answers();
+    // Independent values: 1.5*2 + sin 1.5; 2.25 - 1.5 + ln 2.
+    EXPECT_NEAR(undamaged[0].toDouble(), 3.0 + std::sin(1.5), 1e-12);
+    EXPECT_NEAR(undamaged[2].toDouble(), 2.25 - 1.5 + std::log(2.0), 1e-12);
+    const QByteArray good = saved();
+    if (qEnvironmentVariableIsSet("DUMP")) {
+        QFile dump(QStringLiteral("/tmp/good.jop"));
+        if (dump.open(QIODevice::WriteOnly)) dump.write(good);
+    }
+    std::vector<qsizetype> definitions;
+    const std::vector<TokenPlace> tokens = OperatorFileTokens(good, &definitions);
+    ASSERT_GT(tokens.size(), 60u);
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(good));
+    ASSERT_EQ(answers(), undamaged);
+    {
+        const QByteArray again = saved();
+        qsizetype d = 0;
+        while (d < again.size() && d < good.size() && again[d] == good[d]) ++d;
+        ASSERT_EQ(again, good) << "first difference at " << d << " of " << good.size() << ": "
+                               << good.mid(d - 40, 80).toHex().toStdString() << " / "
+                               << again.mid(d - 40, 80).toHex().toStdString();
+    }
+
+    int refused = 0, accepted = 0;
+    const auto check = [&](const QByteArray &b, const std::string &what) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        if (!load(b)) {
+            ++refused;
+            EXPECT_EQ(definitionStore().DefinitionCount, 0) << what;
+            return;
+        }
+        ++accepted;
+        EXPECT_EQ(answers(), undamaged) << what;
+        // Saved again: the bytes read, or the program's own where the reader normalises.
+        const QByteArray again = saved();
+        EXPECT_TRUE(again == b || again == good) << what;
+    };
+    const auto field = [&](const TokenPlace &p, int offset, int bytes, std::int64_t value,
+                           const char *name) {
+        QByteArray b = good;
+        PutLE(b, p.Record + offset, std::uint32_t(value), bytes);
+        if (b == good) return;
+        check(b, std::string(name) + "=" + std::to_string(value) + " +" + std::to_string(offset)
+                     + " kind " + std::to_string(p.Kind) + " at " + std::to_string(p.Record)
+                     + " text " + good.mid(p.Text, 8).toStdString());
+    };
+    for (const TokenPlace &p : tokens) {
+        const auto u16 = [&](int offset) {
+            return int(std::uint8_t(good[p.Record + offset]) | std::uint8_t(good[p.Record + offset + 1]) << 8);
+        };
+        const int level = std::int16_t(u16(6));
+        for (int v : {-32768, -3, 32767, level + 1, level - 1}) field(p, 6, 2, v, "level");
+        for (int offset : {8, 10, 12, 14, 18}) {
+            const int v = u16(offset);
+            for (int w : {0, 1, 7, v + 1, v - 1, 65535, v == 7 ? 0 : v}) field(p, offset, 2, w, "count");
+        }
+        for (int kind = 0; kind <= 14; ++kind) field(p, 4, 1, kind, "kind");
+        for (int result : {0, 1, 2, 3, 4, 5, 200}) field(p, 20, 1, result, "result");
+        for (int flag : {0, 1, 2}) field(p, 16, 1, flag, "flag");
+        for (int pad : {5, 17, 21, 22, 23}) field(p, pad, 1, 1, "padding");
+        for (std::int64_t formal : {36609, 65536, -2, 1, 2, -1, 0}) field(p, 24, 4, formal, "formal");
+        for (std::int64_t reference : {1, 2, 3, 65536}) field(p, 0, 4, reference, "reference");
+        // The 0 that ends the name and the text: removed by a 1 or an @.
+        for (qsizetype end : {p.Text - 1, AfterZString(good, p.Text) - 1})
+            for (char c : {'\x01', '@'}) {
+                QByteArray b = good;
+                b[end] = c;
+                check(b, "text end at " + std::to_string(end));
+            }
+        // Four bytes taken out of the record, or out of its texts.
+        for (qsizetype at : {p.Record + 4, p.Record + 26, p.Text - 2})
+            check(QByteArray(good).remove(at, 4), "4 bytes out at " + std::to_string(at));
+        // A number as typed (or its opposite) is one a double holds; a value the analysis
+        // computed or took from a stored constant may have overflowed (cosh(800)).
+        const QString text = QString::fromLatin1(good.constData() + p.Text);
+        const bool number = !text.isEmpty() && (text[0].isDigit() || (text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isDigit()));
+        if (p.Kind == ot_Constante && p.Value >= 0 && number) {
+            QByteArray b = good;
+            PutLE(b, p.Value + 4, 0xFFFFFFFEu, 4); // the high word of the real part: a NaN
+            check(b, "NaN constant at " + std::to_string(p.Value));
+            PutLE(b, p.Value, 0, 4);
+            PutLE(b, p.Value + 4, 0x7FF00000u, 4); // infinity
+            check(b, "infinite constant at " + std::to_string(p.Value));
+        }
+    }
+    // The counts of the stores and the nature of every definition.
+    for (const qsizetype at : definitions) {
+        for (int k = 1; k <= 3; ++k) {
+            QByteArray b = good;
+            PutLE(b, at + 4 * k, std::uint32_t(I32At(good, at + 4 * k) + 1), 4);
+            check(b, "header count " + std::to_string(k));
+        }
+    }
+    EXPECT_GT(refused, 3000);
+    // Only fields the evaluation does not read are accepted, and few of them.
+    EXPECT_LT(accepted, refused / 10);
+    EXPECT_TRUE(load(good));
 }
 
 } // namespace

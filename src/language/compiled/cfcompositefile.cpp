@@ -18,12 +18,15 @@
 #include "values/complexfields.h"
 
 #include <QLatin1StringView>
+#include <QRegularExpression>
+#include <QDebug>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <utility>
+#include <source_location>
 #include <vector>
 
 namespace jorvane {
@@ -94,8 +97,9 @@ TAttributeLayout AttributeLayout(const QString &version)
 }
 
 // A value read (an enumeration, a flag, a setting) must be one the program knows.
-void Require(bool condition)
+void Require(bool condition, std::source_location here = std::source_location::current())
 {
+    if (!condition && qEnvironmentVariableIsSet("DEBUG_REQUIRE")) qWarning("Require failed at line %d", int(here.line()));
     if (!condition) RefuseFile(BinaryFieldError::Kind::BadValue);
 }
 
@@ -267,7 +271,7 @@ bool IsCallOfRow(const TTokenFileRecord &r, size_t u)
                                                   : ot_OpUnaire;
     return r.Kind == rowKind && r.MaxArgs == t.OpMaxArgs[u] && r.MinArgs == t.OpMinArgs[u]
            && r.ExprArgs == t.OpExprArgs[u] && r.TabArgs == t.OpTabArgs[u]
-           && r.Reserved == t.OpReserved[u];
+           && r.Reserved == t.OpReserved[u] && u < t.OpResult.size() && r.Result == t.OpResult[u];
 }
 
 // A token that calls a built-in operator has a kind and argument counts the analysis gives that
@@ -284,7 +288,7 @@ void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
     const TOperatorTable &t = operatorTable();
     const int rows = CheckedBuiltInRows(t);
     bool known = row == t.RowEqual && r.Kind == ot_OpUnaire && r.MaxArgs == 1 && r.MinArgs == 1
-                 && r.ExprArgs == 0 && r.TabArgs == 0 && r.Reserved == 0;
+                 && r.ExprArgs == 0 && r.TabArgs == 0 && r.Reserved == 0 && r.Result == or_Cons;
     for (int k = 0; k < rows && !known; ++k)
         known = t.OpFunctions[size_t(k)] == t.OpFunctions[size_t(row)] && IsCallOfRow(r, size_t(k));
     Require(known);
@@ -365,6 +369,16 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
     return true;
 }
 
+// The text of one number as the analysis shows it, or of one signed number it computed: digits,
+// a decimal point, an exponent and the imaginary unit before or after (any word: a file keeps the unit it was written with),
+// with the brackets and semicolons taken out next to it.
+bool IsNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "^[(;]*[+-]?([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?[);]*$"));
+    return number.match(text).hasMatch();
+}
+
 // The kinds the analysis makes operands or markers of: they take no argument and reserve
 // nothing (the data token after an operator reserving some carries no count of its own).
 bool IsPlainOperandKind(TObjetType kind)
@@ -386,8 +400,50 @@ bool IsPlainOperandKind(TObjetType kind)
 void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QString &text)
 {
     const TObjetType kind = TObjetType(r.Kind);
-    // -2 and -1 mark the tokens the analysis puts in after the levels are set.
-    Require(r.Level >= -2);
+    const TOperatorTable &t = operatorTable();
+    // The analysis leaves no token without a kind, and no text token.
+    Require(kind != ot_None && kind != ot_Text);
+    // -1 marks the tokens the analysis puts in after the levels are set. The others stand at
+    // their priority plus a bracket's 6 for every bracket around them; a constant the analysis
+    // computed from an argument stands one above its function, and a table element it took
+    // out stands on the level it was found at.
+    if (kind == ot_SupData || kind == ot_CFcomposite) {
+        Require(r.Level == -1);
+    } else {
+        const bool computedValue = kind == ot_Constante || kind == ot_Tableau;
+        int priority = t.OperandPriority;
+        // The "=" at the head of a sub-function stands at the operands' priority.
+        const int row = CalledBuiltInRow(name, kind);
+        if ((kind == ot_OpUnaire || kind == ot_OpBinaire) && !(row == t.RowEqual && text.isEmpty()))
+            priority = row >= 0 && size_t(row) < t.OpPriority.size() ? t.OpPriority[size_t(row)] : 0;
+        if (qEnvironmentVariableIsSet("DEBUG_REQUIRE") && !(r.Level >= (computedValue ? 0 : priority)
+                && (computedValue || (r.Level - priority) % 6 == 0))) qWarning() << "level" << r.Level << "prio" << priority << "kind" << r.Kind << name << text;
+        Require(r.Level >= (computedValue ? 0 : priority)
+                && (computedValue || (r.Level - priority) % 6 == 0));
+    }
+    // Result classes: numbers for the variables, the sub-functions and the calculator's cells,
+    // none for a data token; calls have their rows' (checked with their counts).
+    switch (kind) {
+    case ot_Variable:
+    case ot_FormalVariable:
+    case ot_ConstanteRef:
+    case ot_CFcomposite: Require(r.Result == or_Cons); break;
+    case ot_SupData: Require(r.Result == or_None); break;
+    case ot_Constante:
+    case ot_Tableau: Require(r.Result == or_Cons || r.Result == or_Tab); break;
+    default: break;
+    }
+    // The reference field holds the two variable markers, or 0 for a reference by name.
+    Require(r.Reference >= 0 && r.Reference <= 2);
+    // The markers stand for the variables of graph functions and of formal arguments only; the
+    // calculator's x and y are read by name (older files leave x without one), and a formal
+    // argument refers to one of the two.
+    if (r.Reference != 0)
+        Require(kind == ot_Variable || kind == ot_FormalVariable);
+    if (kind == ot_ConstanteRef)
+        Require(name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y"));
+    if (kind == ot_FormalVariable && r.Reference == 0)
+        Require(name == QLatin1StringView("x") || name == QLatin1StringView("y"));
     Require(IsTokenText(name, false) && IsTokenText(text, kind == ot_Constante));
     if (IsPlainOperandKind(kind))
         Require(r.MaxArgs == 0 && r.MinArgs == 0 && r.ExprArgs == 0 && r.TabArgs == 0
@@ -397,9 +453,12 @@ void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QStrin
     // The variables of a graph function are the two markers.
     if (kind == ot_Variable) Require(r.Reference == 1 || r.Reference == 2);
     // Formal arguments are counted from 0 (their bound is the definition's head, checked once
-    // the definition is read); other tokens keep 0, or -1 where a pass made them.
+    // the definition is read), and a formal argument that became the variable of a
+    // sub-function keeps its index; other tokens keep 0, or -1 where a pass made them.
     if (kind == ot_FormalVariable)
         Require(r.FormalIndex >= 0);
+    else if (kind == ot_Variable)
+        Require(r.FormalIndex >= -1);
     else
         Require(r.FormalIndex == 0 || r.FormalIndex == -1);
     switch (kind) {
@@ -410,7 +469,6 @@ void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QStrin
         // sub-function).
         const QString own = WithoutMergedMarks(text);
         if (own.isEmpty()) break;
-        const TOperatorTable &t = operatorTable();
         const int called = CalledBuiltInRow(name, kind);
         const int named = SearchOperatorIndexWhole(own);
         Require(called >= 0 && named >= 0 && named < CheckedBuiltInRows(t)
@@ -635,7 +693,6 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
     for (std::int32_t i = 0; i < n; ++i) {
-        const qsizetype recordAt = echo ? echo->here() : 0;
         const TTokenFileRecord r = ReadTokenRecord(f);
         const TObjetType kind = TObjetType(r.Kind);
         QString name, text;
@@ -658,25 +715,28 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             name = current;
         }
         if (echo) {
-            // Only the two variable markers are read from the reference field; the program
-            // writes 0 there for every other token. The calculator's x of older files, saved
-            // without a name, is written under its name, and binomial as cnk.
-            if (r.Reference != 0 && r.Reference != 1 && r.Reference != 2)
-                echo->patch(recordAt, 4, QByteArray(4, '\0'));
+            // The calculator's x of older files, saved without a name, is written under its
+            // name, and binomial as cnk.
             const QString written =
                 ref == CalculatorXCell && name.isEmpty() ? QStringLiteral("x") : name;
             if (written != nameRead) echo->patchText(nameAt, textAt - nameAt, written);
             if (text != textRead) echo->patchText(textAt, textEnd - textAt, text);
         }
         CheckTokenForm(r, name, text);
+        // The data token of an operator that reserves some comes right after it, under its
+        // name, and only there.
+        const bool afterReserving = i > 0 && g.TokenReserved[size_t(i - 1)] >= 1;
+        Require((kind == ot_SupData) == afterReserving);
+        if (kind == ot_SupData) Require(name == g.SavedRefNames.last() && text.isEmpty());
         g.SavedRefNames << name;
         switch (kind) {
         case ot_Constante:
         case ot_FormalVariable: {
             TComplexData value;
             ReadComplexValue(f, value);
-            // The analysis stores the values it reads or computes only when they are numbers.
-            if (kind == ot_Constante)
+            // A number written in the entry is read only when it is one a double holds (a
+            // value the analysis computed, cosh(800), may have overflowed).
+            if (kind == ot_Constante && IsNumberText(text))
                 Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary));
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
@@ -728,19 +788,31 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     g.Changed();
 }
 
-// The number of formal arguments of the definition whose entry is Entry: those of its head
-// "name(a;b;...)=". An entry without such a head has none; a head this does not read (an older
-// form) allows as many as a head can have.
-int FormalArgumentBound(const QString &entry)
+// The formal arguments of the definition whose entry is Entry, in their order: those of its
+// head "name(a;b;...)=". An entry without such a head has none; Known is false for a head this
+// does not read (an older form).
+struct TFormalArguments {
+    QStringList Names;
+    bool Known = true;
+};
+
+TFormalArguments FormalArgumentsOf(const QString &entry)
 {
-    constexpr int MaxFormals = 100;
+    TFormalArguments formals;
     const qsizetype equal = entry.indexOf(QLatin1Char('='));
-    if (equal < 0) return 0;
-    const QStringView head = QStringView(entry).left(equal);
+    if (equal < 0) return formals;
+    const QString head = entry.left(equal).toLower();
     const qsizetype open = head.indexOf(QLatin1Char('('));
-    if (open < 0) return head.contains(QLatin1Char('[')) ? MaxFormals : 0;
-    if (!head.endsWith(QLatin1Char(')'))) return MaxFormals;
-    return int(head.mid(open, head.size() - open).count(QLatin1Char(';'))) + 1;
+    if (open < 0) {
+        formals.Known = !head.contains(QLatin1Char('['));
+        return formals;
+    }
+    if (!head.endsWith(QLatin1Char(')'))) {
+        formals.Known = false;
+        return formals;
+    }
+    formals.Names = head.mid(open + 1, head.size() - open - 2).split(QLatin1Char(';'));
+    return formals;
 }
 
 // How high a level a definition's tokens may stand: the highest priority, one more for the
@@ -763,12 +835,25 @@ int LevelBound(const CFcomposite &g)
 // Once a definition is read with its entry: every level within what its brackets give, every
 // formal argument one of its head's, through the nested functions (which take their formal
 // arguments from the definition around them).
-void CheckDefinitionBounds(const CFcomposite &g, int formals, int maxLevel, int depth)
+void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int maxLevel,
+                           int depth)
 {
     for (int i = 0; i < g.TokenCount; ++i) {
         const size_t u = size_t(i);
         Require(g.TokenLevels[u] <= maxLevel);
-        if (g.TokenKinds[u] == ot_FormalVariable) Require(g.TokenFormalIndices[u] < formals);
+        // A formal argument's index is the place of its name in the head; a variable that was a
+        // formal argument before it became a sub-function's keeps it, any other keeps 0.
+        const TObjetType kind = g.TokenKinds[u];
+        if (kind == ot_FormalVariable || kind == ot_Variable) {
+            const int index = g.TokenFormalIndices[u];
+            const int place = int(formals.Names.indexOf(WithoutMergedMarks(g.TokenTexts[i])));
+            if (!formals.Known)
+                Require(index < 100);
+            else if (kind == ot_FormalVariable)
+                Require(index == place);
+            else
+                Require(index == (place >= 0 ? place : 0));
+        }
         if (g.TokenKinds[u] != ot_CFcomposite) continue;
         const TTokenPointer p = g.TokenPointers[u];
         const CFcomposite *nested =
@@ -1116,7 +1201,7 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         } recording(f, echo.Bytes);
         ReadDefinition(staged, f, withDomains, 0, &echo);
     }
-    CheckDefinitionBounds(staged, FormalArgumentBound(staged.EntryText), LevelBound(staged), 0);
+    CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), LevelBound(staged), 0);
     // A definition is taken only as the program writes it: written again, it gives back the
     // bytes read (up to the older forms the reader takes over).
     {
