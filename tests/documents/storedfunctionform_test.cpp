@@ -50,11 +50,13 @@ struct TokenPlace {
     int Depth = 0;
 };
 
-// The records of the token records of the definition at At, nested ones included, walked by
-// the layout of a stored definition; returns the offset after it.
+// The places of the token records of the definition at At, nested ones included, walked by
+// the layout of a stored definition; returns the offset after it. Definitions gets the start
+// of each definition followed by the start of its tail (the constant count).
 qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPlace> &out,
                          std::vector<qsizetype> *definitions = nullptr, int depth = 0)
 {
+    const size_t mine = definitions ? definitions->size() : 0;
     if (definitions) definitions->push_back(at);
     const std::int32_t n = I32At(b, at);
     at += 16;
@@ -94,6 +96,8 @@ qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPla
         at += 4;
         for (std::int32_t k = 0; k < names; ++k) at = AfterZString(b, at);
     }
+    // The constant count, where the tail begins, is kept after the start in the list.
+    if (definitions) definitions->insert(definitions->begin() + std::ptrdiff_t(mine) + 1, at);
     at += 4 + 4 + 4 + 1; // constants, nature, data columns, recompute flag
     at = AfterZString(b, at);
     return at + 3 * (16 + 16 + 4);
@@ -376,14 +380,41 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             check(b, "infinite constant at " + std::to_string(p.Value));
         }
     }
+    // A call of h5 renamed zz (text and name) and claiming no argument.
+    {
+        QByteArray b = good;
+        qsizetype at = -1;
+        for (const TokenPlace &p : tokens)
+            if (p.Kind == ot_OpUnaireComposite && good.mid(p.Name, 3) == QByteArray("h5\0", 3))
+                at = p.Record;
+        ASSERT_GE(at, 0);
+        PutLE(b, at + 8, 0, 2);
+        PutLE(b, at + 10, 0, 2);
+        const qsizetype name = at + 28;
+        b.replace(name, 2, "zz");
+        b.replace(AfterZString(b, name), 2, "zz");
+        check(b, "renamed call");
+        PutLE(b, at + 4, ot_ConstanteComposite, 1);
+        check(b, "renamed call as a constant");
+    }
     // The counts of the stores and the nature of every definition.
-    for (const qsizetype at : definitions) {
-        for (int k = 1; k <= 3; ++k) {
+    for (size_t d = 0; d + 1 < definitions.size(); d += 2) {
+        const qsizetype at = definitions[d], tail = definitions[d + 1];
+        for (int k = 1; k <= 3; ++k)
+            for (const int delta : {1, -1, 65536}) {
+                QByteArray b = good;
+                PutLE(b, at + 4 * k, std::uint32_t(I32At(good, at + 4 * k) + delta), 4);
+                check(b, "header count " + std::to_string(k));
+            }
+        // The constant count after the dependance lists, and the nature.
+        for (const auto &[offset, delta] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{4, 256},
+                                           std::pair{4, 1}}) {
             QByteArray b = good;
-            PutLE(b, at + 4 * k, std::uint32_t(I32At(good, at + 4 * k) + 1), 4);
-            check(b, "header count " + std::to_string(k));
+            PutLE(b, tail + offset, std::uint32_t(I32At(good, tail + offset) + delta), 4);
+            check(b, "tail field " + std::to_string(offset));
         }
     }
+    if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << "refused" << refused << "accepted" << accepted;
     EXPECT_GT(refused, 3000);
     // Only fields the evaluation does not read are accepted, and few of them.
     EXPECT_LT(accepted, refused / 10);

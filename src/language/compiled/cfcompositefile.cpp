@@ -7,6 +7,7 @@
 // first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/storedcalls.h"
+#include "language/engine/compilepasses.h"
 #include "language/engine/reductionplan.h"
 #include "language/optable/oplookup.h"
 
@@ -19,14 +20,12 @@
 
 #include <QLatin1StringView>
 #include <QRegularExpression>
-#include <QDebug>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <utility>
-#include <source_location>
 #include <vector>
 
 namespace jorvane {
@@ -97,9 +96,8 @@ TAttributeLayout AttributeLayout(const QString &version)
 }
 
 // A value read (an enumeration, a flag, a setting) must be one the program knows.
-void Require(bool condition, std::source_location here = std::source_location::current())
+void Require(bool condition)
 {
-    if (!condition && qEnvironmentVariableIsSet("DEBUG_REQUIRE")) qWarning("Require failed at line %d", int(here.line()));
     if (!condition) RefuseFile(BinaryFieldError::Kind::BadValue);
 }
 
@@ -397,7 +395,8 @@ bool IsPlainOperandKind(TObjetType kind)
 // The fields of a token record the analysis gives every token of its kind, and its texts as
 // the program writes them: the evaluator takes operands and applies tokens by these fields,
 // so a record damaged in place would compute another value with no warning.
-void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QString &text)
+void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QString &text,
+                    TTokenPointer ref)
 {
     const TObjetType kind = TObjetType(r.Kind);
     const TOperatorTable &t = operatorTable();
@@ -411,13 +410,11 @@ void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QStrin
         Require(r.Level == -1);
     } else {
         const bool computedValue = kind == ot_Constante || kind == ot_Tableau;
-        int priority = t.OperandPriority;
-        // The "=" at the head of a sub-function stands at the operands' priority.
+        // The priority the analysis gives the token's operator; the "=" at the head of a
+        // sub-function stands at the operands' priority.
         const int row = CalledBuiltInRow(name, kind);
-        if ((kind == ot_OpUnaire || kind == ot_OpBinaire) && !(row == t.RowEqual && text.isEmpty()))
-            priority = row >= 0 && size_t(row) < t.OpPriority.size() ? t.OpPriority[size_t(row)] : 0;
-        if (qEnvironmentVariableIsSet("DEBUG_REQUIRE") && !(r.Level >= (computedValue ? 0 : priority)
-                && (computedValue || (r.Level - priority) % 6 == 0))) qWarning() << "level" << r.Level << "prio" << priority << "kind" << r.Kind << name << text;
+        const int priority = row == t.RowEqual && text.isEmpty() ? t.OperandPriority
+                                                                 : TokenPriority(ref, kind);
         Require(r.Level >= (computedValue ? 0 : priority)
                 && (computedValue || (r.Level - priority) % 6 == 0));
     }
@@ -648,6 +645,35 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth, TSaveForm form =
     WriteDomain(f, g.VMin, g.VMax, g.NVStep);
 }
 
+// Sizes of stores.
+struct TStoreCounts {
+    std::int32_t Nested = 0, Constants = 0, Tables = 0;
+};
+
+// What the stores of a function and of its sub-functions (through every depth) hold.
+TStoreCounts StoreCountsOfTree(const CFcomposite &g, int depth)
+{
+    TStoreCounts counts{g.NestedCount, g.ConstantCount, g.TableCount};
+    if (depth >= MaxNestedFileDepth) return counts;
+    for (int slot = 1; slot <= g.NestedCount; ++slot) {
+        const CFcomposite *nested = g.NestedFunction(slot);
+        if (!nested) continue;
+        const TStoreCounts inner = StoreCountsOfTree(*nested, depth + 1);
+        counts.Nested += inner.Nested;
+        counts.Constants += inner.Constants;
+        counts.Tables += inner.Tables;
+    }
+    return counts;
+}
+
+QByteArray Int32Bytes(std::int32_t v)
+{
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    WriteInt32(w, v);
+    return bytes;
+}
+
 // The bytes of a definition as read, and the fields where the program writes, for what was
 // read, other bytes than the file's (older files' forms the reader takes over): replaced there
 // before the bytes are compared with the definition written again.
@@ -658,9 +684,21 @@ struct TReadEcho {
         QByteArray With;
     };
     std::vector<TPatch> Patches;
+    // Store counts read (kind 0: nested functions, 1: constants, 2: tables) and the count
+    // written again.
+    struct TStoreCount {
+        int Kind = 0;
+        std::int32_t Read = 0;
+    };
+    std::vector<TStoreCount> StoreCounts;
+
+    void storeCount(qsizetype at, int kind, std::int32_t read, std::int32_t written)
+    {
+        StoreCounts.push_back({kind, read});
+        if (read != written) patch(at, 4, Int32Bytes(written));
+    }
 
     qsizetype here() const { return Bytes.size(); }
-    // Patches come in the order of the bytes.
     void patch(qsizetype at, qsizetype size, const QByteArray &with)
     {
         Patches.push_back({at, size, with});
@@ -675,8 +713,11 @@ struct TReadEcho {
     // The bytes the program writes for what was read.
     QByteArray normalised() const
     {
+        std::vector<TPatch> patches = Patches;
+        std::stable_sort(patches.begin(), patches.end(),
+                         [](const TPatch &a, const TPatch &b) { return a.At < b.At; });
         QByteArray b = Bytes;
-        for (auto p = Patches.rbegin(); p != Patches.rend(); ++p) b.replace(p->At, p->Size, p->With);
+        for (auto p = patches.rbegin(); p != patches.rend(); ++p) b.replace(p->At, p->Size, p->With);
         return b;
     }
 };
@@ -687,9 +728,13 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
                     TReadEcho *echo = nullptr)
 {
     RequireSize(depth <= MaxNestedFileDepth);
-    std::int32_t n = 0, unused = 0;
+    std::int32_t n = 0;
     ReadInt32(f, n);
-    for (int k = 0; k < 3; ++k) ReadInt32(f, unused);
+    // The sizes of the nested, constant and table stores the function had: read only to be
+    // compared with what the tokens use, once they are read.
+    const qsizetype storesAt = echo ? echo->here() : 0;
+    std::array<std::int32_t, 3> stores = {0, 0, 0};
+    for (std::int32_t &count : stores) ReadInt32(f, count);
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
     for (std::int32_t i = 0; i < n; ++i) {
@@ -722,7 +767,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             if (written != nameRead) echo->patchText(nameAt, textAt - nameAt, written);
             if (text != textRead) echo->patchText(textAt, textEnd - textAt, text);
         }
-        CheckTokenForm(r, name, text);
+        CheckTokenForm(r, name, text, ref);
         // The data token of an operator that reserves some comes right after it, under its
         // name, and only there.
         const bool afterReserving = i > 0 && g.TokenReserved[size_t(i - 1)] >= 1;
@@ -769,9 +814,21 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     ReadNameList(f, g.UsedBy, g.UsedByCount);
     ReadNameList(f, g.Uses, g.UsesCount);
     std::int32_t value = 0;
+    const qsizetype constantsAt = echo ? echo->here() : 0;
     ReadInt32(f, value);
     RequireSize(value >= 0);
     g.MaxConstants = value;
+    if (echo) {
+        // The stores keep what their function's tokens use, or what the tokens the analysis
+        // moved into sub-functions use (their own stores then hold less): the counts are
+        // checked against the whole definition once it is read, and written again as what the
+        // tokens read use.
+        const std::array<std::int32_t, 4> own = {g.NestedCount, g.ConstantCount, g.TableCount,
+                                                 g.ConstantCount};
+        for (size_t k = 0; k < 3; ++k)
+            echo->storeCount(storesAt + qsizetype(4 * k), int(k), stores[k], own[k]);
+        echo->storeCount(constantsAt, 1, value, own[3]);
+    }
     ReadInt32(f, value);
     const std::uint8_t nature = std::uint8_t(value & 0xFF);
     Require(nature <= fnDiscret3D);
@@ -966,9 +1023,17 @@ void CheckCalls(const CFcomposite &g, const QMultiHash<QString, TStoredCallForm>
             continue;
         }
         if (kind != ot_OpUnaireComposite && kind != ot_ConstanteComposite) continue;
-        const auto [first, last] = forms.equal_range(g.SavedRefNames[i]);
-        if (first == last
-            || std::any_of(first, last, [&](const TStoredCallForm &f) { return HasCallForm(g, u, f); }))
+        const QString &name = g.SavedRefNames[i];
+        const auto [first, last] = forms.equal_range(name);
+        if (first == last) {
+            // Any other name is a predefined constant's, or none (a call that found no
+            // definition is saved without one): a name nothing bears would leave the call
+            // bound to nothing, applied with the counts it holds.
+            const int row = name.isEmpty() ? 0 : SearchOperatorIndexWhole(name);
+            Require(row >= 0 && row < operatorTable().BuiltInRowCount);
+            continue;
+        }
+        if (std::any_of(first, last, [&](const TStoredCallForm &f) { return HasCallForm(g, u, f); }))
             continue;
         // A call made before its operator was redefined with another number of arguments keeps
         // the counts it was made with, and its brackets hold that many arguments; any other
@@ -1202,6 +1267,13 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         ReadDefinition(staged, f, withDomains, 0, &echo);
     }
     CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), LevelBound(staged), 0);
+    {
+        const TStoreCounts total = StoreCountsOfTree(staged, 0);
+        for (const TReadEcho::TStoreCount &c : echo.StoreCounts) {
+            const std::int32_t most = c.Kind == 0 ? total.Nested : c.Kind == 1 ? total.Constants : total.Tables;
+            Require(c.Read >= 0 && c.Read <= most);
+        }
+    }
     // A definition is taken only as the program writes it: written again, it gives back the
     // bytes read (up to the older forms the reader takes over).
     {

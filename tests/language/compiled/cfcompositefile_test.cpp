@@ -279,12 +279,17 @@ TEST_F(CFcompositeFileTest, TokenRecordFieldsSitAtTheirOffsets)
     // The y marker is saved under the name "y", then the token text.
     EXPECT_EQ(b.mid(r + 28, 4), QByteArray("y\0y\0", 4));
 
+    // A variable taking arguments is no token the analysis makes.
     CFcomposite g;
-    load(g, b);
-    expectSameColumns(f, g);
-    EXPECT_EQ(g.TokenLevels[0], -1);
-    EXPECT_EQ(g.TokenMaxArgs[0], -1);
-    EXPECT_EQ(g.TokenPointers[0], YMarker);
+    EXPECT_THROW(load(g, b), BinaryFieldError);
+    // Levels and maximum counts read back signed: the postfix "!" takes the token before it.
+    auto fact = compile("3!");
+    const QByteArray factorial = save(*fact);
+    load(g, factorial);
+    expectSameColumns(*fact, g);
+    ASSERT_EQ(g.TokenCount, 2);
+    EXPECT_EQ(g.TokenMaxArgs[1], -1);
+    EXPECT_EQ(g.TokenPointers[1], fact->TokenPointers[1]);
 }
 
 TEST_F(CFcompositeFileTest, CalculatorVariablesKeepTheirCellsAfterAReload)
@@ -322,18 +327,20 @@ TEST_F(CFcompositeFileTest, BinomialReadsBackAsCnkAndTableCountsRegainTheirFullV
     ASSERT_GE(table, 0);
     Bytes b;
     b.counts(2);
-    b.token(0, ot_OpUnaire, 5, t.OpMaxArgs[size_t(cnk)], t.OpMinArgs[size_t(cnk)]);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(cnk)], t.OpMaxArgs[size_t(cnk)],
+            t.OpMinArgs[size_t(cnk)], 0, 0, 0, 0, t.OpResult[size_t(cnk)], 0);
     b.str("binomial");
-    b.str("binomial(5;2)");
+    b.str("binomial(");
     // 999999 cut to 16 bits.
-    b.token(0, ot_OpUnaire, 5, 16959, 16959);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(table)], 16959, 16959, 0, 0, 0, 0,
+            t.OpResult[size_t(table)], 0);
     b.str(t.OpStringNames[table].toLatin1().constData());
     b.str("table");
     b.tail("binomial(5;2)");
     CFcomposite g;
     load(g, b.b, "documentJorvane1.1");
     EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(t.OpFunctions[size_t(cnk)]));
-    EXPECT_EQ(g.TokenTexts[0], QStringLiteral("cnk(5;2)"));
+    EXPECT_EQ(g.TokenTexts[0], QStringLiteral("cnk("));
     EXPECT_EQ(g.SavedRefNames[0], QStringLiteral("cnk"));
     EXPECT_EQ(g.TokenPointers[1], TTokenPointer::FromOpFunction(t.OpFunctions[size_t(table)]));
     EXPECT_EQ(g.TokenMinArgs[1], 999999);
@@ -347,14 +354,14 @@ TEST_F(CFcompositeFileTest, ResolveBindsOperatorsDefinedLaterInTheFileThroughNes
     // "integ(ff(x);0;1)+ff(2)" read before any row "ff" exists.
     Bytes b;
     b.counts(2);
-    b.token(0, ot_CFcomposite, 5, 0, 0);
+    b.token(0, ot_CFcomposite, -1, 0, 0, 0, 0, 0, 0, or_Cons, 0);
     b.str("");
     b.str("");
     b.counts(2); // the nested function: ff x
     b.token(0, ot_OpUnaireComposite, 5, 1, 1);
     b.str("ff");
     b.str("ff");
-    b.token(1, ot_Variable, 5, 0, 0);
+    b.token(1, ot_Variable, 5, 0, 0, 0, 0, 0, 0, or_Cons, 0);
     b.str("");
     b.str("x");
     b.tail("");
@@ -394,7 +401,7 @@ TEST_F(CFcompositeFileTest, ReferencesNotResolvedYetAreWrittenUnderTheNamesTheyW
     b.token(0, ot_OpUnaireComposite, 5, 1, 1);
     b.str("gw");
     b.str("gw");
-    b.token(0, ot_ConstanteRef, 6, 0, 0, 0, 0, 0, 0, or_Cons);
+    b.token(0, ot_ConstanteComposite, 5, 0, 0, 0, 0, 0, 0, or_Cons);
     b.str("hk");
     b.str("hk");
     b.tail("gw(hk)");
@@ -520,21 +527,21 @@ TEST_F(CFcompositeFileTest, ACallOfABuiltInOperatorMustHaveItsKindAndArgumentCou
             EXPECT_EQ(g.TokenTexts, before) << line << ": " << d.what;
         }
     }
-    // Any reference but the two variable markers is taken by the name, and checked so.
+    // The reference field holds the two variable markers or 0: the program writes nothing else.
     QByteArray other = save(*compile("sin(x)"));
-    PutI32(other, 16, 7);
     CFcomposite g;
     load(g, other);
     const qsizetype sin = operatorTable().OpStringNames.indexOf(QStringLiteral("sin"));
     ASSERT_GE(sin, 0);
     EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(operatorTable().OpFunctions[size_t(sin)]));
-    other[16 + 8] = char(0);
+    PutI32(other, 16, 7);
     EXPECT_THROW(load(g, other), BinaryFieldError);
     // A bracket is saved under the name of the first row of its handler, "=": its own form is
     // one of that operator's.
     Bytes b;
     b.counts(1);
-    b.token(0, ot_OpUnaire, 6, 1, 0);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(t.RowOpenParen)], 1, 0, 0, 0, 0, 0,
+            t.OpResult[size_t(t.RowOpenParen)], 0);
     b.str("=");
     b.str("(");
     b.tail("(");
@@ -623,9 +630,9 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
                 kind == ot_OpUnaireComposite ? 1 : 0);
         b.str(name);
         b.str("fz");
-        b.token(1, ot_Variable, 6, 0, 0);
+        b.token(1, ot_Variable, 11, 0, 0, 0, 0, 0, 0, or_Cons, 0);
         b.str("");
-        b.str("x");
+        b.str("x)");
         b.tail("fz(x)");
         return b.b;
     };
