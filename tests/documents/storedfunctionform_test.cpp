@@ -380,6 +380,14 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             check(b, "infinite constant at " + std::to_string(p.Value));
         }
     }
+    // A character no entry text holds, in place of one of a number's.
+    for (const TokenPlace &p : tokens)
+        if (p.Kind == ot_Constante && good.mid(p.Text, 2) == QByteArray("2.")) {
+            QByteArray b = good;
+            b[p.Text + 1] = '\x01';
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << "control character at " << p.Text;
+        }
     // A call of h5 renamed zz (text and name) and claiming no argument.
     {
         QByteArray b = good;
