@@ -232,7 +232,6 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
             if ((rowDefined = defineSomeHead(QStringLiteral("kr%1").arg(row), b))) break;
         }
         if (rowDefined) ++defined;
-        else if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << row << body << calc->Edit3().Text();
     }
     // The help's examples, as bodies of operators of x and y.
     QFile examples(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
@@ -249,20 +248,18 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
             if (graph) ++at; // the window's ranges
             if (at >= lines.size()) break;
             if (defineSomeHead(QStringLiteral("ke%1").arg(n++), lines[at])) ++defined;
-            else if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << lines[at] << calc->Edit3().Text();
             ++at;
         }
     }
     for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;1)+somme(n*x;1;4)",
                              "ka4(x)=deriv(z^3*ka2(z);x)"})
         EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
-    // Numbers beyond the doubles, and values that are none, as the analysis computes them.
+    // Numbers beyond the doubles, and values that are none, as the analysis computes them
+    // (cosh(800) is folded to an infinite constant): those it takes open again.
     for (const char *line : {"kn1(x)=x+1e400", "kn2=0/0", "kn3(x)=kn2+x", "kn4(x)=exp(1000)+x",
                              "kn5=1/0", "kn6(x)=x*kn5+ln(0)", "kn7(x)=sin(1e400)*x",
                              "kn8(x)=x+10^400", "kn9(x)=x+cosh(800)*x"})
-        if (!define(QString::fromUtf8(line)) && qEnvironmentVariableIsSet("SHOW_REFUSED"))
-            qWarning() << line << calc->Edit3().Text();
-    if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << "defined" << defined;
+        define(QString::fromUtf8(line));
     EXPECT_GT(defined, 300);
     expectEveryDefinitionRoundTrips();
     const QByteArray file = saved();
@@ -299,10 +296,6 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
     EXPECT_NEAR(undamaged[0].toDouble(), 3.0 + std::sin(1.5), 1e-12);
     EXPECT_NEAR(undamaged[2].toDouble(), 2.25 - 1.5 + std::log(2.0), 1e-12);
     const QByteArray good = saved();
-    if (qEnvironmentVariableIsSet("DUMP")) {
-        QFile dump(QStringLiteral("/tmp/good.jop"));
-        if (dump.open(QIODevice::WriteOnly)) dump.write(good);
-    }
     std::vector<qsizetype> definitions;
     const std::vector<TokenPlace> tokens = OperatorFileTokens(good, &definitions);
     ASSERT_GT(tokens.size(), 60u);
@@ -422,7 +415,6 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             check(b, "tail field " + std::to_string(offset));
         }
     }
-    if (qEnvironmentVariableIsSet("SHOW_REFUSED")) qWarning() << "refused" << refused << "accepted" << accepted;
     EXPECT_GT(refused, 3000);
     // Only fields the evaluation does not read are accepted, and few of them.
     EXPECT_LT(accepted, refused / 10);
