@@ -252,7 +252,11 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
         }
     }
     for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;1)+somme(n*x;1;4)",
-                             "ka4(x)=deriv(z^3*ka2(z);x)"})
+                             "ka4(x)=deriv(z^3*ka2(z);x)",
+                             // Formal arguments of other names than x and y refer to no marker.
+                             "kb1(a;b)=a*b+sin(a)", "kb2(a)=deriv(x^3+a*x;a)",
+                             "kb3(a)=integ(cos(a*x);0;1)+a", "kb4(a;b)=table[1;2;4]*a+b",
+                             "kb5(a)=a*2-x*y", "kb6(a)=a*(2+3i)-exp(a)"})
         EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
     // Numbers beyond the doubles, and values that are none, as the analysis computes them
     // (cosh(800) is folded to an infinite constant): those it takes open again.

@@ -440,7 +440,7 @@ void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QStrin
     if (kind == ot_ConstanteRef)
         Require(name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y"));
     if (kind == ot_FormalVariable && r.Reference == 0)
-        Require(name == QLatin1StringView("x") || name == QLatin1StringView("y"));
+        Require(name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y"));
     Require(IsTokenText(name, false) && IsTokenText(text, kind == ot_Constante));
     if (IsPlainOperandKind(kind))
         Require(r.MaxArgs == 0 && r.MinArgs == 0 && r.ExprArgs == 0 && r.TabArgs == 0
