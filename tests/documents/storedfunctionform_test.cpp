@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -375,6 +376,25 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             PutLE(b, p.Value, 0, 4);
             PutLE(b, p.Value + 4, 0x7FF00000u, 4); // infinity
             check(b, "infinite constant at " + std::to_string(p.Value));
+            // Another finite value under the same text: the real part half as large again (or
+            // 1 for a 0), then the imaginary part 1.
+            const auto realAt = [&](const QByteArray &bytes) {
+                std::uint64_t bits = std::uint32_t(I32At(bytes, p.Value))
+                                     | std::uint64_t(std::uint32_t(I32At(bytes, p.Value + 4))) << 32;
+                return std::bit_cast<double>(bits);
+            };
+            const auto putDouble = [&](QByteArray &bytes, qsizetype at, double v) {
+                const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+                PutLE(bytes, at, std::uint32_t(bits), 4);
+                PutLE(bytes, at + 4, std::uint32_t(bits >> 32), 4);
+            };
+            const double real = realAt(good);
+            b = good;
+            putDouble(b, p.Value, real == 0.0 ? 1.0 : real * 1.5);
+            check(b, "constant made another value at " + std::to_string(p.Value));
+            b = good;
+            putDouble(b, p.Value + 8, 1.0);
+            check(b, "constant given an imaginary part at " + std::to_string(p.Value));
         }
     }
     // A character no entry text holds, in place of one of a number's.

@@ -15,8 +15,11 @@
 #include "common/files/bitmapblock.h"
 #include "common/maths/surfacegrid.h"
 #include "common/text/cp1252.h"
+#include "common/text/numberformat.h"
 #include "common/program/options.h"
 #include "values/complexfields.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>
@@ -375,6 +378,30 @@ bool IsNumberText(const QString &text)
     static const QRegularExpression number(QStringLiteral(
         "^[(;]*[+-]?([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?[);]*$"));
     return number.match(text).hasMatch();
+}
+
+// Whether two parts of numbers are shown alike: the analysis gives a number it reads the text
+// it shows for the value (15 significant digits), so the value a number's text was made from
+// is known to those digits only (a number typed with more keeps them in its value).
+bool SameShownPart(double a, double b)
+{
+    return (a == 0.0 && b == 0.0) || FormatGeneral(a) == FormatGeneral(b);
+}
+
+// A constant whose text is a number (or one the analysis computed by taking a sign into it)
+// holds the value that text shows: a value changed in the file would compute another number
+// under the same text. Texts the number reader does not take (a unit the file was written with
+// and that is not the current one, a product folded with a named constant, "2pi") say nothing
+// of their value and are left; in real mode the reader drops imaginary parts, so only the
+// real part is compared there.
+bool ConstantMatchesText(const TComplexData &value, const QString &text)
+{
+    bool ok = false;
+    const TComplexData shown =
+        StrToNumberVariant(WithoutMergedMarks(text), evalState().ComplexNumberString, ok);
+    if (!ok) return true;
+    return SameShownPart(value.Real, shown.Real)
+           && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
 }
 
 // The kinds the analysis makes operands or markers of: they take no argument and reserve
@@ -781,8 +808,12 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             ReadComplexValue(f, value);
             // A number written in the entry is read only when it is one a double holds (a
             // value the analysis computed, cosh(800), may have overflowed).
+            // A stored constant keeps its value alone, as one token shown "0" that no pass
+            // made (formal index -1): its text says nothing of its value.
+            const bool storedValue = n == 1 && r.FormalIndex == -1 && text == QLatin1StringView("0");
             if (kind == ot_Constante && IsNumberText(text))
-                Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary));
+                Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary)
+                        && (storedValue || ConstantMatchesText(value, text)));
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
         }
