@@ -344,7 +344,9 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             return int(std::uint8_t(good[p.Record + offset]) | std::uint8_t(good[p.Record + offset + 1]) << 8);
         };
         const int level = std::int16_t(u16(6));
-        for (int v : {-32768, -3, 32767, level + 1, level - 1}) field(p, 6, 2, v, "level");
+        // Out of range, one off, and a whole bracket step (6) off.
+        for (int v : {-32768, -3, 32767, level + 1, level - 1, level + 6, level - 6, level + 12})
+            field(p, 6, 2, v, "level");
         for (int offset : {8, 10, 12, 14, 18}) {
             const int v = u16(offset);
             for (int w : {0, 1, 7, v + 1, v - 1, 65535, v == 7 ? 0 : v}) field(p, offset, 2, w, "count");

@@ -28,6 +28,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -903,32 +904,96 @@ TFormalArguments FormalArgumentsOf(const QString &entry)
     return formals;
 }
 
-// How high a level a definition's tokens may stand: the highest priority, one more for the
-// arguments the analysis computes before the rest, and a bracket's 6 for every bracket its
-// entry or its tokens' texts (which keep the characters of the brackets taken out) hold.
-int LevelBound(const CFcomposite &g)
+// The bracket depth at each token, from the characters of the brackets the analysis took out
+// and left on the tokens' texts: a bracket at the head of a text (before any other character)
+// stands before its token, one elsewhere after it. Characters between quotation marks are a
+// text's own.
+std::vector<int> BracketDepths(const CFcomposite &g)
+{
+    std::vector<int> depths(size_t(std::max(g.TokenCount, 0)), 0);
+    int running = 0;
+    for (int i = 0; i < g.TokenCount; ++i) {
+        bool head = true, quoted = false;
+        for (const QChar c : g.TokenTexts[i]) {
+            if (IsQuoteMark(c)) quoted = !quoted;
+            const int step = quoted ? 0
+                             : c == QLatin1Char('(') || c == QLatin1Char('[') ? 1
+                             : c == QLatin1Char(')') || c == QLatin1Char(']') ? -1
+                                                                                : 0;
+            if (step == 0 && !(c == QLatin1Char(';') && head)) {
+                if (head) depths[size_t(i)] = running;
+                head = false;
+            }
+            running += step;
+        }
+        if (head) depths[size_t(i)] = running;
+    }
+    return depths;
+}
+
+// The highest priority of the operator table.
+int HighestPriority()
 {
     const TOperatorTable &t = operatorTable();
     int priority = t.OperandPriority;
     for (const std::int32_t p : t.OpPriority) priority = std::max(priority, int(p));
-    const auto brackets = [](QStringView text) {
-        return qint64(text.count(QLatin1Char('('))) + text.count(QLatin1Char('['));
-    };
-    qint64 inTexts = 0;
-    for (const QString &text : g.TokenTexts) inTexts += brackets(text);
-    const qint64 depth = std::max(brackets(g.EntryText), inTexts);
-    return int(std::min<qint64>(qint64(priority) + 1 + 6 * depth, 0x7FFF));
+    return priority;
 }
 
-// Once a definition is read with its entry: every level within what its brackets give, every
-// formal argument one of its head's, through the nested functions (which take their formal
-// arguments from the definition around them).
-void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int maxLevel,
-                           int depth)
+// Each token stands at the level the analysis gives it: its priority plus a bracket's 6 for
+// every bracket around it (BracketDepths). A sub-function holds tokens taken out of the
+// brackets of the function around it, so its levels all stand the same number of brackets
+// higher (or, for a bracket its first text opens, lower) than its own texts give; at the top,
+// none. Exceptions: the tokens a pass put in after the levels were set (-1, checked with their
+// kind), the "=" at the head of a sub-function (at the operands' priority), and the values the
+// analysis computed, which stand one above the function they were an argument of, or where the
+// table element they were found at stood: within their brackets, no higher than a priority and
+// one above them.
+void CheckLevels(const CFcomposite &g, bool nested)
 {
+    const TOperatorTable &t = operatorTable();
+    const std::vector<int> depths = BracketDepths(g);
+    // Unknown for a sub-function until its first token says it: the bracket its texts open at
+    // their head may stand around it in the function it was taken from, or not.
+    std::optional<std::int64_t> offset;
+    if (!nested) offset = 0;
     for (int i = 0; i < g.TokenCount; ++i) {
         const size_t u = size_t(i);
-        Require(g.TokenLevels[u] <= maxLevel);
+        const TObjetType kind = g.TokenKinds[u];
+        const std::int64_t level = g.TokenLevels[u];
+        if (kind == ot_SupData || kind == ot_CFcomposite || kind == ot_Constante
+            || kind == ot_Tableau)
+            continue;
+        const TTokenPointer p = g.TokenPointers[u];
+        if (CalledBuiltInRow(g.SavedRefNames.value(i), kind) == t.RowEqual
+            && g.TokenTexts[i].isEmpty()) {
+            Require(level == t.OperandPriority);
+            continue;
+        }
+        const std::int64_t above = level - TokenPriority(p, kind) - 6 * std::int64_t(depths[u]);
+        if (!offset) offset = above;
+        Require(above == *offset && above % 6 == 0);
+    }
+    // A function of values only: its own texts give its levels.
+    const std::int64_t shift = offset.value_or(0);
+    const int highest = HighestPriority();
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        const TObjetType kind = g.TokenKinds[u];
+        if (kind != ot_Constante && kind != ot_Tableau) continue;
+        const std::int64_t level = g.TokenLevels[u];
+        Require(level >= 0 && level <= shift + 6 * std::int64_t(depths[u]) + highest + 1);
+    }
+}
+
+// Once a definition is read with its entry: every level the one its brackets give, every
+// formal argument one of its head's, through the nested functions (which take their formal
+// arguments from the definition around them).
+void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int depth)
+{
+    CheckLevels(g, depth > 0);
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
         // A formal argument's index is the place of its name in the head; a variable that was a
         // formal argument before it became a sub-function's keeps it, any other keeps 0.
         const TObjetType kind = g.TokenKinds[u];
@@ -947,7 +1012,7 @@ void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals
         const CFcomposite *nested =
             p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
         if (nested && depth < MaxNestedFileDepth)
-            CheckDefinitionBounds(*nested, formals, maxLevel, depth + 1);
+            CheckDefinitionBounds(*nested, formals, depth + 1);
     }
 }
 
@@ -1297,7 +1362,7 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         } recording(f, echo.Bytes);
         ReadDefinition(staged, f, withDomains, 0, &echo);
     }
-    CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), LevelBound(staged), 0);
+    CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), 0);
     {
         const TStoreCounts total = StoreCountsOfTree(staged, 0);
         for (const TReadEcho::TStoreCount &c : echo.StoreCounts) {
