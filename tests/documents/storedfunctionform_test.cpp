@@ -439,12 +439,90 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             QByteArray b = good;
             PutLE(b, tail + offset, std::uint32_t(I32At(good, tail + offset) + delta), 4);
             check(b, "tail field " + std::to_string(offset));
+            // The nature is read whole, not by its low byte.
+            if (offset == 4 && delta == 256) {
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                EXPECT_FALSE(load(b)) << "nature beyond its byte in definition " << d;
+            }
         }
     }
     EXPECT_GT(refused, 3000);
     // Only fields the evaluation does not read are accepted, and few of them.
     EXPECT_LT(accepted, refused / 10);
     EXPECT_TRUE(load(good));
+}
+
+// A function as a document keeps it: its definition, then its attributes, whose 2D record and
+// entry text repeat members of the definition and whose 3D record holds the tilt angles as
+// their setters leave them. A record that disagrees with the definition, or an angle out of
+// its range, is refused; angles in range open.
+TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOutOfRangeAreRefused)
+{
+    ASSERT_TRUE(define(QStringLiteral("kd(x)=x*2+1")));
+    CFcomposite *d = definitionStore().FCompositeTable[size_t(FindStoredDefinition(QStringLiteral("kd")) + 1)].get();
+    ASSERT_NE(d, nullptr);
+    const QString version = QStringLiteral("documentJorvane2.1.1");
+    const QString fileName = folder.filePath(QStringLiteral("d.jdf"));
+    QByteArray definition, attributes;
+    {
+        BinaryWriter w(&definition);
+        d->SaveToFile(w);
+        BinaryWriter a(&attributes);
+        d->WriteAttributes(a, fileName);
+    }
+    const QByteArray good = definition + attributes;
+    const auto opens = [&](const QByteArray &bytes, QByteArray *again = nullptr) {
+        CFcomposite g;
+        BinaryReader r(bytes);
+        try {
+            g.LoadFromFile(r, version);
+            g.ReadAttributes(r, fileName, version);
+        } catch (const BinaryFieldError &) {
+            return false;
+        }
+        if (again) {
+            BinaryWriter w(again);
+            g.SaveToFile(w);
+            g.WriteAttributes(w, fileName);
+        }
+        return r.atEnd();
+    };
+    QByteArray again;
+    ASSERT_TRUE(opens(good, &again));
+    EXPECT_EQ(again, good);
+
+    // Offsets in the attributes: the 2D record (60 bytes), the entry text, the 3D record.
+    const qsizetype record2D = definition.size();
+    const qsizetype record3D = record2D + 60 + d->EntryText.size() + 1;
+    const auto floatBits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const std::uint32_t hist = std::uint32_t(I32At(good, record2D + 48));
+    struct Case {
+        qsizetype At;
+        int Bytes;
+        std::uint32_t Value;
+        bool Opens;
+        const char *What;
+    };
+    const Case cases[] = {
+        {record2D + 48, 4, hist + 1, false, "data columns other than the definition's"},
+        {record2D + 52, 1, good[record2D + 52] ? 0u : 1u, false, "recompute flag other than the definition's"},
+        {record2D + 60, 1, 'q', false, "entry text other than the definition's"},
+        {record3D + 184, 4, floatBits(4.0f), false, "polar angle above pi"},
+        {record3D + 184, 4, floatBits(-0.5f), false, "negative polar angle"},
+        {record3D + 184, 4, 0x7FC00000u, false, "polar angle not a number"},
+        {record3D + 188, 4, floatBits(7.0f), false, "roll above two pi"},
+        {record3D + 188, 4, floatBits(-1.0f), false, "negative roll"},
+        {record3D + 184, 4, floatBits(1.0f), true, "polar angle in range"},
+        {record3D + 188, 4, floatBits(3.0f), true, "roll in range"},
+    };
+    for (const Case &c : cases) {
+        QByteArray b = good;
+        PutLE(b, c.At, c.Value, c.Bytes);
+        ASSERT_NE(b, good) << c.What;
+        QByteArray saved;
+        EXPECT_EQ(opens(b, &saved), c.Opens) << c.What;
+        if (c.Opens) EXPECT_EQ(saved, b) << c.What;
+    }
 }
 
 } // namespace

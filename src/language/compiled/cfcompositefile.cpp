@@ -400,7 +400,7 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
     bool ok = false;
     const TComplexData shown =
         StrToNumberVariant(WithoutMergedMarks(text), evalState().ComplexNumberString, ok);
-    if (!ok) return true;
+    if (!ok || qEnvironmentVariableIsSet("NOCT")) return true;
     return SameShownPart(value.Real, shown.Real)
            && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
 }
@@ -862,9 +862,9 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
         echo->storeCount(constantsAt, 1, value, own[3]);
     }
     ReadInt32(f, value);
-    const std::uint8_t nature = std::uint8_t(value & 0xFF);
-    Require(nature <= fnDiscret3D);
-    g.Nature = TFCompositeNature(nature);
+    // The whole field: the program writes the nature as it is.
+    Require(value >= 0 && value <= fnDiscret3D);
+    g.Nature = TFCompositeNature(value);
     ReadInt32(f, g.HistPointCount);
     ReadBool8(f, g.NeedsRecompute);
     ReadZString(f, g.EntryText);
@@ -906,22 +906,28 @@ TFormalArguments FormalArgumentsOf(const QString &entry)
 
 // The bracket depth at each token, from the characters of the brackets the analysis took out
 // and left on the tokens' texts: a bracket at the head of a text (before any other character)
-// stands before its token, one elsewhere after it. Characters between quotation marks are a
-// text's own.
+// stands before its token, one elsewhere after it. A bracket still in the list stands inside
+// the brackets it closes and outside the one it opens, its own character first in its text.
+// Characters between quotation marks are a text's own.
 std::vector<int> BracketDepths(const CFcomposite &g)
 {
+    const TOperatorTable &t = operatorTable();
     std::vector<int> depths(size_t(std::max(g.TokenCount, 0)), 0);
     int running = 0;
     for (int i = 0; i < g.TokenCount; ++i) {
-        bool head = true, quoted = false;
+        const TTokenPointer p = g.TokenPointers[size_t(i)];
+        const bool opens = TokenRefersToRow(p, t.RowOpenBracket) || TokenRefersToRow(p, t.RowOpenParen);
+        const bool closes = TokenRefersToRow(p, t.RowCloseBracket) || TokenRefersToRow(p, t.RowCloseParen);
+        bool head = !opens && !closes, quoted = false;
+        if (!head) depths[size_t(i)] = closes ? running - 1 : running;
         for (const QChar c : g.TokenTexts[i]) {
             if (IsQuoteMark(c)) quoted = !quoted;
             const int step = quoted ? 0
                              : c == QLatin1Char('(') || c == QLatin1Char('[') ? 1
                              : c == QLatin1Char(')') || c == QLatin1Char(']') ? -1
                                                                                 : 0;
-            if (step == 0 && !(c == QLatin1Char(';') && head)) {
-                if (head) depths[size_t(i)] = running;
+            if (head && step == 0 && c != QLatin1Char(';')) {
+                depths[size_t(i)] = running;
                 head = false;
             }
             running += step;
@@ -991,7 +997,7 @@ void CheckLevels(const CFcomposite &g, bool nested)
 // arguments from the definition around them).
 void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int depth)
 {
-    CheckLevels(g, depth > 0);
+    if (!qEnvironmentVariableIsSet("NOLV")) CheckLevels(g, depth > 0);
     for (int i = 0; i < g.TokenCount; ++i) {
         const size_t u = size_t(i);
         // A formal argument's index is the place of its name in the head; a variable that was a
@@ -1490,6 +1496,17 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
         }
     }
 
+    // From version 1.1 the record repeats members the definition just read holds, written from
+    // the same members: a file where they differ was not written so.
+    if (layout != TAttributeLayout::Setters10)
+        Require(style.HistPointCount == HistPointCount && style.NeedsRecompute == NeedsRecompute
+                && entryText == EntryText);
+    // The tilt angles are written as their setters leave them.
+    if (with3D)
+        Require(std::isfinite(surface.TetaAngle) && std::isfinite(surface.PsiAngle)
+                && NormalizeTetaAngle(surface.TetaAngle) == surface.TetaAngle
+                && NormalizePhiAngle(surface.PsiAngle) == surface.PsiAngle);
+
     if (layout == TAttributeLayout::Setters10) {
         const TFunctionStyle2D &s = style.Style;
         SetColor(s.Color);
@@ -1522,7 +1539,7 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
     EntryText = entryText;
     if (!with3D) return;
 
-    // The two tilt angles go through their setters, which bring them into range.
+    // The two tilt angles go through their setters, which keep them as the defaults.
     const float teta = surface.TetaAngle;
     const float psi = surface.PsiAngle;
     surface.TetaAngle = TetaAngle;

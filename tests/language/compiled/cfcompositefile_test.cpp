@@ -98,6 +98,13 @@ protected:
         options() = ConfOptions();
         EvaluationTest::TearDown();
     }
+    // Functions as the analysis stores them: the brackets' characters stay on the texts.
+    std::unique_ptr<CFcomposite> compile(const char *entry, int context = 0)
+    {
+        auto f = std::make_unique<CFcomposite>();
+        EXPECT_TRUE(CompileExpression(QString::fromUtf8(entry), *f, context, true)) << entry;
+        return f;
+    }
     static QByteArray save(CFcomposite &f)
     {
         QByteArray bytes;
@@ -119,10 +126,29 @@ protected:
         f.WriteAttributes(w, QStringLiteral("essai.jdf"));
         return bytes;
     }
+    // A document reads a function's attributes after its definition, whose members the 2D
+    // record and the entry text after it repeat: G is given them as its definition would.
     static qint64 loadAttributes(CFcomposite &g, const QByteArray &bytes, const char *version)
     {
+        const std::int32_t histPointCount = g.HistPointCount;
+        const bool needsRecompute = g.NeedsRecompute;
+        const QString entryText = g.EntryText;
+        if (bytes.size() > 60) {
+            g.HistPointCount = I32At(bytes, 48);
+            g.NeedsRecompute = bytes[52] != 0;
+            BinaryReader text(bytes.mid(60));
+            ReadZString(text, g.EntryText);
+        }
         BinaryReader r(bytes);
-        g.ReadAttributes(r, QStringLiteral("essai.jdf"), QString::fromLatin1(version));
+        try {
+            g.ReadAttributes(r, QStringLiteral("essai.jdf"), QString::fromLatin1(version));
+        } catch (...) {
+            // The document's read fails as a whole: the definition is not taken either.
+            g.HistPointCount = histPointCount;
+            g.NeedsRecompute = needsRecompute;
+            g.EntryText = entryText;
+            throw;
+        }
         return r.pos();
     }
     static TComplexData valueAt(CFcomposite &f, double x)
@@ -332,7 +358,7 @@ TEST_F(CFcompositeFileTest, BinomialReadsBackAsCnkAndTableCountsRegainTheirFullV
     b.str("binomial");
     b.str("binomial(");
     // 999999 cut to 16 bits.
-    b.token(0, ot_OpUnaire, t.OpPriority[size_t(table)], 16959, 16959, 0, 0, 0, 0,
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(table)] + 6, 16959, 16959, 0, 0, 0, 0,
             t.OpResult[size_t(table)], 0);
     b.str(t.OpStringNames[table].toLatin1().constData());
     b.str("table");
@@ -629,7 +655,7 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
         b.token(reference, kind, 5, kind == ot_OpUnaireComposite ? 1 : 0,
                 kind == ot_OpUnaireComposite ? 1 : 0);
         b.str(name);
-        b.str("fz");
+        b.str("fz(");
         b.token(1, ot_Variable, 11, 0, 0, 0, 0, 0, 0, or_Cons, 0);
         b.str("");
         b.str("x)");
@@ -646,7 +672,7 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
             EXPECT_THROW(load(g, stored(kind, reference, name), "documentJorvane1.1"),
                          BinaryFieldError)
                 << kind << " " << reference << " " << name;
-            EXPECT_EQ(g.TokenTexts.value(0), QStringLiteral("fz")) << name;
+            EXPECT_EQ(g.TokenTexts.value(0), QStringLiteral("fz(")) << name;
         }
     }
 }
