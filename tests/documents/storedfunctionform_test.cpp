@@ -274,8 +274,9 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
 }
 
 // An operator file holding a call of a built-in (f3), two arguments (h3), calls of stored
-// operators (f3, ha4), nested functions (h5, h6: a sum of
-// 7 terms, integ), a constant, a table, a parametric curve and a surface: every field of every
+// operators (f3, ha4), nested functions (h5, h6: a sum of 7 terms, integ), a constant, a
+// table, a parametric curve, a surface and formal arguments named other than x and y (kf,
+// which refer to no variable marker): every field of every
 // token record changed in turn is refused, or (a field the evaluation does not read, written
 // back as read) the operators answer exactly what the undamaged file answers.
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
@@ -285,12 +286,13 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
           "kc=2.5", "h5(x)=integ(sin(z)*x;0;1)+x", "h6(x)=h5(x)*somme(n*x;1;7)-kc",
           "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
           "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
-          "ha4(x)=h3(x;kc)*f3(x)"})
+          "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b"})
         ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
     const QStringList probes = {QStringLiteral("g2(1.5;2)"), QStringLiteral("f3(1.5)"),
                                 QStringLiteral("h3(1.5;0.5)"), QStringLiteral("h6(0.7)"),
                                 QStringLiteral("ha4(1.2)"), QStringLiteral("tk"),
-                                QStringLiteral("pq(2)"), QStringLiteral("sq(2)")};
+                                QStringLiteral("pq(2)"), QStringLiteral("sq(2)"),
+                                QStringLiteral("kf(1.5;2)")};
     const auto answers = [&] {
         QStringList out;
         for (const QString &p : probes) out << enter(p);

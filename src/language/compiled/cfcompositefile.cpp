@@ -1003,6 +1003,13 @@ void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals
         // A formal argument's index is the place of its name in the head; a variable that was a
         // formal argument before it became a sub-function's keeps it, any other keeps 0.
         const TObjetType kind = g.TokenKinds[u];
+        // A formal argument's name reads as that argument wherever the body holds it: no
+        // constant the analysis makes is shown by it (values it computes show what they were
+        // computed from, variables it freezes their value), unless it is a built-in's name.
+        if (kind == ot_Constante && formals.Known) {
+            const QString own = WithoutMergedMarks(g.TokenTexts[i]);
+            Require(!formals.Names.contains(own) || SearchOperatorIndexWhole(own) >= 0);
+        }
         if (kind == ot_FormalVariable || kind == ot_Variable) {
             const int index = g.TokenFormalIndices[u];
             const int place = int(formals.Names.indexOf(WithoutMergedMarks(g.TokenTexts[i])));
