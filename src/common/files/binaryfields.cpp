@@ -197,6 +197,7 @@ void BinaryReader::readBytes(char *to, qint64 count)
                 throw BinaryFieldError(BinaryFieldError::Kind::ReadFailed);
             if (got == 0)
                 throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+            recordBytes(to + done, got);
             done += got;
             m_consumed += got;
         }
@@ -206,6 +207,7 @@ void BinaryReader::readBytes(char *to, qint64 count)
         throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
     if (count > 0)
         std::memcpy(to, m_data.constData() + m_offset, size_t(count));
+    recordBytes(m_data.constData() + m_offset, count);
     m_offset += count;
     m_consumed += count;
 }
@@ -218,6 +220,7 @@ void BinaryReader::skip(qint64 count)
         // Bytes in memory are passed over, not copied.
         if (count > m_data.size() - m_offset)
             throw BinaryFieldError(BinaryFieldError::Kind::EndOfData);
+        recordBytes(m_data.constData() + m_offset, count);
         m_offset += count;
         m_consumed += count;
         return;
@@ -237,15 +240,30 @@ bool BinaryReader::readByteIfAny(uint8_t &byte)
         if (!m_device->getChar(&c))
             return false;
         byte = uint8_t(c);
+        recordBytes(&c, 1);
         ++m_consumed;
         return true;
     }
     if (m_offset >= m_data.size())
         return false;
     byte = uint8_t(m_data.at(m_offset));
+    recordBytes(m_data.constData() + m_offset, 1);
     ++m_offset;
     ++m_consumed;
     return true;
+}
+
+QByteArray *BinaryReader::recordInto(QByteArray *to)
+{
+    QByteArray *previous = m_record;
+    m_record = to;
+    return previous;
+}
+
+void BinaryReader::recordBytes(const char *from, qint64 count)
+{
+    if (m_record && count > 0)
+        m_record->append(from, count);
 }
 
 // --- writer ---

@@ -58,10 +58,17 @@ public:
     void skip(qint64 count);
     // One byte, or false at the end of the data (no error).
     bool readByteIfAny(uint8_t &byte);
+    // Every byte read or skipped from now on is also appended to *to (null: none), so that a
+    // reader can compare what it read with what writing its result again gives. Returns the
+    // buffer that was recording before, for the caller to put back.
+    QByteArray *recordInto(QByteArray *to);
 
 private:
+    void recordBytes(const char *from, qint64 count);
+
     QByteArray m_data;
     QIODevice *m_device = nullptr;
+    QByteArray *m_record = nullptr;
     qint64 m_offset = 0;   // in m_data
     qint64 m_consumed = 0; // from a sequential device
 };

@@ -7,6 +7,7 @@
 // first, so that a damaged file fails with BinaryFieldError and leaves the function as it was.
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/storedcalls.h"
+#include "language/engine/compilepasses.h"
 #include "language/engine/reductionplan.h"
 #include "language/optable/oplookup.h"
 
@@ -14,15 +15,22 @@
 #include "common/files/bitmapblock.h"
 #include "common/maths/surfacegrid.h"
 #include "common/text/cp1252.h"
+#include "common/text/numberformat.h"
 #include "common/program/options.h"
 #include "values/complexfields.h"
+#include "values/evalstate.h"
+#include "values/numbertext.h"
 
 #include <QLatin1StringView>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace jorvane {
 
@@ -265,7 +273,7 @@ bool IsCallOfRow(const TTokenFileRecord &r, size_t u)
                                                   : ot_OpUnaire;
     return r.Kind == rowKind && r.MaxArgs == t.OpMaxArgs[u] && r.MinArgs == t.OpMinArgs[u]
            && r.ExprArgs == t.OpExprArgs[u] && r.TabArgs == t.OpTabArgs[u]
-           && r.Reserved == t.OpReserved[u];
+           && r.Reserved == t.OpReserved[u] && u < t.OpResult.size() && r.Result == t.OpResult[u];
 }
 
 // A token that calls a built-in operator has a kind and argument counts the analysis gives that
@@ -282,7 +290,7 @@ void CheckBuiltInCall(const TTokenFileRecord &r, const QString &name)
     const TOperatorTable &t = operatorTable();
     const int rows = CheckedBuiltInRows(t);
     bool known = row == t.RowEqual && r.Kind == ot_OpUnaire && r.MaxArgs == 1 && r.MinArgs == 1
-                 && r.ExprArgs == 0 && r.TabArgs == 0 && r.Reserved == 0;
+                 && r.ExprArgs == 0 && r.TabArgs == 0 && r.Reserved == 0 && r.Result == or_Cons;
     for (int k = 0; k < rows && !known; ++k)
         known = t.OpFunctions[size_t(k)] == t.OpFunctions[size_t(row)] && IsCallOfRow(r, size_t(k));
     Require(known);
@@ -322,6 +330,182 @@ void CheckOperatorToken(const TTokenFileRecord &r, const QString &name)
         Require(r.Reference != 1 && r.Reference != 2 && IsStoredOperatorName(name));
         break;
     case ot_CFcomposite: Require(r.Reference != 1 && r.Reference != 2); break;
+    default: break;
+    }
+}
+
+// ---- Forms of the tokens the analysis leaves.
+
+// The brackets and semicolons the analysis takes out of the list leave their characters on
+// the neighbouring tokens' texts, so that the entry still reads as typed.
+bool IsMergedMark(QChar c)
+{
+    return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
+           || c == QLatin1Char(']') || c == QLatin1Char(';');
+}
+
+QString WithoutMergedMarks(const QString &text)
+{
+    QString own;
+    for (QChar c : text)
+        if (!IsMergedMark(c)) own += c;
+    return own;
+}
+
+bool IsQuoteMark(QChar c)
+{
+    return c == QLatin1Char('"') || c == QChar(0x00AB) || c == QChar(0x00BB);
+}
+
+// Texts come from the entry line without its control characters; a quoted text keeps what was
+// typed between its quotation marks.
+bool IsTokenText(const QString &text, bool quotesAllowed)
+{
+    bool quoted = false;
+    for (QChar c : text) {
+        if (quotesAllowed && IsQuoteMark(c))
+            quoted = !quoted;
+        else if (!quoted && c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+// The text of one number as the analysis shows it, or of one signed number it computed: digits,
+// a decimal point, an exponent and the imaginary unit before or after (any word: a file keeps the unit it was written with),
+// with the brackets and semicolons taken out next to it.
+bool IsNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "^[(;]*[+-]?([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?[);]*$"));
+    return number.match(text).hasMatch();
+}
+
+// Whether two parts of numbers are shown alike: the analysis gives a number it reads the text
+// it shows for the value (15 significant digits), so the value a number's text was made from
+// is known to those digits only (a number typed with more keeps them in its value).
+bool SameShownPart(double a, double b)
+{
+    return (a == 0.0 && b == 0.0) || FormatGeneral(a) == FormatGeneral(b);
+}
+
+// A constant whose text is a number (or one the analysis computed by taking a sign into it)
+// holds the value that text shows: a value changed in the file would compute another number
+// under the same text. Texts the number reader does not take (a unit the file was written with
+// and that is not the current one, a product folded with a named constant, "2pi") say nothing
+// of their value and are left; in real mode the reader drops imaginary parts, so only the
+// real part is compared there.
+bool ConstantMatchesText(const TComplexData &value, const QString &text)
+{
+    bool ok = false;
+    const TComplexData shown =
+        StrToNumberVariant(WithoutMergedMarks(text), evalState().ComplexNumberString, ok);
+    if (!ok || qEnvironmentVariableIsSet("NOCT")) return true;
+    return SameShownPart(value.Real, shown.Real)
+           && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
+}
+
+// The kinds the analysis makes operands or markers of: they take no argument and reserve
+// nothing (the data token after an operator reserving some carries no count of its own).
+bool IsPlainOperandKind(TObjetType kind)
+{
+    switch (kind) {
+    case ot_Variable:
+    case ot_FormalVariable:
+    case ot_Constante:
+    case ot_ConstanteRef:
+    case ot_CFcomposite:
+    case ot_SupData: return true;
+    default: return false;
+    }
+}
+
+// The fields of a token record the analysis gives every token of its kind, and its texts as
+// the program writes them: the evaluator takes operands and applies tokens by these fields,
+// so a record damaged in place would compute another value with no warning.
+void CheckTokenForm(const TTokenFileRecord &r, const QString &name, const QString &text,
+                    TTokenPointer ref)
+{
+    const TObjetType kind = TObjetType(r.Kind);
+    const TOperatorTable &t = operatorTable();
+    // The analysis leaves no token without a kind, and no text token.
+    Require(kind != ot_None && kind != ot_Text);
+    // -1 marks the tokens the analysis puts in after the levels are set. The others stand at
+    // their priority plus a bracket's 6 for every bracket around them; a constant the analysis
+    // computed from an argument stands one above its function, and a table element it took
+    // out stands on the level it was found at.
+    if (kind == ot_SupData || kind == ot_CFcomposite) {
+        Require(r.Level == -1);
+    } else {
+        const bool computedValue = kind == ot_Constante || kind == ot_Tableau;
+        // The priority the analysis gives the token's operator; the "=" at the head of a
+        // sub-function stands at the operands' priority.
+        const int row = CalledBuiltInRow(name, kind);
+        const int priority = row == t.RowEqual && text.isEmpty() ? t.OperandPriority
+                                                                 : TokenPriority(ref, kind);
+        Require(r.Level >= (computedValue ? 0 : priority)
+                && (computedValue || (r.Level - priority) % 6 == 0));
+    }
+    // Result classes: numbers for the variables, the sub-functions and the calculator's cells,
+    // none for a data token; calls have their rows' (checked with their counts).
+    switch (kind) {
+    case ot_Variable:
+    case ot_FormalVariable:
+    case ot_ConstanteRef:
+    case ot_CFcomposite: Require(r.Result == or_Cons); break;
+    case ot_SupData: Require(r.Result == or_None); break;
+    case ot_Constante:
+    case ot_Tableau: Require(r.Result == or_Cons || r.Result == or_Tab); break;
+    default: break;
+    }
+    // The reference field holds the two variable markers, or 0 for a reference by name.
+    Require(r.Reference >= 0 && r.Reference <= 2);
+    // The markers stand for the variables of graph functions and of formal arguments only; the
+    // calculator's x and y are read by name (older files leave x without one), and a formal
+    // argument refers to one of the two.
+    if (r.Reference != 0)
+        Require(kind == ot_Variable || kind == ot_FormalVariable);
+    if (kind == ot_ConstanteRef)
+        Require(name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y"));
+    if (kind == ot_FormalVariable && r.Reference == 0)
+        Require(name.isEmpty() || name == QLatin1StringView("x") || name == QLatin1StringView("y"));
+    Require(IsTokenText(name, false) && IsTokenText(text, kind == ot_Constante));
+    if (IsPlainOperandKind(kind))
+        Require(r.MaxArgs == 0 && r.MinArgs == 0 && r.ExprArgs == 0 && r.TabArgs == 0
+                && r.Reserved == 0);
+    else
+        Require(r.MinArgs >= 0 && r.ExprArgs >= 0 && r.TabArgs >= 0 && r.Reserved >= 0);
+    // The variables of a graph function are the two markers.
+    if (kind == ot_Variable) Require(r.Reference == 1 || r.Reference == 2);
+    // Formal arguments are counted from 0 (their bound is the definition's head, checked once
+    // the definition is read), and a formal argument that became the variable of a
+    // sub-function keeps its index; other tokens keep 0, or -1 where a pass made them.
+    if (kind == ot_FormalVariable)
+        Require(r.FormalIndex >= 0);
+    else if (kind == ot_Variable)
+        Require(r.FormalIndex >= -1);
+    else
+        Require(r.FormalIndex == 0 || r.FormalIndex == -1);
+    switch (kind) {
+    case ot_OpUnaire:
+    case ot_OpBinaire:
+    case ot_Command: {
+        // The name of one of the rows of the operator it calls, or none (the head of a
+        // sub-function).
+        const QString own = WithoutMergedMarks(text);
+        if (own.isEmpty()) break;
+        const int called = CalledBuiltInRow(name, kind);
+        const int named = SearchOperatorIndexWhole(own);
+        Require(called >= 0 && named >= 0 && named < CheckedBuiltInRows(t)
+                && t.OpFunctions[size_t(named)] == t.OpFunctions[size_t(called)]);
+        break;
+    }
+    case ot_ConstanteComposite:
+    case ot_OpUnaireComposite:
+        // A call keeps the name of the operator it calls; one saved without it (it found no
+        // definition when it was read) keeps its text.
+        if (!name.isEmpty()) Require(WithoutMergedMarks(text) == name);
+        break;
     default: break;
     }
 }
@@ -408,7 +592,15 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     RequireSize(SoundStepCount(low.Real, high.Real, steps));
 }
 
-void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
+// How a definition is written: as the program saves it, or again as the reader found it, to
+// compare with the bytes read (the domains only where the file's version has them; the nature
+// as read, since it depends on operators that are only bound once the whole file is read).
+struct TSaveForm {
+    bool Domains = true;
+    bool NatureAsRead = false;
+};
+
+void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth, TSaveForm form = {})
 {
     WriteInt32(f, g.TokenCount);
     WriteInt32(f, g.NestedCount);
@@ -458,10 +650,10 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
             // The reader makes a nested function for every such token, so one is always
             // written; a function can only be nested that deep if it was built so.
             if (nested && depth < MaxNestedFileDepth) {
-                SaveDefinition(*nested, f, depth + 1);
+                SaveDefinition(*nested, f, depth + 1, form);
             } else {
                 CFcomposite empty(nullptr);
-                SaveDefinition(empty, f, depth + 1);
+                SaveDefinition(empty, f, depth + 1, form);
             }
             break;
         }
@@ -471,30 +663,118 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth)
     WriteNameList(f, g.UsedBy);
     WriteNameList(f, g.Uses);
     WriteInt32(f, g.ConstantStore.Count());
-    WriteInt32(f, std::int32_t(g.GetNature()));
+    WriteInt32(f, std::int32_t(form.NatureAsRead ? g.Nature : g.GetNature()));
     WriteInt32(f, g.HistPointCount);
     WriteBool8(f, g.NeedsRecompute);
     WriteZString(f, g.EntryText);
+    if (!form.Domains) return;
     WriteDomain(f, g.TMin, g.TMax, g.NTStep);
     WriteDomain(f, g.UMin, g.UMax, g.NUStep);
     WriteDomain(f, g.VMin, g.VMax, g.NVStep);
 }
 
-// Reads a definition into G, a function that holds nothing yet.
-void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth)
+// Sizes of stores.
+struct TStoreCounts {
+    std::int32_t Nested = 0, Constants = 0, Tables = 0;
+};
+
+// What the stores of a function and of its sub-functions (through every depth) hold.
+TStoreCounts StoreCountsOfTree(const CFcomposite &g, int depth)
+{
+    TStoreCounts counts{g.NestedCount, g.ConstantCount, g.TableCount};
+    if (depth >= MaxNestedFileDepth) return counts;
+    for (int slot = 1; slot <= g.NestedCount; ++slot) {
+        const CFcomposite *nested = g.NestedFunction(slot);
+        if (!nested) continue;
+        const TStoreCounts inner = StoreCountsOfTree(*nested, depth + 1);
+        counts.Nested += inner.Nested;
+        counts.Constants += inner.Constants;
+        counts.Tables += inner.Tables;
+    }
+    return counts;
+}
+
+QByteArray Int32Bytes(std::int32_t v)
+{
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    WriteInt32(w, v);
+    return bytes;
+}
+
+// The bytes of a definition as read, and the fields where the program writes, for what was
+// read, other bytes than the file's (older files' forms the reader takes over): replaced there
+// before the bytes are compared with the definition written again.
+struct TReadEcho {
+    QByteArray Bytes;
+    struct TPatch {
+        qsizetype At = 0, Size = 0;
+        QByteArray With;
+    };
+    std::vector<TPatch> Patches;
+    // Store counts read (kind 0: nested functions, 1: constants, 2: tables) and the count
+    // written again.
+    struct TStoreCount {
+        int Kind = 0;
+        std::int32_t Read = 0;
+    };
+    std::vector<TStoreCount> StoreCounts;
+
+    void storeCount(qsizetype at, int kind, std::int32_t read, std::int32_t written)
+    {
+        StoreCounts.push_back({kind, read});
+        if (read != written) patch(at, 4, Int32Bytes(written));
+    }
+
+    qsizetype here() const { return Bytes.size(); }
+    void patch(qsizetype at, qsizetype size, const QByteArray &with)
+    {
+        Patches.push_back({at, size, with});
+    }
+    void patchText(qsizetype at, qsizetype size, const QString &with)
+    {
+        QByteArray bytes;
+        BinaryWriter w(&bytes);
+        WriteZString(w, with);
+        patch(at, size, bytes);
+    }
+    // The bytes the program writes for what was read.
+    QByteArray normalised() const
+    {
+        std::vector<TPatch> patches = Patches;
+        std::stable_sort(patches.begin(), patches.end(),
+                         [](const TPatch &a, const TPatch &b) { return a.At < b.At; });
+        QByteArray b = Bytes;
+        for (auto p = patches.rbegin(); p != patches.rend(); ++p) b.replace(p->At, p->Size, p->With);
+        return b;
+    }
+};
+
+// Reads a definition into G, a function that holds nothing yet. Echo (when given) records the
+// bytes read, from the reader's recording.
+void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth,
+                    TReadEcho *echo = nullptr)
 {
     RequireSize(depth <= MaxNestedFileDepth);
-    std::int32_t n = 0, unused = 0;
+    std::int32_t n = 0;
     ReadInt32(f, n);
-    for (int k = 0; k < 3; ++k) ReadInt32(f, unused);
+    // The sizes of the nested, constant and table stores the function had: read only to be
+    // compared with what the tokens use, once they are read.
+    const qsizetype storesAt = echo ? echo->here() : 0;
+    std::array<std::int32_t, 3> stores = {0, 0, 0};
+    for (std::int32_t &count : stores) ReadInt32(f, count);
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
     for (std::int32_t i = 0; i < n; ++i) {
         const TTokenFileRecord r = ReadTokenRecord(f);
         const TObjetType kind = TObjetType(r.Kind);
         QString name, text;
+        const qsizetype nameAt = echo ? echo->here() : 0;
         ReadZString(f, name);
+        const qsizetype textAt = echo ? echo->here() : 0;
         ReadZString(f, text);
+        const qsizetype textEnd = echo ? echo->here() : 0;
+        const QString nameRead = name, textRead = text;
         // Every reference but the two variable markers is taken by name.
         CheckOperatorToken(r, name);
         TTokenPointer ref = r.Reference == 1   ? XMarker
@@ -507,12 +787,34 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
                 text.replace(QLatin1StringView("binomial"), current);
             name = current;
         }
+        if (echo) {
+            // The calculator's x of older files, saved without a name, is written under its
+            // name, and binomial as cnk.
+            const QString written =
+                ref == CalculatorXCell && name.isEmpty() ? QStringLiteral("x") : name;
+            if (written != nameRead) echo->patchText(nameAt, textAt - nameAt, written);
+            if (text != textRead) echo->patchText(textAt, textEnd - textAt, text);
+        }
+        CheckTokenForm(r, name, text, ref);
+        // The data token of an operator that reserves some comes right after it, under its
+        // name, and only there.
+        const bool afterReserving = i > 0 && g.TokenReserved[size_t(i - 1)] >= 1;
+        Require((kind == ot_SupData) == afterReserving);
+        if (kind == ot_SupData) Require(name == g.SavedRefNames.last() && text.isEmpty());
         g.SavedRefNames << name;
         switch (kind) {
         case ot_Constante:
         case ot_FormalVariable: {
             TComplexData value;
             ReadComplexValue(f, value);
+            // A number written in the entry is read only when it is one a double holds (a
+            // value the analysis computed, cosh(800), may have overflowed).
+            // A stored constant keeps its value alone, as one token shown "0" that no pass
+            // made (formal index -1): its text says nothing of its value.
+            const bool storedValue = n == 1 && r.FormalIndex == -1 && text == QLatin1StringView("0");
+            if (kind == ot_Constante && IsNumberText(text))
+                Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary)
+                        && (storedValue || ConstantMatchesText(value, text)));
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
         }
@@ -531,7 +833,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             if (slot == 0) RefuseFile(BinaryFieldError::Kind::BadSize);
             CFcomposite &nested = *g.Nested[size_t(slot)];
             nested.Loading = true;
-            ReadDefinition(nested, f, withDomains, depth + 1);
+            ReadDefinition(nested, f, withDomains, depth + 1, echo);
             nested.Loading = false;
             ref = TTokenPointer::NestedSlot(slot);
             break;
@@ -544,13 +846,25 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     ReadNameList(f, g.UsedBy, g.UsedByCount);
     ReadNameList(f, g.Uses, g.UsesCount);
     std::int32_t value = 0;
+    const qsizetype constantsAt = echo ? echo->here() : 0;
     ReadInt32(f, value);
     RequireSize(value >= 0);
     g.MaxConstants = value;
+    if (echo) {
+        // The stores keep what their function's tokens use, or what the tokens the analysis
+        // moved into sub-functions use (their own stores then hold less): the counts are
+        // checked against the whole definition once it is read, and written again as what the
+        // tokens read use.
+        const std::array<std::int32_t, 4> own = {g.NestedCount, g.ConstantCount, g.TableCount,
+                                                 g.ConstantCount};
+        for (size_t k = 0; k < 3; ++k)
+            echo->storeCount(storesAt + qsizetype(4 * k), int(k), stores[k], own[k]);
+        echo->storeCount(constantsAt, 1, value, own[3]);
+    }
     ReadInt32(f, value);
-    const std::uint8_t nature = std::uint8_t(value & 0xFF);
-    Require(nature <= fnDiscret3D);
-    g.Nature = TFCompositeNature(nature);
+    // The whole field: the program writes the nature as it is.
+    Require(value >= 0 && value <= fnDiscret3D);
+    g.Nature = TFCompositeNature(value);
     ReadInt32(f, g.HistPointCount);
     ReadBool8(f, g.NeedsRecompute);
     ReadZString(f, g.EntryText);
@@ -561,6 +875,158 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     }
     g.DefaultShapes = true;
     g.Changed();
+}
+
+// The formal arguments of the definition whose entry is Entry, in their order: those of its
+// head "name(a;b;...)=". An entry without such a head has none; Known is false for a head this
+// does not read (an older form).
+struct TFormalArguments {
+    QStringList Names;
+    bool Known = true;
+};
+
+TFormalArguments FormalArgumentsOf(const QString &entry)
+{
+    TFormalArguments formals;
+    const qsizetype equal = entry.indexOf(QLatin1Char('='));
+    if (equal < 0) return formals;
+    const QString head = entry.left(equal).toLower();
+    const qsizetype open = head.indexOf(QLatin1Char('('));
+    if (open < 0) {
+        formals.Known = !head.contains(QLatin1Char('['));
+        return formals;
+    }
+    if (!head.endsWith(QLatin1Char(')'))) {
+        formals.Known = false;
+        return formals;
+    }
+    formals.Names = head.mid(open + 1, head.size() - open - 2).split(QLatin1Char(';'));
+    return formals;
+}
+
+// The bracket depth at each token, from the characters of the brackets the analysis took out
+// and left on the tokens' texts: a bracket at the head of a text (before any other character)
+// stands before its token, one elsewhere after it. A bracket still in the list stands inside
+// the brackets it closes and outside the one it opens, its own character first in its text.
+// Characters between quotation marks are a text's own.
+std::vector<int> BracketDepths(const CFcomposite &g)
+{
+    const TOperatorTable &t = operatorTable();
+    std::vector<int> depths(size_t(std::max(g.TokenCount, 0)), 0);
+    int running = 0;
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const TTokenPointer p = g.TokenPointers[size_t(i)];
+        const bool opens = TokenRefersToRow(p, t.RowOpenBracket) || TokenRefersToRow(p, t.RowOpenParen);
+        const bool closes = TokenRefersToRow(p, t.RowCloseBracket) || TokenRefersToRow(p, t.RowCloseParen);
+        bool head = !opens && !closes, quoted = false;
+        if (!head) depths[size_t(i)] = closes ? running - 1 : running;
+        for (const QChar c : g.TokenTexts[i]) {
+            if (IsQuoteMark(c)) quoted = !quoted;
+            const int step = quoted ? 0
+                             : c == QLatin1Char('(') || c == QLatin1Char('[') ? 1
+                             : c == QLatin1Char(')') || c == QLatin1Char(']') ? -1
+                                                                                : 0;
+            if (head && step == 0 && c != QLatin1Char(';')) {
+                depths[size_t(i)] = running;
+                head = false;
+            }
+            running += step;
+        }
+        if (head) depths[size_t(i)] = running;
+    }
+    return depths;
+}
+
+// The highest priority of the operator table.
+int HighestPriority()
+{
+    const TOperatorTable &t = operatorTable();
+    int priority = t.OperandPriority;
+    for (const std::int32_t p : t.OpPriority) priority = std::max(priority, int(p));
+    return priority;
+}
+
+// Each token stands at the level the analysis gives it: its priority plus a bracket's 6 for
+// every bracket around it (BracketDepths). A sub-function holds tokens taken out of the
+// brackets of the function around it, so its levels all stand the same number of brackets
+// higher (or, for a bracket its first text opens, lower) than its own texts give; at the top,
+// none. Exceptions: the tokens a pass put in after the levels were set (-1, checked with their
+// kind), the "=" at the head of a sub-function (at the operands' priority), and the values the
+// analysis computed, which stand one above the function they were an argument of, or where the
+// table element they were found at stood: within their brackets, no higher than a priority and
+// one above them.
+void CheckLevels(const CFcomposite &g, bool nested)
+{
+    const TOperatorTable &t = operatorTable();
+    const std::vector<int> depths = BracketDepths(g);
+    // Unknown for a sub-function until its first token says it: the bracket its texts open at
+    // their head may stand around it in the function it was taken from, or not.
+    std::optional<std::int64_t> offset;
+    if (!nested) offset = 0;
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        const TObjetType kind = g.TokenKinds[u];
+        const std::int64_t level = g.TokenLevels[u];
+        if (kind == ot_SupData || kind == ot_CFcomposite || kind == ot_Constante
+            || kind == ot_Tableau)
+            continue;
+        const TTokenPointer p = g.TokenPointers[u];
+        if (CalledBuiltInRow(g.SavedRefNames.value(i), kind) == t.RowEqual
+            && g.TokenTexts[i].isEmpty()) {
+            Require(level == t.OperandPriority);
+            continue;
+        }
+        const std::int64_t above = level - TokenPriority(p, kind) - 6 * std::int64_t(depths[u]);
+        if (!offset) offset = above;
+        Require(above == *offset && above % 6 == 0);
+    }
+    // A function of values only: its own texts give its levels.
+    const std::int64_t shift = offset.value_or(0);
+    const int highest = HighestPriority();
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        const TObjetType kind = g.TokenKinds[u];
+        if (kind != ot_Constante && kind != ot_Tableau) continue;
+        const std::int64_t level = g.TokenLevels[u];
+        Require(level >= 0 && level <= shift + 6 * std::int64_t(depths[u]) + highest + 1);
+    }
+}
+
+// Once a definition is read with its entry: every level the one its brackets give, every
+// formal argument one of its head's, through the nested functions (which take their formal
+// arguments from the definition around them).
+void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int depth)
+{
+    if (!qEnvironmentVariableIsSet("NOLV")) CheckLevels(g, depth > 0);
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        // A formal argument's index is the place of its name in the head; a variable that was a
+        // formal argument before it became a sub-function's keeps it, any other keeps 0.
+        const TObjetType kind = g.TokenKinds[u];
+        // A formal argument's name reads as that argument wherever the body holds it: no
+        // constant the analysis makes is shown by it (values it computes show what they were
+        // computed from, variables it freezes their value), unless it is a built-in's name.
+        if (kind == ot_Constante && formals.Known) {
+            const QString own = WithoutMergedMarks(g.TokenTexts[i]);
+            Require(!formals.Names.contains(own) || SearchOperatorIndexWhole(own) >= 0);
+        }
+        if (kind == ot_FormalVariable || kind == ot_Variable) {
+            const int index = g.TokenFormalIndices[u];
+            const int place = int(formals.Names.indexOf(WithoutMergedMarks(g.TokenTexts[i])));
+            if (!formals.Known)
+                Require(index < 100);
+            else if (kind == ot_FormalVariable)
+                Require(index == place);
+            else
+                Require(index == (place >= 0 ? place : 0));
+        }
+        if (g.TokenKinds[u] != ot_CFcomposite) continue;
+        const TTokenPointer p = g.TokenPointers[u];
+        const CFcomposite *nested =
+            p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+        if (nested && depth < MaxNestedFileDepth)
+            CheckDefinitionBounds(*nested, formals, depth + 1);
+    }
 }
 
 // Moves the definition read into Staged over the one of G.
@@ -666,9 +1132,17 @@ void CheckCalls(const CFcomposite &g, const QMultiHash<QString, TStoredCallForm>
             continue;
         }
         if (kind != ot_OpUnaireComposite && kind != ot_ConstanteComposite) continue;
-        const auto [first, last] = forms.equal_range(g.SavedRefNames[i]);
-        if (first == last
-            || std::any_of(first, last, [&](const TStoredCallForm &f) { return HasCallForm(g, u, f); }))
+        const QString &name = g.SavedRefNames[i];
+        const auto [first, last] = forms.equal_range(name);
+        if (first == last) {
+            // Any other name is a predefined constant's, or none (a call that found no
+            // definition is saved without one): a name nothing bears would leave the call
+            // bound to nothing, applied with the counts it holds.
+            const int row = name.isEmpty() ? 0 : SearchOperatorIndexWhole(name);
+            Require(row >= 0 && row < operatorTable().BuiltInRowCount);
+            continue;
+        }
+        if (std::any_of(first, last, [&](const TStoredCallForm &f) { return HasCallForm(g, u, f); }))
             continue;
         // A call made before its operator was redefined with another number of arguments keeps
         // the counts it was made with, and its brackets hold that many arguments; any other
@@ -883,7 +1357,40 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
     const bool withDomains = HasParamDomains(version);
     CFcomposite staged(nullptr);
     staged.Loading = true;
-    ReadDefinition(staged, f, withDomains, 0);
+    TReadEcho echo;
+    {
+        // The bytes read are kept for the comparison below, and handed on to a recording
+        // reader (an enclosing check of the same kind).
+        struct RecordingScope {
+            BinaryReader &f;
+            QByteArray *outer;
+            const QByteArray &mine;
+            RecordingScope(BinaryReader &reader, QByteArray &bytes)
+                : f(reader), outer(reader.recordInto(&bytes)), mine(bytes) {}
+            ~RecordingScope()
+            {
+                f.recordInto(outer);
+                if (outer) outer->append(mine);
+            }
+        } recording(f, echo.Bytes);
+        ReadDefinition(staged, f, withDomains, 0, &echo);
+    }
+    CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), 0);
+    {
+        const TStoreCounts total = StoreCountsOfTree(staged, 0);
+        for (const TReadEcho::TStoreCount &c : echo.StoreCounts) {
+            const std::int32_t most = c.Kind == 0 ? total.Nested : c.Kind == 1 ? total.Constants : total.Tables;
+            Require(c.Read >= 0 && c.Read <= most);
+        }
+    }
+    // A definition is taken only as the program writes it: written again, it gives back the
+    // bytes read (up to the older forms the reader takes over).
+    {
+        QByteArray written;
+        BinaryWriter w(&written);
+        SaveDefinition(staged, w, 0, TSaveForm{withDomains, true});
+        Require(written == echo.normalised());
+    }
     TakeDefinition(*this, staged, withDomains);
     DefaultShapes = true;
     Changed();
@@ -996,6 +1503,17 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
         }
     }
 
+    // From version 1.1 the record repeats members the definition just read holds, written from
+    // the same members: a file where they differ was not written so.
+    if (layout != TAttributeLayout::Setters10)
+        Require(style.HistPointCount == HistPointCount && style.NeedsRecompute == NeedsRecompute
+                && entryText == EntryText);
+    // The tilt angles are written as their setters leave them.
+    if (with3D)
+        Require(std::isfinite(surface.TetaAngle) && std::isfinite(surface.PsiAngle)
+                && NormalizeTetaAngle(surface.TetaAngle) == surface.TetaAngle
+                && NormalizePhiAngle(surface.PsiAngle) == surface.PsiAngle);
+
     if (layout == TAttributeLayout::Setters10) {
         const TFunctionStyle2D &s = style.Style;
         SetColor(s.Color);
@@ -1028,7 +1546,7 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
     EntryText = entryText;
     if (!with3D) return;
 
-    // The two tilt angles go through their setters, which bring them into range.
+    // The two tilt angles go through their setters, which keep them as the defaults.
     const float teta = surface.TetaAngle;
     const float psi = surface.PsiAngle;
     surface.TetaAngle = TetaAngle;

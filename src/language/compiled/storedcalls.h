@@ -23,7 +23,8 @@ TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabAr
 // a call of a stored operator that Forms names (the token a call of it gets now, by the
 // operator's name) holds other counts, through the nested functions, unless it is the call of an
 // operator redefined since with another number of arguments (a call of a stored operator's form
-// whose brackets hold the arguments it counts). Calls of other names are not looked at.
+// whose brackets hold the arguments it counts). A call of another name must name a predefined
+// constant, or none.
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms);
 
 // For the call of a stored operator at token I of Function (its pointer designates a slot of

@@ -620,7 +620,8 @@ bool IsFormalVariableText(const QString &text)
     return isFormalVariableName(StripArgumentMarks(text));
 }
 
-bool CompileExpression(const QString &text, CFcomposite &function, int context)
+bool CompileExpression(const QString &text, CFcomposite &function, int context,
+                       bool keepBracketTexts)
 {
     TLexContext ctx;
     ctx.Context = context;
@@ -646,7 +647,10 @@ bool CompileExpression(const QString &text, CFcomposite &function, int context)
     AssignPriorities(function);
     InsertImplicitProducts(function, false);
     AssignLevels(function);
-    RemoveParentheses(function);
+    if (keepBracketTexts)
+        RemoveParenthesesMergingText(function);
+    else
+        RemoveParentheses(function);
     return ExtractExpressionArguments(function);
 }
 

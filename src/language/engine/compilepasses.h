@@ -81,7 +81,9 @@ bool IsFormalVariableText(const QString &text);
 // Lexes and compiles a plain expression (no definition head) in the order the analysis uses:
 // lexing, a leading sign taken as 0 - x, priorities, implicit products, levels, removal of the parentheses and extraction of
 // the expression arguments. `context` is the calling context of the variables. False when
-// lexing failed.
-bool CompileExpression(const QString &text, CFcomposite &function, int context = 0);
+// lexing failed. With keepBracketTexts the brackets leave their characters on the neighbouring
+// tokens' texts, as the analysis leaves them in the functions it stores.
+bool CompileExpression(const QString &text, CFcomposite &function, int context = 0,
+                       bool keepBracketTexts = false);
 
 } // namespace jorvane

@@ -98,6 +98,13 @@ protected:
         options() = ConfOptions();
         EvaluationTest::TearDown();
     }
+    // Functions as the analysis stores them: the brackets' characters stay on the texts.
+    std::unique_ptr<CFcomposite> compile(const char *entry, int context = 0)
+    {
+        auto f = std::make_unique<CFcomposite>();
+        EXPECT_TRUE(CompileExpression(QString::fromUtf8(entry), *f, context, true)) << entry;
+        return f;
+    }
     static QByteArray save(CFcomposite &f)
     {
         QByteArray bytes;
@@ -119,10 +126,29 @@ protected:
         f.WriteAttributes(w, QStringLiteral("essai.jdf"));
         return bytes;
     }
+    // A document reads a function's attributes after its definition, whose members the 2D
+    // record and the entry text after it repeat: G is given them as its definition would.
     static qint64 loadAttributes(CFcomposite &g, const QByteArray &bytes, const char *version)
     {
+        const std::int32_t histPointCount = g.HistPointCount;
+        const bool needsRecompute = g.NeedsRecompute;
+        const QString entryText = g.EntryText;
+        if (bytes.size() > 60) {
+            g.HistPointCount = I32At(bytes, 48);
+            g.NeedsRecompute = bytes[52] != 0;
+            BinaryReader text(bytes.mid(60));
+            ReadZString(text, g.EntryText);
+        }
         BinaryReader r(bytes);
-        g.ReadAttributes(r, QStringLiteral("essai.jdf"), QString::fromLatin1(version));
+        try {
+            g.ReadAttributes(r, QStringLiteral("essai.jdf"), QString::fromLatin1(version));
+        } catch (...) {
+            // The document's read fails as a whole: the definition is not taken either.
+            g.HistPointCount = histPointCount;
+            g.NeedsRecompute = needsRecompute;
+            g.EntryText = entryText;
+            throw;
+        }
         return r.pos();
     }
     static TComplexData valueAt(CFcomposite &f, double x)
@@ -279,12 +305,17 @@ TEST_F(CFcompositeFileTest, TokenRecordFieldsSitAtTheirOffsets)
     // The y marker is saved under the name "y", then the token text.
     EXPECT_EQ(b.mid(r + 28, 4), QByteArray("y\0y\0", 4));
 
+    // A variable taking arguments is no token the analysis makes.
     CFcomposite g;
-    load(g, b);
-    expectSameColumns(f, g);
-    EXPECT_EQ(g.TokenLevels[0], -1);
-    EXPECT_EQ(g.TokenMaxArgs[0], -1);
-    EXPECT_EQ(g.TokenPointers[0], YMarker);
+    EXPECT_THROW(load(g, b), BinaryFieldError);
+    // Levels and maximum counts read back signed: the postfix "!" takes the token before it.
+    auto fact = compile("3!");
+    const QByteArray factorial = save(*fact);
+    load(g, factorial);
+    expectSameColumns(*fact, g);
+    ASSERT_EQ(g.TokenCount, 2);
+    EXPECT_EQ(g.TokenMaxArgs[1], -1);
+    EXPECT_EQ(g.TokenPointers[1], fact->TokenPointers[1]);
 }
 
 TEST_F(CFcompositeFileTest, CalculatorVariablesKeepTheirCellsAfterAReload)
@@ -322,18 +353,20 @@ TEST_F(CFcompositeFileTest, BinomialReadsBackAsCnkAndTableCountsRegainTheirFullV
     ASSERT_GE(table, 0);
     Bytes b;
     b.counts(2);
-    b.token(0, ot_OpUnaire, 5, t.OpMaxArgs[size_t(cnk)], t.OpMinArgs[size_t(cnk)]);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(cnk)], t.OpMaxArgs[size_t(cnk)],
+            t.OpMinArgs[size_t(cnk)], 0, 0, 0, 0, t.OpResult[size_t(cnk)], 0);
     b.str("binomial");
-    b.str("binomial(5;2)");
+    b.str("binomial(");
     // 999999 cut to 16 bits.
-    b.token(0, ot_OpUnaire, 5, 16959, 16959);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(table)] + 6, 16959, 16959, 0, 0, 0, 0,
+            t.OpResult[size_t(table)], 0);
     b.str(t.OpStringNames[table].toLatin1().constData());
     b.str("table");
     b.tail("binomial(5;2)");
     CFcomposite g;
     load(g, b.b, "documentJorvane1.1");
     EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(t.OpFunctions[size_t(cnk)]));
-    EXPECT_EQ(g.TokenTexts[0], QStringLiteral("cnk(5;2)"));
+    EXPECT_EQ(g.TokenTexts[0], QStringLiteral("cnk("));
     EXPECT_EQ(g.SavedRefNames[0], QStringLiteral("cnk"));
     EXPECT_EQ(g.TokenPointers[1], TTokenPointer::FromOpFunction(t.OpFunctions[size_t(table)]));
     EXPECT_EQ(g.TokenMinArgs[1], 999999);
@@ -347,14 +380,14 @@ TEST_F(CFcompositeFileTest, ResolveBindsOperatorsDefinedLaterInTheFileThroughNes
     // "integ(ff(x);0;1)+ff(2)" read before any row "ff" exists.
     Bytes b;
     b.counts(2);
-    b.token(0, ot_CFcomposite, 5, 0, 0);
+    b.token(0, ot_CFcomposite, -1, 0, 0, 0, 0, 0, 0, or_Cons, 0);
     b.str("");
     b.str("");
     b.counts(2); // the nested function: ff x
     b.token(0, ot_OpUnaireComposite, 5, 1, 1);
     b.str("ff");
     b.str("ff");
-    b.token(1, ot_Variable, 5, 0, 0);
+    b.token(1, ot_Variable, 5, 0, 0, 0, 0, 0, 0, or_Cons, 0);
     b.str("");
     b.str("x");
     b.tail("");
@@ -394,7 +427,7 @@ TEST_F(CFcompositeFileTest, ReferencesNotResolvedYetAreWrittenUnderTheNamesTheyW
     b.token(0, ot_OpUnaireComposite, 5, 1, 1);
     b.str("gw");
     b.str("gw");
-    b.token(0, ot_ConstanteRef, 6, 0, 0, 0, 0, 0, 0, or_Cons);
+    b.token(0, ot_ConstanteComposite, 5, 0, 0, 0, 0, 0, 0, or_Cons);
     b.str("hk");
     b.str("hk");
     b.tail("gw(hk)");
@@ -520,21 +553,21 @@ TEST_F(CFcompositeFileTest, ACallOfABuiltInOperatorMustHaveItsKindAndArgumentCou
             EXPECT_EQ(g.TokenTexts, before) << line << ": " << d.what;
         }
     }
-    // Any reference but the two variable markers is taken by the name, and checked so.
+    // The reference field holds the two variable markers or 0: the program writes nothing else.
     QByteArray other = save(*compile("sin(x)"));
-    PutI32(other, 16, 7);
     CFcomposite g;
     load(g, other);
     const qsizetype sin = operatorTable().OpStringNames.indexOf(QStringLiteral("sin"));
     ASSERT_GE(sin, 0);
     EXPECT_EQ(g.TokenPointers[0], TTokenPointer::FromOpFunction(operatorTable().OpFunctions[size_t(sin)]));
-    other[16 + 8] = char(0);
+    PutI32(other, 16, 7);
     EXPECT_THROW(load(g, other), BinaryFieldError);
     // A bracket is saved under the name of the first row of its handler, "=": its own form is
     // one of that operator's.
     Bytes b;
     b.counts(1);
-    b.token(0, ot_OpUnaire, 6, 1, 0);
+    b.token(0, ot_OpUnaire, t.OpPriority[size_t(t.RowOpenParen)], 1, 0, 0, 0, 0, 0,
+            t.OpResult[size_t(t.RowOpenParen)], 0);
     b.str("=");
     b.str("(");
     b.tail("(");
@@ -622,10 +655,10 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
         b.token(reference, kind, 5, kind == ot_OpUnaireComposite ? 1 : 0,
                 kind == ot_OpUnaireComposite ? 1 : 0);
         b.str(name);
-        b.str("fz");
-        b.token(1, ot_Variable, 6, 0, 0);
+        b.str("fz(");
+        b.token(1, ot_Variable, 11, 0, 0, 0, 0, 0, 0, or_Cons, 0);
         b.str("");
-        b.str("x");
+        b.str("x)");
         b.tail("fz(x)");
         return b.b;
     };
@@ -639,7 +672,7 @@ TEST_F(CFcompositeFileTest, EveryTokenAppliedAsAnOperatorNamesWhatItCalls)
             EXPECT_THROW(load(g, stored(kind, reference, name), "documentJorvane1.1"),
                          BinaryFieldError)
                 << kind << " " << reference << " " << name;
-            EXPECT_EQ(g.TokenTexts.value(0), QStringLiteral("fz")) << name;
+            EXPECT_EQ(g.TokenTexts.value(0), QStringLiteral("fz(")) << name;
         }
     }
 }

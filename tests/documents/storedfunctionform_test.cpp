@@ -1,0 +1,530 @@
+// Stored compiled functions as the program saves them in operator files: every form the
+// analysis gives opens and saves again to the same bytes, and a token record damaged in place
+// is refused or computes exactly what the undamaged one computes.
+#include "../language/entryvaluefixture.h"
+
+#include "scripteddialogs.h"
+#include "common/files/binaryfields.h"
+#include "documents/operatorfile.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
+#include "language/optable/operatortabledata.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+
+using namespace jorvane;
+
+namespace {
+
+std::int32_t I32At(const QByteArray &b, qsizetype at)
+{
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= std::uint32_t(std::uint8_t(b[at + k])) << (8 * k);
+    return std::int32_t(v);
+}
+
+void PutLE(QByteArray &b, qsizetype at, std::uint32_t v, int bytes)
+{
+    for (int k = 0; k < bytes; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+}
+
+qsizetype AfterZString(const QByteArray &b, qsizetype at)
+{
+    const qsizetype nul = b.indexOf('\0', at);
+    return nul < 0 ? b.size() : nul + 1;
+}
+
+// Where one token's parts lie in the saved bytes.
+struct TokenPlace {
+    qsizetype Record = 0, Name = 0, Text = 0, Value = -1;
+    int Kind = 0;
+    int Depth = 0;
+};
+
+// The places of the token records of the definition at At, nested ones included, walked by
+// the layout of a stored definition; returns the offset after it. Definitions gets the start
+// of each definition followed by the start of its tail (the constant count).
+qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPlace> &out,
+                         std::vector<qsizetype> *definitions = nullptr, int depth = 0)
+{
+    const size_t mine = definitions ? definitions->size() : 0;
+    if (definitions) definitions->push_back(at);
+    const std::int32_t n = I32At(b, at);
+    at += 16;
+    for (std::int32_t i = 0; i < n; ++i) {
+        TokenPlace p;
+        p.Record = at;
+        p.Kind = std::uint8_t(b[at + 4]);
+        p.Depth = depth;
+        at += 28;
+        p.Name = at;
+        at = AfterZString(b, at);
+        p.Text = at;
+        at = AfterZString(b, at);
+        out.push_back(p);
+        const size_t me = out.size() - 1;
+        switch (p.Kind) {
+        case ot_Constante:
+        case ot_FormalVariable:
+            out[me].Value = at;
+            at += 16;
+            break;
+        case ot_Tableau: {
+            // Nodes in pre-order: a child count and a complex value each.
+            qint64 pending = 1;
+            while (pending > 0) {
+                pending += std::max(0, I32At(b, at)) - 1;
+                at += 20;
+            }
+            break;
+        }
+        case ot_CFcomposite: at = WalkDefinition(b, at, out, definitions, depth + 1); break;
+        default: break;
+        }
+    }
+    for (int list = 0; list < 2; ++list) {
+        const std::int32_t names = I32At(b, at);
+        at += 4;
+        for (std::int32_t k = 0; k < names; ++k) at = AfterZString(b, at);
+    }
+    // The constant count, where the tail begins, is kept after the start in the list.
+    if (definitions) definitions->insert(definitions->begin() + std::ptrdiff_t(mine) + 1, at);
+    at += 4 + 4 + 4 + 1; // constants, nature, data columns, recompute flag
+    at = AfterZString(b, at);
+    return at + 3 * (16 + 16 + 4);
+}
+
+// The token places of every body of an operator file: header and count, the records (head,
+// text, two orders, a flag, two optional help texts), then for each body its row, its slot, the
+// definition, the 28-byte row block and the name.
+std::vector<TokenPlace> OperatorFileTokens(const QByteArray &b,
+                                           std::vector<qsizetype> *definitions = nullptr)
+{
+    std::vector<TokenPlace> out;
+    qsizetype at = AfterZString(b, 0);
+    const std::int32_t bodies = I32At(b, at);
+    at += 4;
+    for (std::int32_t k = 0; k < bodies; ++k) {
+        at = AfterZString(b, AfterZString(b, at)) + 9;
+        for (int help = 0; help < 2; ++help)
+            at = b[at] != 0 ? AfterZString(b, at + 1) : at + 1;
+    }
+    for (std::int32_t k = 0; k < bodies; ++k) {
+        at = WalkDefinition(b, at + 8, out, definitions);
+        at = AfterZString(b, at + 28);
+    }
+    EXPECT_EQ(at, b.size());
+    return out;
+}
+
+class StoredFunctionFormTest : public CalculatorLineTest {
+protected:
+    void SetUp() override
+    {
+        CalculatorLineTest::SetUp();
+        operatorFileState().reset();
+        setDialogs(&script);
+        ASSERT_TRUE(folder.isValid());
+    }
+    // Stores a definition by the analysis; false when the analysis refuses it.
+    bool define(const QString &line)
+    {
+        calc->Enter(line);
+        if (calc->NamedDefinitionOffered()) calc->PressMemorise();
+        return FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)) >= 0;
+    }
+    // Stores Body under Name with the formal arguments x and y, x, or none, the first head
+    // the analysis takes (every formal argument must be used).
+    bool defineSomeHead(const QString &name, const QString &body)
+    {
+        for (const char *head : {"(x;y)=", "(x)=", "="})
+            if (define(name + QLatin1String(head) + body)) return true;
+        return false;
+    }
+    QByteArray saved()
+    {
+        const QString file = folder.filePath(QStringLiteral("a.jop"));
+        EXPECT_TRUE(SaveOperatorsFile(file));
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool load(const QByteArray &bytes)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return LoadOperatorsFile(buffer, QStringLiteral("a.jop"), false);
+    }
+    // Every stored definition read back alone, and written again to the same bytes.
+    void expectEveryDefinitionRoundTrips()
+    {
+        const TDefinitionStore &s = definitionStore();
+        for (int k = 1; k <= s.DefinitionCount; ++k) {
+            CFcomposite *d = s.FCompositeTable[size_t(k)].get();
+            if (!d) continue;
+            QByteArray first;
+            BinaryWriter w(&first);
+            d->SaveToFile(w);
+            CFcomposite again;
+            BinaryReader r(first);
+            try {
+                again.LoadFromFile(r, QStringLiteral("operatorsJorvane2.1.1"));
+            } catch (const BinaryFieldError &) {
+                ADD_FAILURE() << "refused: " << d->EntryText.toStdString();
+                continue;
+            }
+            QByteArray second;
+            BinaryWriter w2(&second);
+            again.SaveToFile(w2);
+            EXPECT_EQ(second, first) << d->EntryText.toStdString();
+        }
+    }
+
+    ScriptedDialogs script;
+    QTemporaryDir folder;
+};
+
+// The examples of the operators' help, and a call of every built-in operator and function
+// from a stored operator: each form the analysis stores opens again and saves to its bytes,
+// alone and in an operator file.
+TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes)
+{
+    const TOperatorTable &t = operatorTable();
+    int defined = 0;
+    for (int row = 0; row < BuiltInOperatorRows && row < t.rowCount(); ++row) {
+        const size_t r = size_t(row);
+        // Commands act on the program as they are analysed.
+        if (t.OpKind[r] == 9) continue;
+        const QString name = t.OpStringNames[row];
+        // Plain operands, then vectors and matrices for the operators that take tables, with
+        // the least and the most arguments the row takes.
+        QStringList bodies;
+        if (t.OpKind[r] == 2) {
+            bodies << QStringLiteral("x") + name + QStringLiteral("y");
+        } else {
+            for (const int count : {t.OpMinArgs[r], t.OpMaxArgs[r]}) {
+                if (count < 0 || count > 12) continue;
+                for (const char *form : {"x|y", "table[x;2;3]|table[1;y;3]",
+                                         "table[[x;2];[3;y]]|table[[1;x];[y;4]]"}) {
+                    const QStringList operands = QString::fromLatin1(form).split(QLatin1Char('|'));
+                    QStringList args;
+                    for (int k = 0; k < count; ++k) args << operands[k % 2];
+                    bodies << (count == 0 ? name + QStringLiteral("+x")
+                                          : name + QLatin1Char('(') + args.join(QLatin1Char(';'))
+                                                + QLatin1Char(')'));
+                }
+            }
+        }
+        bodies.removeDuplicates();
+        QString body;
+        bool rowDefined = false;
+        for (const QString &b : bodies) {
+            body = b;
+            if ((rowDefined = defineSomeHead(QStringLiteral("kr%1").arg(row), b))) break;
+        }
+        if (rowDefined) ++defined;
+    }
+    // The help's examples, as bodies of operators of x and y.
+    QFile examples(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
+        QStringLiteral("../../data/operator_examples.txt")));
+    ASSERT_TRUE(examples.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(examples.readAll()).split(QLatin1Char('\n'));
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != QStringLiteral("ng") && lines[i] != QStringLiteral("yg")) continue;
+        const bool graph = lines[i] == QStringLiteral("yg");
+        const int count = lines[i + 1].toInt();
+        qsizetype at = i + 3;
+        for (int k = 0; k < count && at < lines.size(); ++k) {
+            if (graph) ++at; // the window's ranges
+            if (at >= lines.size()) break;
+            if (defineSomeHead(QStringLiteral("ke%1").arg(n++), lines[at])) ++defined;
+            ++at;
+        }
+    }
+    for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;1)+somme(n*x;1;4)",
+                             "ka4(x)=deriv(z^3*ka2(z);x)",
+                             // Formal arguments of other names than x and y refer to no marker.
+                             "kb1(a;b)=a*b+sin(a)", "kb2(a)=deriv(x^3+a*x;a)",
+                             "kb3(a)=integ(cos(a*x);0;1)+a", "kb4(a;b)=table[1;2;4]*a+b",
+                             "kb5(a)=a*2-x*y", "kb6(a)=a*(2+3i)-exp(a)"})
+        EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
+    // Numbers beyond the doubles, and values that are none, as the analysis computes them
+    // (cosh(800) is folded to an infinite constant): those it takes open again.
+    for (const char *line : {"kn1(x)=x+1e400", "kn2=0/0", "kn3(x)=kn2+x", "kn4(x)=exp(1000)+x",
+                             "kn5=1/0", "kn6(x)=x*kn5+ln(0)", "kn7(x)=sin(1e400)*x",
+                             "kn8(x)=x+10^400", "kn9(x)=x+cosh(800)*x"})
+        define(QString::fromUtf8(line));
+    EXPECT_GT(defined, 300);
+    expectEveryDefinitionRoundTrips();
+    const QByteArray file = saved();
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(file));
+    EXPECT_EQ(saved(), file);
+}
+
+// An operator file holding a call of a built-in (f3), two arguments (h3), calls of stored
+// operators (f3, ha4), nested functions (h5, h6: a sum of 7 terms, integ), a constant, a
+// table, a parametric curve, a surface and formal arguments named other than x and y (kf,
+// which refer to no variable marker): every field of every
+// token record changed in turn is refused, or (a field the evaluation does not read, written
+// back as read) the operators answer exactly what the undamaged file answers.
+TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
+{
+    for (const char *line :
+         {"g2(x;y)=x*y+sin(x)", "f3(x)=g2(x;x)+cos(x)^2", "h3(x;y)=x^2-3*y+ln(x+y)",
+          "kc=2.5", "h5(x)=integ(sin(z)*x;0;1)+x", "h6(x)=h5(x)*somme(n*x;1;7)-kc",
+          "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
+          "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
+          "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    const QStringList probes = {QStringLiteral("g2(1.5;2)"), QStringLiteral("f3(1.5)"),
+                                QStringLiteral("h3(1.5;0.5)"), QStringLiteral("h6(0.7)"),
+                                QStringLiteral("ha4(1.2)"), QStringLiteral("tk"),
+                                QStringLiteral("pq(2)"), QStringLiteral("sq(2)"),
+                                QStringLiteral("kf(1.5;2)")};
+    const auto answers = [&] {
+        QStringList out;
+        for (const QString &p : probes) out << enter(p);
+        return out;
+    };
+    const QStringList undamaged = answers();
+    // Independent values: 1.5*2 + sin 1.5; 2.25 - 1.5 + ln 2.
+    EXPECT_NEAR(undamaged[0].toDouble(), 3.0 + std::sin(1.5), 1e-12);
+    EXPECT_NEAR(undamaged[2].toDouble(), 2.25 - 1.5 + std::log(2.0), 1e-12);
+    const QByteArray good = saved();
+    std::vector<qsizetype> definitions;
+    const std::vector<TokenPlace> tokens = OperatorFileTokens(good, &definitions);
+    ASSERT_GT(tokens.size(), 60u);
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(good));
+    ASSERT_EQ(answers(), undamaged);
+    {
+        const QByteArray again = saved();
+        qsizetype d = 0;
+        while (d < again.size() && d < good.size() && again[d] == good[d]) ++d;
+        ASSERT_EQ(again, good) << "first difference at " << d << " of " << good.size() << ": "
+                               << good.mid(d - 40, 80).toHex().toStdString() << " / "
+                               << again.mid(d - 40, 80).toHex().toStdString();
+    }
+
+    int refused = 0, accepted = 0;
+    const auto check = [&](const QByteArray &b, const std::string &what) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        if (!load(b)) {
+            ++refused;
+            EXPECT_EQ(definitionStore().DefinitionCount, 0) << what;
+            return;
+        }
+        ++accepted;
+        EXPECT_EQ(answers(), undamaged) << what;
+        // Saved again: the bytes read, or the program's own where the reader normalises.
+        const QByteArray again = saved();
+        EXPECT_TRUE(again == b || again == good) << what;
+    };
+    const auto field = [&](const TokenPlace &p, int offset, int bytes, std::int64_t value,
+                           const char *name) {
+        QByteArray b = good;
+        PutLE(b, p.Record + offset, std::uint32_t(value), bytes);
+        if (b == good) return;
+        check(b, std::string(name) + "=" + std::to_string(value) + " +" + std::to_string(offset)
+                     + " kind " + std::to_string(p.Kind) + " at " + std::to_string(p.Record)
+                     + " text " + good.mid(p.Text, 8).toStdString());
+    };
+    for (const TokenPlace &p : tokens) {
+        const auto u16 = [&](int offset) {
+            return int(std::uint8_t(good[p.Record + offset]) | std::uint8_t(good[p.Record + offset + 1]) << 8);
+        };
+        const int level = std::int16_t(u16(6));
+        // Out of range, one off, and a whole bracket step (6) off.
+        for (int v : {-32768, -3, 32767, level + 1, level - 1, level + 6, level - 6, level + 12})
+            field(p, 6, 2, v, "level");
+        for (int offset : {8, 10, 12, 14, 18}) {
+            const int v = u16(offset);
+            for (int w : {0, 1, 7, v + 1, v - 1, 65535, v == 7 ? 0 : v}) field(p, offset, 2, w, "count");
+        }
+        for (int kind = 0; kind <= 14; ++kind) field(p, 4, 1, kind, "kind");
+        for (int result : {0, 1, 2, 3, 4, 5, 200}) field(p, 20, 1, result, "result");
+        for (int flag : {0, 1, 2}) field(p, 16, 1, flag, "flag");
+        for (int pad : {5, 17, 21, 22, 23}) field(p, pad, 1, 1, "padding");
+        for (std::int64_t formal : {36609, 65536, -2, 1, 2, -1, 0}) field(p, 24, 4, formal, "formal");
+        for (std::int64_t reference : {1, 2, 3, 65536}) field(p, 0, 4, reference, "reference");
+        // The 0 that ends the name and the text: removed by a 1 or an @.
+        for (qsizetype end : {p.Text - 1, AfterZString(good, p.Text) - 1})
+            for (char c : {'\x01', '@'}) {
+                QByteArray b = good;
+                b[end] = c;
+                check(b, "text end at " + std::to_string(end));
+            }
+        // Four bytes taken out of the record, or out of its texts.
+        for (qsizetype at : {p.Record + 4, p.Record + 26, p.Text - 2})
+            check(QByteArray(good).remove(at, 4), "4 bytes out at " + std::to_string(at));
+        // A number as typed (or its opposite) is one a double holds; a value the analysis
+        // computed or took from a stored constant may have overflowed (cosh(800)).
+        const QString text = QString::fromLatin1(good.constData() + p.Text);
+        const bool number = !text.isEmpty() && (text[0].isDigit() || (text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isDigit()));
+        if (p.Kind == ot_Constante && p.Value >= 0 && number) {
+            QByteArray b = good;
+            PutLE(b, p.Value + 4, 0xFFFFFFFEu, 4); // the high word of the real part: a NaN
+            check(b, "NaN constant at " + std::to_string(p.Value));
+            PutLE(b, p.Value, 0, 4);
+            PutLE(b, p.Value + 4, 0x7FF00000u, 4); // infinity
+            check(b, "infinite constant at " + std::to_string(p.Value));
+            // Another finite value under the same text: the real part half as large again (or
+            // 1 for a 0), then the imaginary part 1.
+            const auto realAt = [&](const QByteArray &bytes) {
+                std::uint64_t bits = std::uint32_t(I32At(bytes, p.Value))
+                                     | std::uint64_t(std::uint32_t(I32At(bytes, p.Value + 4))) << 32;
+                return std::bit_cast<double>(bits);
+            };
+            const auto putDouble = [&](QByteArray &bytes, qsizetype at, double v) {
+                const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+                PutLE(bytes, at, std::uint32_t(bits), 4);
+                PutLE(bytes, at + 4, std::uint32_t(bits >> 32), 4);
+            };
+            const double real = realAt(good);
+            b = good;
+            putDouble(b, p.Value, real == 0.0 ? 1.0 : real * 1.5);
+            check(b, "constant made another value at " + std::to_string(p.Value));
+            b = good;
+            putDouble(b, p.Value + 8, 1.0);
+            check(b, "constant given an imaginary part at " + std::to_string(p.Value));
+        }
+    }
+    // A character no entry text holds, in place of one of a number's.
+    for (const TokenPlace &p : tokens)
+        if (p.Kind == ot_Constante && good.mid(p.Text, 2) == QByteArray("2.")) {
+            QByteArray b = good;
+            b[p.Text + 1] = '\x01';
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << "control character at " << p.Text;
+        }
+    // A call of h5 renamed zz (text and name) and claiming no argument.
+    {
+        QByteArray b = good;
+        qsizetype at = -1;
+        for (const TokenPlace &p : tokens)
+            if (p.Kind == ot_OpUnaireComposite && good.mid(p.Name, 3) == QByteArray("h5\0", 3))
+                at = p.Record;
+        ASSERT_GE(at, 0);
+        PutLE(b, at + 8, 0, 2);
+        PutLE(b, at + 10, 0, 2);
+        const qsizetype name = at + 28;
+        b.replace(name, 2, "zz");
+        b.replace(AfterZString(b, name), 2, "zz");
+        check(b, "renamed call");
+        PutLE(b, at + 4, ot_ConstanteComposite, 1);
+        check(b, "renamed call as a constant");
+    }
+    // The counts of the stores and the nature of every definition.
+    for (size_t d = 0; d + 1 < definitions.size(); d += 2) {
+        const qsizetype at = definitions[d], tail = definitions[d + 1];
+        for (int k = 1; k <= 3; ++k)
+            for (const int delta : {1, -1, 65536}) {
+                QByteArray b = good;
+                PutLE(b, at + 4 * k, std::uint32_t(I32At(good, at + 4 * k) + delta), 4);
+                check(b, "header count " + std::to_string(k));
+            }
+        // The constant count after the dependance lists, and the nature.
+        for (const auto &[offset, delta] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{4, 256},
+                                           std::pair{4, 1}}) {
+            QByteArray b = good;
+            PutLE(b, tail + offset, std::uint32_t(I32At(good, tail + offset) + delta), 4);
+            check(b, "tail field " + std::to_string(offset));
+            // The nature is read whole, not by its low byte.
+            if (offset == 4 && delta == 256) {
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                EXPECT_FALSE(load(b)) << "nature beyond its byte in definition " << d;
+            }
+        }
+    }
+    EXPECT_GT(refused, 3000);
+    // Only fields the evaluation does not read are accepted, and few of them.
+    EXPECT_LT(accepted, refused / 10);
+    EXPECT_TRUE(load(good));
+}
+
+// A function as a document keeps it: its definition, then its attributes, whose 2D record and
+// entry text repeat members of the definition and whose 3D record holds the tilt angles as
+// their setters leave them. A record that disagrees with the definition, or an angle out of
+// its range, is refused; angles in range open.
+TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOutOfRangeAreRefused)
+{
+    ASSERT_TRUE(define(QStringLiteral("kd(x)=x*2+1")));
+    CFcomposite *d = definitionStore().FCompositeTable[size_t(FindStoredDefinition(QStringLiteral("kd")) + 1)].get();
+    ASSERT_NE(d, nullptr);
+    const QString version = QStringLiteral("documentJorvane2.1.1");
+    const QString fileName = folder.filePath(QStringLiteral("d.jdf"));
+    QByteArray definition, attributes;
+    {
+        BinaryWriter w(&definition);
+        d->SaveToFile(w);
+        BinaryWriter a(&attributes);
+        d->WriteAttributes(a, fileName);
+    }
+    const QByteArray good = definition + attributes;
+    const auto opens = [&](const QByteArray &bytes, QByteArray *again = nullptr) {
+        CFcomposite g;
+        BinaryReader r(bytes);
+        try {
+            g.LoadFromFile(r, version);
+            g.ReadAttributes(r, fileName, version);
+        } catch (const BinaryFieldError &) {
+            return false;
+        }
+        if (again) {
+            BinaryWriter w(again);
+            g.SaveToFile(w);
+            g.WriteAttributes(w, fileName);
+        }
+        return r.atEnd();
+    };
+    QByteArray again;
+    ASSERT_TRUE(opens(good, &again));
+    EXPECT_EQ(again, good);
+
+    // Offsets in the attributes: the 2D record (60 bytes), the entry text, the 3D record.
+    const qsizetype record2D = definition.size();
+    const qsizetype record3D = record2D + 60 + d->EntryText.size() + 1;
+    const auto floatBits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const std::uint32_t hist = std::uint32_t(I32At(good, record2D + 48));
+    struct Case {
+        qsizetype At;
+        int Bytes;
+        std::uint32_t Value;
+        bool Opens;
+        const char *What;
+    };
+    const Case cases[] = {
+        {record2D + 48, 4, hist + 1, false, "data columns other than the definition's"},
+        {record2D + 52, 1, good[record2D + 52] ? 0u : 1u, false, "recompute flag other than the definition's"},
+        {record2D + 60, 1, 'q', false, "entry text other than the definition's"},
+        {record3D + 184, 4, floatBits(4.0f), false, "polar angle above pi"},
+        {record3D + 184, 4, floatBits(-0.5f), false, "negative polar angle"},
+        {record3D + 184, 4, 0x7FC00000u, false, "polar angle not a number"},
+        {record3D + 188, 4, floatBits(7.0f), false, "roll above two pi"},
+        {record3D + 188, 4, floatBits(-1.0f), false, "negative roll"},
+        {record3D + 184, 4, floatBits(1.0f), true, "polar angle in range"},
+        {record3D + 188, 4, floatBits(3.0f), true, "roll in range"},
+    };
+    for (const Case &c : cases) {
+        QByteArray b = good;
+        PutLE(b, c.At, c.Value, c.Bytes);
+        ASSERT_NE(b, good) << c.What;
+        QByteArray saved;
+        EXPECT_EQ(opens(b, &saved), c.Opens) << c.What;
+        if (c.Opens) EXPECT_EQ(saved, b) << c.What;
+    }
+}
+
+} // namespace
