@@ -1,7 +1,8 @@
 // links: jv_documents jv_language jv_operators jv_numerics jv_values jv_common
 // Operator-file reader: any bytes (damaged copies of a sound file, and the bytes as they come)
 // either merge whole, with the operator table in step with the store, or are refused leaving
-// the store and the table as they were.
+// the store and the table as they were. A file merged into an empty store saves back to the
+// bytes it was read from (roundtrip.h).
 #include "common/program/dialogs.h"
 #include "documents/operatorfile.h"
 #include "language/hosts/headlesscalculator.h"
@@ -9,6 +10,8 @@
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
+
+#include "roundtrip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -59,6 +62,15 @@ void load(const QByteArray &bytes)
         std::abort();
     if (count < 0 || count > FCompositeTableSize || operatorTable().rowCount() != builtIn + count)
         std::abort();
+    if (ok) {
+        static QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("again.jop"));
+        QFile saved(path);
+        if (!SaveOperatorsFile(path) || !saved.open(QIODevice::ReadOnly))
+            std::abort();
+        const QString header = QString::fromLatin1(bytes.left(bytes.indexOf('\0')));
+        roundtrip::RequireSameOperatorFile(bytes, header, saved.readAll());
+    }
     ViderToutesLesFonctions(true);
     evalState().reset();
 }

@@ -152,8 +152,9 @@ TRect PointsBounds(const TDynArrayTPoint &points)
 TRect PointsBoundsRect(const TDynArrayTPoint &points)
 {
     TRect r = PointsBounds(points);
-    r.Right += 1;
-    r.Bottom += 1;
+    // A point at the end of the 32-bit range (a coordinate held there) keeps its box there.
+    r.Right = ClampToInt32(int64_t(r.Right) + 1);
+    r.Bottom = ClampToInt32(int64_t(r.Bottom) + 1);
     return r;
 }
 
