@@ -4,11 +4,11 @@
 // mode and the sections of the windows. The input is also patched over a sound document:
 // (position, byte) pairs from the input, the first also cutting its end; bits 0x0C of the first
 // byte put a section of it in twice first (sectionfuzz::InsertSection). A document of the
-// newest header that opens saves back to the bytes it was read from, but for its four option
-// blocks, which are restored field by field (their padding and reserved bytes ignored, values
-// brought into the dialogs' ranges): those save back to the same bytes from the second round
-// on. Documents of older headers save in the newest form, which reads and saves again to the
-// same bytes.
+// newest header that opens saves back to the bytes it was read from (its flag bytes other than
+// 1 counting as 0, as they are read), but for its four option blocks, which are restored field
+// by field (their padding and reserved bytes ignored, values brought into the dialogs'
+// ranges): those save back to the same bytes from the second round on. Documents of older
+// headers save in the newest form, which reads and saves again to the same bytes.
 #include "common/files/binaryfields.h"
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 using namespace jorvane;
@@ -205,12 +206,42 @@ void checkSavedAgain(const QByteArray &bytes, bool has3D)
     const qsizetype blocks = CurrentDocumentHeader().size() + 1 + summary.size();
     const qsizetype end = blocks + ConfigBlockSize + ComputingParametersBlockSize +
                           TextOptionsBlockSize + HintOptionsBlockSize;
-    if (bytes.size() != first.size() || bytes.left(blocks) != first.left(blocks) ||
-        bytes.mid(end) != first.mid(end)) {
+    // The flag bytes after the blocks (presence, visible, fixed domain) read as true only when
+    // they hold 1, as the file form says: any other byte counts as 0.
+    QByteArray normal = bytes;
+    const auto flag = [&](qsizetype at) {
+        if (at < normal.size())
+            normal[at] = normal[at] == 1 ? 1 : 0;
+        return at < normal.size() && normal[at] == 1;
+    };
+    const auto text = [&](qsizetype at) {
+        const qsizetype zero = normal.indexOf('\0', at);
+        return zero < 0 ? normal.size() : zero + 1;
+    };
+    std::array<bool, DocumentWindowCount> present{true};
+    qsizetype at = end;
+    flag(at++);
+    for (int k = 1; k < DocumentWindowCount; ++k)
+        if ((present[size_t(k)] = flag(at++)))
+            flag(at++);
+    int32_t texts = 0;
+    if (at + 4 <= normal.size())
+        std::memcpy(&texts, normal.constData() + at, 4);
+    at += 4;
+    for (int32_t k = 0; k < texts && at < normal.size(); ++k)
+        at = text(at);
+    for (int k = 0; k < DocumentWindowCount; ++k)
+        if (present[size_t(k)]) {
+            at = text(at) + 4;
+            flag(at);
+            at += 5;
+        }
+    if (normal.size() != first.size() || normal.left(blocks) != first.left(blocks) ||
+        normal.mid(end) != first.mid(end)) {
         // The first byte that differs outside the blocks.
-        qsizetype at = 0;
-        while (at < bytes.size() && at < first.size() &&
-               ((at >= blocks && at < end) || bytes[at] == first[at]))
+        at = 0;
+        while (at < normal.size() && at < first.size() &&
+               ((at >= blocks && at < end) || normal[at] == first[at]))
             ++at;
         std::fprintf(stderr,
                      "round trip: a document saved again differs at byte %lld (blocks at %lld to "

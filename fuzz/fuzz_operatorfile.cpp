@@ -26,11 +26,14 @@ namespace {
 
 SilentDialogs quiet;
 
-// A sound file of a function calling another, a constant and a table.
+// A sound file of a function calling another, constants and a table, and functions with
+// expression arguments (nested functions) and built-in calls of several arguments.
 QByteArray seedFile()
 {
     THeadlessCalculator calculator;
-    for (const char *line : {"fq(x)=x^2+1", "gq(x;y)=fq(x)*y", "ka=3", "sa=table[1;2]"}) {
+    for (const char *line : {"fq(x)=x^2+1", "gq(x;y)=fq(x)*y", "ka=3", "sa=table[1;2]",
+                             "hq(x)=integ(x*2;0;1)+somme(x;1;3)", "rq(x;y)=gq(x;y)-sin(y)^2+atan2(x;y)",
+                             "pb=pi*ka"}) {
         calculator.Enter(QString::fromUtf8(line));
         if (calculator.NamedDefinitionOffered())
             calculator.PressMemorise();
