@@ -145,23 +145,16 @@ public:
             if (!peek32(count) || count < 0 || count > in_.size() - pos)
                 return false;
             copy(4, list);
-            QByteArray name;
-            for (std::int32_t k = 0; k < count; ++k) {
-                const qsizetype at = pos;
-                if (!zstring(name))
+            for (std::int32_t k = 0; k < count; ++k)
+                if (!text(list))
                     return false;
-                put(name + '\0', at, list);
-            }
         }
         zeros(4, "constant store count");
         copy(4, "nature");
         copy(4, "histogram point count");
         copy(1, "recompute flag");
-        QByteArray entry;
-        const qsizetype at = pos;
-        if (!zstring(entry))
+        if (!text("entry text"))
             return false;
-        put(entry + '\0', at, "entry text");
         if (domainsIn) {
             if (domainsOut)
                 copy(3 * 36, "parametric domains");
@@ -179,12 +172,8 @@ public:
             return ok_;
         static const int pads2D[][2] = {{11, 1}, {17, 3}, {29, 3}, {37, 3}, {45, 3}, {57, 3}};
         record(60, pads2D, keep, "2D style");
-        QByteArray entry;
-        const qsizetype at = pos;
-        if (!zstring(entry))
+        if (!text("attribute entry text", keep))
             return false;
-        if (keep)
-            put(entry + '\0', at, "attribute entry text");
         if (form == Attributes::Old2D)
             return ok_;
         // The 3D record; version 2.0 lacks the 24 bytes of point fields at its head.
@@ -254,13 +243,8 @@ public:
             r.at = pos;
             walked.emplace_back(in_, pos, older_);
             Walker &w = walked.back();
-            QByteArray text;
-            for (const char *field : {"definition head", "definition text"}) {
-                const qsizetype at = w.pos;
-                if (!w.zstring(text))
-                    return false;
-                w.put(text + '\0', at, field);
-            }
+            if (!w.text("definition head") || !w.text("definition text"))
+                return false;
             if (!w.peek32(r.creation))
                 return false;
             w.skip(4);
@@ -273,12 +257,8 @@ public:
                     return false;
                 const bool with = in_[w.pos] == 1;
                 w.copy(1, field);
-                if (with) {
-                    const qsizetype at = w.pos;
-                    if (!w.zstring(text))
-                        return false;
-                    w.put(text + '\0', at, field);
-                }
+                if (with && !w.text(field))
+                    return false;
             }
             if (!w.ok_)
                 return false;
@@ -331,11 +311,8 @@ public:
             zeros(6, "padding");
             copy(1, "operator row class");
             zeros(3, "padding");
-            QByteArray name;
-            const qsizetype at = pos;
-            if (!zstring(name))
+            if (!text("operator name"))
                 return false;
-            put(name + '\0', at, "operator name");
         }
         return ok_;
     }
@@ -422,6 +399,17 @@ private:
     {
         note(input, field, false);
         out.append(bytes);
+    }
+    // A text with its 0 byte, as it is (keep: into the normal form).
+    bool text(const char *field, bool keep = true)
+    {
+        QByteArray value;
+        const qsizetype at = pos;
+        if (!zstring(value))
+            return false;
+        if (keep)
+            put(value + '\0', at, field);
+        return true;
     }
     bool zstring(QByteArray &text)
     {
