@@ -170,6 +170,12 @@ TEST(PlaneGeometry, DiscsHoldTheirPointsAtTheEndsOfTheCoordinateRange)
     for (const DiscCase &k : cases)
         EXPECT_EQ(PointInDisc(k.p, k.c, k.r), k.inside)
             << k.p.X << "," << k.p.Y << " about " << k.c.X << "," << k.c.Y << " r " << k.r;
+    // The box of points there: one further where there is room, held at the range's end.
+    const TRect box = PointsBoundsRect({{Hi, Lo}, {Lo, Hi - 1}});
+    EXPECT_EQ(box.Left, Lo);
+    EXPECT_EQ(box.Top, Lo);
+    EXPECT_EQ(box.Right, Hi);
+    EXPECT_EQ(box.Bottom, Hi);
 }
 
 TEST(PlaneGeometry, AnglesOfVectorsAndCameras)
