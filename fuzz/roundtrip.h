@@ -7,8 +7,7 @@
 //
 // The bytes are compared in a normal form that the file form allows, walked here from the
 // layout itself and not from the reader:
-//   - padding bytes count as zero (they are written zero and skipped when read), and so does
-//     the value field of a formal variable's token;
+//   - padding bytes count as zero (they are written zero and skipped when read);
 //   - the reference field of a token other than the two variable markers (1 and 2) counts as
 //     zero: every other reference is taken by name;
 //   - a reference name is the name of the first operator row of what it names, as references
@@ -128,8 +127,8 @@ public:
             put(bound + '\0', at, "token reference name");
             put(text + '\0', at, "token text");
             switch (kind) {
-            case jorvane::ot_Constante: copy(16, "token value"); break;
-            case jorvane::ot_FormalVariable: zeros(16, "formal variable value"); break;
+            case jorvane::ot_Constante:
+            case jorvane::ot_FormalVariable: copy(16, "token value"); break;
             case jorvane::ot_Tableau:
                 if (!table())
                     return false;
