@@ -1,13 +1,15 @@
 // links: jv_language jv_operators jv_numerics jv_values jv_common
 // Compiled-function reader: any bytes either give a definition whose token columns are in step
 // and that saves and reads back to the same tokens, or are refused with BinaryFieldError
-// leaving the function untouched. The attributes reader gets the bytes that follow.
+// leaving the function untouched. The attributes reader gets the bytes that follow. A function
+// read with its attributes writes back the bytes it was read from (roundtrip.h).
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/operatortable.h"
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
+#include "roundtrip.h"
 #include "sectioninputs.h"
 
 #include <QByteArray>
@@ -100,13 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);
     BinaryReader reader(bytes);
     bool loaded = false;
+    bool whole = false;
     try {
         f.LoadFromFile(reader, version);
         loaded = true;
         f.ReadAttributes(reader, QStringLiteral("fuzz.jdf"), version);
+        whole = true;
     } catch (const BinaryFieldError &) {
         if (!loaded && (f.TokenCount != 1 || f.TokenTexts[0] != QLatin1String("x")))
             std::abort();
+    }
+    if (whole) {
+        QByteArray written;
+        BinaryWriter writer(&written);
+        f.SaveToFile(writer);
+        f.WriteAttributes(writer, QStringLiteral("fuzz.jdf"));
+        roundtrip::RequireSameDefinition(bytes, 0, reader.pos(), version, written, true);
     }
     if (f.Loading)
         std::abort();

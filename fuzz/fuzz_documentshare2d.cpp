@@ -1,7 +1,8 @@
 // links: jv_graph2d
 // The functions section of a 2D window's share of a document (functions, sample caches,
 // layout): any bytes are taken or refused with BinaryFieldError, the share read into left as it
-// was; a section taken writes back, and that form reads and writes again to the same bytes.
+// was; a section taken writes back with its functions as they were read (roundtrip.h), and that
+// form reads and writes again to the same bytes.
 // With the first byte's high bit set the rest patches a sound section: (position, byte) pairs,
 // the first of them also cutting its end.
 #include "common/files/binaryfields.h"
@@ -11,6 +12,7 @@
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
+#include "roundtrip.h"
 #include "sectioninputs.h"
 
 #include <QByteArray>
@@ -119,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               && m.PixelErrStat.size() == m.PixelErrSystDown.size()
               && m.ErrStat.size() == m.ErrSystUp.size() && m.ErrStat.size() == m.ErrSystDown.size());
 
-    // Written again, read in the newest form, written again: the same bytes.
+    // Written again: its functions as they were read (roundtrip.h); read in the newest form
+    // and written again: the same bytes.
     const QByteArray first = writtenShare(share);
+    roundtrip::RequireSameFunctions(bytes, version, first);
     TFunctionShare2D again;
     BinaryReader back(first);
     ReadFunctionShare(back, FileName, Newest, nullptr, again);

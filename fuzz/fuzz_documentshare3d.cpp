@@ -2,9 +2,9 @@
 // The functions section of a 3D window's share of a document (functions, cached grids, carried
 // lists, layout): any bytes are taken or refused with BinaryFieldError, the share read into
 // left as it was; a section taken has one order position and one height of each list per
-// function, writes back, and that form reads and writes again to the same bytes. With the
-// first byte's high bit set the rest patches a sound section: (position, byte) pairs, the
-// first of them also cutting its end.
+// function, writes back with its functions as they were read (roundtrip.h), and that form reads
+// and writes again to the same bytes. With the first byte's high bit set the rest patches a
+// sound section: (position, byte) pairs, the first of them also cutting its end.
 #include "common/files/binaryfields.h"
 #include "graph3d/documents/documentshare3d.h"
 #include "language/compiled/cfcomposite.h"
@@ -12,6 +12,7 @@
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
 
+#include "roundtrip.h"
 #include "sectioninputs.h"
 
 #include <QByteArray>
@@ -108,8 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const auto &row : f->HeightCache)
             check(row.size() <= size_t(MaxSurfaceGridNodes) + 1);
 
-    // Written again, read in the newest form, written again: the same bytes.
+    // Written again: its functions as they were read (roundtrip.h); read in the newest form
+    // and written again: the same bytes.
     const QByteArray first = writtenShare(share);
+    roundtrip::RequireSameFunctions(bytes, version, first);
     TFunctionShare3D again;
     BinaryReader back(first);
     ReadFunctionShare3D(back, FileName, Newest, nullptr, again);

@@ -1,7 +1,8 @@
 // links: jv_documents jv_language jv_operators jv_numerics jv_values jv_common
 // Operator-file reader: any bytes (damaged copies of a sound file, and the bytes as they come)
 // either merge whole, with the operator table in step with the store, or are refused leaving
-// the store and the table as they were.
+// the store and the table as they were. A file merged into an empty store saves back to the
+// bytes it was read from (roundtrip.h).
 #include "common/program/dialogs.h"
 #include "documents/operatorfile.h"
 #include "language/hosts/headlesscalculator.h"
@@ -9,6 +10,8 @@
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 #include "values/evalstate.h"
+
+#include "roundtrip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -23,11 +26,14 @@ namespace {
 
 SilentDialogs quiet;
 
-// A sound file of a function calling another, a constant and a table.
+// A sound file of a function calling another, constants and a table, and functions with
+// expression arguments (nested functions) and built-in calls of several arguments.
 QByteArray seedFile()
 {
     THeadlessCalculator calculator;
-    for (const char *line : {"fq(x)=x^2+1", "gq(x;y)=fq(x)*y", "ka=3", "sa=table[1;2]"}) {
+    for (const char *line : {"fq(x)=x^2+1", "gq(x;y)=fq(x)*y", "ka=3", "sa=table[1;2]",
+                             "hq(x)=integ(x*2;0;1)+somme(x;1;3)", "rq(x;y)=gq(x;y)-sin(y)^2+atan2(x;y)",
+                             "pb=pi*ka"}) {
         calculator.Enter(QString::fromUtf8(line));
         if (calculator.NamedDefinitionOffered())
             calculator.PressMemorise();
@@ -59,6 +65,15 @@ void load(const QByteArray &bytes)
         std::abort();
     if (count < 0 || count > FCompositeTableSize || operatorTable().rowCount() != builtIn + count)
         std::abort();
+    if (ok) {
+        static QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("again.jop"));
+        QFile saved(path);
+        if (!SaveOperatorsFile(path) || !saved.open(QIODevice::ReadOnly))
+            std::abort();
+        const QString header = QString::fromLatin1(bytes.left(bytes.indexOf('\0')));
+        roundtrip::RequireSameOperatorFile(bytes, header, saved.readAll());
+    }
     ViderToutesLesFonctions(true);
     evalState().reset();
 }

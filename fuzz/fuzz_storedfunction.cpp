@@ -3,7 +3,8 @@
 // as the windows evaluate what they read (a data surface at 0, a curve or a surface at a
 // point): any bytes are refused with BinaryFieldError, or give a function whose evaluations
 // finish without reading an operand that is not there (the sanitizers tell). Functions that
-// call a command are read but not evaluated: commands act on files and windows.
+// call a command are read but not evaluated: commands act on files and windows. A function
+// read writes back the bytes it was read from (roundtrip.h).
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/compilepasses.h"
@@ -11,6 +12,7 @@
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
 
+#include "roundtrip.h"
 #include "sectioninputs.h"
 
 #include <QByteArray>
@@ -67,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         evalState().reset();
         return 0;
     }
+    QByteArray written;
+    BinaryWriter writer(&written);
+    f.SaveToFile(writer);
+    roundtrip::RequireSameDefinition(input->bytes, 0, reader.pos(), input->version, written);
     f.ResolveReferences();
     if (!callsCommand(f)) {
         TTableResult table;

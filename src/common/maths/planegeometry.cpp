@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 
 namespace jorvane {
@@ -151,8 +152,9 @@ TRect PointsBounds(const TDynArrayTPoint &points)
 TRect PointsBoundsRect(const TDynArrayTPoint &points)
 {
     TRect r = PointsBounds(points);
-    r.Right += 1;
-    r.Bottom += 1;
+    // A point at the end of the 32-bit range (a coordinate held there) keeps its box there.
+    r.Right = ClampToInt32(int64_t(r.Right) + 1);
+    r.Bottom = ClampToInt32(int64_t(r.Bottom) + 1);
     return r;
 }
 
@@ -442,8 +444,19 @@ bool PointNearPolygonEdge(TPoint p, const TPoint *poly, int n, double tol)
 
 bool PointInDisc(TPoint p, TPoint c, double r)
 {
+    // Coordinates read from a file may lie at both ends of the 32-bit range: each difference
+    // then reaches 2^32, its square 2^64 and the sum 2^65, past 64 bits. In 128 bits the sum
+    // is exact, and so is the rounded square of any radius below 2^33 (beyond, every point
+    // is within).
+    using Wide = unsigned __int128;
+    const double limit = RoundHalfEven(r * r);
+    if (!(limit >= 0)) // NaN
+        return false;
+    if (limit >= 0x1p66)
+        return true;
     const int64_t dx = int64_t(p.X) - c.X, dy = int64_t(p.Y) - c.Y;
-    return dx * dx + dy * dy <= RoundToInt64(r * r);
+    const Wide ax = Wide(std::llabs(dx)), ay = Wide(std::llabs(dy));
+    return ax * ax + ay * ay <= Wide(limit);
 }
 
 // ---- Camera --------------------------------------------------------------------------------

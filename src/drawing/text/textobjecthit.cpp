@@ -59,7 +59,7 @@ bool TTextObject::HitTest(int x, int y, int &part, int &part2)
     if (!FBitmap || x < 0 || y < 0 || x > FBitmap->width() - 1 || y > FBitmap->height() - 1)
         return false;
     part = part2 = -1;
-    const double dx = x - FRotHandle.X, dy = y - FRotHandle.Y;
+    const double dx = double(x) - FRotHandle.X, dy = double(y) - FRotHandle.Y;
     if (IsSelect && dx * dx + dy * dy < (FHandleRadius + 1) * (FHandleRadius + 1)) {
         part = part2 = 9;
         return true;

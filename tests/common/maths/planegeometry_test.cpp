@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "common/maths/planegeometry.h"
@@ -136,6 +137,45 @@ TEST(PlaneGeometry, WindingTestFindsPointsInsideOneTurn)
     EXPECT_FALSE(PointInDisc({4, 4}, {0, 0}, 5));
     EXPECT_FALSE(PointInRotatedRect({1, 1}, TRect{0, -5, 0, 5}, {0, 0}, 0));
     EXPECT_TRUE(PointInRotatedRect({12, 10}, TRect{-5, -5, 5, 5}, {10, 10}, 0.3));
+}
+
+// Points and centres anywhere in the 32-bit range, as a damaged drawing object holds them:
+// the squared distance reaches 2^65. The answers were worked out in exact integers
+// (2 (2^32 - 1)^2 = 36893488130239234050 lies between 6074000990^2 and 6074001000^2).
+TEST(PlaneGeometry, DiscsHoldTheirPointsAtTheEndsOfTheCoordinateRange)
+{
+    constexpr int32_t Lo = INT32_MIN, Hi = INT32_MAX;
+    struct DiscCase {
+        TPoint p, c;
+        double r;
+        bool inside;
+    };
+    const DiscCase cases[] = {
+        // Opposite corners: 2^32 - 1 apart on both axes.
+        {{Lo, Lo}, {Hi, Hi}, 6074001000.0, true},
+        {{Lo, Lo}, {Hi, Hi}, 6074000990.0, false},
+        {{Hi, Lo}, {Lo, Hi}, 4294967296.0, false},
+        {{Hi, Hi}, {Lo, Lo}, 8589934592.0, true}, // a radius of 2^33 holds every point
+        // 2^31 + 10 apart on both axes: the sum of the squares just past 2^63.
+        {{10, 10}, {Lo, Lo}, 3037000520.0, true},  // 3037000520^2 > 2 (2^31 + 10)^2
+        {{10, 10}, {Lo, Lo}, 3037000490.0, false}, // 3037000490^2 < 2 (2^31 + 10)^2
+        // On one axis, the circle exactly through the point: 2^31 away, r^2 = 2^62.
+        {{0, 5}, {Lo, 5}, 2147483648.0, true},
+        {{0, 5}, {Lo, 5}, 2147483647.0, false},
+        {{Hi, 0}, {Lo, 0}, 4294967296.0, true},  // (2^32 - 1)^2 < 2^64
+        {{Hi, 0}, {Lo, 0}, 4294967294.0, false}, // (2^32 - 2)^2 < (2^32 - 1)^2
+        {{Hi, Hi}, {Hi, Hi}, 0.0, true},
+        {{Hi, Hi}, {Hi, Hi}, std::nan(""), false},
+    };
+    for (const DiscCase &k : cases)
+        EXPECT_EQ(PointInDisc(k.p, k.c, k.r), k.inside)
+            << k.p.X << "," << k.p.Y << " about " << k.c.X << "," << k.c.Y << " r " << k.r;
+    // The box of points there: one further where there is room, held at the range's end.
+    const TRect box = PointsBoundsRect({{Hi, Lo}, {Lo, Hi - 1}});
+    EXPECT_EQ(box.Left, Lo);
+    EXPECT_EQ(box.Top, Lo);
+    EXPECT_EQ(box.Right, Hi);
+    EXPECT_EQ(box.Bottom, Hi);
 }
 
 TEST(PlaneGeometry, AnglesOfVectorsAndCameras)
