@@ -5,6 +5,7 @@
 // read with its attributes writes back the bytes it was read from (roundtrip.h).
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/engine/compilepasses.h"
 #include "language/optable/operatortable.h"
 #include "language/engine/languagesetup.h"
 #include "values/evalstate.h"
@@ -42,27 +43,10 @@ void checkColumns(const CFcomposite &f)
 QByteArray seedFile()
 {
     CFcomposite f;
-    f.InsertToken(0, TTokenPointer::Handler(ohInteg), ot_OpUnaire, 5, 3, QStringLiteral("integ"),
-                  2, 1, 0, false, 0, or_Cons);
-    const int slot = f.CreateNestedFunction();
-    CFcomposite &g = *f.Nested[std::size_t(slot)];
-    g.InsertToken(0, XMarker, ot_Variable, 5, 0, QStringLiteral("x"), 0, 0, 0, false, 0, or_Cons);
-    g.InsertToken(1, TTokenPointer::Handler(ohPlus), ot_OpBinaire, 3, 0, QStringLiteral("+"), 0,
-                  0, 0, false, 0, or_Cons);
-    g.InsertToken(2, g.AddConstant(TComplexData(1.5, -2.0)), ot_Constante, 5, 0,
-                  QStringLiteral("1.5-2i"), 0, 0, 0, false, 0, or_Cons);
-    f.InsertToken(1, TTokenPointer::NestedSlot(slot), ot_CFcomposite, 5, 0, QString(), 0, 0, 0,
-                  false, 0, or_Cons);
-    TDynVarArray table;
-    table.AppendChild(TDynVarArray(TComplexData(1.0)));
-    table.AppendChild(TDynVarArray(TComplexData(2.0)));
-    f.InsertToken(2, f.AddTable(table), ot_Tableau, 5, 0, QStringLiteral("[1;2]"), 0, 0, 0,
-                  false, 0, or_Tab);
-    f.InsertToken(3, CalculatorXCell, ot_ConstanteRef, 5, 0, QStringLiteral("x"), 0, 0, 0, false,
-                  0, or_Cons);
-    f.UsedBy = {QStringLiteral("a")};
-    f.UsedByCount = 1;
-    f.EntryText = QStringLiteral("integ(x+1.5-2i;[1;2];x)");
+    // Compiled as the analysis stores it, so that the reader takes it as the program's own.
+    if (!CompileExpression(QStringLiteral("integ(x*2+1.5-2i;0;1)+som_vect(table[1;2])*x"), f, 0, true))
+        std::abort();
+    f.EntryText = QStringLiteral("integ(x*2+1.5-2i;0;1)+som_vect(table[1;2])*x");
     f.PointSize = 3;
     f.TextureModeFComposite3D = tmfBitMap;
     f.TextureName = QStringLiteral("bois");
@@ -78,7 +62,7 @@ QByteArray seedFile()
     BinaryReader r(bytes);
     check.LoadFromFile(r, QStringLiteral("documentJorvane2.1.1"));
     check.ReadAttributes(r, QStringLiteral("fuzz.jdf"), QStringLiteral("documentJorvane2.1.1"));
-    if (r.pos() != bytes.size() || check.TokenCount != 4 || check.TextureBitMap.isNull())
+    if (r.pos() != bytes.size() || check.TokenCount != f.TokenCount || check.TextureBitMap.isNull())
         std::abort();
     return bytes;
 }
@@ -111,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const BinaryFieldError &) {
         if (!loaded && (f.TokenCount != 1 || f.TokenTexts[0] != QLatin1String("x")))
             std::abort();
+    }
+    // A function refused stays as it was; the rest is about what was read.
+    if (!loaded) {
+        evalState().reset();
+        return 0;
     }
     if (whole) {
         QByteArray written;

@@ -400,7 +400,7 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
     bool ok = false;
     const TComplexData shown =
         StrToNumberVariant(WithoutMergedMarks(text), evalState().ComplexNumberString, ok);
-    if (!ok || qEnvironmentVariableIsSet("NOCT")) return true;
+    if (!ok) return true;
     return SameShownPart(value.Real, shown.Real)
            && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
 }
@@ -997,7 +997,7 @@ void CheckLevels(const CFcomposite &g, bool nested)
 // arguments from the definition around them).
 void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals, int depth)
 {
-    if (!qEnvironmentVariableIsSet("NOLV")) CheckLevels(g, depth > 0);
+    CheckLevels(g, depth > 0);
     for (int i = 0; i < g.TokenCount; ++i) {
         const size_t u = size_t(i);
         // A formal argument's index is the place of its name in the head; a variable that was a

@@ -39,7 +39,7 @@ protected:
     CFcomposite &add(const QString &text)
     {
         CFcompositePtr f(new CFcomposite(&glue));
-        EXPECT_TRUE(CompileExpression(text, *f)) << text.toStdString();
+        EXPECT_TRUE(CompileExpression(text, *f, 0, true)) << text.toStdString();
         list.Functions.push_back(std::move(f));
         list.FunctionOrder.push_back(int(list.Functions.size()) - 1);
         return *list.Functions.back();
