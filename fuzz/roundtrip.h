@@ -20,6 +20,7 @@
 //     anew from the constant tokens, one per token of the function itself, while a function
 //     as compiled keeps its nested functions' constants in its own store;
 //   - the bytes of the texture name's field past its count count as zero;
+//   - an operator file's operator codes count as zero: codes are given anew on loading;
 //   - a surface's picture is encoded again with the program's codec: its block is skipped.
 // Everything else, counts of the header and the stores included, must come back as it was.
 #include "language/compiled/cfcomposite.h"
@@ -307,7 +308,9 @@ public:
             put(QByteArray(1, char(in_[pos] & 0x7F)), pos, "operator result class");
             skip(1);
             zeros(1, "padding");
-            copy(2, "operator code");
+            // A stored operator's code is given anew when the file is loaded (the reader only
+            // checks that it lies in the user part): the number it was saved under is not kept.
+            zeros(2, "operator code");
             zeros(6, "padding");
             copy(1, "operator row class");
             zeros(3, "padding");
