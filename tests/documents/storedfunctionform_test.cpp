@@ -274,7 +274,8 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
                              "kt8(x)=x*table[[1;[2;3]];4]", "kt9(x)=x+table[[1;2];[3]]",
                              "kt10(x)=x+table[0.1;1e-300;123456789012345678;+2;1.5e3]",
                              "kt11(x)=x*table[[[1;2];[3;4]];[[5;6];[7;8]]]",
-                             "kt12(x)=pointhist(table[3;1;2;-5])", "kt13(x)=x+0/0*table[2;1]",
+                             "kt12(x)=point_hist(table[[3;1];[1;2];[-2;5]];x)",
+                             "kt15(x)=lin_hist(table[[4;1];[0;2];[2;5]];x)", "kt13(x)=x+0/0*table[2;1]",
                              "kt14(x)=x*table[2.50;0.000;1E3]"})
         define(QString::fromUtf8(line));
     EXPECT_GT(defined, 300);

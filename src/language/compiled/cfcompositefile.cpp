@@ -472,8 +472,9 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
 
 // A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
 // in their order), as they are shown: a value changed in the file would compute another table
-// under the same text. The analysis fills the elements a ragged literal leaves out with 0,
-// and sorts a histogram's table (its elements then in another order, each still there).
+// under the same text. A histogram's table is sorted by the analysis (its elements then in
+// another order, each still there); leaves of 0 besides the text's numbers, as a shape filled
+// in would hold, are let pass.
 bool TableMatchesText(const TDynVarArray &table, const QString &text)
 {
     const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(text);
@@ -491,7 +492,7 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
         for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
     }
     const QString zero = ShownKey(ComplexZero, realMode);
-    // The numbers in order among the leaves, every other leaf a 0 filled in.
+    // The numbers in order among the leaves, every other leaf a 0.
     const auto within = [&](const std::vector<QString> &all, const std::vector<QString> &some) {
         size_t j = 0;
         for (const QString &leaf : all) {
