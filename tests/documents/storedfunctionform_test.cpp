@@ -81,6 +81,7 @@ qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPla
             break;
         case ot_Tableau: {
             // Nodes in pre-order: a child count and a complex value each.
+            out[me].Value = at;
             qint64 pending = 1;
             while (pending > 0) {
                 pending += std::max(0, I32At(b, at)) - 1;
@@ -265,6 +266,18 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
                              "kn5=1/0", "kn6(x)=x*kn5+ln(0)", "kn7(x)=sin(1e400)*x",
                              "kn8(x)=x+10^400", "kn9(x)=x+cosh(800)*x"})
         define(QString::fromUtf8(line));
+    // Values the analysis folds, and literal tables of numbers: nested, ragged, signed,
+    // complex, with more digits than are shown, and a histogram's table, which it sorts.
+    for (const char *line : {"kt1(x)=x*cnk(6;2)", "kt2(x)=x+sin(2)^2", "kt3(x)=x*2^10-1",
+                             "kt4(x)=table[10;20;30][1]*x", "kt5(x)=x*(2+3i)^2",
+                             "kt6(x)=x+table[[1;2.5];[3;-4]]", "kt7(x)=x*table[1;2+3i;-4i;i]",
+                             "kt8(x)=x*table[[1;[2;3]];4]", "kt9(x)=x+table[[1;2];[3]]",
+                             "kt10(x)=x+table[0.1;1e-300;123456789012345678;+2;1.5e3]",
+                             "kt11(x)=x*table[[[1;2];[3;4]];[[5;6];[7;8]]]",
+                             "kt12(x)=point_hist(table[[3;1];[1;2];[-2;5]];x)",
+                             "kt15(x)=lin_hist(table[[4;1];[0;2];[2;5]];x)", "kt13(x)=x+0/0*table[2;1]",
+                             "kt14(x)=x*table[2.50;0.000;1E3]"})
+        define(QString::fromUtf8(line));
     EXPECT_GT(defined, 300);
     expectEveryDefinitionRoundTrips();
     const QByteArray file = saved();
@@ -286,13 +299,15 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
           "kc=2.5", "h5(x)=integ(sin(z)*x;0;1)+x", "h6(x)=h5(x)*somme(n*x;1;7)-kc",
           "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
           "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
-          "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b"})
+          "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b", "ks3(a;b)=table[1;2;4]*a+b",
+          "kt3(x)=x*table[[1;2.5];[3;4i]]"})
         ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
     const QStringList probes = {QStringLiteral("g2(1.5;2)"), QStringLiteral("f3(1.5)"),
                                 QStringLiteral("h3(1.5;0.5)"), QStringLiteral("h6(0.7)"),
                                 QStringLiteral("ha4(1.2)"), QStringLiteral("tk"),
                                 QStringLiteral("pq(2)"), QStringLiteral("sq(2)"),
-                                QStringLiteral("kf(1.5;2)")};
+                                QStringLiteral("kf(1.5;2)"), QStringLiteral("ks3(2;1)"),
+                                QStringLiteral("kt3(2)")};
     const auto answers = [&] {
         QStringList out;
         for (const QString &p : probes) out << enter(p);
@@ -401,6 +416,34 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
             check(b, "constant given an imaginary part at " + std::to_string(p.Value));
         }
     }
+    // An element of a literal table made another number: each node's real part half as large
+    // again (or 1 for a 0), then its imaginary part 1. A stored table (tk) keeps its value
+    // alone, under the text "0".
+    int literals = 0;
+    for (const TokenPlace &p : tokens) {
+        if (p.Kind != ot_Tableau || p.Value < 0 || good.mid(p.Text, 2) == QByteArray("0\0", 2))
+            continue;
+        ++literals;
+        qint64 pending = 1;
+        for (qsizetype at = p.Value; pending > 0; at += 20) {
+            pending += std::max(0, I32At(good, at)) - 1;
+            QByteArray b = good;
+            std::uint64_t bits = std::uint32_t(I32At(good, at + 4))
+                                 | std::uint64_t(std::uint32_t(I32At(good, at + 8))) << 32;
+            const double real = std::bit_cast<double>(bits);
+            bits = std::bit_cast<std::uint64_t>(real == 0.0 ? 1.0 : real * 1.5);
+            PutLE(b, at + 4, std::uint32_t(bits), 4);
+            PutLE(b, at + 8, std::uint32_t(bits >> 32), 4);
+            const std::string text = good.mid(p.Text, 16).toStdString();
+            check(b, "table element made another value at " + std::to_string(at) + " of " + text);
+            b = good;
+            bits = std::bit_cast<std::uint64_t>(1.0);
+            PutLE(b, at + 12, std::uint32_t(bits), 4);
+            PutLE(b, at + 16, std::uint32_t(bits >> 32), 4);
+            check(b, "table element given an imaginary part at " + std::to_string(at) + " of " + text);
+        }
+    }
+    EXPECT_EQ(literals, 2);
     // A character no entry text holds, in place of one of a number's.
     for (const TokenPlace &p : tokens)
         if (p.Kind == ot_Constante && good.mid(p.Text, 2) == QByteArray("2.")) {

@@ -381,12 +381,25 @@ bool IsNumberText(const QString &text)
     return number.match(text).hasMatch();
 }
 
+// A part of a number as it is shown (15 significant digits), both zeros alike: numbers that
+// show alike have the same key.
+QString ShownKey(double part)
+{
+    return part == 0.0 ? QStringLiteral("0") : FormatGeneral(part);
+}
+
 // Whether two parts of numbers are shown alike: the analysis gives a number it reads the text
 // it shows for the value (15 significant digits), so the value a number's text was made from
 // is known to those digits only (a number typed with more keeps them in its value).
 bool SameShownPart(double a, double b)
 {
-    return (a == 0.0 && b == 0.0) || FormatGeneral(a) == FormatGeneral(b);
+    return ShownKey(a) == ShownKey(b);
+}
+
+QString ShownKey(const TComplexData &value, bool realMode)
+{
+    return realMode ? ShownKey(value.Real)
+                    : ShownKey(value.Real) + QLatin1Char('|') + ShownKey(value.Imaginary);
 }
 
 // A constant whose text is a number (or one the analysis computed by taking a sign into it)
@@ -403,6 +416,97 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
     if (!ok) return true;
     return SameShownPart(value.Real, shown.Real)
            && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
+}
+
+// The numbers a literal table's text gives, in the order written, when the text is one
+// literal of numbers only: "table" and brackets around elements that are each a number, or a
+// number and a number of the imaginary unit ("2-3i"), signed. Nothing for any other text (an
+// element that is an expression, a name or another literal, a literal indexed, a unit
+// written before its coefficient): its elements' values are not read from it here.
+std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text)
+{
+    const TOperatorTable &t = operatorTable();
+    if (!t.validRow(t.RowTable)) return std::nullopt;
+    QString own = text;
+    // The brackets and semicolons the analysis took out next to it.
+    while (!own.isEmpty() && (own.front() == QLatin1Char('(') || own.front() == QLatin1Char(';')))
+        own.remove(0, 1);
+    while (!own.isEmpty() && (own.back() == QLatin1Char(')') || own.back() == QLatin1Char(';')))
+        own.chop(1);
+    const QString name = t.OpStringNames[t.RowTable];
+    if (!own.startsWith(name + QLatin1Char('['), Qt::CaseInsensitive)) return std::nullopt;
+    const EvalState &s = evalState();
+    const QString unit = QRegularExpression::escape(s.ComplexNumberString);
+    if (unit.isEmpty()) return std::nullopt;
+    static const QString real = QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?");
+    const QRegularExpression number(QStringLiteral("^[+-]?%1(([+-]%1)?%2)?$").arg(real, unit));
+    std::vector<TComplexData> numbers;
+    int depth = 0;
+    QString element;
+    for (qsizetype i = name.size(); i < own.size(); ++i) {
+        const QChar c = own[i];
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char(';')) {
+            // An element ends at the mark after it; a "[" opens only where no element began.
+            if (!element.isEmpty()) {
+                if (c == QLatin1Char('[')) return std::nullopt;
+                if (!number.match(element).hasMatch()) return std::nullopt;
+                // In real mode a number of the unit is not one the text gives as typed.
+                if (s.BNumberModeReal && element.endsWith(s.ComplexNumberString)) return std::nullopt;
+                bool ok = false;
+                const TComplexData value = StrToNumberVariant(element, s.ComplexNumberString, ok);
+                if (!ok) return std::nullopt;
+                numbers.push_back(value);
+                element.clear();
+            }
+            depth += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
+            // The literal's own "]" ends the text; a ";" stands inside it only.
+            if (depth < 0 || (depth == 0 && (c != QLatin1Char(']') || i + 1 != own.size())))
+                return std::nullopt;
+        } else {
+            element += c;
+        }
+    }
+    if (depth != 0 || !element.isEmpty() || numbers.empty()) return std::nullopt;
+    return numbers;
+}
+
+// A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
+// in their order), as they are shown: a value changed in the file would compute another table
+// under the same text. A histogram's table is sorted by the analysis (its elements then in
+// another order, each still there); leaves of 0 besides the text's numbers, as a shape filled
+// in would hold, are let pass.
+bool TableMatchesText(const TDynVarArray &table, const QString &text)
+{
+    const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(text);
+    if (!numbers) return true;
+    const bool realMode = evalState().BNumberModeReal;
+    std::vector<QString> wanted, leaves;
+    wanted.reserve(numbers->size());
+    for (const TComplexData &v : *numbers) wanted.push_back(ShownKey(v, realMode));
+    // The leaves in pre-order, without recursion (tables may be deep).
+    std::vector<const TDynVarArray *> stack = {&table};
+    while (!stack.empty()) {
+        const TDynVarArray *node = stack.back();
+        stack.pop_back();
+        if (node->Count() == 0) leaves.push_back(ShownKey(node->Value, realMode));
+        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
+    }
+    const QString zero = ShownKey(ComplexZero, realMode);
+    // The numbers in order among the leaves, every other leaf a 0.
+    const auto within = [&](const std::vector<QString> &all, const std::vector<QString> &some) {
+        size_t j = 0;
+        for (const QString &leaf : all) {
+            if (j < some.size() && leaf == some[j])
+                ++j;
+            else if (leaf != zero)
+                return false;
+        }
+        return j == some.size();
+    };
+    if (within(leaves, wanted)) return true;
+    std::sort(leaves.begin(), leaves.end());
+    std::sort(wanted.begin(), wanted.end());
+    return within(leaves, wanted);
 }
 
 // The kinds the analysis makes operands or markers of: they take no argument and reserve
@@ -825,6 +929,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             int nodes = 0;
             child->LoadFromFile(f, ok, nodes);
             if (!ok) *child = TDynVarArray();
+            else Require(TableMatchesText(*child, text));
             break;
         }
         case ot_CFcomposite: {
