@@ -54,11 +54,13 @@
 #include "graph2d/plot/plotstate.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/video/videopreview.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
 #include "operators/tablehost.h"
+#include "platform/avirecorder.h"
 #include "platform/richprint.h"
 #include "platform/settingsstore.h"
 #include "platform/windowplacement.h"
@@ -1368,6 +1370,92 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
                 }
             }
     setSystemDialogRunner(nullptr);
+    setModalFormRunner(nullptr);
+}
+
+// Notes each rectangle a window has when the program moves or sizes it (installed after the
+// program's filters, it sees the events before them): the places the window system answers
+// later, one by one.
+class ProgramGeometries final : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !e->spontaneous() && o->isWidgetType()
+            && static_cast<QWidget *>(o)->isWindow())
+            At << static_cast<QWidget *>(o)->geometry();
+        return false;
+    }
+    QList<QRect> At;
+};
+
+// The video preview, opened by the end of a recording at the screen's centre with the size of
+// its form, takes the size of the video when it shows: it is pulled back inside the screen,
+// wherever the 3D window stands, also after the window system's late answers to the places the
+// program gave it one after the other (at its first place with the video's size, then where it
+// was pulled back). Under a window manager a preview as wide as the 3D window's picture ran past
+// the screen's right edge, its close box cut.
+TEST_F(WindowPlaces, TheVideoPreviewStaysOnTheScreenWhenItTakesTheVideosSize)
+{
+    startWithBothGraphs();
+    TFGraphiques3D *graph3D = FGraphiques3D();
+    ASSERT_TRUE(graph3D && graph3D->isVisible());
+    const QRect area = screenArea();
+    // A video as wide as a 3D window's picture on a screen of that size.
+    const QString file = dir.filePath(QStringLiteral("large.avi"));
+    {
+        TAVIRecorder r;
+        r.OverWritePrompt = false;
+        r.SetSizeRestriction(srNoRestriction);
+        r.Compressor = TAVICompressor::acNone;
+        r.FPS = 25;
+        r.Filename = file;
+        r.SetWidth(area.width() - 180);
+        r.SetHeight(area.height() / 2);
+        ASSERT_TRUE(r.CreateAviFile());
+        QImage frame(r.Width(), r.Height(), QImage::Format_RGB32);
+        for (int i = 0; i < 3; ++i) {
+            frame.fill(qRgb(40 * i, 90, 200));
+            r.AddBitmapFrame(frame);
+        }
+        ASSERT_TRUE(r.CloseAviFile());
+    }
+    for (const bool answered : {false, true}) {
+        QRect at;
+        setModalFormRunner([&](TModalForm &f) {
+            ProgramGeometries given;
+            qApp->installEventFilter(&given);
+            f.show();
+            qApp->removeEventFilter(&given);
+            settle(60);
+            if (answered) {
+                // The window system's answers, late, to each place it was given, the last one last.
+                const QList<QRect> places = given.At << f.geometry();
+                for (qsizetype i = 0; i < places.size(); ++i) {
+                    const QPoint before = f.pos();
+                    RemoveWindowPlacement();
+                    f.setGeometry(places[i]);
+                    InstallWindowPlacement();
+                    QMoveEvent echo(f.pos(), before);
+                    QSpontaneKeyEvent::setSpontaneous(&echo);
+                    qApp->notify(&f, &echo);
+                }
+                settle(60);
+            }
+            at = f.frameGeometry();
+            f.hide();
+            return int(mrOk);
+        });
+        for (const QPoint spot : {area.topLeft(), area.bottomRight(), QPoint(245, 212), QPoint(area.right() - 400, 60)}) {
+            graph3D->move(spot);
+            settle(20);
+            at = QRect();
+            EXPECT_TRUE(PlayVideoFile(graph3D, file));
+            EXPECT_GT(at.width(), area.width() - 180) << "the video's width";
+            EXPECT_TRUE(area.contains(at)) << "the 3D window at " << rectText(graph3D->frameGeometry())
+                                           << (answered ? ", the window system's answers replayed" : "")
+                                           << ": the preview at " << rectText(at);
+        }
+    }
     setModalFormRunner(nullptr);
 }
 
