@@ -16,9 +16,12 @@
 //     the calculator's x as "x", as the reader renames them; the parts a version lacks (the
 //     parametric domains, the 3D record) are left out of both sides, since the program writes
 //     the current header only;
-//   - the two counts of a definition's constants are not compared: the reader makes the store
-//     anew from the constant tokens, one per token of the function itself, while a function
-//     as compiled keeps its nested functions' constants in its own store;
+//   - the counts of a definition's stores (nested functions, constants, tables) are not
+//     compared: the reader makes each store anew from the function's own tokens, while a
+//     function as compiled keeps what it moved into its sub-functions in its own stores (the
+//     reader holds each count between what the function and its whole tree use);
+//   - the nature of a definition of an older header is not compared (the reader holds the
+//     current header's to what the tokens give);
 //   - the bytes of the texture name's field past its count count as zero;
 //   - an operator file's operator codes count as zero: codes are given anew on loading;
 //   - a surface's picture is encoded again with the program's codec: its block is skipped.
@@ -89,9 +92,9 @@ public:
         if (!peek32(tokens) || tokens < 0 || tokens > (in_.size() - pos) / 28)
             return false;
         copy(4, "token count");
-        copy(4, "nested function count");
+        zeros(4, "nested function count");
         zeros(4, "constant count");
-        copy(4, "table count");
+        zeros(4, "table count");
         for (std::int32_t i = 0; ok_ && i < tokens; ++i) {
             const qsizetype at = pos;
             if (at + 28 > in_.size())
@@ -151,7 +154,12 @@ public:
                     return false;
         }
         zeros(4, "constant store count");
-        copy(4, "nature");
+        // The reader holds a nature of the current header to what the tokens give; an older
+        // header's is taken as written.
+        if (older_)
+            zeros(4, "nature");
+        else
+            copy(4, "nature");
         copy(4, "histogram point count");
         copy(1, "recompute flag");
         if (!text("entry text"))

@@ -501,6 +501,37 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
 // entry text repeat members of the definition and whose 3D record holds the tilt angles as
 // their setters leave them. A record that disagrees with the definition, or an angle out of
 // its range, is refused; angles in range open.
+// The nature a definition is drawn by is the one its tokens give: another one in a file of the
+// current version (a plain function marked as a curve, a curve as a plain function) is refused;
+// each definition's own opens.
+TEST_F(StoredFunctionFormTest, ANatureThatIsNotTheTokensIsRefused)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"kg(x)=x*x+sin(x)", int(fnContinuous)},
+        {"kp(x)=param(cos(t)*x;sin(t);0;6;40;t)", int(fnParam2D)},
+        {"kr(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)", int(fnParam3D)}};
+    for (const auto &[line, nature] : cases) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+        const QByteArray good = saved();
+        std::vector<qsizetype> definitions;
+        OperatorFileTokens(good, &definitions);
+        // The definition's own tail comes right after its start; its nested functions' follow.
+        ASSERT_GE(definitions.size(), 2u);
+        const qsizetype at = definitions[1] + 4;
+        ASSERT_EQ(I32At(good, at), nature) << line;
+        for (int other = fnContinuous; other <= fnDiscret3D; ++other) {
+            if (other == nature) continue;
+            QByteArray b = good;
+            PutLE(b, at, std::uint32_t(other), 4);
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << line << " nature " << other;
+        }
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        EXPECT_TRUE(load(good)) << line;
+    }
+}
+
 TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOutOfRangeAreRefused)
 {
     ASSERT_TRUE(define(QStringLiteral("kd(x)=x*2+1")));

@@ -1447,6 +1447,33 @@ TTokenPointer CFcomposite::LookupReference(const QString &name)
     return {};
 }
 
+namespace {
+
+// Whether a definition's nature is one the program gives its tokens when it saves them (the
+// drawing takes the nature as read): the window that owns it may decide between a histogram and
+// a surface, and a stored operator it calls (bound only once the whole file is read) decides for
+// a definition that is neither, so those leave it open.
+bool NatureFits(const CFcomposite &g, TFCompositeNature nature, int depth)
+{
+    if (depth > MaxNestedFileDepth) return true;
+    if (g.RefersToHandler(ohPointHist3d)) return nature == fnDiscret3D;
+    const bool surface = g.RefersToHandler(ohParam3d);
+    if (g.RefersToHandler(ohPointHist)) return nature == fnDiscret || (surface && nature == fnParam3D);
+    if (surface) return nature == fnParam3D;
+    if (g.RefersToHandler(ohParam)) return nature == fnParam2D;
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const TObjetType kind = g.TokenKinds[size_t(i)];
+        if (kind == ot_OpUnaireComposite) return true;
+        if (kind != ot_CFcomposite) continue;
+        const TTokenPointer p = g.TokenPointers[size_t(i)];
+        const CFcomposite *nested = p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+        return !nested || NatureFits(*nested, nature, depth + 1);
+    }
+    return nature == fnContinuous;
+}
+
+} // namespace
+
 void CFcomposite::SaveToFile(BinaryWriter &f)
 {
     SaveDefinition(*this, f, 0);
@@ -1481,6 +1508,10 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         ReadDefinition(staged, f, withDomains, 0, &echo);
     }
     CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), 0);
+    // Files of the current version only: earlier versions knew fewer natures.
+    if (version == QLatin1StringView("documentJorvane2.1.1")
+        || version == QLatin1StringView("operatorsJorvane2.1.1"))
+        Require(NatureFits(staged, staged.Nature, 0));
     {
         const TStoreCounts total = StoreCountsOfTree(staged, 0);
         for (const TReadEcho::TStoreCount &c : echo.StoreCounts) {
