@@ -11,11 +11,13 @@
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortabledata.h"
+#include "numerics/precision.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <bit>
@@ -306,6 +308,33 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
 // which refer to no variable marker): every field of every
 // token record changed in turn is refused, or (a field the evaluation does not read, written
 // back as read) the operators answer exactly what the undamaged file answers.
+// A value the analysis folded from a function that reads the precision parameters (erf, the
+// Bessel functions) holds what those parameters gave then: an operator file saved with coarse
+// parameters opens with the finer ones of the moment, and answers as it did.
+TEST_F(StoredFunctionFormTest, AValueFoldedUnderOtherPrecisionParametersOpens)
+{
+    const auto restore = qScopeGuard([] { precisionParams().reset(); });
+    const QString fine = enter(QStringLiteral("erf(0.5)"));
+    precisionParams().PREC_IGAMMA = 0.05;
+    precisionParams().PREC_BESSEL = 0.05;
+    const QString coarse = enter(QStringLiteral("erf(0.5)"));
+    ASSERT_NE(coarse, fine); // else the parameters would say nothing here
+    EXPECT_NEAR(fine.toDouble(), std::erf(0.5), 1e-6);
+    for (const char *line : {"kp1(x)=x*erf(0.5)", "kp2(x)=x+jnu(1;2.5)*cnk(6;2)"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    const QStringList probes = {QStringLiteral("kp1(2)"), QStringLiteral("kp2(1)")};
+    QStringList before;
+    for (const QString &p : probes) before << enter(p);
+    const QByteArray file = saved();
+    precisionParams().reset();
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(file));
+    QStringList after;
+    for (const QString &p : probes) after << enter(p);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(saved(), file);
+}
+
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
 {
     for (const char *line :

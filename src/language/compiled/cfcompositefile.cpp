@@ -18,6 +18,7 @@
 #include "common/text/cp1252.h"
 #include "common/text/numberformat.h"
 #include "common/program/options.h"
+#include "numerics/precision.h"
 #include "values/complexfields.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -501,12 +503,26 @@ std::optional<TComplexData> FoldAgain(const QString &text, bool realMode)
     s.BNumberModeReal = realMode;
     TTableResult table;
     TComplexData value = ComplexZero;
+    // A computation that reads the precision parameters (erf, the Bessel functions...) gives
+    // what the parameters of the moment give, and those of the analysis may have been others.
+    const std::uint64_t reads = PrecisionParamsReads();
     EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
     const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
-                    && s.DeferredErrorText.isEmpty();
+                    && s.DeferredErrorText.isEmpty() && PrecisionParamsReads() == reads;
     s = before;
     if (!ok) return std::nullopt;
     return value;
+}
+
+// A value computed again as the analysis computed it: shown alike, or within a few units of
+// the last place (another build's mathematical library may round a function a unit apart, and
+// that can fall across the 15th digit); the same infinity, or both not a number.
+bool FoldedAlike(double stored, double again)
+{
+    if (std::isnan(stored) || std::isnan(again)) return std::isnan(stored) && std::isnan(again);
+    if (std::isinf(stored) || std::isinf(again)) return stored == again;
+    return SameShownPart(stored, again)
+           || std::fabs(stored - again) <= 8 * DBL_EPSILON * std::max(std::fabs(stored), std::fabs(again));
 }
 
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
@@ -530,7 +546,7 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
         const std::optional<TComplexData> again = FoldAgain(*run, realMode);
         if (!again) continue;
         computed = true;
-        if (SameShownPart(value.Real, again->Real) && SameShownPart(value.Imaginary, again->Imaginary))
+        if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
             return true;
     }
     return !computed;
