@@ -40,6 +40,10 @@ struct PrecisionParams {
 
 PrecisionParams &precisionParams();
 
+// How many times this thread has reached the parameters: a computation that did not reach them
+// gives the same value whatever the user set there.
+std::uint64_t PrecisionParamsReads();
+
 // The degrees NCHEB_DERIV may take from the settings or a document (the fit has node tables
 // up to 31 nodes).
 inline constexpr int32_t MinChebDegree = 2;

@@ -11,11 +11,13 @@
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortabledata.h"
+#include "numerics/precision.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <bit>
@@ -278,6 +280,20 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
                              "kt15(x)=lin_hist(table[[4;1];[0;2];[2;5]];x)", "kt13(x)=x+0/0*table[2;1]",
                              "kt14(x)=x*table[2.50;0.000;1E3]"})
         define(QString::fromUtf8(line));
+    // Values the analysis folds from constant calls: of every argument count, in brackets of
+    // their own or of the call around them, beside an argument that is not constant, with the
+    // built-in constants, complex in complex mode and real in real mode, infinite, drawn at
+    // random, or read from a stored constant (the value it had then).
+    for (const char *line : {"kv1(x)=atan2(x;2*3)", "kv2(x)=atan2((2+1)*4;x)", "kv3(x)=x+sin(pi/6)",
+                             "kv4(x)=x*sqrt(-4)", "kv5(x)=x+ln(-1)*2", "kv6(x)=x+cosh(800)",
+                             "kv7(x)=x*random(6)", "kv8(x)=x+randomg(0;1)", "kv9(x)=(x+atan2(2;7))*exp(-1)",
+                             "kv10(x)=x+abs(sin(cos(2)))", "kv11(x)=ibeta(2;3;x/4)+cnk(6;2)*x",
+                             "kv12(x)=x+exp(1000)", "kv13(x)=x+sqrt(ka1)", "kv14(x)=x*table[1;2;3][2]^2"})
+        EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
+    evalState().BNumberModeReal = true;
+    for (const char *line : {"kw1(x)=x*sqrt(4)", "kw2(x)=x+sin(1)*cnk(5;2)", "kw3(x)=x*ln(2)"})
+        EXPECT_TRUE(define(QString::fromUtf8(line))) << line;
+    evalState().BNumberModeReal = false;
     EXPECT_GT(defined, 300);
     expectEveryDefinitionRoundTrips();
     const QByteArray file = saved();
@@ -292,6 +308,33 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
 // which refer to no variable marker): every field of every
 // token record changed in turn is refused, or (a field the evaluation does not read, written
 // back as read) the operators answer exactly what the undamaged file answers.
+// A value the analysis folded from a function that reads the precision parameters (erf, the
+// Bessel functions) holds what those parameters gave then: an operator file saved with coarse
+// parameters opens with the finer ones of the moment, and answers as it did.
+TEST_F(StoredFunctionFormTest, AValueFoldedUnderOtherPrecisionParametersOpens)
+{
+    const auto restore = qScopeGuard([] { precisionParams().reset(); });
+    const QString fine = enter(QStringLiteral("erf(0.5)"));
+    precisionParams().PREC_IGAMMA = 0.05;
+    precisionParams().PREC_BESSEL = 0.05;
+    const QString coarse = enter(QStringLiteral("erf(0.5)"));
+    ASSERT_NE(coarse, fine); // else the parameters would say nothing here
+    EXPECT_NEAR(fine.toDouble(), std::erf(0.5), 1e-6);
+    for (const char *line : {"kp1(x)=x*erf(0.5)", "kp2(x)=x+jnu(1;2.5)*cnk(6;2)"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    const QStringList probes = {QStringLiteral("kp1(2)"), QStringLiteral("kp2(1)")};
+    QStringList before;
+    for (const QString &p : probes) before << enter(p);
+    const QByteArray file = saved();
+    precisionParams().reset();
+    ASSERT_TRUE(ViderToutesLesFonctions(true));
+    ASSERT_TRUE(load(file));
+    QStringList after;
+    for (const QString &p : probes) after << enter(p);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(saved(), file);
+}
+
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
 {
     for (const char *line :
@@ -300,14 +343,16 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
           "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
           "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
           "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b", "ks3(a;b)=table[1;2;4]*a+b",
-          "kt3(x)=x*table[[1;2.5];[3;4i]]"})
+          "kt3(x)=x*table[[1;2.5];[3;4i]]", "kv1(x)=table[10;20;30][1]*x+cnk(6;2)",
+          "kv2(x)=atan2(x;sin(2)*3)"})
         ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
     const QStringList probes = {QStringLiteral("g2(1.5;2)"), QStringLiteral("f3(1.5)"),
                                 QStringLiteral("h3(1.5;0.5)"), QStringLiteral("h6(0.7)"),
                                 QStringLiteral("ha4(1.2)"), QStringLiteral("tk"),
                                 QStringLiteral("pq(2)"), QStringLiteral("sq(2)"),
                                 QStringLiteral("kf(1.5;2)"), QStringLiteral("ks3(2;1)"),
-                                QStringLiteral("kt3(2)")};
+                                QStringLiteral("kt3(2)"), QStringLiteral("kv1(1.5)"),
+                                QStringLiteral("kv2(0.5)")};
     const auto answers = [&] {
         QStringList out;
         for (const QString &p : probes) out << enter(p);
@@ -388,7 +433,9 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
         // computed or took from a stored constant may have overflowed (cosh(800)).
         const QString text = QString::fromLatin1(good.constData() + p.Text);
         const bool number = !text.isEmpty() && (text[0].isDigit() || (text.size() > 1 && text[0] == QLatin1Char('-') && text[1].isDigit()));
-        if (p.Kind == ot_Constante && p.Value >= 0 && number) {
+        // A value the analysis folded from constant calls holds what they compute.
+        const bool folded = text.contains(QLatin1Char('(')) || text.contains(QLatin1Char('['));
+        if (p.Kind == ot_Constante && p.Value >= 0 && (number || folded)) {
             QByteArray b = good;
             PutLE(b, p.Value + 4, 0xFFFFFFFEu, 4); // the high word of the real part: a NaN
             check(b, "NaN constant at " + std::to_string(p.Value));

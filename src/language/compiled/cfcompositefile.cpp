@@ -8,6 +8,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
+#include "language/engine/evaluator.h"
 #include "language/engine/reductionplan.h"
 #include "language/optable/oplookup.h"
 
@@ -17,6 +18,7 @@
 #include "common/text/cp1252.h"
 #include "common/text/numberformat.h"
 #include "common/program/options.h"
+#include "numerics/precision.h"
 #include "values/complexfields.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -418,6 +421,137 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
            && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
 }
 
+std::optional<TComplexData> IndexedLiteralElement(const QString &text);
+
+// The text of a run of tokens the analysis computed into one value, without the marks of the
+// call around the run that its ends took over: a leading or trailing semicolon, and the brackets
+// at its ends that have no partner inside it. Nothing when it does not read as one expression
+// (brackets crossed, a quoted text).
+std::optional<QString> FoldedRunText(const QString &text)
+{
+    QString own = text;
+    while (own.startsWith(QLatin1Char(';'))) own.remove(0, 1);
+    while (own.endsWith(QLatin1Char(';'))) own.chop(1);
+    const auto opens = [](QChar c) { return c == QLatin1Char('(') || c == QLatin1Char('['); };
+    const auto closes = [](QChar c) { return c == QLatin1Char(')') || c == QLatin1Char(']'); };
+    qsizetype balance = 0;
+    for (QChar c : own) {
+        if (IsQuoteMark(c)) return std::nullopt;
+        balance += opens(c) ? 1 : closes(c) ? -1 : 0;
+    }
+    for (; balance > 0 && !own.isEmpty() && opens(own.front()); --balance) own.remove(0, 1);
+    for (; balance < 0 && !own.isEmpty() && closes(own.back()); ++balance) own.chop(1);
+    qsizetype depth = 0;
+    for (QChar c : own) {
+        depth += opens(c) ? 1 : closes(c) ? -1 : 0;
+        if (depth < 0) return std::nullopt;
+    }
+    if (depth != 0 || own.isEmpty()) return std::nullopt;
+    return own;
+}
+
+// Whether a compiled run computes the same value whenever it is evaluated, whatever the user
+// defined: numbers, the built-in constants and calls of built-in operators that draw no random
+// number. A name of the user's (a stored constant or operator, read with what it holds now, or
+// not defined at all), a variable, a command, a sub-function or an operator whose data the
+// analysis puts in afterwards make the value one this reader cannot compute again.
+bool ComputesAlike(const CFcomposite &run)
+{
+    if (run.NestedCount != 0 || run.RefersToHandler(ohRandom) || run.RefersToHandler(ohRandomg))
+        return false;
+    const TOperatorTable &t = operatorTable();
+    bool calls = false;
+    for (int i = 0; i < run.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        // A product the compilation puts in between two names ("kc" read as k*c) says the
+        // text held a name it does not know now: the user's, when the analysis read it.
+        if (run.TokenFlags[u]) return false;
+        switch (run.TokenKinds[u]) {
+        case ot_Constante: {
+            const QString own = WithoutMergedMarks(run.TokenTexts[i]);
+            if (IsNumberText(own)) break;
+            const int row = SearchOperatorIndexWhole(own);
+            if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) return false;
+            break;
+        }
+        case ot_OpUnaire:
+        case ot_OpBinaire:
+            if (run.TokenReserved[u] != 0) return false;
+            calls = true;
+            break;
+        default: return false;
+        }
+    }
+    // A built-in constant's name alone is its value as this version knows it.
+    return calls;
+}
+
+// The value the analysis computes from a run's text in the number mode given, or nothing when
+// the run is not one it computes alike every time or when it fails there.
+std::optional<TComplexData> FoldAgain(const QString &text, bool realMode)
+{
+    CFcomposite run(nullptr);
+    if (!CompileExpression(text, run, 0, false) || !ComputesAlike(run)) return std::nullopt;
+    // The semicolons leave, as in a run the analysis evaluates.
+    const int semicolon = operatorTable().RowSemicolon;
+    std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
+    for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
+    run.DeleteTokens(semicolons);
+    EvalState &s = evalState();
+    const EvalState before = s;
+    s.clearErrors();
+    s.BNumberModeReal = realMode;
+    TTableResult table;
+    TComplexData value = ComplexZero;
+    // A computation that reads the precision parameters (erf, the Bessel functions...) gives
+    // what the parameters of the moment give, and those of the analysis may have been others.
+    const std::uint64_t reads = PrecisionParamsReads();
+    EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
+    const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
+                    && s.DeferredErrorText.isEmpty() && PrecisionParamsReads() == reads;
+    s = before;
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+// A value computed again as the analysis computed it: shown alike, or within a few units of
+// the last place (another build's mathematical library may round a function a unit apart, and
+// that can fall across the 15th digit); the same infinity, or both not a number.
+bool FoldedAlike(double stored, double again)
+{
+    if (std::isnan(stored) || std::isnan(again)) return std::isnan(stored) && std::isnan(again);
+    if (std::isinf(stored) || std::isinf(again)) return stored == again;
+    return SameShownPart(stored, again)
+           || std::fabs(stored - again) <= 8 * DBL_EPSILON * std::max(std::fabs(stored), std::fabs(again));
+}
+
+// A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
+// holds the value that run computes: one changed in the file would answer another number
+// under the same text. The run is computed again in both number modes (the file does not say
+// which one the analysis had), and the value must be shown as one of them is. A run this
+// reader cannot compute alike (see ComputesAlike) says nothing of its value.
+bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
+{
+    const std::optional<QString> run = FoldedRunText(text);
+    if (!run) return true;
+    // Square brackets are the table passes' (literals, indices), which the compilation here
+    // does not run: an element taken from a literal of numbers is read from its text.
+    if (run->contains(QLatin1Char('['))) {
+        const std::optional<TComplexData> element = IndexedLiteralElement(*run);
+        return !element || (SameShownPart(value.Real, element->Real)
+                            && SameShownPart(value.Imaginary, element->Imaginary));
+    }
+    bool computed = false;
+    for (const bool realMode : {evalState().BNumberModeReal, !evalState().BNumberModeReal}) {
+        const std::optional<TComplexData> again = FoldAgain(*run, realMode);
+        if (!again) continue;
+        computed = true;
+        if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
+            return true;
+    }
+    return !computed;
+}
+
 // The numbers a literal table's text gives, in the order written, when the text is one
 // literal of numbers only: "table" and brackets around elements that are each a number, or a
 // number and a number of the imaginary unit ("2-3i"), signed. Nothing for any other text (an
@@ -468,6 +602,19 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
     }
     if (depth != 0 || !element.isEmpty() || numbers.empty()) return std::nullopt;
     return numbers;
+}
+
+// The element a text takes from a literal of numbers of one dimension by one index counted
+// from 0, "table[10;20;30][1]" (20), or nothing for any other text.
+std::optional<TComplexData> IndexedLiteralElement(const QString &text)
+{
+    static const QRegularExpression indexed(QStringLiteral("^([^\\[]+\\[[^\\[\\]]*\\])\\[(\\d{1,9})\\]$"));
+    const QRegularExpressionMatch m = indexed.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(m.captured(1));
+    const qsizetype index = m.captured(2).toLongLong();
+    if (!numbers || index >= qsizetype(numbers->size())) return std::nullopt;
+    return (*numbers)[size_t(index)];
 }
 
 // A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
@@ -919,6 +1066,8 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             if (kind == ot_Constante && IsNumberText(text))
                 Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary)
                         && (storedValue || ConstantMatchesText(value, text)));
+            else if (kind == ot_Constante)
+                Require(FoldedConstantMatchesText(value, text));
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
         }
