@@ -24,7 +24,10 @@
 //     current header's to what the tokens give);
 //   - the bytes of the texture name's field past its count count as zero;
 //   - an operator file's operator codes count as zero: codes are given anew on loading;
-//   - a surface's picture is encoded again with the program's codec: its block is skipped.
+//   - a surface's picture is encoded again with the program's codec: its block is skipped;
+//   - the image marker counts as 1 when it is not 0 (any other value announces the picture as
+//     well: the file form asks only that it be non-zero), and the texture-changed flag of a
+//     surface whose picture follows counts as 1 (reading the picture sets it).
 // Everything else, counts of the header and the stores included, must come back as it was.
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/commondecl.h"
@@ -198,20 +201,33 @@ public:
         const std::int32_t imageMarker = field32(192);
         const std::uint8_t textureMode = std::uint8_t(in_[start + 236]);
         const std::int32_t nameCount = field32(444);
+        const bool withImage = imageMarker != 0 && textureMode != jorvane::tmfGrad
+                               && textureMode != jorvane::tmfColor;
         if (keep) {
-            static const int pads3D[][2] = {{49, 3},  {61, 3},  {68, 4},  {108, 4},
-                                            {205, 3}, {219, 1}, {221, 3}, {239, 1}};
-            record(244, pads3D, true, "3D style");
+            // Up to the image marker, the marker, then the rest of the fixed fields.
+            static const int padsHead[][2] = {{49, 3}, {61, 3}, {68, 4}, {108, 4}};
+            static const int padsTail[][2] = {{205 - 196, 3}, {219 - 196, 1}, {221 - 196, 3},
+                                              {239 - 196, 1}};
+            record(192, padsHead, true, "3D style");
+            put(marker(imageMarker != 0), pos, "image marker");
+            skip(4);
+            record(244 - 196, padsTail, true, "3D style");
             const int kept = std::clamp(nameCount, 0, 200);
             copy(kept, "texture name");
             zeros(200 - kept, "texture name padding");
             copy(4, "texture name count");
-            copy(2, "3D style");
+            if (withImage) {
+                put(QByteArray(1, '\1'), pos, "texture changed");
+                skip(1);
+            } else {
+                copy(1, "texture changed");
+            }
+            copy(1, "3D style");
             zeros(6, "padding");
         } else {
             skip(456 - head);
         }
-        if (imageMarker != 0 && textureMode != jorvane::tmfGrad && textureMode != jorvane::tmfColor) {
+        if (withImage) {
             // codec, block offset, block size, the picture's bytes
             std::int32_t size = 0;
             if (pos + 12 > in_.size())
@@ -410,6 +426,12 @@ private:
     {
         note(input, field, false);
         out.append(bytes);
+    }
+    // The image marker in the normal form: 1 for any marker that announces a picture.
+    static QByteArray marker(bool set)
+    {
+        const std::int32_t v = set ? 1 : 0;
+        return QByteArray(reinterpret_cast<const char *>(&v), 4);
     }
     // A text with its 0 byte, as it is (keep: into the normal form).
     bool text(const char *field, bool keep = true)

@@ -245,6 +245,13 @@ void ReadOperatorAttributes(BinaryReader &f, TOperatorAttributes &a)
     f.skip(3);
     if (r.ResultClass > 4 || r.RowClass < 7 || r.RowClass > 9)
         refuse();
+    // The class written is the row's, which for a row of the constants' block is its result's:
+    // a constant's 8, a table's 9 (any other result makes a class no file holds). A record
+    // whose class names another result than its own was damaged: once stored, its row would
+    // be of another class than the file says.
+    if ((r.RowClass == 8 && r.ResultClass != resultClassOf(or_Cons))
+        || (r.RowClass == 9 && r.ResultClass != resultClassOf(or_Tab)))
+        refuse();
     // A stored operator takes at most 500 arguments (a table as many indices as its file may
     // nest); counts beyond that, or negative ones, come from a damaged file.
     const auto inRange = [](int v, int high) { return v >= 0 && v <= high; };

@@ -402,6 +402,9 @@ TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
         {"function code past the functions'", with(good, code, code16(MaxStoredFunctionCode + 1))},
         {"function code negative", with(good, code, code16(-2))},
         {"constant code of a built-in", with(withConstant, constantCode, code16(low5))},
+        // The row class of the constants' block follows the result: 8 a constant, 9 a table.
+        {"constant's result class of a table", with(withConstant, constantCode - 2, "\x02")},
+        {"constant without result class", with(withConstant, constantCode - 2, QByteArray(1, '\0'))},
         {"used-by name of no stored operator", with(good, usedBy + 4, "gz")},
         {"used name of no stored operator", with(good, uses + 4, "fz")},
         {"used-by name twice", with(good, usedBy, one + "gq" + '\0' + "gq" + '\0', 7)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -545,9 +546,11 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
 }
 
 // A function as a document keeps it: its definition, then its attributes, whose 2D record and
-// entry text repeat members of the definition and whose 3D record holds the tilt angles as
-// their setters leave them. A record that disagrees with the definition, or an angle out of
-// its range, is refused; angles in range open.
+// entry text repeat members of the definition, whose error-bar flags are as the data columns
+// allow, and whose 3D record holds the tilt angles as their setters leave them and marks a
+// picture only for a mode that shows one. A record that disagrees with the definition, a flag
+// or marker the program never writes, or an angle out of its range, is refused; angles in
+// range open.
 // The nature a definition is drawn by is the one its tokens give: another one in a file of the
 // current version (a plain function marked as a curve, a curve as a plain function) is refused;
 // each definition's own opens.
@@ -584,16 +587,22 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
     ASSERT_TRUE(define(QStringLiteral("kd(x)=x*2+1")));
     CFcomposite *d = definitionStore().FCompositeTable[size_t(FindStoredDefinition(QStringLiteral("kd")) + 1)].get();
     ASSERT_NE(d, nullptr);
+    // A surface with a picture, whose block follows the 3D record.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    d->SetTextureModeFComposite3D(tmfBitMap);
+    d->SetTextureBitMap(picture);
     const QString version = QStringLiteral("documentJorvane2.1.1");
     const QString fileName = folder.filePath(QStringLiteral("d.jdf"));
-    QByteArray definition, attributes;
+    // One writer: the picture's block notes where it lies in the file.
+    QByteArray good;
+    qsizetype definitionSize = 0;
     {
-        BinaryWriter w(&definition);
+        BinaryWriter w(&good);
         d->SaveToFile(w);
-        BinaryWriter a(&attributes);
-        d->WriteAttributes(a, fileName);
+        definitionSize = good.size();
+        d->WriteAttributes(w, fileName);
     }
-    const QByteArray good = definition + attributes;
     const auto opens = [&](const QByteArray &bytes, QByteArray *again = nullptr) {
         CFcomposite g;
         BinaryReader r(bytes);
@@ -615,7 +624,7 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
     EXPECT_EQ(again, good);
 
     // Offsets in the attributes: the 2D record (60 bytes), the entry text, the 3D record.
-    const qsizetype record2D = definition.size();
+    const qsizetype record2D = definitionSize;
     const qsizetype record3D = record2D + 60 + d->EntryText.size() + 1;
     const auto floatBits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
     const std::uint32_t hist = std::uint32_t(I32At(good, record2D + 48));
@@ -635,6 +644,9 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
         {record3D + 184, 4, 0x7FC00000u, false, "polar angle not a number"},
         {record3D + 188, 4, floatBits(7.0f), false, "roll above two pi"},
         {record3D + 188, 4, floatBits(-1.0f), false, "negative roll"},
+        {record2D + 53, 1, 1, false, "error bars shown without data columns"},
+        {record2D + 54, 1, 1, false, "statistical bars without data columns"},
+        {record2D + 56, 1, 1, false, "lower systematic bars without data columns"},
         {record3D + 184, 4, floatBits(1.0f), true, "polar angle in range"},
         {record3D + 188, 4, floatBits(3.0f), true, "roll in range"},
     };
@@ -645,6 +657,27 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
         QByteArray saved;
         EXPECT_EQ(opens(b, &saved), c.Opens) << c.What;
         if (c.Opens) EXPECT_EQ(saved, b) << c.What;
+    }
+
+    // A marker of a picture with a gradient or a plain colour announces no picture: refused,
+    // the record ending the file as it would.
+    ASSERT_EQ(I32At(good, record3D + 192), 1);
+    for (const std::uint8_t mode : {std::uint8_t(tmfGrad), std::uint8_t(tmfColor)}) {
+        QByteArray b = good.left(record3D + 456);
+        b[record3D + 236] = char(mode);
+        EXPECT_FALSE(opens(b)) << "picture marker with mode " << int(mode);
+    }
+    // Any marker other than 0 announces the picture, and reading it marks the texture as
+    // changed: such a surface opens and is written as the program writes it.
+    const std::pair<qsizetype, std::uint32_t> soundForms[] = {{record3D + 192, 0xE1u},
+                                                             {record3D + 448, 0u}};
+    for (const auto &[at, value] : soundForms) {
+        QByteArray b = good;
+        PutLE(b, at, value, at == record3D + 448 ? 1 : 4);
+        ASSERT_NE(b, good);
+        QByteArray saved;
+        EXPECT_TRUE(opens(b, &saved)) << at - record3D;
+        EXPECT_EQ(saved, good) << at - record3D;
     }
 }
 

@@ -509,7 +509,10 @@ public:
     void SetTextureName(const QString &v);
     void SetBitMapAlignment(std::uint8_t v);
 
-    // Error bars and the number of data columns (HistPointCount).
+    // Error bars and the number of data columns (HistPointCount): statistical bars need 2 or 4
+    // columns, systematic ones 3 or 4.
+    static bool StatErrorsAllowed(std::int32_t columns) { return columns == 2 || columns == 4; }
+    static bool SystErrorsAllowed(std::int32_t columns) { return columns == 3 || columns == 4; }
     bool UpdateShowErrors();
     bool GetShowErrorStat();
     bool GetShowErrorSystUp();

@@ -1777,7 +1777,10 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
             surface.ShowMode = std::uint8_t(1u << surface.ShowMode);
         }
         CheckStyle3D(surface);
-        if (surface.ImageMarker != 0 && ShowsImage(surface.TextureModeFComposite3D)) {
+        // A picture is written only for a mode that shows one, and its marker then announces
+        // it; a marker with a gradient or a plain colour announces nothing the file holds.
+        Require(surface.ImageMarker == 0 || ShowsImage(surface.TextureModeFComposite3D));
+        if (surface.ImageMarker != 0) {
             std::int32_t codec = 0;
             ReadInt32(f, codec);
             const bool ok = codec == std::int32_t(TBitmapCodec::Jpeg)
@@ -1789,10 +1792,19 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
     }
 
     // From version 1.1 the record repeats members the definition just read holds, written from
-    // the same members: a file where they differ was not written so.
-    if (layout != TAttributeLayout::Setters10)
+    // the same members: a file where they differ was not written so. Its error-bar flags are
+    // written as the getters leave them: a kind of bars shown only when the data columns allow
+    // it, and bars shown exactly when one kind is.
+    if (layout != TAttributeLayout::Setters10) {
         Require(style.HistPointCount == HistPointCount && style.NeedsRecompute == NeedsRecompute
                 && entryText == EntryText);
+        const std::int32_t columns = style.HistPointCount;
+        Require((!style.ShowErrorStat || StatErrorsAllowed(columns))
+                && (!style.ShowErrorSystUp || SystErrorsAllowed(columns))
+                && (!style.ShowErrorSystDown || SystErrorsAllowed(columns))
+                && style.ShowErrors
+                       == (style.ShowErrorStat || style.ShowErrorSystUp || style.ShowErrorSystDown));
+    }
     // The tilt angles are written as their setters leave them.
     if (with3D)
         Require(std::isfinite(surface.TetaAngle) && std::isfinite(surface.PsiAngle)

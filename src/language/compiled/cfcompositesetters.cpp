@@ -278,10 +278,7 @@ void CFcomposite::SetBkgBrush(std::uint8_t style, std::int32_t styleColor,
     StoreAttributesAsDefaults();
 }
 
-// ---- Error bars: statistical bars need 2 or 4 data columns, systematic ones 3 or 4.
-
-static bool StatAllowed(std::int32_t c) { return c == 2 || c == 4; }
-static bool SystAllowed(std::int32_t c) { return c == 3 || c == 4; }
+// ---- Error bars.
 
 static bool ErrorFlag(CFcomposite &f, bool &flag, bool allowed)
 {
@@ -295,17 +292,17 @@ static bool ErrorFlag(CFcomposite &f, bool &flag, bool allowed)
 
 bool CFcomposite::GetShowErrorStat()
 {
-    return ErrorFlag(*this, ShowErrorStat, StatAllowed(HistPointCount));
+    return ErrorFlag(*this, ShowErrorStat, StatErrorsAllowed(HistPointCount));
 }
 
 bool CFcomposite::GetShowErrorSystUp()
 {
-    return ErrorFlag(*this, ShowErrorSystUp, SystAllowed(HistPointCount));
+    return ErrorFlag(*this, ShowErrorSystUp, SystErrorsAllowed(HistPointCount));
 }
 
 bool CFcomposite::GetShowErrorSystDown()
 {
-    return ErrorFlag(*this, ShowErrorSystDown, SystAllowed(HistPointCount));
+    return ErrorFlag(*this, ShowErrorSystDown, SystErrorsAllowed(HistPointCount));
 }
 
 bool CFcomposite::UpdateShowErrors()
@@ -339,17 +336,17 @@ static void SetErrorFlag(CFcomposite &f, bool &flag, bool allowed, bool v)
 
 void CFcomposite::SetShowErrorStat(bool v)
 {
-    SetErrorFlag(*this, ShowErrorStat, StatAllowed(HistPointCount), v);
+    SetErrorFlag(*this, ShowErrorStat, StatErrorsAllowed(HistPointCount), v);
 }
 
 void CFcomposite::SetShowErrorSystUp(bool v)
 {
-    SetErrorFlag(*this, ShowErrorSystUp, SystAllowed(HistPointCount), v);
+    SetErrorFlag(*this, ShowErrorSystUp, SystErrorsAllowed(HistPointCount), v);
 }
 
 void CFcomposite::SetShowErrorSystDown(bool v)
 {
-    SetErrorFlag(*this, ShowErrorSystDown, SystAllowed(HistPointCount), v);
+    SetErrorFlag(*this, ShowErrorSystDown, SystErrorsAllowed(HistPointCount), v);
 }
 
 void CFcomposite::SetToRecompute(bool v)
