@@ -278,6 +278,16 @@ public:
         }
     }
 
+    // A window already shown asks for a place of its own (a dialog that learns where it goes as
+    // it shows): placed there at once, and from then on as any window placed where it asked.
+    void placeAgainAsAsked(QWidget &w)
+    {
+        Placement &p = placementOf(w);
+        p.request.size = w.size();
+        p.requested = false;
+        place(w, p, true);
+    }
+
     void placeShown(QWidget &w)
     {
         Placement &p = placementOf(w);
@@ -519,12 +529,19 @@ void PlaceAtTopRight(QWidget &window, int margin)
 void PlaceOver(QWidget &window, const QWidget *owner)
 {
     const QWidget *over = owner ? owner->window() : nullptr;
-    const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
-    window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
     Placement &p = placementOf(window);
     p.request = Request();
     p.request.kind = Request::Over;
     p.request.owner = over;
+    // Shown already, it is placed by the filter: moved by the program otherwise, the filter
+    // would take the move for a place of its own and forget the request, the window then left
+    // where its size, not known yet, put it.
+    if (window.isVisible() && placementFilter() && placed(window)) {
+        placementFilter()->placeAgainAsAsked(window);
+        return;
+    }
+    const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
+    window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
     p.requested = !window.isVisible();
 }
 

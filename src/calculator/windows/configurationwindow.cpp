@@ -47,6 +47,7 @@
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -853,13 +854,9 @@ void RunConfiguration(QWidget *owner)
         ShowMessageReset(outOfMemoryText());
         return;
     }
-    // Centred on the screen of its owner.
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        form->adjustSize();
-        const QRect area = screen->availableGeometry();
-        form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
-    }
+    // Centred on the screen of its owner, its frame once the window system has drawn it.
+    form->adjustSize();
+    PlaceOver(*form, nullptr);
     form->ShowModal();
 }
 
