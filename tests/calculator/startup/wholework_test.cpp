@@ -52,6 +52,7 @@
 #include "drawing/objects/objecttables.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/fills/texturedialog.h"
+#include "graphwidgets/panels/panelowner.h"
 #include "graph2d/plot/plotstate.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -1274,6 +1275,13 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
              graph->TBItemTabSaveClick();
          },
          OverIt},
+        {"2D: picture open", graph,
+         [=] {
+             QImage picture;
+             bool failed = false;
+             static_cast<IPanelOwner *>(graph)->PanelOpenPictureFile(picture, failed); // the picture panel's button
+         },
+         OverIt},
         // The 2D window's own.
         {"2D: properties", graph, [=] { graph->TBItemPropertiesClick(); }, OnTheScreen},
         {"2D: print preview", graph, [=] { graph->cmdApercu(nullptr); }, OnTheScreen},
@@ -1286,6 +1294,12 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
          OnTheScreen},
         {"2D: erase operators", graph, [=] { graph->TBItemEraseSomeOperatorsClick(); }, OverIt, calc},
         {"2D: rename operator", graph, [=] { graph->TBItemRenameOperatorClick(); }, OverIt},
+        {"2D: describe", graph,
+         [=] {
+             graph->PopupOperatorName = QStringLiteral("ha");
+             graph->TBItemDecrireClick();
+         },
+         OverIt},
         {"2D: update", graph, [=] { graph->TBItemUpdateAppInfoClick(); }, OnTheScreen},
         {"2D: table editor", graph,
          [=] {
@@ -1302,12 +1316,20 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
         {"3D: video save", graph3D, [=] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
         {"3D: video open", graph3D, [=] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
+        {"3D: picture open", graph3D,
+         [=] {
+             QImage picture;
+             bool failed = false;
+             static_cast<IPanelOwner *>(graph3D)->PanelOpenPictureFile(picture, failed);
+         },
+         OverIt},
         // The 3D window's own.
         {"3D: properties", graph3D, [=] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
         {"3D: print preview", graph3D, [=] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
         {"3D: text options", graph3D, [=] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
         {"3D: custom zoom", graph3D, [=] { graph3D->TBItemZoomPersoClick(); }, OnTheScreen},
         {"3D: colour box", graph3D, [=] { graph3D->TBItemAutresCouleursClick(); }, OnTheScreen},
+        {"3D: video options", graph3D, [=] { graph3D->ShowAviOptionsDialog(); }, OverIt},
         {"3D: viewpoint", graph3D, [=] { graph3D->TBItemPopupViewPointModifyClick(); }, OnTheScreen},
         {"3D: light", graph3D, [=] { graph3D->TBItemPopupLightModifyClick(); }, OnTheScreen},
         {"3D: value tables", graph3D, [=] { graph3D->TBItemSaveFunctionsTextTabClick(); }, OverIt},
