@@ -352,11 +352,11 @@ protected:
 private:
     // The window system's move or size. A window it has framed otherwise than it was placed
     // with is placed again, and the windows shown after it. Its answer to a place the window had
-    // since it showed is no move of the user's. A size it gives a window going where
-    // its size decides (centred, at the top right) before the user does anything is the
-    // window's size from then on: placed again with it (a dialog it sizes after the show would
-    // otherwise keep the corner placed from its former size). Any other move or size is the
-    // user's, left alone.
+    // since it showed is no move of the user's: the window goes back where it was placed. A size
+    // it gives a window going where its size decides (centred, at the top right) before the user
+    // does anything is the window's size from then on: placed again with it (a dialog it sizes
+    // after the show would otherwise keep the corner placed from its former size). Any other
+    // move or size is the user's, left alone.
     void windowSystemMovedOrSized(QWidget &w, bool sized)
     {
         const auto found = placements().find(&w);
@@ -367,8 +367,19 @@ private:
             placeFramedAgain();
             return;
         }
-        if (p.placesGiven.contains(w.geometry()))
+        // A move answers with a place (its size comes in answers of its own), a size with both.
+        const QRect now = w.geometry();
+        const bool given = std::any_of(p.placesGiven.cbegin(), p.placesGiven.cend(), [&](const QRect &r) {
+            return sized ? r == now : r.topLeft() == now.topLeft();
+        });
+        if (given) {
+            // The window is there on the screen now: put back where it goes (a dialog placed
+            // before its form had its size, answered after it was placed again, would stay at
+            // the corner of that size, nothing sizing it later to place it again).
+            if (!p.userPlaced)
+                place(w, p, false);
             return;
+        }
         const bool opening = p.inputAtShow == inputCount();
         if (sized && p.request.kind != Request::AtFrame && !p.userPlaced && opening) {
             p.request.size = w.size();

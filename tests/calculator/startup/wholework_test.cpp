@@ -1429,7 +1429,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     enum Late { ByItsLayout, ByTheWindowSystem };
     Late late = ByItsLayout;
     std::vector<TOpened> opened;
-    const auto openLate = [&](QDialog &d, bool stock) {
+    const auto openLate = [&](QDialog &d) {
         d.setModal(true); // as its modal loop shows it
         // Its geometry as its show is announced, before anything places it.
         ShownGeometry shown;
@@ -1437,20 +1437,19 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.show();
         qApp->removeEventFilter(&shown);
         // The first event after the show gives the dialog its size.
-        QTimer::singleShot(0, &d, [&d, late, stock, shownAt = shown.At] {
+        QTimer::singleShot(0, &d, [&d, late, shownAt = shown.At] {
             const QSize before = d.size(), grown = before + QSize(120, 70);
             if (late == ByItsLayout) {
-                if (stock) {
-                    // First the window system's late answer to the place a stock dialog was made
-                    // at, from a size not known yet: back there for a while, no move of the user's.
-                    const QPoint placedAt = d.pos();
-                    RemoveWindowPlacement();
-                    d.setGeometry(shownAt);
-                    InstallWindowPlacement();
-                    QMoveEvent echo(d.pos(), placedAt);
-                    QSpontaneKeyEvent::setSpontaneous(&echo);
-                    qApp->notify(&d, &echo);
-                }
+                // First the window system's late answer to the place the dialog was made at, from
+                // a size not known yet: back there for a while, no move of the user's (a dialog of
+                // a fixed size, placed before its form had that size, was left there).
+                const QPoint placedAt = d.pos();
+                RemoveWindowPlacement();
+                d.setGeometry(shownAt);
+                InstallWindowPlacement();
+                QMoveEvent echo(d.pos(), placedAt);
+                QSpontaneKeyEvent::setSpontaneous(&echo);
+                qApp->notify(&d, &echo);
                 d.resize(grown);
                 return;
             }
@@ -1468,8 +1467,8 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.hide();
         return int(QDialog::Rejected);
     };
-    setSystemDialogRunner([&](QDialog &d) { return openLate(d, true); });
-    setModalFormRunner([&](TModalForm &f) { return openLate(f, false) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    setSystemDialogRunner([&](QDialog &d) { return openLate(d); });
+    setModalFormRunner([&](TModalForm &f) { return openLate(f) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
     storeDialogState(calc);
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
