@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
@@ -36,6 +35,7 @@
 #include "language/optable/operatortable.h"
 #include "platform/qtcolor.h"
 #include "platform/settingsstore.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -200,8 +200,8 @@ TFHintOptions::TFHintOptions(QWidget *owner) : TModalForm(owner)
 
     // 447 x 191 with the program's usual fonts; larger when the fonts of the desktop need it.
     setFixedSize(sizeHint().expandedTo(QSize(ClientWidth, ClientHeight)));
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred on the screen, its frame once the window system has drawn it.
+    PlaceOver(*this, nullptr);
 }
 
 TFHintOptions::~TFHintOptions()

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "platform/eventhook.h"
+#include "platform/windowplacement.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
 
@@ -66,7 +67,9 @@ void TFModifyConstanteBox::PlaceOnScreen()
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QSize size = frameGeometry().size();
     if (WishedLeft == DefaultDialogPosition && WishedTop == DefaultDialogPosition) {
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+        // Centred on the screen, its frame once the window system has drawn it, also when its
+        // size comes late.
+        PlaceOver(*this, nullptr);
         return;
     }
     int left = std::min(WishedLeft, area.right() + 1 - size.width());

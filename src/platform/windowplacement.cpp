@@ -278,6 +278,16 @@ public:
         }
     }
 
+    // A window already shown asks for a place of its own (a dialog that learns where it goes as
+    // it shows): placed there at once, and from then on as any window placed where it asked.
+    void placeAgainAsAsked(QWidget &w)
+    {
+        Placement &p = placementOf(w);
+        p.request.size = w.size();
+        p.requested = false;
+        place(w, p, true);
+    }
+
     void placeShown(QWidget &w)
     {
         Placement &p = placementOf(w);
@@ -342,11 +352,11 @@ protected:
 private:
     // The window system's move or size. A window it has framed otherwise than it was placed
     // with is placed again, and the windows shown after it. Its answer to a place the window had
-    // since it showed is no move of the user's. A size it gives a window going where
-    // its size decides (centred, at the top right) before the user does anything is the
-    // window's size from then on: placed again with it (a dialog it sizes after the show would
-    // otherwise keep the corner placed from its former size). Any other move or size is the
-    // user's, left alone.
+    // since it showed is no move of the user's: the window goes back where it was placed. A size
+    // it gives a window going where its size decides (centred, at the top right) before the user
+    // does anything is the window's size from then on: placed again with it (a dialog it sizes
+    // after the show would otherwise keep the corner placed from its former size). Any other
+    // move or size is the user's, left alone.
     void windowSystemMovedOrSized(QWidget &w, bool sized)
     {
         const auto found = placements().find(&w);
@@ -357,8 +367,19 @@ private:
             placeFramedAgain();
             return;
         }
-        if (p.placesGiven.contains(w.geometry()))
+        // A move answers with a place (its size comes in answers of its own), a size with both.
+        const QRect now = w.geometry();
+        const bool given = std::any_of(p.placesGiven.cbegin(), p.placesGiven.cend(), [&](const QRect &r) {
+            return sized ? r == now : r.topLeft() == now.topLeft();
+        });
+        if (given) {
+            // The window is there on the screen now: put back where it goes (a dialog placed
+            // before its form had its size, answered after it was placed again, would stay at
+            // the corner of that size, nothing sizing it later to place it again).
+            if (!p.userPlaced)
+                place(w, p, false);
             return;
+        }
         const bool opening = p.inputAtShow == inputCount();
         if (sized && p.request.kind != Request::AtFrame && !p.userPlaced && opening) {
             p.request.size = w.size();
@@ -519,12 +540,19 @@ void PlaceAtTopRight(QWidget &window, int margin)
 void PlaceOver(QWidget &window, const QWidget *owner)
 {
     const QWidget *over = owner ? owner->window() : nullptr;
-    const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
-    window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
     Placement &p = placementOf(window);
     p.request = Request();
     p.request.kind = Request::Over;
     p.request.owner = over;
+    // Shown already, it is placed by the filter: moved by the program otherwise, the filter
+    // would take the move for a place of its own and forget the request, the window then left
+    // where its size, not known yet, put it.
+    if (window.isVisible() && placementFilter() && placed(window)) {
+        placementFilter()->placeAgainAsAsked(window);
+        return;
+    }
+    const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
+    window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
     p.requested = !window.isVisible();
 }
 

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextBlock>
@@ -40,6 +39,7 @@
 #include "platform/richprint.h"
 #include "values/numbertext.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -419,11 +419,8 @@ TFSearchAppUpdate::TFSearchAppUpdate(QWidget *owner) : TModalForm(owner)
     resize(design.width(), design.height() - PanelHeight());
     setMinimumSize(size());
     CollapsedMinHeight = minimumHeight();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    // Centred on the screen, its frame once the window system has drawn it.
+    PlaceOver(*this, nullptr);
 }
 
 TFSearchAppUpdate::~TFSearchAppUpdate()

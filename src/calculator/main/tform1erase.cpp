@@ -8,6 +8,7 @@
 #include "documents/documenthosts.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "platform/windowplacement.h"
 
 #include <QAction>
 #include <QMenu>
@@ -165,6 +166,9 @@ void TForm1::InitEraseAndRename()
         TFEffacerFonctions2 *&w = FEffacerFonctions2();
         if (!w)
             w = new TFEffacerFonctions2(this);
+        // Kept by the calculator, it opens over the window whose menu asks (the graph windows'
+        // run this command too).
+        w->OpenOver(DialogParent(this));
         w->ShowModal();
     });
     connect(TBItemRenameOperator, &QAction::triggered, this, [this] { RunRenameWindow(this); });

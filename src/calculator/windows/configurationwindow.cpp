@@ -19,7 +19,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -47,6 +46,7 @@
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -853,13 +853,9 @@ void RunConfiguration(QWidget *owner)
         ShowMessageReset(outOfMemoryText());
         return;
     }
-    // Centred on the screen of its owner.
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        form->adjustSize();
-        const QRect area = screen->availableGeometry();
-        form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
-    }
+    // Centred on the screen of its owner, its frame once the window system has drawn it.
+    form->adjustSize();
+    PlaceOver(*form, nullptr);
     form->ShowModal();
 }
 

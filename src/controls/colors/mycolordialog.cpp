@@ -11,13 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -202,6 +202,8 @@ TMyColorBox::TMyColorBox(QWidget *owner) : TModalForm(owner)
     Constructed = true;
     CurrentColor = clBlack;
     positionning();
+    // Centred on the screen, its frame once the window system has drawn it.
+    PlaceOver(*this, nullptr);
 }
 
 TMyColorBox::~TMyColorBox() { EndLinksToWindow(this); }
@@ -780,8 +782,6 @@ void TMyColorBox::ButtonCancelClick()
 void TMyColorBox::showEvent(QShowEvent *event)
 {
     TModalForm::showEvent(event);
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
     EditKeyReceiver->setFocus();
     UpdateEdit2NewColor();
     PageControlColors->setCurrentWidget(TabSheetStandard);
@@ -921,7 +921,9 @@ bool TMyColorBox::eventFilter(QObject *watched, QEvent *event)
 bool TMyColorDialog::execute()
 {
     TExecuteSteps<TMyColorBox> steps;
-    steps.MakeForm = [] { return std::make_unique<TMyColorBox>(); };
+    // It belongs to the window whose command asks for a colour, the one the user works in, as
+    // every dialog a window opens.
+    steps.MakeForm = [] { return std::make_unique<TMyColorBox>(DialogParent(nullptr)); };
     steps.CopyIn = [this](TMyColorBox &f) {
         f.SetOldColor(Color);
         if (!QApplication::windowIcon().isNull())

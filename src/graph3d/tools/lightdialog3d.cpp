@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolBar>
 
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -145,8 +145,9 @@ TFLightSourceBox::TFLightSourceBox(QWidget *owner) : TModalForm(owner)
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 
     resize(270, 178);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred on the screen, its frame once the window system has drawn it, also when its size
+    // comes late.
+    PlaceOver(*this, nullptr);
 }
 
 TFLightSourceBox::~TFLightSourceBox()

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
 
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "operators/arithmetic.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -145,8 +145,9 @@ TFViewPointBox::TFViewPointBox(QWidget *owner) : TModalForm(owner)
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
 
     resize(337, 252);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred on the screen, its frame once the window system has drawn it, also when its size
+    // comes late.
+    PlaceOver(*this, nullptr);
 }
 
 TFViewPointBox::~TFViewPointBox() = default;

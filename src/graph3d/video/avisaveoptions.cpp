@@ -20,6 +20,7 @@
 #include "controls/widgets/updown.h"
 #include "platform/avireader.h"
 #include "platform/systemhelpers.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -57,8 +58,9 @@ TFAviSaveOptionsBox::TFAviSaveOptionsBox(QWidget *owner) : TModalForm(owner)
 {
     setObjectName(QStringLiteral("FAviSaveOptionsBox"));
     setWindowTitle(QStringLiteral("Options de la séquence vidéo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    // The frame of every dialog: minimised, a modal dialog would leave its windows disabled with
+    // nothing to answer on the screen.
+    setWindowFlags(DialogWindowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(326, 292);
 
     addVideoOptionsHeader(this, QStringLiteral("Mode d'enregistrement"), 6);

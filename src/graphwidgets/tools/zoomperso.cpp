@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 #include <cmath>
 #include <new>
@@ -19,6 +18,7 @@
 #include "operators/arithmetic.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -125,8 +125,8 @@ TFZoomPerso::TFZoomPerso(double zoomFactor, QWidget *owner)
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, b] { ButtonOkClick(b); });
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred on the screen, its frame once the window system has drawn it.
+    PlaceOver(*this, nullptr);
     // The window's present percentage.
     showPresent();
 }

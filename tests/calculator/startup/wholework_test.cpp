@@ -37,6 +37,7 @@
 #include "calculator/main/tform1.h"
 #include "catalogue/descriptionwindow.h"
 #include "catalogue/examplewindow.h"
+#include "catalogue/modifyconstantbox.h"
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
 #include "controls/entries/entryrichedit.h"
@@ -51,9 +52,11 @@
 #include "drawing/objects/objecttables.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graphwidgets/fills/texturedialog.h"
+#include "graphwidgets/panels/panelowner.h"
 #include "graph2d/plot/plotstate.h"
 #include "graphwidgets/tables/tabledialogs.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph2d/window/zoom2d.h"
 #include "graph3d/video/videopreview.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/compiled/cfcomposite.h"
@@ -1165,6 +1168,7 @@ struct TOpened {
 // Shows a dialog a command runs instead of its modal loop, notes how it opened and cancels it.
 TOpened lookAt(QDialog &d)
 {
+    d.setModal(true); // as its modal loop shows it
     d.show();
     QElapsedTimer t;
     t.start();
@@ -1218,41 +1222,160 @@ struct DialogCase {
     QWidget *window;
     std::function<void()> open;
     Place place;
+    // The window it belongs to, where it is kept by another window than the one that asks.
+    QWidget *owner = nullptr;
 };
 
 std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D)
 {
+    const QPoint defaultPlace(DefaultDialogPosition, DefaultDialogPosition);
     return {
+        // The calculator's stock dialogs.
+        {"calculator: open", calc, [=] { calc->TBItemOpenClick(); }, OverIt},
+        {"calculator: save as", calc, [=] { calc->TBItemSaveUnderClick(); }, OverIt},
+        {"calculator: open operators", calc, [=] { calc->ActionChargerDesFonctionsExecute(); }, OverIt},
+        {"calculator: save operators as", calc, [=] { calc->ActionEnregistrerLesFonctionsSousExecute(); }, OverIt},
+        {"calculator: table save", calc,
+         [=] {
+             calc->PopupTableName = QStringLiteral("ma");
+             calc->TBItemTabSaveClick();
+         },
+         OverIt},
+        // The calculator's own.
         {"calculator: properties", calc, [=] { calc->TBItemProperties->trigger(); }, OnTheScreen},
         {"calculator: texture manager", calc, [=] { calc->TBItemTexturesManagerClick(); }, OnTheScreen},
         {"calculator: text options", calc, [=] { calc->ActionAutresOptionsDuTexteExecute(); }, OverIt},
+        {"calculator: hint options", calc, [=] { calc->TBItemHintOptionsClick(); }, OnTheScreen},
+        {"calculator: configuration", calc, [=] { calc->TBItemConfigurationClick(); }, OnTheScreen},
+        {"calculator: update", calc, [=] { calc->TBItemUpdateAppInfoClick(); }, OnTheScreen},
+        {"calculator: erase operators", calc, [=] {
+             calc->TBSubMenuItemOperatorsPopup(); // its items are enabled as it opens
+             calc->TBItemEraseSomeOperators->trigger();
+         }, OverIt},
+        {"calculator: rename operator", calc, [=] {
+             calc->TBSubMenuItemOperatorsPopup(); // its items are enabled as it opens
+             calc->TBItemRenameOperator->trigger();
+         }, OverIt},
+        {"calculator: table editor", calc,
+         [=] {
+             calc->PopupTableName = QStringLiteral("ma");
+             calc->TBItemVisuTableClick();
+         },
+         OverIt, graph},
+        // The 2D window's stock dialogs.
         {"2D: open", graph, [=] { graph->TBItemOpenClick(nullptr); }, OverIt},
-        {"2D: properties", graph, [=] { graph->TBItemPropertiesClick(); }, OnTheScreen},
+        {"2D: save as", graph, [=] { graph->TBItemSaveUnderClick(); }, OverIt},
         {"2D: picture export", graph, [=] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
         {"2D: page set-up", graph, [=] { graph->TBItemConfigurePage->trigger(); }, OverIt},
         {"2D: print set-up", graph, [=] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
         {"2D: print", graph, [=] { graph->cmdPrint_Click(); }, OverIt},
+        {"2D: table save", graph,
+         [=] {
+             graph->PopupTableName = QStringLiteral("ma");
+             graph->TBItemTabSaveClick();
+         },
+         OverIt},
+        {"2D: picture open", graph,
+         [=] {
+             QImage picture;
+             bool failed = false;
+             static_cast<IPanelOwner *>(graph)->PanelOpenPictureFile(picture, failed); // the picture panel's button
+         },
+         OverIt},
+        // The 2D window's own.
+        {"2D: properties", graph, [=] { graph->TBItemPropertiesClick(); }, OnTheScreen},
         {"2D: print preview", graph, [=] { graph->cmdApercu(nullptr); }, OnTheScreen},
         {"2D: text options", graph, [=] { graph->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"2D: custom zoom", graph, [=] { graph->ZoomMenuItems[ZoomIndexPerso]->trigger(); }, OnTheScreen},
+        {"2D: colour box", graph, [=] { graph->TBItemAutresCouleursClick(); }, OnTheScreen},
+        {"2D: gradients and textures", graph, [=] { graph->TBItemDegradesTexturesClick(); }, OverIt},
+        {"2D: value tables", graph, [=] { graph->TBItemSaveFunctionsTextTabClick(); }, OverIt},
+        {"2D: modify constant", graph, [=] { graph->ModifierUneConstante(QStringLiteral("ka"), defaultPlace); },
+         OnTheScreen},
+        {"2D: erase operators", graph, [=] { graph->TBItemEraseSomeOperatorsClick(); }, OverIt, calc},
+        {"2D: rename operator", graph, [=] { graph->TBItemRenameOperatorClick(); }, OverIt},
+        {"2D: describe", graph,
+         [=] {
+             graph->PopupOperatorName = QStringLiteral("ha");
+             graph->TBItemDecrireClick();
+         },
+         OverIt},
+        {"2D: update", graph, [=] { graph->TBItemUpdateAppInfoClick(); }, OnTheScreen},
+        {"2D: table editor", graph,
+         [=] {
+             graph->PopupTableName = QStringLiteral("ma");
+             graph->TBItemVisuTableClick();
+         },
+         OverIt},
+        // The 3D window's stock dialogs.
         {"3D: open", graph3D, [=] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
-        {"3D: properties", graph3D, [=] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
+        {"3D: save as", graph3D, [=] { graph3D->TBItemSaveUnderClick(); }, OverIt},
         {"3D: picture export", graph3D, [=] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
         {"3D: page set-up", graph3D, [=] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
         {"3D: print set-up", graph3D, [=] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
         {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
-        {"3D: print preview", graph3D, [=] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
-        {"3D: text options", graph3D, [=] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
         {"3D: video save", graph3D, [=] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
         {"3D: video open", graph3D, [=] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
+        {"3D: picture open", graph3D,
+         [=] {
+             QImage picture;
+             bool failed = false;
+             static_cast<IPanelOwner *>(graph3D)->PanelOpenPictureFile(picture, failed);
+         },
+         OverIt},
+        // The 3D window's own.
+        {"3D: properties", graph3D, [=] { graph3D->TBItemPropertiesClick(); }, OnTheScreen},
+        {"3D: print preview", graph3D, [=] { graph3D->cmdApercu(nullptr); }, OnTheScreen},
+        {"3D: text options", graph3D, [=] { graph3D->ActionOptionsDuTexteExecute(); }, OverIt},
+        {"3D: custom zoom", graph3D, [=] { graph3D->TBItemZoomPersoClick(); }, OnTheScreen},
+        {"3D: colour box", graph3D, [=] { graph3D->TBItemAutresCouleursClick(); }, OnTheScreen},
+        {"3D: video options", graph3D, [=] { graph3D->ShowAviOptionsDialog(); }, OverIt},
+        {"3D: viewpoint", graph3D, [=] { graph3D->TBItemPopupViewPointModifyClick(); }, OnTheScreen},
+        {"3D: light", graph3D, [=] { graph3D->TBItemPopupLightModifyClick(); }, OnTheScreen},
+        {"3D: value tables", graph3D, [=] { graph3D->TBItemSaveFunctionsTextTabClick(); }, OverIt},
+        {"3D: hint options", graph3D, [=] { graph3D->TBItemHintOptionsClick(); }, OnTheScreen},
+        {"3D: configuration", graph3D, [=] { graph3D->TBItemConfigurationClick(); }, OnTheScreen},
+        {"3D: rename operator", graph3D, [=] { graph3D->TBItemRenameOperator->trigger(); }, OverIt},
     };
+}
+
+// What some dialogs need to open at all: a stored operator (to erase, rename or save), a stored
+// constant (to modify) and a table (to edit or save).
+void storeDialogState(TForm1 *calc)
+{
+    for (const char *line : {"ha(x)=x+1", "ka=3", "ma=create_mat(6;2;1.5)"}) {
+        calc->RichEditExpression_->setFocus();
+        calc->RichEditExpression_->Clear();
+        QTest::keyClicks(calc->RichEditExpression_, QString::fromLatin1(line));
+        QTest::keyClick(calc->RichEditExpression_, Qt::Key_Return);
+    }
+}
+
+// The user clicks in the window before its command: the dialogs that follow the window the user
+// works in take it.
+void clickIn(QWidget *window)
+{
+    window->activateWindow();
+    const QPointF at(window->width() / 2, window->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QApplication::sendEvent(window, &release);
 }
 
 } // namespace
 
-// Every dialog a window opens has that window as parent and opens centred over it, inside the
-// screen, or centred on the screen where its form says so (the properties, the texture manager,
-// the print preview); it has a title, the system menu and a close button, and neither a minimise
-// nor a maximise button. Under a window manager they all once opened at the screen's top-left
+// Every dialog a window opens has that window as parent (or the window that keeps it: the table
+// editor the 2D window, the erase window the calculator) and opens centred over the window that
+// asks, inside the screen, or centred on the screen where its form says so (the properties, the
+// texture manager, the print preview, the custom zoom, the colours, the viewpoint and the light,
+// the hint options, the configuration, the update search, a constant's value); it has a title,
+// the system menu and a close button, and neither a minimise nor a maximise button. The forms
+// that centred themselves on the screen did it from their inner size (a frame's height off) and
+// kept that corner when sized later; the colours had no parent, and the erase window opened over
+// the calculator when a graph window asked. Under a window manager they all once opened at the screen's top-left
 // corner: the placement took the place of a dialog not yet placed as its own. The page and
 // printer set-up of a graph window had the calculator as parent.
 TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
@@ -1270,14 +1393,16 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
         opened.push_back(lookAt(f));
         return int(mrCancel);
     });
+    storeDialogState(calc);
     const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D);
     for (const DialogCase &c : cases) {
         opened.clear();
+        clickIn(c.window);
         c.open();
         settle(50);
         ASSERT_EQ(opened.size(), 1u) << c.what;
         const TOpened &o = opened.front();
-        EXPECT_EQ(o.Over, c.window) << c.what << ": " << o.Title.toStdString();
+        EXPECT_EQ(o.Over, c.owner ? c.owner : c.window) << c.what << ": " << o.Title.toStdString();
         const QRect want = centredInArea(o.Frame.size(), c.place == OverIt ? c.window->frameGeometry() : screenArea());
         EXPECT_TRUE(near(o.Frame, want)) << c.what << ": at " << rectText(o.Frame) << ", not " << rectText(want)
                                          << " (its window at " << rectText(c.window->frameGeometry()) << ")";
@@ -1304,7 +1429,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     enum Late { ByItsLayout, ByTheWindowSystem };
     Late late = ByItsLayout;
     std::vector<TOpened> opened;
-    const auto openLate = [&](QDialog &d, bool stock) {
+    const auto openLate = [&](QDialog &d) {
         d.setModal(true); // as its modal loop shows it
         // Its geometry as its show is announced, before anything places it.
         ShownGeometry shown;
@@ -1312,20 +1437,19 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.show();
         qApp->removeEventFilter(&shown);
         // The first event after the show gives the dialog its size.
-        QTimer::singleShot(0, &d, [&d, late, stock, shownAt = shown.At] {
+        QTimer::singleShot(0, &d, [&d, late, shownAt = shown.At] {
             const QSize before = d.size(), grown = before + QSize(120, 70);
             if (late == ByItsLayout) {
-                if (stock) {
-                    // First the window system's late answer to the place a stock dialog was made
-                    // at, from a size not known yet: back there for a while, no move of the user's.
-                    const QPoint placedAt = d.pos();
-                    RemoveWindowPlacement();
-                    d.setGeometry(shownAt);
-                    InstallWindowPlacement();
-                    QMoveEvent echo(d.pos(), placedAt);
-                    QSpontaneKeyEvent::setSpontaneous(&echo);
-                    qApp->notify(&d, &echo);
-                }
+                // First the window system's late answer to the place the dialog was made at, from
+                // a size not known yet: back there for a while, no move of the user's (a dialog of
+                // a fixed size, placed before its form had that size, was left there).
+                const QPoint placedAt = d.pos();
+                RemoveWindowPlacement();
+                d.setGeometry(shownAt);
+                InstallWindowPlacement();
+                QMoveEvent echo(d.pos(), placedAt);
+                QSpontaneKeyEvent::setSpontaneous(&echo);
+                qApp->notify(&d, &echo);
                 d.resize(grown);
                 return;
             }
@@ -1343,8 +1467,9 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.hide();
         return int(QDialog::Rejected);
     };
-    setSystemDialogRunner([&](QDialog &d) { return openLate(d, true); });
-    setModalFormRunner([&](TModalForm &f) { return openLate(f, false) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    setSystemDialogRunner([&](QDialog &d) { return openLate(d); });
+    setModalFormRunner([&](TModalForm &f) { return openLate(f) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    storeDialogState(calc);
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
     // the user put the 3D window.
@@ -1357,6 +1482,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
                 settle(20);
                 for (int i = 0; i < 2; ++i) {
                     opened.clear();
+                    clickIn(c.window);
                     c.open();
                     settle(20);
                     ASSERT_EQ(opened.size(), 1u) << c.what;
