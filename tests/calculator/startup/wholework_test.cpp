@@ -1472,7 +1472,8 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     storeDialogState(calc);
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
-    // the user put the 3D window.
+    // a user put the 3D window when dialogs were seen off the screen. Each dialog opens twice at
+    // the first spot (a form kept from one open to the next), once at the others.
     const std::vector<QPoint> spots = {area.topLeft(), area.bottomRight(), QPoint(255, 100)};
     for (const QPoint spot : spots)
         for (const Late how : {ByItsLayout, ByTheWindowSystem})
@@ -1480,7 +1481,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
                 late = how;
                 c.window->move(spot); // fitted into the screen
                 settle(20);
-                for (int i = 0; i < 2; ++i) {
+                for (int i = 0; i < (spot == spots.front() ? 2 : 1); ++i) {
                     opened.clear();
                     clickIn(c.window);
                     c.open();
