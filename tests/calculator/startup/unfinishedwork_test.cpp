@@ -127,6 +127,9 @@ TEST_F(UnfinishedWork, APlotCutShortIsSaidIncompleteAndCompletedWhenTheWindowIsS
         {"x/20+0.5", 0.5, [] { ClickWaitWindowStop(); }},
     };
     for (const auto &way : ways) {
+        // The window settled first: the size it takes late after its show would start a newer
+        // plot, which takes the picture over from the one cut short and completes it.
+        QTest::qWait(300);
         ASSERT_TRUE(CutShortWhileWaiting([&] { enter(graph->RichEditFonction, QString::fromLatin1(way.line)); },
                                          way.cut))
             << way.line;
