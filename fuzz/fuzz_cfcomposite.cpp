@@ -5,6 +5,7 @@
 // read with its attributes writes back the bytes it was read from (roundtrip.h).
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/optable/operatortable.h"
 #include "language/engine/languagesetup.h"
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         BinaryWriter writer(&written);
         f.SaveToFile(writer);
         f.WriteAttributes(writer, QStringLiteral("fuzz.jdf"));
-        roundtrip::RequireSameDefinition(bytes, 0, reader.pos(), version, written, true);
+        roundtrip::RequireSameDefinition(bytes, 0, reader.pos(), version, written, true,
+                                         !NatureDecidingCall(f).isEmpty());
     }
     if (f.Loading)
         std::abort();

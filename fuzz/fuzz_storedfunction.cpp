@@ -7,6 +7,7 @@
 // read writes back the bytes it was read from (roundtrip.h).
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
+#include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
 #include "language/engine/languagesetup.h"
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray written;
     BinaryWriter writer(&written);
     f.SaveToFile(writer);
-    roundtrip::RequireSameDefinition(input->bytes, 0, reader.pos(), input->version, written);
+    roundtrip::RequireSameDefinition(input->bytes, 0, reader.pos(), input->version, written, false,
+                                     !NatureDecidingCall(f).isEmpty());
     f.ResolveReferences();
     if (!callsCommand(f)) {
         TTableResult table;

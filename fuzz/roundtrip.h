@@ -21,7 +21,8 @@
 //     function as compiled keeps what it moved into its sub-functions in its own stores (the
 //     reader holds each count between what the function and its whole tree use);
 //   - the nature of a definition of an older header is not compared (the reader holds the
-//     current header's to what the tokens give);
+//     current header's to what the tokens give), nor that of a definition read alone whose
+//     nature a call of a stored operator decides (its file's loader holds it to that one's);
 //   - the bytes of the texture name's field past its count count as zero;
 //   - an operator file's operator codes count as zero: codes are given anew on loading;
 //   - a surface's picture is encoded again with the program's codec: its block is skipped;
@@ -86,6 +87,9 @@ public:
 
     qsizetype pos;
     QByteArray out;
+    // The definition's nature is that of the stored operator whose call decides it, which only
+    // its file's loader can see: not compared here.
+    bool natureOpen = false;
 
     bool Definition(bool domainsIn, bool domainsOut, int depth = 0)
     {
@@ -159,7 +163,7 @@ public:
         zeros(4, "constant store count");
         // The reader holds a nature of the current header to what the tokens give; an older
         // header's is taken as written.
-        if (older_)
+        if (older_ || (depth == 0 && natureOpen))
             zeros(4, "nature");
         else
             copy(4, "nature");
@@ -538,15 +542,17 @@ inline void RequireWalked(const char *what, bool walked)
 // when withAttributes) and written again as Written.
 inline void RequireSameDefinition(const QByteArray &input, qsizetype from, qsizetype readTo,
                                   const QString &version, const QByteArray &written,
-                                  bool withAttributes = false)
+                                  bool withAttributes = false, bool natureOpen = false)
 {
     Walker read(input, from, !IsNewest(version));
+    read.natureOpen = natureOpen;
     const bool domains = HasDomains(version);
     const Attributes form = withAttributes ? AttributeForm(version) : Attributes::None;
     RequireWalked("a definition", read.Definition(domains, domains)
                                       && read.AttributesOf(form, form == Attributes::Current)
                                       && read.pos == readTo);
     Walker again(written, 0, false);
+    again.natureOpen = natureOpen;
     RequireWalked("a definition written", again.Definition(true, domains)
                                               && again.AttributesOf(withAttributes ? Attributes::Current
                                                                                    : Attributes::None,

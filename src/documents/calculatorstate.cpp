@@ -200,6 +200,8 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
     ReadDefinitionBodies(f, version, s.Definitions, s.Bodies);
     CheckDefinitionsFitEmptyStore(s.Definitions, s.Bodies);
     CheckCallsBetweenDefinitions(s.Bodies);
+    if (version == CurrentDocumentHeader())
+        CheckNaturesBetweenDefinitions(s.Bodies);
     s.CallForms = CallFormsOfDefinitions(s.Bodies);
     const int listCount = v1 ? elGraph3D : elListCount;
     for (int slot = 0; slot < listCount; ++slot)

@@ -582,6 +582,23 @@ void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
             CheckStoredCalls(*b.Definition, forms);
 }
 
+void CheckNaturesBetweenDefinitions(const std::vector<TOperatorBody> &bodies)
+{
+    QHash<QString, const CFcomposite *> byName;
+    for (const TOperatorBody &b : bodies)
+        if (b.Definition)
+            byName.insert(b.Name, b.Definition.get());
+    for (const TOperatorBody &b : bodies) {
+        if (!b.Definition)
+            continue;
+        // The operator it follows holds its own nature, checked in its turn (a chain of calls
+        // ends at a definition whose tokens decide, or loops, where the natures are equal).
+        const CFcomposite *decides = byName.value(NatureDecidingCall(*b.Definition), nullptr);
+        if (decides && decides->Nature != b.Definition->Nature)
+            throw BinaryFieldError(BinaryFieldError::Kind::BadValue);
+    }
+}
+
 void FinishLoadedDefinitions(const std::vector<std::pair<int, int>> &loaded,
                              const std::vector<TOperatorRecord> &records)
 {
@@ -708,6 +725,8 @@ bool LoadOperatorsFile(QIODevice &file, const QString &fileName, bool askOnClash
         if (!f.atEnd())
             throw BinaryFieldError(BinaryFieldError::Kind::BadSize);
         CheckCallsBetweenDefinitions(bodies);
+        if (header == QLatin1StringView(OperatorsFileHeader))
+            CheckNaturesBetweenDefinitions(bodies);
         order = DefinitionBodyOrder(records);
         // What the store can take: 2,000 definitions, function codes up to 1,000, constant and
         // table codes to the end of their block; codes kept from the file in the user part.

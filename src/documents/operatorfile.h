@@ -119,6 +119,11 @@ TStoredCallForms CallFormsOfDefinitions(const std::vector<TOperatorBody> &bodies
 // BinaryFieldError otherwise.
 void CheckCallsBetweenDefinitions(const std::vector<TOperatorBody> &bodies);
 
+// In a file of the current header: a definition whose nature a call of another of the bodies
+// decides (NatureDecidingCall) holds that one's nature, as the program writes it. Throws
+// BinaryFieldError otherwise. Older headers knew fewer natures and are left as read.
+void CheckNaturesBetweenDefinitions(const std::vector<TOperatorBody> &bodies);
+
 // After definitions were stored (Loaded: pairs of store index and record position): binds
 // their compiled functions by name, registers their uses, and puts their help entries (built
 // from the definition when the record brings none) and names where the lexer and the help

@@ -582,6 +582,43 @@ TEST_F(StoredFunctionFormTest, ANatureThatIsNotTheTokensIsRefused)
     }
 }
 
+// A definition whose first call of a stored operator decides its nature (no built-in of its own
+// does) is what that operator is: the file holds it to the nature of the operator it calls, in
+// the same file, and refuses any other.
+TEST_F(StoredFunctionFormTest, ANatureThatIsNotTheCalledOperatorsIsRefused)
+{
+    const struct {
+        const char *callee, *caller;
+        int nature;
+    } cases[] = {{"kp(x)=param(cos(t)*x;sin(t);0;6;40;t)", "kq(x)=kp(x)", int(fnParam2D)},
+                 {"kg(x)=x*x+sin(x)", "kh(x)=kg(x)*2+x", int(fnContinuous)}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(define(QString::fromUtf8(c.callee))) << c.callee;
+        ASSERT_TRUE(define(QString::fromUtf8(c.caller))) << c.caller;
+        const QByteArray good = saved();
+        std::vector<qsizetype> definitions;
+        OperatorFileTokens(good, &definitions);
+        // The caller's tail: constant count, nature, data columns, recompute flag, entry text.
+        qsizetype at = -1;
+        for (size_t k = 1; k < definitions.size(); k += 2)
+            if (QByteArray(good.constData() + definitions[k] + 13) == QByteArray(c.caller))
+                at = definitions[k] + 4;
+        ASSERT_GE(at, 0) << c.caller;
+        ASSERT_EQ(I32At(good, at), c.nature) << c.caller;
+        for (int other = fnContinuous; other <= fnDiscret3D; ++other) {
+            if (other == c.nature) continue;
+            QByteArray b = good;
+            PutLE(b, at, std::uint32_t(other), 4);
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << c.caller << " nature " << other;
+        }
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        EXPECT_TRUE(load(good)) << c.caller;
+        EXPECT_EQ(saved(), good) << c.caller;
+    }
+}
+
 TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOutOfRangeAreRefused)
 {
     ASSERT_TRUE(define(QStringLiteral("kd(x)=x*2+1")));

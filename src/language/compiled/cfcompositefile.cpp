@@ -1621,6 +1621,21 @@ bool NatureFits(const CFcomposite &g, TFCompositeNature nature, int depth)
     return nature == fnContinuous;
 }
 
+// NatureFits for a definition and each of its nested functions, whose natures are written as
+// their own tokens give them as well.
+bool NaturesFit(const CFcomposite &g, int depth)
+{
+    if (depth > MaxNestedFileDepth) return true;
+    if (!NatureFits(g, g.Nature, depth)) return false;
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const TTokenPointer p = g.TokenPointers[size_t(i)];
+        if (g.TokenKinds[size_t(i)] != ot_CFcomposite || p.Kind != TTokenPointer::tpNested) continue;
+        const CFcomposite *nested = g.NestedFunction(p.Index);
+        if (nested && !NaturesFit(*nested, depth + 1)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CFcomposite::SaveToFile(BinaryWriter &f)
@@ -1660,7 +1675,7 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
     // Files of the current version only: earlier versions knew fewer natures.
     if (version == QLatin1StringView("documentJorvane2.1.1")
         || version == QLatin1StringView("operatorsJorvane2.1.1"))
-        Require(NatureFits(staged, staged.Nature, 0));
+        Require(NaturesFit(staged, 0));
     {
         const TStoreCounts total = StoreCountsOfTree(staged, 0);
         for (const TReadEcho::TStoreCount &c : echo.StoreCounts) {
@@ -1696,6 +1711,32 @@ TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabAr
     form.TabArgs = exprArgs;
     form.Reserved = reserved;
     return form;
+}
+
+namespace {
+
+// As NatureFits walks: the built-ins that decide a nature, then the first composite token.
+QString NatureDecidingCallAt(const CFcomposite &g, int depth)
+{
+    if (depth > MaxNestedFileDepth || g.RefersToHandler(ohPointHist3d) || g.RefersToHandler(ohParam3d)
+        || g.RefersToHandler(ohPointHist) || g.RefersToHandler(ohParam))
+        return {};
+    for (int i = 0; i < g.TokenCount; ++i) {
+        const TObjetType kind = g.TokenKinds[size_t(i)];
+        if (kind == ot_OpUnaireComposite) return i < int(g.SavedRefNames.size()) ? g.SavedRefNames[i] : QString();
+        if (kind != ot_CFcomposite) continue;
+        const TTokenPointer p = g.TokenPointers[size_t(i)];
+        const CFcomposite *nested = p.Kind == TTokenPointer::tpNested ? g.NestedFunction(p.Index) : nullptr;
+        return nested ? NatureDecidingCallAt(*nested, depth + 1) : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString NatureDecidingCall(const CFcomposite &function)
+{
+    return NatureDecidingCallAt(function, 0);
 }
 
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms)

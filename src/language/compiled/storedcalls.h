@@ -27,6 +27,12 @@ TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabAr
 // constant, or none.
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms);
 
+// For a function just read, before its references are resolved: the name of the stored
+// operator whose call decides its nature (its first call of one, through its first nested
+// functions, when no built-in it uses decides it: the function is what that operator is);
+// empty when none does.
+QString NatureDecidingCall(const CFcomposite &function);
+
 // For the call of a stored operator at token I of Function (its pointer designates a slot of
 // the store): an error text "name: |message" when the call no longer fits the operator as it is
 // stored now (redefined since with another number of arguments, or as a constant or a table),
