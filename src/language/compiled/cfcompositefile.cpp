@@ -1828,6 +1828,8 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
                                 ? ReadJpegBitmapFromFile(f, fileName, image)
                                 : ReadBitmapFromFile(f, fileName, image);
             if (!ok) throw BinaryFieldError(BinaryFieldError::Kind::ReadFailed);
+            // The program writes a picture of at least one pixel each way, or none.
+            Require(!image.isNull() && image.width() >= 1 && image.height() >= 1);
             imageRead = true;
         }
     }
