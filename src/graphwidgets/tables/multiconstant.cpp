@@ -156,7 +156,9 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
 {
     setObjectName(QStringLiteral("FModifyMultiConstanteBox"));
     setWindowTitle(QStringLiteral("Modifier une ou des constantes associées à"));
-    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // No minimise button: the form is modal, and minimised it would leave the program waiting
+    // with no window to answer.
+    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Graph = dynamic_cast<IMultiConstantOwner *>(owner);
     LabelFunc = new QLabel(this);
     LabelFunc->setObjectName(QStringLiteral("LabelFunc"));
