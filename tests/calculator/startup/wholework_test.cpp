@@ -46,6 +46,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
+#include "controls/pictures/picturesave.h"
 #include "controls/popups/toolbaritem.h"
 #include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
@@ -1238,8 +1239,18 @@ struct DialogCase {
 };
 
 std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D,
-                                    std::deque<int> &answers)
+                                    std::deque<int> &answers, const QString &folder)
 {
+    // The picture export answered with a JPEG name: its quality is asked next.
+    const auto exportJpeg = [folder](const std::function<void()> &exportPicture) {
+        setSavePictureDialogRunner([folder](TSavePictureDialog &d) {
+            d.FileName = folder + QStringLiteral("/graph.jpg");
+            d.FilterIndex = ptJpg;
+            return true;
+        });
+        exportPicture();
+        setSavePictureDialogRunner(nullptr);
+    };
     const QPoint defaultPlace(DefaultDialogPosition, DefaultDialogPosition);
     const auto openTableEditor = [=] {
         calc->PopupTableName = QStringLiteral("ma");
@@ -1293,6 +1304,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"2D: open", graph, [=] { graph->TBItemOpenClick(nullptr); }, OverIt},
         {"2D: save as", graph, [=] { graph->TBItemSaveUnderClick(); }, OverIt},
         {"2D: picture export", graph, [=] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"2D: JPEG quality", graph, [=] { exportJpeg([=] { graph->ActionSaveGraphiqueExecute(); }); }, OverIt},
         {"2D: page set-up", graph, [=] { graph->TBItemConfigurePage->trigger(); }, OverIt},
         {"2D: print set-up", graph, [=] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
         {"2D: print", graph, [=] { graph->cmdPrint_Click(); }, OverIt},
@@ -1344,6 +1356,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"3D: open", graph3D, [=] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
         {"3D: save as", graph3D, [=] { graph3D->TBItemSaveUnderClick(); }, OverIt},
         {"3D: picture export", graph3D, [=] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"3D: JPEG quality", graph3D, [=] { exportJpeg([=] { graph3D->ActionSaveGraphiqueExecute(); }); }, OverIt},
         {"3D: page set-up", graph3D, [=] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
         {"3D: print set-up", graph3D, [=] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
         {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
@@ -1445,7 +1458,7 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
     });
     storeDialogState(calc, graph, graph3D);
     settle(50);
-    const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D, script.Answers);
+    const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D, script.Answers, dir.path());
     for (const DialogCase &c : cases) {
         ASSERT_NE(c.window, nullptr) << c.what;
         opened.clear();
@@ -1538,7 +1551,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     const std::vector<QPoint> spots = {area.topLeft(), area.bottomRight(), QPoint(255, 100)};
     for (const QPoint spot : spots)
         for (const Late how : {ByItsLayout, ByTheWindowSystem})
-            for (const DialogCase &c : dialogCases(calc, graph, graph3D, script.Answers)) {
+            for (const DialogCase &c : dialogCases(calc, graph, graph3D, script.Answers, dir.path())) {
                 late = how;
                 c.window->move(spot); // fitted into the screen
                 settle(20);
