@@ -113,6 +113,7 @@ protected:
         DestroyPads();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
+        delete FDescription(); // its place and state not left to the next test
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();
         entryLists().reset();
