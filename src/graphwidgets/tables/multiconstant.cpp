@@ -28,6 +28,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
+#include "platform/windowplacement.h"
 #include "platform/eventhook.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -156,7 +157,9 @@ TFModifyMultiConstanteBox::TFModifyMultiConstanteBox(QWidget *owner) : TModalFor
 {
     setObjectName(QStringLiteral("FModifyMultiConstanteBox"));
     setWindowTitle(QStringLiteral("Modifier une ou des constantes associées à"));
-    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // No minimise button: the form is modal, and minimised it would leave the program waiting
+    // with no window to answer.
+    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Graph = dynamic_cast<IMultiConstantOwner *>(owner);
     LabelFunc = new QLabel(this);
     LabelFunc->setObjectName(QStringLiteral("LabelFunc"));
@@ -406,7 +409,9 @@ void TFModifyMultiConstanteBox::placeOnScreen()
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QSize size = frameGeometry().size().expandedTo(this->size());
     if (DialogLeft == MultiConstantDefaultPosition && DialogTop == MultiConstantDefaultPosition) {
-        move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+        // Centred on the screen from its frame once the window system has drawn it: centred
+        // from the size it has now, it stayed off centre when its size came later.
+        PlaceOver(*this, nullptr);
         return;
     }
     int left = std::max(DialogLeft, area.left());

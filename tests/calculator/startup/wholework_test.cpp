@@ -30,8 +30,10 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "startfixture.h"
+#include "calculator/windows/configurationwindow.h"
 #include "calculator/windows/historywindow.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/main/tform1.h"
@@ -40,9 +42,11 @@
 #include "catalogue/modifyconstantbox.h"
 #include "catalogue/operatorlist.h"
 #include "catalogue/operatorpads.h"
+#include "catalogue/tableeditor.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
+#include "controls/pictures/picturesave.h"
 #include "controls/popups/toolbaritem.h"
 #include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
@@ -68,6 +72,7 @@
 #include "platform/settingsstore.h"
 #include "platform/windowplacement.h"
 #include "settings/parameterswindow.h"
+#include "settings/updatewindow.h"
 
 using namespace jorvane;
 
@@ -108,6 +113,7 @@ protected:
         DestroyPads();
         delete FHistoriqueRef();
         FHistoriqueRef() = nullptr;
+        delete FDescription(); // its place and state not left to the next test
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();
         entryLists().reset();
@@ -1160,13 +1166,15 @@ namespace {
 // A dialog as it opened: its parent's window, its frame once shown, and its window flags.
 struct TOpened {
     QString Title;
+    const QWidget *Itself = nullptr;
     const QWidget *Over = nullptr;
     QRect Frame;
     Qt::WindowFlags Flags;
 };
 
 // Shows a dialog a command runs instead of its modal loop, notes how it opened and cancels it.
-TOpened lookAt(QDialog &d)
+// A dialog opened from it while it is up opens in its turn (and is noted first).
+TOpened lookAt(QDialog &d, const std::function<void(QDialog &)> &whileOpen = {})
 {
     d.setModal(true); // as its modal loop shows it
     d.show();
@@ -1174,8 +1182,10 @@ TOpened lookAt(QDialog &d)
     t.start();
     while (t.elapsed() < 100)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    TOpened o{d.windowTitle(), d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
+    TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
               d.windowFlags()};
+    if (whileOpen)
+        whileOpen(d);
     d.hide();
     return o;
 }
@@ -1224,11 +1234,29 @@ struct DialogCase {
     Place place;
     // The window it belongs to, where it is kept by another window than the one that asks.
     QWidget *owner = nullptr;
+    // The dialog checked is the one this opens from the dialog `open` opens, while that one is
+    // up: placed over it (the outer one is checked by a case of its own).
+    std::function<void(QDialog &)> inside = {};
 };
 
-std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D)
+std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D,
+                                    std::deque<int> &answers, const QString &folder)
 {
+    // The picture export answered with a JPEG name: its quality is asked next.
+    const auto exportJpeg = [folder](const std::function<void()> &exportPicture) {
+        setSavePictureDialogRunner([folder](TSavePictureDialog &d) {
+            d.FileName = folder + QStringLiteral("/graph.jpg");
+            d.FilterIndex = ptJpg;
+            return true;
+        });
+        exportPicture();
+        setSavePictureDialogRunner(nullptr);
+    };
     const QPoint defaultPlace(DefaultDialogPosition, DefaultDialogPosition);
+    const auto openTableEditor = [=] {
+        calc->PopupTableName = QStringLiteral("ma");
+        calc->TBItemVisuTableClick();
+    };
     return {
         // The calculator's stock dialogs.
         {"calculator: open", calc, [=] { calc->TBItemOpenClick(); }, OverIt},
@@ -1262,10 +1290,22 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
              calc->TBItemVisuTableClick();
          },
          OverIt, graph},
+        {"calculator: table type choice", calc, openTableEditor, OverIt, nullptr,
+         [](QDialog &editor) { static_cast<TFVisuTable &>(editor).TBItemTableTypeChoiceClick(); }},
+        {"calculator: configuration, start document", calc, [=] { calc->TBItemConfigurationClick(); }, OverIt,
+         nullptr,
+         [](QDialog &configuration) {
+             static_cast<TFConfiguration &>(configuration).TBItemChangeUserFileClick();
+         }},
+        {"calculator: update, version changes", calc, [=] { calc->TBItemUpdateAppInfoClick(); }, OverIt, nullptr,
+         [](QDialog &update) { static_cast<TFSearchAppUpdate &>(update).TBItemSeeModificationsClick(); }},
+        {"history: save as", FHistoriqueRef(), [] { FHistoriqueRef()->TBItemSaveUnderClick(); }, OverIt},
+        {"description: print", FDescription(), [] { FDescription()->TBItemPrintClick(); }, OverIt},
         // The 2D window's stock dialogs.
         {"2D: open", graph, [=] { graph->TBItemOpenClick(nullptr); }, OverIt},
         {"2D: save as", graph, [=] { graph->TBItemSaveUnderClick(); }, OverIt},
         {"2D: picture export", graph, [=] { graph->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"2D: JPEG quality", graph, [=] { exportJpeg([=] { graph->ActionSaveGraphiqueExecute(); }); }, OverIt},
         {"2D: page set-up", graph, [=] { graph->TBItemConfigurePage->trigger(); }, OverIt},
         {"2D: print set-up", graph, [=] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
         {"2D: print", graph, [=] { graph->cmdPrint_Click(); }, OverIt},
@@ -1301,6 +1341,12 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
          },
          OverIt},
         {"2D: update", graph, [=] { graph->TBItemUpdateAppInfoClick(); }, OnTheScreen},
+        {"2D: multi-constant", graph,
+         [=, &answers] {
+             answers = {mrYes}; // the warning that the function's text keeps its constants
+             graph->ModifyFCompositeParam(0, QPoint(MultiConstantDefaultPosition, MultiConstantDefaultPosition));
+         },
+         OnTheScreen},
         {"2D: table editor", graph,
          [=] {
              graph->PopupTableName = QStringLiteral("ma");
@@ -1311,6 +1357,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"3D: open", graph3D, [=] { graph3D->TBItemOpenClick(nullptr); }, OverIt},
         {"3D: save as", graph3D, [=] { graph3D->TBItemSaveUnderClick(); }, OverIt},
         {"3D: picture export", graph3D, [=] { graph3D->ActionSaveGraphiqueExecute(); }, OverIt},
+        {"3D: JPEG quality", graph3D, [=] { exportJpeg([=] { graph3D->ActionSaveGraphiqueExecute(); }); }, OverIt},
         {"3D: page set-up", graph3D, [=] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
         {"3D: print set-up", graph3D, [=] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
         {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
@@ -1336,19 +1383,29 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"3D: hint options", graph3D, [=] { graph3D->TBItemHintOptionsClick(); }, OnTheScreen},
         {"3D: configuration", graph3D, [=] { graph3D->TBItemConfigurationClick(); }, OnTheScreen},
         {"3D: rename operator", graph3D, [=] { graph3D->TBItemRenameOperator->trigger(); }, OverIt},
+        {"3D: domain", graph3D, [=] { graph3D->ModifyFCompositeDomain(0); }, OverIt},
+        {"3D: surface texture", graph3D, [=] { graph3D->ModifySurface3D(0); }, OverIt},
     };
 }
 
 // What some dialogs need to open at all: a stored operator (to erase, rename or save), a stored
-// constant (to modify) and a table (to edit or save).
-void storeDialogState(TForm1 *calc)
+// constant (to modify, alone or with the graph using it) and a table (to edit or save), a
+// surface (its domain and colours), the history and the description windows shown.
+void storeDialogState(TForm1 *calc, TFGraphiques *graph, TFGraphiques3D *graph3D)
 {
-    for (const char *line : {"ha(x)=x+1", "ka=3", "ma=create_mat(6;2;1.5)"}) {
-        calc->RichEditExpression_->setFocus();
-        calc->RichEditExpression_->Clear();
-        QTest::keyClicks(calc->RichEditExpression_, QString::fromLatin1(line));
-        QTest::keyClick(calc->RichEditExpression_, Qt::Key_Return);
-    }
+    const auto enter = [](TEntryRichEdit *box, const char *line) {
+        box->setFocus();
+        box->Clear();
+        QTest::keyClicks(box, QString::fromLatin1(line));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    for (const char *line : {"ha(x)=x+1", "ka=3", "ma=create_mat(6;2;1.5)"})
+        enter(calc->RichEditExpression_, line);
+    enter(graph->RichEditFonction, "ka*x");
+    enter(graph3D->RichEditFonction, "x*y");
+    calc->cmdFHistoriqueClick();
+    if (QAction *description = calc->findChild<QAction *>(QStringLiteral("OcmdDescription")))
+        description->trigger();
 }
 
 // The user clicks in the window before its command: the dialogs that follow the window the user
@@ -1385,25 +1442,38 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
     std::vector<TOpened> opened;
+    const DialogCase *current = nullptr;
+    // The first dialog a case opens opens the one inside it, if any (and that one none).
+    const auto inside = [&] {
+        std::function<void(QDialog &)> f = current ? current->inside : nullptr;
+        current = nullptr;
+        return f;
+    };
     setSystemDialogRunner([&](QDialog &d) {
-        opened.push_back(lookAt(d));
+        opened.push_back(lookAt(d, inside()));
         return int(QDialog::Rejected);
     });
     setModalFormRunner([&](TModalForm &f) {
-        opened.push_back(lookAt(f));
+        opened.push_back(lookAt(f, inside()));
         return int(mrCancel);
     });
-    storeDialogState(calc);
-    const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D);
+    storeDialogState(calc, graph, graph3D);
+    settle(50);
+    const std::vector<DialogCase> cases = dialogCases(calc, graph, graph3D, script.Answers, dir.path());
     for (const DialogCase &c : cases) {
+        ASSERT_NE(c.window, nullptr) << c.what;
         opened.clear();
+        current = &c;
         clickIn(c.window);
         c.open();
         settle(50);
-        ASSERT_EQ(opened.size(), 1u) << c.what;
+        ASSERT_EQ(opened.size(), c.inside ? 2u : 1u) << c.what;
         const TOpened &o = opened.front();
-        EXPECT_EQ(o.Over, c.owner ? c.owner : c.window) << c.what << ": " << o.Title.toStdString();
-        const QRect want = centredInArea(o.Frame.size(), c.place == OverIt ? c.window->frameGeometry() : screenArea());
+        // A dialog opened from another is over that one.
+        const QWidget *over = c.inside ? opened.back().Itself : c.owner ? c.owner : c.window;
+        const QRect overFrame = c.inside ? opened.back().Frame : c.window->frameGeometry();
+        EXPECT_EQ(o.Over, over) << c.what << ": " << o.Title.toStdString();
+        const QRect want = centredInArea(o.Frame.size(), c.place == OverIt ? overFrame : screenArea());
         EXPECT_TRUE(near(o.Frame, want)) << c.what << ": at " << rectText(o.Frame) << ", not " << rectText(want)
                                          << " (its window at " << rectText(c.window->frameGeometry()) << ")";
         EXPECT_TRUE(screenArea().contains(o.Frame)) << c.what;
@@ -1429,6 +1499,7 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     enum Late { ByItsLayout, ByTheWindowSystem };
     Late late = ByItsLayout;
     std::vector<TOpened> opened;
+    const DialogCase *current = nullptr;
     const auto openLate = [&](QDialog &d) {
         d.setModal(true); // as its modal loop shows it
         // Its geometry as its show is announced, before anything places it.
@@ -1462,14 +1533,18 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
             qApp->notify(&d, &sized); // as the window system's (sendEvent would make it the program's)
         });
         settle(60);
-        opened.push_back({d.windowTitle(), d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
-                          d.windowFlags()});
+        const TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr,
+                        d.frameGeometry(), d.windowFlags()};
+        if (const DialogCase *c = std::exchange(current, nullptr); c && c->inside)
+            c->inside(d); // the dialog inside it (which opens none), noted first
+        opened.push_back(o);
         d.hide();
         return int(QDialog::Rejected);
     };
     setSystemDialogRunner([&](QDialog &d) { return openLate(d); });
     setModalFormRunner([&](TModalForm &f) { return openLate(f) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
-    storeDialogState(calc);
+    storeDialogState(calc, graph, graph3D);
+    settle(50);
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
     // a user put the 3D window when dialogs were seen off the screen. Each dialog opens twice at
@@ -1477,18 +1552,20 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     const std::vector<QPoint> spots = {area.topLeft(), area.bottomRight(), QPoint(255, 100)};
     for (const QPoint spot : spots)
         for (const Late how : {ByItsLayout, ByTheWindowSystem})
-            for (const DialogCase &c : dialogCases(calc, graph, graph3D)) {
+            for (const DialogCase &c : dialogCases(calc, graph, graph3D, script.Answers, dir.path())) {
                 late = how;
                 c.window->move(spot); // fitted into the screen
                 settle(20);
                 for (int i = 0; i < (spot == spots.front() ? 2 : 1); ++i) {
                     opened.clear();
+                    current = &c;
                     clickIn(c.window);
                     c.open();
                     settle(20);
-                    ASSERT_EQ(opened.size(), 1u) << c.what;
+                    ASSERT_EQ(opened.size(), c.inside ? 2u : 1u) << c.what;
                     const QRect at = opened.front().Frame;
-                    const QRect want = centredInArea(at.size(), c.place == OverIt ? c.window->frameGeometry() : area);
+                    const QRect over = c.inside ? opened.back().Frame : c.window->frameGeometry();
+                    const QRect want = centredInArea(at.size(), c.place == OverIt ? over : area);
                     EXPECT_TRUE(near(at, want))
                         << c.what << (how == ByItsLayout ? ", sized by its layout" : ", sized by the window system")
                         << ": at " << rectText(at) << ", not " << rectText(want) << " (its window at "
