@@ -23,6 +23,7 @@
 #include "language/entry/memorise.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
+#include "platform/systemhelpers.h"
 
 using namespace jorvane;
 
@@ -286,8 +287,10 @@ TEST_F(MultiConstantTest, ManyRowsScrollAndTheDialogStaysOnTheScreen)
                 const QRect frame = box.frameGeometry();
                 EXPECT_TRUE(screen.contains(frame)) << place.x();
                 if (place.x() == -32000) {
-                    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
-                    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+                    // Centred on the screen the box is on, as the window placement sees it.
+                    const QRect own = AvailableScreenArea(&box);
+                    EXPECT_LE(std::abs(frame.center().x() - own.center().x()), 1);
+                    EXPECT_LE(std::abs(frame.center().y() - own.center().y()), 1);
                 }
                 return int(mrCancel);
             },
