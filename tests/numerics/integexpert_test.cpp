@@ -158,22 +158,43 @@ TEST_F(IntegExpertTest, PassesClosePoles)
     expectIdle();
 }
 
-// Through the pole of 1/z the integral diverges: the driver locates the point it cannot pass.
+// Through a pole the integral diverges: the driver locates the point it cannot pass, on a real
+// path as a real number (the estimate extrapolates real points).
 TEST_F(IntegExpertTest, ReportsAnUnintegrablePointOnThePath)
 {
-    TExprArgCallback inverse = [](const TComplexData &x, TComplexData &r) {
-        r = ComplexDivide(ComplexOne, x);
+    const auto pole = [](Cx at, int order) -> TExprArgCallback {
+        return [at, order](const TComplexData &x, TComplexData &r) {
+            r = fromCx(1.0 / std::pow(toCx(x) - at, order));
+        };
     };
-    EXPECT_EQ(expert(inverse, -1.0, 1.0), ComplexZero);
+    struct Case {
+        const char *name;
+        TExprArgCallback f;
+        Cx a, b, where;
+    };
+    const Case cases[] = {
+        {"1/z", pole(0.0, 1), -1.0, 1.0, 0.0},
+        {"1/(z-0.5)", pole(0.5, 1), 0.0, 1.0, 0.5},
+        {"1/(z-0.3)^2", pole(0.3, 2), 0.0, 1.0, 0.3},
+        {"1/(z-1-i), a complex path", pole(Cx(1, 1), 1), 0.0, Cx(2, 2), Cx(1, 1)},
+    };
     const QString prefix =
         QStringLiteral("integexpert: |non convergence, singularité inintégrable proche de ");
-    ASSERT_TRUE(evalState().ErrorText.startsWith(prefix)) << evalState().ErrorText.toStdString();
-    bool ok = false;
-    const TComplexData where =
-        StrToNumberVariant(evalState().ErrorText.mid(prefix.size()), QStringLiteral("i"), ok);
-    EXPECT_TRUE(ok);
-    EXPECT_LT(std::abs(toCx(where)), 1e-3);
-    expectIdle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        evalState().ErrorText.clear();
+        EXPECT_EQ(expert(c.f, c.a, c.b), ComplexZero);
+        ASSERT_TRUE(evalState().ErrorText.startsWith(prefix)) << evalState().ErrorText.toStdString();
+        const QString shown = evalState().ErrorText.mid(prefix.size());
+        bool ok = false;
+        const TComplexData where = StrToNumberVariant(shown, QStringLiteral("i"), ok);
+        EXPECT_TRUE(ok);
+        EXPECT_LT(std::abs(toCx(where) - c.where), 1e-6);
+        if (c.a.imag() == 0 && c.b.imag() == 0) {
+            EXPECT_FALSE(shown.contains(u'i')) << shown.toStdString();
+        }
+        expectIdle();
+    }
 }
 
 TEST_F(IntegExpertTest, HalfCircleFollowsResidueTheory)

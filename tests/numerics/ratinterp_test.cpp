@@ -129,4 +129,101 @@ TEST_F(RatInterpTest, StopsCleanlyAtAPole)
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
 
+// Tiny keeps the tableau's last denominator from being exactly zero, so a pole of the
+// interpolant shows as a last correction no rounding gives: (3.2 - 1.4x)/(1 - 0.4x) through
+// (1;3), (2;2), (3;5) has its pole at 2.5. Beside it the value is real and exact up to rounding;
+// so is the value where only a partial function of the tableau has a pole (the samples (0;1),
+// (1;3) give 1/(1 - 2x/3), whose pole is 1.5; the whole interpolant gives 22/15 there; the
+// last three give the pole at 2.5 to a function a column before the last, where the whole
+// interpolant of four samples gives 222/77), and
+// where the samples follow a function of a lower degree (1/(x - 2.5) from seven samples).
+TEST_F(RatInterpTest, PolesOfTheWholeInterpolantOnly)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> xs;
+        std::vector<TComplexData> ys;
+        double at;
+        bool pole;
+        double value;
+        // The real form also stops where a column's denominator is below its floor, as it is
+        // in every column after samples that follow a function of a lower degree.
+        bool realForm = true;
+    };
+    std::vector<TComplexData> reciprocal;
+    for (int k = 0; k <= 6; ++k)
+        reciprocal.push_back(1.0 / (k - 2.5));
+    const Case cases[] = {
+        {"at the pole", {1, 2, 3}, {3.0, 2.0, 5.0}, 2.5, true, 0},
+        {"beside the pole", {1, 2, 3}, {3.0, 2.0, 5.0}, 2.4, false, -4},
+        {"pole of a partial function", {0, 1, 2, 3}, {1.0, 3.0, 2.0, 5.0}, 1.5, false, 22.0 / 15},
+        {"pole of a partial function before the last column", {0, 1, 2, 3}, {1.0, 3.0, 2.0, 5.0},
+         2.5, false, 222.0 / 77, false},
+        {"lower degree, at its pole", {0, 1, 2, 3, 4, 5, 6}, reciprocal, 2.5, true, 0, false},
+        {"lower degree, beside its pole", {0, 1, 2, 3, 4, 5, 6}, reciprocal, 3.7, false, 1 / 1.2,
+         false},
+        {"every sample zero", {0, 1, 2}, {0.0, 0.0, 0.0}, 0.5, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = int(c.xs.size());
+        std::vector<TComplexData> xc(c.xs.begin(), c.xs.end());
+        for (int form = c.realForm ? 0 : 1; form < 2; ++form) {
+            bool ok = c.pole;
+            TComplexData y, dy;
+            if (form == 0)
+                XPolIntVar(c.xs, c.ys, c.at, n, ok, dy, y);
+            else
+                PolIntVar(xc, c.ys, c.at, n, ok, dy, y);
+            EXPECT_EQ(ok, !c.pole) << form;
+            if (c.pole)
+                continue;
+            EXPECT_NEAR(y.Real, c.value, 1e-13 * std::abs(c.value)) << form;
+            EXPECT_EQ(y.Imaginary, 0.0) << form;
+            EXPECT_EQ(dy.Imaginary, 0.0) << form;
+        }
+    }
+    EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+}
+
+// Real samples at a real point have a real interpolant, and nothing of Tiny is left in it;
+// complex samples keep their imaginary parts. The references are the interpolants computed
+// exactly (rational arithmetic) from the four samples.
+TEST_F(RatInterpTest, RealSamplesGiveRealValues)
+{
+    const std::vector<double> xs{0, 1, 2, 3};
+    const std::vector<TComplexData> xc{0.0, 1.0, 2.0, 3.0};
+    const std::vector<TComplexData> real{1.0, 3.0, 2.0, 5.0};
+    const std::vector<TComplexData> complex{TComplexData(1, 1), TComplexData(2, -1),
+                                            TComplexData(0, 3), 1.0};
+    struct Case {
+        double at;
+        const std::vector<TComplexData> &ys;
+        Cx value;
+    };
+    const Case cases[] = {
+        {0.5, real, 1.2},                                   // 6/5
+        {2.7, real, 3.4761120263591434},                    // 2110/607
+        {1.5, complex, Cx(-0.7415730337078652, -3.2134831460674156)}, // -66/89 - 286/89 i
+        {2.7, complex, Cx(1.1700778311407563, 0.27598930057609383)},  // (310142 + 73154 i)/265061
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.at);
+        for (int form = 0; form < 2; ++form) {
+            bool ok = false;
+            TComplexData y, dy;
+            if (form == 0)
+                XPolIntVar(xs, c.ys, c.at, 4, ok, dy, y);
+            else
+                PolIntVar(xc, c.ys, c.at, 4, ok, dy, y);
+            EXPECT_TRUE(ok) << form;
+            EXPECT_LT(std::abs(toCx(y) - c.value), 1e-13 * std::abs(c.value)) << form;
+            if (&c.ys == &real) {
+                EXPECT_EQ(y.Imaginary, 0.0) << form;
+                EXPECT_EQ(dy.Imaginary, 0.0) << form;
+            }
+        }
+    }
+}
+
 } // namespace jorvane
