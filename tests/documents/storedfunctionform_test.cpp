@@ -256,7 +256,7 @@ TEST_F(StoredFunctionFormTest, EveryFormTheAnalysisStoresOpensAndSavesToItsBytes
             ++at;
         }
     }
-    for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;1)+somme(n*x;1;4)",
+    for (const char *line : {"ka1=3.5", "ka2(x)=ka1*x+pi", "ka3(x)=integ(sin(z)*x;0;x)+somme(n*x;1;4)",
                              "ka4(x)=deriv(z^3*ka2(z);x)",
                              // Formal arguments of other names than x and y refer to no marker.
                              "kb1(a;b)=a*b+sin(a)", "kb2(a)=deriv(x^3+a*x;a)",
@@ -341,8 +341,8 @@ TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothi
     for (const char *line :
          {"g2(x;y)=x*y+sin(x)", "f3(x)=g2(x;x)+cos(x)^2", "h3(x;y)=x^2-3*y+ln(x+y)",
           "kc=2.5", "h5(x)=integ(sin(z)*x;0;1)+x", "h6(x)=h5(x)*somme(n*x;1;7)-kc",
-          "tk=table[1;2;3]", "pq(x)=param(cos(t)*x;sin(t);0;6;40;t)",
-          "sq(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)",
+          "tk=table[1;2;3]", "pq(a)=param(cos(t)*a;sin(t);0;6;40;t)",
+          "sq(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;6;20;-1;1;x;u;v)",
           "ha4(x)=h3(x;kc)*f3(x)", "kf(a;b)=a*b-a/b", "ks3(a;b)=table[1;2;4]*a+b",
           "kt3(x)=x*table[[1;2.5];[3;4i]]", "kv1(x)=table[10;20;30][1]*x+cnk(6;2)",
           "kv2(x)=atan2(x;sin(2)*3)"})
@@ -558,8 +558,8 @@ TEST_F(StoredFunctionFormTest, ANatureThatIsNotTheTokensIsRefused)
 {
     const std::pair<const char *, int> cases[] = {
         {"kg(x)=x*x+sin(x)", int(fnContinuous)},
-        {"kp(x)=param(cos(t)*x;sin(t);0;6;40;t)", int(fnParam2D)},
-        {"kr(x)=param3d(cos(u)*x;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)", int(fnParam3D)}};
+        {"kp(a)=param(cos(t)*a;sin(t);0;6;40;t)", int(fnParam2D)},
+        {"kr(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(v);0;6;20;-1;1;10;u;v)", int(fnParam3D)}};
     for (const auto &[line, nature] : cases) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
         ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
@@ -590,7 +590,7 @@ TEST_F(StoredFunctionFormTest, ANatureThatIsNotTheCalledOperatorsIsRefused)
     const struct {
         const char *callee, *caller;
         int nature;
-    } cases[] = {{"kp(x)=param(cos(t)*x;sin(t);0;6;40;t)", "kq(x)=kp(x)", int(fnParam2D)},
+    } cases[] = {{"kp(a)=param(cos(t)*a;sin(t);0;6;40;t)", "kq(x)=kp(x)", int(fnParam2D)},
                  {"kg(x)=x*x+sin(x)", "kh(x)=kg(x)*2+x", int(fnContinuous)}};
     for (const auto &c : cases) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));

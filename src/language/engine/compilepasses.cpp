@@ -178,7 +178,7 @@ void InsertImplicitProducts(CFcomposite &f, bool tablesOnly)
         f.SpliceTokens(products);
 }
 
-bool ExtractExpressionArguments(CFcomposite &f)
+bool ExtractExpressionArguments(CFcomposite &f, std::vector<TReboundFormal> *rebound)
 {
     const TOperatorTable &t = table();
     const int semicolonPriority = rowPriority(t.RowSemicolon);
@@ -221,6 +221,7 @@ bool ExtractExpressionArguments(CFcomposite &f)
                     TTokenPointer &p = nested.TokenPointers[u];
                     const QString name = StripArgumentMarks(nested.TokenTexts[int(u)]);
                     const bool second = name == QLatin1String("y") || name == QLatin1String("v");
+                    const bool formal = kind == ot_FormalVariable;
                     if (p.Kind == TTokenPointer::tpCalculatorX || p.Kind == TTokenPointer::tpCalculatorY) {
                         // In the calculator v reads the x edit, yet it is param3d's second variable.
                         const bool y = param3d && (p.Kind == TTokenPointer::tpCalculatorY || second);
@@ -240,6 +241,8 @@ bool ExtractExpressionArguments(CFcomposite &f)
                             std::swap(nested.Nested[std::size_t(inner)], f.Nested[std::size_t(p.Index)]);
                         p = TTokenPointer::NestedSlot(inner);
                     }
+                    if (rebound && formal && kind == ot_Variable)
+                        rebound->push_back({nested.TokenFormalIndices[u], f.TokenTexts[k]});
                     if (kind == ot_OpUnaire || kind == ot_OpUnaireComposite)
                         hasFunction = true;
                 }

@@ -40,8 +40,16 @@ void AssignPriorities(CFcomposite &function);
 void AssignLevels(CFcomposite &function);
 
 void InsertImplicitProducts(CFcomposite &function, bool tablesOnly);
-// Returns false when the nested functions ran out (the message has been shown).
-bool ExtractExpressionArguments(CFcomposite &function);
+// A formal argument that an operator took as its own variable: its index among the formal
+// arguments and the operator's text.
+struct TReboundFormal {
+    int FormalIndex = -1;
+    QString OperatorText;
+};
+// Returns false when the nested functions ran out (the message has been shown). Each formal
+// argument it makes an operator's variable is listed in `rebound` when one is given.
+bool ExtractExpressionArguments(CFcomposite &function,
+                                std::vector<TReboundFormal> *rebound = nullptr);
 void RemoveParentheses(CFcomposite &function);
 void RemoveBrackets(CFcomposite &function);
 void RemoveParenthesesMergingText(CFcomposite &function);

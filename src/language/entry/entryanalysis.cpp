@@ -430,7 +430,8 @@ void AnalyseEntry(TEntrySource source, const QString &text)
     bool exceptionRaised = false;
     try {
         // Set-up, head and lexing; then the passes; then the stages after compilation.
-        if (AnalyseHeadAndLex(a) && RunCompilationPasses(a) && RunTableAndArgumentPasses(a))
+        if (AnalyseHeadAndLex(a) && RunCompilationPasses(a) && RunTableAndArgumentPasses(a)
+            && CheckFormalsReachBody(a))
             runStages(a);
     } catch (...) {
         exceptionRaised = true;

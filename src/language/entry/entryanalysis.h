@@ -169,6 +169,9 @@ void ComputeLevels(EntryAnalysis &a);
 // Table literals and square brackets, the argument checks and semicolons, constant indexing and
 // table-valued calls, in their order.
 bool RunTableAndArgumentPasses(EntryAnalysis &a);
+// A function definition whose formal argument never reaches the body (every use of it taken by
+// an operator as its own variable) is refused, the argument and the operator named.
+bool CheckFormalsReachBody(EntryAnalysis &a);
 // Runs every command of the line once and replaces it by its value (false: AnalysisError and
 // TokenMarks say what failed; the orchestrator reports it).
 bool RunCommandPass(EntryAnalysis &a);

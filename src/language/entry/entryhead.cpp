@@ -345,6 +345,28 @@ void markUsedArguments(EntryAnalysis &a, const CFcomposite &f, bool nested)
     }
 }
 
+QString formalName(const EntryAnalysis &a, int k)
+{
+    return k >= 0 && k < a.FormalArgs.size() ? a.FormalArgs.at(k) : QString();
+}
+
+// The formal arguments refused (position, message) go red in the head, each with its message,
+// and the analysis ends.
+bool refuseFormalArguments(EntryAnalysis &a, const std::vector<std::pair<int, QString>> &refused)
+{
+    a.TokensOk = false;
+    if (a.HeadTokenMarks.size() < std::size_t(a.Head.size()))
+        a.HeadTokenMarks.resize(std::size_t(a.Head.size()), true);
+    for (const auto &[k, message] : refused) {
+        const std::size_t mark = std::size_t(2 * k + 2);
+        if (mark < a.HeadTokenMarks.size())
+            a.HeadTokenMarks[mark] = false;
+        a.AppendError(message);
+    }
+    a.TokenMarks.assign(std::size_t(a.Compiled->TokenCount), true);
+    return ReportHeadError(a, a.AnalysisError);
+}
+
 // Every formal argument must occur in the body.
 bool checkArgumentsUsed(EntryAnalysis &a)
 {
@@ -355,17 +377,11 @@ bool checkArgumentsUsed(EntryAnalysis &a)
     if (a.HeadTokenMarks.size() < std::size_t(a.Head.size()))
         a.HeadTokenMarks.resize(std::size_t(a.Head.size()), true);
     if (!a.MissingArgs.empty()) {
-        a.TokensOk = false;
-        for (int k : a.MissingArgs) {
-            const std::size_t mark = std::size_t(2 * k + 2);
-            if (mark < a.HeadTokenMarks.size())
-                a.HeadTokenMarks[mark] = false;
-            const QString name = k >= 0 && k < a.FormalArgs.size() ? a.FormalArgs.at(k) : QString();
-            a.AppendError(QStringLiteral("l'argument %1 est absent de la définition de %2")
-                              .arg(name, a.OperatorName));
-        }
-        a.TokenMarks.assign(std::size_t(a.Compiled->TokenCount), true);
-        return ReportHeadError(a, a.AnalysisError);
+        std::vector<std::pair<int, QString>> refused;
+        for (int k : a.MissingArgs)
+            refused.emplace_back(k, QStringLiteral("l'argument %1 est absent de la définition de %2")
+                                        .arg(formalName(a, k), a.OperatorName));
+        return refuseFormalArguments(a, refused);
     }
     if (hasMemoriseCommand(a.Source))
         memoriseCandidate(a.WindowNumber).HasArgs = true;
@@ -373,7 +389,70 @@ bool checkArgumentsUsed(EntryAnalysis &a)
     return true;
 }
 
+// The formal arguments that occur in f or below it as themselves.
+void markReachedArguments(const CFcomposite &f, std::vector<bool> &reached)
+{
+    std::vector<const CFcomposite *> pending{&f};
+    while (!pending.empty()) {
+        const CFcomposite &g = *pending.back();
+        pending.pop_back();
+        for (int i = 0; i < g.TokenCount; ++i) {
+            const auto u = std::size_t(i);
+            const int k = g.TokenFormalIndices[u];
+            if (g.TokenKinds[u] == ot_FormalVariable && k >= 0 && std::size_t(k) < reached.size())
+                reached[std::size_t(k)] = true;
+            else if (g.TokenKinds[u] == ot_CFcomposite)
+                if (const CFcomposite *d = g.TokenDefinition(i))
+                    pending.push_back(d);
+        }
+    }
+}
+
 } // namespace
+
+bool CheckFormalsReachBody(EntryAnalysis &a)
+{
+    if (!a.ArgumentsAllUsed || !a.Compiled)
+        return true;
+    // The expression arguments go into nested functions on a copy, as the compilation puts
+    // them later; when they would not fit, the compilation says so.
+    const CFcomposite &body = *a.Compiled;
+    int nested = body.NestedCount;
+    for (int i = 0; i < body.TokenCount; ++i)
+        if (body.TokenKinds[std::size_t(i)] == ot_OpUnaire)
+            nested += std::max(0, int(body.TokenExprArgs[std::size_t(i)]));
+    if (nested == body.NestedCount || nested > MaxNestedFunctions)
+        return true;
+    CFcomposite compiled;
+    compiled.CopyTokens(&body);
+    RemoveParentheses(compiled);
+    std::vector<TReboundFormal> rebound;
+    if (!ExtractExpressionArguments(compiled, &rebound) || rebound.empty())
+        return true;
+    // A formal argument every use of which an operator takes as its own variable never gets
+    // the value a call gives it: the call would drop it and shift the others.
+    std::vector<bool> reached(std::size_t(a.FormalArgs.size()), false);
+    markReachedArguments(compiled, reached);
+    std::vector<std::pair<int, QString>> refused;
+    for (const TReboundFormal &r : rebound) {
+        const int k = r.FormalIndex;
+        if (k < 0 || std::size_t(k) >= reached.size() || reached[std::size_t(k)])
+            continue;
+        reached[std::size_t(k)] = true; // one message for each argument
+        refused.emplace_back(k, QStringLiteral("l'argument %1 de %2 est pris par %3 comme sa propre variable")
+                                    .arg(formalName(a, k), a.OperatorName,
+                                         RemoveSpaces(r.OperatorText).toLower()));
+    }
+    if (refused.empty())
+        return true;
+    std::sort(refused.begin(), refused.end(),
+              [](const auto &p, const auto &q) { return p.first < q.first; });
+    a.ArgumentsAllUsed = false;
+    if (hasMemoriseCommand(a.Source))
+        memoriseCandidate(a.WindowNumber).HasArgs = false;
+    a.AnalysisError.clear();
+    return refuseFormalArguments(a, refused);
+}
 
 bool AnalyseHeadAndLex(EntryAnalysis &a)
 {

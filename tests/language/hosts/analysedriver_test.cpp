@@ -95,6 +95,24 @@ QList<QByteArray> runCases(const QStringList &options, const QList<Case> &cases)
     return driver.readAllStandardOutput().split('\n');
 }
 
+// The result box after each line.
+QStringList results(const QList<QByteArray> &out)
+{
+    QStringList texts;
+    for (const QByteArray &line : out)
+        if (!line.isEmpty())
+            texts << QJsonDocument::fromJson(line).object().value(QStringLiteral("result")).toString();
+    return texts;
+}
+
+QList<Case> lines(const QStringList &entries)
+{
+    QList<Case> cases;
+    for (const QString &e : entries)
+        cases.append(Case{0, e, {}});
+    return cases;
+}
+
 TEST(AnalyseDriver, LanguageCasesLineByLine)
 {
     QList<Section> sections;
@@ -146,19 +164,6 @@ TEST(AnalyseDriver, CallsOfARedefinedOperatorStayErrorsInSavedWork)
     const QString operators = folder.filePath(QStringLiteral("stale.jop"));
     const QString stale =
         QStringLiteral("ha: opérateur redéfini: il prend désormais 2 argument(s), cet appel lui en passe 1");
-    const auto results = [](const QList<QByteArray> &out) {
-        QStringList texts;
-        for (const QByteArray &line : out)
-            if (!line.isEmpty())
-                texts << QJsonDocument::fromJson(line).object().value(QStringLiteral("result")).toString();
-        return texts;
-    };
-    const auto lines = [](const QStringList &entries) {
-        QList<Case> cases;
-        for (const QString &e : entries)
-            cases.append(Case{0, e, {}});
-        return cases;
-    };
     const QList<QByteArray> saved =
         runCases({QStringLiteral("--save"), document},
                  lines({QStringLiteral("ha(x)=x+1"), QStringLiteral("kb(x)=ha(x)*2"),
@@ -174,4 +179,23 @@ TEST(AnalyseDriver, CallsOfARedefinedOperatorStayErrorsInSavedWork)
                                           QStringLiteral("ha(2;7)"), QStringLiteral("kb(3)")})))
                   .mid(1),
               QStringList({QStringLiteral("14"), stale}));
+}
+
+// A definition whose formal argument x is taken by somme as its own variable is refused when it
+// is typed; work saved while it was stored still opens, and the operator answers as it did: the
+// file keeps it with the argument y alone, over the sum of n^2 for n from 0 to 3 (14).
+TEST(AnalyseDriver, SavedDefinitionsWithATakenArgumentStillOpen)
+{
+    const QString data = QStringLiteral(JORVANE_TEST_DATA);
+    const QString stored = QStringLiteral("wq(x;y)=somme(x*n;0;3)+y");
+    const QString taken = QStringLiteral("l'argument x de wq est pris par somme comme sa propre variable");
+    const QString tooMany = QStringLiteral("trop d'arguments, trop d'arguments");
+    EXPECT_EQ(results(runCases({}, lines({stored}))), QStringList({taken}));
+    EXPECT_EQ(results(runCases({}, lines({QStringLiteral("openfile_op(\"") + data
+                                              + QStringLiteral("/formal_taken.jop\")"),
+                                          QStringLiteral("wq(5)"), QStringLiteral("wq(1;2)")}))),
+              QStringList({QStringLiteral("0"), QStringLiteral("14"), tooMany}));
+    EXPECT_EQ(results(runCases({QStringLiteral("--open"), data + QStringLiteral("/formal_taken.jdf")},
+                               lines({QStringLiteral("wq(5)"), QStringLiteral("wq(1;2)"), stored}))),
+              QStringList({QStringLiteral("14"), tooMany, taken}));
 }
