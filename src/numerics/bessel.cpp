@@ -474,7 +474,9 @@ TComplexData ComplexDigamma(const TComplexData &zd)
     if (x < 8.0) {
         double rr = 0.0, ri = 0.0;
         for (int64_t k = 1; k <= n; ++k) {
-            const double xk = x0 - static_cast<double>(k);
+            // x + (n − k), not x₀ − k: the shifted x₀ has lost the low digits of a small x,
+            // and 1/x is the largest term of all.
+            const double xk = x + static_cast<double>(n - k);
             const double den = xk * xk + y * y;
             if (y == 0.0) {
                 rr += 1.0 / xk;

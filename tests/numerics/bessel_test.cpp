@@ -205,6 +205,24 @@ TEST_F(Bessel, DigammaAgainstKnownValuesAndIdentities)
     EXPECT_EQ(pole.Imaginary, 0.0);
 }
 
+// Near 0 ψ(x) ≈ −1/x − γ: the value rests on the 1/x of the x given, which the shift to x + 8
+// and back must not round away. References: mpmath.digamma at 40 digits.
+TEST_F(Bessel, DigammaNearZero)
+{
+    struct Case {
+        double x, expected;
+    };
+    const Case cases[] = {{1e-12, -1000000000000.5772}, {1e-9, -1000000000.5772157},
+                          {3e-8, -33333333.910548949},  {1e-6, -1000000.57721402},
+                          {0.001, -1000.5755719318103}, {-1e-9, 999999999.42278433},
+                          {-2.5, 1.1031566406452432}};
+    for (const Case &c : cases) {
+        const TComplexData r = ComplexDigamma(TComplexData(c.x));
+        EXPECT_NEAR(r.Real, c.expected, 1e-12 * std::fabs(c.expected)) << c.x;
+        EXPECT_EQ(r.Imaginary, 0.0) << c.x;
+    }
+}
+
 TEST_F(Bessel, PolygammaAgainstZetaValues)
 {
     struct Case {
