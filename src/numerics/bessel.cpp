@@ -367,6 +367,10 @@ double BesselJnu(double nu, double x, double eps)
         return BESSELJY(x, nu, eps).first;
     const double mu = -nu;
     const BesselPair p = BESSELJY(x, mu, eps);
+    // At a whole order sin(μπ) is 0, but in doubles it is about 1e-16·μ, and Y_μ at a small x
+    // is large enough to swamp J_μ: J₋ₙ = (−1)ⁿ·Jₙ exactly.
+    if (mu == std::floor(mu))
+        return std::fmod(mu, 2.0) == 0.0 ? p.first : -p.first;
     return std::cos(mu * kPi) * p.first - std::sin(mu * kPi) * p.second;
 }
 
@@ -387,6 +391,9 @@ double BesselInu(double nu, double x, double eps)
         return BESSELIK(x, nu, eps).first;
     const double mu = -nu;
     const BesselPair p = BESSELIK(x, mu, eps);
+    // I₋ₙ = Iₙ at a whole order: the K term vanishes there (see BesselJnu).
+    if (mu == std::floor(mu))
+        return p.first;
     return p.first + (2.0 / kPi) * std::sin(mu * kPi) * p.second;
 }
 
@@ -467,7 +474,9 @@ TComplexData ComplexDigamma(const TComplexData &zd)
     if (x < 8.0) {
         double rr = 0.0, ri = 0.0;
         for (int64_t k = 1; k <= n; ++k) {
-            const double xk = x0 - static_cast<double>(k);
+            // x + (n − k), not x₀ − k: the shifted x₀ has lost the low digits of a small x,
+            // and 1/x is the largest term of all.
+            const double xk = x + static_cast<double>(n - k);
             const double den = xk * xk + y * y;
             if (y == 0.0) {
                 rr += 1.0 / xk;

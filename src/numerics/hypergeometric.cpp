@@ -1,6 +1,7 @@
 #include "numerics/hypergeometric.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/maths/rounding.h"
 #include "numerics/odeint.h"
@@ -108,12 +109,78 @@ TComplexData Hypergeometric2F1(const TComplexData &ad, const TComplexData &bd, c
     return y[0];
 }
 
+namespace {
+
+// A whole number ≤ 0: where a numerator parameter ends the series and a denominator one breaks it.
+bool nonPositiveWhole(double v) { return v <= 0.0 && v == std::floor(v); }
+
+// Terms of the real series at most; an argument that needs more gives a value that overflows.
+constexpr int kMaxKummerTerms = 100000;
+
+// 1F1(a; b; z) of real arguments as the sum of its series, in long double. For z < 0 Kummer's
+// transformation 1F1(a; b; z) = e^z·1F1(b − a; b; −z) gives terms of one sign from the point
+// where the parameters have turned positive; a series that ends (a whole a ≤ 0) is summed to
+// its last term, as the polynomial it is. An infinite series is not trusted when its terms of
+// both signs cancel so far that the rounding of the sum, at worst one unit of the long double
+// per term on the magnitudes, could exceed the relative precision eps asked of the integration.
+// False also on a zero denominator, an overflow or no end in sight.
+bool realKummerSeries(double a, double b, double z, double eps, double &value)
+{
+    long double factor = 1.0L;
+    if (z < 0.0 && !nonPositiveWhole(a)) {
+        factor = std::exp(static_cast<long double>(z));
+        a = b - a;
+        z = -z;
+    }
+    const bool ends = nonPositiveWhole(a);
+    if (ends && -a > kMaxKummerTerms)
+        return false;
+    const long double la = a, lb = b, lz = z;
+    long double term = 1.0L, sum = 1.0L, magnitude = 1.0L;
+    int k = 0;
+    for (;; ++k) {
+        if (ends && la + k == 0.0L)
+            break;
+        if (k >= kMaxKummerTerms)
+            return false;
+        const long double den = (lb + k) * (k + 1.0L);
+        if (den == 0.0L)
+            return false;
+        term *= (la + k) * lz / den;
+        sum += term;
+        magnitude += std::fabs(term);
+        if (!std::isfinite(magnitude))
+            return false;
+        if (ends)
+            continue;
+        // Past the last sign change, once the terms shrink at least twofold, the rest is below
+        // the last term.
+        const long double next = (la + k + 1.0L) * lz / ((lb + k + 1.0L) * (k + 2.0L));
+        if (la + k + 1.0L > 0.0L && lb + k + 1.0L > 0.0L && next < 0.5L
+            && std::fabs(term) <= std::fabs(sum) * 1e-21L)
+            break;
+    }
+    const long double unit = std::numeric_limits<long double>::epsilon();
+    if (!ends && magnitude * unit * (k + 2.0L) > eps * std::fabs(sum))
+        return false;
+    value = static_cast<double>(factor * sum);
+    return std::isfinite(value);
+}
+
+} // namespace
+
 TComplexData Hypergeometric1F1(const TComplexData &ad, const TComplexData &bd, const TComplexData &zd, double eps)
 {
     const Cx z = toCx(zd);
     if (nearOrigin(z))
         return HypSer1F1(ad, bd, zd).series;
-    const Cx z0 = startPoint(z), dz = z - z0;
+    // Real arguments have a real value: the series where it can be trusted, otherwise the
+    // integration along the real axis (the equation is singular at 0 only).
+    const bool real = ad.Imaginary == 0.0 && bd.Imaginary == 0.0 && zd.Imaginary == 0.0;
+    double value = 0.0;
+    if (real && realKummerSeries(ad.Real, bd.Real, zd.Real, eps, value))
+        return TComplexData(value);
+    const Cx z0 = real ? Cx(z.real() < 0.0 ? -0.5 : 0.5) : startPoint(z), dz = z - z0;
     const Cx a = toCx(ad), b = toCx(bd);
     const SeriesValue start = HypSer1F1(ad, bd, fromCx(z0));
     TComplexData y[2] = {start.series, start.deriv};

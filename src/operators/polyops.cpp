@@ -22,6 +22,21 @@ constexpr double CycleBreakSteps[] = {0.0, 0.5, 0.25, 0.75, 0.13, 0.38, 0.62, 0.
 TComplexData Mul(TComplexData a, TComplexData b) { return ComplexMultiply(a, b); }
 TComplexData Scale(double s, TComplexData a) { return {s * a.Real, s * a.Imaginary}; }
 
+// Whether the real point t is a root of the polynomial by the convergence test of the
+// iteration: its value no larger than the rounding of Horner's scheme there.
+bool PolyRealPointIsRoot(std::span<const TComplexData> a, double t)
+{
+    const int m = int(a.size()) - 1;
+    TComplexData b = a[size_t(m)];
+    double err = ComplexAbs(b);
+    const TComplexData x(t);
+    for (int j = m - 1; j >= 0; --j) {
+        b = ComplexAdd(Mul(x, b), a[size_t(j)]);
+        err = ComplexAbs(b) + std::fabs(t) * err;
+    }
+    return ComplexAbs(b) <= err * ConvergenceFactor;
+}
+
 } // namespace
 
 bool LaguerreRoot(std::span<const TComplexData> a, TComplexData &x)
@@ -135,6 +150,17 @@ void OpPolyRac(TOperatorCall &call)
         return;
     std::vector<TComplexData> roots(a.size() - 1);
     PolyRoots(a, roots, true);
+    // Real mode shows real parts only: a root that is not real would pass for its real part,
+    // so it is refused, as sqrt(-4) is. A multiple real root comes back with a small imaginary
+    // part; its real part is then a root by the iteration's own test.
+    if (evalState().BNumberModeReal) {
+        for (const TComplexData &r : roots) {
+            if (r.Imaginary != 0.0 && !PolyRealPointIsRoot(a, r.Real)) {
+                OperatorError(call, QStringLiteral("racine(s) non réelle(s), mode complexe requis"));
+                return;
+            }
+        }
+    }
     call.ResultTable->SetCount(int(roots.size()));
     for (size_t i = 0; i < roots.size(); ++i)
         call.ResultTable->GetChild(int(i))->Value = roots[i];

@@ -82,6 +82,35 @@ TEST_F(Bessel, RealOrdersAgainstPowerSeries)
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
 
+// J₋ₙ = (−1)ⁿ·Jₙ and I₋ₙ = Iₙ: the reflection formulas must not leave the huge Y or K of a
+// small x behind, multiplied by a sin(nπ) that is 1e-16·n in doubles instead of 0 (J₋₁₀(1) was
+// −1.5e-7 for 2.6e-10). Each value is the one of the positive order, and within the routines'
+// precision (five Chebyshev terms in Temme's gamma factors, ε = 1e-10) of mpmath.besselj and
+// mpmath.besseli at 40 digits.
+TEST_F(Bessel, NegativeWholeOrders)
+{
+    struct Case {
+        double (*f)(double, double, double);
+        double nu, x, expected;
+    };
+    const Case cases[] = {
+        {BesselJnu, -10.0, 1.0, 2.6306151236874532e-10},  {BesselJnu, -5.0, 0.01, -2.6041558159915984e-14},
+        {BesselJnu, -3.0, 0.01, -2.083320312532552e-8},   {BesselJnu, -1.0, 3.0, -0.33905895852593646},
+        {BesselJnu, -2.0, 5.0, 0.046565116277752216},     {BesselJnu, -7.0, 20.0, 0.18422139772059443},
+        {BesselJnu, -4.0, 2.5, 0.073781880054255233},     {BesselJnu, -6.0, 1.5, 0.00022801269539361239},
+        {BesselInu, -10.0, 0.1, 2.6917561429221415e-20},  {BesselInu, -3.0, 2.0, 0.21273995923985266},
+        {BesselInu, -1.0, 0.5, 0.25789430539089632},      {BesselInu, -4.0, 10.0, 1226.4905377594916},
+        {BesselInu, -2.0, 1.5, 0.33783461833568073},
+    };
+    for (const Case &c : cases) {
+        const double v = c.f(c.nu, c.x, kEps), positive = c.f(-c.nu, c.x, kEps);
+        const bool flip = c.f == &BesselJnu && std::fmod(c.nu, 2.0) != 0.0;
+        EXPECT_EQ(v, flip ? -positive : positive) << c.nu << " " << c.x;
+        EXPECT_NEAR(v, c.expected, 1e-9 * std::fabs(c.expected)) << c.nu << " " << c.x;
+    }
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
 TEST_F(Bessel, HalfOrdersAndWronskians)
 {
     for (double x : {0.3, 1.0, 1.99, 2.0, 7.5, 40.0}) {
@@ -174,6 +203,24 @@ TEST_F(Bessel, DigammaAgainstKnownValuesAndIdentities)
     const TComplexData pole = ComplexDigamma({-2.0, 0.0});
     EXPECT_EQ(pole.Real, 1e308);
     EXPECT_EQ(pole.Imaginary, 0.0);
+}
+
+// Near 0 ψ(x) ≈ −1/x − γ: the value rests on the 1/x of the x given, which the shift to x + 8
+// and back must not round away. References: mpmath.digamma at 40 digits.
+TEST_F(Bessel, DigammaNearZero)
+{
+    struct Case {
+        double x, expected;
+    };
+    const Case cases[] = {{1e-12, -1000000000000.5772}, {1e-9, -1000000000.5772157},
+                          {3e-8, -33333333.910548949},  {1e-6, -1000000.57721402},
+                          {0.001, -1000.5755719318103}, {-1e-9, 999999999.42278433},
+                          {-2.5, 1.1031566406452432}};
+    for (const Case &c : cases) {
+        const TComplexData r = ComplexDigamma(TComplexData(c.x));
+        EXPECT_NEAR(r.Real, c.expected, 1e-12 * std::fabs(c.expected)) << c.x;
+        EXPECT_EQ(r.Imaginary, 0.0) << c.x;
+    }
 }
 
 TEST_F(Bessel, PolygammaAgainstZetaValues)

@@ -110,6 +110,37 @@ TEST_F(Hypergeometric, GaussAndKummerFunctions)
     EXPECT_EQ(evalState().ErrorText, "convergence failure in hypser");
 }
 
+// Real arguments give a real value, within 1e-12 of mpmath.hyp1f1 at 40 digits; a series that
+// ends (a whole a <= 0, or b - a after Kummer's transformation for z < 0) is the polynomial it
+// is. Closed forms: 1F1(1; 2; z) = (e^z - 1)/z, 1F1(-2; 1; 5) = 1 - 10 + 12.5 = 3.5.
+TEST_F(Hypergeometric, KummerOfRealArguments)
+{
+    struct Case {
+        double a, b, z, expected;
+    };
+    const Case cases[] = {
+        {1, 2, 40, 5884631670925499.6},          {-2, 1, 5, 3.5},
+        {0.5, 1.5, -4, 0.44104069538121084},     {1, 1, -30, 9.3576229688401746e-14},
+        {-5, 3, 10, 0.20634920634920635},        {2.5, 0.5, 3, 502.13842307969169},
+        {-3.5, 2, 4, 0.46234425079553491},       {3, 7, -20, 0.0094875000067245137},
+        {-10, 1, 30, 15129.571428571429},        {1, 2, 0.3, 1.1661960252533437},
+        {1, 2, -0.7, 0.71916385172655784},       {3, 1, -5, 0.023582814496799135},
+        {2, 3, 100, 5.3224719407959482e+41},     {0.5, -1.5, 6, 16540.58053320214},
+        {-0.5, 2.5, -12, 2.4903614816424138},    {1, 2, -40, 0.025},
+        {-10.5, 1, 30, 485855.11666508879},      {-1, 1, 1, 0.0},
+    };
+    for (const Case &c : cases) {
+        const TComplexData r = Hypergeometric1F1(TComplexData(c.a), TComplexData(c.b), TComplexData(c.z), kHyp);
+        EXPECT_NEAR(r.Real, c.expected, 1e-12 * std::fabs(c.expected)) << c.a << " " << c.b << " " << c.z;
+        EXPECT_EQ(r.Imaginary, 0.0) << c.a << " " << c.b << " " << c.z;
+    }
+    // Terms that cancel beyond what the sum keeps: the integration, along the real axis.
+    const TComplexData r = Hypergeometric1F1(TComplexData(-25.5), ComplexOne, TComplexData(40.0), kHyp);
+    EXPECT_NEAR(r.Real, -50330956.40818318, 1e-4 * 50330956.40818318);
+    EXPECT_EQ(r.Imaginary, 0.0);
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
+}
+
 TEST_F(Hypergeometric, GammaPositiveAgainstLibrary)
 {
     for (double x = 0.05; x < 170.0; x *= 1.37) {

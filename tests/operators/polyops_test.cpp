@@ -119,6 +119,53 @@ TEST_F(PolyOpsTest, PolyracOfConjugateRootsAndDegenerateTables)
     EXPECT_EQ(errorText(), QStringLiteral("polyrac: tableau à 1 dimension requis"));
 }
 
+// Real mode shows real parts only: a polynomial with a root that is not real is refused (as
+// sqrt(-4) is), never answered with the real parts of its complex roots; real roots, multiple
+// ones too (they come back with a small imaginary part), are found as in complex mode.
+TEST_F(PolyOpsTest, PolyracInRealModeNeverShowsAComplexRootAsReal)
+{
+    struct Case {
+        std::vector<C> roots; // in the expected order
+        bool allReal;
+        double tolerance;
+    };
+    const std::vector<Case> cases = {
+        {{C(0, -1), C(0, 1)}, false, 0},
+        {{C(0, -1), C(0, 1), 2.0}, false, 0},
+        {{-3.0, 0.5, C(1, -2), C(1, 2)}, false, 0},
+        {{C(1, -1e-3), C(1, 1e-3)}, false, 0},
+        {{1.0, 2.0, 3.0}, true, 1e-13},
+        {{-2.0, 1.0, 1.0}, true, 1e-7},
+        {{1.0, 1.0, 1.0}, true, 1e-4},
+        // Multiple roots the iteration leaves with imaginary parts of 3e-8 and 4e-5.
+        {{0.1, 2.0, 2.0}, true, 1e-7},
+        {{1.0, 1.0, 1.0, 5.0}, true, 1e-4},
+        {{-std::sqrt(2.0), std::sqrt(2.0)}, true, 1e-15},
+        {{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0}, true, 1e-7},
+    };
+    setRealMode(true);
+    for (const Case &c : cases) {
+        clearTexts();
+        const std::vector<C> found = Roots(FromRoots(c.roots));
+        if (!c.allReal) {
+            EXPECT_TRUE(found.empty()) << c.roots.size();
+            EXPECT_EQ(errorText(), QStringLiteral("polyrac: |racine(s) non réelle(s), mode complexe requis"));
+            continue;
+        }
+        ASSERT_EQ(found.size(), c.roots.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_NEAR(found[i].real(), c.roots[i].real(), c.tolerance) << i;
+        EXPECT_TRUE(noText());
+    }
+    // The same polynomials in complex mode: every root, the complex ones too.
+    setRealMode(false);
+    for (const Case &c : cases) {
+        clearTexts();
+        EXPECT_EQ(Roots(FromRoots(c.roots)).size(), c.roots.size());
+        EXPECT_TRUE(noText());
+    }
+}
+
 TEST_F(PolyOpsTest, LaguerreGivesUpAfterEightyIterations)
 {
     // 1 + 0·x has no root: every step is the fallback rotation, and the iteration runs out.
