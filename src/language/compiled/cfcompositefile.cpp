@@ -532,7 +532,8 @@ bool ComputesAlike(const CFcomposite &run)
         switch (run.TokenKinds[u]) {
         case ot_Constante: {
             const QString own = WithoutMergedMarks(run.TokenTexts[i]);
-            if (IsNumberText(own)) break;
+            // The 0 the compilation puts before a leading sign ("-4") has no text.
+            if (own.isEmpty() || IsNumberText(own)) break;
             const int row = SearchOperatorIndexWhole(own);
             if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) return false;
             break;
