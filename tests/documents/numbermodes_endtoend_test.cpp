@@ -24,7 +24,7 @@ struct ModeRun {
     QString Errors;
 };
 
-ModeRun runDriver(const QString &folder, const QStringList &options, const QStringList &lines)
+ModeRun runModeDriver(const QString &folder, const QStringList &options, const QStringList &lines)
 {
     ModeRun r;
     QProcess driver;
@@ -42,19 +42,19 @@ ModeRun runDriver(const QString &folder, const QStringList &options, const QStri
     return r;
 }
 
-struct Complex {
+struct ModeComplex {
     double Re = 0, Im = 0;
 };
 
 // A result as the calculator shows it: "2.5", "-3.5+i", "0.9-0.15j", "1.2E-16i"; nothing for
 // any other text (an error).
-std::optional<Complex> parseResult(const QString &text)
+std::optional<ModeComplex> parseModeResult(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral(
         "^([+-]?\\d+(?:\\.\\d*)?(?:E[+-]?\\d+)?)?(?:([+-]?)(\\d+(?:\\.\\d*)?(?:E[+-]?\\d+)?)?[ij])?$"));
     const QRegularExpressionMatch m = form.match(text);
     if (text.isEmpty() || !m.hasMatch()) return std::nullopt;
-    Complex c;
+    ModeComplex c;
     c.Re = m.captured(1).isEmpty() ? 0.0 : m.captured(1).toDouble();
     if (text.endsWith(QLatin1Char('i')) || text.endsWith(QLatin1Char('j'))) {
         c.Im = m.captured(3).isEmpty() ? 1.0 : m.captured(3).toDouble();
@@ -63,20 +63,20 @@ std::optional<Complex> parseResult(const QString &text)
     return c;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeModeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readModeFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // An answer expected: a value, or the text of an error.
-struct Expected {
+struct ModeExpected {
     double Re = 0, Im = 0;
     const char *Error = nullptr;
 };
@@ -87,15 +87,15 @@ struct Expected {
 // read in real mode (its stored values there: their real parts), saved in real mode and read
 // in complex mode. References: mpmath with 30 digits; gamma(1+i) to the 13 digits the
 // program's gamma gives.
-struct FormCase {
+struct ModeFormCase {
     const char *Definition, *Probe;
-    Expected Complex, Real, ComplexReadReal, RealReadComplex;
+    ModeExpected Complex, Real, ComplexReadReal, RealReadComplex;
 };
 
-constexpr double HalfPi = 1.57079632679489661923;
-const FormCase Forms[] = {
+constexpr double ModeHalfPi = 1.57079632679489661923;
+const ModeFormCase ModeForms[] = {
     // 0.5 + arg(i) = 0.5 + pi/2; in real mode arg(0) = 0.
-    {"wa(x)=x+arg(@)", "wa(0.5)", {0.5 + HalfPi}, {0.5}, {0.5 + HalfPi}, {0.5}},
+    {"wa(x)=x+arg(@)", "wa(0.5)", {0.5 + ModeHalfPi}, {0.5}, {0.5 + ModeHalfPi}, {0.5}},
     // im(3-4i) = -4; im(3-0) = 0.
     {"wb(x)=x+im(3-4@)", "wb(0.5)", {-3.5}, {0.5}, {-3.5}, {0.5}},
     {"wc(x)=x+conj(2+5@)", "wc(0.5)", {2.5, -5}, {2.5}, {2.5}, {2.5}},
@@ -124,13 +124,13 @@ const FormCase Forms[] = {
     {"wn(x)=x+cosh(800)", "wn(1)", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
 };
 
-void expectAnswer(const QString &got, const Expected &want, const std::string &what)
+void expectModeAnswer(const QString &got, const ModeExpected &want, const std::string &what)
 {
     if (want.Error) {
         EXPECT_EQ(got, QString::fromUtf8(want.Error)) << what;
         return;
     }
-    const std::optional<Complex> value = parseResult(got);
+    const std::optional<ModeComplex> value = parseModeResult(got);
     ASSERT_TRUE(value.has_value()) << what << ": " << got.toStdString();
     const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
     EXPECT_TRUE(near(value->Re, want.Re) && near(value->Im, want.Im))
@@ -155,49 +155,49 @@ protected:
 TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
 {
     QStringList probes;
-    for (const FormCase &c : Forms) probes << QString::fromUtf8(c.Probe);
+    for (const ModeFormCase &c : ModeForms) probes << QString::fromUtf8(c.Probe);
     for (const bool savedReal : {false, true}) {
         for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
             const QString name = QStringLiteral("%1%2").arg(savedReal ? "r" : "c", unit);
             const std::string what = name.toStdString();
             QStringList lines;
-            for (const FormCase &c : Forms) lines << QString::fromUtf8(c.Definition).replace(QLatin1Char('@'), unit);
+            for (const ModeFormCase &c : ModeForms) lines << QString::fromUtf8(c.Definition).replace(QLatin1Char('@'), unit);
             lines << QStringLiteral("writefile_op(\"%1.jop\")").arg(name);
-            const ModeRun saved = runDriver(folder.path(),
+            const ModeRun saved = runModeDriver(folder.path(),
                                             settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(name + QStringLiteral(".jdf"))},
                                             lines + probes);
             ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
             ASSERT_EQ(saved.Results.size(), lines.size() + probes.size()) << what;
             // The answers of the session that stored them.
-            for (size_t k = 0; k < std::size(Forms); ++k)
-                expectAnswer(saved.Results[lines.size() + qsizetype(k)], savedReal ? Forms[k].Real : Forms[k].Complex,
-                             what + " saved " + Forms[k].Probe);
+            for (size_t k = 0; k < std::size(ModeForms); ++k)
+                expectModeAnswer(saved.Results[lines.size() + qsizetype(k)], savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                             what + " saved " + ModeForms[k].Probe);
             const QString other = unit == QLatin1String("i") ? QStringLiteral("j") : QStringLiteral("i");
             for (const QString &readUnit : {unit, other}) {
                 const std::string where = what + " read with unit " + readUnit.toStdString();
                 // The document in the other mode: it brings its own mode and values.
-                const ModeRun document = runDriver(
+                const ModeRun document = runModeDriver(
                     folder.path(), settings(!savedReal, readUnit) + QStringList{QStringLiteral("--open"), path(name + QStringLiteral(".jdf")), QStringLiteral("--save"), path(QStringLiteral("again.jdf"))},
                     probes);
                 ASSERT_EQ(document.ExitCode, 0) << where << document.Errors.toStdString();
                 ASSERT_EQ(document.Results.size(), probes.size()) << where;
-                for (size_t k = 0; k < std::size(Forms); ++k)
-                    expectAnswer(document.Results[qsizetype(k)], savedReal ? Forms[k].Real : Forms[k].Complex,
-                                 where + " document " + Forms[k].Probe);
+                for (size_t k = 0; k < std::size(ModeForms); ++k)
+                    expectModeAnswer(document.Results[qsizetype(k)], savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                                 where + " document " + ModeForms[k].Probe);
                 // The operator file in the other mode: its stored values in that mode.
-                const ModeRun operators = runDriver(
+                const ModeRun operators = runModeDriver(
                     folder.path(), settings(!savedReal, readUnit),
                     QStringList{QStringLiteral("openfile_op(\"%1.jop\")").arg(name)} + probes
                         + QStringList{QStringLiteral("writefile_op(\"again.jop\")")});
                 ASSERT_EQ(operators.ExitCode, 0) << where << operators.Errors.toStdString();
                 ASSERT_EQ(operators.Results.size(), probes.size() + 2) << where;
                 EXPECT_EQ(operators.Results[0], QStringLiteral("0")) << where;
-                for (size_t k = 0; k < std::size(Forms); ++k)
-                    expectAnswer(operators.Results[1 + qsizetype(k)],
-                                 savedReal ? Forms[k].RealReadComplex : Forms[k].ComplexReadReal,
-                                 where + " operator file " + Forms[k].Probe);
+                for (size_t k = 0; k < std::size(ModeForms); ++k)
+                    expectModeAnswer(operators.Results[1 + qsizetype(k)],
+                                 savedReal ? ModeForms[k].RealReadComplex : ModeForms[k].ComplexReadReal,
+                                 where + " operator file " + ModeForms[k].Probe);
                 // Saved again, each gives back its bytes.
-                EXPECT_EQ(readFile(path(QStringLiteral("again.jop"))), readFile(path(name + QStringLiteral(".jop")))) << where;
+                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jop"))), readModeFile(path(name + QStringLiteral(".jop")))) << where;
             }
         }
     }
@@ -207,11 +207,11 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
 // pi i of ln(-1), the 0 the analysis puts before a leading sign): refused in either mode.
 TEST_F(NumberModesEndToEnd, ADocumentWithADamagedFoldedValueIsRefusedInEitherMode)
 {
-    const ModeRun saved = runDriver(folder.path(), {QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+    const ModeRun saved = runModeDriver(folder.path(), {QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
                                     {QStringLiteral("r9(x)=sqrt(-4)+x+ln(-1)"),
                                      QStringLiteral("p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)")});
     ASSERT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
-    const QByteArray good = readFile(path(QStringLiteral("d.jdf")));
+    const QByteArray good = readModeFile(path(QStringLiteral("d.jdf")));
     // A constant token: its 28-byte record, an empty name, its text, then its value.
     const auto valueOf = [&](const QByteArray &text) {
         const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
@@ -242,9 +242,9 @@ TEST_F(NumberModesEndToEnd, ADocumentWithADamagedFoldedValueIsRefusedInEitherMod
                 std::uint64_t bits = 0;
                 std::memcpy(&bits, &damaged, 8);
                 for (int k = 0; k < 8; ++k) b[at + k] = char((bits >> (8 * k)) & 0xFF);
-                ASSERT_TRUE(writeFile(path(QStringLiteral("bad.jdf")), b));
+                ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad.jdf")), b));
                 for (const bool real : {false, true}) {
-                    const ModeRun r = runDriver(folder.path(),
+                    const ModeRun r = runModeDriver(folder.path(),
                                                 settings(real, QStringLiteral("i"))
                                                     + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
                                                 {QStringLiteral("r9(1.5)")});

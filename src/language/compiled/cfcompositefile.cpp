@@ -405,18 +405,11 @@ QString ShownKey(const TComplexData &value)
     return ShownKey(value.Real) + QLatin1Char('|') + ShownKey(value.Imaginary);
 }
 
-// The number settings a value of a stored function may have been computed under. The analysis
-// computes in the number mode and with the imaginary unit of the moment, and a stored operator
-// is not analysed again when the user changes either: a file (a document as much as an operator
-// file) may hold values made under each, whatever it records, so a value is checked against each
-// in turn and never against the settings of the moment.
-struct TStoredNumberSettings {
-    bool Real = false;
-    QLatin1StringView Unit;
-};
-constexpr TStoredNumberSettings StoredNumberSettings[] = {
-    {false, QLatin1StringView("i")}, {false, QLatin1StringView("j")},
-    {true, QLatin1StringView("i")}, {true, QLatin1StringView("j")}};
+// The imaginary units a value of a stored function may have been computed with. The analysis
+// computes in the number mode and with the unit of the moment, and a stored operator is not
+// analysed again when the user changes either: a file (a document as much as an operator file)
+// may hold values made under each mode and unit, whatever it records, so a value is checked
+// against each in turn and never against the settings of the moment.
 constexpr QLatin1StringView StoredNumberUnits[] = {QLatin1StringView("i"), QLatin1StringView("j")};
 
 // Puts a mode and a unit in force for its lifetime (the lexer, the number reader and the
@@ -550,14 +543,16 @@ bool ComputesAlike(const CFcomposite &run)
     return calls;
 }
 
-// The value the analysis computes from a run's text under the settings given, or nothing when
-// the run is not one it computes alike every time, when it fails there, or (in real mode) when
-// the text holds an imaginary number, which the analysis in real mode would not have left in it.
-std::optional<TComplexData> FoldAgain(const QString &text, const TStoredNumberSettings &settings)
+// The value the analysis computes from a run's text in the mode and with the unit given, or
+// nothing when the run is not one it computes alike every time or when it fails there.
+// HoldsImaginary (when given) tells whether the text holds a number of the unit with an
+// imaginary part, as the lexer reads it in complex mode.
+std::optional<TComplexData> FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit,
+                                        bool *holdsImaginary = nullptr)
 {
     // The lexer reads the numbers of the text, and the compilation computes, in the mode and
     // with the unit given.
-    const TStoredNumberSettingsScope scope(settings.Real, settings.Unit);
+    const TStoredNumberSettingsScope scope(realMode, unit);
     EvalState &s = evalState();
     const EvalState before = s;
     const auto restored = [&](std::optional<TComplexData> value) {
@@ -566,13 +561,14 @@ std::optional<TComplexData> FoldAgain(const QString &text, const TStoredNumberSe
     };
     s.clearErrors();
     CFcomposite run(nullptr);
-    if (!CompileExpression(text, run, 0, false) || !ComputesAlike(run)) return restored(std::nullopt);
-    if (settings.Real)
-        for (int i = 0; i < run.TokenCount; ++i)
+    if (!CompileExpression(text, run, 0, false)) return restored(std::nullopt);
+    if (holdsImaginary)
+        for (int i = 0; i < run.TokenCount && !*holdsImaginary; ++i)
             if (run.TokenKinds[size_t(i)] == ot_Constante) {
                 const QString own = WithoutMergedMarks(run.TokenTexts[i]);
-                if (IsNumberText(own) && HoldsImaginaryNumber(own)) return restored(std::nullopt);
+                *holdsImaginary = IsNumberText(own) && HoldsImaginaryNumber(own);
             }
+    if (!ComputesAlike(run)) return restored(std::nullopt);
     // The semicolons leave, as in a run the analysis evaluates.
     const int semicolon = operatorTable().RowSemicolon;
     std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
@@ -588,6 +584,19 @@ std::optional<TComplexData> FoldAgain(const QString &text, const TStoredNumberSe
     const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
                     && s.DeferredErrorText.isEmpty() && PrecisionParamsReads() == reads;
     return restored(ok ? std::optional<TComplexData>(value) : std::nullopt);
+}
+
+// The values the analysis computes from a run's text with Unit, in complex mode and in real
+// mode. The analysis in real mode writes every number back into the entry without its
+// imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number was
+// analysed in complex mode, and has no value in real mode.
+std::array<std::optional<TComplexData>, 2> FoldAgain(const QString &text, QLatin1StringView unit)
+{
+    bool imaginary = false;
+    std::array<std::optional<TComplexData>, 2> values;
+    values[0] = FoldAgainIn(text, false, unit, &imaginary);
+    if (!imaginary) values[1] = FoldAgainIn(text, true, unit);
+    return values;
 }
 
 // A value computed again as the analysis computed it: shown alike, or within a few units of
@@ -610,7 +619,7 @@ bool IsFiniteValue(const TComplexData &value)
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
 // holds the value that run computes: one changed in the file would answer another number
 // under the same text. The run is computed again under each number mode and unit (see
-// StoredNumberSettings), and the value must be shown as one of them gives it. A run this reader
+// StoredNumberUnits), and the value must be shown as one of them gives it. A run this reader
 // cannot compute alike (see ComputesAlike), or that fails under every setting, says nothing of
 // its value but that it is finite: the analysis stores an infinity only where the run computes
 // one (cosh(800)).
@@ -631,13 +640,13 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
         }
         return !computed && IsFiniteValue(value);
     }
-    for (const TStoredNumberSettings &settings : StoredNumberSettings) {
-        const std::optional<TComplexData> again = FoldAgain(*run, settings);
-        if (!again) continue;
-        computed = true;
-        if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
-            return true;
-    }
+    for (const QLatin1StringView unit : StoredNumberUnits)
+        for (const std::optional<TComplexData> &again : FoldAgain(*run, unit)) {
+            if (!again) continue;
+            computed = true;
+            if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
+                return true;
+        }
     return !computed && IsFiniteValue(value);
 }
 
