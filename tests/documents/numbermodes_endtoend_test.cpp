@@ -255,3 +255,24 @@ TEST_F(NumberModesEndToEnd, ADocumentWithADamagedFoldedValueIsRefusedInEitherMod
         }
     }
 }
+
+// The functions drawn in the 2D and 3D windows keep what the analysis folded as the stored
+// operators do: a document saved in complex mode opens in real mode, and saved again gives
+// back its bytes.
+TEST_F(NumberModesEndToEnd, DrawnFunctionsSavedInComplexModeOpenInRealMode)
+{
+    for (const char *window : {"graph2d", "graph3d"}) {
+        const QStringList options = {QStringLiteral("--window"), QString::fromLatin1(window)};
+        const ModeRun saved = runModeDriver(
+            folder.path(), options + QStringList{QStringLiteral("--save"), path(QStringLiteral("w.jdf"))},
+            {QStringLiteral("x+arg(i)*y+abs(sqrt(-4)+ln(-1))*exp(-(x^2)/4)")});
+        ASSERT_EQ(saved.ExitCode, 0) << window << saved.Errors.toStdString();
+        const ModeRun opened = runModeDriver(
+            folder.path(),
+            options + QStringList{QStringLiteral("--real"), QStringLiteral("--open"), path(QStringLiteral("w.jdf")),
+                                  QStringLiteral("--save"), path(QStringLiteral("w2.jdf"))},
+            {});
+        ASSERT_EQ(opened.ExitCode, 0) << window << opened.Errors.toStdString();
+        EXPECT_EQ(readModeFile(path(QStringLiteral("w2.jdf"))), readModeFile(path(QStringLiteral("w.jdf")))) << window;
+    }
+}
