@@ -161,29 +161,34 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
             const QString name = QStringLiteral("%1%2").arg(savedReal ? "r" : "c", unit);
             const std::string what = name.toStdString();
             QStringList lines;
-            for (const ModeFormCase &c : ModeForms) lines << QString::fromUtf8(c.Definition).replace(QLatin1Char('@'), unit);
+            for (const ModeFormCase &c : ModeForms)
+                lines << QString::fromUtf8(c.Definition).replace(QLatin1Char('@'), unit);
             lines << QStringLiteral("writefile_op(\"%1.jop\")").arg(name);
-            const ModeRun saved = runModeDriver(folder.path(),
-                                            settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(name + QStringLiteral(".jdf"))},
-                                            lines + probes);
+            const QString document = path(name + QStringLiteral(".jdf"));
+            const QString operatorFile = path(name + QStringLiteral(".jop"));
+            const ModeRun saved = runModeDriver(
+                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), document},
+                lines + probes);
             ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
             ASSERT_EQ(saved.Results.size(), lines.size() + probes.size()) << what;
             // The answers of the session that stored them.
             for (size_t k = 0; k < std::size(ModeForms); ++k)
-                expectModeAnswer(saved.Results[lines.size() + qsizetype(k)], savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
-                             what + " saved " + ModeForms[k].Probe);
+                expectModeAnswer(saved.Results[lines.size() + qsizetype(k)],
+                                 savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                                 what + " saved " + ModeForms[k].Probe);
             const QString other = unit == QLatin1String("i") ? QStringLiteral("j") : QStringLiteral("i");
             for (const QString &readUnit : {unit, other}) {
                 const std::string where = what + " read with unit " + readUnit.toStdString();
                 // The document in the other mode: it brings its own mode and values.
-                const ModeRun document = runModeDriver(
-                    folder.path(), settings(!savedReal, readUnit) + QStringList{QStringLiteral("--open"), path(name + QStringLiteral(".jdf")), QStringLiteral("--save"), path(QStringLiteral("again.jdf"))},
+                const ModeRun opened = runModeDriver(
+                    folder.path(), settings(!savedReal, readUnit) + QStringList{QStringLiteral("--open"), document},
                     probes);
-                ASSERT_EQ(document.ExitCode, 0) << where << document.Errors.toStdString();
-                ASSERT_EQ(document.Results.size(), probes.size()) << where;
+                ASSERT_EQ(opened.ExitCode, 0) << where << opened.Errors.toStdString();
+                ASSERT_EQ(opened.Results.size(), probes.size()) << where;
                 for (size_t k = 0; k < std::size(ModeForms); ++k)
-                    expectModeAnswer(document.Results[qsizetype(k)], savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
-                                 where + " document " + ModeForms[k].Probe);
+                    expectModeAnswer(opened.Results[qsizetype(k)],
+                                     savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                                     where + " document " + ModeForms[k].Probe);
                 // The operator file in the other mode: its stored values in that mode.
                 const ModeRun operators = runModeDriver(
                     folder.path(), settings(!savedReal, readUnit),
@@ -194,10 +199,19 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
                 EXPECT_EQ(operators.Results[0], QStringLiteral("0")) << where;
                 for (size_t k = 0; k < std::size(ModeForms); ++k)
                     expectModeAnswer(operators.Results[1 + qsizetype(k)],
-                                 savedReal ? ModeForms[k].RealReadComplex : ModeForms[k].ComplexReadReal,
-                                 where + " operator file " + ModeForms[k].Probe);
-                // Saved again, each gives back its bytes.
-                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jop"))), readModeFile(path(name + QStringLiteral(".jop")))) << where;
+                                     savedReal ? ModeForms[k].RealReadComplex : ModeForms[k].ComplexReadReal,
+                                     where + " operator file " + ModeForms[k].Probe);
+                // Saved again, each gives back its bytes (the document opened and saved with no
+                // line between).
+                const ModeRun again = runModeDriver(
+                    folder.path(),
+                    settings(!savedReal, readUnit)
+                        + QStringList{QStringLiteral("--open"), document, QStringLiteral("--save"),
+                                      path(QStringLiteral("again.jdf"))},
+                    {});
+                ASSERT_EQ(again.ExitCode, 0) << where << again.Errors.toStdString();
+                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jdf"))), readModeFile(document)) << where;
+                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jop"))), readModeFile(operatorFile)) << where;
             }
         }
     }
