@@ -21,9 +21,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace jorvane;
 
@@ -334,6 +336,167 @@ TEST_F(StoredFunctionFormTest, AValueFoldedUnderOtherPrecisionParametersOpens)
     for (const QString &p : probes) after << enter(p);
     EXPECT_EQ(after, before);
     EXPECT_EQ(saved(), file);
+}
+
+// The help's examples of constant calls ("ng" lists), each added to x in a stored operator,
+// saved in one number mode, open in the other and answer what the stored operators of the
+// session that saved them answer once the mode is switched (a switch analyses nothing
+// again): the values stored, computed in the mode of the moment. Saved again, the same bytes;
+// read with the other imaginary unit too.
+TEST_F(StoredFunctionFormTest, EveryExampleSavedInOneNumberModeOpensInTheOther)
+{
+    QFile examples(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
+        QStringLiteral("../../data/operator_examples.txt")));
+    ASSERT_TRUE(examples.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(examples.readAll()).split(QLatin1Char('\n'));
+    QStringList constants;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != QStringLiteral("ng")) continue;
+        const int count = lines[i + 1].toInt();
+        for (qsizetype at = i + 3; at < i + 3 + count && at < lines.size(); ++at) constants << lines[at];
+    }
+    ASSERT_GT(constants.size(), 150);
+    // A call of integExpert in real mode switches to complex mode (the user says yes): the
+    // mode is set again before each line.
+    const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; evalState().ComplexNumberString = QStringLiteral("i"); });
+    for (const bool savedReal : {false, true}) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        evalState().BNumberModeReal = savedReal;
+        QStringList probes;
+        for (qsizetype k = 0; k < constants.size(); ++k) {
+            evalState().BNumberModeReal = savedReal;
+            const QString name = QStringLiteral("qe%1").arg(k);
+            if (define(name + QStringLiteral("(x)=x+") + constants[k])) probes << name + QStringLiteral("(0.5)");
+        }
+        EXPECT_GT(probes.size(), savedReal ? 100 : 140);
+        const QByteArray file = saved();
+        const auto answers = [&] {
+            QStringList out;
+            for (const QString &p : probes) {
+                evalState().BNumberModeReal = !savedReal;
+                out << enter(p);
+            }
+            return out;
+        };
+        const QStringList before = answers();
+        for (const char *unit : {"i", "j"}) {
+            evalState().ComplexNumberString = QString::fromLatin1(unit);
+            evalState().BNumberModeReal = !savedReal;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            ASSERT_TRUE(load(file)) << "saved in real mode " << savedReal << ", read with " << unit;
+            EXPECT_EQ(saved(), file) << savedReal << unit;
+        }
+        evalState().ComplexNumberString = QStringLiteral("i");
+        const QStringList after = answers();
+        for (qsizetype k = 0; k < probes.size(); ++k)
+            EXPECT_EQ(after[k], before[k]) << probes[k].toStdString() << " saved in real mode " << savedReal;
+    }
+}
+
+// Every constant of operators whose values the analysis folded (from calls on imaginary
+// numbers, from calls that fail in real mode, the 0 before a leading sign, built-in constants
+// left as read in a surface's domain, an infinity), saved in either number mode and read in
+// either: each damage to its value is refused, or the operators answer exactly what the
+// undamaged file answers. A value that is not a number is refused everywhere, and so is a
+// domain bound that is not one.
+TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
+{
+    const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+    const char *forms[] = {
+        "wa(x)=x+arg(i)", "wb(x)=x+im(3-4i)", "wc(x)=x+conj(2+5i)", "wd(x)=x+abs(3+4i)",
+        "we(x)=x+exp(i*pi)", "wf(x)=x+cos(i)", "wg(x)=x+im(2i)*0+1", "wh(x)=x+sqrt(3+4i)",
+        "wk(x)=x+gamma(1+i)", "wl(x)=x+cosh(i*pi)", "r9(x)=sqrt(-4)+x+ln(-1)",
+        "p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)", "wm(x)=x*cnk(6;2)+sin(pi/6)", "wn(x)=atan2(1;2*3)*x+cosh(2)",
+        "wo(x)=x+cosh(800)", "wp(x)=x-table[1;2i;3][1]",
+        "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)"};
+    const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
+                                "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
+                                "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)"};
+    int refused = 0, accepted = 0, constants = 0;
+    for (const bool savedReal : {false, true}) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        evalState().BNumberModeReal = savedReal;
+        for (const char *form : forms) EXPECT_TRUE(define(QString::fromUtf8(form))) << form;
+        const QByteArray good = saved();
+        std::vector<qsizetype> definitions;
+        const std::vector<TokenPlace> tokens = OperatorFileTokens(good, &definitions);
+        // What the undamaged file answers, read in each mode.
+        std::array<QStringList, 2> undamaged;
+        for (const bool readReal : {false, true}) {
+            evalState().BNumberModeReal = readReal;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            ASSERT_TRUE(load(good)) << savedReal << readReal;
+            for (const QString &p : probes) undamaged[readReal] << enter(p);
+        }
+        // Independent values where both modes agree (atan2(a;b) is the angle of the point
+        // (a;b)): atan(1/3) + exp(-0.625) and (pi - atan(2)) + exp(-5/4) (mpmath), 15*0.5 + 1/2.
+        EXPECT_NEAR(undamaged[0][11].toDouble(), 0.857011982915632435, 1e-14);
+        EXPECT_NEAR(undamaged[1][12].toDouble(), 2.32094873265589284, 1e-14);
+        EXPECT_EQ(undamaged[1][13], QStringLiteral("8"));
+        const auto check = [&](const QByteArray &b, const std::string &what) {
+            for (const bool readReal : {false, true}) {
+                evalState().BNumberModeReal = readReal;
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                if (!load(b)) {
+                    ++refused;
+                    continue;
+                }
+                ++accepted;
+                QStringList answers;
+                for (const QString &p : probes) answers << enter(p);
+                EXPECT_EQ(answers, undamaged[readReal]) << what << " saved in real mode " << savedReal
+                                                        << ", read in real mode " << readReal;
+            }
+        };
+        const auto doubleAt = [&](qsizetype at) {
+            return std::bit_cast<double>(std::uint64_t(std::uint32_t(I32At(good, at)))
+                                         | std::uint64_t(std::uint32_t(I32At(good, at + 4))) << 32);
+        };
+        const auto withDouble = [&](qsizetype at, double v) {
+            QByteArray b = good;
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+            PutLE(b, at, std::uint32_t(bits), 4);
+            PutLE(b, at + 4, std::uint32_t(bits >> 32), 4);
+            return b;
+        };
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const TokenPlace &p : tokens) {
+            if (p.Kind != ot_Constante || p.Value < 0) continue;
+            ++constants;
+            const std::string text = good.mid(p.Text, 16).left(good.indexOf('\0', p.Text) - p.Text).toStdString();
+            for (const int part : {0, 8}) {
+                const double v = doubleAt(p.Value + part);
+                const double damages[] = {std::nan(""), inf, -inf, v + 1, v * 1.5, 0.0,
+                                          v * (1 + std::ldexp(1.0, -40)), v + 0.5};
+                for (const double d : damages) {
+                    // The imaginary part is given 0.5 more; the real part every other damage.
+                    if ((part == 8) != (&d == &damages[7])) continue;
+                    const QByteArray b = withDouble(p.Value + part, d);
+                    if (b == good) continue;
+                    check(b, "constant \"" + text + "\" part " + std::to_string(part) + " made "
+                                 + std::to_string(d));
+                }
+                // Not a number in the imaginary part too.
+                if (part == 8) check(withDouble(p.Value + 8, std::nan("")), "constant \"" + text + "\" imaginary NaN");
+            }
+        }
+        // The domain bounds of every definition: after the tail's counts, flag and entry text,
+        // three domains of two complex bounds and a count.
+        for (size_t d = 1; d < definitions.size(); d += 2) {
+            const qsizetype domains = AfterZString(good, definitions[d] + 13);
+            for (int bound = 0; bound < 3 * 4; ++bound) {
+                const qsizetype at = domains + (bound / 4) * 36 + (bound % 4) * 8;
+                QByteArray b = withDouble(at, std::nan(""));
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                EXPECT_FALSE(load(b)) << "domain bound " << bound << " of definition " << d;
+            }
+        }
+    }
+    EXPECT_GT(constants, 60);
+    EXPECT_GT(refused, 900);
+    // Only a built-in constant's name left as read (pi in the domain of q3), which the
+    // operators do not answer by.
+    EXPECT_TRUE(accepted < refused / 10) << accepted << " accepted";
 }
 
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
@@ -693,7 +856,9 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
         ASSERT_NE(b, good) << c.What;
         QByteArray saved;
         EXPECT_EQ(opens(b, &saved), c.Opens) << c.What;
-        if (c.Opens) EXPECT_EQ(saved, b) << c.What;
+        if (c.Opens) {
+            EXPECT_EQ(saved, b) << c.What;
+        }
     }
 
     // A marker of a picture with a gradient or a plain colour announces no picture: refused,

@@ -376,11 +376,12 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
 
 // The text of one number as the analysis shows it, or of one signed number it computed: digits,
 // a decimal point, an exponent and the imaginary unit before or after (any word: a file keeps the unit it was written with),
-// with the brackets and semicolons taken out next to it.
+// with the brackets and semicolons taken out next to it. The unit alone is a number too (the
+// names i and j are kept for it).
 bool IsNumberText(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral(
-        "^[(;]*[+-]?([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?[);]*$"));
+        "^[(;]*[+-]?(([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?|[ij])[);]*$"));
     return number.match(text).hasMatch();
 }
 
@@ -399,29 +400,84 @@ bool SameShownPart(double a, double b)
     return ShownKey(a) == ShownKey(b);
 }
 
-QString ShownKey(const TComplexData &value, bool realMode)
+QString ShownKey(const TComplexData &value)
 {
-    return realMode ? ShownKey(value.Real)
-                    : ShownKey(value.Real) + QLatin1Char('|') + ShownKey(value.Imaginary);
+    return ShownKey(value.Real) + QLatin1Char('|') + ShownKey(value.Imaginary);
+}
+
+// The imaginary units a value of a stored function may have been computed with. The analysis
+// computes in the number mode and with the unit of the moment, and a stored operator is not
+// analysed again when the user changes either: a file (a document as much as an operator file)
+// may hold values made under each mode and unit, whatever it records, so a value is checked
+// against each in turn and never against the settings of the moment.
+constexpr QLatin1StringView StoredNumberUnits[] = {QLatin1StringView("i"), QLatin1StringView("j")};
+
+// Puts a mode and a unit in force for its lifetime (the lexer, the number reader and the
+// evaluator read them), then those of the moment again.
+class TStoredNumberSettingsScope
+{
+public:
+    TStoredNumberSettingsScope(bool real, QLatin1StringView unit)
+        : real_(evalState().BNumberModeReal), unit_(evalState().ComplexNumberString)
+    {
+        evalState().BNumberModeReal = real;
+        evalState().ComplexNumberString = unit;
+    }
+    ~TStoredNumberSettingsScope()
+    {
+        evalState().BNumberModeReal = real_;
+        evalState().ComplexNumberString = unit_;
+    }
+    TStoredNumberSettingsScope(const TStoredNumberSettingsScope &) = delete;
+    TStoredNumberSettingsScope &operator=(const TStoredNumberSettingsScope &) = delete;
+
+private:
+    bool real_;
+    QString unit_;
+};
+
+// The value a number's text gives as typed in complex mode with Unit; nothing when it does not
+// read as a number of that unit.
+std::optional<TComplexData> NumberOfText(const QString &text, QLatin1StringView unit)
+{
+    const TStoredNumberSettingsScope settings(false, unit);
+    bool ok = false;
+    const TComplexData value = StrToNumberVariant(text, evalState().ComplexNumberString, ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+// Whether a number's text holds an imaginary part under either unit. The analysis in real mode
+// writes every number back into the entry as it reads it, its imaginary part dropped ("3-4i"
+// becomes "3-0"): a text that still holds one was analysed in complex mode.
+bool HoldsImaginaryNumber(const QString &text)
+{
+    for (const QLatin1StringView unit : StoredNumberUnits)
+        if (const std::optional<TComplexData> v = NumberOfText(text, unit); v && v->Imaginary != 0.0)
+            return true;
+    return false;
 }
 
 // A constant whose text is a number (or one the analysis computed by taking a sign into it)
 // holds the value that text shows: a value changed in the file would compute another number
-// under the same text. Texts the number reader does not take (a unit the file was written with
-// and that is not the current one, a product folded with a named constant, "2pi") say nothing
-// of their value and are left; in real mode the reader drops imaginary parts, so only the
-// real part is compared there.
+// under the same text (in real mode the analysis writes the number back without its imaginary
+// part, so the text holds none). Texts the number reader takes with neither unit (a product
+// folded with a named constant, "2pi") say nothing of their value and are left.
 bool ConstantMatchesText(const TComplexData &value, const QString &text)
 {
-    bool ok = false;
-    const TComplexData shown =
-        StrToNumberVariant(WithoutMergedMarks(text), evalState().ComplexNumberString, ok);
-    if (!ok) return true;
-    return SameShownPart(value.Real, shown.Real)
-           && (evalState().BNumberModeReal || SameShownPart(value.Imaginary, shown.Imaginary));
+    const QString own = WithoutMergedMarks(text);
+    bool read = false;
+    for (const QLatin1StringView unit : StoredNumberUnits) {
+        const std::optional<TComplexData> shown = NumberOfText(own, unit);
+        if (!shown) continue;
+        read = true;
+        if (SameShownPart(value.Real, shown->Real) && SameShownPart(value.Imaginary, shown->Imaginary))
+            return true;
+    }
+    return !read;
 }
 
-std::optional<TComplexData> IndexedLiteralElement(const QString &text);
+std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit);
 
 // The text of a run of tokens the analysis computed into one value, without the marks of the
 // call around the run that its ends took over: a leading or trailing semicolon, and the brackets
@@ -469,7 +525,8 @@ bool ComputesAlike(const CFcomposite &run)
         switch (run.TokenKinds[u]) {
         case ot_Constante: {
             const QString own = WithoutMergedMarks(run.TokenTexts[i]);
-            if (IsNumberText(own)) break;
+            // The 0 the compilation puts before a leading sign ("-4") has no text.
+            if (own.isEmpty() || IsNumberText(own)) break;
             const int row = SearchOperatorIndexWhole(own);
             if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) return false;
             break;
@@ -486,21 +543,38 @@ bool ComputesAlike(const CFcomposite &run)
     return calls;
 }
 
-// The value the analysis computes from a run's text in the number mode given, or nothing when
-// the run is not one it computes alike every time or when it fails there.
-std::optional<TComplexData> FoldAgain(const QString &text, bool realMode)
+// The value the analysis computes from a run's text in the mode and with the unit given, or
+// nothing when the run is not one it computes alike every time or when it fails there.
+// HoldsImaginary (when given) tells whether the text holds a number of the unit with an
+// imaginary part, as the lexer reads it in complex mode.
+std::optional<TComplexData> FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit,
+                                        bool *holdsImaginary = nullptr)
 {
+    // The lexer reads the numbers of the text, and the compilation computes, in the mode and
+    // with the unit given.
+    const TStoredNumberSettingsScope scope(realMode, unit);
+    EvalState &s = evalState();
+    const EvalState before = s;
+    const auto restored = [&](std::optional<TComplexData> value) {
+        s = before;
+        return value;
+    };
+    s.clearErrors();
     CFcomposite run(nullptr);
-    if (!CompileExpression(text, run, 0, false) || !ComputesAlike(run)) return std::nullopt;
+    if (!CompileExpression(text, run, 0, false)) return restored(std::nullopt);
+    if (holdsImaginary)
+        for (int i = 0; i < run.TokenCount && !*holdsImaginary; ++i)
+            if (run.TokenKinds[size_t(i)] == ot_Constante) {
+                const QString own = WithoutMergedMarks(run.TokenTexts[i]);
+                *holdsImaginary = IsNumberText(own) && HoldsImaginaryNumber(own);
+            }
+    if (!ComputesAlike(run)) return restored(std::nullopt);
     // The semicolons leave, as in a run the analysis evaluates.
     const int semicolon = operatorTable().RowSemicolon;
     std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
     for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
     run.DeleteTokens(semicolons);
-    EvalState &s = evalState();
-    const EvalState before = s;
     s.clearErrors();
-    s.BNumberModeReal = realMode;
     TTableResult table;
     TComplexData value = ComplexZero;
     // A computation that reads the precision parameters (erf, the Bessel functions...) gives
@@ -509,9 +583,20 @@ std::optional<TComplexData> FoldAgain(const QString &text, bool realMode)
     EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
     const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
                     && s.DeferredErrorText.isEmpty() && PrecisionParamsReads() == reads;
-    s = before;
-    if (!ok) return std::nullopt;
-    return value;
+    return restored(ok ? std::optional<TComplexData>(value) : std::nullopt);
+}
+
+// The values the analysis computes from a run's text with Unit, in complex mode and in real
+// mode. The analysis in real mode writes every number back into the entry without its
+// imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number was
+// analysed in complex mode, and has no value in real mode.
+std::array<std::optional<TComplexData>, 2> FoldAgain(const QString &text, QLatin1StringView unit)
+{
+    bool imaginary = false;
+    std::array<std::optional<TComplexData>, 2> values;
+    values[0] = FoldAgainIn(text, false, unit, &imaginary);
+    if (!imaginary) values[1] = FoldAgainIn(text, true, unit);
+    return values;
 }
 
 // A value computed again as the analysis computed it: shown alike, or within a few units of
@@ -525,39 +610,54 @@ bool FoldedAlike(double stored, double again)
            || std::fabs(stored - again) <= 8 * DBL_EPSILON * std::max(std::fabs(stored), std::fabs(again));
 }
 
+// Whether both parts of a value are finite.
+bool IsFiniteValue(const TComplexData &value)
+{
+    return std::isfinite(value.Real) && std::isfinite(value.Imaginary);
+}
+
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
 // holds the value that run computes: one changed in the file would answer another number
-// under the same text. The run is computed again in both number modes (the file does not say
-// which one the analysis had), and the value must be shown as one of them is. A run this
-// reader cannot compute alike (see ComputesAlike) says nothing of its value.
+// under the same text. The run is computed again under each number mode and unit (see
+// StoredNumberUnits), and the value must be shown as one of them gives it. A run this reader
+// cannot compute alike (see ComputesAlike), or that fails under every setting, says nothing of
+// its value but that it is finite: the analysis stores an infinity only where the run computes
+// one (cosh(800)).
 bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
 {
     const std::optional<QString> run = FoldedRunText(text);
-    if (!run) return true;
+    if (!run) return IsFiniteValue(value);
+    bool computed = false;
     // Square brackets are the table passes' (literals, indices), which the compilation here
     // does not run: an element taken from a literal of numbers is read from its text.
     if (run->contains(QLatin1Char('['))) {
-        const std::optional<TComplexData> element = IndexedLiteralElement(*run);
-        return !element || (SameShownPart(value.Real, element->Real)
-                            && SameShownPart(value.Imaginary, element->Imaginary));
+        for (const QLatin1StringView unit : StoredNumberUnits) {
+            const std::optional<TComplexData> element = IndexedLiteralElement(*run, unit);
+            if (!element) continue;
+            computed = true;
+            if (SameShownPart(value.Real, element->Real) && SameShownPart(value.Imaginary, element->Imaginary))
+                return true;
+        }
+        return !computed && IsFiniteValue(value);
     }
-    bool computed = false;
-    for (const bool realMode : {evalState().BNumberModeReal, !evalState().BNumberModeReal}) {
-        const std::optional<TComplexData> again = FoldAgain(*run, realMode);
-        if (!again) continue;
-        computed = true;
-        if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
-            return true;
-    }
-    return !computed;
+    for (const QLatin1StringView unit : StoredNumberUnits)
+        for (const std::optional<TComplexData> &again : FoldAgain(*run, unit)) {
+            if (!again) continue;
+            computed = true;
+            if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
+                return true;
+        }
+    return !computed && IsFiniteValue(value);
 }
 
 // The numbers a literal table's text gives, in the order written, when the text is one
 // literal of numbers only: "table" and brackets around elements that are each a number, or a
 // number and a number of the imaginary unit ("2-3i"), signed. Nothing for any other text (an
 // element that is an expression, a name or another literal, a literal indexed, a unit
-// written before its coefficient): its elements' values are not read from it here.
-std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text)
+// written before its coefficient, a number of another unit): its elements' values are not read
+// from it here. The analysis in real mode writes its numbers back without their imaginary
+// parts, so a text's numbers are the values it gave in either mode.
+std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text, QLatin1StringView unitName)
 {
     const TOperatorTable &t = operatorTable();
     if (!t.validRow(t.RowTable)) return std::nullopt;
@@ -569,8 +669,7 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
         own.chop(1);
     const QString name = t.OpStringNames[t.RowTable];
     if (!own.startsWith(name + QLatin1Char('['), Qt::CaseInsensitive)) return std::nullopt;
-    const EvalState &s = evalState();
-    const QString unit = QRegularExpression::escape(s.ComplexNumberString);
+    const QString unit = QRegularExpression::escape(unitName);
     if (unit.isEmpty()) return std::nullopt;
     static const QString real = QStringLiteral("(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?");
     const QRegularExpression number(QStringLiteral("^[+-]?%1(([+-]%1)?%2)?$").arg(real, unit));
@@ -584,12 +683,9 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
             if (!element.isEmpty()) {
                 if (c == QLatin1Char('[')) return std::nullopt;
                 if (!number.match(element).hasMatch()) return std::nullopt;
-                // In real mode a number of the unit is not one the text gives as typed.
-                if (s.BNumberModeReal && element.endsWith(s.ComplexNumberString)) return std::nullopt;
-                bool ok = false;
-                const TComplexData value = StrToNumberVariant(element, s.ComplexNumberString, ok);
-                if (!ok) return std::nullopt;
-                numbers.push_back(value);
+                const std::optional<TComplexData> value = NumberOfText(element, unitName);
+                if (!value) return std::nullopt;
+                numbers.push_back(*value);
                 element.clear();
             }
             depth += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
@@ -606,12 +702,12 @@ std::optional<std::vector<TComplexData>> LiteralTableNumbers(const QString &text
 
 // The element a text takes from a literal of numbers of one dimension by one index counted
 // from 0, "table[10;20;30][1]" (20), or nothing for any other text.
-std::optional<TComplexData> IndexedLiteralElement(const QString &text)
+std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit)
 {
     static const QRegularExpression indexed(QStringLiteral("^([^\\[]+\\[[^\\[\\]]*\\])\\[(\\d{1,9})\\]$"));
     const QRegularExpressionMatch m = indexed.match(text);
     if (!m.hasMatch()) return std::nullopt;
-    const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(m.captured(1));
+    const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(m.captured(1), unit);
     const qsizetype index = m.captured(2).toLongLong();
     if (!numbers || index >= qsizetype(numbers->size())) return std::nullopt;
     return (*numbers)[size_t(index)];
@@ -624,21 +720,9 @@ std::optional<TComplexData> IndexedLiteralElement(const QString &text)
 // in would hold, are let pass.
 bool TableMatchesText(const TDynVarArray &table, const QString &text)
 {
-    const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(text);
-    if (!numbers) return true;
-    const bool realMode = evalState().BNumberModeReal;
-    std::vector<QString> wanted, leaves;
-    wanted.reserve(numbers->size());
-    for (const TComplexData &v : *numbers) wanted.push_back(ShownKey(v, realMode));
-    // The leaves in pre-order, without recursion (tables may be deep).
-    std::vector<const TDynVarArray *> stack = {&table};
-    while (!stack.empty()) {
-        const TDynVarArray *node = stack.back();
-        stack.pop_back();
-        if (node->Count() == 0) leaves.push_back(ShownKey(node->Value, realMode));
-        for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
-    }
-    const QString zero = ShownKey(ComplexZero, realMode);
+    std::vector<QString> leaves;
+    bool leavesRead = false, read = false;
+    const QString zero = ShownKey(ComplexZero);
     // The numbers in order among the leaves, every other leaf a 0.
     const auto within = [&](const std::vector<QString> &all, const std::vector<QString> &some) {
         size_t j = 0;
@@ -650,10 +734,31 @@ bool TableMatchesText(const TDynVarArray &table, const QString &text)
         }
         return j == some.size();
     };
-    if (within(leaves, wanted)) return true;
-    std::sort(leaves.begin(), leaves.end());
-    std::sort(wanted.begin(), wanted.end());
-    return within(leaves, wanted);
+    for (const QLatin1StringView unit : StoredNumberUnits) {
+        const std::optional<std::vector<TComplexData>> numbers = LiteralTableNumbers(text, unit);
+        if (!numbers) continue;
+        read = true;
+        if (!leavesRead) {
+            // The leaves in pre-order, without recursion (tables may be deep).
+            std::vector<const TDynVarArray *> stack = {&table};
+            while (!stack.empty()) {
+                const TDynVarArray *node = stack.back();
+                stack.pop_back();
+                if (node->Count() == 0) leaves.push_back(ShownKey(node->Value));
+                for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->GetChild(k));
+            }
+            leavesRead = true;
+        }
+        std::vector<QString> wanted;
+        wanted.reserve(numbers->size());
+        for (const TComplexData &v : *numbers) wanted.push_back(ShownKey(v));
+        if (within(leaves, wanted)) return true;
+        std::vector<QString> sortedLeaves = leaves;
+        std::sort(sortedLeaves.begin(), sortedLeaves.end());
+        std::sort(wanted.begin(), wanted.end());
+        if (within(sortedLeaves, wanted)) return true;
+    }
+    return !read;
 }
 
 // The kinds the analysis makes operands or markers of: they take no argument and reserve
@@ -838,6 +943,10 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     ReadComplexValue(f, low);
     ReadComplexValue(f, high);
     ReadInt32(f, steps);
+    // The bounds are values the program computed from the definition's arguments, or the
+    // defaults: never not a number.
+    for (const double part : {low.Real, low.Imaginary, high.Real, high.Imaginary})
+        Require(!std::isnan(part));
     // Counts above what the dialogs offer are kept (the count edits take more than their
     // arrows reach); the sampling checks the total it sizes a grid from.
     RequireSize(SoundStepCount(low.Real, high.Real, steps));
@@ -1062,12 +1171,20 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             // value the analysis computed, cosh(800), may have overflowed).
             // A stored constant keeps its value alone, as one token shown "0" that no pass
             // made (formal index -1): its text says nothing of its value.
+            // The constant without a text is the 0 the analysis puts before a sign that opens
+            // the entry or a bracket ("-(x+1)" is computed as 0-(x+1)). No constant is ever
+            // written as not a number: the analysis stores an error's value as 0.
             const bool storedValue = n == 1 && r.FormalIndex == -1 && text == QLatin1StringView("0");
-            if (kind == ot_Constante && IsNumberText(text))
-                Require(std::isfinite(value.Real) && std::isfinite(value.Imaginary)
-                        && (storedValue || ConstantMatchesText(value, text)));
-            else if (kind == ot_Constante)
-                Require(FoldedConstantMatchesText(value, text));
+            if (kind == ot_Constante) {
+                Require(!std::isnan(value.Real) && !std::isnan(value.Imaginary));
+                if (text.isEmpty())
+                    Require(std::bit_cast<std::uint64_t>(value.Real) == 0
+                            && std::bit_cast<std::uint64_t>(value.Imaginary) == 0);
+                else if (IsNumberText(text))
+                    Require(IsFiniteValue(value) && (storedValue || ConstantMatchesText(value, text)));
+                else
+                    Require(FoldedConstantMatchesText(value, text));
+            }
             if (kind == ot_Constante && !ref.IsMarker()) ref = g.AddConstant(value);
             break;
         }

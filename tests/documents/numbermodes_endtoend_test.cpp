@@ -1,0 +1,292 @@
+// Documents and operator files end to end through the headless analysis driver, across the
+// number settings: stored operators whose values the analysis folded from calls on imaginary
+// numbers, saved in complex or in real mode with either imaginary unit, open in the other mode
+// (and with the other unit); a document with its own values, an operator file with what its
+// stored values give in the mode it is read in. Damaged folded values are refused.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+struct ModeRun {
+    int ExitCode = -1;
+    QStringList Results;
+    QString Errors;
+};
+
+ModeRun runModeDriver(const QString &folder, const QStringList &options, const QStringList &lines)
+{
+    ModeRun r;
+    QProcess driver;
+    driver.setWorkingDirectory(folder);
+    driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER), options);
+    if (!driver.waitForStarted()) return r;
+    if (!lines.isEmpty()) driver.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    driver.closeWriteChannel();
+    if (!driver.waitForFinished(120000)) return r;
+    r.ExitCode = driver.exitCode();
+    for (const QByteArray &line : driver.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            r.Results << QJsonDocument::fromJson(line).object().value(QStringLiteral("result")).toString();
+    r.Errors = QString::fromUtf8(driver.readAllStandardError());
+    return r;
+}
+
+struct ModeComplex {
+    double Re = 0, Im = 0;
+};
+
+// A result as the calculator shows it: "2.5", "-3.5+i", "0.9-0.15j", "1.2E-16i"; nothing for
+// any other text (an error).
+std::optional<ModeComplex> parseModeResult(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^([+-]?\\d+(?:\\.\\d*)?(?:E[+-]?\\d+)?)?(?:([+-]?)(\\d+(?:\\.\\d*)?(?:E[+-]?\\d+)?)?[ij])?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (text.isEmpty() || !m.hasMatch()) return std::nullopt;
+    ModeComplex c;
+    c.Re = m.captured(1).isEmpty() ? 0.0 : m.captured(1).toDouble();
+    if (text.endsWith(QLatin1Char('i')) || text.endsWith(QLatin1Char('j'))) {
+        c.Im = m.captured(3).isEmpty() ? 1.0 : m.captured(3).toDouble();
+        if (m.captured(2) == QLatin1String("-")) c.Im = -c.Im;
+    }
+    return c;
+}
+
+bool writeModeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readModeFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An answer expected: a value, or the text of an error.
+struct ModeExpected {
+    double Re = 0, Im = 0;
+    const char *Error = nullptr;
+};
+
+// A definition ('@' stands for the imaginary unit), the call that probes it, and its answers:
+// saved and read in complex mode, saved and read in real mode (where the analysis writes an
+// imaginary number back as 0 and fails a call outside its domain), saved in complex mode and
+// read in real mode (its stored values there: their real parts), saved in real mode and read
+// in complex mode. References: mpmath with 30 digits; gamma(1+i) to the 13 digits the
+// program's gamma gives.
+struct ModeFormCase {
+    const char *Definition, *Probe;
+    ModeExpected Complex, Real, ComplexReadReal, RealReadComplex;
+};
+
+constexpr double ModeHalfPi = 1.57079632679489661923;
+const ModeFormCase ModeForms[] = {
+    // 0.5 + arg(i) = 0.5 + pi/2; in real mode arg(0) = 0.
+    {"wa(x)=x+arg(@)", "wa(0.5)", {0.5 + ModeHalfPi}, {0.5}, {0.5 + ModeHalfPi}, {0.5}},
+    // im(3-4i) = -4; im(3-0) = 0.
+    {"wb(x)=x+im(3-4@)", "wb(0.5)", {-3.5}, {0.5}, {-3.5}, {0.5}},
+    {"wc(x)=x+conj(2+5@)", "wc(0.5)", {2.5, -5}, {2.5}, {2.5}, {2.5}},
+    {"wd(x)=x+abs(3+4@)", "wd(0.5)", {5.5}, {3.5}, {5.5}, {3.5}},
+    // exp(i pi) = -1 + sin(pi) i, sin(pi) as a double is 1.2246467991473532e-16.
+    {"we(x)=x+exp(@*pi)", "we(0.5)", {-0.5, 1.2246467991473532e-16}, {1.5}, {-0.5}, {1.5}},
+    // cos(i) = cosh(1) = 1.54308063481524377848.
+    {"wf(x)=x+cos(@)", "wf(0.5)", {2.04308063481524377848}, {1.5}, {2.04308063481524377848}, {1.5}},
+    {"wg(x)=x+im(2@)*0+1", "wg(0.5)", {1.5}, {1.5}, {1.5}, {1.5}},
+    // sqrt(3+4i) = 2+i; sqrt(3) = 1.73205080756887729353.
+    {"wh(x)=x+sqrt(3+4@)", "wh(0.5)", {2.5, 1}, {2.23205080756887729353}, {2.5}, {2.23205080756887729353}},
+    // gamma(1+i) = 0.498015668118356043 - 0.154949828301810685i.
+    {"wk(x)=x+gamma(1+@)", "wk(0.5)", {0.998015668118356, -0.154949828301811}, {1.5}, {0.998015668118356}, {1.5}},
+    {"wl(x)=x+re(exp(@*pi/3))", "wl(0.5)", {1.0}, {1.5}, {1.0}, {1.5}},
+    // (1+2i)(1-2i) = 5. The two factors are folded apart and multiplied when called: in real
+    // mode their real parts, 1*1.
+    {"wm(x)=x+(1+2@)*conj(1+2@)", "wm(0.5)", {5.5}, {1.5}, {1.5}, {1.5}},
+    // sqrt(-4) + ln(-1) = 2i + pi i; real mode folds neither (both fail there), so a file saved
+    // in real mode computes them in the mode it is read in.
+    {"r9(x)=sqrt(-4)+x+ln(-1)", "r9(1.5)", {1.5, 2 + 3.14159265358979323846}, {0, 0, "sqrt: argument non valide"},
+     {1.5}, {1.5, 2 + 3.14159265358979323846}},
+    // atan2(a;b) is the angle of the point (a;b): atan(1/3) + exp(-0.625) = 0.857011982915632435.
+    {"p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)", "p6(0.5;1.5)", {0.857011982915632435}, {0.857011982915632435},
+     {0.857011982915632435}, {0.857011982915632435}},
+    // cosh(800) overflows to an infinity in either mode.
+    {"wn(x)=x+cosh(800)", "wn(1)", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
+};
+
+void expectModeAnswer(const QString &got, const ModeExpected &want, const std::string &what)
+{
+    if (want.Error) {
+        EXPECT_EQ(got, QString::fromUtf8(want.Error)) << what;
+        return;
+    }
+    const std::optional<ModeComplex> value = parseModeResult(got);
+    ASSERT_TRUE(value.has_value()) << what << ": " << got.toStdString();
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+    EXPECT_TRUE(near(value->Re, want.Re) && near(value->Im, want.Im))
+        << what << ": " << got.toStdString() << " for " << want.Re << " " << want.Im;
+}
+
+class NumberModesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    QString path(const QString &name) const { return folder.filePath(name); }
+    static QStringList settings(bool real, const QString &unit)
+    {
+        QStringList options = {QStringLiteral("--unit"), unit};
+        if (real) options << QStringLiteral("--real");
+        return options;
+    }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
+{
+    QStringList probes;
+    for (const ModeFormCase &c : ModeForms) probes << QString::fromUtf8(c.Probe);
+    for (const bool savedReal : {false, true}) {
+        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+            const QString name = QStringLiteral("%1%2").arg(savedReal ? "r" : "c", unit);
+            const std::string what = name.toStdString();
+            QStringList lines;
+            for (const ModeFormCase &c : ModeForms)
+                lines << QString::fromUtf8(c.Definition).replace(QLatin1Char('@'), unit);
+            lines << QStringLiteral("writefile_op(\"%1.jop\")").arg(name);
+            const QString document = path(name + QStringLiteral(".jdf"));
+            const QString operatorFile = path(name + QStringLiteral(".jop"));
+            const ModeRun saved = runModeDriver(
+                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), document},
+                lines + probes);
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            ASSERT_EQ(saved.Results.size(), lines.size() + probes.size()) << what;
+            // The answers of the session that stored them.
+            for (size_t k = 0; k < std::size(ModeForms); ++k)
+                expectModeAnswer(saved.Results[lines.size() + qsizetype(k)],
+                                 savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                                 what + " saved " + ModeForms[k].Probe);
+            const QString other = unit == QLatin1String("i") ? QStringLiteral("j") : QStringLiteral("i");
+            for (const QString &readUnit : {unit, other}) {
+                const std::string where = what + " read with unit " + readUnit.toStdString();
+                // The document in the other mode: it brings its own mode and values.
+                const ModeRun opened = runModeDriver(
+                    folder.path(), settings(!savedReal, readUnit) + QStringList{QStringLiteral("--open"), document},
+                    probes);
+                ASSERT_EQ(opened.ExitCode, 0) << where << opened.Errors.toStdString();
+                ASSERT_EQ(opened.Results.size(), probes.size()) << where;
+                for (size_t k = 0; k < std::size(ModeForms); ++k)
+                    expectModeAnswer(opened.Results[qsizetype(k)],
+                                     savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
+                                     where + " document " + ModeForms[k].Probe);
+                // The operator file in the other mode: its stored values in that mode.
+                const ModeRun operators = runModeDriver(
+                    folder.path(), settings(!savedReal, readUnit),
+                    QStringList{QStringLiteral("openfile_op(\"%1.jop\")").arg(name)} + probes
+                        + QStringList{QStringLiteral("writefile_op(\"again.jop\")")});
+                ASSERT_EQ(operators.ExitCode, 0) << where << operators.Errors.toStdString();
+                ASSERT_EQ(operators.Results.size(), probes.size() + 2) << where;
+                EXPECT_EQ(operators.Results[0], QStringLiteral("0")) << where;
+                for (size_t k = 0; k < std::size(ModeForms); ++k)
+                    expectModeAnswer(operators.Results[1 + qsizetype(k)],
+                                     savedReal ? ModeForms[k].RealReadComplex : ModeForms[k].ComplexReadReal,
+                                     where + " operator file " + ModeForms[k].Probe);
+                // Saved again, each gives back its bytes (the document opened and saved with no
+                // line between).
+                const ModeRun again = runModeDriver(
+                    folder.path(),
+                    settings(!savedReal, readUnit)
+                        + QStringList{QStringLiteral("--open"), document, QStringLiteral("--save"),
+                                      path(QStringLiteral("again.jdf"))},
+                    {});
+                ASSERT_EQ(again.ExitCode, 0) << where << again.Errors.toStdString();
+                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jdf"))), readModeFile(document)) << where;
+                EXPECT_EQ(readModeFile(path(QStringLiteral("again.jop"))), readModeFile(operatorFile)) << where;
+            }
+        }
+    }
+}
+
+// A document saved in complex mode whose folded values are damaged (the 2i of sqrt(-4), the
+// pi i of ln(-1), the 0 the analysis puts before a leading sign): refused in either mode.
+TEST_F(NumberModesEndToEnd, ADocumentWithADamagedFoldedValueIsRefusedInEitherMode)
+{
+    const ModeRun saved = runModeDriver(folder.path(), {QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+                                    {QStringLiteral("r9(x)=sqrt(-4)+x+ln(-1)"),
+                                     QStringLiteral("p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)")});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Errors.toStdString();
+    const QByteArray good = readModeFile(path(QStringLiteral("d.jdf")));
+    // A constant token: its 28-byte record, an empty name, its text, then its value.
+    const auto valueOf = [&](const QByteArray &text) {
+        const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+        const qsizetype at = good.indexOf(marker);
+        return at < 0 ? at : at + marker.size();
+    };
+    // The 0 before "-(": the value right before the record of the "-" (name "-", text "-(").
+    const qsizetype minus = good.indexOf(QByteArray("-\0-(", 4));
+    ASSERT_GT(minus, 28 + 16 + 2 + 28);
+    const qsizetype zero = minus - 28 - 16;
+    ASSERT_EQ(good.mid(zero - 2, 18), QByteArray(18, '\0'));
+    ASSERT_EQ(int(good[zero - 2 - 28 + 4]), 3); // a constant
+    const auto doubleAt = [&](qsizetype at) {
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k) bits |= std::uint64_t(std::uint8_t(good[at + k])) << (8 * k);
+        double v = 0;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    };
+    for (const qsizetype place : {valueOf("sqrt(-4)"), valueOf("ln(-1)"), zero}) {
+        ASSERT_GT(place, 0);
+        // The real part, then the imaginary part: not a number, 1 more, 2^-40 more relatively.
+        for (const qsizetype at : {place, place + 8}) {
+            const double v = doubleAt(at);
+            for (const double damaged : {std::nan(""), v + 1, v * (1 + std::ldexp(1.0, -40))}) {
+                if (damaged == v) continue;
+                QByteArray b = good;
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &damaged, 8);
+                for (int k = 0; k < 8; ++k) b[at + k] = char((bits >> (8 * k)) & 0xFF);
+                ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad.jdf")), b));
+                for (const bool real : {false, true}) {
+                    const ModeRun r = runModeDriver(folder.path(),
+                                                settings(real, QStringLiteral("i"))
+                                                    + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
+                                                {QStringLiteral("r9(1.5)")});
+                    EXPECT_EQ(r.ExitCode, 1) << at << " " << damaged << " real " << real;
+                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << at;
+                }
+            }
+        }
+    }
+}
+
+// The functions drawn in the 2D and 3D windows keep what the analysis folded as the stored
+// operators do: a document saved in complex mode opens in real mode, and saved again gives
+// back its bytes.
+TEST_F(NumberModesEndToEnd, DrawnFunctionsSavedInComplexModeOpenInRealMode)
+{
+    for (const char *window : {"graph2d", "graph3d"}) {
+        const QStringList options = {QStringLiteral("--window"), QString::fromLatin1(window)};
+        const ModeRun saved = runModeDriver(
+            folder.path(), options + QStringList{QStringLiteral("--save"), path(QStringLiteral("w.jdf"))},
+            {QStringLiteral("x+arg(i)*y+abs(sqrt(-4)+ln(-1))*exp(-(x^2)/4)")});
+        ASSERT_EQ(saved.ExitCode, 0) << window << saved.Errors.toStdString();
+        const ModeRun opened = runModeDriver(
+            folder.path(),
+            options + QStringList{QStringLiteral("--real"), QStringLiteral("--open"), path(QStringLiteral("w.jdf")),
+                                  QStringLiteral("--save"), path(QStringLiteral("w2.jdf"))},
+            {});
+        ASSERT_EQ(opened.ExitCode, 0) << window << opened.Errors.toStdString();
+        EXPECT_EQ(readModeFile(path(QStringLiteral("w2.jdf"))), readModeFile(path(QStringLiteral("w.jdf")))) << window;
+    }
+}
