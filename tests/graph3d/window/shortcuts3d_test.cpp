@@ -174,9 +174,12 @@ TEST_F(Shortcuts3DTest, EachKeyActsExactlyWhenItsItemWould)
                     target->setFocus();
                     ASSERT_TRUE(target->hasFocus());
                     const double before = c.effect(*this, w);
+                    const QString typed = w->RichEditFonction->toPlainText();
                     QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
                     QCoreApplication::processEvents();
                     EXPECT_EQ(c.effect(*this, w) != before, enabled);
+                    // Nor does the key leave its letter in the entry.
+                    EXPECT_EQ(w->RichEditFonction->toPlainText(), typed);
                     if (w->AviRecording)
                         w->TBItemEndVideoRecClick();
                 }
