@@ -104,8 +104,16 @@ std::vector<KeyCase> keyCases()
 {
     const auto idle = [](T &, Window3D &w) { ASSERT_FALSE(w->AviRecording); };
     const auto recording = [](T &, Window3D &w) { T::startFromMenu(w); };
+    const auto ended = [](T &, Window3D &w) {
+        T::startFromMenu(w);
+        w->TBItemEndVideoRec->trigger();
+        ASSERT_FALSE(w->AviRecording);
+    };
     return {
         {"Alt+S", Qt::ALT | Qt::Key_S, "TBItemStartVideoRec", idle, recording,
+         [](T &t, Window3D &) { return double(t.saveDialogs); }},
+        // Idle again after a sequence ended.
+        {"Alt+S", Qt::ALT | Qt::Key_S, "TBItemStartVideoRec", ended, nullptr,
          [](T &t, Window3D &) { return double(t.saveDialogs); }},
         // Started from the menu, the menu opened again at 0 images, then a frame: the preview.
         {"Alt+T", Qt::ALT | Qt::Key_T, "TBItemEndVideoRecAndPreview",
@@ -123,13 +131,8 @@ std::vector<KeyCase> keyCases()
              ASSERT_EQ(w->AviFrameCount, 0);
          },
          [](T &t, Window3D &) { return double(t.previews); }},
-        {"Alt+V", Qt::ALT | Qt::Key_V, "TBItemVideoPreview",
-         // Idle after a sequence ended.
-         [](T &, Window3D &w) {
-             T::startFromMenu(w);
-             w->TBItemEndVideoRec->trigger();
-         },
-         recording, [](T &t, Window3D &) { return double(t.openDialogs); }},
+        {"Alt+V", Qt::ALT | Qt::Key_V, "TBItemVideoPreview", ended, recording,
+         [](T &t, Window3D &) { return double(t.openDialogs); }},
         {"F1", QKeyCombination(Qt::Key_F1), "TBItemAddVideoFrame",
          [](T &, Window3D &w) {
              w->Video.VideoMode = 1;
@@ -147,6 +150,13 @@ std::vector<KeyCase> keyCases()
          [](T &, Window3D &w) { return w->Params.ZoomFactor; }},
         {"Ctrl+Suppr", Qt::CTRL | Qt::Key_Delete, "TBItemZoomMoins", idle, nullptr,
          [](T &, Window3D &w) { return w->Params.ZoomFactor; }},
+        // A text on the clipboard: the entry takes it, the graph arms the text tool with it.
+        {"Ctrl+V", Qt::CTRL | Qt::Key_V, "coller1",
+         [](T &, Window3D &) { QApplication::clipboard()->setText(QStringLiteral("wq")); },
+         [](T &, Window3D &) { QApplication::clipboard()->clear(); },
+         [](T &, Window3D &w) {
+             return double(w->RichEditFonction->toPlainText().size() + 100 * int(w->MouseToolMode));
+         }},
     };
 }
 
@@ -166,23 +176,26 @@ TEST_F(Shortcuts3DTest, EachKeyActsExactlyWhenItsItemWould)
                     (enabled ? c.enabledState : c.disabledState)(*this, w);
                     if (HasFatalFailure())
                         return;
+                    QWidget *target = focusOf(w, focus);
+                    target->setFocus();
+                    ASSERT_TRUE(target->hasFocus());
                     QAction *item = w->findChild<QAction *>(QLatin1String(c.item));
                     ASSERT_NE(item, nullptr);
                     EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
                     EXPECT_EQ(item->isEnabled(), enabled);
-                    QWidget *target = focusOf(w, focus);
-                    target->setFocus();
-                    ASSERT_TRUE(target->hasFocus());
                     const double before = c.effect(*this, w);
                     const QString typed = w->RichEditFonction->toPlainText();
                     QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
                     QCoreApplication::processEvents();
                     EXPECT_EQ(c.effect(*this, w) != before, enabled);
-                    // Nor does the key leave its letter in the entry.
-                    EXPECT_EQ(w->RichEditFonction->toPlainText(), typed);
+                    // Nor does a disabled item's key leave its letter in the entry.
+                    if (!enabled) {
+                        EXPECT_EQ(w->RichEditFonction->toPlainText(), typed);
+                    }
                     if (w->AviRecording)
                         w->TBItemEndVideoRecClick();
                 }
+                QApplication::clipboard()->clear();
             }
 }
 
