@@ -4,6 +4,7 @@
 // keyboard's walk through the menu bar.
 #include "window3dfixture.h"
 
+#include "catalogue/virtualkeyboard.h"
 #include "controls/pictures/picturesave.h"
 #include "graph3d/video/videopreview.h"
 #include "platform/avirecorder.h"
@@ -150,6 +151,12 @@ std::vector<KeyCase> keyCases()
          [](T &, Window3D &w) { return w->Params.ZoomFactor; }},
         {"Ctrl+Suppr", Qt::CTRL | Qt::Key_Delete, "TBItemZoomMoins", idle, nullptr,
          [](T &, Window3D &w) { return w->Params.ZoomFactor; }},
+        // The shared virtual keyboard made, then shown or hidden.
+        {"Ctrl+K", Qt::CTRL | Qt::Key_K, "TBVisibilityToggleItemVirtualKeyBoard", idle, nullptr,
+         [](T &, Window3D &) {
+             const TFVirtualKeyBoard *k = FVirtualKeyBoard();
+             return k ? 1.0 + double(k->isVisible()) : 0.0;
+         }},
         // A text on the clipboard: the entry takes it, the graph arms the text tool with it.
         {"Ctrl+V", Qt::CTRL | Qt::Key_V, "coller1",
          [](T &, Window3D &) { QApplication::clipboard()->setText(QStringLiteral("wq")); },
@@ -197,6 +204,7 @@ TEST_F(Shortcuts3DTest, EachKeyActsExactlyWhenItsItemWould)
                 }
                 QApplication::clipboard()->clear();
             }
+    delete FVirtualKeyBoard();
 }
 
 // The entry keeps its own copy key where no item of the window has it: Ctrl+C still copies.
