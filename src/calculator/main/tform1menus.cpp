@@ -135,6 +135,7 @@ void TForm1::buildMenus()
     TBItemConfigurePage = menuItem(file, QStringLiteral("TBItemConfigurePage"), QStringLiteral("C&onfigurer la page..."), true);
     TBItemConfigurePrint = menuItem(file, QStringLiteral("TBItemConfigurePrint"), QStringLiteral("Co&nfigurer l'impression..."), true);
     TBItemPrintEntries = menuItem(file, QStringLiteral("TBItemPrintEntries"), QStringLiteral("&Imprimer les entrées..."), false);
+    TBItemPrintEntries->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(TBItemConfigurePage, &QAction::triggered, this, &TForm1::TBItemConfigurePageClick);
     connect(TBItemConfigurePrint, &QAction::triggered, this, &TForm1::TBItemConfigurePrintClick);
     connect(TBItemPrintEntries, &QAction::triggered, this, &TForm1::TBItemPrintEntriesClick);

@@ -529,6 +529,22 @@ void TFRichEditViewNew::PrepareMenu()
     TBItem4->setEnabled(focus && FindDialog && !FindDialog->FindText().isEmpty());
 }
 
+namespace {
+
+// The view's own enabled item whose shortcut the key is (none: nullptr). Docked, the view's
+// Ctrl+P, Ctrl+F and F3 are also keys of its owner's items; with the focus in the view its
+// own items act, as the window's would make the key ambiguous and act on neither.
+QAction *entryViewOwnKeyItem(const QWidget *tools, const QKeyEvent *key)
+{
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction *a : tools->actions())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
 bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
 {
     // The event's type first: during the owner's destruction the watched controls go first.
@@ -548,7 +564,17 @@ bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (event->type() == QEvent::ShortcutOverride && watched == RichEditView
+        && entryViewOwnKeyItem(TBToolWindow1, static_cast<QKeyEvent *>(event))) {
+        // The key comes to the text as a key press, and goes to the item below.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched == RichEditView) {
+        if (QAction *own = entryViewOwnKeyItem(TBToolWindow1, static_cast<QKeyEvent *>(event))) {
+            own->trigger();
+            return true;
+        }
         // Caret keys that would leave the text are dropped.
         return TextEditDropsKey(*RichEditView, static_cast<QKeyEvent *>(event)->key());
     }

@@ -144,6 +144,8 @@ void TFGraphiques::buildPrintCommands()
         TBSubMenuItemFile->addAction(TBItemConfigurePage);
         TBSubMenuItemFile->addAction(TBItemConfigurePrint);
         TBSubMenuItemFile->addAction(TBItemPrintGraph);
+        if (TBItemPrintEntries)
+            TBSubMenuItemFile->addAction(TBItemPrintEntries);
     }
     addAction(TBItemPrintGraph);
     // The tool bar's twins: "C&onfigurer la page...", "aperçu", and "imprimer" whose drop-down

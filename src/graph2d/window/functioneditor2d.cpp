@@ -101,7 +101,10 @@ void TFGraphiques::buildEditorControls()
     TBItemCmdRaz = item(edit, "TBItemCmdRaz", QStringLiteral("&Effacer le texte saisi"));
     TBItem16 = item(edit, "TBItem16", QStringLiteral("&Tracer le graphique"));
     TBItemOpenRichEditView = item(edit, "TBItemOpenRichEditView", QStringLiteral("&Toutes les entrées"));
-    TBItemPrintEntries = item(edit, "TBItemPrintEntries", QStringLiteral("&Imprimer les entrées..."));
+    // "&Fichier" takes it after the graph's printout, with Ctrl+P.
+    TBItemPrintEntries = new QAction(QStringLiteral("&Imprimer les entrées..."), this);
+    TBItemPrintEntries->setObjectName(QStringLiteral("TBItemPrintEntries"));
+    TBItemPrintEntries->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     TBSubmenuItemEffacerEntrees = new QMenu(QStringLiteral("Effacer les entrées"), this);
     TBSubmenuItemEffacerEntrees->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
     TBItemEffacerEntreeCours = item(TBSubmenuItemEffacerEntrees, "TBItemEffacerEntreeCours",

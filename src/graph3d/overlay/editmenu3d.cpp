@@ -247,6 +247,8 @@ void TFGraphiques3D::BuildOverlayControls()
     EditKeyReceiver->lower();
     // The arrow keys move the selected objects, as they do when the window has the keys.
     new TEventHook(EditKeyReceiver, [this](QEvent *event) {
+        if (ZoomKeyLeftToWindow(event))
+            return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();

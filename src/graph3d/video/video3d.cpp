@@ -97,6 +97,7 @@ void TFGraphiques3D::buildVideoMenu(QToolBar *tools)
     Video.OnCanAddVideoFrame = [this](bool canAdd) {
         ShowAddVideoFrameItem(canAdd && AviRecording, AviRecording && AviManualFrames());
     };
+    ApplyVideoItemStates();
 }
 
 void TFGraphiques3D::ShowAddVideoFrameItem(bool enabled, bool visible)
@@ -212,7 +213,15 @@ void TFGraphiques3D::TBItemAddVideoFrameClick()
 
 void TFGraphiques3D::TBSubmenuItemVideoPopup()
 {
-    const TVideoMenuStates states = Video.MenuPopup();
+    Video.MenuPopup();
+    ApplyVideoItemStates();
+}
+
+void TFGraphiques3D::ApplyVideoItemStates()
+{
+    if (!TBItemStartVideoRec)
+        return;
+    const TVideoMenuStates states = Video.ItemStates();
     TBItemStartVideoRec->setEnabled(states.StartVideoRec);
     TBItemEndVideoRecAndPreview->setEnabled(states.EndVideoRecAndPreview);
     TBItemEndVideoRec->setEnabled(states.EndVideoRec);
@@ -227,8 +236,10 @@ void TFGraphiques3D::VideoFrameRendered(bool quickRedraw)
     const bool highlighted =
         std::find(HighlightedInScene.begin(), HighlightedInScene.end(), true) != HighlightedInScene.end();
     const bool added = Video.FrameRendered(GraphBitmapImage, quickRedraw, SkipVideoFrame, highlighted);
-    if (added)
+    if (added) {
+        ApplyVideoItemStates();
         UpdateStatusBarGraphiques();
+    }
     if (!AviRecording) {
         // The disk refused the frame: the sequence ended with the frames before. The window
         // may change size again, and the message waits for the redraw to end.

@@ -159,6 +159,11 @@ TVideoMenuStates TVideoSequence::MenuPopup()
 {
     if (!VideoRecording)
         VideoFrameCount = 0;
+    return ItemStates();
+}
+
+TVideoMenuStates TVideoSequence::ItemStates() const
+{
     TVideoMenuStates states;
     states.StartVideoRec = !VideoRecording;
     states.EndVideoRecAndPreview = VideoRecording && VideoFrameCount > 0;

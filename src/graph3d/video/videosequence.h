@@ -69,6 +69,8 @@ public:
     bool EndAndPreview(QWidget *owner);
     // The states of the menu as it opens; while idle, the count of the last sequence is reset.
     TVideoMenuStates MenuPopup();
+    // The states of the items as the sequence now stands (the count left as it is).
+    TVideoMenuStates ItemStates() const;
     // "%d images  %.2f s" while recording, empty otherwise.
     QString StatusText() const;
 

@@ -363,6 +363,7 @@ void TFGraphiques3D::SetAviRecording(bool on)
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    ApplyVideoItemStates();
 }
 
 void TFGraphiques3D::keyPressEvent(QKeyEvent *event)

@@ -104,6 +104,7 @@ TSelectObject *TFGraphiques3D::UpdateTabBaseGraphObject()
 {
     const TGraph3DState &p = Params;
     Objects.UpdateTabBaseGraphObject(p.XMin, p.XMax, p.YMin, p.YMax);
+    UpdateEraseGraphItems();
     return Objects.Tables.SelectObject.get();
 }
 
@@ -199,6 +200,7 @@ void TFGraphiques3D::UpdateTBToolBarInsererItemsState()
     for (QAction *a : {TBItemMoveXObjectToolBar, TBItemMoveYObjectToolBar, TBItemMoveZObjectToolBar,
                        TBItemRotateFuncObjectToolBar})
         a->setVisible(any);
+    UpdateEraseGraphItems();
     // A function tool armed with no function left: back to the normal mouse mode.
     if (!any && MouseToolMode >= 3 && MouseToolMode <= 6)
         MouseToolMode = 0;

@@ -299,13 +299,7 @@ void TFGraphiques3D::buildControls()
     bar->setObjectName(QStringLiteral("TBToolbarGraphique"));
     QMenu *graph = menuBar()->addMenu(QStringLiteral("&Graphique"));
     graph->setObjectName(QStringLiteral("TBSubMenuItemGraphPopup"));
-    // Erasing is offered while there is something to erase.
-    connect(graph, &QMenu::aboutToShow, this, [this] {
-        const bool any = NbFComposite() > 0 || GroupableObjectCount() > 0
-                         || !Objects.Tables.FillZoneObjects.empty();
-        cmdRaz->setEnabled(any);
-        cmdRazMenu->setEnabled(any);
-    });
+    connect(graph, &QMenu::aboutToShow, this, [this] { UpdateEraseGraphItems(); });
     cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("Effacer le graphique"));
     cmdRazMenu = action(graph, QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
     TBItemEffacerEntreesToutes = action(graph, QStringLiteral("TBItemEffacerEntreesToutes"),
@@ -502,6 +496,16 @@ void TFGraphiques3D::onCreate()
     created_ = true;
 }
 
+void TFGraphiques3D::UpdateEraseGraphItems()
+{
+    // Erasing is offered while there is something to erase.
+    if (!cmdRaz)
+        return;
+    const bool any = NbFComposite() > 0 || GroupableObjectCount() > 0 || !Objects.Tables.FillZoneObjects.empty();
+    cmdRaz->setEnabled(any);
+    cmdRazMenu->setEnabled(any);
+}
+
 TGraphParam2D &TFGraphiques3D::GraphParam()
 {
     return clone_ ? graphParams().GraphParam3DClone : graphParams().GraphParam3D;
@@ -534,8 +538,18 @@ bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == ImageGraphique && ImageGraphiqueMouseEvent(event))
         return true;
+    if (watched == RichEditFonction && ZoomKeyLeftToWindow(event))
+        return true;
     if (watched == RichEditFonction && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // The Alt keys of the "Vidéo" items are theirs alone: while an item is disabled its key
+        // does nothing (the entry would take its letter).
+        if (key->modifiers() & Qt::AltModifier) {
+            const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+            for (const QAction *a : {TBItemStartVideoRec, TBItemEndVideoRecAndPreview, TBItemVideoPreview})
+                if (a && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+                    return true;
+        }
         if (!busyState().NotBusy())
             return false;
         if (RichEditFonction_KeyDown(key->key()))

@@ -183,6 +183,9 @@ public:
     void TBItemVideoPreviewClick();
     void TBItemAddVideoFrameClick();
     void TBSubmenuItemVideoPopup();
+    // The items of "Vidéo" set as the sequence stands, so that their keys act exactly when the
+    // items would: at every start, end and frame, not only when the menu opens.
+    void ApplyVideoItemStates();
     void ShowAviOptionsDialog();
     // Plays a file in "Visualisation vidéo"; false when the player failed.
     bool VideoPreview(const QString &fileName);
@@ -339,6 +342,8 @@ public:
     void ClearBmpDrawingMemArrays();
     TSelectObject *UpdateTabBaseGraphObject();
     void UpdateTBToolBarInsererItemsState();
+    // "Effacer le graphique" (menu and tool bar) while there is something to erase.
+    void UpdateEraseGraphItems();
     // Fixes the size of the picture (the headless driver and the tests); (0, 0) gives it back
     // to the image control.
     void SetImageSize(int w, int h);
@@ -913,6 +918,10 @@ public:
     // any other factor).
     void TBSubmenuItemZoomPopup();
     void TBItemZoomPlusMoinsClick(QAction *sender);
+    // Ctrl+Insert is the copy key of the text controls; here it zooms in. For the window's
+    // controls that take keys (the entry, the graph's key receiver): true when the key pressed
+    // is an enabled zoom item's, which the control then leaves to the window.
+    bool ZoomKeyLeftToWindow(QEvent *event) const;
     // "Personnalisé...": the dialog previews each arrow step; cancelled, the old factor comes back.
     void TBItemZoomPersoClick();
     // "Graduations, étiquettes" of the tool bar (its twin "&Graduations et étiquettes..." in the

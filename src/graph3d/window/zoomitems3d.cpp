@@ -13,6 +13,8 @@
 #include "platform/eventhook.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -22,6 +24,21 @@
 #include <new>
 
 namespace jorvane {
+
+bool TFGraphiques3D::ZoomKeyLeftToWindow(QEvent *event) const
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction *a : {TBItemZoomPlus, TBItemZoomMoins})
+        if (a && a->isEnabled() && a->shortcut() == pressed) {
+            // Not taken by the control: the window's shortcut runs.
+            event->ignore();
+            return true;
+        }
+    return false;
+}
 
 void TFGraphiques3D::buildToolItems3D()
 {

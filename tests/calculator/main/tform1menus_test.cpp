@@ -20,6 +20,9 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "settings/parameterswindow.h"
 #include "values/evalstate.h"
+#include "platform/richprint.h"
+
+#include <QPrintDialog>
 
 using namespace jorvane;
 
@@ -404,4 +407,50 @@ TEST_F(CalculatorMenus, MemoriseOfferFitsTheToolBarFont)
     EXPECT_TRUE(caption.endsWith(QStringLiteral("...?"))) << caption.toStdString();
     EXPECT_TRUE(caption.startsWith(QStringLiteral("mémoriser mw"))) << caption.toStdString();
     EXPECT_LE(metrics.horizontalAdvance(caption), 200 + metrics.horizontalAdvance(QStringLiteral("w")));
+}
+
+// The keys of the calculator's items, pressed without opening any menu, with the focus in the
+// entry and in the panel's X edit: each acts exactly when its item is enabled.
+TEST_F(CalculatorMenus, EachKeyActsExactlyWhenItsItemWould)
+{
+    struct KeyCase {
+        const char *name;
+        QKeyCombination key;
+        QAction *TForm1::*item;
+        const char *enablingEntry; // entered first: the item enabled (none: disabled)
+    } cases[] = {
+        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TForm1::TBItemPrintEntries, "1+1"},
+        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TForm1::TBItemPrintEntries, nullptr},
+    };
+    int printDialogs = 0;
+    setSystemDialogRunner([&](QDialog &d) {
+        printDialogs += qobject_cast<QPrintDialog *>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    for (const KeyCase &c : cases)
+        for (bool inEntry : {true, false}) {
+            const bool enabled = c.enablingEntry != nullptr;
+            SCOPED_TRACE(::testing::Message() << c.name << (inEntry ? " in the entry" : " in the X edit")
+                                              << (enabled ? ", enabled" : ", disabled"));
+            form.reset();
+            entryLists().reset();
+            form = std::make_unique<TForm1>(data.get());
+            form->show();
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            box = form->RichEditExpression_;
+            if (enabled)
+                enter(QString::fromLatin1(c.enablingEntry));
+            QAction *item = form.get()->*c.item;
+            EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
+            EXPECT_EQ(item->isEnabled(), enabled);
+            TEntryRichEdit *target = inEntry ? form->RichEditExpression_ : form->Edit1_;
+            target->setFocus();
+            ASSERT_TRUE(target->hasFocus());
+            printDialogs = 0;
+            QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(printDialogs, enabled ? 1 : 0);
+        }
+    setSystemDialogRunner(nullptr);
 }

@@ -446,4 +446,40 @@ TEST(EntryViewRoom, SplitterMovesTheViewWithinLimits)
             << c.Height << ' ' << c.Split << ' ' << c.Middle;
 }
 
+// Docked in a window whose own item "Imprimer les entrées..." has Ctrl+P too: with the focus in
+// the view, the key prints through the view's item, once; the window's item waits.
+TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
+{
+    entryLists().EntryTexts = {QStringLiteral("2+2")};
+    entryLists().EntryResults = {QStringLiteral("4")};
+    entryLists().CurrentEntryIndex = 1;
+    int windowPrints = 0;
+    auto *windowItem = new QAction(QStringLiteral("&Imprimer les entrées..."), owner);
+    windowItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    owner->addAction(windowItem);
+    QObject::connect(windowItem, &QAction::triggered, owner, [&] { ++windowPrints; });
+    ASSERT_TRUE(ToggleEntryView(evCalculator, owner));
+    TFRichEditViewNew *v = EntryViewRef(evCalculator);
+    ASSERT_TRUE(v->Docked());
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    int viewPrints = 0;
+    setSystemDialogRunner([&](QDialog &) {
+        ++viewPrints;
+        return int(QDialog::Rejected);
+    });
+    v->RichEditView->setFocus();
+    ASSERT_TRUE(v->RichEditView->hasFocus());
+    QTest::keyClick(v->RichEditView, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(viewPrints, 1);
+    EXPECT_EQ(windowPrints, 0);
+    // Elsewhere in the window the window's item has the key.
+    middle->setFocusPolicy(Qt::StrongFocus);
+    middle->setFocus();
+    QTest::keyClick(middle, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(viewPrints, 1);
+    EXPECT_EQ(windowPrints, 1);
+    setSystemDialogRunner(nullptr);
+}
+
 } // namespace

@@ -38,6 +38,9 @@
 #include "platform/messagedialog.h"
 #include "platform/objectclipboard.h"
 #include "settings/registrystore.h"
+#include "platform/richprint.h"
+
+#include <QPrintDialog>
 
 using namespace jorvane;
 
@@ -834,6 +837,58 @@ TEST_F(EditMenu2DTest, TheToolBarTwinsFollowTheClipboardAndTheFocus)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->TBItemCopier2->text(), QStringLiteral("&Copier"));
     EXPECT_FALSE(window->TBItemCopier2->isEnabled()); // nothing selected in the editor
+}
+
+// ---------------------------------------------------------------- the keys of the items
+
+// The keys of the printing items, pressed without opening any menu, with the focus in the
+// entry and on the graph: each acts exactly when its item is enabled. "&Imprimer les entrées..."
+// is under "&Fichier", after the graph's printout.
+TEST_F(EditMenu2DTest, EachPrintKeyActsExactlyWhenItsItemWould)
+{
+    const QList<QAction *> file = window->TBSubMenuItemFile->actions();
+    ASSERT_TRUE(file.contains(window->TBItemPrintEntries));
+    EXPECT_EQ(file.indexOf(window->TBItemPrintEntries), file.indexOf(window->TBItemPrintGraph) + 1);
+    EXPECT_FALSE(window->TBSubMenuItemEdition->actions().contains(window->TBItemPrintEntries));
+    int printDialogs = 0;
+    setSystemDialogRunner([&](QDialog &d) {
+        printDialogs += qobject_cast<QPrintDialog *>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    struct KeyCase {
+        const char *name;
+        QKeyCombination key;
+        QAction *TFGraphiques::*item;
+        bool withEntry; // a function entered first
+        bool enabled;
+    } cases[] = {
+        {"Alt+P", Qt::ALT | Qt::Key_P, &TFGraphiques::TBItemPrintGraph, false, true},
+        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TFGraphiques::TBItemPrintEntries, true, true},
+        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TFGraphiques::TBItemPrintEntries, false, false},
+    };
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const KeyCase &c : cases)
+        for (bool inEntry : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (inEntry ? " in the entry" : " on the graph")
+                                              << (c.enabled ? ", enabled" : ", disabled"));
+            window->TBItemEffacerEntreesToutes->trigger();
+            QCoreApplication::processEvents();
+            if (c.withEntry)
+                type(window, QStringLiteral("x^2"));
+            QAction *item = window->*c.item;
+            EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
+            EXPECT_EQ(item->isEnabled(), c.enabled);
+            QWidget *target = inEntry ? static_cast<QWidget *>(window->RichEditFonction) : window->EditKeyReceiver;
+            target->setFocus();
+            ASSERT_TRUE(target->hasFocus());
+            printDialogs = 0;
+            QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(printDialogs, c.enabled ? 1 : 0);
+        }
+    setSystemDialogRunner(nullptr);
 }
 
 } // namespace
