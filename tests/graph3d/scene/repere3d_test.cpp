@@ -237,10 +237,11 @@ TEST_F(Repere3DTest, TheRedrawRebuildsUpdatesOrRecoloursTheTicks)
     repere.ApplyFrameSettings(false);
     EXPECT_EQ(x().GT[2]->Count(), 11);
     x().GT[2]->TakeChild(x().GT[2]->Child(10));
-    const TSceneLines *kept = tick(2, 0);
+    // Marked rather than compared by address: a node made again may take the freed one's.
+    tick(2, 0)->Tag = 7777;
     repere.ApplyFrameSettings(false);
     EXPECT_EQ(x().GT[2]->Count(), 11);
-    EXPECT_NE(tick(2, 0), kept);
+    EXPECT_NE(tick(2, 0)->Tag, 7777);
     EXPECT_TRUE(x().GT[2]->Visible);
     EXPECT_FALSE(x().GT[0]->Visible);
 }
@@ -262,6 +263,7 @@ TEST_F(Repere3DTest, TitlesScaleWithTheirSizeAndLabelsFollowTheirGraduation)
     state.LabelsAxes[0].Visible = true;
     repere.ApplyFrameSettings(false);
     const TSceneNode *first = label(0);
+    label(0)->Tag = 7777;
     state.LabelsAxes[0].Color = clRed;
     repere.ApplyFrameSettings(false);
     EXPECT_EQ(label(0), first);
@@ -270,7 +272,7 @@ TEST_F(Repere3DTest, TitlesScaleWithTheirSizeAndLabelsFollowTheirGraduation)
     state.GradAxes[0].Max = 4.4f;
     repere.ApplyFrameSettings(false);
     ASSERT_EQ(x().Lab->Count(), 21);
-    EXPECT_NE(label(0), first);
+    EXPECT_NE(label(0)->Tag, 7777);
     EXPECT_EQ(label(0)->Text, QStringLiteral("-3.6"));
 }
 
