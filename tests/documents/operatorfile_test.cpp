@@ -422,8 +422,9 @@ TEST_F(OperatorFileTest, FieldsThatTheProgramNeverWritesAreRefused)
         EXPECT_EQ(script.Texts.value(0), refused) << c.what;
         EXPECT_EQ(definitionStore().DefinitionCount, 0) << c.what;
         EXPECT_EQ(operatorTable().rowCount(), rows) << c.what;
-        if (opened) // the other cases start from the same empty store
+        if (opened) { // the other cases start from the same empty store
             ASSERT_TRUE(ViderToutesLesFonctions(true));
+        }
     }
     // The undamaged files still open, and compute as they did.
     ASSERT_TRUE(load(withConstant));

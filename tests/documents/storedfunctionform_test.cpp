@@ -693,7 +693,9 @@ TEST_F(StoredFunctionFormTest, AttributesDisagreeingWithTheDefinitionOrTiltedOut
         ASSERT_NE(b, good) << c.What;
         QByteArray saved;
         EXPECT_EQ(opens(b, &saved), c.Opens) << c.What;
-        if (c.Opens) EXPECT_EQ(saved, b) << c.What;
+        if (c.Opens) {
+            EXPECT_EQ(saved, b) << c.What;
+        }
     }
 
     // A marker of a picture with a gradient or a plain colour announces no picture: refused,
