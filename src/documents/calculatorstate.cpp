@@ -143,9 +143,10 @@ void WriteStoredOperators(BinaryWriter &f)
                                  0, MaxDocumentDefinitions);
     WriteInt32(f, 1);
     WriteInt32(f, count);
-    WriteDefinitionRecords(f, count, true);
+    // A document's definitions come back in the store's order, as they were written.
+    WriteDefinitionRecords(f, count, true, false);
     WriteInt32(f, count);
-    WriteDefinitionBodies(f, count);
+    WriteDefinitionBodies(f, count, false);
 }
 
 void WriteCalculatorState(BinaryWriter &f)
@@ -245,7 +246,7 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
 void ApplyCalculatorState(TCalculatorState &state)
 {
     LoadingScope loading;
-    // The stored operators, into the emptied store, bodies by creation order.
+    // The stored operators, into the emptied store.
     TDefinitionStore &store = definitionStore();
     const int count = int(state.Definitions.size());
     for (int i = 0; i < count; ++i) {
@@ -257,12 +258,14 @@ void ApplyCalculatorState(TCalculatorState &state)
         store.DefinitionFlags.push_back(r.Flag);
     }
     store.DefinitionCount = count;
+    // The rows are added in the order of the slots, as the store had them (a redefinition
+    // makes its operator the newest but keeps its row); the rest follows the creation order.
+    for (int k = 0; k < count; ++k)
+        StoreOperatorBody(state.Bodies[std::size_t(k)], k);
     std::vector<std::pair<int, int>> loaded;
     loaded.reserve(std::size_t(count));
-    for (int k : DefinitionBodyOrder(state.Definitions)) {
-        StoreOperatorBody(state.Bodies[std::size_t(k)], k);
+    for (int k : DefinitionBodyOrder(state.Definitions))
         loaded.emplace_back(k, k);
-    }
     if (count > 0) {
         AuMoinsUneFonctionMemorisee();
         storedOperatorWindows().StoredOperatorListsChanged();

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 
+#include <vector>
+
 using namespace jorvane;
 
 namespace {
@@ -169,6 +171,35 @@ TEST_F(CalculatorStateTest, ARoundTripBringsTheWorkBackAndWritesTheSameBytes)
     EXPECT_EQ(written(), first);
     // gq was read after fq and calls it.
     EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
+}
+
+// Redefinitions make an operator the newest while it keeps its slot and row, and the operators
+// that call it keep calling it: the work read back writes the same bytes, values unchanged.
+TEST_F(CalculatorStateTest, StoredOperatorsRedefinedComeBackAndWriteTheSameBytes)
+{
+    const struct {
+        std::vector<const char *> Lines;
+        const char *Call;
+    } cases[] = {
+        {{"wa(x)=x+erf(0.5)", "wb(x)=wa(x)*2", "wa(x)=x*3+jnu(1;1)"}, "wb(0.5)"},
+        // The redefined operator now calls another stored one; callers of callers.
+        {{"wd(x)=x^2", "wa(x)=x+1", "wb(x)=wa(x)*2", "wc(x)=wb(x)+1", "wa(x)=wd(x)*3"}, "wc(2)"},
+        {{"k7=5", "wa(x)=x+k7", "wb(x)=wa(x)*2", "k7=6", "wa(x)=x*3+k7"}, "wb(1)"},
+    };
+    for (const auto &c : cases) {
+        resetWork();
+        for (const char *line : c.Lines)
+            define(QString::fromUtf8(line));
+        const QString value = enter(QString::fromUtf8(c.Call));
+        ASSERT_EQ(calc->StatusState, 1) << c.Call << " " << value.toStdString();
+        const QByteArray first = written();
+        resetWork();
+        TCalculatorState state;
+        ASSERT_NO_THROW(read(first, state)) << c.Call;
+        ApplyCalculatorState(state);
+        EXPECT_EQ(written(), first) << c.Call;
+        EXPECT_EQ(enter(QString::fromUtf8(c.Call)), value) << c.Call;
+    }
 }
 
 TEST_F(CalculatorStateTest, AnUnfinishedEntryComesBackOnlyOnANewEntryOfAListNotEmpty)
