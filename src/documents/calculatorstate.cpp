@@ -9,6 +9,8 @@
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace jorvane {
@@ -204,6 +206,23 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
     if (version == CurrentDocumentHeader())
         CheckNaturesBetweenDefinitions(s.Bodies);
     s.CallForms = CallFormsOfDefinitions(s.Bodies);
+    // The codes of the current version lie in the user part of their blocks (checked with each
+    // body). Distinct, they are the store's as it was written, kept so that the document saves
+    // back as it was read (a redefinition that changes an operator's class gives it a new
+    // code); otherwise the rows take the next free codes, as for older versions.
+    if (version == CurrentDocumentHeader()) {
+        QSet<std::pair<int, int>> codes;
+        codes.reserve(qsizetype(s.Bodies.size()));
+        s.KeepCodes = true;
+        for (const TOperatorBody &b : s.Bodies) {
+            const std::pair<int, int> code{b.Attributes.RowClass == 7 ? 0 : 5, b.Attributes.Code};
+            if (codes.contains(code)) {
+                s.KeepCodes = false;
+                break;
+            }
+            codes.insert(code);
+        }
+    }
     const int listCount = v1 ? elGraph3D : elListCount;
     for (int slot = 0; slot < listCount; ++slot)
         s.Lists[std::size_t(slot)] = readStringList(f);
@@ -261,7 +280,7 @@ void ApplyCalculatorState(TCalculatorState &state)
     // The rows are added in the order of the slots, as the store had them (a redefinition
     // makes its operator the newest but keeps its row); the rest follows the creation order.
     for (int k = 0; k < count; ++k)
-        StoreOperatorBody(state.Bodies[std::size_t(k)], k);
+        StoreOperatorBody(state.Bodies[std::size_t(k)], k, state.KeepCodes);
     std::vector<std::pair<int, int>> loaded;
     loaded.reserve(std::size_t(count));
     for (int k : DefinitionBodyOrder(state.Definitions))

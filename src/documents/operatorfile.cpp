@@ -320,7 +320,7 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
     body.Definition = std::move(definition);
 }
 
-int StoreOperatorBody(TOperatorBody &body, int index)
+int StoreOperatorBody(TOperatorBody &body, int index, bool keepCode)
 {
     TDefinitionStore &store = definitionStore();
     const int slot = index + 1;
@@ -328,7 +328,9 @@ int StoreOperatorBody(TOperatorBody &body, int index)
     store.FCompositeTable[std::size_t(slot)] = std::move(body.Definition);
     const TOperatorAttributes &a = body.Attributes;
     const int existing = FirstUserRow(body.Name);
-    const int code = codeFor(existing < 0 ? 0 : OperatorClassOfRow(existing), a.RowClass, a.Code);
+    const int code = keepCode && existing < 0
+                         ? a.Code
+                         : codeFor(existing < 0 ? 0 : OperatorClassOfRow(existing), a.RowClass, a.Code);
     const QString number = QString::number(a.MaxArgs);
     const QString maxText = a.MaxArgs > 0 ? QLatin1Char('+') + number : number;
     if (existing >= 0) {

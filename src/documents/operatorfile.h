@@ -74,7 +74,8 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
 // Stores a body read as definition Index (0-based; its slot is Index + 1): the slot takes the
 // compiled function and the row of that name is replaced, or appended, with the code rules of
 // operator files. Returns the row.
-int StoreOperatorBody(TOperatorBody &body, int index);
+// KeepCode: a new row takes the body's code (already checked to lie in the user part).
+int StoreOperatorBody(TOperatorBody &body, int index, bool keepCode = false);
 // Reads one body (ReadOperatorBody) and, unless Skip, stores it as definition Index (an index
 // outside 0..1999 means the last definition). Failed becomes true when the body cannot be read.
 void LoadOperatorFromFile(BinaryReader &f, const QString &header, bool skip, int &row,

@@ -185,6 +185,9 @@ TEST_F(CalculatorStateTest, StoredOperatorsRedefinedComeBackAndWriteTheSameBytes
         // The redefined operator now calls another stored one; callers of callers.
         {{"wd(x)=x^2", "wa(x)=x+1", "wb(x)=wa(x)*2", "wc(x)=wb(x)+1", "wa(x)=wd(x)*3"}, "wc(2)"},
         {{"k7=5", "wa(x)=x+k7", "wb(x)=wa(x)*2", "k7=6", "wa(x)=x*3+k7"}, "wb(1)"},
+        // Redefinitions that change an operator's class give it a new code.
+        {{"k7=2", "k8=3", "wa(x)=x+k8", "k7(x)=x+k8"}, "k7(1)+wa(1)"},
+        {{"k7=2", "wa(x)=x+k7", "k7(x)=x+1", "wb(x)=k7(x)+wa(x)", "k8=table[1;2]", "k8=5"}, "wb(1)+k8"},
     };
     for (const auto &c : cases) {
         resetWork();
