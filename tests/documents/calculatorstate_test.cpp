@@ -305,6 +305,55 @@ TEST_F(CalculatorStateTest, AStoredOperatorsCodeAndListsAreOnesTheProgramWrites)
         EXPECT_TRUE(refused(c.bytes)) << c.what;
 }
 
+// The rows take back the codes written when they are distinct in each block; a document whose
+// functions share a code still opens, its rows given the next free codes.
+TEST_F(CalculatorStateTest, StoredOperatorsTakeBackTheirCodesWhenTheyAreDistinct)
+{
+    define(QStringLiteral("fq(x)=x^2"));
+    define(QStringLiteral("gq(x)=fq(x)+1"));
+    const QByteArray sound = written();
+    const auto codeAt = [&](const char *name) {
+        // Each attribute block ends with the class (7, a function) and 3 zeros before the name;
+        // the code is 16 bytes into the block.
+        const qsizetype classAt = sound.indexOf(QByteArray("\x07\0\0\0", 4) + name + '\0');
+        return classAt - 24 + 16;
+    };
+    const qsizetype fqCode = codeAt("fq"), gqCode = codeAt("gq");
+    ASSERT_GT(fqCode, 0);
+    ASSERT_GT(gqCode, 0);
+    const auto code = [](const QByteArray &b, qsizetype at) {
+        return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8;
+    };
+    ASSERT_EQ(code(sound, gqCode), code(sound, fqCode) + 1);
+    const struct {
+        const char *What;
+        int Fq, Gq; // the codes written
+        bool Kept;
+    } cases[] = {
+        {"distinct, in another order", code(sound, gqCode), code(sound, fqCode), true},
+        {"distinct, with a gap", code(sound, fqCode), code(sound, fqCode) + 5, true},
+        {"the same", code(sound, fqCode), code(sound, fqCode), false},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = sound;
+        for (const auto &[at, value] : {std::pair{fqCode, c.Fq}, std::pair{gqCode, c.Gq}}) {
+            bytes[at] = char(value & 0xFF);
+            bytes[at + 1] = char(value >> 8);
+        }
+        resetWork();
+        TCalculatorState state;
+        ASSERT_NO_THROW(read(bytes, state)) << c.What;
+        EXPECT_EQ(state.KeepCodes, c.Kept) << c.What;
+        ApplyCalculatorState(state);
+        const QByteArray again = written();
+        if (c.Kept)
+            EXPECT_EQ(again, bytes) << c.What;
+        else
+            EXPECT_EQ(code(again, fqCode) + 1, code(again, gqCode)) << c.What;
+        EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10")) << c.What;
+    }
+}
+
 TEST_F(CalculatorStateTest, AHeadNamingABuiltInOperatorIsRefused)
 {
     define(QStringLiteral("fq(x)=x+1"));
