@@ -188,6 +188,11 @@ TEST_F(OperatorFileTest, ARedefinedOperatorKeepsItsCallersAsDependants)
     const CFcomposite *wa = definitionStore().FCompositeTable[1].get();
     ASSERT_NE(wa, nullptr);
     EXPECT_EQ(wa->UsedBy, QStringList{QStringLiteral("wb")});
+    const TEraseResult r = EraseStoredDefinitions({FindStoredDefinition(QStringLiteral("wa"))});
+    EXPECT_EQ(r.Erased, 0);
+    EXPECT_EQ(r.RefusedName, QStringLiteral("wa"));
+    EXPECT_EQ(r.Dependants, QStringList{QStringLiteral("wb")});
+    EXPECT_EQ(enter(QStringLiteral("wb(1)")), QStringLiteral("6"));
 }
 
 TEST_F(OperatorFileTest, ClashesAskAndFollowTheAnswers)
@@ -506,4 +511,7 @@ TEST_F(OperatorFileTest, AFileSavedAfterRenamesRedefinitionsAndErasesOpens)
     ASSERT_TRUE(ViderToutesLesFonctions(true));
     ASSERT_TRUE(load(path("a.jop")));
     EXPECT_EQ(enter(QStringLiteral("mq(3)+fq(2)+gr(1)")), QStringLiteral("25"));
+    // Saved again, it gives back its bytes.
+    ASSERT_TRUE(SaveOperatorsFile(path("b.jop")));
+    EXPECT_EQ(bytesOf(path("b.jop")), bytesOf(path("a.jop")));
 }
