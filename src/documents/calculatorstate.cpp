@@ -9,6 +9,8 @@
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace jorvane {
@@ -143,9 +145,10 @@ void WriteStoredOperators(BinaryWriter &f)
                                  0, MaxDocumentDefinitions);
     WriteInt32(f, 1);
     WriteInt32(f, count);
-    WriteDefinitionRecords(f, count, true);
+    // A document's definitions come back in the store's order, as they were written.
+    WriteDefinitionRecords(f, count, true, false);
     WriteInt32(f, count);
-    WriteDefinitionBodies(f, count);
+    WriteDefinitionBodies(f, count, false);
 }
 
 void WriteCalculatorState(BinaryWriter &f)
@@ -203,6 +206,23 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
     if (version == CurrentDocumentHeader())
         CheckNaturesBetweenDefinitions(s.Bodies);
     s.CallForms = CallFormsOfDefinitions(s.Bodies);
+    // The codes of the current version lie in the user part of their blocks (checked with each
+    // body). Distinct, they are the store's as it was written, kept so that the document saves
+    // back as it was read (a redefinition that changes an operator's class gives it a new
+    // code); otherwise the rows take the next free codes, as for older versions.
+    if (version == CurrentDocumentHeader()) {
+        QSet<std::pair<int, int>> codes;
+        codes.reserve(qsizetype(s.Bodies.size()));
+        s.KeepCodes = true;
+        for (const TOperatorBody &b : s.Bodies) {
+            const std::pair<int, int> code{b.Attributes.RowClass == 7 ? 0 : 5, b.Attributes.Code};
+            if (codes.contains(code)) {
+                s.KeepCodes = false;
+                break;
+            }
+            codes.insert(code);
+        }
+    }
     const int listCount = v1 ? elGraph3D : elListCount;
     for (int slot = 0; slot < listCount; ++slot)
         s.Lists[std::size_t(slot)] = readStringList(f);
@@ -245,7 +265,7 @@ void ReadCalculatorState(BinaryReader &f, const QString &version, TCalculatorSta
 void ApplyCalculatorState(TCalculatorState &state)
 {
     LoadingScope loading;
-    // The stored operators, into the emptied store, bodies by creation order.
+    // The stored operators, into the emptied store.
     TDefinitionStore &store = definitionStore();
     const int count = int(state.Definitions.size());
     for (int i = 0; i < count; ++i) {
@@ -257,12 +277,14 @@ void ApplyCalculatorState(TCalculatorState &state)
         store.DefinitionFlags.push_back(r.Flag);
     }
     store.DefinitionCount = count;
+    // The rows are added in the order of the slots, as the store had them (a redefinition
+    // makes its operator the newest but keeps its row); the rest follows the creation order.
+    for (int k = 0; k < count; ++k)
+        StoreOperatorBody(state.Bodies[std::size_t(k)], k, state.KeepCodes);
     std::vector<std::pair<int, int>> loaded;
     loaded.reserve(std::size_t(count));
-    for (int k : DefinitionBodyOrder(state.Definitions)) {
-        StoreOperatorBody(state.Bodies[std::size_t(k)], k);
+    for (int k : DefinitionBodyOrder(state.Definitions))
         loaded.emplace_back(k, k);
-    }
     if (count > 0) {
         AuMoinsUneFonctionMemorisee();
         storedOperatorWindows().StoredOperatorListsChanged();

@@ -52,6 +52,9 @@ using TEntryLinks = std::vector<std::pair<int, int>>;
 struct TCalculatorState {
     std::vector<TOperatorRecord> Definitions;
     std::vector<TOperatorBody> Bodies; // Bodies[k] belongs to Definitions[k]
+    // The bodies' codes are the store's own (a document of the current version whose codes
+    // are distinct in each block): the rows take them back.
+    bool KeepCodes = false;
     TStoredCallForms CallForms;        // of the operators the bodies define
     std::array<QStringList, elListCount> Lists;
     QStringList History;

@@ -265,10 +265,10 @@ void ReadOperatorAttributes(BinaryReader &f, TOperatorAttributes &a)
     a = r;
 }
 
-void WriteOperatorToFile(BinaryWriter &f, int row)
+void WriteOperatorToFile(BinaryWriter &f, int row, const std::optional<TBodyPlace> &writtenPlace)
 {
     const TOperatorTable &t = operatorTable();
-    WriteInt32(f, row);
+    WriteInt32(f, writtenPlace ? writtenPlace->Row : row);
     const bool userRow = row >= t.BuiltInRowCount && row < t.rowCount()
                          && std::size_t(row) < t.OpFunctions.size();
     const TOpFunction fn = userRow ? t.OpFunctions[std::size_t(row)] : TOpFunction();
@@ -283,7 +283,7 @@ void WriteOperatorToFile(BinaryWriter &f, int row)
         throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
     }
     const auto r = std::size_t(row);
-    WriteInt32(f, fn.Index - 1);
+    WriteInt32(f, writtenPlace ? writtenPlace->Slot : fn.Index - 1);
     definition->SaveToFile(f);
     TOperatorAttributes a;
     a.Priority = t.OpPriority[r];
@@ -294,7 +294,7 @@ void WriteOperatorToFile(BinaryWriter &f, int row)
     a.TabArgs = t.OpTabArgs[r];
     a.Reserved = t.OpReserved[r];
     a.ResultClass = resultClassOf(t.OpResult[r]);
-    a.Code = t.OpPos[r];
+    a.Code = writtenPlace ? writtenPlace->Code : t.OpPos[r];
     a.RowClass = OperatorClassOfRow(row);
     WriteOperatorAttributes(f, a);
     WriteZString(f, t.OpStringNames[r]);
@@ -320,7 +320,7 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
     body.Definition = std::move(definition);
 }
 
-int StoreOperatorBody(TOperatorBody &body, int index)
+int StoreOperatorBody(TOperatorBody &body, int index, bool keepCode)
 {
     TDefinitionStore &store = definitionStore();
     const int slot = index + 1;
@@ -328,7 +328,9 @@ int StoreOperatorBody(TOperatorBody &body, int index)
     store.FCompositeTable[std::size_t(slot)] = std::move(body.Definition);
     const TOperatorAttributes &a = body.Attributes;
     const int existing = FirstUserRow(body.Name);
-    const int code = codeFor(existing < 0 ? 0 : OperatorClassOfRow(existing), a.RowClass, a.Code);
+    const int code = keepCode && existing < 0
+                         ? a.Code
+                         : codeFor(existing < 0 ? 0 : OperatorClassOfRow(existing), a.RowClass, a.Code);
     const QString number = QString::number(a.MaxArgs);
     const QString maxText = a.MaxArgs > 0 ? QLatin1Char('+') + number : number;
     if (existing >= 0) {
@@ -420,13 +422,18 @@ std::vector<std::int32_t> storeCreationOrders(int count)
 
 } // namespace
 
-void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase)
+void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase, bool asLoaded)
 {
     const TDefinitionStore &store = definitionStore();
     const QHash<QString, QString> argHelp = helpByKey(helpLists().ArgHelpList);
     const QHash<QString, QString> shortHelp = helpByKey(helpLists().ShortHelpList);
     const std::vector<std::int32_t> creation = storeCreationOrders(count);
-    for (int i = 0; i < count; ++i) {
+    std::vector<int> order(std::size_t(std::max(count, 0)));
+    if (asLoaded)
+        order = bodyOrder(creation);
+    else
+        std::iota(order.begin(), order.end(), 0);
+    for (int i : order) {
         const auto u = std::size_t(i);
         const QString &head = store.DefinitionHeads[i];
         const QString text = store.DefinitionTexts.value(i);
@@ -445,9 +452,13 @@ void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase)
     }
 }
 
-void WriteDefinitionBodies(BinaryWriter &f, int count)
+void WriteDefinitionBodies(BinaryWriter &f, int count, bool asLoaded)
 {
     const TDefinitionStore &store = definitionStore();
+    // Loading into an empty store appends each body's row and slot, and gives it the next code
+    // of its block.
+    TBodyPlace loaded{operatorTable().BuiltInRowCount, 0, 0};
+    int nextFunctionCode = highestBuiltInCode(0) + 1, nextConstantCode = highestBuiltInCode(5) + 1;
     for (int i : bodyOrder(storeCreationOrders(count))) {
         const QString &head = store.DefinitionHeads[i];
         const int row = FirstUserRow(NameOfHead(head));
@@ -457,7 +468,14 @@ void WriteDefinitionBodies(BinaryWriter &f, int count)
             ShowMessageReset(QStringLiteral("erreur interne! Text=") + head);
             throw BinaryFieldError(BinaryFieldError::Kind::WriteFailed);
         }
-        WriteOperatorToFile(f, row);
+        if (!asLoaded) {
+            WriteOperatorToFile(f, row);
+            continue;
+        }
+        loaded.Code = OperatorClassOfRow(row) == 7 ? nextFunctionCode++ : nextConstantCode++;
+        WriteOperatorToFile(f, row, loaded);
+        ++loaded.Row;
+        ++loaded.Slot;
     }
 }
 
@@ -642,8 +660,11 @@ bool SaveOperatorsFile(const QString &fileName)
             BinaryWriter f(&device);
             WriteZString(f, QString::fromLatin1(OperatorsFileHeader));
             WriteInt32(f, count);
-            WriteDefinitionRecords(f, count, false);
-            WriteDefinitionBodies(f, count);
+            // Loading stores the definitions in the order of their bodies, which is not the
+            // store's after a redefinition (it makes its operator the newest): written as they
+            // will be loaded, they come back as written and the file saves again as it was read.
+            WriteDefinitionRecords(f, count, false, true);
+            WriteDefinitionBodies(f, count, true);
             return true;
         } catch (const BinaryFieldError &) {
             return false;

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -58,15 +59,23 @@ struct TOperatorBody {
     QString Name;
 };
 
+// Where a body says it was written from: its row, its slot (0-based) and its code.
+struct TBodyPlace {
+    int Row = 0;
+    int Slot = 0;
+    int Code = 0;
+};
 // Writes the body of user row Row. Throws BinaryFieldError when the row is no user row or has
-// no stored definition (after the internal-error message).
-void WriteOperatorToFile(BinaryWriter &f, int row);
+// no stored definition (after the internal-error message). The body's row, slot and code are
+// its own, or WrittenPlace.
+void WriteOperatorToFile(BinaryWriter &f, int row, const std::optional<TBodyPlace> &writtenPlace = std::nullopt);
 // Reads one body; throws BinaryFieldError when it cannot be read whole.
 void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &body);
 // Stores a body read as definition Index (0-based; its slot is Index + 1): the slot takes the
 // compiled function and the row of that name is replaced, or appended, with the code rules of
 // operator files. Returns the row.
-int StoreOperatorBody(TOperatorBody &body, int index);
+// KeepCode: a new row takes the body's code (already checked to lie in the user part).
+int StoreOperatorBody(TOperatorBody &body, int index, bool keepCode = false);
 // Reads one body (ReadOperatorBody) and, unless Skip, stores it as definition Index (an index
 // outside 0..1999 means the last definition). Failed becomes true when the body cannot be read.
 void LoadOperatorFromFile(BinaryReader &f, const QString &header, bool skip, int &row,
@@ -89,8 +98,12 @@ QString NameOfHead(const QString &head);
 // Writes the first Count definitions of the store as records (heads and texts lower-cased
 // when LowerCase), then their bodies by increasing creation order. A definition whose row
 // cannot be found fails the write (BinaryFieldError) after the internal-error message.
-void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase);
-void WriteDefinitionBodies(BinaryWriter &f, int count);
+// AsLoaded (operator files): the records by increasing creation order too, and each body's
+// row, slot and code those it takes when the file is loaded into an empty store, which stores
+// the bodies in the order they come; otherwise the records in the store's order and the
+// bodies' own places.
+void WriteDefinitionRecords(BinaryWriter &f, int count, bool lowerCase, bool asLoaded);
+void WriteDefinitionBodies(BinaryWriter &f, int count, bool asLoaded);
 
 // Reads Count records (after checking Count against the store's size and the bytes left);
 // every head must name no built-in operator. Then, separately, their bodies in body order,

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 
+#include <vector>
+
 using namespace jorvane;
 
 namespace {
@@ -171,6 +173,38 @@ TEST_F(CalculatorStateTest, ARoundTripBringsTheWorkBackAndWritesTheSameBytes)
     EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10"));
 }
 
+// Redefinitions make an operator the newest while it keeps its slot and row, and the operators
+// that call it keep calling it: the work read back writes the same bytes, values unchanged.
+TEST_F(CalculatorStateTest, StoredOperatorsRedefinedComeBackAndWriteTheSameBytes)
+{
+    const struct {
+        std::vector<const char *> Lines;
+        const char *Call;
+    } cases[] = {
+        {{"wa(x)=x+erf(0.5)", "wb(x)=wa(x)*2", "wa(x)=x*3+jnu(1;1)"}, "wb(0.5)"},
+        // The redefined operator now calls another stored one; callers of callers.
+        {{"wd(x)=x^2", "wa(x)=x+1", "wb(x)=wa(x)*2", "wc(x)=wb(x)+1", "wa(x)=wd(x)*3"}, "wc(2)"},
+        {{"k7=5", "wa(x)=x+k7", "wb(x)=wa(x)*2", "k7=6", "wa(x)=x*3+k7"}, "wb(1)"},
+        // Redefinitions that change an operator's class give it a new code.
+        {{"k7=2", "k8=3", "wa(x)=x+k8", "k7(x)=x+k8"}, "k7(1)+wa(1)"},
+        {{"k7=2", "wa(x)=x+k7", "k7(x)=x+1", "wb(x)=k7(x)+wa(x)", "k8=table[1;2]", "k8=5"}, "wb(1)+k8"},
+    };
+    for (const auto &c : cases) {
+        resetWork();
+        for (const char *line : c.Lines)
+            define(QString::fromUtf8(line));
+        const QString value = enter(QString::fromUtf8(c.Call));
+        ASSERT_EQ(calc->StatusState, 1) << c.Call << " " << value.toStdString();
+        const QByteArray first = written();
+        resetWork();
+        TCalculatorState state;
+        ASSERT_NO_THROW(read(first, state)) << c.Call;
+        ApplyCalculatorState(state);
+        EXPECT_EQ(written(), first) << c.Call;
+        EXPECT_EQ(enter(QString::fromUtf8(c.Call)), value) << c.Call;
+    }
+}
+
 TEST_F(CalculatorStateTest, AnUnfinishedEntryComesBackOnlyOnANewEntryOfAListNotEmpty)
 {
     // An empty list with the index at 0: written, not restored.
@@ -269,6 +303,55 @@ TEST_F(CalculatorStateTest, AStoredOperatorsCodeAndListsAreOnesTheProgramWrites)
     };
     for (const auto &c : cases)
         EXPECT_TRUE(refused(c.bytes)) << c.what;
+}
+
+// The rows take back the codes written when they are distinct in each block; a document whose
+// functions share a code still opens, its rows given the next free codes.
+TEST_F(CalculatorStateTest, StoredOperatorsTakeBackTheirCodesWhenTheyAreDistinct)
+{
+    define(QStringLiteral("fq(x)=x^2"));
+    define(QStringLiteral("gq(x)=fq(x)+1"));
+    const QByteArray sound = written();
+    const auto codeAt = [&](const char *name) {
+        // Each attribute block ends with the class (7, a function) and 3 zeros before the name;
+        // the code is 16 bytes into the block.
+        const qsizetype classAt = sound.indexOf(QByteArray("\x07\0\0\0", 4) + name + '\0');
+        return classAt - 24 + 16;
+    };
+    const qsizetype fqCode = codeAt("fq"), gqCode = codeAt("gq");
+    ASSERT_GT(fqCode, 0);
+    ASSERT_GT(gqCode, 0);
+    const auto code = [](const QByteArray &b, qsizetype at) {
+        return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8;
+    };
+    ASSERT_EQ(code(sound, gqCode), code(sound, fqCode) + 1);
+    const struct {
+        const char *What;
+        int Fq, Gq; // the codes written
+        bool Kept;
+    } cases[] = {
+        {"distinct, in another order", code(sound, gqCode), code(sound, fqCode), true},
+        {"distinct, with a gap", code(sound, fqCode), code(sound, fqCode) + 5, true},
+        {"the same", code(sound, fqCode), code(sound, fqCode), false},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = sound;
+        for (const auto &[at, value] : {std::pair{fqCode, c.Fq}, std::pair{gqCode, c.Gq}}) {
+            bytes[at] = char(value & 0xFF);
+            bytes[at + 1] = char(value >> 8);
+        }
+        resetWork();
+        TCalculatorState state;
+        ASSERT_NO_THROW(read(bytes, state)) << c.What;
+        EXPECT_EQ(state.KeepCodes, c.Kept) << c.What;
+        ApplyCalculatorState(state);
+        const QByteArray again = written();
+        if (c.Kept)
+            EXPECT_EQ(again, bytes) << c.What;
+        else
+            EXPECT_EQ(code(again, fqCode) + 1, code(again, gqCode)) << c.What;
+        EXPECT_EQ(enter(QStringLiteral("gq(3)")), QStringLiteral("10")) << c.What;
+    }
 }
 
 TEST_F(CalculatorStateTest, AHeadNamingABuiltInOperatorIsRefused)

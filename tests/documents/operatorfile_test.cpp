@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <tuple>
+#include <vector>
 
 
 using namespace jorvane;
@@ -95,7 +96,6 @@ TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreatio
     // Redefining fq makes it the newest: its body comes last, after gq and ka.
     define("fq(x)=x^2+2");
     ASSERT_EQ(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("19"));
-    const int fqCode = codeOf("fq");
     ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
     const QByteArray b = bytesOf(path("a.jop"));
     ASSERT_TRUE(b.startsWith(QByteArray("operatorsJorvane2.1.1") + '\0'));
@@ -108,15 +108,12 @@ TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreatio
         definitionStore().FCompositeTable[1]->SaveToFile(w);
     }
     const qsizetype last = b.size() - (4 + 4 + composite.size() + 28 + 3);
-    EXPECT_EQ(leInt32At(b, last), rowOf("fq"));
-    EXPECT_EQ(leInt32At(b, last + 4), 0);
     EXPECT_EQ(b.mid(last + 8, composite.size()), composite);
     const qsizetype block = last + 8 + composite.size();
     EXPECT_EQ(leInt16At(b, block + 0), operatorTable().OpPriority[std::size_t(rowOf("fq"))]);
     EXPECT_EQ(leInt16At(b, block + 4), 1); // maximum argument count
     EXPECT_EQ(leInt16At(b, block + 6), 1); // minimum
     EXPECT_EQ(int(quint8(b[block + 14])), 1);      // result class: constant
-    EXPECT_EQ(leInt16At(b, block + 16), fqCode);
     EXPECT_EQ(int(quint8(b[block + 24])), 7);      // a function
     EXPECT_EQ(b.mid(block + 28), QByteArray("fq") + '\0');
 
@@ -128,12 +125,74 @@ TEST_F(OperatorFileTest, CallersSurviveSaveEraseAndLoadAndTheBodiesComeByCreatio
     EXPECT_EQ(definitionStore().DefinitionCount, 3);
     EXPECT_EQ(enter(QStringLiteral("gq(2)+ka")), QStringLiteral("19"));
     EXPECT_EQ(enter(QStringLiteral("fq(3)")), QStringLiteral("11"));
+    // The body said the row, slot and code fq takes when loaded (the last of three), so that
+    // the file saves again as it was read.
+    EXPECT_EQ(leInt32At(b, last), rowOf("fq"));
+    EXPECT_EQ(leInt32At(b, last + 4), 2);
+    EXPECT_EQ(definitionStore().DefinitionHeads.lastIndexOfKey(QStringLiteral("fq")), 2);
+    EXPECT_EQ(leInt16At(b, block + 16), codeOf("fq"));
     bool helped = false;
     for (const QString &entry : helpLists().ShortHelpList)
         helped = helped || HelpEntryKey(entry) == QStringLiteral("gq");
     EXPECT_TRUE(helped);
     EXPECT_EQ(operatorFileState().CurrentOperatorFileName, QStringLiteral("a.jop"));
     EXPECT_FALSE(busyState().OperatorFileLoading);
+    ASSERT_TRUE(SaveOperatorsFile(path("b.jop")));
+    EXPECT_EQ(bytesOf(path("b.jop")), b);
+}
+
+// A redefinition makes its operator the newest while it keeps its slot, row and code; loading
+// stores the operators in creation order. The file is written as it will be loaded: loaded into
+// an empty store and saved again it gives back its bytes, values unchanged.
+TEST_F(OperatorFileTest, AFileSavedAfterRedefinitionsSavesBackAsItWasRead)
+{
+    const struct {
+        std::vector<const char *> Lines;
+        const char *Call;
+        const char *Value; // by hand from the definitions (erf(0.5), J1(1) from tables)
+    } cases[] = {
+        // 3*0.5 + J1(1) = 1.5 + 0.440050585775..., times 2 (A&S table 9.1).
+        {{"wa(x)=x+erf(0.5)", "wb(x)=wa(x)*2", "wa(x)=x*3+jnu(1;1)"}, "wb(0.5)", "3.88010117170298"},
+        // wa(x) = 3*wd(x) with wd(x) = x^3: wc(2) = 2*3*8 + 1.
+        {{"wd(x)=x^2", "wa(x)=x+1", "wb(x)=wa(x)*2", "wc(x)=wb(x)+1", "wa(x)=wd(x)*3", "wd(x)=x^3"},
+         "wc(2)", "49"},
+        // A constant and a function, each redefined: (1*3 + 6)*2.
+        {{"k7=5", "wa(x)=x+k7", "wb(x)=wa(x)*2", "k7=6", "wa(x)=x*3+k7"}, "wb(1)", "18"},
+        // No redefinition: the store's order is the creation order already.
+        {{"wa(x)=x+1", "k7=2", "wb(x)=wa(x)*k7"}, "wb(1)", "4"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        for (const char *line : c.Lines)
+            define(line);
+        ASSERT_EQ(enter(QString::fromUtf8(c.Call)), QString::fromUtf8(c.Value)) << c.Call;
+        ASSERT_TRUE(SaveOperatorsFile(path("a.jop")));
+        const QByteArray first = bytesOf(path("a.jop"));
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        script.Texts.clear();
+        ASSERT_TRUE(load(first)) << c.Call;
+        EXPECT_TRUE(script.Texts.isEmpty()) << c.Call;
+        EXPECT_EQ(enter(QString::fromUtf8(c.Call)), QString::fromUtf8(c.Value)) << c.Call;
+        ASSERT_TRUE(SaveOperatorsFile(path("b.jop")));
+        EXPECT_EQ(bytesOf(path("b.jop")), first) << c.Call;
+    }
+}
+
+// The operators that called a redefined one still call it: it cannot be erased alone.
+TEST_F(OperatorFileTest, ARedefinedOperatorKeepsItsCallersAsDependants)
+{
+    define("wa(x)=x+1");
+    define("wb(x)=wa(x)*2");
+    define("wa(x)=x*3");
+    ASSERT_EQ(enter(QStringLiteral("wb(1)")), QStringLiteral("6"));
+    const CFcomposite *wa = definitionStore().FCompositeTable[1].get();
+    ASSERT_NE(wa, nullptr);
+    EXPECT_EQ(wa->UsedBy, QStringList{QStringLiteral("wb")});
+    const TEraseResult r = EraseStoredDefinitions({FindStoredDefinition(QStringLiteral("wa"))});
+    EXPECT_EQ(r.Erased, 0);
+    EXPECT_EQ(r.RefusedName, QStringLiteral("wa"));
+    EXPECT_EQ(r.Dependants, QStringList{QStringLiteral("wb")});
+    EXPECT_EQ(enter(QStringLiteral("wb(1)")), QStringLiteral("6"));
 }
 
 TEST_F(OperatorFileTest, ClashesAskAndFollowTheAnswers)
@@ -452,4 +511,7 @@ TEST_F(OperatorFileTest, AFileSavedAfterRenamesRedefinitionsAndErasesOpens)
     ASSERT_TRUE(ViderToutesLesFonctions(true));
     ASSERT_TRUE(load(path("a.jop")));
     EXPECT_EQ(enter(QStringLiteral("mq(3)+fq(2)+gr(1)")), QStringLiteral("25"));
+    // Saved again, it gives back its bytes.
+    ASSERT_TRUE(SaveOperatorsFile(path("b.jop")));
+    EXPECT_EQ(bytesOf(path("b.jop")), bytesOf(path("a.jop")));
 }

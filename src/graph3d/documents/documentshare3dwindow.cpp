@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 
 #include <algorithm>
@@ -92,6 +93,39 @@ void TFGraphiques3D::ApplyParamShare(const TGraphParam3D &record, const TGraphPa
     Params.ApplyGraphParam3D(Params.Record(), version, companion ? &Params.Companion() : nullptr);
 }
 
+namespace {
+
+// The window's defaults came with the document: until its first picture is drawn, setting up
+// and drawing the surfaces read (which gives a surface without extent the mode it can show)
+// makes none of their styles and value ranges the defaults, or the document would not save
+// back as it was read.
+class SurfacesStillLoading {
+public:
+    explicit SurfacesStillLoading(TGraphFunctionList &functions) : functions_(functions)
+    {
+        for (const CFcompositePtr &fn : functions_.Functions)
+            if (fn && !fn->Loading) {
+                fn->Loading = true;
+                set_.insert(fn.get());
+            }
+    }
+    // Only the functions still in the list: a pass that pumps events may have taken one away.
+    ~SurfacesStillLoading()
+    {
+        for (const CFcompositePtr &fn : functions_.Functions)
+            if (fn && set_.contains(fn.get()))
+                fn->Loading = false;
+    }
+    SurfacesStillLoading(const SurfacesStillLoading &) = delete;
+    SurfacesStillLoading &operator=(const SurfacesStillLoading &) = delete;
+
+private:
+    TGraphFunctionList &functions_;
+    QSet<const CFcomposite *> set_;
+};
+
+} // namespace
+
 void TFGraphiques3D::ApplyFunctionShareRead(TFunctionShare3D &share)
 {
     // The links between entries and functions came with the calculator state, read before.
@@ -108,8 +142,11 @@ void TFGraphiques3D::ApplyFunctionShareRead(TFunctionShare3D &share)
             ColorsContainer().AddColor(TColor(c));
     UpdateAllToolBarColors();
     // One surface per function, of its kind; a data surface keeps its table, asking nothing.
-    for (int i = 0; i < NbFComposite(); ++i)
-        Surfaces.MakeHeightField(i, false);
+    {
+        const SurfacesStillLoading loading(Functions);
+        for (int i = 0; i < NbFComposite(); ++i)
+            Surfaces.MakeHeightField(i, false);
+    }
     UpdateTBToolBarInsererItemsState();
     RebuildFunctionMenus();
     const TGraphLayout3D layout = share.Layout;
@@ -190,7 +227,10 @@ void TFGraphiques3D::RestoreDocumentSizes(const TGraphLayout3D &l)
 
 void TFGraphiques3D::RedrawAfterDocumentRead()
 {
-    RedrawFromCacheNow();
+    {
+        const SurfacesStillLoading loading(Functions);
+        RedrawFromCacheNow();
+    }
     UpdateCaption();
     // The entry and caret panels, left alone while the document was read, follow its entries.
     UpdateCursorAndBlockPos(true);

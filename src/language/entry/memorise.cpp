@@ -14,6 +14,9 @@
 #include "language/optable/oplookup.h"
 #include "values/evalstate.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -247,6 +250,23 @@ void showStatus(int window)
     w->LabelErreurHasNewText(context, QStringLiteral("mémorisé"));
 }
 
+// Every operator calling Redefined, directly or through others, uses what it now uses: the
+// lists say so as they would once read back from a file, where they are completed from the
+// calls. One pass over the store.
+void shareUsesWithCallers(const CFcomposite &redefined)
+{
+    if (redefined.UsedBy.isEmpty())
+        return;
+    const QSet<QString> callers(redefined.UsedBy.cbegin(), redefined.UsedBy.cend());
+    const TStringArray uses = TStringArray{redefined.Name} + redefined.Uses;
+    TDefinitionStore &store = definitionStore();
+    const int count = std::min(store.DefinitionCount, FCompositeTableSize);
+    for (int slot = 1; slot <= count; ++slot)
+        if (CFcomposite *d = store.FCompositeTable[std::size_t(slot)].get();
+            d && d != &redefined && callers.contains(d->Name))
+            d->AddUses(uses);
+}
+
 void withdrawOffer(int window)
 {
     pendingDefinition(window).clear();
@@ -440,9 +460,16 @@ TMemoriseResult MemoriseCandidate(int window)
         // 20.
         stored->Name = opName;
         CFcomposite *kept = stored.get();
+        // The operators that called the one redefined still call it (its row stays theirs):
+        // erasing it stays refused while they are there.
+        if (redefinition)
+            if (const CFcomposite *previous = store.FCompositeTable[std::size_t(slot)].get())
+                CFcomposite::AddUsedBy(kept, previous->UsedBy);
         store.FCompositeTable[std::size_t(slot)] = std::move(stored);
         kept->CollectUses();
         kept->RegisterDependances();
+        if (redefinition)
+            shareUsesWithCallers(*kept);
         // 21. The operator table.
         TOperatorRowText row;
         row.Name = opName;

@@ -376,6 +376,39 @@ TEST_F(GLDocument3DTest, TheDriverOpensAndSavesDocumentsAndDrawsWhatItOpened)
     }
 }
 
+// A document the driver saved after drawing its surface, opened and saved again, gives back its
+// bytes, whatever the surface's kind: the window's defaults that came with it are not replaced
+// by the style and value range of a surface set up or redrawn on opening.
+TEST_F(GLDocument3DTest, ASurfaceOfEveryKindSavedOpenedAndSavedAgainGivesBackItsBytes)
+{
+    const struct {
+        const char *Entry;
+        const char *What;
+    } cases[] = {
+        {"param3d(u;v;u+v;0;1;4;0;2;4;u;v)", "parametric"},
+        {"param3d(u;v;cos(u)*sin(v)+2;0;2*pi;12;0;pi;12;u;v)", "parametric, a domain bound computed"},
+        {"param3d(u;v;u*v+2;0;1;4;0;0;4;u;v)", "parametric, one direction without extent (a wire)"},
+        {"param3d(u;v;u+v+2;1;1;4;0;0;4;u;v)", "parametric, a domain of one node (a point)"},
+        {"point_hist3d(table[[0;0;1;0.5];[1;0;2;0.5];[2;1;3;0.5]])", "data"},
+        {"x*y+5", "explicit"},
+    };
+    for (const auto &c : cases) {
+        const QString first = path(QStringLiteral("premier.jdf")), again = path(QStringLiteral("encore.jdf"));
+        Driver3DRun r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--save"), first},
+                                    QByteArray(c.Entry) + '\n');
+        ASSERT_EQ(r.ExitCode, 0) << c.What << r.Errors.toStdString();
+        ASSERT_EQ(r.Lines.size(), 1) << c.What;
+        ASSERT_TRUE(r.Lines[0].value(QStringLiteral("rendered")).toBool()) << c.What;
+        r = RunDriver3D({QStringLiteral("--size"), QStringLiteral("200x150"), QStringLiteral("--open"), first,
+                         QStringLiteral("--save"), again},
+                        "");
+        ASSERT_EQ(r.ExitCode, 0) << c.What << r.Errors.toStdString();
+        const QByteArray written = bytesOf(first);
+        ASSERT_FALSE(written.isEmpty()) << c.What;
+        EXPECT_EQ(bytesOf(again), written) << c.What;
+    }
+}
+
 // A document of the 3D run opens in the runs that drive no 3D window: its 3D share is read and
 // checked, and left out of what they print; the 3D run finds it whole again.
 TEST_F(GLDocument3DTest, TheCalculatorAnd2DRunsOpenADocumentOfThe3DRun)
