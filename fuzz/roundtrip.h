@@ -30,6 +30,7 @@
 //     well: the file form asks only that it be non-zero), and the texture-changed flag of a
 //     surface whose picture follows counts as 1 (reading the picture sets it).
 // Everything else, counts of the header and the stores included, must come back as it was.
+#include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/commondecl.h"
 #include "language/optable/operatortable.h"
@@ -260,6 +261,30 @@ public:
         if (!peek32(count) || count < 0 || count > in_.size() - pos)
             return false;
         copy(4, "definition count");
+        return Operators(count, domains, domainsOut, false);
+    }
+
+    // The stored operators of a document's calculator part: a reserved Int32 (written 1, not
+    // read: it counts as 1), the count, the records as in an operator file but with their heads
+    // and texts lower-cased (as the program writes them in a document), the count again and the
+    // bodies. Same normal form as an operator file's otherwise.
+    bool DocumentOperators(bool domains, bool domainsOut)
+    {
+        if (pos + 4 > in_.size())
+            return false;
+        put(Int32Bytes(1), pos, "reserved");
+        skip(4);
+        std::int32_t count = 0;
+        if (!peek32(count) || count < 0 || count > in_.size() - pos)
+            return false;
+        copy(4, "definition count");
+        return Operators(count, domains, domainsOut, true, true);
+    }
+
+    // Count definition records, then (after the count again when countAgain) their bodies.
+    bool Operators(std::int32_t count, bool domains, bool domainsOut, bool lowerCase,
+                   bool countAgain = false)
+    {
         struct Record {
             qsizetype at;
             std::int32_t creation = 0, list = 0;
@@ -272,7 +297,8 @@ public:
             r.at = pos;
             walked.emplace_back(in_, pos, older_);
             Walker &w = walked.back();
-            if (!w.text("definition head") || !w.text("definition text"))
+            if (!w.text("definition head", true, lowerCase)
+                || !w.text("definition text", true, lowerCase))
                 return false;
             if (!w.peek32(r.creation))
                 return false;
@@ -325,6 +351,8 @@ public:
                                       part.verbatim});
             out.append(w.out.mid(orders));
         }
+        if (countAgain)
+            copy(4, "definition count again");
         for (std::int32_t k = 0; k < count; ++k) {
             zeros(8, "body row and slot");
             if (!Definition(domains, domainsOut))
@@ -437,16 +465,31 @@ private:
         const std::int32_t v = set ? 1 : 0;
         return QByteArray(reinterpret_cast<const char *>(&v), 4);
     }
-    // A text with its 0 byte, as it is (keep: into the normal form).
-    bool text(const char *field, bool keep = true)
+    // A text with its 0 byte, as it is (keep: into the normal form; lowerCase: lower-cased as
+    // the program lower-cases a text it writes).
+    bool text(const char *field, bool keep = true, bool lowerCase = false)
     {
         QByteArray value;
         const qsizetype at = pos;
         if (!zstring(value))
             return false;
+        if (lowerCase) {
+            QString decoded;
+            const QByteArray terminated = value + '\0';
+            jorvane::BinaryReader r(terminated);
+            jorvane::ReadZString(r, decoded);
+            value.clear();
+            jorvane::BinaryWriter w(&value);
+            jorvane::WriteZString(w, decoded.toLower());
+            value.chop(1);
+        }
         if (keep)
             put(value + '\0', at, field);
         return true;
+    }
+    static QByteArray Int32Bytes(std::int32_t v)
+    {
+        return QByteArray(reinterpret_cast<const char *>(&v), 4);
     }
     bool zstring(QByteArray &text)
     {
@@ -591,6 +634,19 @@ inline void RequireSameOperatorFile(const QByteArray &input, const QString &vers
     RequireWalked("an operator file", read.OperatorFile(domains, domains) && read.pos == input.size());
     RequireWalked("an operator file written", again.OperatorFile(true, domains) && again.pos == written.size());
     Require("an operator file", read, again);
+}
+
+// The stored operators at the head of a document's calculator part Input, of header Version,
+// and the stored operators Written saved after them.
+inline void RequireSameDocumentOperators(const QByteArray &input, const QString &version,
+                                         const QByteArray &written)
+{
+    Walker read(input, 0, !IsNewest(version)), again(written, 0, false);
+    const bool domains = HasDomains(version);
+    RequireWalked("the stored operators of a document", read.DocumentOperators(domains, domains));
+    RequireWalked("the stored operators of a document written",
+                  again.DocumentOperators(true, domains) && again.pos == written.size());
+    Require("the stored operators of a document", read, again);
 }
 
 } // namespace roundtrip
