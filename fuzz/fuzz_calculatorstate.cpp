@@ -152,6 +152,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              "other values\n");
         std::abort();
     }
+    // What one number mode or unit accepts, the other does too: no check of the reader
+    // depends on the settings of the moment.
+    for (const auto &[r, j] : {std::pair{!real, unitJ}, std::pair{real, !unitJ}}) {
+        resetWork(r, j);
+        if (!readPart(bytes, version)) {
+            std::fprintf(stderr, "settings: accepted in %s mode with unit %s, refused in %s mode with unit %s\n",
+                         real ? "real" : "complex", unitJ ? "j" : "i", r ? "real" : "complex", j ? "j" : "i");
+            std::abort();
+        }
+    }
     resetWork(false, false);
     return 0;
 }
