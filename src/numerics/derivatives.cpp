@@ -1,10 +1,9 @@
 #include "numerics/derivatives.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace jorvane {
@@ -359,18 +358,37 @@ bool LiesInBox(const TComplexData &z, const TComplexData &P, const TComplexData 
 namespace {
 
 // Samples f at count random points of a segment, stopping at the first that fails the test.
+// The points come from a generator started afresh from the same seed at every call (the
+// program's linear congruential step), so one question always gets the same points: the
+// answer of a derivative never depends on the run or on what was computed before. Each point
+// is evaluated with no text pending (a pending text makes every later evaluation fail), and a
+// point where f fails is no value of f and passes no test. The texts the caller had are given
+// back unchanged, whatever the samples reported.
 template<typename Test>
 bool allSamples(const TExprArgCallback &f, const Cx &from, const Cx &towards, int count, Test test)
 {
-    if (from == towards)
-        return test(callAt(f, from));
-    count = std::max(count, 1);
-    for (int k = 0; k < count; ++k) {
-        const double r = QRandomGenerator::global()->generateDouble();
-        if (!test(callAt(f, from + (towards - from) * r)))
-            return false;
+    EvalState &st = evalState();
+    const QString error = st.ErrorText, math = st.MathErrorText, deferred = st.DeferredErrorText;
+    auto passes = [&](const Cx &z) {
+        st.clearErrors();
+        const Cx v = callAt(f, z);
+        return !anyErrorText() && test(v);
+    };
+    bool all = true;
+    if (from == towards) {
+        all = passes(from);
+    } else {
+        std::uint32_t seed = 2654435769u;
+        for (int k = 0; k < std::max(count, 1) && all; ++k) {
+            seed = seed * 134775813u + 1u; // wraps modulo 2^32
+            const double r = double(seed) * (1.0 / 4294967296.0);
+            all = passes(from + (towards - from) * r);
+        }
     }
-    return true;
+    st.ErrorText = error;
+    st.MathErrorText = math;
+    st.DeferredErrorText = deferred;
+    return all;
 }
 
 } // namespace

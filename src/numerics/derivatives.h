@@ -43,10 +43,11 @@ TComplexData DirectionalDeriv(const TExprArgCallback &f, const TComplexData &x, 
                               const TComplexData &P, const TComplexData &Q, double tol);
 
 bool LiesInBox(const TComplexData &z, const TComplexData &P, const TComplexData &Q);
-// Whether f is ComplexZero at count random points of [a, b].
+// Whether f is ComplexZero at count random points of [a, b]: the same points at every call, a
+// point where f fails counting as not zero; the error texts are left as they were.
 bool VanishesOnSegment(const TExprArgCallback &f, const TComplexData &a, const TComplexData &b,
                        int count);
-// Whether f equals v at count random points of [a, b].
+// Whether f equals v at count random points of [a, b], likewise.
 bool EqualsOnSegment(const TExprArgCallback &f, const TComplexData &v, const TComplexData &a,
                      const TComplexData &b, int count);
 

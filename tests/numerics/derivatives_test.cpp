@@ -153,6 +153,58 @@ TEST_F(DerivativesTest, BoxAndSegmentHelpers)
     EXPECT_FALSE(EqualsOnSegment(fn([](Cx x) { return x; }), {3, 1}, {0, 0}, {1, 0}, 5));
 }
 
+TEST_F(DerivativesTest, SegmentSamplesAreRepeatableAndAFailedValueIsNoValue)
+{
+    // ln in real mode, as the compiled expressions evaluate it: refused left of 0 (ComplexZero
+    // and a message), and nothing at all while a message is pending.
+    std::vector<double> points;
+    TExprArgCallback realLn = [&](const TComplexData &x, TComplexData &r) {
+        points.push_back(x.Real);
+        r = ComplexZero;
+        if (evalState().stopped())
+            return;
+        if (x.Real <= 0)
+            evalState().ErrorText = QStringLiteral("ln: |argument non valide");
+        else
+            r = {std::log(x.Real), 0};
+    };
+    // Mostly left of 0, where ln has no value: that is no zero of ln.
+    EXPECT_FALSE(VanishesOnSegment(realLn, {-1, 0}, {0.01, 0}, 5));
+    EXPECT_FALSE(VanishesOnSegment(realLn, {-2, 0}, {-1, 0}, 5));
+    EXPECT_FALSE(EqualsOnSegment(realLn, ComplexZero, {-2, 0}, {-1, 0}, 5));
+    EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+
+    // The same question asks at the same points, whatever was asked before.
+    points.clear();
+    EXPECT_FALSE(VanishesOnSegment(realLn, {1, 0}, {2, 0}, 5));
+    const std::vector<double> first = points;
+    ASSERT_EQ(first.size(), 1u);
+    points.clear();
+    EXPECT_TRUE(EqualsOnSegment(fn([](Cx) { return Cx(3, 0); }), {3, 0}, {0, 0}, {1, 0}, 5));
+    EXPECT_FALSE(VanishesOnSegment(realLn, {1, 0}, {2, 0}, 5));
+    EXPECT_EQ(points, first);
+    points.clear();
+    TExprArgCallback zero = [&](const TComplexData &x, TComplexData &r) {
+        points.push_back(x.Real);
+        r = ComplexZero;
+    };
+    EXPECT_TRUE(VanishesOnSegment(zero, {0, 0}, {1, 0}, 5));
+    const std::vector<double> five = points;
+    ASSERT_EQ(five.size(), 5u);
+    points.clear();
+    EXPECT_TRUE(VanishesOnSegment(zero, {0, 0}, {1, 0}, 5));
+    EXPECT_EQ(points, five);
+
+    // A message pending before the call neither decides the samples nor is lost.
+    const QString earlier = QStringLiteral("sqrt: |argument non valide");
+    evalState().ErrorText = earlier;
+    evalState().DeferredErrorText = QStringLiteral("asec: |x hors domaine");
+    EXPECT_FALSE(VanishesOnSegment(realLn, {1, 0}, {2, 0}, 5));
+    EXPECT_TRUE(EqualsOnSegment(realLn, {0, 0}, {1, 0}, {1, 0}, 5));
+    EXPECT_EQ(evalState().ErrorText, earlier);
+    EXPECT_EQ(evalState().DeferredErrorText, QStringLiteral("asec: |x hors domaine"));
+}
+
 TEST_F(DerivativesTest, WrappedCallbacks)
 {
     auto g = fn([](Cx x) { return x * Cx(2, 3); });

@@ -462,3 +462,33 @@ TEST_F(EvaluationTest, BuiltInExpressionOperatorsGiveKnownValues)
 }
 
 } // namespace jorvane
+
+namespace jorvane {
+
+TEST_F(EvaluationTest, RepeatedDerivativesInRealModeGiveOneAnswer)
+{
+    // Real mode refuses ln and sqrt left of 0, where the first fitting intervals reach. The
+    // derivatives are 1/x and 1/(2 sqrt x): 1000 at 1E-3, 500 at 1E-6. Entries that fail or
+    // draw random numbers in between change nothing.
+    evalState().BNumberModeReal = true;
+    const struct {
+        const char *entry;
+        double expected;
+    } cases[] = {{"deriv(ln(x);1e-3)", 1000.0}, {"deriv(sqrt(x);1e-6)", 500.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const TComplexData first = value(c.entry);
+        EXPECT_NEAR(first.Real, c.expected, 1e-9);
+        EXPECT_EQ(first.Imaginary, 0.0);
+        for (int k = 0; k < 20; ++k) {
+            value(k % 2 ? "ln(-1)" : "random(1)");
+            const TComplexData again = value(c.entry);
+            EXPECT_EQ(again, first) << k;
+            EXPECT_TRUE(evalState().ErrorText.isEmpty()) << evalState().ErrorText.toStdString();
+            EXPECT_TRUE(evalState().DeferredErrorText.isEmpty())
+                << evalState().DeferredErrorText.toStdString();
+        }
+    }
+}
+
+} // namespace jorvane
