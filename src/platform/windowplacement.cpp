@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QHash>
 #include <QEvent>
@@ -97,12 +98,26 @@ QRect CentredFrame(QSize frame, QRect over)
 
 namespace {
 
+FrameMarginsSource &frameMarginsSource()
+{
+    static FrameMarginsSource source;
+    return source;
+}
+
 // The margins of the frame the window system draws round a window, as far as it has told them.
 QMargins frameMargins(const QWidget &w)
 {
+    if (frameMarginsSource())
+        return frameMarginsSource()(w);
     const QRect frame = w.frameGeometry(), inner = w.geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+// A window's frame as the window system has told it.
+QRect frameOf(const QWidget &w)
+{
+    return w.geometry().marginsAdded(frameMargins(w));
 }
 
 QPoint topLeftOf(const QMargins &m)
@@ -191,6 +206,12 @@ struct Placement {
     // system answers each of them with an event of its own, late and in any order (the place a
     // dialog was made at, from a size not known yet, after the dialog was placed).
     QList<QRect> placesGiven;
+    // A dialog is opening from its show until the user acts (a click or a key in the program, a
+    // drag of its title bar): every answer of the window system meanwhile (its size, its frame, a
+    // place of its own) is no choice of the user's, and the dialog is placed again for it. A few
+    // times a show, should the window system keep refusing the place.
+    bool opening = false;
+    int placesLeft = 0;
 };
 
 // Kept for the life of the process: a window destroyed at its end still removes its entry.
@@ -242,10 +263,13 @@ QList<QRect> framesBefore(const QWidget &w, quint64 order)
             continue;
         const auto p = placements().constFind(o);
         if (p == placements().constEnd() || p->order < order)
-            frames << o->frameGeometry();
+            frames << frameOf(*o);
     }
     return frames;
 }
+
+class WindowPlacementFilter;
+QPointer<WindowPlacementFilter> &placementFilter();
 
 class WindowPlacementFilter final : public QObject {
 public:
@@ -308,9 +332,34 @@ public:
         p.given = QSize();
         p.inputAtShow = inputCount();
         p.placesGiven = {w.geometry()};
+        // A dialog, or a window of another type shown modal.
+        p.opening = w.windowType() == Qt::Dialog || w.isModal();
+        p.placesLeft = 12;
         place(w, p, true);
-        if (frameMargins(w).isNull())
+        if (p.opening)
+            watchOpening(w, p.order, 50);
+        else if (frameMargins(w).isNull())
             watchFrame(w, 30);
+    }
+
+    // An opening dialog that is not where it goes, for its size and frame now, is placed there.
+    void placeIfMoved(QWidget &w)
+    {
+        const auto found = placements().find(&w);
+        if (found == placements().end() || !isOpening(*found) || placing_ || !w.isVisible())
+            return;
+        Placement &p = *found;
+        p.request.size = w.size(); // the size it shows at, whatever it was first given
+        QMargins margins;
+        if (target(w, p, true, margins).marginsRemoved(margins) == w.geometry() || p.placesLeft <= 0)
+            return;
+        --p.placesLeft;
+        place(w, p, false);
+    }
+
+    static bool isOpening(const Placement &p)
+    {
+        return p.opening && !p.userPlaced && p.inputAtShow == inputCount();
     }
 
 protected:
@@ -363,6 +412,14 @@ private:
         if (found == placements().end())
             return;
         Placement &p = *found;
+        if (isOpening(p)) {
+            if (!sized && draggedByUser(w)) {
+                userPlaced(p);
+                return;
+            }
+            placeIfMoved(w);
+            return;
+        }
         if (expectedMargins(w) != p.margins) {
             placeFramedAgain();
             return;
@@ -395,7 +452,7 @@ private:
         QWidget &w = *p.window;
         p.userPlaced = true;
         p.request = Request();
-        p.request.frameTopLeft = w.frameGeometry().topLeft();
+        p.request.frameTopLeft = frameOf(w).topLeft();
         p.request.size = w.size();
     }
 
@@ -404,8 +461,16 @@ private:
     void place(QWidget &w, Placement &p, bool showing, bool offset = true)
     {
         const QScopedValueRollback<bool> guard(placing_, true);
+        QMargins margins;
+        const QRect frame = target(w, p, offset, margins);
+        apply(w, p, frame, margins, showing);
+    }
+
+    // The frame the window goes to, and the frame margins it is placed with.
+    static QRect target(const QWidget &w, const Placement &p, bool offset, QMargins &margins)
+    {
         const QRect area = AvailableScreenArea(&w);
-        const QMargins margins = expectedMargins(w);
+        margins = expectedMargins(w);
         const QSize minimum = w.minimumSize().grownBy(margins);
         const QSize size = (p.request.size.isValid() ? p.request.size : w.size()).grownBy(margins);
         QRect target(p.request.frameTopLeft, size);
@@ -413,12 +478,23 @@ private:
             target.moveTopLeft(topRightPlace(area, size.width(), p.request.margin));
         } else if (p.request.kind == Request::Over) {
             const QWidget *owner = p.request.owner;
-            target = CentredFrame(size, owner && owner->isVisible() ? owner->frameGeometry() : area);
+            target = CentredFrame(size, owner && owner->isVisible() ? frameOf(*owner) : area);
         }
         target = FitFrameIntoArea(target, minimum, area);
         if (offset && cascades(w) && !w.isModal())
             target = CascadeFrame(target, framesBefore(w, p.order), area, cascadeStep(margins), minimum);
-        apply(w, p, target, margins, showing);
+        return target;
+    }
+
+    // The user drags the window by its title bar (the window system has the mouse, not the
+    // program, while it does).
+    static bool draggedByUser(const QWidget &w)
+    {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return true;
+        const QMargins m = frameMargins(w);
+        const QRect frame = w.geometry().marginsAdded(m);
+        return m.top() > 0 && QRect(frame.left(), frame.top(), frame.width(), m.top()).contains(QCursor::pos());
     }
 
     // A window the program moved or resized is fitted into the area: moved back, and made
@@ -460,7 +536,6 @@ private:
     static void apply(QWidget &w, Placement &p, const QRect &target, const QMargins &margins, bool showing)
     {
         showing = showing && p.request.kind != Request::AtFrame;
-        const QMargins known = frameMargins(w);
         const QSize inner = target.size().shrunkBy(margins);
         if (inner != w.size()) {
             p.given = inner;
@@ -468,8 +543,9 @@ private:
         }
         p.margins = margins;
         const QPoint corner = target.topLeft() + topLeftOf(margins);
+        // QWidget::move takes the frame's corner as the widget knows its frame (its x() and y()).
         if (showing || corner != w.geometry().topLeft())
-            w.move(corner - topLeftOf(known));
+            w.move(corner - (w.geometry().topLeft() - QPoint(w.x(), w.y())));
         // Kept for the answers still to come; the latest few suffice.
         if (!p.placesGiven.contains(w.geometry()))
             p.placesGiven << w.geometry();
@@ -491,6 +567,24 @@ private:
                 return;
             }
             placeFramedAgain();
+        });
+    }
+
+    // An opening dialog is looked at again and again for a few seconds: the window system
+    // gives no event for a frame it draws round a window that keeps its inner place.
+    void watchOpening(QWidget &w, quint64 order, int tries)
+    {
+        // Tied to the window: the filter may be made again meanwhile.
+        QTimer::singleShot(100, &w, [window = QPointer<QWidget>(&w), order, tries] {
+            WindowPlacementFilter *filter = placementFilter();
+            if (!window || !window->isVisible() || !filter)
+                return;
+            const auto found = placements().constFind(window.data());
+            if (found == placements().constEnd() || found->order != order || !isOpening(*found))
+                return;
+            filter->placeIfMoved(*window);
+            if (tries > 1)
+                filter->watchOpening(*window, order, tries - 1);
         });
     }
 
@@ -520,6 +614,11 @@ void attachPlacementFilter()
 }
 
 } // namespace
+
+void setFrameMarginsSource(FrameMarginsSource source)
+{
+    frameMarginsSource() = std::move(source);
+}
 
 QSize SizeGivenByPlacement(const QWidget &window)
 {
@@ -551,9 +650,13 @@ void PlaceOver(QWidget &window, const QWidget *owner)
         placementFilter()->placeAgainAsAsked(window);
         return;
     }
+    p.requested = !window.isVisible();
+    // Placed by the filter when it shows, at the size it shows at: its size now is not yet its
+    // own (that of a window never shown, or its form's design size).
+    if (placementFilter())
+        return;
     const QRect rect = over && over->isVisible() ? over->frameGeometry() : AvailableScreenArea(&window);
     window.move(CentredFrame(window.frameGeometry().size(), rect).topLeft());
-    p.requested = !window.isVisible();
 }
 
 QWidget *DialogParent(QWidget *fallback)

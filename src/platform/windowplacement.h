@@ -3,18 +3,22 @@
 // resizes lies inside the screen's available area: moved back left or up first, made smaller
 // only when it is larger than the area. A window opened over another of the program's is
 // offset until the other's title bar can still be reached, made smaller where the screen has
-// no room to offset it. A dialog opens centred over the window it belongs to. One application
-// filter, installed by the program's start-up, does it for every window whatever code opened
-// it, reasoning with the frames the window system draws round the windows (and placing them
-// again once it has framed them); the commands only say where a window goes first (the places
-// of their own, as the top right of the screen or the centre of the desktop), and the rules
-// below are pure, for tests.
+// no room to offset it. A dialog opens centred over the window it belongs to, and while it opens
+// (until the user acts on it) it is placed again for every size, frame or place the window
+// system gives it late. One application filter, installed by the program's start-up, does it
+// for every window whatever code opened it, reasoning with the frames the window system draws
+// round the windows (and placing them again once it has framed them); the commands only say
+// where a window goes first (the places of their own, as the top right of the screen or the
+// centre of the desktop), and the rules below are pure, for tests.
 #include <QList>
+#include <QMargins>
 #include <QFlags>
 #include <Qt>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -50,8 +54,8 @@ void PlaceAtTopRight(QWidget &window, int margin);
 
 // The window, shown next, opens centred over the frame of the window `owner` is in, or centred
 // on the available area without an owner (a dialog centred on the desktop), its frame inside
-// the area. A dialog (a window of the dialog type) shown without a place of its own opens so
-// over its parent's window.
+// the area: placed as it shows, for the size it shows at, never before. A dialog (a window of
+// the dialog type) shown without a place of its own opens so over its parent's window.
 void PlaceOver(QWidget &window, const QWidget *owner);
 
 // The inner size the placement last gave the window, making it smaller to fit the area or to
@@ -71,6 +75,12 @@ Qt::WindowFlags DialogWindowFlags();
 // dialog the program makes from a stock one (file, print, page set-up) goes through it, made
 // with the window it is opened from as parent.
 void PrepareDialog(QDialog &dialog);
+
+// The frame margins the window system has given a window so far (null while it has framed it
+// not yet); tests stand in for a window system that frames a window late. None: the window
+// system's own.
+using FrameMarginsSource = std::function<QMargins(const QWidget &window)>;
+void setFrameMarginsSource(FrameMarginsSource source);
 
 // The application filter that places every window (installed by the program's start-up, at
 // once or, without an application yet, when it is made).

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1269,6 +1272,9 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
              calc->TBItemTabSaveClick();
          },
          OverIt},
+        {"calculator: page set-up", calc, [=] { calc->TBItemConfigurePageClick(); }, OverIt},
+        {"calculator: print set-up", calc, [=] { calc->TBItemConfigurePrintClick(); }, OverIt},
+        {"calculator: print entries", calc, [=] { calc->TBItemPrintEntriesClick(); }, OverIt},
         // The calculator's own.
         {"calculator: properties", calc, [=] { calc->TBItemProperties->trigger(); }, OnTheScreen},
         {"calculator: texture manager", calc, [=] { calc->TBItemTexturesManagerClick(); }, OnTheScreen},
@@ -1300,6 +1306,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"calculator: update, version changes", calc, [=] { calc->TBItemUpdateAppInfoClick(); }, OverIt, nullptr,
          [](QDialog &update) { static_cast<TFSearchAppUpdate &>(update).TBItemSeeModificationsClick(); }},
         {"history: save as", FHistoriqueRef(), [] { FHistoriqueRef()->TBItemSaveUnderClick(); }, OverIt},
+        {"history: print", FHistoriqueRef(), [] { FHistoriqueRef()->TBItemPrintClick(); }, OverIt},
         {"description: print", FDescription(), [] { FDescription()->TBItemPrintClick(); }, OverIt},
         // The 2D window's stock dialogs.
         {"2D: open", graph, [=] { graph->TBItemOpenClick(nullptr); }, OverIt},
@@ -1309,6 +1316,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"2D: page set-up", graph, [=] { graph->TBItemConfigurePage->trigger(); }, OverIt},
         {"2D: print set-up", graph, [=] { graph->TBItemConfigurePrint->trigger(); }, OverIt},
         {"2D: print", graph, [=] { graph->cmdPrint_Click(); }, OverIt},
+        {"2D: print entries", graph, [=] { graph->PrintEntriesClick(); }, OverIt},
         {"2D: table save", graph,
          [=] {
              graph->PopupTableName = QStringLiteral("ma");
@@ -1361,6 +1369,7 @@ std::vector<DialogCase> dialogCases(TForm1 *calc, TFGraphiques *graph, TFGraphiq
         {"3D: page set-up", graph3D, [=] { graph3D->TBItemConfigurePage->trigger(); }, OverIt},
         {"3D: print set-up", graph3D, [=] { graph3D->TBItemConfigurePrint->trigger(); }, OverIt},
         {"3D: print", graph3D, [=] { graph3D->cmdPrint_Click(); }, OverIt},
+        {"3D: print entries", graph3D, [=] { graph3D->PrintEntriesClick(); }, OverIt},
         {"3D: video save", graph3D, [=] { graph3D->TBItemStartVideoRecClick(); }, OverIt},
         {"3D: video open", graph3D, [=] { graph3D->TBItemVideoPreviewClick(); }, OverIt},
         {"3D: picture open", graph3D,
@@ -1485,32 +1494,61 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
     setModalFormRunner(nullptr);
 }
 
-// Every dialog is placed once its size is known, whatever the order in which it comes: its size
-// set once it is shown, by its own layout or by the window system, opened again and again from
-// windows at several places of the screen. Each open lies inside the screen, centred over its
-// window (or on the screen where its form says so). Under a window manager some opened with
-// their top-left corner at their window's centre, placed from a size they had not been given yet.
+// Every dialog is placed once its size and its frame are known, whatever the order in which they
+// come, and placed again for every answer of the window system while it opens: its size set once
+// it is shown, by its own layout or by the window system; the window system's late answer to a
+// place the program never gave it since it showed; its frame drawn late, with no event for it.
+// Each is opened again and again from windows at several places of the screen. Each open lies
+// inside the screen, centred over its window (or on the screen where its form says so). Under a
+// window manager some opened with their top-left corner at their window's centre, placed from a
+// size they had not been given yet; print dialogs stayed where they were first put for the size
+// of a window never shown, the 3D properties where their form's design size centred them, and a
+// file dialog a title bar too high, placed before its frame was drawn.
 TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
 {
     TForm1 *calc = startWithBothGraphs();
     TFGraphiques *graph = FGraphiques();
     TFGraphiques3D *graph3D = FGraphiques3D();
     ASSERT_TRUE(graph->isVisible() && graph3D && graph3D->isVisible());
-    enum Late { ByItsLayout, ByTheWindowSystem };
+    enum Late { ByItsLayout, ByTheWindowSystem, AtAnEarlierPlaceThenFramed };
+    const char *const lateText[] = {", sized by its layout", ", sized by the window system",
+                                    ", moved back by the window system and framed late"};
     Late late = ByItsLayout;
+    // The dialogs framed late: no frame as they show, then one of the other windows' size drawn
+    // otherwise round them (its title bar thicker, no bottom or left edge): placed for the other
+    // windows' frame, a dialog is off centre by two pixels each way.
+    const QMargins lateFrame(0, 4, 4, 0);
+    QHash<const QWidget *, QMargins> framedLate;
+    setFrameMarginsSource([&framedLate](const QWidget &w) {
+        if (const auto m = framedLate.constFind(&w); m != framedLate.constEnd())
+            return *m;
+        const QWindow *handle = w.windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    });
+    const auto frameOf = [&framedLate](const QWidget &w) {
+        const auto m = framedLate.constFind(&w);
+        return m == framedLate.constEnd() ? w.frameGeometry() : w.geometry().marginsAdded(*m);
+    };
+    // The mouse away from every title bar: the window system's moves are no drag of the user's.
+    QCursor::setPos(screenArea().bottomRight());
+    QRect framedAt; // where the dialog was as its frame came
     std::vector<TOpened> opened;
     const DialogCase *current = nullptr;
     const auto openLate = [&](QDialog &d) {
         d.setModal(true); // as its modal loop shows it
+        framedAt = QRect();
+        if (late == AtAnEarlierPlaceThenFramed)
+            framedLate[&d] = QMargins();
         // Its geometry as its show is announced, before anything places it.
         ShownGeometry shown;
         qApp->installEventFilter(&shown);
         d.show();
         qApp->removeEventFilter(&shown);
-        // The first event after the show gives the dialog its size.
-        QTimer::singleShot(0, &d, [&d, late, shownAt = shown.At] {
+        // The first event after the show gives the dialog its size, or its frame.
+        QTimer::singleShot(0, &d, [&, shownAt = shown.At] {
             const QSize before = d.size(), grown = before + QSize(120, 70);
-            if (late == ByItsLayout) {
+            switch (late) {
+            case ByItsLayout: {
                 // First the window system's late answer to the place the dialog was made at, from
                 // a size not known yet: back there for a while, no move of the user's (a dialog of
                 // a fixed size, placed before its form had that size, was left there).
@@ -1524,17 +1562,45 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
                 d.resize(grown);
                 return;
             }
-            // The window system's size: the window has it before the filter hears of it.
-            RemoveWindowPlacement();
-            d.resize(grown);
-            InstallWindowPlacement();
-            QResizeEvent sized(grown, before);
-            QSpontaneKeyEvent::setSpontaneous(&sized);
-            qApp->notify(&d, &sized); // as the window system's (sendEvent would make it the program's)
+            case ByTheWindowSystem: {
+                // The window system's size: the window has it before the filter hears of it.
+                RemoveWindowPlacement();
+                d.resize(grown);
+                InstallWindowPlacement();
+                QResizeEvent sized(grown, before);
+                QSpontaneKeyEvent::setSpontaneous(&sized);
+                qApp->notify(&d, &sized); // as the window system's (sendEvent would make it the program's)
+                return;
+            }
+            case AtAnEarlierPlaceThenFramed: {
+                // Its answer to a place the program gave before the dialog showed, not since:
+                // centred for the 100×30 of a window never shown.
+                const QWidget *over = d.parentWidget() ? d.parentWidget()->window() : nullptr;
+                const QPoint from = d.pos();
+                RemoveWindowPlacement();
+                d.move(CentredFrame(QSize(102, 56), over ? over->frameGeometry() : screenArea()).topLeft());
+                InstallWindowPlacement();
+                QMoveEvent answer(d.pos(), from);
+                QSpontaneKeyEvent::setSpontaneous(&answer);
+                qApp->notify(&d, &answer);
+                // Then framed; the window system tells it with no event, the window keeping its
+                // inner place.
+                framedLate[&d] = lateFrame;
+                framedAt = d.geometry();
+                return;
+            }
+            }
         });
         settle(60);
-        const TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr,
-                        d.frameGeometry(), d.windowFlags()};
+        if (late == AtAnEarlierPlaceThenFramed) {
+            // Nothing tells the program: it looks at the dialog again while it opens.
+            QElapsedTimer t;
+            t.start();
+            while ((framedAt.isNull() || d.geometry() == framedAt) && t.elapsed() < 1000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr, frameOf(d),
+                        d.windowFlags()};
         if (const DialogCase *c = std::exchange(current, nullptr); c && c->inside)
             c->inside(d); // the dialog inside it (which opens none), noted first
         opened.push_back(o);
@@ -1543,21 +1609,27 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
     };
     setSystemDialogRunner([&](QDialog &d) { return openLate(d); });
     setModalFormRunner([&](TModalForm &f) { return openLate(f) == QDialog::Accepted ? int(mrOk) : int(mrCancel); });
+    const auto restore = qScopeGuard([] {
+        setSystemDialogRunner(nullptr);
+        setModalFormRunner(nullptr);
+        setFrameMarginsSource(nullptr);
+    });
     storeDialogState(calc, graph, graph3D);
     settle(50);
     const QRect area = screenArea();
     // The top-left corner of each window: at the screen's top left, its bottom right, and where
-    // a user put the 3D window when dialogs were seen off the screen. Each dialog opens twice at
-    // the first spot (a form kept from one open to the next), once at the others.
+    // a user put the 3D window when dialogs were seen off the screen. Each dialog sized late
+    // opens twice at the first spot (a form kept from one open to the next), once at the others.
     const std::vector<QPoint> spots = {area.topLeft(), area.bottomRight(), QPoint(255, 100)};
     for (const QPoint spot : spots)
-        for (const Late how : {ByItsLayout, ByTheWindowSystem})
+        for (const Late how : {ByItsLayout, ByTheWindowSystem, AtAnEarlierPlaceThenFramed})
             for (const DialogCase &c : dialogCases(calc, graph, graph3D, script.Answers, dir.path())) {
                 late = how;
                 c.window->move(spot); // fitted into the screen
                 settle(20);
-                for (int i = 0; i < (spot == spots.front() ? 2 : 1); ++i) {
+                for (int i = 0; i < (spot == spots.front() && how != AtAnEarlierPlaceThenFramed ? 2 : 1); ++i) {
                     opened.clear();
+                    framedLate.clear();
                     current = &c;
                     clickIn(c.window);
                     c.open();
@@ -1567,14 +1639,47 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
                     const QRect over = c.inside ? opened.back().Frame : c.window->frameGeometry();
                     const QRect want = centredInArea(at.size(), c.place == OverIt ? over : area);
                     EXPECT_TRUE(near(at, want))
-                        << c.what << (how == ByItsLayout ? ", sized by its layout" : ", sized by the window system")
-                        << ": at " << rectText(at) << ", not " << rectText(want) << " (its window at "
-                        << rectText(c.window->frameGeometry()) << ")";
+                        << c.what << lateText[how] << ": at " << rectText(at) << ", not " << rectText(want)
+                        << " (its window at " << rectText(c.window->frameGeometry()) << ")";
                     EXPECT_TRUE(area.contains(at)) << c.what << ": at " << rectText(at);
                 }
             }
-    setSystemDialogRunner(nullptr);
-    setModalFormRunner(nullptr);
+}
+
+// A dialog the user drags by its title bar as soon as it shows stays where the user puts it: the
+// window system's moves while the mouse holds the title bar are the user's, no late answers.
+TEST_F(WindowPlaces, ADialogDraggedAsItOpensStaysWhereTheUserPutsIt)
+{
+    startWithBothGraphs();
+    TFGraphiques *graph = FGraphiques();
+    QRect dropped, after;
+    setSystemDialogRunner([&](QDialog &d) {
+        d.setModal(true);
+        d.show();
+        settle(20);
+        const QRect frame = d.frameGeometry();
+        const QPoint offset(-40, 30);
+        // The mouse on the title bar, moved with it.
+        QCursor::setPos(QPoint(frame.center().x(), (frame.top() + d.geometry().top()) / 2) + offset);
+        const QPoint from = d.pos();
+        RemoveWindowPlacement();
+        d.move(from + offset);
+        InstallWindowPlacement();
+        QMoveEvent moved(d.pos(), from);
+        QSpontaneKeyEvent::setSpontaneous(&moved);
+        qApp->notify(&d, &moved);
+        settle(400);
+        dropped = frame.translated(offset);
+        after = d.frameGeometry();
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    const auto restore = qScopeGuard([] { setSystemDialogRunner(nullptr); });
+    clickIn(graph);
+    graph->ActionSaveGraphiqueExecute();
+    ASSERT_TRUE(dropped.isValid()) << "the picture export did not open";
+    EXPECT_EQ(after, dropped) << "at " << rectText(after) << ", not " << rectText(dropped);
+    QCursor::setPos(screenArea().bottomRight());
 }
 
 // Notes each rectangle a window has when the program moves or sizes it (installed after the
