@@ -34,14 +34,20 @@ double CHEBEV(double a, double b, const double *c, int m, double x)
 
 TemmeGammas TemmeGammaSeries(double mu)
 {
-    static constexpr double c1[5] = {-1.142022680371168, 0.0065165112670737, 0.0003087090173086,
-                                     -3.4706269649e-6, 6.9437664e-9};
-    static constexpr double c2[5] = {1.843740587300905, -0.0768528408447867, 0.0012719271366546,
-                                     -4.9717367042e-6, -3.31261198e-8};
+    // Chebyshev series in t = 8mu^2 - 1 of (1/G(1-mu) - 1/G(1+mu))/(2mu) and
+    // (1/G(1-mu) + 1/G(1+mu))/2 over |mu| <= 1/2, to the precision of a double: five terms
+    // leave an error of 2.4e-10 (the sixth coefficient of the second), which no precision asked
+    // of the Bessel functions would then reach.
+    static constexpr double c1[8] = {-1.1420226803711678,   0.0065165112670736881,   0.00030870901730853682,
+                                     -3.4706269649043178e-6, 6.9437664486674496e-9,  3.6779539885744102e-11,
+                                     -1.3563951023664249e-13, -3.680298480635798e-17};
+    static constexpr double c2[8] = {1.8437405873009053,    -0.076852840844786674,  0.0012719271366545623,
+                                     -4.9717367041957399e-6, -3.3126119768180853e-8, 2.4230957900482704e-10,
+                                     -1.7023776642512729e-13, -1.4943667065169002e-15};
     TemmeGammas g;
     const double t = 8.0 * mu * mu - 1.0;
-    g.gam1 = CHEBEV(-1.0, 1.0, c1, 5, t);
-    g.gam2 = CHEBEV(-1.0, 1.0, c2, 5, t);
+    g.gam1 = CHEBEV(-1.0, 1.0, c1, 8, t);
+    g.gam2 = CHEBEV(-1.0, 1.0, c2, 8, t);
     g.gampl = g.gam2 - mu * g.gam1;
     g.gammi = g.gam2 + mu * g.gam1;
     return g;

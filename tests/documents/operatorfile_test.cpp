@@ -151,8 +151,9 @@ TEST_F(OperatorFileTest, AFileSavedAfterRedefinitionsSavesBackAsItWasRead)
         const char *Call;
         const char *Value; // by hand from the definitions (erf(0.5), J1(1) from tables)
     } cases[] = {
-        // 3*0.5 + J1(1) = 1.5 + 0.440050585775..., times 2 (A&S table 9.1).
-        {{"wa(x)=x+erf(0.5)", "wb(x)=wa(x)*2", "wa(x)=x*3+jnu(1;1)"}, "wb(0.5)", "3.88010117170298"},
+        // 3*0.5 + J1(1) = 1.5 + 0.44005058574493355 (A&S table 9.1), times 2: 3.88010117148987,
+        // to the nine decimals the Bessel functions' precision setting guarantees.
+        {{"wa(x)=x+erf(0.5)", "wb(x)=wa(x)*2", "wa(x)=x*3+jnu(1;1)"}, "nint(1e9*wb(0.5))", "3880101171"},
         // wa(x) = 3*wd(x) with wd(x) = x^3: wc(2) = 2*3*8 + 1.
         {{"wd(x)=x^2", "wa(x)=x+1", "wb(x)=wa(x)*2", "wc(x)=wb(x)+1", "wa(x)=wd(x)*3", "wd(x)=x^3"},
          "wc(2)", "49"},

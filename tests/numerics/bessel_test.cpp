@@ -106,7 +106,13 @@ TEST_F(Bessel, NegativeWholeOrders)
         const double v = c.f(c.nu, c.x, kEps), positive = c.f(-c.nu, c.x, kEps);
         const bool flip = c.f == &BesselJnu && std::fmod(c.nu, 2.0) != 0.0;
         EXPECT_EQ(v, flip ? -positive : positive) << c.nu << " " << c.x;
-        EXPECT_NEAR(v, c.expected, 1e-9 * std::fabs(c.expected)) << c.nu << " " << c.x;
+        // At small x (Temme's series) the design precision gives 1e-12; elsewhere the continued
+        // fractions stop at the precision asked, which a user may set finer.
+        if (c.x <= 1.0)
+            EXPECT_NEAR(v, c.expected, 1e-12 * std::fabs(c.expected)) << c.nu << " " << c.x;
+        else
+            EXPECT_NEAR(v, c.expected, 1e-9 * std::fabs(c.expected)) << c.nu << " " << c.x;
+        EXPECT_NEAR(c.f(c.nu, c.x, 1e-14), c.expected, 1e-12 * std::fabs(c.expected)) << c.nu << " " << c.x;
     }
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
@@ -119,9 +125,10 @@ TEST_F(Bessel, HalfOrdersAndWronskians)
         EXPECT_NEAR(BesselYnu(0.5, x, kEps), -a * std::cos(x), 1e-9) << x;
         EXPECT_NEAR(BesselJnu(-0.5, x, kEps), a * std::cos(x), 1e-9) << x;
         const double ke = std::sqrt(M_PI / (2 * x)) * std::exp(-x), ie = a * std::sinh(x);
-        // Temme's series with five Chebyshev terms per gamma factor carries about 3e-9 here.
-        EXPECT_NEAR(BesselKnu(0.5, x, kEps), ke, 5e-9 * ke) << x;
-        EXPECT_NEAR(BesselInu(0.5, x, kEps), ie, 5e-9 * ie) << x;
+        // The gamma factors of Temme's series are exact to a double; what is left is the
+        // continued fractions' stop at the precision asked.
+        EXPECT_NEAR(BesselKnu(0.5, x, kEps), ke, 1e-11 * ke) << x;
+        EXPECT_NEAR(BesselInu(0.5, x, kEps), ie, 1e-11 * ie) << x;
         EXPECT_EQ(BesselKnu(-2.3, x, kEps), BesselKnu(2.3, x, kEps));
         EXPECT_NEAR(SphericalJn(0, x, kEps), std::sin(x) / x, 1e-9);
         EXPECT_NEAR(SphericalYn(0, x, kEps), -std::cos(x) / x, 1e-9);
