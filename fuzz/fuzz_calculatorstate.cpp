@@ -51,16 +51,6 @@ void resetWork(bool real, bool unitJ)
     evalState().ComplexNumberString = unitJ ? QStringLiteral("j") : QStringLiteral("i");
 }
 
-bool callsCommand(const CFcomposite &f)
-{
-    for (int i = 0; i < f.TokenCount; ++i)
-        if (f.TokenKinds[std::size_t(i)] == ot_Command)
-            return true;
-    for (int s = 1; s <= f.NestedCount; ++s)
-        if (const CFcomposite *nested = f.NestedFunction(s); nested && callsCommand(*nested))
-            return true;
-    return false;
-}
 
 // What every stored operator answers at two points, in store order: the real and imaginary
 // parts of its value, and whether it gave a table. The random generator starts from the same
@@ -74,7 +64,7 @@ std::vector<double> storedValues()
                                                      TComplexData(2, 0.25)};
     for (int i = 0; i < store.DefinitionCount && i + 1 < int(store.FCompositeTable.size()); ++i) {
         CFcomposite *f = store.FCompositeTable[std::size_t(i + 1)].get();
-        if (!f || callsCommand(*f)) {
+        if (!f || roundtrip::CallsCommand(*f)) {
             values.push_back(-1);
             continue;
         }

@@ -39,18 +39,6 @@ QByteArray seedDefinition()
     return bytes;
 }
 
-// The reader bounds the nesting of what it gives.
-bool callsCommand(const CFcomposite &f)
-{
-    for (int i = 0; i < f.TokenCount; ++i)
-        if (f.TokenKinds[std::size_t(i)] == ot_Command)
-            return true;
-    for (int s = 1; s <= f.NestedCount; ++s)
-        if (const CFcomposite *nested = f.NestedFunction(s); nested && callsCommand(*nested))
-            return true;
-    return false;
-}
-
 const char *const Versions[] = {"documentJorvane2.1.1", "operatorsJorvane2.1.1", "documentJorvane2.0",
                                 "documentJorvane1.1"};
 
@@ -76,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     roundtrip::RequireSameDefinition(input->bytes, 0, reader.pos(), input->version, written, false,
                                      !NatureDecidingCall(f).isEmpty());
     f.ResolveReferences();
-    if (!callsCommand(f)) {
+    if (!roundtrip::CallsCommand(f)) {
         TTableResult table;
         TComplexData value;
         Evaluate(f, ComplexZero, ComplexZero, ComplexZero, table, value);

@@ -47,6 +47,19 @@
 
 namespace roundtrip {
 
+// Whether a definition or one nested in it runs a command (evaluating it would act on the
+// program, not compute). The reader bounds the nesting of what it gives.
+inline bool CallsCommand(const jorvane::CFcomposite &f)
+{
+    for (int i = 0; i < f.TokenCount; ++i)
+        if (f.TokenKinds[std::size_t(i)] == jorvane::ot_Command)
+            return true;
+    for (int s = 1; s <= f.NestedCount; ++s)
+        if (const jorvane::CFcomposite *nested = f.NestedFunction(s); nested && CallsCommand(*nested))
+            return true;
+    return false;
+}
+
 // Header texts whose definitions end with the three parametric domains, and those whose
 // attributes are the current ones (the 2D record, the entry text, the 3D record with its
 // point fields at its head).
