@@ -1,8 +1,9 @@
 // The Edit menu of the 2D window: grouping, dissolving and modifying selected objects, the
 // changing captions of the Edit items, copy, paste and delete through the clipboard, the
-// picture sources and the graph picture without selection marks. Objects are built in the
-// window's tables; the graph is focused as a click would focus it, items are triggered and
-// the queued commands run by processing the events.
+// picture sources and the graph picture without selection marks; and the keys of the window's
+// items, pressed without opening any menu. Objects are built in the window's tables; the graph
+// is focused as a click would focus it, items are triggered and the queued commands run by
+// processing the events.
 #include <gtest/gtest.h>
 
 #include <QAction>
