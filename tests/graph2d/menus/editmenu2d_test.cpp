@@ -1,8 +1,9 @@
 // The Edit menu of the 2D window: grouping, dissolving and modifying selected objects, the
 // changing captions of the Edit items, copy, paste and delete through the clipboard, the
-// picture sources and the graph picture without selection marks. Objects are built in the
-// window's tables; the graph is focused as a click would focus it, items are triggered and
-// the queued commands run by processing the events.
+// picture sources and the graph picture without selection marks; and the keys of the window's
+// items, pressed without opening any menu. Objects are built in the window's tables; the graph
+// is focused as a click would focus it, items are triggered and the queued commands run by
+// processing the events.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -318,26 +319,6 @@ TEST_F(EditMenu2DTest, TheShortcutsAreThoseOfTheMenu)
                        window->TBItemModifyObject2, window->TBItemGroupingObject2, window->TBItemUnGroupingObject2})
         EXPECT_TRUE(bar->actions().contains(a)) << a->objectName().toStdString();
     EXPECT_TRUE(window->TBSubMenuItemFile->actions().contains(window->TBItemProperties));
-}
-
-TEST_F(EditMenu2DTest, GroupingAndDissolvingThroughTheShortcuts)
-{
-    TBitMapObject *a = rectangle(-8, 3);
-    TTextObject *text = label(4, -2);
-    focusGraph();
-    a->IsSelect = text->IsSelect = true;
-    window->TBSubMenuItemEditionPopup();
-    ASSERT_TRUE(window->TBItemGroupingObject->isEnabled());
-    QTest::keyClick(window->EditKeyReceiver, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(tables().GroupObjects.size(), 1u);
-    EXPECT_TRUE(window->TBItemUnGroupingObject->isEnabled());
-    EXPECT_FALSE(window->TBItemGroupingObject->isEnabled());
-    QTest::keyClick(window->EditKeyReceiver, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(tables().GroupObjects.empty());
-    EXPECT_EQ(tables().BitMapObjects.size(), 1u);
-    EXPECT_EQ(tables().TextObjects.size(), 1u);
 }
 
 // ---------------------------------------------------------------- modify
@@ -841,54 +822,217 @@ TEST_F(EditMenu2DTest, TheToolBarTwinsFollowTheClipboardAndTheFocus)
 
 // ---------------------------------------------------------------- the keys of the items
 
-// The keys of the printing items, pressed without opening any menu, with the focus in the
-// entry and on the graph: each acts exactly when its item is enabled. "&Imprimer les entrées..."
-// is under "&Fichier", after the graph's printout.
-TEST_F(EditMenu2DTest, EachPrintKeyActsExactlyWhenItsItemWould)
+enum class KeyFocus { Entry, Graph };
+
+// The keys the window's menu items carry, pressed without opening any menu: each acts exactly
+// when its item would. The states are reached as the user reaches them: a click on a shape
+// selects it, a click beside unselects, the tool bar's "Tout sélectionner" and "Grouper" select
+// both shapes and group them, and a click into the entry unselects what the graph had selected.
+class EditMenu2DKeysTest : public EditMenu2DTest {
+protected:
+    // Two filled shapes: world (-8, 3) .. (-7, 1) and (4, 3) .. (5, 1), pixels x 40 .. 60 and
+    // 280 .. 300, y 60 .. 120.
+    static constexpr QPoint ShapeA{50, 90};
+    static constexpr QPoint Beside{200, 250};
+    void SetUp() override
+    {
+        EditMenu2DTest::SetUp();
+        TFGraphiques::SetObjectPopupRunner([this](TBaseGraphObject &, int, int) { ++popups; });
+        setSystemDialogRunner([this](QDialog &d) {
+            printDialogs += qobject_cast<QPrintDialog *>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override
+    {
+        setSystemDialogRunner(nullptr);
+        EditMenu2DTest::TearDown();
+    }
+    void shapes()
+    {
+        rectangle(-8, 3)->SetBBkgColor(true);
+        rectangle(4, 3)->SetBBkgColor(true);
+        window->RedrawObjects();
+    }
+    void clickGraph(QPoint at)
+    {
+        QTest::mouseClick(window->ImageGraphique, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    void clickEntry()
+    {
+        QTest::mouseClick(window->RichEditFonction->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->RichEditFonction->hasFocus());
+    }
+    // A tool-bar button clicked.
+    static void click(QAction *button)
+    {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->trigger();
+        QCoreApplication::processEvents();
+    }
+    void bothSelected()
+    {
+        shapes();
+        clickGraph(Beside);
+        click(window->TBItemToutSelectionner2);
+        ASSERT_EQ(window->SelectedObjectCount(), 2);
+    }
+    void groupSelected()
+    {
+        bothSelected();
+        click(window->TBItemGroupingObject2);
+        ASSERT_EQ(tables().GroupObjects.size(), 1u);
+        ASSERT_TRUE(tables().GroupObjects.front()->IsSelect);
+    }
+    // Objects selected while the entry has the focus: no command of the window does that (a
+    // click on the graph takes the focus), so the flags are set, and the items refreshed as
+    // every command that changes the selection ends.
+    template <class... Objects>
+    void selectWithTheEntryFocused(Objects *...objects)
+    {
+        ASSERT_TRUE(window->RichEditFonction->hasFocus());
+        ((objects->IsSelect = true), ...);
+        window->TBSubMenuItemEditionPopup();
+    }
+    int popups = 0;
+    int printDialogs = 0;
+};
+
+TEST_F(EditMenu2DKeysTest, EachKeyActsExactlyWhenItsItemWould)
 {
+    const auto nothingSelected = [this] {
+        shapes();
+        clickGraph(Beside);
+    };
+    const auto oneClicked = [this] {
+        shapes();
+        clickGraph(ShapeA);
+        ASSERT_EQ(window->SelectedObjectCount(), 1);
+    };
+    const auto groupUnselected = [this] {
+        groupSelected();
+        clickGraph(Beside);
+    };
+    // Selected on the graph, then the entry clicked.
+    const auto thenEntry = [this](std::function<void()> state) {
+        return [this, state] {
+            state();
+            clickEntry();
+        };
+    };
+    const auto entered = [this] {
+        type(window, QStringLiteral("x^2"));
+        ASSERT_EQ(window->Core.Functions.FunctionCount(), 1);
+    };
+    const auto groups = [this] { return int(tables().GroupObjects.size()); };
+    const auto popupsOpened = [this] { return popups; };
+    const auto printed = [this] { return printDialogs; };
+    struct KeyCase {
+        const char *state;
+        QKeyCombination key;
+        QAction *TFGraphiques::*item;
+        KeyFocus focus; // where the key is pressed
+        std::function<void()> reach;
+        bool enabled;
+        bool acts;
+        std::function<int()> effect;
+    };
+    const auto M = Qt::CTRL | Qt::Key_M, G = Qt::CTRL | Qt::ALT | Qt::Key_G, D = Qt::CTRL | Qt::ALT | Qt::Key_D;
+    const auto P = Qt::CTRL | Qt::Key_P, AltP = Qt::ALT | Qt::Key_P;
+    constexpr auto E = KeyFocus::Entry, Gr = KeyFocus::Graph;
+    const KeyCase cases[] = {
+        // The object items count the selection only while the graph has the focus: with the
+        // focus in the entry they are disabled, whatever is selected, and so are their keys.
+        // "&Modifier": one object selected.
+        {"one shape clicked", M, &TFGraphiques::TBItemModifyObject, Gr, oneClicked, true, true, popupsOpened},
+        {"nothing selected", M, &TFGraphiques::TBItemModifyObject, Gr, nothingSelected, false, false, popupsOpened},
+        {"both selected", M, &TFGraphiques::TBItemModifyObject, Gr, [this] { bothSelected(); }, false, false,
+         popupsOpened},
+        {"one shape clicked, then the entry", M, &TFGraphiques::TBItemModifyObject, E, thenEntry(oneClicked), false,
+         false, popupsOpened},
+        {"one shape selected in the entry", M, &TFGraphiques::TBItemModifyObject, E,
+         [this] {
+             shapes();
+             clickEntry();
+             selectWithTheEntryFocused(tables().BitMapObjects.front().get());
+         },
+         false, false, popupsOpened},
+        // "G&rouper": two objects selected.
+        {"both selected", G, &TFGraphiques::TBItemGroupingObject, Gr, [this] { bothSelected(); }, true, true, groups},
+        {"one shape clicked", G, &TFGraphiques::TBItemGroupingObject, Gr, oneClicked, false, false, groups},
+        {"nothing selected", G, &TFGraphiques::TBItemGroupingObject, Gr, nothingSelected, false, false, groups},
+        {"both selected, then the entry", G, &TFGraphiques::TBItemGroupingObject, E,
+         thenEntry([this] { bothSelected(); }), false, false, groups},
+        {"both selected in the entry", G, &TFGraphiques::TBItemGroupingObject, E,
+         [this] {
+             shapes();
+             clickEntry();
+             selectWithTheEntryFocused(tables().BitMapObjects.front().get(),
+                                       tables().BitMapObjects.back().get());
+         },
+         false, false, groups},
+        // "D&issocier": a group selected.
+        {"a group selected", D, &TFGraphiques::TBItemUnGroupingObject, Gr, [this] { groupSelected(); }, true,
+         true, groups},
+        {"a group not selected", D, &TFGraphiques::TBItemUnGroupingObject, Gr, groupUnselected, false, false, groups},
+        {"a group selected, then the entry", D, &TFGraphiques::TBItemUnGroupingObject, E,
+         thenEntry([this] { groupSelected(); }), false, false, groups},
+        {"a group selected in the entry", D, &TFGraphiques::TBItemUnGroupingObject, E,
+         [this] {
+             groupSelected();
+             clickEntry();
+             selectWithTheEntryFocused(tables().GroupObjects.front().get());
+         },
+         false, false, groups},
+        // The printouts of "&Fichier": the graph always, the entries when there are some.
+        {"no entry", AltP, &TFGraphiques::TBItemPrintGraph, Gr, nothingSelected, true, true, printed},
+        {"no entry", AltP, &TFGraphiques::TBItemPrintGraph, E, thenEntry(nothingSelected), true, true, printed},
+        {"an entry", P, &TFGraphiques::TBItemPrintEntries, Gr,
+         [entered, nothingSelected] {
+             entered();
+             nothingSelected();
+         },
+         true, true, printed},
+        {"an entry", P, &TFGraphiques::TBItemPrintEntries, E, entered, true, true, printed},
+        {"no entry", P, &TFGraphiques::TBItemPrintEntries, Gr, nothingSelected, false, false, printed},
+        {"no entry", P, &TFGraphiques::TBItemPrintEntries, E, thenEntry(nothingSelected), false, false, printed},
+    };
     const QList<QAction *> file = window->TBSubMenuItemFile->actions();
     ASSERT_TRUE(file.contains(window->TBItemPrintEntries));
     EXPECT_EQ(file.indexOf(window->TBItemPrintEntries), file.indexOf(window->TBItemPrintGraph) + 1);
     EXPECT_FALSE(window->TBSubMenuItemEdition->actions().contains(window->TBItemPrintEntries));
-    int printDialogs = 0;
-    setSystemDialogRunner([&](QDialog &d) {
-        printDialogs += qobject_cast<QPrintDialog *>(&d) != nullptr;
-        return int(QDialog::Rejected);
-    });
-    struct KeyCase {
-        const char *name;
-        QKeyCombination key;
-        QAction *TFGraphiques::*item;
-        bool withEntry; // a function entered first
-        bool enabled;
-    } cases[] = {
-        {"Alt+P", Qt::ALT | Qt::Key_P, &TFGraphiques::TBItemPrintGraph, false, true},
-        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TFGraphiques::TBItemPrintEntries, true, true},
-        {"Ctrl+P", Qt::CTRL | Qt::Key_P, &TFGraphiques::TBItemPrintEntries, false, false},
-    };
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    for (const KeyCase &c : cases)
-        for (bool inEntry : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << c.name << (inEntry ? " in the entry" : " on the graph")
-                                              << (c.enabled ? ", enabled" : ", disabled"));
-            window->TBItemEffacerEntreesToutes->trigger();
-            QCoreApplication::processEvents();
-            if (c.withEntry)
-                type(window, QStringLiteral("x^2"));
-            QAction *item = window->*c.item;
-            EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
-            EXPECT_EQ(item->isEnabled(), c.enabled);
-            QWidget *target = inEntry ? static_cast<QWidget *>(window->RichEditFonction) : window->EditKeyReceiver;
-            target->setFocus();
-            ASSERT_TRUE(target->hasFocus());
-            printDialogs = 0;
-            QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
-            QCoreApplication::processEvents();
-            EXPECT_EQ(printDialogs, c.enabled ? 1 : 0);
-        }
-    setSystemDialogRunner(nullptr);
+    for (const KeyCase &c : cases) {
+        QAction *item = window->*c.item;
+        SCOPED_TRACE(::testing::Message() << QKeySequence(c.key).toString().toStdString() << ", "
+                                          << item->objectName().toStdString() << ", " << c.state
+                                          << (c.focus == KeyFocus::Entry ? ", in the entry" : ", on the graph"));
+        window->Core.Objects().ClearObjects();
+        window->TBItemEffacerEntreesToutes->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->Core.Functions.FunctionCount(), 0);
+        window->RichEditFonction->clear();
+        popups = printDialogs = 0;
+        c.reach();
+        if (HasFatalFailure())
+            return;
+        QWidget *target = c.focus == KeyFocus::Entry ? static_cast<QWidget *>(window->RichEditFonction)
+                                                     : window->EditKeyReceiver;
+        ASSERT_TRUE(target->hasFocus());
+        EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+        const int before = c.effect();
+        const QString typed = window->RichEditFonction->toPlainText();
+        QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.effect() != before, c.acts);
+        // Nor is the key typed into the entry.
+        EXPECT_EQ(window->RichEditFonction->toPlainText(), typed);
+    }
 }
 
 } // namespace
