@@ -1,9 +1,14 @@
 #pragma once
 // Events of a watched object handed to a function (which returns true to consume the event),
-// and the end of a window's hooks and connections before its own members go.
+// the end of a window's hooks and connections before its own members go, and the item a key
+// pressed belongs to.
 #include <QEvent>
+#include <QList>
 #include <QObject>
 #include <functional>
+
+class QAction;
+class QKeyEvent;
 
 namespace jorvane {
 
@@ -28,5 +33,10 @@ private:
 // leaving an edit, hide events, a palette destroyed); by then the window's own members are
 // gone, and nothing of it may run.
 void EndLinksToWindow(QObject *window);
+
+// The item among Items (null ones skipped) whose shortcut is the key pressed, an enabled one
+// only when EnabledOnly; nullptr when there is none. For the controls that take keys and must
+// leave a window item's key to it.
+QAction *ItemOfKey(const QKeyEvent &key, const QList<QAction *> &items, bool enabledOnly);
 
 } // namespace jorvane

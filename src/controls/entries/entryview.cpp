@@ -29,6 +29,7 @@
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/richeditsearch.h"
 #include "language/hosts/analysishost.h"
+#include "platform/eventhook.h"
 #include "platform/richprint.h"
 #include "values/numbertext.h"
 
@@ -529,22 +530,6 @@ void TFRichEditViewNew::PrepareMenu()
     TBItem4->setEnabled(focus && FindDialog && !FindDialog->FindText().isEmpty());
 }
 
-namespace {
-
-// The view's own enabled item whose shortcut the key is (none: nullptr). Docked, the view's
-// Ctrl+P, Ctrl+F and F3 are also keys of its owner's items; with the focus in the view its
-// own items act, as the window's would make the key ambiguous and act on neither.
-QAction *entryViewOwnKeyItem(const QWidget *tools, const QKeyEvent *key)
-{
-    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-    for (QAction *a : tools->actions())
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-            return a;
-    return nullptr;
-}
-
-} // namespace
-
 bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
 {
     // The event's type first: during the owner's destruction the watched controls go first.
@@ -564,14 +549,16 @@ bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    // Docked, the view's Ctrl+P, Ctrl+F and F3 are also keys of its owner's items; with the
+    // focus in the view its own enabled items act (both would make the key act on neither).
     if (event->type() == QEvent::ShortcutOverride && watched == RichEditView
-        && entryViewOwnKeyItem(TBToolWindow1, static_cast<QKeyEvent *>(event))) {
+        && ItemOfKey(*static_cast<QKeyEvent *>(event), TBToolWindow1->actions(), true)) {
         // The key comes to the text as a key press, and goes to the item below.
         event->accept();
         return true;
     }
     if (event->type() == QEvent::KeyPress && watched == RichEditView) {
-        if (QAction *own = entryViewOwnKeyItem(TBToolWindow1, static_cast<QKeyEvent *>(event))) {
+        if (QAction *own = ItemOfKey(*static_cast<QKeyEvent *>(event), TBToolWindow1->actions(), true)) {
             own->trigger();
             return true;
         }

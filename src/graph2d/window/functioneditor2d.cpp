@@ -28,6 +28,7 @@
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/cfcompositehost.h"
 #include "language/entry/opnametext.h"
+#include "platform/eventhook.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -177,13 +178,9 @@ bool TFGraphiques::RichEditFonctionKeyEvent(QKeyEvent *event)
     // The Alt keys of the window's items are theirs alone: while an item is disabled (the
     // object items always are with the focus here) its key does nothing, the entry would take
     // its letter.
-    if (event->modifiers() & Qt::AltModifier) {
-        const QKeySequence pressed(
-            QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
-        for (const QAction *a : {TBItemPrintGraph, TBItemGroupingObject, TBItemUnGroupingObject})
-            if (a && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-                return true;
-    }
+    if ((event->modifiers() & Qt::AltModifier)
+        && ItemOfKey(*event, {TBItemPrintGraph, TBItemGroupingObject, TBItemUnGroupingObject}, false))
+        return true;
     if (!busyState().NotBusy() || !EntryReady)
         return true;
     const int key = event->key();

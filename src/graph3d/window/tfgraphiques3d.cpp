@@ -544,12 +544,9 @@ bool TFGraphiques3D::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         // The Alt keys of the "Vidéo" items are theirs alone: while an item is disabled its key
         // does nothing (the entry would take its letter).
-        if (key->modifiers() & Qt::AltModifier) {
-            const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-            for (const QAction *a : {TBItemStartVideoRec, TBItemEndVideoRecAndPreview, TBItemVideoPreview})
-                if (a && !a->shortcut().isEmpty() && a->shortcut() == pressed)
-                    return true;
-        }
+        if ((key->modifiers() & Qt::AltModifier)
+            && ItemOfKey(*key, {TBItemStartVideoRec, TBItemEndVideoRecAndPreview, TBItemVideoPreview}, false))
+            return true;
         if (!busyState().NotBusy())
             return false;
         if (RichEditFonction_KeyDown(key->key()))

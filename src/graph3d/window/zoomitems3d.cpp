@@ -29,15 +29,11 @@ bool TFGraphiques3D::ZoomKeyLeftToWindow(QEvent *event) const
 {
     if (event->type() != QEvent::ShortcutOverride)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-    for (const QAction *a : {TBItemZoomPlus, TBItemZoomMoins})
-        if (a && a->isEnabled() && a->shortcut() == pressed) {
-            // Not taken by the control: the window's shortcut runs.
-            event->ignore();
-            return true;
-        }
-    return false;
+    if (!ItemOfKey(*static_cast<QKeyEvent *>(event), {TBItemZoomPlus, TBItemZoomMoins}, true))
+        return false;
+    // Not taken by the control: the window's shortcut runs.
+    event->ignore();
+    return true;
 }
 
 void TFGraphiques3D::buildToolItems3D()
