@@ -1,5 +1,7 @@
 #include "numerics/derivatives.h"
 
+#include "common/maths/randseed.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -380,9 +382,7 @@ bool allSamples(const TExprArgCallback &f, const Cx &from, const Cx &towards, in
     } else {
         std::uint32_t seed = 2654435769u;
         for (int k = 0; k < std::max(count, 1) && all; ++k) {
-            seed = seed * 134775813u + 1u; // wraps modulo 2^32
-            const double r = double(seed) * (1.0 / 4294967296.0);
-            all = passes(from + (towards - from) * r);
+            all = passes(from + (towards - from) * RandomUniform(seed));
         }
     }
     st.ErrorText = error;

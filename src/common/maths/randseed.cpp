@@ -10,7 +10,11 @@ std::uint32_t &RandSeed()
 
 double RandomUniform()
 {
-    std::uint32_t &seed = RandSeed();
+    return RandomUniform(RandSeed());
+}
+
+double RandomUniform(std::uint32_t &seed)
+{
     seed = seed * 134775813u + 1u; // wraps modulo 2^32
     return double(seed) * (1.0 / 4294967296.0);
 }

@@ -11,5 +11,7 @@ std::uint32_t &RandSeed();
 // The next number of the generator, uniform in [0, 1); advances RandSeed(). A linear
 // congruential step modulo 2^32, so one seed always gives the same sequence.
 double RandomUniform();
+// The same step on a seed of the caller's own (a sequence that does not touch RandSeed()).
+double RandomUniform(std::uint32_t &seed);
 
 } // namespace jorvane
