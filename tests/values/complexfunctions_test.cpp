@@ -246,6 +246,8 @@ TEST_F(ComplexFunctionsTest, ArgumentsThatAreNotFiniteGiveTheLimitsOrNaN)
         {"exp", ComplexExp, {inf, 0}, inf, 0},
         {"exp", ComplexExp, {-inf, 0}, 0, 0},
         {"exp", ComplexExp, {nan, 0}, nan, 0},
+        {"exp", ComplexExp, {-inf, inf}, anyZero, anyZero}, // the modulus 0 leaves no angle
+        {"exp", ComplexExp, {-inf, nan}, anyZero, anyZero},
         {"exp", ComplexExp, {1, inf}, nan, nan},
         {"exp", ComplexExp, {1, nan}, nan, nan},
         // tanh(x + i∞) has no limit for a finite x; tanh(∞ + iy) = 1 for any y.
