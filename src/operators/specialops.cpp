@@ -116,7 +116,9 @@ void OpHarmSpher(TOperatorCall &call)
 }
 
 // The polynomials of one degree n and a point z: z's real part alone in real mode, z itself in
-// complex mode; the routine's value is given as it comes.
+// complex mode; the routine's value is given as it comes, but for a real point, where these
+// polynomials of real coefficients are real: the complex products of an infinite point make a
+// NaN of its zero imaginary part (phermite(3;cosh(800)) was INF+NANi).
 template <TComplexData (*Polynomial)(std::int64_t, const TComplexData &), bool RefuseNegative>
 void DegreePolynomial(TOperatorCall &call)
 {
@@ -127,7 +129,10 @@ void DegreePolynomial(TOperatorCall &call)
         DeferredError(call, Detail("n<0", ArgsInvalid()));
         return;
     }
-    call.Result = Polynomial(n, ModeValue(z, real));
+    const TComplexData point = ModeValue(z, real);
+    call.Result = Polynomial(n, point);
+    if (point.Imaginary == 0.0)
+        call.Result.Imaginary = 0.0;
 }
 
 void OpFLaguerre(TOperatorCall &call)
