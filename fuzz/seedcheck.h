@@ -57,8 +57,10 @@ inline std::vector<double> Numbers(const std::string &text)
     std::vector<double> numbers;
     std::istringstream in(text);
     std::string word;
-    while (in >> word)
-        numbers.push_back(std::strtod(word.c_str() + word.find('=') + 1, nullptr));
+    while (in >> word) {
+        const std::size_t equals = word.find('=');
+        numbers.push_back(std::strtod(word.c_str() + (equals == std::string::npos ? 0 : equals + 1), nullptr));
+    }
     return numbers;
 }
 
