@@ -221,9 +221,12 @@ inline void CheckSeeds(const std::string &target,
         SetMode(first == manifest.end() ? 'c' : first->mode);
         if (!open(bytes))
             Fail(target, seed, "refused by the reader");
-        for (const Expectation &e : manifest)
-            if (e.seed == seed)
-                Check(target, e, find(QString::fromStdString(e.name)));
+        // The domains as read, first: evaluating a param definition sets them anew from its
+        // arguments.
+        for (const bool domains : {true, false})
+            for (const Expectation &e : manifest)
+                if (e.seed == seed && (e.kind == "domain") == domains)
+                    Check(target, e, find(QString::fromStdString(e.name)));
         close();
         seen.insert(seed);
     }
