@@ -307,6 +307,9 @@ void ReadOperatorBody(BinaryReader &f, const QString &header, TOperatorBody &bod
     ReadInt32(f, slot); // where it was when written: meaningless here
     CFcompositePtr definition(new CFcomposite());
     definition->LoadFromFile(f, header);
+    // No window changes the domains of a stored operator.
+    if (definition->DomainChangedByUser)
+        refuse();
     TOperatorAttributes a;
     ReadOperatorAttributes(f, a);
     // The program writes a stored operator's own code, which lies in the user part of its
@@ -554,6 +557,8 @@ void ReadDefinitionBodies(BinaryReader &f, const QString &header,
         ReadOperatorBody(f, header, b);
         if (b.Name != NameOfHead(records[std::size_t(k)].Head))
             refuse();
+        // A stored constant's or table's value is held to the text of its definition.
+        CheckStoredValue(*b.Definition, records[std::size_t(k)].Text);
     }
     QSet<QString> names;
     names.reserve(qsizetype(read.size()));

@@ -1,8 +1,9 @@
 // Documents and operator files end to end through the headless analysis driver, across the
 // number settings: stored operators whose values the analysis folded from calls on imaginary
-// numbers, saved in complex or in real mode with either imaginary unit, open in the other mode
-// (and with the other unit); a document with its own values, an operator file with what its
-// stored values give in the mode it is read in. Damaged folded values are refused.
+// numbers, and stored constants that hold an infinity or no number, saved in complex or in real
+// mode with either imaginary unit, open in either mode with either unit; a document with its own
+// values, an operator file with what its stored values give in the mode it is read in. Damaged
+// folded values are refused.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -122,6 +123,13 @@ const ModeFormCase ModeForms[] = {
      {0.857011982915632435}, {0.857011982915632435}},
     // cosh(800) overflows to an infinity in either mode.
     {"wn(x)=x+cosh(800)", "wn(1)", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
+    // Stored constants that hold an infinity, or no number, beside an operator that has nothing
+    // to do with them: 4 + sin 2 = 4.90929742682568169 (mpmath).
+    {"wq(x)=x^2+sin(x)", "wq(2)", {4.90929742682568169}, {4.90929742682568169}, {4.90929742682568169},
+     {4.90929742682568169}},
+    {"kz=cosh(800)", "kz", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
+    {"kv=-cosh(800)", "kv", {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}},
+    {"kc=cosh(800)-cosh(800)", "kc", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}},
 };
 
 void expectModeAnswer(const QString &got, const ModeExpected &want, const std::string &what)
@@ -152,7 +160,7 @@ protected:
 
 } // namespace
 
-TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
+TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInEither)
 {
     QStringList probes;
     for (const ModeFormCase &c : ModeForms) probes << QString::fromUtf8(c.Probe);
@@ -177,11 +185,13 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
                                  savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
                                  what + " saved " + ModeForms[k].Probe);
             const QString other = unit == QLatin1String("i") ? QStringLiteral("j") : QStringLiteral("i");
-            for (const QString &readUnit : {unit, other}) {
-                const std::string where = what + " read with unit " + readUnit.toStdString();
-                // The document in the other mode: it brings its own mode and values.
+            for (const QString &readUnit : {unit, other})
+            for (const bool readReal : {!savedReal, savedReal}) {
+                const std::string where = what + " read with unit " + readUnit.toStdString() + " in real mode "
+                                          + std::to_string(readReal);
+                // The document in either mode: it brings its own mode and values.
                 const ModeRun opened = runModeDriver(
-                    folder.path(), settings(!savedReal, readUnit) + QStringList{QStringLiteral("--open"), document},
+                    folder.path(), settings(readReal, readUnit) + QStringList{QStringLiteral("--open"), document},
                     probes);
                 ASSERT_EQ(opened.ExitCode, 0) << where << opened.Errors.toStdString();
                 ASSERT_EQ(opened.Results.size(), probes.size()) << where;
@@ -189,9 +199,9 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
                     expectModeAnswer(opened.Results[qsizetype(k)],
                                      savedReal ? ModeForms[k].Real : ModeForms[k].Complex,
                                      where + " document " + ModeForms[k].Probe);
-                // The operator file in the other mode: its stored values in that mode.
+                // The operator file: its stored values in the mode it is read in.
                 const ModeRun operators = runModeDriver(
-                    folder.path(), settings(!savedReal, readUnit),
+                    folder.path(), settings(readReal, readUnit),
                     QStringList{QStringLiteral("openfile_op(\"%1.jop\")").arg(name)} + probes
                         + QStringList{QStringLiteral("writefile_op(\"again.jop\")")});
                 ASSERT_EQ(operators.ExitCode, 0) << where << operators.Errors.toStdString();
@@ -199,13 +209,15 @@ TEST_F(NumberModesEndToEnd, FilesSavedInOneNumberModeOpenInTheOther)
                 EXPECT_EQ(operators.Results[0], QStringLiteral("0")) << where;
                 for (size_t k = 0; k < std::size(ModeForms); ++k)
                     expectModeAnswer(operators.Results[1 + qsizetype(k)],
-                                     savedReal ? ModeForms[k].RealReadComplex : ModeForms[k].ComplexReadReal,
+                                     readReal == savedReal ? (savedReal ? ModeForms[k].Real : ModeForms[k].Complex)
+                                     : savedReal           ? ModeForms[k].RealReadComplex
+                                                           : ModeForms[k].ComplexReadReal,
                                      where + " operator file " + ModeForms[k].Probe);
                 // Saved again, each gives back its bytes (the document opened and saved with no
                 // line between).
                 const ModeRun again = runModeDriver(
                     folder.path(),
-                    settings(!savedReal, readUnit)
+                    settings(readReal, readUnit)
                         + QStringList{QStringLiteral("--open"), document, QStringLiteral("--save"),
                                       path(QStringLiteral("again.jdf"))},
                     {});

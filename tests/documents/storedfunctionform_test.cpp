@@ -4,6 +4,7 @@
 #include "../language/entryvaluefixture.h"
 
 #include "scripteddialogs.h"
+#include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
@@ -30,85 +31,6 @@
 using namespace jorvane;
 
 namespace {
-
-std::int32_t I32At(const QByteArray &b, qsizetype at)
-{
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= std::uint32_t(std::uint8_t(b[at + k])) << (8 * k);
-    return std::int32_t(v);
-}
-
-void PutLE(QByteArray &b, qsizetype at, std::uint32_t v, int bytes)
-{
-    for (int k = 0; k < bytes; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
-}
-
-qsizetype AfterZString(const QByteArray &b, qsizetype at)
-{
-    const qsizetype nul = b.indexOf('\0', at);
-    return nul < 0 ? b.size() : nul + 1;
-}
-
-// Where one token's parts lie in the saved bytes.
-struct TokenPlace {
-    qsizetype Record = 0, Name = 0, Text = 0, Value = -1;
-    int Kind = 0;
-    int Depth = 0;
-};
-
-// The places of the token records of the definition at At, nested ones included, walked by
-// the layout of a stored definition; returns the offset after it. Definitions gets the start
-// of each definition followed by the start of its tail (the constant count).
-qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPlace> &out,
-                         std::vector<qsizetype> *definitions = nullptr, int depth = 0)
-{
-    const size_t mine = definitions ? definitions->size() : 0;
-    if (definitions) definitions->push_back(at);
-    const std::int32_t n = I32At(b, at);
-    at += 16;
-    for (std::int32_t i = 0; i < n; ++i) {
-        TokenPlace p;
-        p.Record = at;
-        p.Kind = std::uint8_t(b[at + 4]);
-        p.Depth = depth;
-        at += 28;
-        p.Name = at;
-        at = AfterZString(b, at);
-        p.Text = at;
-        at = AfterZString(b, at);
-        out.push_back(p);
-        const size_t me = out.size() - 1;
-        switch (p.Kind) {
-        case ot_Constante:
-        case ot_FormalVariable:
-            out[me].Value = at;
-            at += 16;
-            break;
-        case ot_Tableau: {
-            // Nodes in pre-order: a child count and a complex value each.
-            out[me].Value = at;
-            qint64 pending = 1;
-            while (pending > 0) {
-                pending += std::max(0, I32At(b, at)) - 1;
-                at += 20;
-            }
-            break;
-        }
-        case ot_CFcomposite: at = WalkDefinition(b, at, out, definitions, depth + 1); break;
-        default: break;
-        }
-    }
-    for (int list = 0; list < 2; ++list) {
-        const std::int32_t names = I32At(b, at);
-        at += 4;
-        for (std::int32_t k = 0; k < names; ++k) at = AfterZString(b, at);
-    }
-    // The constant count, where the tail begins, is kept after the start in the list.
-    if (definitions) definitions->insert(definitions->begin() + std::ptrdiff_t(mine) + 1, at);
-    at += 4 + 4 + 4 + 1; // constants, nature, data columns, recompute flag
-    at = AfterZString(b, at);
-    return at + 3 * (16 + 16 + 4);
-}
 
 // The token places of every body of an operator file: header and count, the records (head,
 // text, two orders, a flag, two optional help texts), then for each body its row, its slot, the
@@ -497,6 +419,164 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
     // Only a built-in constant's name left as read (pi in the domain of q3), which the
     // operators do not answer by.
     EXPECT_TRUE(accepted < refused / 10) << accepted << " accepted";
+}
+
+// The values a text computes, damaged in a file the program saved in either number mode and read
+// in either: the 0 the analysis puts before a minus (after "(", after an operator and a bracket,
+// at the start), the domains a curve's or a surface's text gives, and the value a stored
+// constant keeps alone (held to the text of its definition's record). Each damage is refused,
+// or the operators answer exactly what the undamaged file answers; the domains read are the
+// undamaged ones. An infinity and a value that is not a number, where the text computes them,
+// open again beside the rest of the work.
+TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
+{
+    const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+    const char *forms[] = {
+        "wq(x)=x^2+sin(x)", "u2(x)=sin(-x)", "u5(x)=(-x)", "u6(x)=exp(-(x))", "qc(x)=exp(-x^2/2)+(-(x))",
+        "u7(x)=atan2(1;-x)", "u8(x)=2*(-x)", "u9(x)=-x+3", "kn=2.75", "ke=sqrt(2)+cos(1)", "km=-2.5",
+        "pm=-sqrt(-9)", "re2=ln(10)*2", "kz=cosh(800)", "kv=-cosh(800)", "kc=cosh(800)-cosh(800)",
+        "pq(a)=param(cos(t)*a;sin(-t);0;2*sqrt(2);40;t)",
+        "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)"};
+    // With x = 0.5: -sin 0.5, -0.5, exp(-0.5), exp(-1/8) - 0.5, atan2(1;-0.5) (the angle of the
+    // point (1;-0.5)), -1, 2.5; mpmath's values at 30 digits, shown to 15.
+    struct Probe {
+        const char *Line, *Complex, *Real;
+    };
+    const Probe probes[] = {
+        {"wq(2)", "4.90929742682568", "4.90929742682568"},
+        {"u2(0.5)", "-0.479425538604203", "-0.479425538604203"},
+        {"u5(0.5)", "-0.5", "-0.5"},
+        {"u6(0.5)", "0.606530659712633", "0.606530659712633"},
+        {"qc(0.5)", "0.382496902584595", "0.382496902584595"},
+        {"u7(0.5)", "-0.463647609000806", "-0.463647609000806"},
+        {"u8(0.5)", "-1", "-1"},
+        {"u9(0.5)", "2.5", "2.5"},
+        {"kn", "2.75", "2.75"},
+        {"ke", "1.95451586824123", "1.95451586824123"},
+        {"km", "-2.5", "-2.5"},
+        {"pm", "-3i", nullptr},
+        {"re2", "4.60517018598809", "4.60517018598809"},
+        {"kz", "INF", "INF"},
+        {"kv", "-INF", "-INF"},
+        {"kc", "NAN", "NAN"},
+        {"pq(2)", nullptr, nullptr},
+        {"sq(2)", nullptr, nullptr}};
+    int refused = 0, accepted = 0, values = 0;
+    for (const bool savedReal : {false, true}) {
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        evalState().BNumberModeReal = savedReal;
+        for (const char *form : forms) {
+            // In real mode the square root of -9 is refused, and so is its constant.
+            const bool stored = define(QString::fromUtf8(form));
+            EXPECT_TRUE(stored || (savedReal && QByteArray(form).startsWith("pm="))) << form;
+        }
+        const QByteArray good = saved();
+        std::vector<qsizetype> definitions;
+        const std::vector<TokenPlace> tokens = OperatorFileTokens(good, &definitions);
+        const auto answers = [&](bool readReal) {
+            evalState().BNumberModeReal = readReal;
+            QStringList out;
+            for (const Probe &p : probes) out << enter(QString::fromUtf8(p.Line));
+            return out;
+        };
+        // The domains every definition keeps, as read.
+        const auto domains = [&] {
+            std::vector<std::array<TComplexData, 6>> out;
+            const TDefinitionStore &store = definitionStore();
+            for (int k = 1; k <= store.DefinitionCount; ++k)
+                if (const CFcomposite *d = store.FCompositeTable[size_t(k)].get())
+                    out.push_back({d->TMin, d->TMax, d->UMin, d->UMax, d->VMin, d->VMax});
+            return out;
+        };
+        std::array<QStringList, 2> undamaged;
+        std::vector<std::array<TComplexData, 6>> undamagedDomains;
+        for (const bool readReal : {false, true}) {
+            evalState().BNumberModeReal = readReal;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            ASSERT_TRUE(load(good)) << savedReal << readReal;
+            undamagedDomains = domains();
+            undamaged[readReal] = answers(readReal);
+            for (size_t k = 0; k < std::size(probes); ++k) {
+                const char *want = readReal ? probes[k].Real : probes[k].Complex;
+                if (want && !(savedReal && !readReal && QByteArray(probes[k].Line) == "pm")) {
+                    EXPECT_EQ(undamaged[readReal][qsizetype(k)], QString::fromUtf8(want))
+                        << probes[k].Line << " saved in real mode " << savedReal << ", read in real mode " << readReal;
+                }
+            }
+            EXPECT_EQ(saved(), good) << savedReal << readReal;
+        }
+        const auto check = [&](const QByteArray &b, const std::string &what, bool domainsGiven) {
+            for (const bool readReal : {false, true}) {
+                evalState().BNumberModeReal = readReal;
+                ASSERT_TRUE(ViderToutesLesFonctions(true));
+                if (!load(b)) {
+                    ++refused;
+                    continue;
+                }
+                ++accepted;
+                // The domains as read, before an evaluation applies its arguments again.
+                if (domainsGiven) {
+                    const auto read = domains();
+                    bool same = read.size() == undamagedDomains.size();
+                    for (size_t k = 0; same && k < read.size(); ++k)
+                        for (size_t j = 0; j < 6; ++j)
+                            same = same && read[k][j].Real == undamagedDomains[k][j].Real
+                                   && read[k][j].Imaginary == undamagedDomains[k][j].Imaginary;
+                    EXPECT_TRUE(same) << what << ": other domains read, saved in real mode " << savedReal;
+                }
+                EXPECT_EQ(answers(readReal), undamaged[readReal]) << what << " saved in real mode " << savedReal;
+            }
+        };
+        const auto withDouble = [&](qsizetype at, double v) {
+            QByteArray b = good;
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+            PutLE(b, at, std::uint32_t(bits), 4);
+            PutLE(b, at + 4, std::uint32_t(bits >> 32), 4);
+            return b;
+        };
+        const auto damage = [&](qsizetype at, const std::string &what, bool domainsGiven) {
+            ++values;
+            const double inf = std::numeric_limits<double>::infinity();
+            for (const int part : {0, 8}) {
+                const double v = std::bit_cast<double>(std::uint64_t(std::uint32_t(I32At(good, at + part)))
+                                                       | std::uint64_t(std::uint32_t(I32At(good, at + part + 4))) << 32);
+                // The real part takes every damage; the imaginary part 0.5 more, and NaN.
+                const std::vector<double> damages =
+                    part == 0 ? std::vector<double>{std::nan(""), inf, -inf, v + 1, v * 1.5, 0.0,
+                                                    v * (1 + std::ldexp(1.0, -40))}
+                              : std::vector<double>{v + 0.5, std::nan("")};
+                for (const double d : damages) {
+                    const QByteArray b = withDouble(at + part, d);
+                    if (b != good)
+                        check(b, what + " part " + std::to_string(part) + " made " + std::to_string(d), domainsGiven);
+                }
+            }
+        };
+        for (const TokenPlace &p : tokens) {
+            if (p.Kind != ot_Constante || p.Value < 0) continue;
+            const QByteArray text(good.constData() + p.Text);
+            // The 0 before a minus (its text a bracket, or none), and each stored constant's value.
+            if (text.isEmpty() || text == "(" || text == "0")
+                damage(p.Value, "constant \"" + text.toStdString() + "\" at " + std::to_string(p.Value), true);
+        }
+        // The T, U and V bounds of every definition: after the tail's counts, flag and entry
+        // text, three domains of two complex bounds and a count.
+        // The T domain is given by the text of a curve, the U and V domains by a surface's; any
+        // other bound is finite, and taken as read.
+        for (size_t d = 1; d < definitions.size(); d += 2) {
+            const QByteArray entry(good.constData() + definitions[d] + 13);
+            const qsizetype at = AfterZString(good, definitions[d] + 13);
+            for (int bound = 0; bound < 6; ++bound)
+                damage(at + (bound / 2) * 36 + (bound % 2) * 16,
+                       "bound " + std::to_string(bound) + " of " + entry.toStdString(),
+                       entry.contains(bound < 2 ? "=param(" : "=param3d("));
+        }
+    }
+    EXPECT_GT(values, 150);
+    EXPECT_GT(refused, 1500);
+    // Accepted: damages of the bounds no text gives (a curve's own for a plain function), which
+    // nothing reads, and of nothing else.
+    EXPECT_LT(accepted, refused);
 }
 
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)

@@ -420,6 +420,11 @@ public:
     // Replaces the definition by the one read at the current position; Version is the header
     // text of the enclosing file. A read that fails leaves the definition as it was.
     void LoadFromFile(BinaryReader &f, const QString &version);
+    // Set by LoadFromFile when the U and V domains read are not those the definition's text
+    // gives: only a param3d surface whose domain the user changed in its window is kept so,
+    // which its record read by ReadAttributes confirms; a reader of definitions without that
+    // record refuses it.
+    bool DomainChangedByUser = false;
     // Binds the tokens again to the rows named when the file was read (operators defined later
     // in the same file exist only now), through the nested functions, and forgets the names.
     void ResolveReferences();

@@ -506,69 +506,91 @@ std::optional<QString> FoldedRunText(const QString &text)
     return own;
 }
 
-// Whether a compiled run computes the same value whenever it is evaluated, whatever the user
-// defined: numbers, the built-in constants and calls of built-in operators that draw no random
-// number. A name of the user's (a stored constant or operator, read with what it holds now, or
-// not defined at all), a variable, a command, a sub-function or an operator whose data the
-// analysis puts in afterwards make the value one this reader cannot compute again.
-bool ComputesAlike(const CFcomposite &run)
+// What a compiled run computes whenever it is evaluated.
+enum class TRunKind {
+    // Numbers, the built-in constants and calls of built-in operators that draw no random
+    // number: the same value every time.
+    Alike,
+    // A name of the user's (a stored constant or operator, read with what it holds now, or one
+    // the program does not know now, which it reads as a product of shorter names): the value
+    // is whatever that name held, infinities and values that are not numbers included.
+    UserNames,
+    // A variable, a command, a sub-function, a random number, an operator whose data the
+    // analysis puts in afterwards, a built-in constant's name alone: nothing this reader
+    // computes again.
+    Other,
+};
+
+TRunKind KindOfRun(const CFcomposite &run)
 {
-    if (run.NestedCount != 0 || run.RefersToHandler(ohRandom) || run.RefersToHandler(ohRandomg))
-        return false;
     const TOperatorTable &t = operatorTable();
-    bool calls = false;
+    bool calls = false, other = run.NestedCount != 0 || run.RefersToHandler(ohRandom)
+                                || run.RefersToHandler(ohRandomg);
     for (int i = 0; i < run.TokenCount; ++i) {
         const size_t u = size_t(i);
         // A product the compilation puts in between two names ("kc" read as k*c) says the
         // text held a name it does not know now: the user's, when the analysis read it.
-        if (run.TokenFlags[u]) return false;
+        if (run.TokenFlags[u]) return TRunKind::UserNames;
         switch (run.TokenKinds[u]) {
+        case ot_ConstanteComposite:
+        case ot_OpUnaireComposite: return TRunKind::UserNames;
         case ot_Constante: {
             const QString own = WithoutMergedMarks(run.TokenTexts[i]);
             // The 0 the compilation puts before a leading sign ("-4") has no text.
             if (own.isEmpty() || IsNumberText(own)) break;
             const int row = SearchOperatorIndexWhole(own);
-            if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) return false;
+            if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) other = true;
             break;
         }
         case ot_OpUnaire:
         case ot_OpBinaire:
-            if (run.TokenReserved[u] != 0) return false;
+            if (run.TokenReserved[u] != 0) other = true;
             calls = true;
             break;
-        default: return false;
+        default: other = true; break;
         }
     }
     // A built-in constant's name alone is its value as this version knows it.
-    return calls;
+    return other || !calls ? TRunKind::Other : TRunKind::Alike;
 }
 
-// The value the analysis computes from a run's text in the mode and with the unit given, or
-// nothing when the run is not one it computes alike every time or when it fails there.
+// What the analysis computes from a run's text under one number mode and unit.
+struct TComputedAgain {
+    TRunKind Kind = TRunKind::Other;
+    // For a run computed alike: its value, or nothing where it fails.
+    std::optional<TComplexData> Value;
+    // The computation read the precision parameters (erf, the Bessel functions...): it gives
+    // what the parameters of the moment give, and those of the analysis may have been others.
+    bool Approximate = false;
+};
+
+// The value the analysis computes from a run's text in the mode and with the unit given.
 // HoldsImaginary (when given) tells whether the text holds a number of the unit with an
 // imaginary part, as the lexer reads it in complex mode.
-std::optional<TComplexData> FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit,
-                                        bool *holdsImaginary = nullptr)
+TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView unit,
+                           bool *holdsImaginary = nullptr)
 {
     // The lexer reads the numbers of the text, and the compilation computes, in the mode and
     // with the unit given.
     const TStoredNumberSettingsScope scope(realMode, unit);
     EvalState &s = evalState();
     const EvalState before = s;
-    const auto restored = [&](std::optional<TComplexData> value) {
+    TComputedAgain again;
+    const auto restored = [&]() {
         s = before;
-        return value;
+        return again;
     };
     s.clearErrors();
     CFcomposite run(nullptr);
-    if (!CompileExpression(text, run, 0, false)) return restored(std::nullopt);
+    if (!CompileExpression(text, run, 0, false)) return restored();
     if (holdsImaginary)
         for (int i = 0; i < run.TokenCount && !*holdsImaginary; ++i)
             if (run.TokenKinds[size_t(i)] == ot_Constante) {
                 const QString own = WithoutMergedMarks(run.TokenTexts[i]);
                 *holdsImaginary = IsNumberText(own) && HoldsImaginaryNumber(own);
             }
-    if (!ComputesAlike(run)) return restored(std::nullopt);
+    again.Kind = KindOfRun(run);
+    if (again.Kind != TRunKind::Alike) return restored();
     // The semicolons leave, as in a run the analysis evaluates.
     const int semicolon = operatorTable().RowSemicolon;
     std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
@@ -577,25 +599,43 @@ std::optional<TComplexData> FoldAgainIn(const QString &text, bool realMode, QLat
     s.clearErrors();
     TTableResult table;
     TComplexData value = ComplexZero;
-    // A computation that reads the precision parameters (erf, the Bessel functions...) gives
-    // what the parameters of the moment give, and those of the analysis may have been others.
     const std::uint64_t reads = PrecisionParamsReads();
     EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
-    const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
-                    && s.DeferredErrorText.isEmpty() && PrecisionParamsReads() == reads;
-    return restored(ok ? std::optional<TComplexData>(value) : std::nullopt);
+    again.Approximate = PrecisionParamsReads() != reads;
+    if (!table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty())
+        again.Value = value;
+    return restored();
 }
 
-// The values the analysis computes from a run's text with Unit, in complex mode and in real
-// mode. The analysis in real mode writes every number back into the entry without its
-// imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number was
-// analysed in complex mode, and has no value in real mode.
-std::array<std::optional<TComplexData>, 2> FoldAgain(const QString &text, QLatin1StringView unit)
+// What a text says of the value the analysis stored for it, over every number mode and unit
+// (see StoredNumberUnits). The analysis in real mode writes every number back into the entry
+// without its imaginary part ("arg(i)" becomes "arg(0)"): a text that holds an imaginary number
+// was analysed in complex mode, and has no value in real mode.
+struct TTextValues {
+    // What it computes, exactly where nothing read the precision parameters.
+    std::vector<TComplexData> Exact, Approximate;
+    // It is computed alike but fails under some setting.
+    bool Fails = false;
+    // It names something of the user's under some setting.
+    bool UserNames = false;
+};
+
+TTextValues ValuesOfText(const QString &text)
 {
-    bool imaginary = false;
-    std::array<std::optional<TComplexData>, 2> values;
-    values[0] = FoldAgainIn(text, false, unit, &imaginary);
-    if (!imaginary) values[1] = FoldAgainIn(text, true, unit);
+    TTextValues values;
+    for (const QLatin1StringView unit : StoredNumberUnits) {
+        bool imaginary = false;
+        for (const bool real : {false, true}) {
+            if (real && imaginary) continue;
+            const TComputedAgain again = FoldAgainIn(text, real, unit, real ? nullptr : &imaginary);
+            values.UserNames = values.UserNames || again.Kind == TRunKind::UserNames;
+            if (again.Kind != TRunKind::Alike) continue;
+            if (!again.Value)
+                values.Fails = true;
+            else
+                (again.Approximate ? values.Approximate : values.Exact).push_back(*again.Value);
+        }
+    }
     return values;
 }
 
@@ -610,27 +650,57 @@ bool FoldedAlike(double stored, double again)
            || std::fabs(stored - again) <= 8 * DBL_EPSILON * std::max(std::fabs(stored), std::fabs(again));
 }
 
+bool ValuesAlike(const TComplexData &stored, const TComplexData &again)
+{
+    return FoldedAlike(stored.Real, again.Real) && FoldedAlike(stored.Imaginary, again.Imaginary);
+}
+
 // Whether both parts of a value are finite.
 bool IsFiniteValue(const TComplexData &value)
 {
     return std::isfinite(value.Real) && std::isfinite(value.Imaginary);
 }
 
+bool HasNaNPart(const TComplexData &value)
+{
+    return std::isnan(value.Real) || std::isnan(value.Imaginary);
+}
+
+// What the analysis could have stored for a text, as ValuesOfText tells it: one of the values
+// it computes; where it names something of the user's, anything; else a finite value (computed
+// with other precision parameters, or drawn at random), or the same infinity an approximate
+// computation gives. ErrorValue: the value stored where the computation fails (none for a fold:
+// a run that fails is not folded).
+bool ValueFitsText(const TComplexData &value, const TTextValues &text,
+                   std::optional<TComplexData> errorValue)
+{
+    for (const TComplexData &v : text.Exact)
+        if (ValuesAlike(value, v)) return true;
+    if (text.Fails && errorValue && value.Real == errorValue->Real && value.Imaginary == errorValue->Imaginary)
+        return true;
+    if (!text.Exact.empty()) return false;
+    if (text.UserNames) return true;
+    for (const TComplexData &v : text.Approximate)
+        if (ValuesAlike(value, v)) return true;
+    // A text that fails wherever it is computed gives its error value only.
+    if (text.Fails && errorValue && text.Approximate.empty()) return false;
+    return IsFiniteValue(value);
+}
+
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
 // holds the value that run computes: one changed in the file would answer another number
-// under the same text. The run is computed again under each number mode and unit (see
-// StoredNumberUnits), and the value must be shown as one of them gives it. A run this reader
-// cannot compute alike (see ComputesAlike), or that fails under every setting, says nothing of
-// its value but that it is finite: the analysis stores an infinity only where the run computes
-// one (cosh(800)).
+// under the same text. The run is computed again under each number mode and unit, and the
+// value must be shown as one of them gives it (ValueFitsText). The analysis folds no value
+// that is not a number: the run is then left to the evaluation.
 bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
 {
+    if (HasNaNPart(value)) return false;
     const std::optional<QString> run = FoldedRunText(text);
     if (!run) return IsFiniteValue(value);
-    bool computed = false;
     // Square brackets are the table passes' (literals, indices), which the compilation here
     // does not run: an element taken from a literal of numbers is read from its text.
     if (run->contains(QLatin1Char('['))) {
+        bool computed = false;
         for (const QLatin1StringView unit : StoredNumberUnits) {
             const std::optional<TComplexData> element = IndexedLiteralElement(*run, unit);
             if (!element) continue;
@@ -640,14 +710,7 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
         }
         return !computed && IsFiniteValue(value);
     }
-    for (const QLatin1StringView unit : StoredNumberUnits)
-        for (const std::optional<TComplexData> &again : FoldAgain(*run, unit)) {
-            if (!again) continue;
-            computed = true;
-            if (FoldedAlike(value.Real, again->Real) && FoldedAlike(value.Imaginary, again->Imaginary))
-                return true;
-        }
-    return !computed && IsFiniteValue(value);
+    return ValueFitsText(value, ValuesOfText(*run), std::nullopt);
 }
 
 // The numbers a literal table's text gives, in the order written, when the text is one
@@ -1125,6 +1188,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     for (std::int32_t &count : stores) ReadInt32(f, count);
     CheckCount(f, n, TokenRecordSize);
     const TTokenPointer cnk = CnkReference();
+    bool storedValueRead = false;
     for (std::int32_t i = 0; i < n; ++i) {
         const TTokenFileRecord r = ReadTokenRecord(f);
         const TObjetType kind = TObjetType(r.Kind);
@@ -1167,21 +1231,23 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
         case ot_FormalVariable: {
             TComplexData value;
             ReadComplexValue(f, value);
-            // A number written in the entry is read only when it is one a double holds (a
-            // value the analysis computed, cosh(800), may have overflowed).
             // A stored constant keeps its value alone, as one token shown "0" that no pass
-            // made (formal index -1): its text says nothing of its value.
-            // The constant without a text is the 0 the analysis puts before a sign that opens
-            // the entry or a bracket ("-(x+1)" is computed as 0-(x+1)). No constant is ever
-            // written as not a number: the analysis stores an error's value as 0.
-            const bool storedValue = n == 1 && r.FormalIndex == -1 && text == QLatin1StringView("0");
+            // made (formal index -1), with no entry text: the text its value is held to is its
+            // definition's, which the record of the operator holds (StoredValueMatchesText).
+            const bool storedValue =
+                depth == 0 && n == 1 && r.FormalIndex == -1 && text == QLatin1StringView("0");
             if (kind == ot_Constante) {
-                Require(!std::isnan(value.Real) && !std::isnan(value.Imaginary));
-                if (text.isEmpty())
+                if (WithoutMergedMarks(text).isEmpty())
+                    // The 0 the analysis puts before a sign that opens the entry or a bracket
+                    // ("-(x+1)" is computed as 0-(x+1)), whatever bracket or semicolon its text
+                    // took over: exactly +0, or a minus would compute another value.
                     Require(std::bit_cast<std::uint64_t>(value.Real) == 0
                             && std::bit_cast<std::uint64_t>(value.Imaginary) == 0);
+                else if (storedValue)
+                    storedValueRead = true;
                 else if (IsNumberText(text))
-                    Require(IsFiniteValue(value) && (storedValue || ConstantMatchesText(value, text)));
+                    // A number written in the entry is read only when it is one a double holds.
+                    Require(IsFiniteValue(value) && ConstantMatchesText(value, text));
                 else
                     Require(FoldedConstantMatchesText(value, text));
             }
@@ -1239,6 +1305,9 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
     ReadInt32(f, g.HistPointCount);
     ReadBool8(f, g.NeedsRecompute);
     ReadZString(f, g.EntryText);
+    // A stored constant is written without an entry text; a function drawn from a text is not
+    // one.
+    if (storedValueRead) Require(g.EntryText.isEmpty());
     if (withDomains) {
         ReadDomain(f, g.TMin, g.TMax, g.NTStep);
         ReadDomain(f, g.UMin, g.UMax, g.NUStep);
@@ -1398,6 +1467,176 @@ void CheckDefinitionBounds(const CFcomposite &g, const TFormalArguments &formals
         if (nested && depth < MaxNestedFileDepth)
             CheckDefinitionBounds(*nested, formals, depth + 1);
     }
+}
+
+// ---- Domains a definition's text gives.
+
+// One domain as the file keeps it.
+struct TStoredDomain {
+    TComplexData Low, High;
+    std::int32_t Steps = 0;
+};
+
+// What the call of param (T) or param3d (U, then V) of a definition gives its domains when the
+// evaluation applies it: the value arguments of that call, as the reduction hands them over.
+// An argument counts only when it computes alike from the definition's own tokens (numbers and
+// the values the analysis computed, each held to its text, and built-in operators): then the
+// domain the file keeps is the one those tokens compute. Any other argument (a formal argument,
+// a name of the user's, a random number) gives no text to hold the domain to.
+class TDomainsOfText
+{
+public:
+    explicit TDomainsOfText(const CFcomposite &g) : g_(g)
+    {
+        plan_ = BuildReductionPlan(g.TokenCount, g.TokenKinds.Vector(), g.TokenLevels.Vector(),
+                                   g.TokenMaxArgs.Vector());
+        // The tokens each slot stands for: a token its own, an application its operator and
+        // its window's.
+        first_.resize(size_t(plan_.SlotCount()));
+        last_.resize(size_t(plan_.SlotCount()));
+        for (int i = 0; i < plan_.TokenCount; ++i) first_[size_t(i)] = last_[size_t(i)] = i;
+        for (size_t k = 0; k < plan_.Steps.size(); ++k) {
+            const TPlanStep &step = plan_.Steps[k];
+            int lo = step.Token, hi = step.Token;
+            for (int w = 0; w < step.WindowCount; ++w) {
+                const int slot = plan_.Windows[size_t(step.WindowBegin + w)];
+                if (slot < 0) continue;
+                lo = std::min(lo, first_[size_t(slot)]);
+                hi = std::max(hi, last_[size_t(slot)]);
+            }
+            first_[size_t(plan_.TokenCount) + k] = lo;
+            last_[size_t(plan_.TokenCount) + k] = hi;
+        }
+    }
+
+    // The parts (low, high, steps) of the domains the only application of Handler gives from its
+    // value arguments, three per domain; nothing for a part whose argument does not compute
+    // alike, and for every part when the definition applies the handler more than once or not
+    // at all.
+    using TGivenDomain = std::array<std::optional<TComplexData>, 3>;
+    std::vector<TGivenDomain> Domains(TOperatorHandlerId handler, int domains) const
+    {
+        std::vector<TGivenDomain> result(static_cast<size_t>(domains));
+        const TPlanStep *call = nullptr;
+        for (const TPlanStep &step : plan_.Steps)
+            if (g_.TokenPointers[size_t(step.Token)] == TTokenPointer::Handler(handler)) {
+                if (call) return result;
+                call = &step;
+            }
+        if (!call) return result;
+        const int count = std::clamp(int(g_.TokenMinArgs[size_t(call->Token)]), 0, 16);
+        if (count < 3 * domains) return result;
+        for (int d = 0; d < domains; ++d)
+            for (int k = 0; k < 3; ++k) {
+                const int at = call->WindowCount - count + 3 * d + k;
+                const int slot = at >= 0 ? plan_.Windows[size_t(call->WindowBegin + at)] : -1;
+                if (slot >= 0)
+                    result[size_t(d)][size_t(k)] = ValueOfRange(first_[size_t(slot)], last_[size_t(slot)]);
+            }
+        return result;
+    }
+
+private:
+    std::optional<TComplexData> ValueOfRange(int first, int last) const
+    {
+        for (int i = first; i <= last; ++i) {
+            const size_t u = size_t(i);
+            if (g_.TokenFlags[u]) return std::nullopt;
+            const TObjetType kind = g_.TokenKinds[u];
+            const TOperatorHandlerId id = g_.TokenPointers[u].HandlerId();
+            const bool alike = kind == ot_Constante
+                               || ((kind == ot_OpUnaire || kind == ot_OpBinaire) && g_.TokenReserved[u] == 0
+                                   && id != ohNone && id != ohRandom && id != ohRandomg);
+            if (!alike) return std::nullopt;
+        }
+        CFcomposite argument(nullptr);
+        argument.CopyTokenRange(&g_, first, last);
+        EvalState &s = evalState();
+        const EvalState before = s;
+        s.clearErrors();
+        TTableResult table;
+        TComplexData value = ComplexZero;
+        EvaluateOnce(argument, ComplexZero, ComplexZero, ComplexZero, table, value);
+        const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
+                        && s.DeferredErrorText.isEmpty();
+        s = before;
+        return ok ? std::optional<TComplexData>(value) : std::nullopt;
+    }
+
+    const CFcomposite &g_;
+    TReductionPlan plan_;
+    std::vector<int> first_, last_;
+};
+
+// The step counts a step argument gives: as the analysis reads it, and as the evaluation
+// applies it (through single precision, truncated).
+bool StepsFromArgument(std::int32_t steps, const TComplexData &argument, std::int32_t lowest)
+{
+    const std::int64_t whole = TruncToInt64(std::fabs(argument.Real));
+    const std::int32_t read = std::int32_t(std::min<std::int64_t>(MaxParamSteps, std::max<std::int64_t>(lowest, whole)));
+    const float single = std::fabs(float(argument.Real));
+    const std::int32_t applied = !(single >= float(lowest))        ? lowest
+                                 : single >= float(MaxParamSteps) ? MaxParamSteps
+                                                                  : std::int32_t(single);
+    return steps == read || steps == applied;
+}
+
+// Whether a part of a domain is what the text gives.
+enum class TDomainFit { NoText, Fits, Differs };
+
+// The fit of the parts of the T, U and V domains of a definition (low, high and steps each) to
+// what its arguments give, computed under each number mode the file may have been written in
+// (the evaluation computes the operators in the mode of the moment).
+std::array<TDomainFit, 9> FitOfDomains(const CFcomposite &g, const std::array<TStoredDomain, 3> &stored)
+{
+    std::array<TDomainFit, 9> fit;
+    fit.fill(TDomainFit::NoText);
+    for (const bool real : {false, true}) {
+        const TStoredNumberSettingsScope scope(real, StoredNumberUnits[0]);
+        const TDomainsOfText text(g);
+        const auto curve = text.Domains(ohParam, 1);
+        const auto surface = text.Domains(ohParam3d, 2);
+        const std::array<const TDomainsOfText::TGivenDomain *, 3> given = {&curve[0], &surface[0], &surface[1]};
+        for (size_t d = 0; d < 3; ++d)
+            for (size_t k = 0; k < 3; ++k) {
+                const std::optional<TComplexData> &a = (*given[d])[k];
+                TDomainFit &f = fit[3 * d + k];
+                if (!a || f == TDomainFit::Fits) continue;
+                const bool fits = k == 0   ? ValuesAlike(stored[d].Low, *a)
+                                  : k == 1 ? ValuesAlike(stored[d].High, *a)
+                                           : StepsFromArgument(stored[d].Steps, *a, d == 0 ? 5 : 0);
+                f = fits ? TDomainFit::Fits : TDomainFit::Differs;
+            }
+    }
+    return fit;
+}
+
+// The domains of a definition just read, through its nested functions: each one its text gives
+// (the arguments of its call of param or param3d) holds what the text computes; any other is
+// finite (the defaults, or what the evaluation last applied). False when the U and V domains of
+// the definition itself are not what its text gives: the window of a param3d surface lets the
+// user change them, which only the surface's own record can confirm (ReadAttributes).
+bool CheckDomainsOfText(const CFcomposite &g, int depth)
+{
+    const std::array<TStoredDomain, 3> stored = {TStoredDomain{g.TMin, g.TMax, g.NTStep},
+                                                 TStoredDomain{g.UMin, g.UMax, g.NUStep},
+                                                 TStoredDomain{g.VMin, g.VMax, g.NVStep}};
+    const std::array<TDomainFit, 9> fit = FitOfDomains(g, stored);
+    for (size_t d = 0; d < 3; ++d) {
+        if (fit[3 * d] == TDomainFit::NoText) Require(IsFiniteValue(stored[d].Low));
+        if (fit[3 * d + 1] == TDomainFit::NoText) Require(IsFiniteValue(stored[d].High));
+    }
+    for (size_t k = 0; k < 3; ++k) Require(fit[k] != TDomainFit::Differs);
+    const bool surfaceOwn = std::none_of(fit.begin() + 3, fit.end(),
+                                         [](TDomainFit f) { return f == TDomainFit::Differs; });
+    Require(surfaceOwn || depth == 0);
+    if (depth < MaxNestedFileDepth)
+        for (int i = 0; i < g.TokenCount; ++i) {
+            const TTokenPointer p = g.TokenPointers[size_t(i)];
+            if (g.TokenKinds[size_t(i)] != ot_CFcomposite || p.Kind != TTokenPointer::tpNested) continue;
+            if (const CFcomposite *nested = g.NestedFunction(p.Index)) CheckDomainsOfText(*nested, depth + 1);
+        }
+    return surfaceOwn;
 }
 
 // Moves the definition read into Staged over the one of G.
@@ -1789,6 +2028,7 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         ReadDefinition(staged, f, withDomains, 0, &echo);
     }
     CheckDefinitionBounds(staged, FormalArgumentsOf(staged.EntryText), 0);
+    const bool domainsOfText = !withDomains || CheckDomainsOfText(staged, 0);
     // Files of the current version only: earlier versions knew fewer natures.
     if (version == QLatin1StringView("documentJorvane2.1.1")
         || version == QLatin1StringView("operatorsJorvane2.1.1"))
@@ -1809,6 +2049,7 @@ void CFcomposite::LoadFromFile(BinaryReader &f, const QString &version)
         Require(written == echo.normalised());
     }
     TakeDefinition(*this, staged, withDomains);
+    DomainChangedByUser = !domainsOfText;
     DefaultShapes = true;
     Changed();
 }
@@ -1856,6 +2097,37 @@ QString NatureDecidingCall(const CFcomposite &function)
     return NatureDecidingCallAt(function, 0);
 }
 
+void CheckStoredValue(const CFcomposite &definition, const QString &text)
+{
+    const CFcomposite &g = definition;
+    if (g.TokenCount != 1 || g.TokenFormalIndices[0] != -1 || g.TokenTexts[0] != QLatin1StringView("0"))
+        return;
+    const TTokenPointer p = g.TokenPointers[0];
+    if (const TComplexData *value = p.AsValue()) {
+        if (text.contains(QLatin1Char('['))) {
+            // An element of a literal of numbers is read from it; a text that names a table of
+            // the user's holds whatever that table held.
+            bool literal = false;
+            for (const QLatin1StringView unit : StoredNumberUnits)
+                if (const std::optional<TComplexData> element = IndexedLiteralElement(text, unit)) {
+                    literal = true;
+                    if (ValuesAlike(*value, *element)) return;
+                }
+            Require(!literal);
+        } else {
+            const TTextValues computed = ValuesOfText(text);
+            if (computed.Exact.empty() && !computed.Fails && !computed.UserNames && IsNumberText(text))
+                // A number as typed: the value it shows.
+                Require(IsFiniteValue(*value) && ConstantMatchesText(*value, text));
+            else
+                // The analysis stores an error's value as 0.
+                Require(ValueFitsText(*value, computed, ComplexZero));
+        }
+    } else if (const TDynVarArray *table = p.AsTable()) {
+        Require(TableMatchesText(*table, text));
+    }
+}
+
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms)
 {
     CheckCalls(function, forms, 0);
@@ -1898,6 +2170,9 @@ void CFcomposite::WriteAttributes(BinaryWriter &f, const QString &fileName)
 void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const QString &version)
 {
     const TAttributeLayout layout = AttributeLayout(version);
+    // A surface's domain changed by the user is kept by its 3D record too.
+    Require(!DomainChangedByUser || layout == TAttributeLayout::Style2D3D
+            || layout == TAttributeLayout::Style2D3D20);
     if (layout == TAttributeLayout::None) return;
     struct LoadingScope {
         CFcomposite &g;
@@ -1935,6 +2210,17 @@ void CFcomposite::ReadAttributes(BinaryReader &f, const QString &fileName, const
             surface.ShowMode = std::uint8_t(1u << surface.ShowMode);
         }
         CheckStyle3D(surface);
+        // The window sets a param3d surface's U and V domains and the sampled ones of its
+        // record together when the user changes them (and draws it from the U and V domains).
+        if (DomainChangedByUser) {
+            const auto same = [](const TComplexData &a, const TComplexData &b) {
+                return std::bit_cast<std::uint64_t>(a.Real) == std::bit_cast<std::uint64_t>(b.Real)
+                       && std::bit_cast<std::uint64_t>(a.Imaginary) == std::bit_cast<std::uint64_t>(b.Imaginary);
+            };
+            Require(Nature == fnParam3D && same(surface.XMin, UMin) && same(surface.XMax, UMax)
+                    && surface.NXStep == NUStep && same(surface.YMin, VMin) && same(surface.YMax, VMax)
+                    && surface.NYStep == NVStep);
+        }
         // A picture is written only for a mode that shows one, and its marker then announces
         // it; a marker with a gradient or a plain colour announces nothing the file holds.
         Require(surface.ImageMarker == 0 || ShowsImage(surface.TextureModeFComposite3D));

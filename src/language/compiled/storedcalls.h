@@ -27,6 +27,12 @@ TStoredCallForm StoredCallForm(int maxArgs, int minArgs, int exprArgs, int tabAr
 // constant, or none.
 void CheckStoredCalls(const CFcomposite &function, const QMultiHash<QString, TStoredCallForm> &forms);
 
+// For the definition of a stored constant or table just read (a body of an operator file or a
+// document) and its record's text, what follows "name=": throws BinaryFieldError when the value
+// it keeps is not one the analysis could have stored for that text (computed again under each
+// number mode and unit).
+void CheckStoredValue(const CFcomposite &definition, const QString &text);
+
 // For a function just read, before its references are resolved: the name of the stored
 // operator whose call decides its nature (its first call of one, through its first nested
 // functions, when no built-in it uses decides it: the function is what that operator is);

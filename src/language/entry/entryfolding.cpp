@@ -12,6 +12,7 @@
 #include "values/evalstate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace jorvane {
@@ -52,6 +53,13 @@ bool EvaluateConstantRange(const CFcomposite &function, int first, int last,
     value.Nature = part.GetNature();
     Evaluate(part, ComplexZero, ComplexZero, ComplexZero, value.Table, value.Value);
     return s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty();
+}
+
+// A value that is not a number (cosh(800)*0) is not kept as a constant: the run is left to
+// the evaluation, which gives it anew at every call, and no file holds it.
+bool IsNotANumber(const TConstantValue &value)
+{
+    return !value.Table && (std::isnan(value.Value.Real) || std::isnan(value.Value.Imaginary));
 }
 
 class TConstantFolder {
@@ -355,7 +363,7 @@ private:
                 TConstantValue value;
                 if (!EvaluateConstantRange(f_, first, last, value))
                     return EvaluationFailed();
-                if (value.Nature != fnDiscret3D) {
+                if (value.Nature != fnDiscret3D && !IsNotANumber(value)) {
                     --nonConstant;
                     Replace(first, last, level + 1, value, arg == 0 && firstMustBeConstant
                                                               && !pointHist3D);
@@ -375,7 +383,8 @@ private:
         TConstantValue value;
         if (!EvaluateConstantRange(f_, c, end - 1, value))
             return EvaluationFailed();
-        Replace(c, end - 1, level + 1, value, false);
+        if (!IsNotANumber(value))
+            Replace(c, end - 1, level + 1, value, false);
         return TFoldOutcome::Done;
     }
 };

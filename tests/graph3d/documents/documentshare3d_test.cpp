@@ -40,6 +40,8 @@ protected:
     {
         CFcompositePtr f(new CFcomposite(&glue));
         EXPECT_TRUE(CompileExpression(text, *f, 0, true)) << text.toStdString();
+        // A surface's U and V domains are its text's, as the analysis reads them.
+        if (f->GetNature() == fnParam3D) f->ReadParam3DDomain();
         list.Functions.push_back(std::move(f));
         list.FunctionOrder.push_back(int(list.Functions.size()) - 1);
         return *list.Functions.back();
