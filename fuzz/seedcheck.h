@@ -145,6 +145,8 @@ inline void Check(const std::string &target, const Expectation &e, jorvane::CFco
         std::vector<TComplexData> args;
         for (double a : Numbers(e.arguments))
             args.emplace_back(a, 0.0);
+        if (args.empty() && !e.arguments.empty())
+            Fail(target, e.seed, "bad arguments in the values: " + e.arguments);
         SetMode(e.mode);
         evalState().clearErrors();
         TTableResult table;
