@@ -435,6 +435,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         "wq(x)=x^2+sin(x)", "u2(x)=sin(-x)", "u5(x)=(-x)", "u6(x)=exp(-(x))", "qc(x)=exp(-x^2/2)+(-(x))",
         "u7(x)=atan2(1;-x)", "u8(x)=2*(-x)", "u9(x)=-x+3", "kn=2.75", "ke=sqrt(2)+cos(1)", "km=-2.5",
         "pm=-sqrt(-9)", "re2=ln(10)*2", "kz=cosh(800)", "kv=-cosh(800)", "kc=cosh(800)-cosh(800)",
+        // Functions that hold the values of stored constants, which the analysis puts in place of
+        // their names: an infinity and a value that is not a number as well.
+        "wv(x)=x*kv", "wc(x)=kc+x", "wz(x)=x-kz",
         "pq(a)=param(cos(t)*a;sin(-t);0;2*sqrt(2);40;t)",
         "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)"};
     // With x = 0.5: -sin 0.5, -0.5, exp(-0.5), exp(-1/8) - 0.5, atan2(1;-0.5) (the angle of the
@@ -459,6 +462,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         {"kz", "INF", "INF"},
         {"kv", "-INF", "-INF"},
         {"kc", "NAN", "NAN"},
+        {"wv(1)", "-INF", "-INF"},
+        {"wc(1)", "NAN", "NAN"},
+        {"wz(1)", "-INF", "-INF"},
         {"pq(2)", nullptr, nullptr},
         {"sq(2)", nullptr, nullptr}};
     int refused = 0, accepted = 0, values = 0;
