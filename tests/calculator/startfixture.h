@@ -8,7 +8,6 @@
 #include "app/programstartup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -29,11 +28,7 @@
 inline bool RunStartingForm(jorvane::TFStartingForm &form)
 {
     form.show();
-    QElapsedTimer t;
-    t.start();
-    while (!form.StartUpDone && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return form.StartUpDone;
+    return WaitUntil([&form] { return form.StartUpDone; });
 }
 
 // The program's start-up as main runs it; then the test's own dialogs answer for the user.

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "../graph2d/panelcloser.h"
+#include "../support/eventwaits.h"
 #include "../platform/qtapp.h"
 #include "calculator/startup/tdocmodified.h"
 #include "common/program/dialogs.h"
@@ -49,10 +49,7 @@ protected:
     void TearDown() override
     {
         // An open or save animation still running would refuse the next test's first entry.
-        QElapsedTimer animation;
-        animation.start();
-        while (jorvane::AnimationRunning() && animation.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitUntil([] { return !jorvane::AnimationRunning(); });
         jorvane::setDialogs(nullptr);
         jorvane::setSettingsFileForTests(QString());
         jorvane::hintOptions().reset();

@@ -4,7 +4,6 @@
 // condition holds.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +12,7 @@
 
 #include <functional>
 
+#include "eventwaits.h"
 #include "calculator/startup/progresswindows.h"
 
 // Runs work; the first time the wait window shows meanwhile (its events are pumped), cut runs.
@@ -49,8 +49,5 @@ inline void SendWindowClose(QWidget *window)
 // Events let through until done (five seconds at the most).
 inline void SettleUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntil(done, 5000);
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -35,6 +34,7 @@
 #include <functional>
 #include <utility>
 
+#include "../../support/eventwaits.h"
 #include "startfixture.h"
 #include "calculator/windows/configurationwindow.h"
 #include "calculator/windows/historywindow.h"
@@ -128,11 +128,7 @@ protected:
     {
         form = std::make_unique<TFStartingForm>(arguments, nullptr);
         form->show();
-        QElapsedTimer t;
-        t.start();
-        while (!form->StartUpDone && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_TRUE(form->StartUpDone);
+        EXPECT_TRUE(WaitUntil([this] { return form->StartUpDone; }));
         // A shut-down ends the test's start, not the test program.
         form->Calculator->OnShutDownDone = [this] { shutDown = true; };
         return form->Calculator;
@@ -169,13 +165,7 @@ protected:
         EXPECT_TRUE(FGraphiques3D() && FGraphiques3D()->isVisible());
         return calc;
     }
-    void settle(int ms = 300)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    void settle(int ms = 300) { LetEventsThroughFor(ms); }
     // Types a function into a graph window's editor and enters it.
     template <typename Window> static void plot(Window *graph, const QString &text)
     {
@@ -1181,10 +1171,8 @@ TOpened lookAt(QDialog &d, const std::function<void(QDialog &)> &whileOpen = {})
 {
     d.setModal(true); // as its modal loop shows it
     d.show();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 100)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Placed as it shows, then again for the window system's answers to its show.
+    LetPendingEventsThrough();
     TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr, d.frameGeometry(),
               d.windowFlags()};
     if (whileOpen)
@@ -1475,7 +1463,7 @@ TEST_F(WindowPlaces, EachDialogOpensOverItsWindowWithoutMinimiseOrMaximise)
         current = &c;
         clickIn(c.window);
         c.open();
-        settle(50);
+        LetPendingEventsThrough();
         ASSERT_EQ(opened.size(), c.inside ? 2u : 1u) << c.what;
         const TOpened &o = opened.front();
         // A dialog opened from another is over that one.
@@ -1545,7 +1533,9 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
         d.show();
         qApp->removeEventFilter(&shown);
         // The first event after the show gives the dialog its size, or its frame.
+        bool answered = false;
         QTimer::singleShot(0, &d, [&, shownAt = shown.At] {
+            answered = true;
             const QSize before = d.size(), grown = before + QSize(120, 70);
             switch (late) {
             case ByItsLayout: {
@@ -1591,13 +1581,24 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
             }
             }
         });
-        settle(60);
+        // That answer, and what the program does at once for it.
+        EXPECT_TRUE(WaitUntil([&] { return answered; }));
+        LetPendingEventsThrough();
         if (late == AtAnEarlierPlaceThenFramed) {
-            // Nothing tells the program: it looks at the dialog again while it opens.
-            QElapsedTimer t;
-            t.start();
-            while ((framedAt.isNull() || d.geometry() == framedAt) && t.elapsed() < 1000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            // Nothing tells the program: it looks at the dialog again while it opens, and places
+            // it for its frame at its next look. (A dialog opened inside another was placed with
+            // that one's frame, the same: it has no cause to move.)
+            const DialogCase *asking = current;
+            const auto placedForItsFrame = [&] {
+                const QWidget *outer = d.parentWidget() ? d.parentWidget()->window() : nullptr;
+                const QRect over = !asking ? (outer ? frameOf(*outer) : screenArea())
+                                   : asking->place == OverIt ? asking->window->frameGeometry()
+                                                             : screenArea();
+                const QRect at = frameOf(d);
+                return near(at, centredInArea(at.size(), over));
+            };
+            WaitUntil([&] { return d.geometry() != framedAt || placedForItsFrame(); }, 2000);
+            LetPendingEventsThrough();
         }
         const TOpened o{d.windowTitle(), &d, d.parentWidget() ? d.parentWidget()->window() : nullptr, frameOf(d),
                         d.windowFlags()};
@@ -1626,14 +1627,14 @@ TEST_F(WindowPlaces, EachDialogIsPlacedOnceItsSizeIsKnown)
             for (const DialogCase &c : dialogCases(calc, graph, graph3D, script.Answers, dir.path())) {
                 late = how;
                 c.window->move(spot); // fitted into the screen
-                settle(20);
+                LetPendingEventsThrough();
                 for (int i = 0; i < (spot == spots.front() && how != AtAnEarlierPlaceThenFramed ? 2 : 1); ++i) {
                     opened.clear();
                     framedLate.clear();
                     current = &c;
                     clickIn(c.window);
                     c.open();
-                    settle(20);
+                    LetPendingEventsThrough();
                     ASSERT_EQ(opened.size(), c.inside ? 2u : 1u) << c.what;
                     const QRect at = opened.front().Frame;
                     const QRect over = c.inside ? opened.back().Frame : c.window->frameGeometry();
