@@ -43,6 +43,12 @@ void PutLE(QByteArray &b, qsizetype at, std::uint32_t v, int bytes)
     for (int k = 0; k < bytes; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
 }
 
+// Equal, or both not a number.
+bool SameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 qsizetype AfterZString(const QByteArray &b, qsizetype at)
 {
     const qsizetype nul = b.indexOf('\0', at);
@@ -514,7 +520,10 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         "u7(x)=atan2(1;-x)", "u8(x)=2*(-x)", "u9(x)=-x+3", "kn=2.75", "ke=sqrt(2)+cos(1)", "km=-2.5",
         "pm=-sqrt(-9)", "re2=ln(10)*2", "kz=cosh(800)", "kv=-cosh(800)", "kc=cosh(800)-cosh(800)",
         "pq(a)=param(cos(t)*a;sin(-t);0;2*sqrt(2);40;t)",
-        "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)"};
+        "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)",
+        // Bounds that are no number: infinity minus infinity.
+        "pw(a)=param(cos(t)*a;sin(t);0;cosh(800)-cosh(800);40;t)",
+        "sw(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(v);cosh(800)-cosh(800);1;10;-pi;pi;12;u;v)"};
     // With x = 0.5: -sin 0.5, -0.5, exp(-0.5), exp(-1/8) - 0.5, atan2(1;-0.5) (the angle of the
     // point (1;-0.5)), -1, 2.5; mpmath's values at 30 digits, shown to 15.
     struct Probe {
@@ -538,7 +547,8 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         {"kv", "-INF", "-INF"},
         {"kc", "NAN", "NAN"},
         {"pq(2)", nullptr, nullptr},
-        {"sq(2)", nullptr, nullptr}};
+        {"sq(2)", nullptr, nullptr},
+        {"pw(2)", nullptr, nullptr}};
     int refused = 0, accepted = 0, values = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -598,8 +608,8 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
                     bool same = read.size() == undamagedDomains.size();
                     for (size_t k = 0; same && k < read.size(); ++k)
                         for (size_t j = 0; j < 6; ++j)
-                            same = same && read[k][j].Real == undamagedDomains[k][j].Real
-                                   && read[k][j].Imaginary == undamagedDomains[k][j].Imaginary;
+                            same = same && SameNumber(read[k][j].Real, undamagedDomains[k][j].Real)
+                                   && SameNumber(read[k][j].Imaginary, undamagedDomains[k][j].Imaginary);
                     EXPECT_TRUE(same) << what << ": other domains read, saved in real mode " << savedReal;
                 }
                 EXPECT_EQ(answers(readReal), undamaged[readReal]) << what << " saved in real mode " << savedReal;
@@ -655,6 +665,68 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
     // Accepted: damages of the bounds no text gives (a curve's own for a plain function), which
     // nothing reads, and of nothing else.
     EXPECT_LT(accepted, refused);
+}
+
+// The domains a call gave a curve or a surface through its formal argument (the evaluation
+// applies the arguments of param and param3d as they come: an infinity, or no number), and a
+// bound whose argument fails leaving no number, as the analysis reads it: the file opens with
+// them, and saves again to its bytes. A bound no call can have given is refused.
+TEST_F(StoredFunctionFormTest, DomainsACallOrAFailingArgumentGaveOpenAgain)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto definition = [](const char *name) -> const CFcomposite * {
+        const int i = FindStoredDefinition(QString::fromLatin1(name));
+        return i < 0 ? nullptr : definitionStore().FCompositeTable[size_t(i) + 1].get();
+    };
+    struct Given {
+        const char *Argument;
+        double Bound;
+    };
+    for (const Given &c : {Given{"cosh(800)", inf}, Given{"-cosh(800)", -inf}, Given{"cosh(800)-cosh(800)", std::nan("")}}) {
+        const std::string what = c.Argument;
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(define(QStringLiteral("qa(a)=param(cos(t);sin(t);0;a;40;t)")));
+        ASSERT_TRUE(define(QStringLiteral("qs(a)=param3d(cos(u);sin(u);v;0;1;10;a;1;12;u;v)")));
+        // Bessel's J of no number fails; the analysis reads the bound it leaves.
+        ASSERT_TRUE(define(QStringLiteral("qb(a)=param(cos(t)*a;sin(t);0;jnu(cosh(800)-cosh(800);1);40;t)")));
+        ASSERT_TRUE(define(QStringLiteral("wq(x)=x^2")));
+        enter(QStringLiteral("qa(%1)").arg(QLatin1String(c.Argument)));
+        enter(QStringLiteral("qs(%1)").arg(QLatin1String(c.Argument)));
+        ASSERT_TRUE(definition("qa") && definition("qs") && definition("qb")) << what;
+        ASSERT_TRUE(SameNumber(definition("qa")->TMax.Real, c.Bound)) << what;
+        ASSERT_TRUE(SameNumber(definition("qs")->VMin.Real, c.Bound)) << what;
+        ASSERT_TRUE(std::isnan(definition("qb")->TMax.Real)) << what;
+        const QByteArray good = saved();
+        for (const bool real : {false, true}) {
+            const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+            evalState().BNumberModeReal = real;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            ASSERT_TRUE(load(good)) << what << " read in real mode " << real;
+            ASSERT_TRUE(definition("qa") && definition("qs") && definition("qb")) << what;
+            EXPECT_TRUE(SameNumber(definition("qa")->TMax.Real, c.Bound)) << what;
+            EXPECT_TRUE(SameNumber(definition("qs")->VMin.Real, c.Bound)) << what;
+            EXPECT_TRUE(std::isnan(definition("qb")->TMax.Real)) << what;
+            EXPECT_EQ(saved(), good) << what;
+        }
+        // The same bound in a plain function, which no call gives a domain, and an infinity
+        // where the failing argument leaves no number: refused.
+        std::vector<qsizetype> definitions;
+        OperatorFileTokens(good, &definitions);
+        int damaged = 0;
+        for (size_t d = 1; d < definitions.size(); d += 2) {
+            const QByteArray entry(good.constData() + definitions[d] + 13);
+            const qsizetype tMax = AfterZString(good, definitions[d] + 13) + 16;
+            if (!entry.startsWith("wq(") && !entry.startsWith("qb(")) continue;
+            QByteArray b = good;
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(entry.startsWith("wq(") ? c.Bound : inf);
+            PutLE(b, tMax, std::uint32_t(bits), 4);
+            PutLE(b, tMax + 4, std::uint32_t(bits >> 32), 4);
+            ++damaged;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << what << " in " << entry.toStdString();
+        }
+        EXPECT_EQ(damaged, 2) << what;
+    }
 }
 
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
