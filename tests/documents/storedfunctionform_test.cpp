@@ -414,10 +414,13 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         "wk(x)=x+gamma(1+i)", "wl(x)=x+cosh(i*pi)", "r9(x)=sqrt(-4)+x+ln(-1)",
         "p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)", "wm(x)=x*cnk(6;2)+sin(pi/6)", "wn(x)=atan2(1;2*3)*x+cosh(2)",
         "wo(x)=x+cosh(800)", "wp(x)=x-table[1;2i;3][1]",
-        "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)"};
+        "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)",
+        // Infinities computed through a table: an element of a literal, a sum.
+        "wt(x)=x+table[1;atan2(1;2);-cosh(800)][2]", "wv(x)=x+som_vect(table[1;cosh(800)])"};
     const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
                                 "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
-                                "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)"};
+                                "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)",
+                                "wt(0.5)", "wv(0.5)"};
     int refused = 0, accepted = 0, constants = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -439,6 +442,10 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         EXPECT_NEAR(undamaged[0][11].toDouble(), 0.857011982915632435, 1e-14);
         EXPECT_NEAR(undamaged[1][12].toDouble(), 2.32094873265589284, 1e-14);
         EXPECT_EQ(undamaged[1][13], QStringLiteral("8"));
+        for (const QStringList &answers : undamaged) {
+            EXPECT_EQ(answers[18], QStringLiteral("-INF"));
+            EXPECT_EQ(answers[19], QStringLiteral("INF"));
+        }
         const auto check = [&](const QByteArray &b, const std::string &what) {
             for (const bool readReal : {false, true}) {
                 evalState().BNumberModeReal = readReal;

@@ -478,6 +478,7 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
 }
 
 std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit);
+std::optional<QString> IndexedLiteralElementText(const QString &text);
 
 // The text of a run of tokens the analysis computed into one value, without the marks of the
 // call around the run that its ends took over: a leading or trailing semicolon, and the brackets
@@ -719,7 +720,12 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
             if (SameShownPart(value.Real, element->Real) && SameShownPart(value.Imaginary, element->Imaginary))
                 return true;
         }
-        return !computed && IsFiniteValue(value);
+        if (computed) return false;
+        // An element of a literal that is a run of constant calls ("table[1;cosh(800)][1]"):
+        // the value the run computes.
+        if (const std::optional<QString> element = IndexedLiteralElementText(*run))
+            return ValueFitsText(value, ValuesOfText(*element), std::nullopt);
+        return IsFiniteValue(value);
     }
     return ValueFitsText(value, ValuesOfText(*run), std::nullopt);
 }
@@ -785,6 +791,34 @@ std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1St
     const qsizetype index = m.captured(2).toLongLong();
     if (!numbers || index >= qsizetype(numbers->size())) return std::nullopt;
     return (*numbers)[size_t(index)];
+}
+
+// The text of the element a text takes from a literal of one dimension by one index counted
+// from 0, "table[1;cosh(800);3][1]" ("cosh(800)"), or nothing for any other text.
+std::optional<QString> IndexedLiteralElementText(const QString &text)
+{
+    static const QRegularExpression indexed(QStringLiteral("^([^\\[]+)\\[([^\\[\\]]*)\\]\\[(\\d{1,9})\\]$"));
+    const TOperatorTable &t = operatorTable();
+    const QRegularExpressionMatch m = indexed.match(text);
+    if (!m.hasMatch() || !t.validRow(t.RowTable)
+        || m.captured(1).compare(t.OpStringNames[t.RowTable], Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // The elements are separated by the semicolons outside the brackets of their calls.
+    const QString elements = m.captured(2);
+    const qsizetype index = m.captured(3).toLongLong();
+    qsizetype depth = 0, start = 0, k = 0;
+    for (qsizetype i = 0; i <= elements.size(); ++i) {
+        const QChar c = i < elements.size() ? elements[i] : QLatin1Char(';');
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (c != QLatin1Char(';') || depth != 0) continue;
+        if (k++ == index) {
+            const QString element = elements.mid(start, i - start);
+            if (element.isEmpty()) return std::nullopt;
+            return element;
+        }
+        start = i + 1;
+    }
+    return std::nullopt;
 }
 
 // A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
