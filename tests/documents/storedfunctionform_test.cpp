@@ -736,6 +736,58 @@ TEST_F(StoredFunctionFormTest, DomainsACallOrAFailingArgumentGaveOpenAgain)
     }
 }
 
+// Curves and surfaces whose lines fail (a bound 1/0, an expression argument or a histogram
+// among the arguments of a bound) keep the domains their texts give, as the analysis reads
+// them, and open again with them in either number mode.
+TEST_F(StoredFunctionFormTest, TheDomainsOfALineThatFailsAreTheOnesItsTextGives)
+{
+    const auto definition = [](const char *name) -> const CFcomposite * {
+        const int i = FindStoredDefinition(QString::fromLatin1(name));
+        return i < 0 ? nullptr : definitionStore().FCompositeTable[size_t(i) + 1].get();
+    };
+    const double twoPi = 6.283185307179586; // 2 pi to the nearest double
+    struct Domain {
+        const char *Name;
+        int Part; // 0: T, 1: U, 2: V
+        double Low, High; // NaN: not looked at
+        int Steps;
+    };
+    const double any = std::nan("");
+    const Domain domains[] = {{"qd", 0, 0, any, 40}, {"qf", 0, any, twoPi, 40}, {"qh", 0, 0, any, 40},
+                              {"qv", 1, any, 1, 10}, {"qv", 2, -1, any, 12}};
+    const auto expectDomains = [&](const std::string &what) {
+        for (const Domain &d : domains) {
+            const CFcomposite *g = definition(d.Name);
+            ASSERT_TRUE(g) << d.Name << what;
+            const TComplexData &low = d.Part == 0 ? g->TMin : d.Part == 1 ? g->UMin : g->VMin;
+            const TComplexData &high = d.Part == 0 ? g->TMax : d.Part == 1 ? g->UMax : g->VMax;
+            const int steps = d.Part == 0 ? g->NTStep : d.Part == 1 ? g->NUStep : g->NVStep;
+            if (!std::isnan(d.Low)) {
+                EXPECT_EQ(low.Real, d.Low) << d.Name << what;
+            }
+            if (!std::isnan(d.High)) {
+                EXPECT_EQ(high.Real, d.High) << d.Name << what;
+            }
+            EXPECT_EQ(steps, d.Steps) << d.Name << what;
+        }
+    };
+    for (const char *line : {"qd(a)=param(cos(t)*a;sin(t);0;deriv(sin(z);1/0);40;t)",
+                             "qf(a)=param(cos(t)*a;sin(t);1/0;2*pi;40;t)",
+                             "qh(a)=param(cos(t)*a;sin(t);0;point_hist(table[[0;1];[1;3];[2;2]];0.5);40;t)",
+                             "qv(a)=param3d(cos(u)*a;sin(u);v;1/0;1;10;-1;deriv(sin(z);1/0);12;u;v)"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    expectDomains(" as stored");
+    const QByteArray good = saved();
+    for (const bool real : {false, true}) {
+        const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+        evalState().BNumberModeReal = real;
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(load(good)) << "read in real mode " << real;
+        expectDomains(real ? " read in real mode" : " read in complex mode");
+        EXPECT_EQ(saved(), good) << real;
+    }
+}
+
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)
 {
     for (const char *line :
