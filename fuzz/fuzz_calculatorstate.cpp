@@ -5,7 +5,9 @@
 // (bit 3), the unit j (bit 4); the rest is the part. Any bytes are refused with
 // BinaryFieldError and nothing of the work changed, or are taken whole; stored operators taken
 // save back to the bytes they were read from (roundtrip.h), and the file saved opens again in
-// the same settings with the operators answering exactly the same values.
+// the same settings with the operators answering exactly the same values. Every calculator part
+// the program saved among the seeds (seedcheck.h) is taken, its operators answering what the
+// program computed before saving it.
 #include "common/files/binaryfields.h"
 #include "common/maths/randseed.h"
 #include "common/program/dialogs.h"
@@ -19,6 +21,7 @@
 
 #include "roundtrip.h"
 #include "sectioninputs.h"
+#include "seedcheck.h"
 
 #include <QByteArray>
 #include <QString>
@@ -109,14 +112,36 @@ bool readPart(const QByteArray &bytes, const QString &version)
     return true;
 }
 
+// The header and the settings the first byte of an input chooses.
+QString versionOf(std::uint8_t selector)
+{
+    return DocumentHeaders()[qsizetype(selector & 7) % DocumentHeaders().size()];
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    sectionfuzz::setUpOnce<setUp>();
+    seedcheck::CheckSeeds(
+        "fuzz_calculatorstate",
+        [](const QByteArray &input) {
+            if (input.isEmpty())
+                return false;
+            const auto selector = std::uint8_t(input[0]);
+            resetWork(selector & 8, selector & 16);
+            return readPart(input.mid(1), versionOf(selector));
+        },
+        seedcheck::StoredOperator, [] { resetWork(false, false); });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     sectionfuzz::setUpOnce<setUp>();
     if (size == 0)
         return 0;
-    const QString version = DocumentHeaders()[qsizetype(data[0] & 7) % DocumentHeaders().size()];
+    const QString version = versionOf(data[0]);
     const bool real = data[0] & 8, unitJ = data[0] & 16;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     resetWork(real, unitJ);

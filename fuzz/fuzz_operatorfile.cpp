@@ -2,7 +2,8 @@
 // Operator-file reader: any bytes (damaged copies of a sound file, and the bytes as they come)
 // either merge whole, with the operator table in step with the store, or are refused leaving
 // the store and the table as they were. A file merged into an empty store saves back to the
-// bytes it was read from (roundtrip.h).
+// bytes it was read from (roundtrip.h). Every operator file the program saved among the seeds
+// (seedcheck.h) merges, its operators answering what the program computed before saving it.
 #include "common/program/dialogs.h"
 #include "documents/operatorfile.h"
 #include "language/hosts/headlesscalculator.h"
@@ -12,6 +13,7 @@
 #include "values/evalstate.h"
 
 #include "roundtrip.h"
+#include "seedcheck.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -80,13 +82,29 @@ void load(const QByteArray &bytes)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    setDialogs(&quiet);
+    SetUpLanguage();
+    seedcheck::CheckSeeds(
+        "fuzz_operatorfile",
+        [](const QByteArray &bytes) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            return LoadOperatorsFile(buffer, QStringLiteral("f.jop"), false);
+        },
+        seedcheck::StoredOperator,
+        [] {
+            ViderToutesLesFonctions(true);
+            evalState().reset();
+        });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QByteArray seed = [] {
-        setDialogs(&quiet);
-        SetUpLanguage();
-        return seedFile();
-    }();
+    static const QByteArray seed = seedFile();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     load(bytes);
     // The sound file with bytes of the input written over it from a position it gives.

@@ -4,7 +4,8 @@
 // point): any bytes are refused with BinaryFieldError, or give a function whose evaluations
 // finish without reading an operand that is not there (the sanitizers tell). Functions that
 // call a command are read but not evaluated: commands act on files and windows. A function
-// read writes back the bytes it was read from (roundtrip.h).
+// read writes back the bytes it was read from (roundtrip.h). Every definition the program saved
+// among the seeds (seedcheck.h) is read, and answers what the program computed before saving it.
 #include "common/files/binaryfields.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/compiled/storedcalls.h"
@@ -15,11 +16,14 @@
 
 #include "roundtrip.h"
 #include "sectioninputs.h"
+#include "seedcheck.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 
 using namespace jorvane;
 using sectionfuzz::check;
@@ -43,6 +47,31 @@ const char *const Versions[] = {"documentJorvane2.1.1", "operatorsJorvane2.1.1",
                                 "documentJorvane1.1"};
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    sectionfuzz::setUpOnce<SetUpLanguage>();
+    // A seed is a definition after the byte that chooses the header it is read under.
+    std::unique_ptr<CFcomposite> read;
+    seedcheck::CheckSeeds(
+        "fuzz_storedfunction",
+        [&read](const QByteArray &input) {
+            read = std::make_unique<CFcomposite>();
+            if (input.isEmpty())
+                return false;
+            BinaryReader reader(input.mid(1));
+            try {
+                const char *version = Versions[std::uint8_t(input[0]) % std::size(Versions)];
+                read->LoadFromFile(reader, QString::fromLatin1(version));
+            } catch (const BinaryFieldError &) {
+                return false;
+            }
+            read->ResolveReferences();
+            return true;
+        },
+        [&read](const QString &) { return read.get(); }, [&read] { read.reset(); });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

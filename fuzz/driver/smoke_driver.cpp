@@ -1,6 +1,7 @@
-// Runs a fuzz target without libFuzzer: the inputs named on the command line first (files, or
-// folders whose files are all run, as the regression inputs found by fuzzing), then seeded
-// random inputs (count from the first numeric argument).
+// Runs a fuzz target without libFuzzer: its start (LLVMFuzzerInitialize, where it has one), then
+// the inputs named on the command line (files, or folders whose files are all run, as the
+// regression inputs found by fuzzing), then seeded random inputs (count from the first numeric
+// argument).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+// Run once before the first input, as libFuzzer does, by the targets that define it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 namespace {
 
@@ -33,6 +36,8 @@ bool runFile(const std::filesystem::path &path)
 
 int main(int argc, char **argv)
 {
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     long runs = 1000;
     long files = 0;
     for (int i = 1; i < argc; ++i) {

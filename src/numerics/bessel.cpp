@@ -497,7 +497,9 @@ TComplexData ComplexDigamma(const TComplexData &zd)
         psi += ri;
     }
     if (x1 < 0.0) {
-        const double tn = std::tan(kPi * x);
+        // tan has the period π: the distance to the nearest whole number is exact, whereas
+        // π·x rounds away the digits of x + n that the large π·cot term rests on beside a pole.
+        const double tn = std::tan(kPi * (x - std::round(x)));
         const double tm = std::tanh(kPi * y);
         const double ct = tn * tn + tm * tm;
         psr = psr + x / (x * x + y * y) + kPi * (tn - tn * tm * tm) / ct;

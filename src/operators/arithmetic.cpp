@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace jorvane {
 
@@ -33,10 +34,33 @@ void MultipliedPowerDoubleLength(double x, int n, double &power)
 
 namespace {
 
+constexpr double TwoTo63 = 9223372036854775808.0;
+
 const QString &InfinityText()
 {
     static const QString text = QStringLiteral("±infini");
     return text;
+}
+
+// x^n for real x and n, one of them infinite, neither NaN, x neither 0 nor 1: the limit of the
+// power. exp(n·ln x) cannot give it: its products make NaN of 0·∞, and an angle with a NaN
+// part has no cosine.
+TComplexData PowerAtInfinity(double x, double n)
+{
+    // A positive base, or a whole exponent (whose parity gives the sign): a real power.
+    if (x > 0.0 || (std::isfinite(n) && n == std::trunc(n)))
+        return {std::pow(x, n), 0.0};
+    const double modulus = std::pow(-x, n); // ∞, 0, or 1 for x = -1
+    if (modulus == 0.0)
+        return ComplexZero;
+    // A negative base to an infinite power turns without end.
+    if (std::isinf(n))
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    // -∞ to a fractional power: the angle n·π, on the imaginary axis for a half-integer n.
+    const double angle = n * std::numbers::pi;
+    if (2.0 * n == std::trunc(2.0 * n))
+        return {0.0, std::sin(angle) > 0.0 ? modulus : -modulus};
+    return {modulus * std::cos(angle), modulus * std::sin(angle)};
 }
 
 } // namespace
@@ -94,6 +118,9 @@ TComplexData ComplexPower(const TComplexData &a, const TComplexData &b)
                 return {std::sqrt(a.Real), 0.0};
             return {0.0, std::sqrt(-a.Real)};
         }
+        if ((std::isinf(a.Real) || std::isinf(n)) && !std::isnan(a.Real) && !std::isnan(n)
+            && SkipLogarithm())
+            return PowerAtInfinity(a.Real, n);
     }
     if (a.Imaginary != 0.0 && b.Imaginary == 0.0 && IsWhole(b.Real)
         && std::fabs(b.Real) <= MaxMultipliedExponent) {
@@ -189,13 +216,35 @@ void OpInv(TOperatorCall &call)
 
 namespace {
 
-// div and mod on the truncated real parts, the same in both modes. q = -1 is done apart:
-// INT64_MIN / -1 does not fit in 64 bits.
+// Whether x truncates to a 64-bit integer (TruncToInt64 gives INT64_MIN for the others).
+bool FitsInt64(double x)
+{
+    return x < TwoTo63 && x >= -TwoTo63;
+}
+
+// div and mod on the truncated real parts, the same in both modes. A part that is not a number
+// gives NaN; a dividend beyond the 64-bit integers is refused as int refuses it, while a
+// divisor beyond them (an infinite one too) is larger than any dividend that fits: the quotient
+// is 0 and the remainder the dividend, as the division of doubles gives them exactly. q = -1 is
+// done apart: INT64_MIN / -1 does not fit in 64 bits.
 void IntegerDivision(TOperatorCall &call, const char *name, bool remainder)
 {
-    const std::int64_t p = TruncToInt64(call.Arg(0).Real);
-    const std::int64_t q = TruncToInt64(call.Arg(1).Real);
+    const double a = call.Arg(0).Real, b = call.Arg(1).Real;
+    const std::int64_t p = TruncToInt64(a);
+    const std::int64_t q = TruncToInt64(b);
     StartValueHandler(call);
+    if (std::isnan(a) || std::isnan(b)) {
+        call.Result.Real = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    if (!FitsInt64(a)) {
+        DeferredError(name, QStringLiteral("argument trop grand"));
+        return;
+    }
+    if (!FitsInt64(b)) {
+        call.Result.Real = remainder ? std::fmod(double(p), b) : std::trunc(double(p) / b) + 0.0;
+        return;
+    }
     if (q == 0) {
         OperatorError(name, InfinityText());
         return;

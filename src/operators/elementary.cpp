@@ -202,7 +202,8 @@ void OpConj(TOperatorCall &call)
 
 namespace {
 
-// int and nint: parts of 2^63 or more are refused (deferred), the rest rounded by ROUND.
+// int and nint: parts of 2^63 or more are refused (deferred), the rest rounded by ROUND; a part
+// that is not a number stays one.
 void ToInteger(TOperatorCall &call, const char *name, double (*round)(double))
 {
     const TComplexData a = call.Arg(0);
@@ -211,9 +212,11 @@ void ToInteger(TOperatorCall &call, const char *name, double (*round)(double))
         DeferredError(name, ArgumentTooLarge());
         return;
     }
-    call.Result.Real = round(a.Real);
+    // The conversion to an integer would make a NaN INT64_MIN.
+    const auto part = [round](double v) { return std::isnan(v) ? v : round(v); };
+    call.Result.Real = part(a.Real);
     if (!real)
-        call.Result.Imaginary = round(a.Imaginary);
+        call.Result.Imaginary = part(a.Imaginary);
 }
 
 double Trunc(double x) { return double(TruncToInt64(x)); }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 namespace jorvane {
 
@@ -62,6 +63,17 @@ void SetReal(TOperatorCall &call, double value)
     call.Result = {value, 0.0};
 }
 
+// A function of a real argument that is not a number is not one either; true when X is NaN and
+// the result is set so. The series and fractions of the routines would make a number of it
+// (erf gave 0, ai the value at 0).
+bool NaNResult(TOperatorCall &call, double x)
+{
+    if (!std::isnan(x))
+        return false;
+    SetReal(call, x);
+    return true;
+}
+
 const PrecisionParams &Prec()
 {
     return precisionParams();
@@ -104,7 +116,9 @@ void OpHarmSpher(TOperatorCall &call)
 }
 
 // The polynomials of one degree n and a point z: z's real part alone in real mode, z itself in
-// complex mode; the routine's value is given as it comes.
+// complex mode; the routine's value is given as it comes, but for a real point, where these
+// polynomials of real coefficients are real: the complex products of an infinite point make a
+// NaN of its zero imaginary part (phermite(3;cosh(800)) was INF+NANi).
 template <TComplexData (*Polynomial)(std::int64_t, const TComplexData &), bool RefuseNegative>
 void DegreePolynomial(TOperatorCall &call)
 {
@@ -115,7 +129,10 @@ void DegreePolynomial(TOperatorCall &call)
         DeferredError(call, Detail("n<0", ArgsInvalid()));
         return;
     }
-    call.Result = Polynomial(n, ModeValue(z, real));
+    const TComplexData point = ModeValue(z, real);
+    call.Result = Polynomial(n, point);
+    if (point.Imaginary == 0.0)
+        call.Result.Imaginary = 0.0;
 }
 
 void OpFLaguerre(TOperatorCall &call)
@@ -145,6 +162,12 @@ void WithRealPoles(TOperatorCall &call)
     const TComplexData z = ModeValue(a, real);
     if (IsNonPositiveInteger(z)) {
         OperatorError(call, Singularity());
+        return;
+    }
+    // Along the real axis both grow without bound towards +∞ and have no limit towards −∞,
+    // where the poles crowd.
+    if (z.Imaginary == 0.0 && std::isinf(z.Real)) {
+        SetReal(call, z.Real > 0.0 ? z.Real : std::numeric_limits<double>::quiet_NaN());
         return;
     }
     const TComplexData v = Function(z);
@@ -191,7 +214,8 @@ void OpErf(TOperatorCall &call)
 {
     const double x = RealArg(call, 0);
     StartValueHandler(call);
-    SetReal(call, ErrorFunction(Prec().PREC_IGAMMA, x));
+    if (!NaNResult(call, x))
+        SetReal(call, ErrorFunction(Prec().PREC_IGAMMA, x));
 }
 
 void OpCnk(TOperatorCall &call)
@@ -199,7 +223,8 @@ void OpCnk(TOperatorCall &call)
     const double rn = RealArg(call, 0), rk = RealArg(call, 1);
     const std::int64_t n = IntArg(call, 0), k = IntArg(call, 1);
     StartValueHandler(call);
-    if (rn >= 0.0 && rk >= 0.0 && n >= k)
+    // k >= 0 on the integer too: a k out of range is INT64_MIN, below every n.
+    if (rn >= 0.0 && rk >= 0.0 && k >= 0 && n >= k)
         SetReal(call, BinomialCoef(n, k));
     else
         DeferredError(call, ArgsInvalid());
@@ -566,7 +591,8 @@ void Airy(TOperatorCall &call)
 {
     const double x = RealArg(call, 0);
     StartValueHandler(call);
-    SetReal(call, Function(x, Prec().PREC_BESSEL));
+    if (!NaNResult(call, x))
+        SetReal(call, Function(x, Prec().PREC_BESSEL));
 }
 
 void OpPolygamma(TOperatorCall &call)
@@ -588,7 +614,8 @@ void OpTheta(TOperatorCall &call)
 {
     const double x = RealArg(call, 0);
     StartValueHandler(call);
-    SetReal(call, x >= 0.0 ? 1.0 : 0.0);
+    if (!NaNResult(call, x))
+        SetReal(call, x >= 0.0 ? 1.0 : 0.0);
 }
 
 void OpRandom(TOperatorCall &call)

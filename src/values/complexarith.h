@@ -30,9 +30,25 @@ inline TComplexData ComplexSubtract(TComplexData a, TComplexData b)
     return {a.Real - b.Real, a.Imaginary - b.Imaginary};
 }
 
+// The zero that x·0 gives for a finite x, whatever x is: negative when one of x and the zero
+// is. An infinite or NaN x makes x·0 a NaN instead.
+inline bool NegativeZeroProduct(double x, double zero)
+{
+    return std::signbit(x) != std::signbit(zero);
+}
+
 inline TComplexData ComplexMultiply(TComplexData a, TComplexData b)
 {
-    return {a.Real * b.Real - a.Imaginary * b.Imaginary, a.Real * b.Imaginary + a.Imaginary * b.Real};
+    TComplexData p{a.Real * b.Real - a.Imaginary * b.Imaginary,
+                   a.Real * b.Imaginary + a.Imaginary * b.Real};
+    // Two values without an imaginary part give a product without one: an infinite (or NaN)
+    // real part times the other's zero imaginary part made it NaN. The zero keeps the sign the
+    // sum of the two zero products has for finite parts.
+    if (std::isnan(p.Imaginary) && a.Imaginary == 0.0 && b.Imaginary == 0.0) [[unlikely]]
+        p.Imaginary = NegativeZeroProduct(a.Real, b.Imaginary) && NegativeZeroProduct(b.Real, a.Imaginary)
+                          ? -0.0
+                          : 0.0;
+    return p;
 }
 
 inline TComplexData ComplexNegate(TComplexData a)
@@ -61,7 +77,14 @@ inline TComplexData ComplexDivideNonZero(TComplexData a, TComplexData b)
         // / b.Real is a zero whose sign is known and d is b.Real, without the first division
         // in the chain.
         const double r = std::signbit(b.Imaginary) != std::signbit(b.Real) ? -0.0 : 0.0;
-        return {(a.Real + a.Imaginary * r) / b.Real, (a.Imaginary - a.Real * r) / b.Real};
+        TComplexData q{(a.Real + a.Imaginary * r) / b.Real, (a.Imaginary - a.Real * r) / b.Real};
+        // A dividend without an imaginary part gives a quotient without one: an infinite (or
+        // NaN) real part times r made it NaN. The zero keeps the sign it has for finite parts.
+        if (std::isnan(q.Imaginary) && a.Imaginary == 0.0) [[unlikely]] {
+            const bool negative = std::signbit(a.Imaginary) && !NegativeZeroProduct(a.Real, r);
+            q.Imaginary = negative != std::signbit(b.Real) ? -0.0 : 0.0;
+        }
+        return q;
     }
     if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
         const double r = b.Imaginary / b.Real;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace jorvane {
@@ -14,6 +15,7 @@ namespace jorvane {
 namespace {
 
 // Arguments from 2^63 on cannot be reduced by the floating-point unit: they count as angle 0.
+// An infinite angle or one that is not a number has neither cosine nor sine: both are NaN.
 constexpr double MaxReducibleAngle = 9.223372036854775808e18;
 constexpr double TwoPi = 6.283185307179586477;
 
@@ -22,15 +24,26 @@ void AngleCosSin(double angle, double &c, double &s)
     if (std::fabs(angle) < MaxReducibleAngle) {
         c = std::cos(angle);
         s = std::sin(angle);
-    } else {
+    } else if (std::isfinite(angle)) {
         c = 1.0;
         s = 0.0;
+    } else {
+        c = s = std::numeric_limits<double>::quiet_NaN();
     }
 }
 
 int Sign(double v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// a·b where a zero factor gives a zero, with the sign of the product, whatever the other factor
+// is: beside an infinite factor or one that is not a number the product would be NaN.
+double ZeroSafeProduct(double a, double b)
+{
+    if (a == 0.0 || b == 0.0)
+        return std::signbit(a) != std::signbit(b) ? -0.0 : 0.0;
+    return a * b;
 }
 
 // The guarded arithmetic of complex values (division by zero and huge moduli set
@@ -214,9 +227,13 @@ TComplexData ComplexConjugate(TComplexData x)
 
 TComplexData ComplexExp(TComplexData x)
 {
+    const double e = std::exp(x.Real);
     double c, s;
     AngleCosSin(x.Imaginary, c, s);
-    const double e = std::exp(x.Real);
+    // e^x ± 0i on the real axis, an infinite e^x too; and 0 for a modulus of 0 (towards −∞)
+    // whatever the angle, one without a value too.
+    if ((x.Imaginary == 0.0) | (e == 0.0)) [[unlikely]]
+        return {ZeroSafeProduct(c, e), ZeroSafeProduct(s, e)};
     return {c * e, s * e};
 }
 
@@ -316,11 +333,16 @@ void CoshSinh(double y, double &ch, double &sh)
 
 } // namespace
 
+// cos(a + bi) = cos a·cosh b − i·sin a·sinh b and sin(a + bi) = sin a·cosh b + i·cos a·sinh b.
+// On the axes a factor is a zero (sin 0 or sinh 0) and its product stays a zero beside a factor
+// without a value or an infinite one: cos(∞ + 0i) = NaN + 0i, cos(−800i) = ∞ + 0i.
 TComplexData ComplexCos(TComplexData x)
 {
     double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
     CoshSinh(x.Imaginary, ch, sh);
+    if ((x.Real == 0.0) | (x.Imaginary == 0.0)) [[unlikely]]
+        return {c * ch, ZeroSafeProduct(-s, sh)};
     return {c * ch, -s * sh};
 }
 
@@ -329,6 +351,8 @@ TComplexData ComplexSin(TComplexData x)
     double c, s, ch, sh;
     AngleCosSin(x.Real, c, s);
     CoshSinh(x.Imaginary, ch, sh);
+    if ((x.Real == 0.0) | (x.Imaginary == 0.0)) [[unlikely]]
+        return {ZeroSafeProduct(s, ch), ZeroSafeProduct(c, sh)};
     return {s * ch, c * sh};
 }
 
@@ -447,7 +471,7 @@ TComplexData ComplexTanh(TComplexData x)
 {
     if (x.Imaginary == 0.0)
         return RealResult(std::tanh(x.Real));
-    if (std::fabs(x.Imaginary) >= MaxReducibleAngle)
+    if (std::fabs(x.Imaginary) >= MaxReducibleAngle && std::isfinite(x.Imaginary))
         return RealResult(std::tanh(x.Real)); // the angle counts as 0
     return FromStd(std::tanh(std::complex<double>(x.Real, x.Imaginary)));
 }

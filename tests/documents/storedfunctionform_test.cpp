@@ -4,6 +4,7 @@
 #include "../language/entryvaluefixture.h"
 
 #include "scripteddialogs.h"
+#include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
 #include "documents/operatorfile.h"
 #include "language/compiled/cfcomposite.h"
@@ -31,89 +32,10 @@ using namespace jorvane;
 
 namespace {
 
-std::int32_t I32At(const QByteArray &b, qsizetype at)
-{
-    std::uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= std::uint32_t(std::uint8_t(b[at + k])) << (8 * k);
-    return std::int32_t(v);
-}
-
-void PutLE(QByteArray &b, qsizetype at, std::uint32_t v, int bytes)
-{
-    for (int k = 0; k < bytes; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
-}
-
 // Equal, or both not a number.
 bool SameNumber(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-qsizetype AfterZString(const QByteArray &b, qsizetype at)
-{
-    const qsizetype nul = b.indexOf('\0', at);
-    return nul < 0 ? b.size() : nul + 1;
-}
-
-// Where one token's parts lie in the saved bytes.
-struct TokenPlace {
-    qsizetype Record = 0, Name = 0, Text = 0, Value = -1;
-    int Kind = 0;
-    int Depth = 0;
-};
-
-// The places of the token records of the definition at At, nested ones included, walked by
-// the layout of a stored definition; returns the offset after it. Definitions gets the start
-// of each definition followed by the start of its tail (the constant count).
-qsizetype WalkDefinition(const QByteArray &b, qsizetype at, std::vector<TokenPlace> &out,
-                         std::vector<qsizetype> *definitions = nullptr, int depth = 0)
-{
-    const size_t mine = definitions ? definitions->size() : 0;
-    if (definitions) definitions->push_back(at);
-    const std::int32_t n = I32At(b, at);
-    at += 16;
-    for (std::int32_t i = 0; i < n; ++i) {
-        TokenPlace p;
-        p.Record = at;
-        p.Kind = std::uint8_t(b[at + 4]);
-        p.Depth = depth;
-        at += 28;
-        p.Name = at;
-        at = AfterZString(b, at);
-        p.Text = at;
-        at = AfterZString(b, at);
-        out.push_back(p);
-        const size_t me = out.size() - 1;
-        switch (p.Kind) {
-        case ot_Constante:
-        case ot_FormalVariable:
-            out[me].Value = at;
-            at += 16;
-            break;
-        case ot_Tableau: {
-            // Nodes in pre-order: a child count and a complex value each.
-            out[me].Value = at;
-            qint64 pending = 1;
-            while (pending > 0) {
-                pending += std::max(0, I32At(b, at)) - 1;
-                at += 20;
-            }
-            break;
-        }
-        case ot_CFcomposite: at = WalkDefinition(b, at, out, definitions, depth + 1); break;
-        default: break;
-        }
-    }
-    for (int list = 0; list < 2; ++list) {
-        const std::int32_t names = I32At(b, at);
-        at += 4;
-        for (std::int32_t k = 0; k < names; ++k) at = AfterZString(b, at);
-    }
-    // The constant count, where the tail begins, is kept after the start in the list.
-    if (definitions) definitions->insert(definitions->begin() + std::ptrdiff_t(mine) + 1, at);
-    at += 4 + 4 + 4 + 1; // constants, nature, data columns, recompute flag
-    at = AfterZString(b, at);
-    return at + 3 * (16 + 16 + 4);
 }
 
 // The token places of every body of an operator file: header and count, the records (head,
@@ -526,6 +448,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         "wq(x)=x^2+sin(x)", "u2(x)=sin(-x)", "u5(x)=(-x)", "u6(x)=exp(-(x))", "qc(x)=exp(-x^2/2)+(-(x))",
         "u7(x)=atan2(1;-x)", "u8(x)=2*(-x)", "u9(x)=-x+3", "kn=2.75", "ke=sqrt(2)+cos(1)", "km=-2.5",
         "pm=-sqrt(-9)", "re2=ln(10)*2", "kz=cosh(800)", "kv=-cosh(800)", "kc=cosh(800)-cosh(800)",
+        // Functions that hold the values of stored constants, which the analysis puts in place of
+        // their names: an infinity and a value that is not a number as well.
+        "wv(x)=x*kv", "wc(x)=kc+x", "wz(x)=x-kz",
         "pq(a)=param(cos(t)*a;sin(-t);0;2*sqrt(2);40;t)",
         "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)",
         // Bounds that are no number: infinity minus infinity.
@@ -553,6 +478,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         {"kz", "INF", "INF"},
         {"kv", "-INF", "-INF"},
         {"kc", "NAN", "NAN"},
+        {"wv(1)", "-INF", "-INF"},
+        {"wc(1)", "NAN", "NAN"},
+        {"wz(1)", "-INF", "-INF"},
         {"pq(2)", nullptr, nullptr},
         {"sq(2)", nullptr, nullptr},
         {"pw(2)", nullptr, nullptr}};

@@ -2,6 +2,10 @@
 
 #include "numerics/ratinterp.h"
 
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 #include <vector>
 
 namespace jorvane {
@@ -16,6 +20,84 @@ std::vector<TComplexData> samplesOf(const std::vector<Cx> &xs, Cx (*f)(Cx))
     for (const Cx &x : xs)
         ys.push_back(fromCx(f(x)));
     return ys;
+}
+
+// A number of data/ratinterp_cases.txt: "re" or "re,im", each an integer or a fraction p/q read
+// as the double nearest to it (p and q are exact doubles, and one division rounds once).
+bool parseNumber(const QString &text, TComplexData &out)
+{
+    const QStringList parts = text.split(u',');
+    double v[2] = {0, 0};
+    if (parts.size() > 2)
+        return false;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QStringList pq = parts[k].split(u'/');
+        bool okP = false, okQ = true;
+        const double p = pq[0].toDouble(&okP);
+        const double q = pq.size() == 2 ? pq[1].toDouble(&okQ) : 1.0;
+        if (!okP || !okQ || pq.size() > 2)
+            return false;
+        v[k] = p / q;
+    }
+    out = TComplexData(v[0], v[1]);
+    return true;
+}
+
+bool parseNumbers(const QString &text, std::vector<TComplexData> &out)
+{
+    out.clear();
+    for (const QString &t : text.split(u' ', Qt::SkipEmptyParts)) {
+        out.emplace_back();
+        if (!parseNumber(t, out.back()))
+            return false;
+    }
+    return !out.empty();
+}
+
+struct ExactCase {
+    int Line = 0;
+    std::vector<TComplexData> Xs, Fs;
+    TComplexData At;
+    QString Kind, Label;
+    Cx Expected;
+    double Condition = 0;
+};
+
+std::vector<ExactCase> readExactCases()
+{
+    std::vector<ExactCase> cases;
+    QFile f(QStringLiteral(JORVANE_TEST_DATA "/ratinterp_cases.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return cases;
+    int number = 0;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        ++number;
+        if (raw.isEmpty())
+            continue;
+        const QStringList fields = QString::fromUtf8(raw).split(u'\t');
+        ExactCase c;
+        c.Line = number;
+        TComplexData expected;
+        bool okCondition = false;
+        if (fields.size() != 7 || !parseNumbers(fields[0], c.Xs) || !parseNumbers(fields[1], c.Fs)
+            || c.Xs.size() != c.Fs.size() || !parseNumber(fields[2], c.At)
+            || !parseNumber(fields[4], expected)) {
+            ADD_FAILURE() << "unreadable line " << number;
+            continue;
+        }
+        c.Kind = fields[3];
+        c.Expected = toCx(expected);
+        c.Condition = fields[5].toDouble(&okCondition);
+        c.Label = fields[6];
+        EXPECT_TRUE(okCondition) << number;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+bool isReal(const std::vector<TComplexData> &v)
+{
+    return std::all_of(v.begin(), v.end(), [](const TComplexData &z) { return z.Imaginary == 0; });
 }
 
 } // namespace
@@ -100,8 +182,7 @@ TEST_F(RatInterpTest, HitsAndSingleSample)
     }
 }
 
-// At a pole of the interpolating function the tableau has a zero denominator: both forms
-// stop there with Ok false and no machine error, so that a caller falls back to the
+// At a pole of the interpolating function both forms stop with Ok false and no machine error, so that a caller falls back to the
 // polynomial scheme instead of seeing its evaluation stopped.
 TEST_F(RatInterpTest, StopsCleanlyAtAPole)
 {
@@ -115,8 +196,7 @@ TEST_F(RatInterpTest, StopsCleanlyAtAPole)
         EXPECT_FALSE(ok);
     }
     {
-        SCOPED_TRACE("PolIntVar, a denominator exactly zero");
-        // The first sample is chosen so that it cancels the small shift of the tableau exactly.
+        SCOPED_TRACE("PolIntVar, samples of 1/x evaluated at 0, one nearly real");
         const std::vector<TComplexData> xa{1.0, 2.0, 4.0};
         const std::vector<TComplexData> ya{TComplexData(1.0, -1e-100), 0.5, 0.25};
         bool ok = true;
@@ -129,8 +209,9 @@ TEST_F(RatInterpTest, StopsCleanlyAtAPole)
     EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
 
-// Tiny keeps the tableau's last denominator from being exactly zero, so a pole of the
-// interpolant shows as a last correction no rounding gives: (3.2 - 1.4x)/(1 - 0.4x) through
+// The real form's tableau has a shift Tiny that keeps its last denominator from being exactly
+// zero, so a pole of the interpolant shows as a last correction no rounding gives; the complex
+// form finds it on the interpolant itself. (3.2 - 1.4x)/(1 - 0.4x) through
 // (1;3), (2;2), (3;5) has its pole at 2.5. Beside it the value is real and exact up to rounding;
 // so is the value where only a partial function of the tableau has a pole (the samples (0;1),
 // (1;3) give 1/(1 - 2x/3), whose pole is 1.5; the whole interpolant gives 22/15 there; the
@@ -186,9 +267,9 @@ TEST_F(RatInterpTest, PolesOfTheWholeInterpolantOnly)
     EXPECT_TRUE(evalState().MathErrorText.isEmpty());
 }
 
-// Real samples at a real point have a real interpolant, and nothing of Tiny is left in it;
-// complex samples keep their imaginary parts. The references are the interpolants computed
-// exactly (rational arithmetic) from the four samples.
+// Real samples at a real point have a real interpolant, and nothing of the real form's shift
+// Tiny is left in it; complex samples keep their imaginary parts. The references are the
+// interpolants computed exactly (rational arithmetic) from the four samples.
 TEST_F(RatInterpTest, RealSamplesGiveRealValues)
 {
     const std::vector<double> xs{0, 1, 2, 3};
@@ -224,6 +305,55 @@ TEST_F(RatInterpTest, RealSamplesGiveRealValues)
             }
         }
     }
+}
+
+
+// The interpolant against exact references (data/ratinterp_cases.txt, written by
+// ratinterp_cases.py beside it with rational arithmetic): equal neighbouring samples, where the
+// continued-fraction tableau divides rounding by rounding; abscissae not equally spaced; complex
+// samples and abscissae; unattainable samples; samples typed as fractions of a rational
+// function with a pole at the point, which their rounding to doubles moves off it; and random
+// tables of integer samples of 2 to 22 points. Where the interpolant is well conditioned its
+// value is expected to 1e-9; at a pole, and where there is no interpolant, Ok is false and the
+// polynomial (the callers' fallback) gives the expected value; real data give a real value.
+TEST_F(RatInterpTest, MatchesExactInterpolants)
+{
+    const std::vector<ExactCase> cases = readExactCases();
+    ASSERT_GE(cases.size(), 700u);
+    int checked = 0, poles = 0, illConditioned = 0;
+    for (const ExactCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.Line << ", " << c.Label.toStdString());
+        const int n = int(c.Xs.size());
+        bool ok = c.Kind != QStringLiteral("value");
+        TComplexData y(1e300, 1e300), dy;
+        PolIntVar(c.Xs, c.Fs, c.At, n, ok, dy, y);
+        const bool real = isReal(c.Xs) && isReal(c.Fs) && c.At.Imaginary == 0;
+        if (c.Kind == QStringLiteral("value")) {
+            if (c.Condition > 1e6) {
+                ++illConditioned;
+                continue;
+            }
+            ++checked;
+            EXPECT_TRUE(ok);
+            EXPECT_LE(std::abs(toCx(y) - c.Expected), 1e-9 * std::abs(c.Expected))
+                << toCx(y) << " for " << c.Expected;
+            if (real) {
+                EXPECT_EQ(y.Imaginary, 0.0);
+            }
+        } else {
+            ++poles;
+            EXPECT_FALSE(ok) << toCx(y);
+            POLINT(c.Xs, c.Fs, n, c.At, y, dy);
+            EXPECT_LE(std::abs(toCx(y) - c.Expected), 1e-9 * std::abs(c.Expected))
+                << toCx(y) << " for " << c.Expected;
+        }
+    }
+    // Most values are well conditioned; the poles include every table of fractions.
+    EXPECT_GE(checked, 600);
+    EXPECT_LE(illConditioned, 30);
+    EXPECT_GE(poles, 120);
+    EXPECT_TRUE(evalState().MathErrorText.isEmpty());
+    EXPECT_TRUE(evalState().ErrorText.isEmpty());
 }
 
 } // namespace jorvane

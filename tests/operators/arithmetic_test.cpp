@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace jorvane::testing {
 namespace {
@@ -84,15 +85,39 @@ TEST_F(ArithmeticTest, IntegerDivisionTruncates)
 
 TEST_F(ArithmeticTest, IntegerDivisionOfUnrepresentableValuesIsDefined)
 {
-    // NaN and values beyond 2^63 truncate to -2^63; dividing that by -1 must not overflow.
     const double minInt = -9223372036854775808.0;
+    const double inf = std::numeric_limits<double>::infinity();
     RunCases({
-        {ohDiv, {Nan, 0}, {1, 0}, {minInt, 0}, ""},
-        {ohDiv, {1e300, 0}, {-1, 0}, {-minInt, 0}, ""},
-        {ohMod, {Nan, 0}, {-1, 0}, {0, 0}, ""},
-        {ohDiv, {Nan, 0}, {2, 0}, {minInt / 2, 0}, ""},
-        {ohDiv, {1, 0}, {Nan, 0}, {0, 0}, ""}, // 1 div -2^63 = 0
+        // -2^63 divided by -1 does not fit in 64 bits: no overflow.
+        {ohDiv, {minInt, 0}, {-1, 0}, {-minInt, 0}, ""},
+        {ohMod, {minInt, 0}, {-1, 0}, {0, 0}, ""},
+        {ohDiv, {minInt, 0}, {2, 0}, {minInt / 2, 0}, ""},
+        // A divisor beyond the 64-bit integers exceeds every dividend that fits: 7 = 0·q + 7,
+        // and -2^63 = -1·2^63 + 0.
+        {ohDiv, {7, 0}, {1e300, 0}, {0, 0}, ""},
+        {ohMod, {7, 0}, {1e300, 0}, {7, 0}, ""},
+        {ohDiv, {-7.5, 0}, {-inf, 0}, {0, 0}, ""},
+        {ohMod, {-7.5, 0}, {inf, 0}, {-7, 0}, ""},
+        {ohDiv, {minInt, 0}, {-minInt, 0}, {-1, 0}, ""},
+        {ohMod, {minInt, 0}, {-minInt, 0}, {0, 0}, ""},
     });
+    for (const TOperatorHandlerId id : {ohDiv, ohMod}) {
+        const char *name = id == ohDiv ? "div" : "mod";
+        // A dividend beyond them (an infinite one too) is refused as int refuses it, the
+        // evaluation going on.
+        for (const double p : {1e300, -inf, -minInt}) {
+            clearTexts();
+            Call(id, {p, 0}, {3, 0});
+            EXPECT_EQ(deferredText(), QString::fromUtf8(name) + ": |argument trop grand") << name << " " << p;
+            EXPECT_TRUE(errorText().isEmpty());
+        }
+        // A NaN on either side gives NaN (it truncated to -2^63 and gave a number).
+        for (const auto &[p, q] : {std::pair{Nan, 3.0}, {7.0, Nan}, {Nan, -1.0}, {Nan, 0.0}}) {
+            clearTexts();
+            EXPECT_TRUE(std::isnan(Call(id, {p, 0}, {q, 0}).Real)) << name << " " << p << " " << q;
+            EXPECT_TRUE(noText());
+        }
+    }
 }
 
 TEST_F(ArithmeticTest, Inverse)

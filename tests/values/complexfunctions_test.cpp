@@ -8,6 +8,7 @@
 #include <complex>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 using namespace jorvane;
 using std::numbers::pi;
@@ -209,6 +210,70 @@ TEST_F(ComplexFunctionsTest, RealArgumentsInsideTheRealDomainGiveRealResults)
     EXPECT_EQ(ComplexCosh({800, 0}), TComplexData(INFINITY, 0));
     EXPECT_EQ(ComplexSinh({-800, 0}), TComplexData(-INFINITY, 0));
     EXPECT_EQ(ComplexTanh({800, 0}), TComplexData(1, 0));
+    EXPECT_FALSE(machineError());
+}
+
+// Arguments that are infinite or not a number, against the limits of the functions (the values
+// C99 gives its complex functions there): no limit gives NaN, never a number such as cos ∞ = 1,
+// and a part that is exactly zero stays a zero beside an infinity.
+TEST_F(ComplexFunctionsTest, ArgumentsThatAreNotFiniteGiveTheLimitsOrNaN)
+{
+    constexpr double inf = INFINITY, nan = NAN;
+    constexpr double anyZero = -1; // a zero of either sign: the limit leaves the sign open
+    struct {
+        const char *name;
+        TComplexData (*f)(TComplexData);
+        TComplexData z;
+        double re, im;
+    } cases[] = {
+        // On the real axis cos and sin of ±∞ or NaN have no value, the imaginary part stays 0.
+        {"cos", ComplexCos, {inf, 0}, nan, anyZero},
+        {"cos", ComplexCos, {-inf, 0}, nan, anyZero},
+        {"cos", ComplexCos, {nan, 0}, nan, anyZero},
+        {"sin", ComplexSin, {inf, 0}, nan, anyZero},
+        {"sin", ComplexSin, {-inf, -0.0}, nan, anyZero},
+        {"sin", ComplexSin, {nan, 0}, nan, anyZero},
+        // Off the axis neither part has one.
+        {"cos", ComplexCos, {inf, 1}, nan, nan},
+        {"sin", ComplexSin, {-inf, 2}, nan, nan},
+        {"cos", ComplexCos, {nan, 1}, nan, nan},
+        // On the imaginary axis: cos(iy) = cosh y, sin(iy) = i·sinh y, the other part 0.
+        {"cos", ComplexCos, {0, -inf}, inf, anyZero},
+        {"cos", ComplexCos, {0, 800}, inf, anyZero},
+        {"sin", ComplexSin, {0, -inf}, 0, -inf},
+        {"sin", ComplexSin, {0, 800}, 0, inf},
+        // e^x on the real axis, infinite or NaN too; an infinite angle has no cosine or sine.
+        {"exp", ComplexExp, {inf, 0}, inf, 0},
+        {"exp", ComplexExp, {-inf, 0}, 0, 0},
+        {"exp", ComplexExp, {nan, 0}, nan, 0},
+        {"exp", ComplexExp, {-inf, inf}, anyZero, anyZero}, // the modulus 0 leaves no angle
+        {"exp", ComplexExp, {-inf, nan}, anyZero, anyZero},
+        {"exp", ComplexExp, {1, inf}, nan, nan},
+        {"exp", ComplexExp, {1, nan}, nan, nan},
+        // tanh(x + i∞) has no limit for a finite x; tanh(∞ + iy) = 1 for any y.
+        {"tanh", ComplexTanh, {1, inf}, nan, nan},
+        {"tanh", ComplexTanh, {inf, inf}, 1, anyZero},
+        {"tanh", ComplexTanh, {inf, 1}, 1, 0},
+        // cosh(i∞) has no value, the imaginary part stays 0; sinh(i∞) likewise, the real part 0.
+        {"cosh", ComplexCosh, {0, inf}, nan, anyZero},
+        {"sinh", ComplexSinh, {0, inf}, anyZero, nan},
+    };
+    const auto same = [](double got, double want) {
+        if (std::isnan(want))
+            return std::isnan(got);
+        if (want == anyZero)
+            return got == 0.0;
+        return got == want && std::signbit(got) == std::signbit(want);
+    };
+    for (const auto &c : cases) {
+        const TComplexData r = c.f(c.z);
+        EXPECT_TRUE(same(r.Real, c.re) && same(r.Imaginary, c.im))
+            << c.name << "(" << c.z.Real << ", " << c.z.Imaginary << ") = (" << r.Real << ", "
+            << r.Imaginary << ")";
+    }
+    // A point with a coordinate that is not a number has no angle, on an axis too.
+    for (const auto &[y, x] : {std::pair{0.0, nan}, {nan, 0.0}, {nan, nan}, {1.0, nan}, {-0.0, nan}})
+        EXPECT_TRUE(std::isnan(SafeArcTan2(y, x))) << y << ", " << x;
     EXPECT_FALSE(machineError());
 }
 

@@ -99,7 +99,9 @@ TEST_F(ComplexValueTest, DivisionByTinyAndHugeDivisors)
 }
 
 // A real divisor takes a short way; its quotient is, bit for bit with the sign of zeros and
-// the NaNs of infinities, the scaled division of the general case written out here.
+// the NaNs of infinities, the scaled division of the general case written out here. A
+// dividend without an imaginary part keeps none: where an infinite real part made the
+// imaginary part NaN, it is the zero the formula gives for a finite real part of that sign.
 TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
 {
     const auto scaled = [](TComplexData a, TComplexData b) {
@@ -116,13 +118,55 @@ TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
             for (double br : divisors)
                 for (double bi : {0.0, -0.0}) {
                     const TComplexData q = ComplexDivideNonZero({ar, ai}, {br, bi});
-                    const TComplexData w = scaled({ar, ai}, {br, bi});
+                    TComplexData w = scaled({ar, ai}, {br, bi});
+                    if (ai == 0.0 && std::isinf(ar))
+                        w.Imaginary = scaled({std::copysign(1.0, ar), ai}, {br, bi}).Imaginary;
                     const auto same = [&](double p, double o) {
                         return (std::isnan(p) && std::isnan(o)) || bits(p) == bits(o);
                     };
                     EXPECT_TRUE(same(q.Real, w.Real) && same(q.Imaginary, w.Imaginary))
                         << ar << " " << ai << " / " << br << " " << bi;
                 }
+}
+
+// Two values without an imaginary part give a product and a quotient without one, an
+// infinity among them too (its product with the other's zero imaginary part is no NaN there),
+// and the zero is signed as it is for finite parts: a·0 + 0·b and (0 − a·0)/b.
+TEST_F(ComplexValueTest, RealValuesGiveARealProductAndQuotient)
+{
+    const double inf = INFINITY, nan = NAN;
+    struct Case {
+        char op;
+        TComplexData a, b;
+        double re, im;
+    };
+    const Case cases[] = {
+        {'*', {inf, 0.0}, {2.0, 0.0}, inf, 0.0},
+        {'*', {inf, 0.0}, {-2.0, 0.0}, -inf, 0.0},
+        {'*', {-inf, 0.0}, {3.0, 0.0}, -inf, 0.0},
+        {'*', {2.0, 0.0}, {inf, 0.0}, inf, 0.0},
+        {'*', {inf, 0.0}, {inf, 0.0}, inf, 0.0},
+        {'*', {-inf, 0.0}, {-inf, 0.0}, inf, -0.0}, // −a·0 + 0·(−b)
+        {'*', {inf, -0.0}, {2.0, -0.0}, inf, -0.0}, // a·(−0) + (−0)·b
+        {'*', {inf, 0.0}, {0.0, 0.0}, nan, 0.0},
+        {'*', {nan, 0.0}, {2.0, 0.0}, nan, 0.0},
+        {'/', {inf, 0.0}, {2.0, 0.0}, inf, 0.0},
+        {'/', {inf, 0.0}, {-2.0, 0.0}, -inf, -0.0}, // (0 − a·(−0))/(−b)
+        {'/', {-inf, 0.0}, {3.0, 0.0}, -inf, 0.0},
+        {'/', {inf, -0.0}, {3.0, 0.0}, inf, -0.0}, // (−0 − a·0)/b
+        {'/', {inf, 0.0}, {inf, 0.0}, nan, 0.0},
+        {'/', {nan, 0.0}, {2.0, 0.0}, nan, 0.0},
+        {'/', {2.0, 0.0}, {-inf, 0.0}, -0.0, -0.0},
+    };
+    const auto same = [](double p, double o) {
+        return std::isnan(o) ? std::isnan(p) : p == o && std::signbit(p) == std::signbit(o);
+    };
+    for (const Case &c : cases) {
+        const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
+        EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
+            << c.a.Real << c.op << c.b.Real << " gave " << v.Real << " " << v.Imaginary;
+    }
+    EXPECT_FALSE(machineError());
 }
 
 TEST_F(ComplexValueTest, ModulusGuards)

@@ -227,6 +227,8 @@ public:
     void ActionlistedesfonctionsExecute();
     // Number mode: the clicked item of the pair ("&Complexe", "&Réel pur").
     void TBItemModeReelComplexeClick(QAction *sender);
+    // The analysis has left real mode (integexpert): the pair and the captions follow.
+    void TBItemModeReelComplexeClick() override { TBItemModeReelComplexeClick(TBItemModeComplexe); }
     void TBItemAfficheIconesClick();
     void TBItemModifyConsClick();
     void TBItemEffacerClick();

@@ -159,18 +159,18 @@ void TForm1::buildMenus()
     QAction *paste = menuItem(edit, QStringLiteral("Coller1"), QStringLiteral("Co&ller"), true);
     QAction *del = menuItem(edit, QStringLiteral("Supprimer1"), QStringLiteral("S&upprimer"), true);
     QAction *all = menuItem(edit, QStringLiteral("ToutSelectionner1"), QStringLiteral("&Tout sélectionner"), true);
-    connect(cut, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->cut(); });
-    connect(copy, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->copy(); });
+    connect(cut, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->cut(); });
+    connect(copy, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->copy(); });
     connect(paste, &QAction::triggered, this, [=, this] {
         if (auto *e = focusedEdit(); e && !e->isReadOnly() && e != Edit3_ && e != Edit4_)
             e->paste();
     });
-    connect(del, &QAction::triggered, this, [=, this] {
+    connect(del, &QAction::triggered, this, [focusedEdit] {
         if (auto *e = focusedEdit(); e && !e->isReadOnly())
             e->textCursor().removeSelectedText();
     });
-    connect(all, &QAction::triggered, this, [=, this] { if (auto *e = focusedEdit()) e->selectAll(); });
-    connect(edit, &QMenu::aboutToShow, this, [=, this] {
+    connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
+    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, paste, del] {
         TEntryRichEdit *e = focusedEdit();
         if (!e)
             return;
@@ -423,7 +423,7 @@ void TForm1::InitWindowButtons()
     if (!bar)
         return;
     QAction *firstPad = bar->actions().value(0);
-    auto button = [this, bar](const char *name, const QString &caption, QAction *before) {
+    auto button = [bar](const char *name, const QString &caption, QAction *before) {
         auto *a = new QAction(caption, bar);
         a->setObjectName(QString::fromLatin1(name));
         if (before)

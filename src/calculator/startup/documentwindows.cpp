@@ -96,9 +96,11 @@ void InstallDocumentModifiedNotifier()
     addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
     addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
     // The 3D windows' captions carry the mark too (the windows are made later, on demand).
+    // The window's getter is captured by an initialiser: clang before 16 cannot capture a
+    // structured binding by name.
     for (auto [slot, window] : {std::pair{TDocModified::Graph3D, &FGraphiques3D},
                                 std::pair{TDocModified::Graph3DClone, &FGraphiques3DClone}})
-        DocModified().SetCaptionTarget(slot, QCoreApplication::instance(), {}, [window] {
+        DocModified().SetCaptionTarget(slot, QCoreApplication::instance(), {}, [window = window] {
             if (TFGraphiques3D *w = window())
                 w->UpdateCaption();
         });

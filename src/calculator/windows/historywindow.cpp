@@ -427,7 +427,7 @@ void TFHistorique::buildBars()
     connect(TBItemGras, &QAction::triggered, this, [=, this] { styleToggle(TBItemGras, 1); });
     connect(TBItemItalique, &QAction::triggered, this, [=, this] { styleToggle(TBItemItalique, 2); });
 
-    auto toggle = [this, view](const char *name, const QString &caption, QWidget *target) {
+    auto toggle = [view](const char *name, const QString &caption, QWidget *target) {
         QAction *a = view->addAction(caption);
         a->setObjectName(QLatin1String(name));
         a->setCheckable(true);

@@ -33,14 +33,17 @@ double SafeArcTan2(double y, double x)
         }
         return std::atan2(y, x);
     }
+    // On an axis; a point with a coordinate that is not a number has no angle.
     if (x == 0) {
         if (y > 0)
             return std::numbers::pi / 2;
         if (y < 0)
             return -std::numbers::pi / 2;
-        return 0.0;
+        return y == 0 ? 0.0 : y;
     }
-    return x > 0 ? 0.0 : std::numbers::pi;
+    if (x > 0)
+        return 0.0;
+    return x < 0 ? std::numbers::pi : x;
 }
 
 // ---- Points and rectangles ---------------------------------------------------------------

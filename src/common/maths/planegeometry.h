@@ -7,6 +7,7 @@
 namespace jorvane {
 
 // Angle of the point (x, y) in (-pi, pi], exact on the axes and without overflow. Y first.
+// NaN when a coordinate is NaN.
 double SafeArcTan2(double y, double x);
 
 // ---- Points and rectangles.

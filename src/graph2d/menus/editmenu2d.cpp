@@ -449,7 +449,7 @@ void TFGraphiques::CreateBitMapObject(QAction *sender)
 void TFGraphiques::OpenPictureFromFileForBitMapObject(QImage &picture, bool &failed)
 {
     AskObjectPictureFile(this, picture, failed,
-                         [this](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
+                         [](const QString &path, QImage &read, bool &bad) { Chargerlimage(path, read, bad); });
 }
 
 void TFGraphiques::Chargerlimage(const QString &path, QImage &picture, bool &failed)

@@ -189,7 +189,7 @@ void TFGraphiques::TBItemShowRepereClick(QAction *sender)
 void TFGraphiques::buildOrderControls()
 {
     QMenu *graph = TBSubMenuItemGraph;
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
+    auto item = [](QMenu *menu, const char *name, const char *caption) {
         QAction *a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
         return a;

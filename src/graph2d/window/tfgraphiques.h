@@ -100,7 +100,7 @@ public:
     int ShownAnalysisState = 4;
 
     // ---- Picture
-    void OnPaint();
+    void OnPaint() override;
     void bmpDrawing(TEraseKind erase = TEraseKind::None) { Core.bmpDrawing(erase); }
     // Fixes the size of the graph image (the headless driver).
     void SetImageSize(int w, int h);
@@ -855,7 +855,7 @@ public:
     // The colours tool window of this window, refreshed (AllRefresh then its palette) when it
     // exists; the labels tool window (UpdateAllComponent) when it is visible.
     void RefreshColorsToolWindow();
-    void RefreshLabelsToolWindow();
+    void RefreshLabelsToolWindow() override;
     void buildCommandMenus();
     // Documents, stored operators, help and tools.
     QAction *TBItemNewDocument = nullptr;      // "&Nouveau"

@@ -187,7 +187,7 @@ void TFGraphiques3D::BuildOverlayControls()
         auto *a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, a, run] { run(a); }, Qt::QueuedConnection);
+        connect(a, &QAction::triggered, this, [a, run] { run(a); }, Qt::QueuedConnection);
         return a;
     };
     const auto modify = [this](QAction *) { TBItemModifyObjectClick(); };

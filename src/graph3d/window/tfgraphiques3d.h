@@ -334,7 +334,7 @@ public:
     // ---- Picture (redraw3d.cpp)
     void bmpDrawing(TRedraw3DSender sender = TRedraw3DSender::None);
     void QuickBmpDrawing();
-    void OnPaint();
+    void OnPaint() override;
     void GL_RenderSceneToBitMap(QImage &bitmap);
     void GL_AdapteLinesPointsWidth(float factor);
     void OrderGLSceneHeightFields();
@@ -720,7 +720,7 @@ public:
     int FunctionUnderMouse = -1;
     // The picture's cursor number (crMyCross, crRotGraph, crHandPoint, ...).
     int ImageCursor = 10;
-    void SetImageCursor(int number);
+    void SetImageCursor(int number) override;
     // The coordinates readout of the pointer.
     QWidget *PanelCoordonnees = nullptr;
     QLabel *Editx = nullptr, *Edity = nullptr, *Editi = nullptr, *editj = nullptr;

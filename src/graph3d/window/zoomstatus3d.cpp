@@ -208,9 +208,10 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
     BuildGraphStatusFrame(PanelHaut, PanelStatusGraphique, PanelSubStatusGraphique,
                           QStringLiteral("SpeedButtonExitPanelStatusGraphique"),
                           [this] { SpeedButtonExitPanelStatusGraphiqueClick(); });
+    // The third hint is one text over two lines, hence its brackets.
     const char *hints[3] = {"Min et max des coordonnées à l'écran", "Min et max des coordonnées du zoom",
-                            "Angles teta, phi et psi du point de vue et position suivant X,Y et Z de la cible du "
-                            "point de vue"};
+                            ("Angles teta, phi et psi du point de vue et position suivant X,Y et Z de la cible du "
+                             "point de vue")};
     const int designed[3] = {200, 200, 250};
     for (int i = 0; i < 3; ++i) {
         auto *bar = NewStatusRowBar(QStringLiteral("StatusBarGraphique%1").arg(i), hints[i], designed[i],
@@ -248,7 +249,7 @@ void TFGraphiques3D::buildZoomStatus(QMenu *graph)
 
     // The rows shown or hidden from the "&Afficher" menu.
     if (QMenu *show = findChild<QMenu *>(QStringLiteral("TBSubMenuItemShow"))) {
-        auto toggle = [this, show](const char *name, const QString &caption, QWidget *row) {
+        auto toggle = [show](const char *name, const QString &caption, QWidget *row) {
             QAction *a = show->addAction(caption);
             a->setObjectName(QLatin1String(name));
             a->setCheckable(true);

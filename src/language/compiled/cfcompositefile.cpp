@@ -10,6 +10,7 @@
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
 #include "language/engine/reductionplan.h"
+#include "language/optable/namecheck.h"
 #include "language/optable/oplookup.h"
 
 #include "common/files/binaryfields.h"
@@ -555,6 +556,48 @@ TRunKind KindOfRun(const CFcomposite &run)
     return other || !calls ? TRunKind::Other : TRunKind::Alike;
 }
 
+// Whether a name could be one of the user's: a name the program takes for a definition, no
+// built-in row's nor a formal variable's.
+bool IsUserName(const QString &name)
+{
+    TBoolArray flags(size_t(name.size()), true);
+    bool valid = true;
+    QString message;
+    CheckOperatorName(name, flags, valid, message, false, true);
+    return valid;
+}
+
+// A text without the brackets and semicolons its ends took over.
+QString WithoutEndMarks(const QString &text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && IsMergedMark(text[first])) ++first;
+    while (last > first && IsMergedMark(text[last - 1])) --last;
+    return text.mid(first, last - first);
+}
+
+// Whether a text names something that may be the user's: a name (letters first, then letters,
+// digits or underscores; not the letters of a number, "1e5" or "2i") that is one of the user's
+// (IsUserName). Quoted texts are passed over.
+bool NamesSomethingOfTheUser(const QString &text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (IsQuoteMark(c)) quoted = !quoted;
+        if (quoted || !c.isLetter()) {
+            ++i;
+            continue;
+        }
+        const bool inNumber = i > 0 && (text[i - 1].isDigit() || text[i - 1] == QLatin1Char('.'));
+        qsizetype end = i + 1;
+        while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'))) ++end;
+        if (!inNumber && IsUserName(text.mid(i, end - i))) return true;
+        i = end;
+    }
+    return false;
+}
+
 // What the analysis computes from a run's text under one number mode and unit.
 struct TComputedAgain {
     TRunKind Kind = TRunKind::Other;
@@ -586,7 +629,11 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
     };
     s.clearErrors();
     CFcomposite run(nullptr);
-    if (!CompileExpression(text, run, 0, false)) return restored();
+    if (!CompileExpression(text, run, 0, false)) {
+        // A name of the user's not defined now does not compile: the value is whatever it held.
+        if (NamesSomethingOfTheUser(text)) again.Kind = TRunKind::UserNames;
+        return restored();
+    }
     if (holdsImaginary)
         for (int i = 0; i < run.TokenCount && !*holdsImaginary; ++i)
             if (run.TokenKinds[size_t(i)] == ot_Constante) {
@@ -1289,6 +1336,11 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
                             && std::bit_cast<std::uint64_t>(value.Imaginary) == 0);
                 else if (storedValue)
                     storedValueRead = true;
+                else if (IsUserName(WithoutEndMarks(text)))
+                    // The value a stored constant held when the analysis put it in place of
+                    // its name (the constant may have been redefined since): whatever it held,
+                    // an infinity or a value that is not a number too.
+                    ;
                 else if (IsNumberText(text))
                     // A number written in the entry is read only when it is one a double holds.
                     Require(IsFiniteValue(value) && ConstantMatchesText(value, text));

@@ -337,14 +337,17 @@ bool TCompiledProgram::sameColumns(const CFcomposite &f) const
     const std::int32_t *exprArgs = f.TokenExprArgs.data();
     const std::int32_t *tabArgs = f.TokenTabArgs.data();
     const TObjetRes *results = f.TokenResults.data();
-    bool differ = false;
+    // Every comparison is made, without a branch for each: the differences are or-ed as whole
+    // numbers, not short-circuited.
+    unsigned differ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const TTokenPointer &q = pointers_[i];
-        differ |= (p[i].Kind != q.Kind) | (p[i].Index != q.Index) | (p[i].ValuePtr != q.ValuePtr)
-                  | (minArgs[i] != minArgs_[i]) | (exprArgs[i] != exprArgs_[i])
-                  | (tabArgs[i] != tabArgs_[i]) | (results[i] != results_[i]);
+        differ |= unsigned(p[i].Kind != q.Kind) | unsigned(p[i].Index != q.Index)
+                  | unsigned(p[i].ValuePtr != q.ValuePtr) | unsigned(minArgs[i] != minArgs_[i])
+                  | unsigned(exprArgs[i] != exprArgs_[i]) | unsigned(tabArgs[i] != tabArgs_[i])
+                  | unsigned(results[i] != results_[i]);
     }
-    return !differ;
+    return differ == 0;
 }
 
 void TCompiledProgram::callHandler(const TStep &s, TComplexData a, TComplexData b) const

@@ -162,15 +162,16 @@ struct TPlanEntry {
         if (f.TokenKinds.size() < n || f.TokenLevels.size() < n || f.TokenMaxArgs.size() < n)
             return false;
         // One pass over the three columns: a small formula is evaluated in less time than
-        // three separate block comparisons take.
+        // three separate block comparisons take. Every comparison is made, without a branch
+        // for each: the differences are or-ed as whole numbers, not short-circuited.
         const TObjetType *kinds = f.TokenKinds.data();
         const std::int32_t *levels = f.TokenLevels.data();
         const std::int32_t *maxArgs = f.TokenMaxArgs.data();
-        bool differ = false;
+        unsigned differ = 0;
         for (std::size_t i = 0; i < n; ++i)
-            differ |= (kinds[i] != Kinds[i]) | (levels[i] != Levels[i])
-                      | (maxArgs[i] != MaxArgs[i]);
-        return !differ;
+            differ |= unsigned(kinds[i] != Kinds[i]) | unsigned(levels[i] != Levels[i])
+                      | unsigned(maxArgs[i] != MaxArgs[i]);
+        return differ == 0;
     }
 };
 

@@ -35,24 +35,27 @@ bool usesVariable(const CFcomposite &f)
     return false;
 }
 
-// Graph windows: the candidate is evaluated once to learn whether its value is a table.
-bool evaluatesToTable(CFcomposite &f, bool in3D)
+// Graph windows: the candidate is evaluated once to learn whether its value is a table, and
+// whether it has a value there (FAILED set when the evaluation reports an error).
+bool evaluatesToTable(CFcomposite &f, bool in3D, bool &failed)
 {
     TTableResult table;
     TComplexData value = ComplexZero;
-    const EvalState &now = evalState();
-    const QString errorText = now.ErrorText, mathErrorText = now.MathErrorText,
-                  deferredErrorText = now.DeferredErrorText;
+    EvalState &s = evalState();
+    const QString errorText = s.ErrorText, mathErrorText = s.MathErrorText,
+                  deferredErrorText = s.DeferredErrorText;
     try {
         if (in3D)
             Evaluate2(f, ComplexZero, ComplexZero, ComplexZero, ComplexZero, table, value);
         else
             Evaluate(f, ComplexZero, ComplexZero, ComplexZero, table, value);
+        if (!s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty() || !s.DeferredErrorText.isEmpty())
+            failed = true;
     } catch (...) {
         table.reset();
+        failed = true;
     }
     // The trial must not change the outcome the analysis reports.
-    EvalState &s = evalState();
     s.ErrorText = errorText;
     s.MathErrorText = mathErrorText;
     s.DeferredErrorText = deferredErrorText;
@@ -212,20 +215,27 @@ void MemoriseOffer(EntryAnalysis &a)
     a.IsFunction = usesVariable(candidate);
     const TFCompositeNature nature = candidate.GetNature();
     a.IsTable = false;
+    // The calculator evaluated the line (its error is in ErrorText); a graph window tries it.
+    bool failed = !evalState().ErrorText.isEmpty();
     if (a.Source == TEntrySource::Calculator) {
         if (nature != fnDiscret && nature != fnParam2D && nature != fnParam3D)
             a.IsTable = tableHasElement(a.TableResult.get());
     } else if (a.Source == TEntrySource::Graph3D) {
         if (nature != fnParam3D)
-            a.IsTable = evaluatesToTable(candidate, true);
+            a.IsTable = evaluatesToTable(candidate, true, failed);
     } else if (nature != fnDiscret && nature != fnParam2D) {
-        a.IsTable = evaluatesToTable(candidate, false);
+        a.IsTable = evaluatesToTable(candidate, false, failed);
     }
     a.IsFunction = (a.IsFunction && !a.IsTable) || a.ArgumentsAllUsed;
     offer.PendingDefinitionIsFunction = a.IsFunction;
     // 8. The button shows what pressing it would do; a named definition may be stored at once.
-    if (!evalState().ErrorText.isEmpty() && !a.IsFunction)
+    // A function may fail at the point it was tried and be sound elsewhere; a constant or a
+    // table whose evaluation failed has no value to keep (it would be the 0 the evaluation
+    // went on with): nothing is offered, and the window forgets it.
+    if (failed && !a.IsFunction) {
+        offer.clear();
         return;
+    }
     const bool automatic = options().BAUTOMSAVE && !busy.OperatorFileLoading;
     if (a.Redefinition) {
         showOffer(window, MemoriseCaption(QStringLiteral("redéfinir ") + a.HeadName));

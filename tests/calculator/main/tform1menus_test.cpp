@@ -133,6 +133,26 @@ TEST_F(CalculatorMenus, NumberModeSwitchesOnceAndRetitles)
     EXPECT_EQ(form->TBSubmenuItemComplexeReel->menuAction()->data().toInt(), 15);
 }
 
+// integexpert in real mode offers to switch to complex mode: on Oui the pair of items, the
+// title and the graph window's caption follow the mode the analysis set.
+TEST_F(CalculatorMenus, IntegExpertsSwitchToComplexModeShowsInTheItemsAndTitle)
+{
+    TFGraphiques *graph = CreateFGraphiques();
+    ASSERT_NE(graph, nullptr);
+    form->TBItemModeReel->trigger();
+    ASSERT_TRUE(graph->windowTitle().contains(QStringLiteral("[réel]"))) << graph->windowTitle().toStdString();
+    dialogs.Answer = mrYes;
+    enter(QStringLiteral("integexpert(x;0;1)"));
+    ASSERT_EQ(dialogs.LastCaption, QStringLiteral("Utilisation de IntegExpert"));
+    EXPECT_FALSE(evalState().BNumberModeReal);
+    EXPECT_TRUE(form->TBItemModeComplexe->isChecked());
+    EXPECT_FALSE(form->TBItemModeReel->isChecked());
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" [complexe]")))
+        << form->windowTitle().toStdString();
+    EXPECT_TRUE(graph->windowTitle().contains(QStringLiteral("[complexe]")))
+        << graph->windowTitle().toStdString();
+}
+
 TEST_F(CalculatorMenus, StoredOperatorItemsFollowTheStore)
 {
     // Without a 2D window nothing is rebuilt, and with no stored operator the items wait.

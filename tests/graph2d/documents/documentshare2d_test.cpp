@@ -12,6 +12,8 @@
 #include "drawing/text/textobject.h"
 #include "graph2d/documents/documentshare2d.h"
 #include "graph2dfixture.h"
+#include "../../support/storeddefinitionbytes.h"
+#include "values/complexfields.h"
 
 #include <QTest>
 #include "language/compiled/cfcomposite.h"
@@ -590,6 +592,54 @@ TEST_F(DocumentShare2D, DamagedFunctionShareIsRefusedAndChangesNothing)
         EXPECT_EQ(window->Core.Plot.Mem[0].Values, mem[0].Values);
         EXPECT_FALSE(window->BModeSuperpo);
     }
+}
+
+// The values a function's text gives, damaged in the window's share: the 0 the analysis puts
+// before a minus (after a bracket, after an operator and a bracket, at the start) and the domain
+// of a parametric curve. Each damage is refused, and the work stays as it was.
+TEST_F(DocumentShare2D, AValueItsTextGivesDamagedInTheShareIsRefused)
+{
+    window->cmdModeSuperpo_OnClick();
+    const char *forms[] = {"sin(-x)", "(-x)", "exp(-(x))", "exp(-x^2/2)", "atan2(1;-x)", "2*(-x)",
+                           "-x+1", "x^2+1", "param(cos(t);sin(-t);0;2*sqrt(2);40;t)"};
+    for (const char *form : forms) type(window, QString::fromUtf8(form));
+    ASSERT_EQ(window->Core.Functions.FunctionCount(), int(std::size(forms)));
+    const QByteArray good = functionShare();
+    std::vector<TokenPlace> zeros;
+    std::vector<qsizetype> bounds;
+    for (const CFcompositePtr &fn : window->Core.Functions.Functions) {
+        const QByteArray own = bytesOf([&](BinaryWriter &f) { fn->SaveToFile(f); });
+        const qsizetype at = good.indexOf(own);
+        ASSERT_GE(at, 0) << fn->EntryText.toStdString();
+        std::vector<TokenPlace> tokens;
+        std::vector<qsizetype> definitions;
+        WalkDefinition(good, at, tokens, &definitions);
+        for (const TokenPlace &t : tokens)
+            if (t.Kind == ot_Constante && (good[t.Text] == '\0' || good.mid(t.Text, 2) == QByteArray("(\0", 2)))
+                zeros.push_back(t);
+        // The curve's T bounds, at the head of its domains.
+        if (fn->GetNature() == fnParam2D)
+            for (const qsizetype bound : {qsizetype(0), qsizetype(16)})
+                bounds.push_back(DomainsOfDefinition(good, definitions, 0) + bound);
+    }
+    EXPECT_GE(zeros.size(), 7u);
+    ASSERT_EQ(bounds.size(), 2u);
+    std::vector<qsizetype> places = bounds;
+    for (const TokenPlace &t : zeros) places.push_back(t.Value);
+    int refused = 0;
+    for (const qsizetype at : places)
+        for (const TComplexData &damage : DamagedValues(good, at)) {
+            QByteArray b = good;
+            b.replace(at, 16, bytesOf([&](BinaryWriter &f) { WriteComplexValue(f, damage); }));
+            if (b == good) continue;
+            const int before = dialogs.MessageCount;
+            EXPECT_FALSE(loadFunctions(b)) << "at " << at << ": " << damage.Real << " " << damage.Imaginary;
+            expectRefusedMessage(before);
+            ++refused;
+        }
+    EXPECT_GT(refused, 40);
+    ASSERT_TRUE(loadFunctions(good));
+    EXPECT_EQ(functionShare(), good);
 }
 
 TEST_F(DocumentShare2D, GraphParametersComeBackAndApplyKeepsTheZoomOnlyWhenLoading)

@@ -369,8 +369,8 @@ TEST_F(ColorsGraphTest, BackgroundPlainOrFilled)
     t->TBItemDegradesTexturesClick();
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes[0]->BitMapObjectType, botGraphBackground);
-    const TColor cream = RGBColor(255, 255, 153);
-    answerFills([cream](TFillChoice &c) {
+    constexpr TColor cream = RGBColor(255, 255, 153);
+    answerFills([](TFillChoice &c) {
         c.BBkgColor = true;
         c.BkgStyle = bksColor;
         c.BrushStyle = mbsSolid;

@@ -279,7 +279,7 @@ TEST_F(DocumentShare3DTest, DamagedSharesAreRefusedBeforeAnythingIsMade)
     // both height lists (4 + 3 × 8 each), the data grid (kind, 1 row of 3 nodes of 24 bytes),
     // the parametric one (kind, rows of 1 and 2 nodes), then the explicit grid (2 rows of 2),
     // whose row count follows its kind.
-    const qsizetype tagAt = SectionASize + 4;
+    constexpr qsizetype tagAt = SectionASize + 4;
     const qsizetype gridAt = good.size() - 51 - 2 * 28 - (4 + 4 + 4 + 72) - (4 + 4 + 20 + 36) - (4 + 2 * 36);
     ASSERT_EQ(int32At(good, gridAt - 4), 0);
     ASSERT_EQ(int32At(good, gridAt), 2);
@@ -290,7 +290,7 @@ TEST_F(DocumentShare3DTest, DamagedSharesAreRefusedBeforeAnythingIsMade)
     } cases[] = {
         {"negative object count", [](QByteArray &b) { putInt32(b, SectionASize, -1); }},
         {"object count past the bytes", [](QByteArray &b) { putInt32(b, SectionASize, 1 << 30); }},
-        {"unknown tag", [tagAt](QByteArray &b) { b[tagAt + 3] = 'X'; }},
+        {"unknown tag", [](QByteArray &b) { b[tagAt + 3] = 'X'; }},
         {"negative grid rows", [gridAt](QByteArray &b) { putInt32(b, gridAt, -2); }},
         {"grid rows past the bytes", [gridAt](QByteArray &b) { putInt32(b, gridAt, 100000); }},
         {"row length past the bytes", [gridAt](QByteArray &b) { putInt32(b, gridAt + 4, 1 << 28); }},

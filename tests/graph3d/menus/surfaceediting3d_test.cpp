@@ -6,6 +6,7 @@
 #include "gl3dfixture.h"
 #include "graph3dfixture.h"
 #include "window3dfixture.h"
+#include "../../support/storeddefinitionbytes.h"
 
 #include "common/program/options.h"
 #include "values/complexfields.h"
@@ -449,6 +450,68 @@ TEST_F(SurfaceMenu3DTest, AParametricDomainTheUserChangedOpensAndEitherCopyChang
             b.replace(at + 16, 16, value);
             EXPECT_FALSE(opens(b)) << "upper bound at " << at << " made " << damaged;
         }
+}
+
+// The values a surface's text gives, damaged in the window's share: the 0 the analysis puts
+// before a minus and the U and V domains of a parametric surface. Each damage is refused.
+TEST_F(SurfaceMenu3DTest, AValueItsTextGivesDamagedInTheShareIsRefused)
+{
+    Window3D w;
+    w->cmdModeSuperpo_OnClick();
+    const char *forms[] = {"sin(-x)*y", "(-x)*y", "exp(-(x))+y", "exp(-x^2/2)*y", "atan2(1;-x)+y",
+                           "2*(-x)+y", "-x+y", "x*y", "param3d(cos(u);sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)"};
+    for (const char *form : forms) w.type(QString::fromUtf8(form));
+    ASSERT_EQ(w->Functions.Functions.size(), std::size(forms));
+    const QString name = QStringLiteral("essai.jdf"), version = QStringLiteral("documentJorvane2.1.1");
+    QByteArray good;
+    {
+        BinaryWriter out(&good);
+        w->WriteGraphParamToFile(out);
+        w->WriteObjectsToFile(out, name);
+        w->WriteFunctionsToFile(out, name);
+    }
+    const auto opens = [&](const QByteArray &bytes) {
+        BinaryReader in(bytes);
+        try {
+            CheckWindowShare3D(in, name, version);
+            return in.atEnd();
+        } catch (const BinaryFieldError &) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(opens(good));
+    std::vector<qsizetype> places;
+    for (const CFcompositePtr &fn : w->Functions.Functions) {
+        QByteArray own;
+        BinaryWriter out(&own);
+        fn->SaveToFile(out);
+        const qsizetype at = good.indexOf(own);
+        ASSERT_GE(at, 0) << fn->EntryText.toStdString();
+        std::vector<TokenPlace> tokens;
+        std::vector<qsizetype> definitions;
+        WalkDefinition(good, at, tokens, &definitions);
+        for (const TokenPlace &t : tokens)
+            if (t.Kind == ot_Constante && (good[t.Text] == '\0' || good.mid(t.Text, 2) == QByteArray("(\0", 2)))
+                places.push_back(t.Value);
+        // The surface's U and V bounds, after its T domain.
+        if (fn->GetNature() == fnParam3D)
+            for (const qsizetype bound : {36, 52, 72, 88})
+                places.push_back(DomainsOfDefinition(good, definitions, 0) + bound);
+    }
+    EXPECT_GE(places.size(), 11u);
+    int refused = 0;
+    for (const qsizetype at : places)
+        for (const TComplexData &damage : DamagedValues(good, at)) {
+            QByteArray b = good;
+            QByteArray value;
+            BinaryWriter out(&value);
+            WriteComplexValue(out, damage);
+            b.replace(at, 16, value);
+            if (b == good) continue;
+            EXPECT_FALSE(opens(b)) << "at " << at << ": " << damage.Real << " " << damage.Imaginary;
+            ++refused;
+        }
+    EXPECT_GT(refused, 50);
 }
 
 TEST_F(SurfaceMenu3DTest, ACancelledDomainDialogPutsBackWhatItMovedLive)

@@ -238,13 +238,13 @@ TEST_F(GLColoursWindow3DTest, UntickingAxisXLeavesNoPixelOfItsColour)
 {
     Window3D w;
     w.size(321, 241);
-    const TColor unique = TColor(0x2090E0);
+    constexpr TColor unique = TColor(0x2090E0);
     w->Params.SetAxeColor(0, unique);
     w->Params.SetAxeThick(0, 3);
     w->bmpDrawing();
     if (!w->SceneRendered)
         GTEST_SKIP() << "no OpenGL rendering here";
-    const auto count = [&w, unique] {
+    const auto count = [&w] {
         int n = 0;
         const QImage &img = w->GraphBitmapImage;
         for (int y = 0; y < img.height(); ++y)

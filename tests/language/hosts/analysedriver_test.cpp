@@ -199,3 +199,27 @@ TEST(AnalyseDriver, SavedDefinitionsWithATakenArgumentStillOpen)
                                lines({QStringLiteral("wq(5)"), QStringLiteral("wq(1;2)"), stored}))),
               QStringList({QStringLiteral("14"), tooMany, taken}));
 }
+
+// Work saved while a constant whose evaluation failed was memorised with the 0 the evaluation
+// went on with (kz0=1/0, ka2=ln(0), and wk(x)=x+ka2 over it) still opens from the operator
+// file and from the document: kz0 answers as itself (not as the product k*z*0), ka2 and wk as
+// they did. Typing such a line again stores nothing: the stored constant stays as it is.
+TEST(AnalyseDriver, ConstantsSavedWithTheZeroOfAFailedEvaluationStillOpen)
+{
+    const QString data = QStringLiteral(JORVANE_TEST_DATA);
+    const QStringList asked = {QStringLiteral("kz0"), QStringLiteral("ka2"), QStringLiteral("wk(1)"),
+                               QStringLiteral("ka2=ln(0)"), QStringLiteral("ka2+1")};
+    const QStringList answers = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                                 QStringLiteral("ln: -infini"), QStringLiteral("1")};
+    const QList<QByteArray> fromFile = runCases(
+        {}, lines(QStringList{QStringLiteral("openfile_op(\"") + data
+                              + QStringLiteral("/failed_constants.jop\")")}
+                  + asked));
+    EXPECT_EQ(results(fromFile), QStringList{QStringLiteral("0")} + answers);
+    const QList<QByteArray> fromDocument = runCases(
+        {QStringLiteral("--open"), data + QStringLiteral("/failed_constants.jdf")}, lines(asked));
+    EXPECT_EQ(results(fromDocument), answers);
+    for (const QByteArray &line : {fromFile.value(1), fromDocument.value(0)})
+        EXPECT_EQ(QJsonDocument::fromJson(line).object().value(QStringLiteral("entry")).toString(),
+                  QStringLiteral("kz0"));
+}
