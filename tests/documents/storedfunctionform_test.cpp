@@ -481,9 +481,11 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         {"wv(1)", "-INF", "-INF"},
         {"wc(1)", "NAN", "NAN"},
         {"wz(1)", "-INF", "-INF"},
-        {"pq(2)", nullptr, nullptr},
-        {"sq(2)", nullptr, nullptr},
-        {"pw(2)", nullptr, nullptr}};
+        // The points of the curves and of the surface at t = 0 and u = v = 0: cos 0 * 2 and
+        // the sines of 0.
+        {"pq(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"},
+        {"sq(2)", "[0]=2\r[1]=0\r[2]=0\r", "[0]=2\r[1]=0\r[2]=0\r"},
+        {"pw(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"}};
     int refused = 0, accepted = 0, values = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
