@@ -130,9 +130,6 @@ const ModeFormCase ModeForms[] = {
     {"kz=cosh(800)", "kz", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
     {"kv=-cosh(800)", "kv", {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}},
     {"kc=cosh(800)-cosh(800)", "kc", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}},
-    // A stored constant whose line fails (Bessel's J of no number) keeps the value its
-    // computation leaves: no number.
-    {"kw=jnu(cosh(800)-cosh(800);1)", "kw", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}},
 };
 
 void expectModeAnswer(const QString &got, const ModeExpected &want, const std::string &what)

@@ -1736,7 +1736,28 @@ bool CheckDomainsOfText(const CFcomposite &g, int depth)
     const std::array<TStoredDomain, 3> stored = {TStoredDomain{g.TMin, g.TMax, g.NTStep},
                                                  TStoredDomain{g.UMin, g.UMax, g.NUStep},
                                                  TStoredDomain{g.VMin, g.VMax, g.NVStep}};
-    const std::array<TDomainFit, 9> fit = FitOfDomains(g, stored);
+    std::array<TDomainFit, 9> fit = FitOfDomains(g, stored);
+    // The analysis of earlier releases read the domains only of a function of the nature of its
+    // call (a histogram among the arguments of param makes it discrete) and never of a nested
+    // one, keeping the defaults: a domain left whole at its defaults there is what they wrote.
+    const CFcomposite defaults(nullptr);
+    const TFCompositeNature nature = g.ComputeNature();
+    const auto keptDefaults = [&](size_t d, TFCompositeNature own) {
+        const TStoredDomain &was = d == 0   ? TStoredDomain{defaults.TMin, defaults.TMax, defaults.NTStep}
+                                   : d == 1 ? TStoredDomain{defaults.UMin, defaults.UMax, defaults.NUStep}
+                                            : TStoredDomain{defaults.VMin, defaults.VMax, defaults.NVStep};
+        const auto same = [](const TComplexData &a, const TComplexData &b) {
+            return std::bit_cast<std::uint64_t>(a.Real) == std::bit_cast<std::uint64_t>(b.Real)
+                   && std::bit_cast<std::uint64_t>(a.Imaginary) == std::bit_cast<std::uint64_t>(b.Imaginary);
+        };
+        return (depth > 0 || nature != own) && same(stored[d].Low, was.Low) && same(stored[d].High, was.High)
+               && stored[d].Steps == was.Steps;
+    };
+    const bool surfaceDefaults = keptDefaults(1, fnParam3D) && keptDefaults(2, fnParam3D);
+    for (size_t d = 0; d < 3; ++d)
+        if (d == 0 ? keptDefaults(0, fnParam2D) : surfaceDefaults)
+            for (size_t k = 0; k < 3; ++k)
+                if (fit[3 * d + k] == TDomainFit::Differs) fit[3 * d + k] = TDomainFit::Fits;
     bool callsStored = false;
     for (int i = 0; i < g.TokenCount && !callsStored; ++i)
         callsStored = g.TokenKinds[size_t(i)] == ot_OpUnaireComposite;
