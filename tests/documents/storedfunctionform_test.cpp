@@ -32,6 +32,12 @@ using namespace jorvane;
 
 namespace {
 
+// Equal, or both not a number.
+bool SameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 // The token places of every body of an operator file: header and count, the records (head,
 // text, two orders, a flag, two optional help texts), then for each body its row, its slot, the
 // definition, the 28-byte row block and the name.
@@ -330,10 +336,13 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         "wk(x)=x+gamma(1+i)", "wl(x)=x+cosh(i*pi)", "r9(x)=sqrt(-4)+x+ln(-1)",
         "p6(x;y)=atan2(y;x)+exp(-(x^2+y^2)/4)", "wm(x)=x*cnk(6;2)+sin(pi/6)", "wn(x)=atan2(1;2*3)*x+cosh(2)",
         "wo(x)=x+cosh(800)", "wp(x)=x-table[1;2i;3][1]",
-        "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)"};
+        "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)",
+        // Infinities computed through a table: an element of a literal, a sum.
+        "wt(x)=x+table[1;atan2(1;2);-cosh(800)][2]", "wv(x)=x+som_vect(table[1;cosh(800)])"};
     const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
                                 "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
-                                "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)"};
+                                "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)",
+                                "wt(0.5)", "wv(0.5)"};
     int refused = 0, accepted = 0, constants = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -355,6 +364,10 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         EXPECT_NEAR(undamaged[0][11].toDouble(), 0.857011982915632435, 1e-14);
         EXPECT_NEAR(undamaged[1][12].toDouble(), 2.32094873265589284, 1e-14);
         EXPECT_EQ(undamaged[1][13], QStringLiteral("8"));
+        for (const QStringList &answers : undamaged) {
+            EXPECT_EQ(answers[18], QStringLiteral("-INF"));
+            EXPECT_EQ(answers[19], QStringLiteral("INF"));
+        }
         const auto check = [&](const QByteArray &b, const std::string &what) {
             for (const bool readReal : {false, true}) {
                 evalState().BNumberModeReal = readReal;
@@ -439,7 +452,10 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         // their names: an infinity and a value that is not a number as well.
         "wv(x)=x*kv", "wc(x)=kc+x", "wz(x)=x-kz",
         "pq(a)=param(cos(t)*a;sin(-t);0;2*sqrt(2);40;t)",
-        "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)"};
+        "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)",
+        // Bounds that are no number: infinity minus infinity.
+        "pw(a)=param(cos(t)*a;sin(t);0;cosh(800)-cosh(800);40;t)",
+        "sw(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(v);cosh(800)-cosh(800);1;10;-pi;pi;12;u;v)"};
     // With x = 0.5: -sin 0.5, -0.5, exp(-0.5), exp(-1/8) - 0.5, atan2(1;-0.5) (the angle of the
     // point (1;-0.5)), -1, 2.5; mpmath's values at 30 digits, shown to 15.
     struct Probe {
@@ -465,8 +481,11 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         {"wv(1)", "-INF", "-INF"},
         {"wc(1)", "NAN", "NAN"},
         {"wz(1)", "-INF", "-INF"},
-        {"pq(2)", nullptr, nullptr},
-        {"sq(2)", nullptr, nullptr}};
+        // The points of the curves and of the surface at t = 0 and u = v = 0: cos 0 * 2 and
+        // the sines of 0.
+        {"pq(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"},
+        {"sq(2)", "[0]=2\r[1]=0\r[2]=0\r", "[0]=2\r[1]=0\r[2]=0\r"},
+        {"pw(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"}};
     int refused = 0, accepted = 0, values = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -526,8 +545,8 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
                     bool same = read.size() == undamagedDomains.size();
                     for (size_t k = 0; same && k < read.size(); ++k)
                         for (size_t j = 0; j < 6; ++j)
-                            same = same && read[k][j].Real == undamagedDomains[k][j].Real
-                                   && read[k][j].Imaginary == undamagedDomains[k][j].Imaginary;
+                            same = same && SameNumber(read[k][j].Real, undamagedDomains[k][j].Real)
+                                   && SameNumber(read[k][j].Imaginary, undamagedDomains[k][j].Imaginary);
                     EXPECT_TRUE(same) << what << ": other domains read, saved in real mode " << savedReal;
                 }
                 EXPECT_EQ(answers(readReal), undamaged[readReal]) << what << " saved in real mode " << savedReal;
@@ -583,6 +602,120 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
     // Accepted: damages of the bounds no text gives (a curve's own for a plain function), which
     // nothing reads, and of nothing else.
     EXPECT_LT(accepted, refused);
+}
+
+// The domains a call gave a curve or a surface through its formal argument (the evaluation
+// applies the arguments of param and param3d as they come: an infinity, or no number), and a
+// bound whose argument fails leaving no number, as the analysis reads it: the file opens with
+// them, and saves again to its bytes. A bound no call can have given is refused.
+TEST_F(StoredFunctionFormTest, DomainsACallOrAFailingArgumentGaveOpenAgain)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto definition = [](const char *name) -> const CFcomposite * {
+        const int i = FindStoredDefinition(QString::fromLatin1(name));
+        return i < 0 ? nullptr : definitionStore().FCompositeTable[size_t(i) + 1].get();
+    };
+    struct Given {
+        const char *Argument;
+        double Bound;
+    };
+    for (const Given &c : {Given{"cosh(800)", inf}, Given{"-cosh(800)", -inf}, Given{"cosh(800)-cosh(800)", std::nan("")}}) {
+        const std::string what = c.Argument;
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(define(QStringLiteral("qa(a)=param(cos(t);sin(t);0;a;40;t)")));
+        ASSERT_TRUE(define(QStringLiteral("qs(a)=param3d(cos(u);sin(u);v;0;1;10;a;1;12;u;v)")));
+        // Bessel's J of no number fails; the analysis reads the bound it leaves.
+        ASSERT_TRUE(define(QStringLiteral("qb(a)=param(cos(t)*a;sin(t);0;jnu(cosh(800)-cosh(800);1);40;t)")));
+        ASSERT_TRUE(define(QStringLiteral("wq(x)=x^2")));
+        enter(QStringLiteral("qa(%1)").arg(QLatin1String(c.Argument)));
+        enter(QStringLiteral("qs(%1)").arg(QLatin1String(c.Argument)));
+        ASSERT_TRUE(definition("qa") && definition("qs") && definition("qb")) << what;
+        ASSERT_TRUE(SameNumber(definition("qa")->TMax.Real, c.Bound)) << what;
+        ASSERT_TRUE(SameNumber(definition("qs")->VMin.Real, c.Bound)) << what;
+        ASSERT_TRUE(std::isnan(definition("qb")->TMax.Real)) << what;
+        const QByteArray good = saved();
+        for (const bool real : {false, true}) {
+            const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+            evalState().BNumberModeReal = real;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            ASSERT_TRUE(load(good)) << what << " read in real mode " << real;
+            ASSERT_TRUE(definition("qa") && definition("qs") && definition("qb")) << what;
+            EXPECT_TRUE(SameNumber(definition("qa")->TMax.Real, c.Bound)) << what;
+            EXPECT_TRUE(SameNumber(definition("qs")->VMin.Real, c.Bound)) << what;
+            EXPECT_TRUE(std::isnan(definition("qb")->TMax.Real)) << what;
+            EXPECT_EQ(saved(), good) << what;
+        }
+        // The same bound in a plain function, which no call gives a domain, and an infinity
+        // where the failing argument leaves no number: refused.
+        std::vector<qsizetype> definitions;
+        OperatorFileTokens(good, &definitions);
+        int damaged = 0;
+        for (size_t d = 1; d < definitions.size(); d += 2) {
+            const QByteArray entry(good.constData() + definitions[d] + 13);
+            const qsizetype tMax = AfterZString(good, definitions[d] + 13) + 16;
+            if (!entry.startsWith("wq(") && !entry.startsWith("qb(")) continue;
+            QByteArray b = good;
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(entry.startsWith("wq(") ? c.Bound : inf);
+            PutLE(b, tMax, std::uint32_t(bits), 4);
+            PutLE(b, tMax + 4, std::uint32_t(bits >> 32), 4);
+            ++damaged;
+            ASSERT_TRUE(ViderToutesLesFonctions(true));
+            EXPECT_FALSE(load(b)) << what << " in " << entry.toStdString();
+        }
+        EXPECT_EQ(damaged, 2) << what;
+    }
+}
+
+// Curves and surfaces whose lines fail (a bound 1/0, an expression argument or a histogram
+// among the arguments of a bound) keep the domains their texts give, as the analysis reads
+// them, and open again with them in either number mode.
+TEST_F(StoredFunctionFormTest, TheDomainsOfALineThatFailsAreTheOnesItsTextGives)
+{
+    const auto definition = [](const char *name) -> const CFcomposite * {
+        const int i = FindStoredDefinition(QString::fromLatin1(name));
+        return i < 0 ? nullptr : definitionStore().FCompositeTable[size_t(i) + 1].get();
+    };
+    const double twoPi = 6.283185307179586; // 2 pi to the nearest double
+    struct Domain {
+        const char *Name;
+        int Part; // 0: T, 1: U, 2: V
+        double Low, High; // NaN: not looked at
+        int Steps;
+    };
+    const double any = std::nan("");
+    const Domain domains[] = {{"qd", 0, 0, any, 40}, {"qf", 0, any, twoPi, 40}, {"qh", 0, 0, any, 40},
+                              {"qv", 1, any, 1, 10}, {"qv", 2, -1, any, 12}};
+    const auto expectDomains = [&](const std::string &what) {
+        for (const Domain &d : domains) {
+            const CFcomposite *g = definition(d.Name);
+            ASSERT_TRUE(g) << d.Name << what;
+            const TComplexData &low = d.Part == 0 ? g->TMin : d.Part == 1 ? g->UMin : g->VMin;
+            const TComplexData &high = d.Part == 0 ? g->TMax : d.Part == 1 ? g->UMax : g->VMax;
+            const int steps = d.Part == 0 ? g->NTStep : d.Part == 1 ? g->NUStep : g->NVStep;
+            if (!std::isnan(d.Low)) {
+                EXPECT_EQ(low.Real, d.Low) << d.Name << what;
+            }
+            if (!std::isnan(d.High)) {
+                EXPECT_EQ(high.Real, d.High) << d.Name << what;
+            }
+            EXPECT_EQ(steps, d.Steps) << d.Name << what;
+        }
+    };
+    for (const char *line : {"qd(a)=param(cos(t)*a;sin(t);0;deriv(sin(z);1/0);40;t)",
+                             "qf(a)=param(cos(t)*a;sin(t);1/0;2*pi;40;t)",
+                             "qh(a)=param(cos(t)*a;sin(t);0;point_hist(table[[0;1];[1;3];[2;2]];0.5);40;t)",
+                             "qv(a)=param3d(cos(u)*a;sin(u);v;1/0;1;10;-1;deriv(sin(z);1/0);12;u;v)"})
+        ASSERT_TRUE(define(QString::fromUtf8(line))) << line;
+    expectDomains(" as stored");
+    const QByteArray good = saved();
+    for (const bool real : {false, true}) {
+        const auto restore = qScopeGuard([] { evalState().BNumberModeReal = false; });
+        evalState().BNumberModeReal = real;
+        ASSERT_TRUE(ViderToutesLesFonctions(true));
+        ASSERT_TRUE(load(good)) << "read in real mode " << real;
+        expectDomains(real ? " read in real mode" : " read in complex mode");
+        EXPECT_EQ(saved(), good) << real;
+    }
 }
 
 TEST_F(StoredFunctionFormTest, ATokenRecordDamagedInPlaceIsRefusedOrChangesNothing)

@@ -479,6 +479,7 @@ bool ConstantMatchesText(const TComplexData &value, const QString &text)
 }
 
 std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit);
+std::optional<QString> IndexedLiteralElementText(const QString &text);
 
 // The text of a run of tokens the analysis computed into one value, without the marks of the
 // call around the run that its ends took over: a leading or trailing semicolon, and the brackets
@@ -602,6 +603,9 @@ struct TComputedAgain {
     TRunKind Kind = TRunKind::Other;
     // For a run computed alike: its value, or nothing where it fails.
     std::optional<TComplexData> Value;
+    // Where it fails giving no table: the value the failing computation leaves, which the
+    // analysis keeps as a constant's value when the operator reports its error without throwing.
+    std::optional<TComplexData> LeftOnFailure;
     // The computation read the precision parameters (erf, the Bessel functions...): it gives
     // what the parameters of the moment give, and those of the analysis may have been others.
     bool Approximate = false;
@@ -651,6 +655,8 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
     again.Approximate = PrecisionParamsReads() != reads;
     if (!table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty())
         again.Value = value;
+    else if (!table)
+        again.LeftOnFailure = value;
     return restored();
 }
 
@@ -663,6 +669,8 @@ struct TTextValues {
     std::vector<TComplexData> Exact, Approximate;
     // It is computed alike but fails under some setting.
     bool Fails = false;
+    // The values its failing computations leave (see TComputedAgain).
+    std::vector<TComplexData> LeftOnFailure;
     // It names something of the user's under some setting.
     bool UserNames = false;
 };
@@ -677,9 +685,10 @@ TTextValues ValuesOfText(const QString &text)
             const TComputedAgain again = FoldAgainIn(text, real, unit, real ? nullptr : &imaginary);
             values.UserNames = values.UserNames || again.Kind == TRunKind::UserNames;
             if (again.Kind != TRunKind::Alike) continue;
-            if (!again.Value)
+            if (!again.Value) {
                 values.Fails = true;
-            else
+                if (again.LeftOnFailure) values.LeftOnFailure.push_back(*again.LeftOnFailure);
+            } else
                 (again.Approximate ? values.Approximate : values.Exact).push_back(*again.Value);
         }
     }
@@ -716,15 +725,18 @@ bool HasNaNPart(const TComplexData &value)
 // What the analysis could have stored for a text, as ValuesOfText tells it: one of the values
 // it computes; where it names something of the user's, anything; else a finite value (computed
 // with other precision parameters, or drawn at random), or the same infinity an approximate
-// computation gives. ErrorValue: the value stored where the computation fails (none for a fold:
-// a run that fails is not folded).
+// computation gives. ErrorValue: the value stored where the computation fails, besides the
+// value the failing computation leaves (none for a fold: a run that fails is not folded).
 bool ValueFitsText(const TComplexData &value, const TTextValues &text,
                    std::optional<TComplexData> errorValue)
 {
     for (const TComplexData &v : text.Exact)
         if (ValuesAlike(value, v)) return true;
-    if (text.Fails && errorValue && value.Real == errorValue->Real && value.Imaginary == errorValue->Imaginary)
-        return true;
+    if (text.Fails && errorValue) {
+        if (value.Real == errorValue->Real && value.Imaginary == errorValue->Imaginary) return true;
+        for (const TComplexData &v : text.LeftOnFailure)
+            if (ValuesAlike(value, v)) return true;
+    }
     if (!text.Exact.empty()) return false;
     if (text.UserNames) return true;
     for (const TComplexData &v : text.Approximate)
@@ -755,7 +767,12 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
             if (SameShownPart(value.Real, element->Real) && SameShownPart(value.Imaginary, element->Imaginary))
                 return true;
         }
-        return !computed && IsFiniteValue(value);
+        if (computed) return false;
+        // An element of a literal that is a run of constant calls ("table[1;cosh(800)][1]"):
+        // the value the run computes.
+        if (const std::optional<QString> element = IndexedLiteralElementText(*run))
+            return ValueFitsText(value, ValuesOfText(*element), std::nullopt);
+        return IsFiniteValue(value);
     }
     return ValueFitsText(value, ValuesOfText(*run), std::nullopt);
 }
@@ -821,6 +838,34 @@ std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1St
     const qsizetype index = m.captured(2).toLongLong();
     if (!numbers || index >= qsizetype(numbers->size())) return std::nullopt;
     return (*numbers)[size_t(index)];
+}
+
+// The text of the element a text takes from a literal of one dimension by one index counted
+// from 0, "table[1;cosh(800);3][1]" ("cosh(800)"), or nothing for any other text.
+std::optional<QString> IndexedLiteralElementText(const QString &text)
+{
+    static const QRegularExpression indexed(QStringLiteral("^([^\\[]+)\\[([^\\[\\]]*)\\]\\[(\\d{1,9})\\]$"));
+    const TOperatorTable &t = operatorTable();
+    const QRegularExpressionMatch m = indexed.match(text);
+    if (!m.hasMatch() || !t.validRow(t.RowTable)
+        || m.captured(1).compare(t.OpStringNames[t.RowTable], Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // The elements are separated by the semicolons outside the brackets of their calls.
+    const QString elements = m.captured(2);
+    const qsizetype index = m.captured(3).toLongLong();
+    qsizetype depth = 0, start = 0, k = 0;
+    for (qsizetype i = 0; i <= elements.size(); ++i) {
+        const QChar c = i < elements.size() ? elements[i] : QLatin1Char(';');
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (c != QLatin1Char(';') || depth != 0) continue;
+        if (k++ == index) {
+            const QString element = elements.mid(start, i - start);
+            if (element.isEmpty()) return std::nullopt;
+            return element;
+        }
+        start = i + 1;
+    }
+    return std::nullopt;
 }
 
 // A table whose text is a literal of numbers holds those numbers as its elements (the leaves,
@@ -1053,10 +1098,9 @@ void ReadDomain(BinaryReader &f, TComplexData &low, TComplexData &high, std::int
     ReadComplexValue(f, low);
     ReadComplexValue(f, high);
     ReadInt32(f, steps);
-    // The bounds are values the program computed from the definition's arguments, or the
-    // defaults: never not a number.
-    for (const double part : {low.Real, low.Imaginary, high.Real, high.Imaginary})
-        Require(!std::isnan(part));
+    // The bounds are the defaults or values the program computed from the definition's
+    // arguments, which may be infinite or not a number: CheckDomainsOfText holds them to what
+    // the definition gives.
     // Counts above what the dialogs offer are kept (the count edits take more than their
     // arrows reach); the sampling checks the total it sizes a grid from.
     RequireSize(SoundStepCount(low.Real, high.Real, steps));
@@ -1561,11 +1605,17 @@ public:
         }
     }
 
+    // What an argument computes: the analysis reads a domain from it whether or not its
+    // computation fails (the value that computation leaves).
+    struct TArgumentValue {
+        TComplexData Value;
+        bool Failed = false;
+    };
     // The parts (low, high, steps) of the domains the only application of Handler gives from its
     // value arguments, three per domain; nothing for a part whose argument does not compute
     // alike, and for every part when the definition applies the handler more than once or not
     // at all.
-    using TGivenDomain = std::array<std::optional<TComplexData>, 3>;
+    using TGivenDomain = std::array<std::optional<TArgumentValue>, 3>;
     std::vector<TGivenDomain> Domains(TOperatorHandlerId handler, int domains) const
     {
         std::vector<TGivenDomain> result(static_cast<size_t>(domains));
@@ -1589,7 +1639,7 @@ public:
     }
 
 private:
-    std::optional<TComplexData> ValueOfRange(int first, int last) const
+    std::optional<TArgumentValue> ValueOfRange(int first, int last) const
     {
         for (int i = first; i <= last; ++i) {
             const size_t u = size_t(i);
@@ -1609,10 +1659,11 @@ private:
         TTableResult table;
         TComplexData value = ComplexZero;
         EvaluateOnce(argument, ComplexZero, ComplexZero, ComplexZero, table, value);
-        const bool ok = !table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty()
-                        && s.DeferredErrorText.isEmpty();
+        const bool failed = !s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty()
+                            || !s.DeferredErrorText.isEmpty();
         s = before;
-        return ok ? std::optional<TComplexData>(value) : std::nullopt;
+        if (table) return std::nullopt;
+        return TArgumentValue{value, failed};
     }
 
     const CFcomposite &g_;
@@ -1634,7 +1685,15 @@ bool StepsFromArgument(std::int32_t steps, const TComplexData &argument, std::in
 }
 
 // Whether a part of a domain is what the text gives.
-enum class TDomainFit { NoText, Fits, Differs };
+enum class TDomainFit {
+    // No argument of the definition computes it alike (see TDomainsOfText).
+    NoText,
+    // Its argument fails, leaving a value the part does not hold: the analysis kept another
+    // value of its own, a finite one.
+    Finite,
+    Fits,
+    Differs,
+};
 
 // The fit of the parts of the T, U and V domains of a definition (low, high and steps each) to
 // what its arguments give, computed under each number mode the file may have been written in
@@ -1651,33 +1710,70 @@ std::array<TDomainFit, 9> FitOfDomains(const CFcomposite &g, const std::array<TS
         const std::array<const TDomainsOfText::TGivenDomain *, 3> given = {&curve[0], &surface[0], &surface[1]};
         for (size_t d = 0; d < 3; ++d)
             for (size_t k = 0; k < 3; ++k) {
-                const std::optional<TComplexData> &a = (*given[d])[k];
+                const std::optional<TDomainsOfText::TArgumentValue> &a = (*given[d])[k];
                 TDomainFit &f = fit[3 * d + k];
                 if (!a || f == TDomainFit::Fits) continue;
-                const bool fits = k == 0   ? ValuesAlike(stored[d].Low, *a)
-                                  : k == 1 ? ValuesAlike(stored[d].High, *a)
-                                           : StepsFromArgument(stored[d].Steps, *a, d == 0 ? 5 : 0);
-                f = fits ? TDomainFit::Fits : TDomainFit::Differs;
+                const bool fits = k == 0   ? ValuesAlike(stored[d].Low, a->Value)
+                                  : k == 1 ? ValuesAlike(stored[d].High, a->Value)
+                                           : StepsFromArgument(stored[d].Steps, a->Value, d == 0 ? 5 : 0);
+                f = fits ? TDomainFit::Fits : !a->Failed ? TDomainFit::Differs
+                                            : f == TDomainFit::Differs ? f : TDomainFit::Finite;
             }
     }
     return fit;
 }
 
 // The domains of a definition just read, through its nested functions: each one its text gives
-// (the arguments of its call of param or param3d) holds what the text computes; any other is
-// finite (the defaults, or what the evaluation last applied). False when the U and V domains of
-// the definition itself are not what its text gives: the window of a param3d surface lets the
-// user change them, which only the surface's own record can confirm (ReadAttributes).
+// (the arguments of its call of param or param3d) holds what the text computes. Any other is
+// the default, or what the evaluation last applied: what a call gave the arguments of its
+// param or param3d (an infinity or a value that is not a number too), or the domain of a stored
+// operator it calls, copied; a definition with neither keeps finite domains. False when the U
+// and V domains of the definition itself are not what its text gives: the window of a param3d
+// surface lets the user change them (to numbers), which only the surface's own record can
+// confirm (ReadAttributes).
 bool CheckDomainsOfText(const CFcomposite &g, int depth)
 {
     const std::array<TStoredDomain, 3> stored = {TStoredDomain{g.TMin, g.TMax, g.NTStep},
                                                  TStoredDomain{g.UMin, g.UMax, g.NUStep},
                                                  TStoredDomain{g.VMin, g.VMax, g.NVStep}};
-    const std::array<TDomainFit, 9> fit = FitOfDomains(g, stored);
-    for (size_t d = 0; d < 3; ++d) {
-        if (fit[3 * d] == TDomainFit::NoText) Require(IsFiniteValue(stored[d].Low));
-        if (fit[3 * d + 1] == TDomainFit::NoText) Require(IsFiniteValue(stored[d].High));
-    }
+    std::array<TDomainFit, 9> fit = FitOfDomains(g, stored);
+    // The analysis of earlier releases read the domains only of a function of the nature of its
+    // call (a histogram among the arguments of param makes it discrete) and never of a nested
+    // one, keeping the defaults: a domain left whole at its defaults there is what they wrote.
+    const CFcomposite defaults(nullptr);
+    const TFCompositeNature nature = g.ComputeNature();
+    const auto keptDefaults = [&](size_t d, TFCompositeNature own) {
+        const TStoredDomain &was = d == 0   ? TStoredDomain{defaults.TMin, defaults.TMax, defaults.NTStep}
+                                   : d == 1 ? TStoredDomain{defaults.UMin, defaults.UMax, defaults.NUStep}
+                                            : TStoredDomain{defaults.VMin, defaults.VMax, defaults.NVStep};
+        const auto same = [](const TComplexData &a, const TComplexData &b) {
+            return std::bit_cast<std::uint64_t>(a.Real) == std::bit_cast<std::uint64_t>(b.Real)
+                   && std::bit_cast<std::uint64_t>(a.Imaginary) == std::bit_cast<std::uint64_t>(b.Imaginary);
+        };
+        return (depth > 0 || nature != own) && same(stored[d].Low, was.Low) && same(stored[d].High, was.High)
+               && stored[d].Steps == was.Steps;
+    };
+    const bool surfaceDefaults = keptDefaults(1, fnParam3D) && keptDefaults(2, fnParam3D);
+    for (size_t d = 0; d < 3; ++d)
+        if (d == 0 ? keptDefaults(0, fnParam2D) : surfaceDefaults)
+            for (size_t k = 0; k < 3; ++k)
+                if (fit[3 * d + k] == TDomainFit::Differs) fit[3 * d + k] = TDomainFit::Fits;
+    bool callsStored = false;
+    for (int i = 0; i < g.TokenCount && !callsStored; ++i)
+        callsStored = g.TokenKinds[size_t(i)] == ot_OpUnaireComposite;
+    const std::array<bool, 3> applied = {callsStored || g.RefersToHandler(ohParam),
+                                         callsStored || g.RefersToHandler(ohParam3d),
+                                         callsStored || g.RefersToHandler(ohParam3d)};
+    for (size_t d = 0; d < 3; ++d)
+        for (size_t k = 0; k < 2; ++k) {
+            const TComplexData &bound = k == 0 ? stored[d].Low : stored[d].High;
+            switch (fit[3 * d + k]) {
+            case TDomainFit::NoText: Require(applied[d] || IsFiniteValue(bound)); break;
+            case TDomainFit::Finite: Require(IsFiniteValue(bound)); break;
+            case TDomainFit::Differs: Require(!HasNaNPart(bound)); break;
+            case TDomainFit::Fits: break;
+            }
+        }
     for (size_t k = 0; k < 3; ++k) Require(fit[k] != TDomainFit::Differs);
     const bool surfaceOwn = std::none_of(fit.begin() + 3, fit.end(),
                                          [](TDomainFit f) { return f == TDomainFit::Differs; });
@@ -2172,7 +2268,8 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
                 // A number as typed: the value it shows.
                 Require(IsFiniteValue(*value) && ConstantMatchesText(*value, text));
             else
-                // The analysis stores an error's value as 0.
+                // Where the computation fails the analysis stores what it leaves, or 0 when
+                // the operator throws.
                 Require(ValueFitsText(*value, computed, ComplexZero));
         }
     } else if (const TDynVarArray *table = p.AsTable()) {

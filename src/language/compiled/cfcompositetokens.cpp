@@ -192,8 +192,12 @@ std::vector<std::pair<int, int>> CFcomposite::CallArgumentRanges(int pos, int ma
             const int l = TokenLevels[size_t(end)];
             if (IsSemicolon(*this, end) && l == level + 5) break;
             if (l == -1) {
+                // An expression argument is its nested function's token alone; one inside a
+                // longer argument (the expression argument of a call there, the data token
+                // of a histogram) is part of it.
                 ++end;
-                break;
+                if (end - 1 == start) break;
+                continue;
             }
             if (l <= level && TokenKinds[size_t(end)] != ot_SupData) break;
             ++end;

@@ -355,6 +355,15 @@ std::int32_t clampedSteps(const TComplexData &v, std::int32_t low, std::int32_t 
     return std::int32_t(f);
 }
 
+// Whether the formal variables of F read the arguments of its call in MODE: those of a call of
+// F itself (N), or, for an expression argument, those its enclosing call handed down, whether
+// it is computed at one point or, as param3d computes its coordinates, at two.
+bool formalsBoundIn(TEvalMode mode, const CFcomposite &f)
+{
+    return mode == TEvalMode::N
+           || ((mode == TEvalMode::One || mode == TEvalMode::Two) && f.InheritedArgs);
+}
+
 // Keeps the three expression slots across a sister evaluation.
 class SlotKeeper {
 public:
@@ -513,12 +522,13 @@ void Reduction::bindTokens()
     // What the variables and the x and y markers stand for in this mode.
     const TEvalMode mode = in_.Mode;
     const bool markersBound = mode == TEvalMode::Full || mode == TEvalMode::Two;
-    const bool formalsBound =
-        mode == TEvalMode::N || (mode == TEvalMode::One && f_.InheritedArgs);
+    const bool formalsBound = formalsBoundIn(mode, f_);
     const TDynVarArray *formalArgs =
         mode == TEvalMode::N ? f_.CallArgs.get() : f_.InheritedArgs.get();
     const std::vector<int> &read = plan_.ReadTokens;
-    const bool keepable = binding_ && markersBound && pointers.size() == n;
+    // The arguments handed down to formal variables are read where they are at each call: a
+    // binding to them is not kept.
+    const bool keepable = binding_ && markersBound && !formalsBound && pointers.size() == n;
     if (keepable && binding_->Valid && binding_->Mode == mode
         && binding_->Pointers.size() == read.size()) {
         bool same = true;
@@ -961,7 +971,7 @@ void Reduction::applyStored(const TPlanStep &step)
 TProgramBinding programBinding(const CFcomposite &f, TEvalMode mode)
 {
     return {mode == TEvalMode::Full || mode == TEvalMode::Two, mode == TEvalMode::Two,
-            mode == TEvalMode::N || (mode == TEvalMode::One && f.InheritedArgs)};
+            formalsBoundIn(mode, f)};
 }
 
 // An evaluation at X through the program of ENTRY, found usable for F.

@@ -7,6 +7,7 @@
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatortable.h"
 #include "operators/builtinhandlers.h"
+#include "values/evalstate.h"
 
 namespace jorvane {
 
@@ -22,15 +23,20 @@ CFcompositePtr makeConstantFunction(const TComplexData &value)
 }
 
 // A domain argument of param or param3d: its brackets go, it is made ready for the evaluator
-// and evaluated; a table value counts as 0.
+// and evaluated; a table value counts as 0. Each argument is computed on its own: the error
+// of one (a bound 1/0) neither keeps the next from being computed nor stays behind.
 TComplexData evaluateDomainArgument(CFcomposite &argument)
 {
     RemoveParentheses(argument);
     if (!ExtractExpressionArguments(argument))
         return ComplexZero;
+    EvalState &s = evalState();
+    const EvalState before = s;
+    s.clearErrors();
     TTableResult table;
     TComplexData value = ComplexZero;
     Evaluate(argument, ComplexZero, ComplexZero, ComplexZero, table, value);
+    s = before;
     return table ? ComplexZero : value;
 }
 

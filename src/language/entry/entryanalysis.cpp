@@ -236,10 +236,13 @@ bool runStages(EntryAnalysis &a)
         if (!ExtractExpressionArguments(f))
             return false;
         if (f.TokenCount > 0) {
+            // A call of param or param3d gives the function its domain whatever its nature (a
+            // histogram among its arguments makes it discrete): the domain its text gives, and
+            // not the defaults, even when no evaluation applies it.
             const TFCompositeNature nature = f.GetNature();
-            if (nature == fnParam2D)
+            if (nature == fnParam2D || f.RefersToHandler(ohParam))
                 f.ReadParamDomain();
-            else if (nature == fnParam3D)
+            if (nature == fnParam3D || f.RefersToHandler(ohParam3d))
                 f.ReadParam3DDomain();
         }
     }

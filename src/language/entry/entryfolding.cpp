@@ -55,11 +55,20 @@ bool EvaluateConstantRange(const CFcomposite &function, int first, int last,
     return s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty();
 }
 
-// A value that is not a number (cosh(800)*0) is not kept as a constant: the run is left to
-// the evaluation, which gives it anew at every call, and no file holds it.
-bool IsNotANumber(const TConstantValue &value)
+// Whether the value of a run is kept as a constant token of text Text. A value that is not a
+// number (cosh(800)*0) is not: the run is left to the evaluation, which gives it anew at every
+// call, and no file holds it. Nor is an infinity computed through a table written in the entry
+// (som_vect(table[1;cosh(800)])): a stored function keeps a constant's value only as its text
+// gives it, and the text of a table needs the table passes of an entry to be computed again,
+// so a file holds such a constant finite only.
+bool KeptAsConstant(const TConstantValue &value, const QString &text)
 {
-    return !value.Table && (std::isnan(value.Value.Real) || std::isnan(value.Value.Imaginary));
+    if (value.Table)
+        return true;
+    const TComplexData &v = value.Value;
+    if (std::isnan(v.Real) || std::isnan(v.Imaginary))
+        return false;
+    return (std::isfinite(v.Real) && std::isfinite(v.Imaginary)) || !text.contains(QLatin1Char('['));
 }
 
 class TConstantFolder {
@@ -363,7 +372,7 @@ private:
                 TConstantValue value;
                 if (!EvaluateConstantRange(f_, first, last, value))
                     return EvaluationFailed();
-                if (value.Nature != fnDiscret3D && !IsNotANumber(value)) {
+                if (value.Nature != fnDiscret3D && KeptAsConstant(value, TextsOf(first, last))) {
                     --nonConstant;
                     Replace(first, last, level + 1, value, arg == 0 && firstMustBeConstant
                                                               && !pointHist3D);
@@ -383,7 +392,7 @@ private:
         TConstantValue value;
         if (!EvaluateConstantRange(f_, c, end - 1, value))
             return EvaluationFailed();
-        if (!IsNotANumber(value))
+        if (KeptAsConstant(value, TextsOf(c, end - 1)))
             Replace(c, end - 1, level + 1, value, false);
         return TFoldOutcome::Done;
     }

@@ -200,16 +200,39 @@ TEST(AnalyseDriver, SavedDefinitionsWithATakenArgumentStillOpen)
               QStringList({QStringLiteral("14"), tooMany, taken}));
 }
 
-// Work saved while a constant whose evaluation failed was memorised with the 0 the evaluation
-// went on with (kz0=1/0, ka2=ln(0), and wk(x)=x+ka2 over it) still opens from the operator
-// file and from the document: kz0 answers as itself (not as the product k*z*0), ka2 and wk as
-// they did. Typing such a line again stores nothing: the stored constant stays as it is.
+// Work saved while the analysis kept the default domains of a function whose line fails before
+// its call of param (qx, qy: a histogram read where it has no value) opens from the operator
+// file and from the document, with the operator saved beside it; the operator file saves back
+// to its bytes.
+TEST(AnalyseDriver, DomainsKeptAtTheirDefaultsStillOpen)
+{
+    const QString data = QStringLiteral(JORVANE_TEST_DATA);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString again = dir.filePath(QStringLiteral("again.jop"));
+    const QList<QByteArray> fromFile = runCases(
+        {}, lines({QStringLiteral("openfile_op(\"") + data + QStringLiteral("/domains_kept.jop\")"),
+                   QStringLiteral("wq(3)"), QStringLiteral("writefile_op(\"") + again + QStringLiteral("\")")}));
+    EXPECT_EQ(results(fromFile), QStringList({QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("0")}));
+    QFile original(data + QStringLiteral("/domains_kept.jop")), written(again);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), original.readAll());
+    EXPECT_EQ(results(runCases({QStringLiteral("--open"), data + QStringLiteral("/domains_kept.jdf")},
+                               lines({QStringLiteral("wq(3)")}))),
+              QStringList({QStringLiteral("9")}));
+}
+
+// Work saved while a constant whose evaluation failed was memorised with the value the
+// evaluation went on with (kz0=1/0 and ka2=ln(0) with 0, wk(x)=x+ka2 over it, and
+// kw=jnu(cosh(800)-cosh(800);1) with the no number Bessel's J left) still opens from the
+// operator file and from the document: kz0 answers as itself (not as the product k*z*0), ka2,
+// wk and kw as they did. Typing such a line again stores nothing: the stored constant stays.
 TEST(AnalyseDriver, ConstantsSavedWithTheZeroOfAFailedEvaluationStillOpen)
 {
     const QString data = QStringLiteral(JORVANE_TEST_DATA);
     const QStringList asked = {QStringLiteral("kz0"), QStringLiteral("ka2"), QStringLiteral("wk(1)"),
-                               QStringLiteral("ka2=ln(0)"), QStringLiteral("ka2+1")};
-    const QStringList answers = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                               QStringLiteral("kw"), QStringLiteral("ka2=ln(0)"), QStringLiteral("ka2+1")};
+    const QStringList answers = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("NAN"),
                                  QStringLiteral("ln: -infini"), QStringLiteral("1")};
     const QList<QByteArray> fromFile = runCases(
         {}, lines(QStringList{QStringLiteral("openfile_op(\"") + data
