@@ -64,6 +64,14 @@ if(JORVANE_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The test programs' own sources (the cases, fixtures and references, not the code they test,
+# which the libraries hold) are compiled with -O1, which takes a sixth off their compilation.
+# The libraries keep the build's own level.
+set(JORVANE_TEST_OPTIMISATION)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(JORVANE_TEST_OPTIMISATION -O1)
+endif()
+
 # Batches or a precompiled header for a target of a folder (a batch parses the headers once
 # already: a precompiled header would cost more to make than it saves).
 function(jorvane_batches target)
@@ -116,7 +124,7 @@ function(jorvane_test folder)
   endif()
   jorvane_existing(links ${ARG_LINKS})
   add_executable(test_${folder} ${srcs})
-  target_compile_options(test_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS})
+  target_compile_options(test_${folder} PRIVATE ${JORVANE_WARNINGS} ${JORVANE_FLAGS} ${JORVANE_TEST_OPTIMISATION})
   target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${folder} PRIVATE ${links} jorvane_testmain)
   target_compile_definitions(test_${folder} PRIVATE JORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
