@@ -18,6 +18,16 @@
 
 namespace jorvane {
 
+// A text cut at its line ends as the history window cuts it into paragraphs.
+static QStringList historyLinesOf(QString text)
+{
+    if (text.isEmpty())
+        return {};
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
 QStringList TForm1::HistoryLines() const
 {
     // The window's lines (its paragraphs) when it exists.
@@ -25,23 +35,23 @@ QStringList TForm1::HistoryLines() const
         const QTextDocument &doc = *h->RichEditHistorique->document();
         return doc.isEmpty() ? QStringList() : doc.toPlainText().split(QLatin1Char('\n'));
     }
-    return data_ ? data_->PendingHistory() : QStringList();
+    // Else the records waiting for it, one after the other, as it will show them.
+    return data_ ? historyLinesOf(data_->PendingHistory().join(QString())) : QStringList();
 }
 
 void TForm1::SetHistoryLines(const QStringList &lines)
 {
+    const QStringList shown = historyLinesOf(lines.join(QLatin1Char('\n')));
     if (TFHistorique *h = FHistoriqueRef()) {
         // Plain text, without the history font.
-        QString text = lines.join(QLatin1Char('\n'));
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        h->RichEditHistorique->setPlainText(text);
+        h->RichEditHistorique->setPlainText(shown.join(QLatin1Char('\n')));
         if (data_)
             data_->SetPendingHistory({});
         return;
     }
+    // One record of the lines, which the window shows as lines when it is made.
     if (data_)
-        data_->SetPendingHistory(lines);
+        data_->SetPendingHistory(shown.isEmpty() ? QStringList() : QStringList{shown.join(QLatin1Char('\r'))});
 }
 
 QString TForm1::LastOperation() const { return LabelOperation->text(); }

@@ -341,11 +341,19 @@ TEST_F(HistoryWindow, ADocumentCarriesTheWindowsLines)
     EXPECT_EQ(form->HistoryLines(), lines);
     EXPECT_EQ(h.RichEditHistorique->toPlainText(), QStringLiteral("\n\nJorvane: x=0; y=0; 1+1\n => 2"));
     EXPECT_FALSE(DocModified().Modified);
-    // Without the window the lines wait in the shared data.
+    // Without the window the lines wait in the shared data, and show as lines in the window
+    // made for them, after the records of the lines analysed meanwhile.
     delete FHistoriqueRef();
     form->SetHistoryLines(lines);
-    EXPECT_EQ(data->PendingHistory(), lines);
     EXPECT_EQ(form->HistoryLines(), lines);
+    data->AddPendingHistory(recordA);
+    const QStringList both = lines + QStringList{QString(), lines[2], lines[3]};
+    EXPECT_EQ(form->HistoryLines(), both);
+    form->cmdFHistoriqueClick();
+    ASSERT_NE(FHistoriqueRef(), nullptr);
+    EXPECT_EQ(FHistoriqueRef()->RichEditHistorique->toPlainText(),
+              QStringLiteral("\n\nJorvane: x=0; y=0; 1+1\n => 2\n\nJorvane: x=0; y=0; 1+1\n => 2"));
+    EXPECT_EQ(form->HistoryLines(), both);
 }
 
 TEST_F(HistoryWindow, TheReplaceDialogFindsWithTheFindDialogsOptionsAndReplacesNothing)
