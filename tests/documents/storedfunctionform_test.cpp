@@ -565,7 +565,7 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
             for (const int part : {0, 8}) {
                 const double v = std::bit_cast<double>(std::uint64_t(std::uint32_t(I32At(good, at + part)))
                                                        | std::uint64_t(std::uint32_t(I32At(good, at + part + 4))) << 32);
-                // The real part takes every damage; the imaginary part 0.5 more, and NaN.
+                // The real part takes every damage; the imaginary part half a unit more, and NaN.
                 const std::vector<double> damages =
                     part == 0 ? std::vector<double>{std::nan(""), inf, -inf, v + 1, v * 1.5, 0.0,
                                                     v * (1 + std::ldexp(1.0, -40))}

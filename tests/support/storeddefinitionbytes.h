@@ -103,8 +103,8 @@ inline qsizetype DomainsOfDefinition(const QByteArray &b, const std::vector<qsiz
 }
 
 // The damages a value stored at At is given in the tests of the readers: not a number, either
-// infinity, one more, half as large again, zero, 2^-40 more relatively, and an imaginary part 0.5
-// more; those that leave it as it was are left out by the caller.
+// infinity, one more, half as large again, zero, 2^-40 more relatively, and half a unit more on
+// the imaginary part; those that leave it as it was are left out by the caller.
 inline std::vector<TComplexData> DamagedValues(const QByteArray &b, qsizetype at)
 {
     const auto part = [&](qsizetype p) {
