@@ -14,9 +14,11 @@
 #include "operatorsfixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <complex>
 #include <tuple>
 #include <limits>
+#include <thread>
 #include <functional>
 #include <vector>
 
@@ -659,11 +661,18 @@ struct PumpStoppingHost : IProgressHost {
 
 TEST_F(CalculusTest, StopIsSeenBetweenTwoGaugeSteps)
 {
-    // One gauge step of this sum is 4.3 million terms: Stop must not wait for it.
+    // One gauge step of this sum is 4.3 million terms: Stop must not wait for it. One term of
+    // the first step takes longer than the pause between two pumps, as a slow step does on any
+    // machine: the window pumps, Stop is pressed, and the sum stops before the next step.
     PumpStoppingHost host;
     setProgressHost(&host);
     count = 0;
-    runCall(ohSomme, {fn([](Cx) { return Cx(1.0); })}, {-2147483648.0, 2147483647.0}, true);
+    const TExprArgCallback slowTerm = [this](const TComplexData &, TComplexData &r) {
+        if (++count == 100000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        r = TComplexData(1.0, 0.0);
+    };
+    runCall(ohSomme, {slowTerm}, {-2147483648.0, 2147483647.0}, true);
     EXPECT_EQ(errorText(), text("somme: |calcul arrêté"));
     EXPECT_EQ(host.pumps, 1);
     EXPECT_LT(count, 4294967);
