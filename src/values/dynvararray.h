@@ -5,7 +5,9 @@
 // compiled functions and evaluator stacks may refer to a node inside a table.
 // Copying a node copies its whole subtree; moving it moves the subtree without copying.
 #include "values/complexdata.h"
+#include "values/tablesizeguard.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,7 +83,8 @@ public:
 
     // The table-file node form (values/tablefile.h): this node and its subtree in pre-order.
     void SaveToFile(BinaryWriter &f) const;
-    void LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount);
+    // MaxNodes: the most nodes taken (see tablefile.h).
+    void LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount, std::int64_t MaxNodes = MaxTableElements);
 
     // Direct access to the children, for loops over whole tables.
     using ChildList = std::vector<std::unique_ptr<TDynVarArray>>;

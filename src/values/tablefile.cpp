@@ -68,7 +68,7 @@ void skipRecords(BinaryReader &f, int64_t pending)
 
 } // namespace
 
-void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
+void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount, int64_t MaxNodes)
 {
     OK = true;
     // Open nodes whose children are still to be read: the node and the next child index.
@@ -98,10 +98,10 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount)
         }
         const int64_t total = int64_t(NodeCount) + pending + children;
         const bool tooDeep = children > 0 && int(stack.size()) + 1 >= MaxTableFileDepth;
-        if (total > MaxTableElements || tooDeep) {
+        if (total > MaxNodes || tooDeep) {
             // A whole table the program will not hold: its records are walked to their end, so
             // that what follows the table is read from its own place.
-            if (total > MaxTableElements)
+            if (total > MaxNodes)
                 TableSizeGuard(total);
             else
                 evalState().ErrorText = QStringLiteral("tableau non créé");

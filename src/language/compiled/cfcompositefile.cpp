@@ -23,6 +23,7 @@
 #include "values/complexfields.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
+#include "values/tablefile.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>
@@ -1355,7 +1356,8 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             TDynVarArray *child = ref.TablePtr;
             bool ok = false;
             int nodes = 0;
-            child->LoadFromFile(f, ok, nodes);
+            // As large as the tables the operators compute (a constant may hold one).
+            child->LoadFromFile(f, ok, nodes, MaxComputedTableNodes);
             if (!ok) *child = TDynVarArray();
             else Require(TableMatchesText(*child, text));
             break;

@@ -200,6 +200,37 @@ TEST(AnalyseDriver, SavedDefinitionsWithATakenArgumentStillOpen)
               QStringList({QStringLiteral("14"), tooMany, taken}));
 }
 
+// A constant holding the largest table an operator computes (a Fourier transform of 2^16
+// samples: 65537 rows, 196612 nodes, beyond the 50000 of a typed table) is saved beside an
+// operator of its own and opens again from the operator file and the document, in either
+// number mode, with its rows (frequencies from -1/(2 delta) to 1/(2 delta), delta = 10/65535);
+// the operator file saves back to its bytes.
+TEST(AnalyseDriver, TheLargestTableAnOperatorComputesOpensAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("fft.jop")), again = dir.filePath(QStringLiteral("again.jop"));
+    const QString document = dir.filePath(QStringLiteral("fft.jdf"));
+    runCases({QStringLiteral("--save"), document},
+             lines({QStringLiteral("wq(x)=x^2"), QStringLiteral("kb=ffourierfft(exp(-pi*t^2);-5;5;16)"),
+                    QStringLiteral("writefile_op(\"") + file + QStringLiteral("\")")}));
+    const QStringList asked = {QStringLiteral("wq(3)"), QStringLiteral("kb[0;0]"), QStringLiteral("kb[65536;0]")};
+    const QStringList answers = {QStringLiteral("9"), QStringLiteral("-3276.75"), QStringLiteral("3276.75")};
+    for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--real")}}) {
+        EXPECT_EQ(results(runCases(mode, lines(QStringList{QStringLiteral("openfile_op(\"") + file + QStringLiteral("\")")}
+                                             + asked
+                                             + QStringList{QStringLiteral("writefile_op(\"") + again
+                                                           + QStringLiteral("\")")}))),
+                  QStringList{QStringLiteral("0")} + answers + QStringList{QStringLiteral("0")})
+            << mode.join(u' ').toStdString();
+        QFile original(file), written(again);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), original.readAll());
+        EXPECT_EQ(results(runCases(mode + QStringList{QStringLiteral("--open"), document}, lines(asked))), answers)
+            << mode.join(u' ').toStdString();
+    }
+}
+
 // Work saved while the analysis kept the default domains of a function whose line fails before
 // its call of param (qx, qy: a histogram read where it has no value) opens from the operator
 // file and from the document, with the operator saved beside it; the operator file saves back
