@@ -1,5 +1,4 @@
 #include "numerics/fft.h"
-#include "values/tablefile.h"
 
 #include "common/maths/rounding.h"
 #include "numerics/fouriersampling.h"
@@ -63,13 +62,10 @@ TComplexData FourierPhaseFactor(int k, int n, double delta, double t0, int s)
     return {delta * std::cos(phi), delta * std::sin(phi)};
 }
 
-// A transform's table (2^L + 1 rows of two elements) stays one a stored constant may hold.
-static_assert(3 * ((std::int64_t(1) << MaxFourierLog2) + 1) + 1 <= MaxComputedTableNodes);
-
 int FourierPointCount(double l)
 {
     const int64_t rounded = RoundToInt64(l);
-    const int64_t clamped = std::clamp<int64_t>(rounded == INT64_MIN ? 1 : rounded, 1, MaxFourierLog2);
+    const int64_t clamped = std::clamp<int64_t>(rounded == INT64_MIN ? 1 : rounded, 1, 16);
     return 1 << clamped;
 }
 

@@ -21,10 +21,7 @@ void FFT(std::vector<double> &a, int n, int s);
 // δ·cos φ + i·δ·sin φ with φ = s·2π·k·t0/(δ·n).
 TComplexData FourierPhaseFactor(int k, int n, double delta, double t0, int s);
 
-// Largest L: the transforms take at most 2^16 samples.
-inline constexpr int MaxFourierLog2 = 16;
-
-// 2^L with L rounded to the nearest integer (halves to even) and clamped to 1 .. MaxFourierLog2.
+// 2^L with L rounded to the nearest integer (halves to even) and clamped to 1 .. 16.
 int FourierPointCount(double l);
 
 struct FourierRow {

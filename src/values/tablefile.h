@@ -6,7 +6,8 @@
 // TDynVarArray::SaveToFile writes that form (a failed write throws BinaryFieldError).
 // TDynVarArray::LoadFromFile reads one table into the node; the caller sets NodeCount to 0
 // first. OK false means the table was refused: more than MaxNodes nodes (MaxTableElements for
-// a table file; the size warning was shown and ErrorText is "tableau non créé"), or nested deeper than
+// a table file, which the size guard bounds; the size warning was shown and ErrorText is
+// "tableau non créé"), or nested deeper than
 // MaxTableFileDepth; the node is then empty and the reader stands after the table's last
 // record, so that what follows is read from its place. A file that ends before the table
 // does (children announced by a count and missing included) throws EndOfFileReached, and a
@@ -18,10 +19,6 @@ namespace jorvane {
 
 // Bytes of one node record.
 inline constexpr int TableFileNodeSize = 20;
-// The most nodes of a table an operator computes, which a stored constant may hold: a Fourier
-// transform of 2^16 samples, 2^16 + 1 rows of a frequency and a value (the operators make it
-// without the size guard of the tables typed or built, MaxTableElements).
-inline constexpr std::int64_t MaxComputedTableNodes = 3 * ((std::int64_t(1) << 16) + 1) + 1;
 // Deepest nesting a table file may hold; deeper files are refused, so that no later walk of
 // the table can run out of stack.
 inline constexpr int MaxTableFileDepth = 1000;

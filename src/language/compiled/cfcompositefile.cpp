@@ -1356,8 +1356,11 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             TDynVarArray *child = ref.TablePtr;
             bool ok = false;
             int nodes = 0;
-            // As large as the tables the operators compute (a constant may hold one).
-            child->LoadFromFile(f, ok, nodes, MaxComputedTableNodes);
+            // A constant holds any table the evaluation made, some larger than a table typed or
+            // built may be (a Fourier transform of 2^16 samples, tables of such): what the bytes
+            // left can hold bounds it.
+            const qint64 left = f.bytesLeft();
+            child->LoadFromFile(f, ok, nodes, left >= 0 ? left / TableFileNodeSize + 1 : MaxTableElements);
             if (!ok) *child = TDynVarArray();
             else Require(TableMatchesText(*child, text));
             break;

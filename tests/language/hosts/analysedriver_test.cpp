@@ -200,12 +200,12 @@ TEST(AnalyseDriver, SavedDefinitionsWithATakenArgumentStillOpen)
               QStringList({QStringLiteral("14"), tooMany, taken}));
 }
 
-// A constant holding the largest table an operator computes (a Fourier transform of 2^16
-// samples: 65537 rows, 196612 nodes, beyond the 50000 of a typed table) is saved beside an
-// operator of its own and opens again from the operator file and the document, in either
-// number mode, with its rows (frequencies from -1/(2 delta) to 1/(2 delta), delta = 10/65535);
-// the operator file saves back to its bytes.
-TEST(AnalyseDriver, TheLargestTableAnOperatorComputesOpensAgain)
+// Constants holding the largest table an operator computes (a Fourier transform of 2^16
+// samples: 65537 rows, 196612 nodes, beyond the 50000 of a typed table) and a table of two of
+// them are saved beside an operator of their own and open again from the operator file and the
+// document, in either number mode, with their rows (frequencies from -1/(2 delta) to
+// 1/(2 delta), delta = 10/65535); the operator file saves back to its bytes.
+TEST(AnalyseDriver, TheLargestTablesTheEvaluationMakesOpenAgain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -213,9 +213,11 @@ TEST(AnalyseDriver, TheLargestTableAnOperatorComputesOpensAgain)
     const QString document = dir.filePath(QStringLiteral("fft.jdf"));
     runCases({QStringLiteral("--save"), document},
              lines({QStringLiteral("wq(x)=x^2"), QStringLiteral("kb=ffourierfft(exp(-pi*t^2);-5;5;16)"),
-                    QStringLiteral("writefile_op(\"") + file + QStringLiteral("\")")}));
-    const QStringList asked = {QStringLiteral("wq(3)"), QStringLiteral("kb[0;0]"), QStringLiteral("kb[65536;0]")};
-    const QStringList answers = {QStringLiteral("9"), QStringLiteral("-3276.75"), QStringLiteral("3276.75")};
+                    QStringLiteral("tk=table[kb;kb]"), QStringLiteral("writefile_op(\"") + file + QStringLiteral("\")")}));
+    const QStringList asked = {QStringLiteral("wq(3)"), QStringLiteral("kb[0;0]"), QStringLiteral("kb[65536;0]"),
+                               QStringLiteral("tk[1;65536;0]")};
+    const QStringList answers = {QStringLiteral("9"), QStringLiteral("-3276.75"), QStringLiteral("3276.75"),
+                                 QStringLiteral("3276.75")};
     for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--real")}}) {
         EXPECT_EQ(results(runCases(mode, lines(QStringList{QStringLiteral("openfile_op(\"") + file + QStringLiteral("\")")}
                                              + asked
