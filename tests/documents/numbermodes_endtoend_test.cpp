@@ -130,6 +130,10 @@ const ModeFormCase ModeForms[] = {
     {"kz=cosh(800)", "kz", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
     {"kv=-cosh(800)", "kv", {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}},
     {"kc=cosh(800)-cosh(800)", "kc", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}},
+    // An element of a literal that is no number, which the table passes take in place of the
+    // literal indexed.
+    {"wv(x)=x+table[1;cosh(800)-cosh(800)][1]", "wv(1)", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"},
+     {0, 0, "NAN"}},
 };
 
 void expectModeAnswer(const QString &got, const ModeExpected &want, const std::string &what)

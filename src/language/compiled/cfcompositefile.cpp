@@ -751,10 +751,10 @@ bool ValueFitsText(const TComplexData &value, const TTextValues &text,
 // holds the value that run computes: one changed in the file would answer another number
 // under the same text. The run is computed again under each number mode and unit, and the
 // value must be shown as one of them gives it (ValueFitsText). The analysis folds no value
-// that is not a number: the run is then left to the evaluation.
+// that is not a number (the run is then left to the evaluation), except an element the table
+// passes take from a literal.
 bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
 {
-    if (HasNaNPart(value)) return false;
     const std::optional<QString> run = FoldedRunText(text);
     if (!run) return IsFiniteValue(value);
     // Square brackets are the table passes' (literals, indices), which the compilation here
@@ -770,11 +770,12 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
         }
         if (computed) return false;
         // An element of a literal that is a run of constant calls ("table[1;cosh(800)][1]"):
-        // the value the run computes.
+        // the value the run computes, which the table passes take as it comes, no number too.
         if (const std::optional<QString> element = IndexedLiteralElementText(*run))
             return ValueFitsText(value, ValuesOfText(*element), std::nullopt);
         return IsFiniteValue(value);
     }
+    if (HasNaNPart(value)) return false;
     return ValueFitsText(value, ValuesOfText(*run), std::nullopt);
 }
 
