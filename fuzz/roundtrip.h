@@ -104,6 +104,8 @@ public:
     // The definition's nature is that of the stored operator whose call decides it, which only
     // its file's loader can see: not compared here.
     bool natureOpen = false;
+    // The nature is not compared (a definition of an older header, read or written again).
+    bool natureUncompared = false;
 
     bool Definition(bool domainsIn, bool domainsOut, int depth = 0)
     {
@@ -177,7 +179,7 @@ public:
         zeros(4, "constant store count");
         // The reader holds a nature of the current header to what the tokens give; an older
         // header's is taken as written.
-        if (older_ || (depth == 0 && natureOpen))
+        if (older_ || natureUncompared || (depth == 0 && natureOpen))
             zeros(4, "nature");
         else
             copy(4, "nature");
@@ -609,6 +611,7 @@ inline void RequireSameDefinition(const QByteArray &input, qsizetype from, qsize
                                       && read.pos == readTo);
     Walker again(written, 0, false);
     again.natureOpen = natureOpen;
+    again.natureUncompared = !IsNewest(version);
     RequireWalked("a definition written", again.Definition(true, domains)
                                               && again.AttributesOf(withAttributes ? Attributes::Current
                                                                                    : Attributes::None,
@@ -622,6 +625,7 @@ inline void RequireSameFunctions(const QByteArray &input, const QString &version
                                  const QByteArray &written)
 {
     Walker read(input, 0, !IsNewest(version)), again(written, 0, false);
+    again.natureUncompared = !IsNewest(version);
     const bool domains = HasDomains(version);
     const Attributes form = AttributeForm(version);
     const bool current = form == Attributes::Current;
@@ -643,6 +647,7 @@ inline void RequireSameOperatorFile(const QByteArray &input, const QString &vers
                                     const QByteArray &written)
 {
     Walker read(input, 0, !IsNewest(version)), again(written, 0, false);
+    again.natureUncompared = !IsNewest(version);
     const bool domains = HasDomains(version);
     RequireWalked("an operator file", read.OperatorFile(domains, domains) && read.pos == input.size());
     RequireWalked("an operator file written", again.OperatorFile(true, domains) && again.pos == written.size());
@@ -655,6 +660,7 @@ inline void RequireSameDocumentOperators(const QByteArray &input, const QString 
                                          const QByteArray &written)
 {
     Walker read(input, 0, !IsNewest(version)), again(written, 0, false);
+    again.natureUncompared = !IsNewest(version);
     const bool domains = HasDomains(version);
     RequireWalked("the stored operators of a document", read.DocumentOperators(domains, domains));
     RequireWalked("the stored operators of a document written",
