@@ -499,7 +499,7 @@ TComplexData ComplexDigamma(const TComplexData &zd)
     if (x1 < 0.0) {
         // tan has the period π: the distance to the nearest whole number is exact, whereas
         // π·x rounds away the digits of x + n that the large π·cot term rests on beside a pole.
-        const double tn = std::tan(kPi * (x - std::round(x)));
+        const double tn = std::tan(kPi * nearestWhole(x).t);
         const double tm = std::tanh(kPi * y);
         const double ct = tn * tn + tm * tm;
         psr = psr + x / (x * x + y * y) + kPi * (tn - tn * tm * tm) / ct;
@@ -513,6 +513,29 @@ namespace {
 // Terms the recurrence may add before giving up: further out the loop would freeze the program.
 constexpr double kMaxPolygammaShift = 1e6;
 constexpr double kPolygammaSingular = 1.7014117331926443e38;
+// From this order on every argument overflows the power limit of the asymptotic branch (1.7e38
+// under x^n with x at least 13.06), and the derivatives of cot below would overflow as well.
+constexpr int64_t kMaxReflectedOrder = 34;
+
+// dⁿ/duⁿ cot u as a polynomial in c = cot u: P₀ = c, Pₖ₊₁ = −(1 + c²)·Pₖ′. Its coefficients
+// all have the sign (−1)ⁿ and the parity of n + 1, so the sum never cancels.
+double cotDerivative(int64_t n, double c)
+{
+    double a[kMaxReflectedOrder + 3] = {0.0, 1.0};
+    for (int64_t k = 0; k < n; ++k) {
+        double b[kMaxReflectedOrder + 3] = {};
+        for (int64_t j = 0; j <= k; ++j) {
+            const double d = static_cast<double>(j + 1) * a[j + 1]; // of c^j in Pₖ′
+            b[j] -= d;
+            b[j + 2] -= d;
+        }
+        std::copy(std::begin(b), std::end(b), std::begin(a));
+    }
+    double p = 0.0;
+    for (int64_t j = n + 1; j >= 0; --j)
+        p = p * c + a[j];
+    return p;
+}
 
 } // namespace
 
@@ -568,24 +591,45 @@ double Polygamma(int64_t n, double x)
         }
         return sign * ((nfact / nd) / xn + nfact / (2.0 * xn * x) + s / xn);
     }
+    if (x < 0.0) {
+        // The poles are the whole numbers themselves, not the whole values of x + N + 1 after
+        // its rounding (x one ulp beside -8 was refused so).
+        if (!std::isfinite(x)) {
+            fail(QStringLiteral("argument trop grand"));
+            return 1e-306;
+        }
+        if (x == std::floor(x)) {
+            fail(QStringLiteral("singularité"));
+            return kPolygammaSingular;
+        }
+        // Reflection: ψ⁽ⁿ⁾(x) = (−1)ⁿ·ψ⁽ⁿ⁾(1 − x) − π·dⁿ/dxⁿ cot(πx), cot of the exact distance
+        // to the nearest whole number. The upward recurrence from x added some |x| terms of
+        // alternating signs (1e-3 lost at -999.5) and took the digits of x + n that π·x or
+        // x + N + 1 round away beside a pole.
+        const double right = Polygamma(n, 1.0 - x);
+        if (n > kMaxReflectedOrder)
+            return right; // refused by the power limit of the asymptotic branch
+        const NearestWhole r = nearestWhole(x);
+        const double cot = cosPiNear(r.t) / sinPiNear(r.t);
+        const double term = std::pow(kPi, static_cast<double>(n) + 1.0) * cotDerivative(n, cot);
+        if (!std::isfinite(term)) {
+            fail(QStringLiteral("singularité"));
+            return term > 0.0 ? -kPolygammaSingular : kPolygammaSingular;
+        }
+        return (n % 2 == 0 ? right : -right) - term;
+    }
     if (!(e - x < kMaxPolygammaShift)) {
         fail(QStringLiteral("argument trop grand"));
         return 1e-306;
     }
     const int64_t count = TruncToInt64(e - x);
-    double h = x + static_cast<double>(count) + 1.0;
-    if (x < 0.0 && h == std::floor(h)) {
-        fail(QStringLiteral("singularité"));
-        return kPolygammaSingular;
-    }
-    double s = Polygamma(n, h);
+    double s = Polygamma(n, x + static_cast<double>(count) + 1.0);
     const double nfact = factorialDouble(n);
     const double power = static_cast<double>(n) + 1.0;
-    for (int64_t i = 0; i <= count; ++i) {
-        h -= 1.0;
-        if (std::fabs(h) < 0.001)
-            h = x - RoundHalfEven(x); // exact distance to the nearest pole
-        const double hp = std::pow(h, power);
+    for (int64_t k = count; k >= 0; --k) {
+        // x + k of the x given, not one shifted by N + 1 and back: that one has lost the low
+        // digits of a small x, and 1/x^(n+1) is the largest term of all.
+        const double hp = std::pow(x + static_cast<double>(k), power);
         if (hp == 0.0) {
             fail(QStringLiteral("singularité"));
             return sign * kPolygammaSingular;

@@ -1,6 +1,8 @@
 #include "numerics/gammafunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/maths/rounding.h"
 #include "numerics/specialcommon.h"
@@ -14,6 +16,49 @@ namespace {
 constexpr int kItMax = 100;
 
 double realLnGamma(double a) { return ComplexLnGamma(TComplexData(a)).Real; }
+
+// a·b where a zero a is exact: an infinite b leaves it 0 instead of making it NaN.
+double timesExact(double a, double b) { return a == 0.0 ? 0.0 : a * b; }
+
+// sin(π(z + low)) for a small real LOW that z + low has lost in rounding (0 when z is exact):
+// sin(π·t) of the exact distance t to the nearest whole number, signed by that number's
+// parity, times cosh and sinh of π·Im z. Beside a pole of Γ, π·z would round away the digits
+// of t that the whole value rests on.
+Cx sinPiOf(const Cx &z, double low)
+{
+    const NearestWhole r = nearestWhole(z.real());
+    const double t = r.t + low;
+    const double y = kPi * z.imag();
+    return r.sign * Cx(timesExact(sinPiNear(t), std::cosh(y)), timesExact(cosPiNear(t), std::sinh(y)));
+}
+
+// Γ(z + low) with LOW as in sinPiOf: Lanczos on the right of the imaginary axis, else the
+// reflection Γ(z) = π/(Γ(1 − z)·sin(πz)), in which LOW changes sin(πz) alone (Γ(1 − z) is
+// not small there, and 1 − z is exact to an ulp of a number at least 1).
+Cx gammaOf(const Cx &z, double low)
+{
+    if (z.real() > 0.0)
+        return std::exp(toCx(ComplexLnGamma(fromCx(z))));
+    const Cx g1 = std::exp(toCx(ComplexLnGamma(fromCx(1.0 - z))));
+    return kPi / (g1 * sinPiOf(z, low));
+}
+
+// ln Γ(z + low) by the same two ways, up to a multiple of 2πi (which exp removes): the
+// logarithm of the reflection where Γ itself leaves the range of doubles.
+Cx lnGammaOf(const Cx &z, double low)
+{
+    if (z.real() > 0.0)
+        return toCx(ComplexLnGamma(fromCx(z)));
+    return std::log(kPi) - toCx(ComplexLnGamma(fromCx(1.0 - z))) - std::log(sinPiOf(z, low));
+}
+
+// A value of Γ whose quotient may be taken as it is: finite and not below the normal range,
+// where an underflow would have taken its digits (or the whole of it).
+bool normalGamma(const Cx &g)
+{
+    const double m = std::max(std::fabs(g.real()), std::fabs(g.imag()));
+    return std::isfinite(m) && m >= std::numeric_limits<double>::min();
+}
 
 } // namespace
 
@@ -34,27 +79,31 @@ TComplexData ComplexLnGamma(const TComplexData &zd)
     return fromCx(t + std::log(2.5066282746310007 * s / z));
 }
 
-TComplexData ComplexGamma(const TComplexData &zd)
-{
-    if (zd.Real > 0.0)
-        return fromCx(std::exp(toCx(ComplexLnGamma(zd))));
-    const Cx z = toCx(zd);
-    const Cx g1 = std::exp(toCx(ComplexLnGamma(fromCx(1.0 - z))));
-    return fromCx(kPi / (g1 * std::sin(kPi * z)));
-}
+TComplexData ComplexGamma(const TComplexData &zd) { return fromCx(gammaOf(toCx(zd), 0.0)); }
 
 TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
 {
     const Cx gz = toCx(ComplexGamma(z));
     const Cx gw = toCx(ComplexGamma(w));
     const TComplexData zw(z.Real + w.Real, z.Imaginary + w.Imaginary);
-    const Cx gzw = toCx(ComplexGamma(zw));
+    // What the rounding of Re(z + w) lost (Knuth's two-sum): beside a pole of Γ(z + w) the
+    // distance to it may be smaller than an ulp of the sum.
+    const double bv = zw.Real - z.Real;
+    const double rest = (z.Real - (zw.Real - bv)) + (w.Real - bv);
+    const double low = std::isfinite(rest) ? rest : 0.0;
+    const Cx gzw = gammaOf(toCx(zw), low);
     const Cx b = gz * gw / gzw;
-    // Past 171 the gammas overflow and their quotient is NaN although B itself is small:
+    // Past 171 the gammas overflow and their quotient is NaN although B itself is small; to the
+    // left of -171 they underflow (B(-999.5, 3) was 0/0), and their product may do so too:
     // take the logarithms then.
-    if (!std::isfinite(b.real()) && z.Real > 0.0 && w.Real > 0.0)
-        return fromCx(std::exp(toCx(ComplexLnGamma(z)) + toCx(ComplexLnGamma(w)) - toCx(ComplexLnGamma(zw))));
-    return fromCx(b);
+    if (normalGamma(gz) && normalGamma(gw) && normalGamma(gzw) && normalGamma(b))
+        return fromCx(b);
+    TComplexData v = fromCx(std::exp(lnGammaOf(toCx(z), 0.0) + lnGammaOf(toCx(w), 0.0) - lnGammaOf(toCx(zw), low)));
+    // The signs of real gammas come back from logarithms of negative numbers as exp(kπi), with
+    // a rounding for imaginary part; B of real arguments is real.
+    if (z.Imaginary == 0.0 && w.Imaginary == 0.0)
+        v.Imaginary = 0.0;
+    return v;
 }
 
 double LNFACT(int64_t n)

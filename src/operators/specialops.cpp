@@ -52,10 +52,11 @@ TComplexData ModeValue(const TComplexData &z, bool real)
     return real ? TComplexData(z.Real, 0.0) : z;
 }
 
-// 0, -1, -2 ... on the real axis: the poles of gamma and digamma.
+// 0, -1, -2 ... on the real axis: the poles of gamma, digamma and polygamma; every double
+// beyond 2^52 is one of them, past the range of a whole conversion too.
 bool IsNonPositiveInteger(const TComplexData &z)
 {
-    return z.Real <= 0.0 && z.Imaginary == 0.0 && IsWhole(z.Real);
+    return z.Real <= 0.0 && z.Imaginary == 0.0 && std::isfinite(z.Real) && z.Real == std::floor(z.Real);
 }
 
 void SetReal(TOperatorCall &call, double value)
@@ -600,7 +601,7 @@ void OpPolygamma(TOperatorCall &call)
     const std::int64_t n = IntArg(call, 0);
     const double x = RealArg(call, 1);
     StartValueHandler(call);
-    if (x <= 0.0 && IsWhole(x))
+    if (IsNonPositiveInteger({x, 0.0}))
         OperatorError(call, Singularity());
     else if (n < 0)
         DeferredError(call, ArgInvalid());

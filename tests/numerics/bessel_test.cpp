@@ -271,7 +271,10 @@ TEST_F(Bessel, PolygammaAgainstZetaValues)
     const Case cases[] = {{1, 1.0, M_PI * M_PI / 6},     {2, 1.0, -2 * z3},
                           {1, -0.5, M_PI * M_PI / 2 + 4}, {1, 0.5, M_PI * M_PI / 2},
                           {3, 1.0, std::pow(M_PI, 4) / 15}, {0, 0.5, -1.9635100260214235},
-                          {1, 100.0, 0.010050166663333571}, {4, 2.0, -24 * (1.0369277551433699 - 1)}};
+                          {1, 100.0, 0.010050166663333571}, {4, 2.0, -24 * (1.0369277551433699 - 1)},
+                          // Far to the left the reflection answers with no loop to freeze in:
+                          // π²/sin²(πx) − ψ′(1 − x), of which the second is 1e-15.
+                          {1, -1e15 + 0.5, M_PI * M_PI}};
     for (const Case &c : cases)
         EXPECT_NEAR(Polygamma(c.n, c.x), c.expected, 1e-10 * std::fabs(c.expected)) << c.n << " " << c.x;
     for (double x : {0.2, 3.3, 20.0})
@@ -297,8 +300,6 @@ TEST_F(Bessel, PolygammaFailures)
         {1, -3.0, 1.7014117331926443e38, "singularité"}, {-1, 2.0, 1e-306, "argument(s) non valide(s)"},
         {2, 0.0, 1e-306, "argument(s) non valide(s)"},    {1, 2e19, 1e-306, "argument trop grand"},
         {20, 100.0, 1e-306, "singularité"},
-        // Far to the left the shifting loop would freeze; it is refused instead.
-        {1, -1e15 + 0.5, 1e-306, "argument trop grand"},
         {1000000000000LL, 1.5, 1e-306, "argument trop grand"},
     };
     for (const Case &c : cases) {

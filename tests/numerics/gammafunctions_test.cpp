@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QStringList>
+
 #include <cmath>
 #include <complex>
+#include <iomanip>
+#include <limits>
+#include <vector>
 
+#include "numerics/bessel.h"
 #include "numerics/exprargcallback.h"
 #include "numerics/gammafunctions.h"
 #include "values/evalstate.h"
@@ -146,4 +153,119 @@ TEST_F(GammaFamily, IterationLimitsReportAndKeepTheirValue)
         EXPECT_TRUE(std::isfinite(c.call())) << c.text;
         EXPECT_EQ(evalState().ErrorText, c.text);
     }
+}
+
+namespace {
+
+// A line of data/gammapoles_cases.txt (written by gammapoles_cases.py beside it with mpmath):
+// the function, its arguments, the expected parts and the relative tolerance, or "underflow"
+// for a value below the normal range of doubles.
+struct PoleCase {
+    QString Function;
+    std::vector<double> Numbers; // the arguments, then the expected parts
+    double Tolerance = 0;        // 0: the value underflows
+    int Line = 0;
+};
+
+std::vector<PoleCase> readPoleCases()
+{
+    std::vector<PoleCase> cases;
+    QFile f(QStringLiteral(JORVANE_TEST_DATA "/gammapoles_cases.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return cases;
+    int number = 0;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        ++number;
+        if (raw.isEmpty())
+            continue;
+        const QStringList fields = QString::fromUtf8(raw).split(u'\t');
+        PoleCase c;
+        c.Line = number;
+        c.Function = fields.first();
+        bool ok = fields.size() >= 4;
+        for (qsizetype i = 1; ok && i + 1 < fields.size(); ++i)
+            c.Numbers.push_back(fields[i].toDouble(&ok));
+        if (ok && fields.last() != QLatin1String("underflow"))
+            c.Tolerance = fields.last().toDouble(&ok);
+        const size_t wanted = c.Function == QLatin1String("cgamma") ? 4 : c.Function == QLatin1String("gamma") ? 2 : 3;
+        if (!ok || c.Numbers.size() != wanted) {
+            ADD_FAILURE() << "unreadable line " << number;
+            continue;
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// The value within its tolerance of the reference: relative, or below the normal range of
+// doubles for a reference that underflows.
+bool closeTo(double value, double expected, double tolerance)
+{
+    if (tolerance == 0)
+        return std::fabs(value) < std::numeric_limits<double>::min();
+    return std::fabs(value - expected) <= tolerance * std::fabs(expected);
+}
+
+} // namespace
+
+// Beside the poles 0 ... -10 (1e-15 to 1e-3 away on both sides) and far to the left (half
+// integers to -999.5): gamma and beta within 1e-12 beside the poles and at Lanczos' level (2e-10)
+// far away, polygamma of orders 0 to 5 within 1e-12 everywhere; complex gamma a hair off the
+// real axis within 1e-12 in each part. sin(πx) of the x given loses the digits of x + n that
+// the value rests on (gamma(-7.999999999999999) was 38 % off), and polygamma's upward
+// recurrence from a negative x adds |x| terms that cancel (1.3e-3 off at -999.5).
+TEST_F(GammaFamily, GammaBetaAndPolygammaBesideThePolesAndFarToTheLeft)
+{
+    const std::vector<PoleCase> cases = readPoleCases();
+    ASSERT_GT(cases.size(), 2500u);
+    int bad = 0, checked = 0;
+    auto report = [&](const PoleCase &c, bool good, double got, double expected) {
+        ++checked;
+        if (good)
+            return;
+        if (++bad <= 20)
+            ADD_FAILURE() << "line " << c.Line << " " << c.Function.toStdString() << ": "
+                          << std::setprecision(17) << got << " for " << expected;
+    };
+    for (const PoleCase &c : cases) {
+        evalState().reset();
+        const std::vector<double> &v = c.Numbers;
+        if (c.Function == QLatin1String("gamma")) {
+            const TComplexData g = ComplexGamma(TComplexData(v[0]));
+            report(c, closeTo(g.Real, v[1], c.Tolerance) && g.Imaginary == 0.0, g.Real, v[1]);
+        } else if (c.Function == QLatin1String("beta")) {
+            const TComplexData b = ComplexBeta(TComplexData(v[0]), TComplexData(v[1]));
+            report(c, closeTo(b.Real, v[2], c.Tolerance) && b.Imaginary == 0.0, b.Real, v[2]);
+        } else if (c.Function == QLatin1String("polygamma")) {
+            const double p = Polygamma(static_cast<int64_t>(v[0]), v[1]);
+            report(c, closeTo(p, v[2], c.Tolerance), p, v[2]);
+        } else if (c.Function == QLatin1String("cgamma")) {
+            const TComplexData g = ComplexGamma({v[0], v[1]});
+            report(c, closeTo(g.Real, v[2], c.Tolerance), g.Real, v[2]);
+            report(c, closeTo(g.Imaginary, v[3], c.Tolerance), g.Imaginary, v[3]);
+        } else {
+            ADD_FAILURE() << "unknown function on line " << c.Line;
+        }
+        EXPECT_TRUE(evalState().ErrorText.isEmpty()) << "line " << c.Line;
+    }
+    EXPECT_EQ(bad, 0) << "of " << checked;
+}
+
+// Only the whole numbers <= 0 are poles of polygamma, whatever rounding x + N + 1 does: one
+// ulp beside them a value (checked above), at them the message and the stated value.
+TEST_F(GammaFamily, PolygammaPolesAreTheWholeNumbersThemselves)
+{
+    for (int64_t n = 0; n <= 5; ++n)
+        for (double x : {-1.0, -2.0, -8.0, -999.0, -1e20}) {
+            evalState().reset();
+            EXPECT_EQ(Polygamma(n, x), 1.7014117331926443e38) << n << " " << x;
+            EXPECT_EQ(evalState().ErrorText, "singularité") << n << " " << x;
+            if (x < -0x1p52)
+                continue; // every double there is a whole number
+            for (double beside : {std::nextafter(x, 0.0), std::nextafter(x, -HUGE_VAL)}) {
+                evalState().reset();
+                EXPECT_TRUE(std::isfinite(Polygamma(n, beside))) << n << " " << beside;
+                EXPECT_TRUE(evalState().ErrorText.isEmpty()) << n << " " << beside;
+            }
+        }
 }
