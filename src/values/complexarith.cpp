@@ -20,7 +20,54 @@ bool Squarable(double v)
     return std::fabs(v) < ComplexGuardLimit;
 }
 
+// x·y where a factor is a 0 of the operand's form, not a computed one (the imaginary part of a
+// value without one, the real part of a purely imaginary value, the ratio of such a part in
+// the scaled division): the product with it is the zero of the sign x·y has for a finite x,
+// even when x is infinite or NaN. INF·0 of two values stays NaN.
+double FormZeroProduct(double x, double y, bool formZero)
+{
+    if (formZero)
+        return NegativeZeroProduct(x, y) ? -0.0 : 0.0;
+    return x * y;
+}
+
 } // namespace
+
+TComplexData ComplexMultiplyLimits(TComplexData a, TComplexData b)
+{
+    // Where the plain products gave no NaN these are the same products: a zero of the form only
+    // changes x·0 of an infinite or NaN x, which was NaN.
+    const bool aRe = a.Real == 0.0 && a.Imaginary != 0.0, aIm = a.Imaginary == 0.0;
+    const bool bRe = b.Real == 0.0 && b.Imaginary != 0.0, bIm = b.Imaginary == 0.0;
+    return {FormZeroProduct(a.Real, b.Real, aRe || bRe) - FormZeroProduct(a.Imaginary, b.Imaginary, aIm || bIm),
+            FormZeroProduct(a.Real, b.Imaginary, aRe || bIm) + FormZeroProduct(a.Imaginary, b.Real, aIm || bRe)};
+}
+
+TComplexData ComplexDivideLimits(TComplexData a, TComplexData b)
+{
+    const bool finite = std::isfinite(a.Real) && std::isfinite(a.Imaginary);
+    if (finite && (std::isinf(b.Real) || std::isinf(b.Imaginary))) {
+        // The limit is 0; its parts take the signs of the quotient by the divisor's direction.
+        const TComplexData unit{std::isinf(b.Real) ? std::copysign(1.0, b.Real) : std::copysign(0.0, b.Real),
+                                std::isinf(b.Imaginary) ? std::copysign(1.0, b.Imaginary)
+                                                        : std::copysign(0.0, b.Imaginary)};
+        const TComplexData q = ComplexDivideNonZero(a, unit);
+        return {std::copysign(0.0, q.Real), std::copysign(0.0, q.Imaginary)};
+    }
+    // The scaled division of ComplexDivideNonZero, whose ratio r is a zero of the form for a
+    // real or a purely imaginary divisor.
+    if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
+        const bool zero = b.Imaginary == 0.0;
+        const double r = b.Imaginary / b.Real;
+        const double d = b.Real + FormZeroProduct(b.Imaginary, r, zero);
+        return {(a.Real + FormZeroProduct(a.Imaginary, r, zero)) / d,
+                (a.Imaginary - FormZeroProduct(a.Real, r, zero)) / d};
+    }
+    const bool zero = b.Real == 0.0;
+    const double r = b.Real / b.Imaginary;
+    const double d = FormZeroProduct(b.Real, r, zero) + b.Imaginary;
+    return {(FormZeroProduct(a.Real, r, zero) + a.Imaginary) / d, (FormZeroProduct(a.Imaginary, r, zero) - a.Real) / d};
+}
 
 double ComplexSquaredModulus(TComplexData z)
 {

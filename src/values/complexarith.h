@@ -37,17 +37,21 @@ inline bool NegativeZeroProduct(double x, double zero)
     return std::signbit(x) != std::signbit(zero);
 }
 
+// The products and quotients where the plain formulas met an infinity times a zero part (or a
+// NaN), with every zero part taken as exactly 0: an operand without an imaginary part
+// multiplies or divides each part of the other separately, a purely real or purely imaginary
+// one keeps the other part exactly 0, and a part the exact limit makes infinite is a signed
+// infinity ((INF + i)·2 is INF + 2i, INF·i is INFi; the formulas made NaN parts of them). A
+// finite value over an infinite one is 0. Zeros keep the signs the formulas give finite parts.
+TComplexData ComplexMultiplyLimits(TComplexData a, TComplexData b);
+TComplexData ComplexDivideLimits(TComplexData a, TComplexData b);
+
 inline TComplexData ComplexMultiply(TComplexData a, TComplexData b)
 {
-    TComplexData p{a.Real * b.Real - a.Imaginary * b.Imaginary,
-                   a.Real * b.Imaginary + a.Imaginary * b.Real};
-    // Two values without an imaginary part give a product without one: an infinite (or NaN)
-    // real part times the other's zero imaginary part made it NaN. The zero keeps the sign the
-    // sum of the two zero products has for finite parts.
-    if (std::isnan(p.Imaginary) && a.Imaginary == 0.0 && b.Imaginary == 0.0) [[unlikely]]
-        p.Imaginary = NegativeZeroProduct(a.Real, b.Imaginary) && NegativeZeroProduct(b.Real, a.Imaginary)
-                          ? -0.0
-                          : 0.0;
+    const TComplexData p{a.Real * b.Real - a.Imaginary * b.Imaginary,
+                         a.Real * b.Imaginary + a.Imaginary * b.Real};
+    if (std::isnan(p.Real) || std::isnan(p.Imaginary)) [[unlikely]]
+        return ComplexMultiplyLimits(a, b);
     return p;
 }
 
@@ -77,23 +81,24 @@ inline TComplexData ComplexDivideNonZero(TComplexData a, TComplexData b)
         // / b.Real is a zero whose sign is known and d is b.Real, without the first division
         // in the chain.
         const double r = std::signbit(b.Imaginary) != std::signbit(b.Real) ? -0.0 : 0.0;
-        TComplexData q{(a.Real + a.Imaginary * r) / b.Real, (a.Imaginary - a.Real * r) / b.Real};
-        // A dividend without an imaginary part gives a quotient without one: an infinite (or
-        // NaN) real part times r made it NaN. The zero keeps the sign it has for finite parts.
-        if (std::isnan(q.Imaginary) && a.Imaginary == 0.0) [[unlikely]] {
-            const bool negative = std::signbit(a.Imaginary) && !NegativeZeroProduct(a.Real, r);
-            q.Imaginary = negative != std::signbit(b.Real) ? -0.0 : 0.0;
-        }
+        const TComplexData q{(a.Real + a.Imaginary * r) / b.Real, (a.Imaginary - a.Real * r) / b.Real};
+        if (std::isnan(q.Real) || std::isnan(q.Imaginary)) [[unlikely]]
+            return ComplexDivideLimits(a, b);
         return q;
     }
+    TComplexData q;
     if (std::fabs(b.Real) >= std::fabs(b.Imaginary)) {
         const double r = b.Imaginary / b.Real;
         const double d = b.Real + b.Imaginary * r;
-        return {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
+        q = {(a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d};
+    } else {
+        const double r = b.Real / b.Imaginary;
+        const double d = b.Real * r + b.Imaginary;
+        q = {(a.Real * r + a.Imaginary) / d, (a.Imaginary * r - a.Real) / d};
     }
-    const double r = b.Real / b.Imaginary;
-    const double d = b.Real * r + b.Imaginary;
-    return {(a.Real * r + a.Imaginary) / d, (a.Imaginary * r - a.Real) / d};
+    if (std::isnan(q.Real) || std::isnan(q.Imaginary)) [[unlikely]]
+        return ComplexDivideLimits(a, b);
+    return q;
 }
 
 } // namespace jorvane

@@ -99,15 +99,20 @@ TEST_F(ComplexValueTest, DivisionByTinyAndHugeDivisors)
 }
 
 // A real divisor takes a short way; its quotient is, bit for bit with the sign of zeros and
-// the NaNs of infinities, the scaled division of the general case written out here. A
-// dividend without an imaginary part keeps none: where an infinite real part made the
-// imaginary part NaN, it is the zero the formula gives for a finite real part of that sign.
+// the NaNs of infinities, the scaled division of the general case written out here, whose
+// ratio r is the divisor's zero imaginary part over its real part: a zero of the value's form,
+// so that each part is divided separately. Where an infinite part times r was NaN, the
+// product is the zero the formula gives for a finite part of that sign ((INF + i)/2 is
+// INF + 0.5i, INFi/2 is INFi).
 TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
 {
-    const auto scaled = [](TComplexData a, TComplexData b) {
+    const auto timesZero = [](double x, double zero) {
+        return std::signbit(x) != std::signbit(zero) ? -0.0 : 0.0;
+    };
+    const auto scaled = [&](TComplexData a, TComplexData b) {
         const double r = b.Imaginary / b.Real;
         const double d = b.Real + b.Imaginary * r;
-        return TComplexData((a.Real + a.Imaginary * r) / d, (a.Imaginary - a.Real * r) / d);
+        return TComplexData((a.Real + timesZero(a.Imaginary, r)) / d, (a.Imaginary - timesZero(a.Real, r)) / d);
     };
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const double inf = INFINITY;
@@ -118,9 +123,7 @@ TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
             for (double br : divisors)
                 for (double bi : {0.0, -0.0}) {
                     const TComplexData q = ComplexDivideNonZero({ar, ai}, {br, bi});
-                    TComplexData w = scaled({ar, ai}, {br, bi});
-                    if (ai == 0.0 && std::isinf(ar))
-                        w.Imaginary = scaled({std::copysign(1.0, ar), ai}, {br, bi}).Imaginary;
+                    const TComplexData w = scaled({ar, ai}, {br, bi});
                     const auto same = [&](double p, double o) {
                         return (std::isnan(p) && std::isnan(o)) || bits(p) == bits(o);
                     };
@@ -165,6 +168,59 @@ TEST_F(ComplexValueTest, RealValuesGiveARealProductAndQuotient)
         const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
         EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
             << c.a.Real << c.op << c.b.Real << " gave " << v.Real << " " << v.Imaginary;
+    }
+    EXPECT_FALSE(machineError());
+}
+
+// An infinite part times or over a value without an imaginary part, or a purely imaginary one:
+// each part on its own, the zeros of the operand's form exactly 0, so that a part the exact
+// limit makes infinite is a signed infinity and the other part what it is for a finite one
+// ((X + i)·2 = 2X + 2i, X·i = Xi, X/i = −Xi, Xi·i = −X for X → ∞). The formulas took ∞·0 of
+// the zero parts: INF+NANi, NAN+INFi. Two values times each other (∞·0 of two real parts,
+// ∞ − ∞) have no limit and stay NaN; a finite value over an infinite one is 0.
+TEST_F(ComplexValueTest, AnInfinityTimesOrOverAValueWithoutImaginaryPart)
+{
+    const double inf = INFINITY, nan = NAN;
+    struct Case {
+        char op;
+        TComplexData a, b;
+        double re, im;
+    };
+    const Case cases[] = {
+        {'*', {inf, 1.0}, {2.0, 0.0}, inf, 2.0},
+        {'*', {2.0, 0.0}, {inf, 1.0}, inf, 2.0},
+        {'*', {inf, 1.0}, {-1.0, 0.0}, -inf, -1.0},
+        {'*', {inf, 720.0}, {2.0, 0.0}, inf, 1440.0},
+        {'*', {1.0, -inf}, {3.0, 0.0}, 3.0, -inf},
+        {'*', {inf, 0.0}, {0.0, 1.0}, 0.0, inf},
+        {'*', {0.0, 1.0}, {inf, 0.0}, 0.0, inf},
+        {'*', {inf, 0.0}, {0.0, 3.0}, 0.0, inf},
+        {'*', {-inf, 0.0}, {0.0, 3.0}, -0.0, -inf}, // −X·0 − 0·3, −X·3 + 0·0
+        {'*', {0.0, inf}, {0.0, 1.0}, -inf, 0.0},
+        {'*', {0.0, inf}, {2.0, 0.0}, 0.0, inf},
+        {'*', {inf, inf}, {2.0, 0.0}, inf, inf},
+        {'*', {inf, 1.0}, {0.0, 0.0}, nan, 0.0}, // X·0 of two real parts
+        {'*', {inf, 0.0}, {-inf, 0.0}, -inf, 0.0},
+        {'*', {inf, -inf}, {1.0, 1.0}, inf, nan}, // X − X
+        {'/', {inf, 1.0}, {2.0, 0.0}, inf, 0.5},
+        {'/', {inf, 1.0}, {-4.0, 0.0}, -inf, -0.25},
+        {'/', {1.0, inf}, {2.0, 0.0}, 0.5, inf},
+        {'/', {inf, 0.0}, {0.0, 1.0}, 0.0, -inf},
+        {'/', {-inf, 0.0}, {0.0, 2.0}, 0.0, inf},
+        {'/', {0.0, inf}, {0.0, 2.0}, inf, 0.0},
+        {'/', {inf, 1.0}, {0.0, 2.0}, 0.5, -inf},
+        {'/', {2.0, 0.0}, {inf, inf}, 0.0, -0.0}, // (1 − i)/X
+        {'/', {2.0, 3.0}, {-inf, inf}, 0.0, -0.0}, // (2 + 3i)(−1 − i)/(2X)
+        {'/', {inf, 0.0}, {inf, inf}, nan, nan},
+    };
+    const auto same = [](double p, double o) {
+        return std::isnan(o) ? std::isnan(p) : p == o && std::signbit(p) == std::signbit(o);
+    };
+    for (const Case &c : cases) {
+        const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
+        EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
+            << "(" << c.a.Real << ", " << c.a.Imaginary << ") " << c.op << " (" << c.b.Real << ", "
+            << c.b.Imaginary << ") gave " << v.Real << " " << v.Imaginary;
     }
     EXPECT_FALSE(machineError());
 }
