@@ -3,7 +3,8 @@
 
 Writes gammapoles_cases.txt beside this script, read by gammafunctions_test.cpp, and with
 --analyse prints the gamma, beta and polygamma lines of tests/language/data/analysis_cases.txt
-(each value as int(1e12*abs(value/reference-1)), 0 when within 1e-12). Every argument is a double (written so that it reads back the same); the value
+(each value as int(1e12*abs(value/reference-1)), 0 when within 1e-12; int(5e9*...) far to the
+left, within 2e-10). Every argument is a double (written so that it reads back the same); the value
 is mpmath's at 50 digits of that double, rounded to the nearest double.
 
 Lines (tab-separated):
@@ -141,6 +142,12 @@ def analyse():
                                   [num(mpmath.polygamma(n, mpmath.mpf(x))) for x in xs]))
     lines.append(sum_line([f"gamma({num(x)})" for x in beside], [num(mpmath.gamma(mpmath.mpf(x))) for x in beside]))
     lines.append(sum_line([f"beta({num(x)};2.5)" for x in beside], [num(beta(x, 2.5)) for x in beside]))
+    # Far to the left, where beta takes logarithms: within Lanczos' level, 2e-10.
+    pairs = ((-999.5, 3.0), (-171.5, 3.0), (-999.5, 0.25), (-500.5, 3.7))
+    lines.append("+".join(ratio_line(f"beta({num(a)};{num(b)})", num(beta(a, b))) for a, b in pairs)
+                 .replace("int(1e12*", "int(5e9*") + "\tresult\t0")
+    lines.append(ratio_line("gamma(-170.5)", num(mpmath.gamma(mpmath.mpf(-170.5)))).replace("int(1e12*", "int(5e9*")
+                 + "\tresult\t0")
     g = mpmath.gamma(mpmath.mpc(-10.0, 1e-15))
     complex_lines = [f"{ratio_line('re(gamma((-10.0)+(1e-15)*i))', num(g.real))}\tresult\t0",
                      f"{ratio_line('im(gamma((-10.0)+(1e-15)*i))', num(g.imag))}\tresult\t0"]
