@@ -4,7 +4,10 @@
 // definitions before saving them. A fuzzed input may always be refused, so a reader that
 // refuses the program's own files, or reads them into other values, passes every fuzzed input:
 // each target therefore opens every seed of its folder once at start, requires it accepted and
-// its operators answering those values, and aborts naming the seed otherwise.
+// its operators answering those values, and aborts naming the seed otherwise. A reader that
+// takes any value as read passes those too: seeds/<target>.damages lists values written over
+// the seeds that the program never writes under their texts, and each seed so damaged must be
+// refused.
 #include "language/compiled/cfcomposite.h"
 #include "language/engine/evaluator.h"
 #include "language/hosts/analysishost.h"
@@ -18,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,9 +203,43 @@ inline jorvane::CFcomposite *StoredOperator(const QString &name)
     return nullptr;
 }
 
+// One line of a target's damages: the value written over a seed at a byte offset (the value
+// of a token whose text What is), which the reader must refuse.
+struct Damage {
+    std::string seed;
+    std::size_t offset = 0;
+    double real = 0, imaginary = 0;
+    std::string what;
+};
+
+inline std::vector<Damage> Damages(const std::string &target)
+{
+    const std::string path = std::string(JORVANE_FUZZ_SEEDS) + "/" + target + ".damages";
+    std::ifstream in(path);
+    if (!in)
+        Fail(target, "", "cannot read " + path);
+    std::vector<Damage> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() != 5)
+            Fail(target, "", "bad line in " + path + ": " + line);
+        lines.push_back({fields[0], std::size_t(std::strtoull(fields[1].c_str(), nullptr, 10)),
+                         std::strtod(fields[2].c_str(), nullptr), std::strtod(fields[3].c_str(), nullptr),
+                         fields[4]});
+    }
+    return lines;
+}
+
 // Opens every seed of Target's folder with Open (false: refused) in the number mode its values
 // give, then checks each of its lines in Target's values against the definition Find gives
 // for its name; Close ends the seed's work. A seed the values name that is missing fails too.
+// Then each damage of Target's damages is written over its seed, which Open must refuse.
 inline void CheckSeeds(const std::string &target,
                        const std::function<bool(const QByteArray &bytes)> &open,
                        const std::function<jorvane::CFcomposite *(const QString &name)> &find,
@@ -235,6 +274,32 @@ inline void CheckSeeds(const std::string &target,
     for (const Expectation &e : manifest)
         if (!seen.count(e.seed))
             Fail(target, e.seed, "missing from " + std::string(JORVANE_FUZZ_SEEDS) + "/" + target);
+    for (const Damage &d : Damages(target)) {
+        std::ifstream in(std::string(JORVANE_FUZZ_SEEDS) + "/" + target + "/" + d.seed, std::ios::binary);
+        std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (d.offset + 16 > data.size())
+            Fail(target, d.seed, "no value at " + std::to_string(d.offset) + " to damage (" + d.what + ")");
+        const char *const parts[2] = {reinterpret_cast<const char *>(&d.real),
+                                      reinterpret_cast<const char *>(&d.imaginary)};
+        // The value as the file keeps it: two little-endian doubles.
+        std::vector<char> damaged = data;
+        for (int part = 0; part < 2; ++part)
+            for (int k = 0; k < 8; ++k) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, parts[part], 8);
+                damaged[d.offset + std::size_t(8 * part + k)] = char((bits >> (8 * k)) & 0xFF);
+            }
+        if (damaged == data)
+            Fail(target, d.seed, "the damage of " + d.what + " changes nothing");
+        const auto first = std::find_if(manifest.begin(), manifest.end(),
+                                        [&](const Expectation &e) { return e.seed == d.seed; });
+        SetMode(first == manifest.end() ? 'c' : first->mode);
+        const bool taken = open(QByteArray(damaged.data(), qsizetype(damaged.size())));
+        close();
+        if (taken)
+            Fail(target, d.seed, "accepted with the value of " + d.what + " at byte " + std::to_string(d.offset)
+                                     + " damaged to " + Text({d.real, d.imaginary}));
+    }
     jorvane::evalState().reset();
 }
 

@@ -116,6 +116,23 @@ bool replaceWith(const QString &converted, const QString &target, qint64 maxByte
            && SaveBytesToFile(target, bytes);
 }
 
+// The values a text form of Table holds: one for each element without elements of its own.
+qint64 textValueCountOfTable(const TDynVarArray &table)
+{
+    qint64 values = 0;
+    std::vector<const TDynVarArray *> stack = {&table};
+    while (!stack.empty()) {
+        const TDynVarArray *node = stack.back();
+        stack.pop_back();
+        if (node->Count() == 0)
+            ++values;
+        for (int k = 0; k < node->Count(); ++k)
+            if (const TDynVarArray *child = node->GetChild(k))
+                stack.push_back(child);
+    }
+    return values;
+}
+
 // Sizes of the nested form's levels, and each value with where it goes.
 struct NestedValue {
     std::vector<int> Path;
@@ -465,6 +482,13 @@ bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &
     const BusyGuard busy;
     const QString extension = extensionOf(name);
     const int depth = table.Depth();
+    // A table its reader would refuse is not written: the file would not open again. A table
+    // file holds any number of elements (its reader is bounded by its bytes) but no deeper
+    // nesting than its reader takes; a text or Excel file holds at most the values its reader
+    // takes, and the warning says so before anything is written.
+    if (extension == QLatin1String(".jtb") ? !TableFileHolds(table)
+                                           : !TableSizeGuard(textValueCountOfTable(table)))
+        return false;
     bool ok = false;
     try {
         if (extension == QLatin1String(".jtb")) {

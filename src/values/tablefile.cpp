@@ -133,6 +133,32 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount, int64
     }
 }
 
+std::int64_t TableNodesBytesHold(const BinaryReader &reader)
+{
+    const qint64 left = reader.bytesLeft();
+    // A device of unknown size (none the readers open) keeps the bound of a table built.
+    return left >= 0 ? left / TableFileNodeSize + 1 : MaxTableElements;
+}
+
+bool TableFileHolds(const TDynVarArray &table)
+{
+    // Without recursion: the depth is what is in question.
+    std::vector<std::pair<const TDynVarArray *, int>> stack = {{&table, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (node->Count() == 0)
+            continue;
+        // The reader refuses a node with children at this depth (LoadFromFile).
+        if (depth + 1 >= MaxTableFileDepth)
+            return false;
+        for (int k = 0; k < node->Count(); ++k)
+            if (const TDynVarArray *child = node->GetChild(k))
+                stack.emplace_back(child, depth + 1);
+    }
+    return true;
+}
+
 bool ReadTableFile(const QString &path, TDynVarArray &table)
 {
     table.SetCount(0);
@@ -143,7 +169,9 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
     try {
         BinaryReader reader(&file);
         int nodeCount = 0;
-        table.LoadFromFile(reader, ok, nodeCount);
+        // Any table the writer wrote opens again: the file's bytes bound it, not the size of a
+        // table typed or built.
+        table.LoadFromFile(reader, ok, nodeCount, TableNodesBytesHold(reader));
         // The file holds one table and nothing else: bytes after its tree mean its counts
         // were damaged (a lowered count ends the tree early, an inserted part shifts it).
         if (ok && !reader.atEnd())
@@ -158,6 +186,8 @@ bool ReadTableFile(const QString &path, TDynVarArray &table)
 
 bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error)
 {
+    if (!TableFileHolds(table))
+        return false;
     return SaveFile(
         path,
         [&](QIODevice &device) {

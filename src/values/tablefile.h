@@ -5,9 +5,8 @@
 //
 // TDynVarArray::SaveToFile writes that form (a failed write throws BinaryFieldError).
 // TDynVarArray::LoadFromFile reads one table into the node; the caller sets NodeCount to 0
-// first. OK false means the table was refused: more than MaxNodes nodes (MaxTableElements for
-// a table file, which the size guard bounds; the size warning was shown and ErrorText is
-// "tableau non créé"), or nested deeper than
+// first. OK false means the table was refused: more than MaxNodes nodes (the size warning was
+// shown and ErrorText is "tableau non créé"), or nested deeper than
 // MaxTableFileDepth; the node is then empty and the reader stands after the table's last
 // record, so that what follows is read from its place. A file that ends before the table
 // does (children announced by a count and missing included) throws EndOfFileReached, and a
@@ -23,6 +22,16 @@ inline constexpr int TableFileNodeSize = 20;
 // the table can run out of stack.
 inline constexpr int MaxTableFileDepth = 1000;
 
+// The most nodes the bytes left to Reader can hold: the bound of a table read from a file
+// (a ".jtb" file, a table kept in a stored definition). Whatever table the program wrote
+// there, however large (a Fourier transform of 2^16 samples, tables of such), is within it,
+// and a count the bytes cannot hold is refused before anything is allocated.
+std::int64_t TableNodesBytesHold(const BinaryReader &reader);
+
+// Whether the table file form of Table can be read back: it is nested no deeper than
+// MaxTableFileDepth allows. WriteTableFile writes no other.
+bool TableFileHolds(const TDynVarArray &table);
+
 class EndOfFileReached : public BinaryFieldError {
 public:
     EndOfFileReached() : BinaryFieldError(Kind::EndOfData) {}
@@ -37,7 +46,8 @@ public:
 // elements counts as a failure too.
 bool ReadTableFile(const QString &path, TDynVarArray &table);
 // Writes Table as a ".jtb" file through the save helper (common/files/fileaccess.h); false, with
-// the target untouched and the failure text in *error when asked, when any write fails.
+// the target untouched and the failure text in *error when asked, when any write fails or the
+// table is one its reader would refuse (TableFileHolds), then before anything is written.
 bool WriteTableFile(const QString &path, const TDynVarArray &table, QString *error = nullptr);
 
 } // namespace jorvane

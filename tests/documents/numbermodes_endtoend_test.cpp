@@ -306,3 +306,72 @@ TEST_F(NumberModesEndToEnd, DrawnFunctionsSavedInComplexModeOpenInRealMode)
         EXPECT_EQ(readModeFile(path(QStringLiteral("w2.jdf"))), readModeFile(path(QStringLiteral("w.jdf")))) << window;
     }
 }
+
+// A built-in constant's name holds its row's value (the lexer put it in the name's place), and a
+// number taken from a literal that holds an infinity or no number holds that number: in work
+// saved in either mode with either unit, each such value damaged (one more, or no number) is
+// refused by the document and by the operator file, read in either mode.
+TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEveryModeAndUnit)
+{
+    const QStringList forms = {QStringLiteral("zp(x)=x+pi"), QStringLiteral("a8(a)=integ(-z*a;-sqrt(2);pi/2)"),
+                               QStringLiteral("wj(x)=x+table[1;cosh(800)][0]"),
+                               QStringLiteral("wj2(x)=x*table[-cosh(800);3][1]"),
+                               QStringLiteral("wj3(x)=x+table[2;cosh(800)-cosh(800)][0]")};
+    const struct {
+        const char *Text;
+        double Value;
+    } held[] = {{"pi", 3.14159265358979323846}, {"table[1;cosh(800)][0]", 1}, {"table[-cosh(800);3][1]", 3},
+                {"table[2;cosh(800)-cosh(800)][0]", 2}};
+    int damaged = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+            const ModeRun saved = runModeDriver(
+                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
+                const QByteArray good = readModeFile(path(name));
+                const bool document = name.endsWith(QLatin1String(".jdf"));
+                for (const auto &h : held) {
+                    // A constant token: an empty name, its text, then its value.
+                    const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
+                    int found = 0;
+                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
+                        ++found;
+                        const qsizetype value = at + marker.size();
+                        double stored = 0;
+                        std::memcpy(&stored, good.constData() + value, 8);
+                        EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
+                        for (const double d : {stored + 1, std::nan("")}) {
+                            QByteArray b = good;
+                            std::memcpy(b.data() + value, &d, 8);
+                            ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad") + name.mid(1)), b));
+                            ++damaged;
+                            for (const bool readReal : {false, true}) {
+                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
+                                                          + std::to_string(d) + " read in real mode "
+                                                          + std::to_string(readReal);
+                                if (document) {
+                                    const ModeRun r = runModeDriver(
+                                        folder.path(),
+                                        settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
+                                        {QStringLiteral("zp(1)")});
+                                    EXPECT_EQ(r.ExitCode, 1) << where;
+                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
+                                } else {
+                                    const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
+                                                                    {QStringLiteral("openfile_op(\"bad.jop\")")});
+                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
+                                }
+                            }
+                        }
+                    }
+                    // pi stands in zp and in a8.
+                    EXPECT_EQ(found, h.Value == 3.14159265358979323846 ? 2 : 1) << what << " " << name.toStdString() << " " << h.Text;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(damaged, 4 * 2 * 5 * 2);
+}

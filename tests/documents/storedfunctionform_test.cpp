@@ -338,11 +338,15 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         "wo(x)=x+cosh(800)", "wp(x)=x-table[1;2i;3][1]",
         "q3(x)=param3d(cos(u)*2;sin(u)*cos(v);sin(v);0;2*pi;12;-1;1;x;u;v)",
         // Infinities computed through a table: an element of a literal, a sum.
-        "wt(x)=x+table[1;atan2(1;2);-cosh(800)][2]", "wv(x)=x+som_vect(table[1;cosh(800)])"};
+        "wt(x)=x+table[1;atan2(1;2);-cosh(800)][2]", "wv(x)=x+som_vect(table[1;cosh(800)])",
+        // Built-in constants' names (the lexer puts their rows' values in their place), and
+        // numbers taken from literals that hold an infinity or a value that is not a number.
+        "zp(x)=x+pi", "a8(a)=integ(-z*a;-sqrt(2);pi/2)", "wj(x)=x+table[1;cosh(800)][0]",
+        "wj2(x)=x*table[-cosh(800);3][1]", "wj3(x)=x+table[2;cosh(800)-cosh(800)][0]"};
     const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
                                 "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
                                 "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)",
-                                "wt(0.5)", "wv(0.5)"};
+                                "wt(0.5)", "wv(0.5)", "zp(1)", "a8(1)", "wj(0.5)", "wj2(0.5)", "wj3(0.5)"};
     int refused = 0, accepted = 0, constants = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -367,6 +371,11 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         for (const QStringList &answers : undamaged) {
             EXPECT_EQ(answers[18], QStringLiteral("-INF"));
             EXPECT_EQ(answers[19], QStringLiteral("INF"));
+            // 1 + pi; the integral of -z over -sqrt(2)..pi/2 is (2 - pi^2/4)/2 = -0.2337005501361698
+            // (mpmath); 0.5 + 1, 0.5 * 3, 0.5 + 2.
+            EXPECT_NEAR(answers[20].toDouble(), 4.14159265358979324, 1e-13);
+            EXPECT_NEAR(answers[21].toDouble(), -0.233700550136169827, 1e-12);
+            EXPECT_EQ(answers.mid(22, 3), QStringList({"1.5", "1.5", "2.5"}));
         }
         const auto check = [&](const QByteArray &b, const std::string &what) {
             for (const bool readReal : {false, true}) {
@@ -429,8 +438,6 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
     }
     EXPECT_GT(constants, 60);
     EXPECT_GT(refused, 900);
-    // Only a built-in constant's name left as read (pi in the domain of q3), which the
-    // operators do not answer by.
     EXPECT_TRUE(accepted < refused / 10) << accepted << " accepted";
 }
 
@@ -455,7 +462,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         "sq(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(-v);0;2*sqrt(2);10;-pi;pi;12;u;v)",
         // Bounds that are no number: infinity minus infinity.
         "pw(a)=param(cos(t)*a;sin(t);0;cosh(800)-cosh(800);40;t)",
-        "sw(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(v);cosh(800)-cosh(800);1;10;-pi;pi;12;u;v)"};
+        "sw(a)=param3d(cos(u)*a;sin(u)*cos(v);sin(v);cosh(800)-cosh(800);1;10;-pi;pi;12;u;v)",
+        // A built-in constant's name, and a number taken from a literal that holds an infinity.
+        "kp=pi", "kq=table[1;cosh(800)][0]"};
     // With x = 0.5: -sin 0.5, -0.5, exp(-0.5), exp(-1/8) - 0.5, atan2(1;-0.5) (the angle of the
     // point (1;-0.5)), -1, 2.5; mpmath's values at 30 digits, shown to 15.
     struct Probe {
@@ -485,7 +494,9 @@ TEST_F(StoredFunctionFormTest, EveryValueATextGivesIsHeldToItInEitherNumberMode)
         // the sines of 0.
         {"pq(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"},
         {"sq(2)", "[0]=2\r[1]=0\r[2]=0\r", "[0]=2\r[1]=0\r[2]=0\r"},
-        {"pw(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"}};
+        {"pw(2)", "[0]=2\r[1]=0\r", "[0]=2\r[1]=0\r"},
+        {"kp", "3.14159265358979", "3.14159265358979"},
+        {"kq", "1", "1"}};
     int refused = 0, accepted = 0, values = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));

@@ -11,8 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace jorvane::testing {
 namespace {
+
+// The most memory the process has held so far.
+qint64 PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -158,6 +168,51 @@ TEST(TableFileIo, AFileWhoseCountsDoNotUseItsBytesExactlyIsRefused)
     TDynVarArray back;
     ASSERT_TRUE(ReadTableFile(path, back));
     EXPECT_TRUE(back.Equals(&t));
+}
+
+// A table file holds what its bytes hold: a table four times the size of one typed or built
+// (65537 rows of two elements, as a Fourier transform of 2^16 samples) is written and read back
+// equal, and so is a table of two of them. A count the bytes cannot hold (two billion rows in
+// 20 bytes, or in a megabyte of records) is refused without the table being made: the memory
+// of the process stays where it was.
+TEST(TableFileIo, ATableFileHoldsWhatItsBytesHoldAndNoMore)
+{
+    evalState().reset();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.jtb"));
+    const auto record = [](qint32 count) {
+        QByteArray r(TableFileNodeSize, '\0');
+        for (int k = 0; k < 4; ++k)
+            r[k] = char((quint32(count) >> (8 * k)) & 0xFF);
+        return r;
+    };
+    const QByteArray alone = record(2000000000);
+    QByteArray spread = record(2000000000);
+    for (int k = 0; k < 50000; ++k)
+        spread += record(0);
+    const qint64 before = PeakResidentKilobytes();
+    for (const QByteArray &bytes : {alone, spread}) {
+        WriteAll(path, bytes);
+        TDynVarArray t = Vec({9});
+        EXPECT_FALSE(ReadTableFile(path, t)) << bytes.size();
+        EXPECT_EQ(t.Count(), 0);
+    }
+    // Two billion children would take gigabytes.
+    EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024);
+    TDynVarArray transform;
+    for (int k = 0; k <= 65536; ++k)
+        transform.AppendChild(Vec({k - 32768.0, {1.0 / (k + 1), -0.5 * k}}));
+    TDynVarArray pair;
+    pair.AppendChild(TDynVarArray(transform));
+    pair.AppendChild(TDynVarArray(transform));
+    for (const TDynVarArray *t : {&transform, &pair}) {
+        ASSERT_TRUE(WriteTableFile(path, *t));
+        TDynVarArray back;
+        ASSERT_TRUE(ReadTableFile(path, back));
+        EXPECT_TRUE(back.Equals(t)) << back.Count();
+        EXPECT_EQ(evalState().ErrorText, QString());
+    }
 }
 
 } // namespace

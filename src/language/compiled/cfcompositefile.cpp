@@ -519,16 +519,16 @@ enum class TRunKind {
     // is whatever that name held, infinities and values that are not numbers included.
     UserNames,
     // A variable, a command, a sub-function, a random number, an operator whose data the
-    // analysis puts in afterwards, a built-in constant's name alone: nothing this reader
-    // computes again.
+    // analysis puts in afterwards, a number alone: nothing this reader computes again (a
+    // number's text is read as a number).
     Other,
 };
 
 TRunKind KindOfRun(const CFcomposite &run)
 {
     const TOperatorTable &t = operatorTable();
-    bool calls = false, other = run.NestedCount != 0 || run.RefersToHandler(ohRandom)
-                                || run.RefersToHandler(ohRandomg);
+    bool calls = false, constants = false,
+         other = run.NestedCount != 0 || run.RefersToHandler(ohRandom) || run.RefersToHandler(ohRandomg);
     for (int i = 0; i < run.TokenCount; ++i) {
         const size_t u = size_t(i);
         // A product the compilation puts in between two names ("kc" read as k*c) says the
@@ -543,6 +543,7 @@ TRunKind KindOfRun(const CFcomposite &run)
             if (own.isEmpty() || IsNumberText(own)) break;
             const int row = SearchOperatorIndexWhole(own);
             if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) other = true;
+            else constants = true;
             break;
         }
         case ot_OpUnaire:
@@ -553,8 +554,20 @@ TRunKind KindOfRun(const CFcomposite &run)
         default: other = true; break;
         }
     }
-    // A built-in constant's name alone is its value as this version knows it.
-    return other || !calls ? TRunKind::Other : TRunKind::Alike;
+    // A built-in constant's name, alone too, gives its row's value, as the lexer reads it.
+    return other || !(calls || constants) ? TRunKind::Other : TRunKind::Alike;
+}
+
+// The value the lexer gives the name of a built-in constant ("pi", "c"...), whatever bracket
+// or semicolon its text took over; nothing for any other text.
+std::optional<TComplexData> BuiltInConstantOfText(const QString &text)
+{
+    const TOperatorTable &t = operatorTable();
+    const int row = SearchOperatorIndexWhole(WithoutMergedMarks(text));
+    if (row < t.BuiltInOperatorCount || row >= t.BuiltInRowCount) return std::nullopt;
+    const size_t slot = size_t(row - t.BuiltInOperatorCount);
+    if (slot >= t.ConstantValues.size()) return std::nullopt;
+    return t.ConstantValues[slot];
 }
 
 // Whether a name could be one of the user's: a name the program takes for a definition, no
@@ -747,6 +760,15 @@ bool ValueFitsText(const TComplexData &value, const TTextValues &text,
     return IsFiniteValue(value);
 }
 
+// An element the table passes took from a literal, held to its own text: a number the value
+// it shows, any other run what it computes (an infinity or a value that is not a number as
+// much as another).
+bool ElementFitsText(const TComplexData &value, const QString &element)
+{
+    if (IsNumberText(element)) return IsFiniteValue(value) && ConstantMatchesText(value, element);
+    return ValueFitsText(value, ValuesOfText(element), std::nullopt);
+}
+
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
 // holds the value that run computes: one changed in the file would answer another number
 // under the same text. The run is computed again under each number mode and unit, and the
@@ -769,10 +791,11 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
                 return true;
         }
         if (computed) return false;
-        // An element of a literal that is a run of constant calls ("table[1;cosh(800)][1]"):
-        // the value the run computes, which the table passes take as it comes, no number too.
+        // An element of a literal that holds more than numbers ("table[1;cosh(800)][1]"):
+        // what the element's own text computes, which the table passes take as it comes, no
+        // number too.
         if (const std::optional<QString> element = IndexedLiteralElementText(*run))
-            return ValueFitsText(value, ValuesOfText(*element), std::nullopt);
+            return ElementFitsText(value, *element);
         return IsFiniteValue(value);
     }
     if (HasNaNPart(value)) return false;
@@ -1343,6 +1366,9 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
                     // its name (the constant may have been redefined since): whatever it held,
                     // an infinity or a value that is not a number too.
                     ;
+                else if (const std::optional<TComplexData> constant = BuiltInConstantOfText(text))
+                    // A built-in constant's name: the lexer put its row's value in its place.
+                    Require(value.Real == constant->Real && value.Imaginary == constant->Imaginary);
                 else if (IsNumberText(text))
                     // A number written in the entry is read only when it is one a double holds.
                     Require(IsFiniteValue(value) && ConstantMatchesText(value, text));
@@ -1360,8 +1386,7 @@ void ReadDefinition(CFcomposite &g, BinaryReader &f, bool withDomains, int depth
             // A constant holds any table the evaluation made, some larger than a table typed or
             // built may be (a Fourier transform of 2^16 samples, tables of such): what the bytes
             // left can hold bounds it.
-            const qint64 left = f.bytesLeft();
-            child->LoadFromFile(f, ok, nodes, left >= 0 ? left / TableFileNodeSize + 1 : MaxTableElements);
+            child->LoadFromFile(f, ok, nodes, TableNodesBytesHold(f));
             if (!ok) *child = TDynVarArray();
             else Require(TableMatchesText(*child, text));
             break;
@@ -2268,6 +2293,9 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
                     if (ValuesAlike(*value, *element)) return;
                 }
             Require(!literal);
+            // An element of a literal that holds more than numbers: what its own text computes.
+            if (const std::optional<QString> element = IndexedLiteralElementText(text))
+                Require(ElementFitsText(*value, *element));
         } else {
             const TTextValues computed = ValuesOfText(text);
             if (computed.Exact.empty() && !computed.Fails && !computed.UserNames && IsNumberText(text))

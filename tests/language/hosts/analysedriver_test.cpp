@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -278,4 +279,50 @@ TEST(AnalyseDriver, ConstantsSavedWithTheZeroOfAFailedEvaluationStillOpen)
     for (const QByteArray &line : {fromFile.value(1), fromDocument.value(0)})
         EXPECT_EQ(QJsonDocument::fromJson(line).object().value(QStringLiteral("entry")).toString(),
                   QStringLiteral("kz0"));
+}
+
+// openfile_tab takes a table file whatever the size of its table, bounded by the bytes it
+// holds: 65537 rows of two elements (196612 nodes, the form of a Fourier transform of 2^16
+// samples, beyond the 50000 elements of a table typed or built) open with their values; a file
+// whose first count claims two billion rows, or that announces one row more than it holds, is
+// refused at once.
+TEST(AnalyseDriver, OpenfileTabTakesWhatATableFileHolds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto record = [](qint32 count, double re, double im) {
+        QByteArray r(20, '\0');
+        qToLittleEndian<qint32>(count, r.data());
+        qToLittleEndian<double>(re, r.data() + 4);
+        qToLittleEndian<double>(im, r.data() + 12);
+        return r;
+    };
+    // Row k: k - 32768, then -k/4 + 0.5i.
+    QByteArray rows = record(65537, 0, 0);
+    for (int k = 0; k <= 65536; ++k)
+        rows += record(2, 0, 0) + record(0, k - 32768.0, 0) + record(0, -k / 4.0, 0.5);
+    QByteArray oneMore = rows;
+    qToLittleEndian<qint32>(65538, oneMore.data());
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } files[] = {{"rows.jtb", rows}, {"huge.jtb", record(2000000000, 0, 0) + record(0, 1, 0)}, {"more.jtb", oneMore}};
+    for (const auto &f : files) {
+        QFile out(dir.filePath(QString::fromLatin1(f.Name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(f.Bytes), f.Bytes.size());
+    }
+    const QString opened = QStringLiteral("kt=openfile_tab(\"%1\")");
+    const QString failed = QStringLiteral("échec de chargement de tableau (fichier incorrect, vide ou problème d'ouverture)");
+    const QStringList got = results(runCases(
+        {}, lines({opened.arg(dir.filePath(QStringLiteral("rows.jtb"))), QStringLiteral("kt[0;0]"), QStringLiteral("kt[65536;0]"),
+                   QStringLiteral("kt[65536;1]"), QStringLiteral("kt[12345;1]"),
+                   opened.arg(dir.filePath(QStringLiteral("huge.jtb"))), opened.arg(dir.filePath(QStringLiteral("more.jtb"))),
+                   QStringLiteral("kt[65536;0]")})));
+    ASSERT_EQ(got.size(), 8);
+    EXPECT_EQ(got.mid(1, 4), QStringList({QStringLiteral("-32768"), QStringLiteral("32768"),
+                                          QStringLiteral("-16384+0.5i"), QStringLiteral("-3086.25+0.5i")}));
+    EXPECT_EQ(got.mid(5, 2), QStringList({failed, failed}));
+    // The constant read first stays as it was.
+    EXPECT_EQ(got[7], QStringLiteral("32768"));
 }
