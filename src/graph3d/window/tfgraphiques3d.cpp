@@ -28,6 +28,7 @@
 #include "platform/eventhook.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
+#include "settings/registrystore.h"
 #include "documents/documentcommands.h"
 #include "values/evalstate.h"
 
@@ -435,6 +436,9 @@ void TFGraphiques3D::onCreate()
         if (ICalculatorCommands *c = calculatorCommands())
             c->ChangeMenusDisplayMode(true);
     Closing = false;
+    // The tool bars as the user left them.
+    if (options().BSAVETOOLBARCONF)
+        LoadToolbarLayout(*this);
     FirstShow = true;
     Surfaces.RedrawFromCache = false;
     Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), &companion);

@@ -924,6 +924,50 @@ TEST_F(WholeWork, TheGraphWindowsToolBarsAreKeptFromOneRunToTheNext)
     EXPECT_FALSE(domain->isVisible()) << "hidden as it was left";
 }
 
+// The 3D window and its clone keep their tool bars from one run to the next as the 2D windows do:
+// each is saved at the end under its own name and restored when the window is made again.
+TEST_F(WholeWork, The3DWindowsToolBarsAreKeptFromOneRunToTheNext)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    // A different bar hidden in each window: neither takes the other's layout.
+    const std::pair<TFGraphiques3D *, QString> cases[] = {
+        {FGraphiques3D(), QStringLiteral("TBToolbarOperateurs")},
+        {FGraphiques3DClone(), QStringLiteral("TBToolbarMouseMode")}};
+    for (const auto &[window, name] : cases) {
+        ASSERT_NE(window, nullptr);
+        QToolBar *bar = window->findChild<QToolBar *>(name);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        ASSERT_TRUE(bar->isVisible()) << name.toStdString();
+        bar->hide();
+    }
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+    for (const char *key : {"ToolBars/FGraphiques3D", "ToolBars/FGraphiques3D_1"})
+        EXPECT_TRUE(SettingsStore().ValueExists(QString::fromLatin1(key), QStringLiteral("Layout"))) << key;
+
+    calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    const struct {
+        TFGraphiques3D *Window;
+        const char *Hidden, *Shown;
+    } again[] = {{FGraphiques3D(), "TBToolbarOperateurs", "TBToolbarMouseMode"},
+                 {FGraphiques3DClone(), "TBToolbarMouseMode", "TBToolbarOperateurs"}};
+    for (const auto &c : again) {
+        ASSERT_NE(c.Window, nullptr);
+        QToolBar *hidden = c.Window->findChild<QToolBar *>(QString::fromLatin1(c.Hidden));
+        QToolBar *shown = c.Window->findChild<QToolBar *>(QString::fromLatin1(c.Shown));
+        ASSERT_TRUE(hidden && shown);
+        EXPECT_FALSE(hidden->isVisible()) << c.Window->objectName().toStdString() << " " << c.Hidden;
+        EXPECT_TRUE(shown->isVisible()) << c.Window->objectName().toStdString() << " " << c.Shown;
+    }
+}
+
 // A document named on the command line gives the 2D clone back with its work, as it gives the
 // 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
 // functions lost at the next save.
