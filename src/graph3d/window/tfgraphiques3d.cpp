@@ -29,6 +29,7 @@
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "settings/registrystore.h"
+#include "controls/pictures/screenanimations.h"
 #include "documents/documentcommands.h"
 #include "values/evalstate.h"
 
@@ -644,6 +645,9 @@ void TFGraphiques3D::cmdRichEditFonctionRaz_Click()
 
 void TFGraphiques3D::ButtonOk_Click()
 {
+    // No entry is analysed while a save, open or memorise animation runs.
+    if (AnimationRunning())
+        return;
     // A line of blanks is neither an entry nor the empty line that erases one.
     const QString text = RichEditFonction->Text();
     if (!text.isEmpty() && text.trimmed().isEmpty())

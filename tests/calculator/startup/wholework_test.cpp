@@ -50,6 +50,7 @@
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
 #include "controls/pictures/picturesave.h"
+#include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
 #include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
@@ -965,6 +966,50 @@ TEST_F(WholeWork, The3DWindowsToolBarsAreKeptFromOneRunToTheNext)
         ASSERT_TRUE(hidden && shown);
         EXPECT_FALSE(hidden->isVisible()) << c.Window->objectName().toStdString() << " " << c.Hidden;
         EXPECT_TRUE(shown->isVisible()) << c.Window->objectName().toStdString() << " " << c.Shown;
+    }
+}
+
+// While a save, open or memorise animation runs no graph window analyses an entry, the 3D
+// windows as the 2D ones: Enter leaves the line in the box, and once the animation is over the
+// same Enter takes it.
+TEST_F(WholeWork, NoGraphWindowAnalysesAnEntryWhileAnAnimationRuns)
+{
+    TForm1 *calc = startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    struct Case {
+        QMainWindow *Window;
+        TEntryRichEdit *Edit;
+        std::function<QStringList()> Entries;
+    };
+    const auto entries2D = [](TFGraphiques *w) { return [w] { return *w->EntryTexts(); }; };
+    const auto entries3D = [](TFGraphiques3D *w) { return [w] { return *w->EntryTexts(); }; };
+    const Case cases[] = {
+        {FGraphiques(), FGraphiques()->RichEditFonction, entries2D(FGraphiques())},
+        {FGraphiquesClone(), FGraphiquesClone()->RichEditFonction, entries2D(FGraphiquesClone())},
+        {FGraphiques3D(), FGraphiques3D()->RichEditFonction, entries3D(FGraphiques3D())},
+        {FGraphiques3DClone(), FGraphiques3DClone()->RichEditFonction, entries3D(FGraphiques3DClone())}};
+    // A start after a shut-down of this test program (the animations stop with the program).
+    SetAnimationsClosing(false);
+    StartSaveAnimation(calc);
+    ASSERT_TRUE(AnimationRunning());
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.Window && c.Window->isVisible());
+        c.Edit->setFocus();
+        QTest::keyClicks(c.Edit, QStringLiteral("x+1"));
+        QTest::keyClick(c.Edit, Qt::Key_Return);
+        // No event was let through: the animation still runs.
+        ASSERT_TRUE(AnimationRunning());
+        EXPECT_TRUE(c.Entries().isEmpty()) << c.Window->objectName().toStdString();
+        EXPECT_EQ(c.Edit->Text(), QStringLiteral("x+1")) << c.Window->objectName().toStdString();
+    }
+    ASSERT_TRUE(WaitUntil([] { return !AnimationRunning(); }));
+    for (const Case &c : cases) {
+        c.Edit->setFocus();
+        QTest::keyClick(c.Edit, Qt::Key_Return);
+        settle(50);
+        EXPECT_EQ(c.Entries(), QStringList{QStringLiteral("x+1")}) << c.Window->objectName().toStdString();
     }
 }
 
