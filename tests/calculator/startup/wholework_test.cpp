@@ -1013,6 +1013,46 @@ TEST_F(WholeWork, NoGraphWindowAnalysesAnEntryWhileAnAnimationRuns)
     }
 }
 
+// The save and open animations start from the window the user works in, a 3D window as the
+// others; a save from a graph window's value table animates from that graph window.
+TEST_F(WholeWork, TheAnimationsStartFromTheActiveWindowWhicheverItIs)
+{
+    TForm1 *calc = startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone(), FGraphiques3D(),
+                                      FGraphiques3DClone()};
+    for (QWidget *w : windows) {
+        ASSERT_TRUE(w && w->isVisible());
+        TForm1::OpenAnimationTarget = nullptr;
+        TForm1::SaveAnimationTarget = nullptr;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        TForm1::OpenAnimSenderIsActiveForm();
+        TForm1::SaveAnimSenderIsActiveForm();
+        EXPECT_EQ(TForm1::OpenAnimationTarget.data(), w) << w->objectName().toStdString();
+        EXPECT_EQ(TForm1::SaveAnimationTarget.data(), w) << w->objectName().toStdString();
+    }
+    // The clone's value table, active, saves from the clone.
+    TFGraphiques *clone = FGraphiquesClone();
+    plot(clone, QStringLiteral("x^2"));
+    settle(50);
+    clone->TBItemViewTabClick();
+    settle(50);
+    QWidget *table = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("FViewTab_1"))
+            table = w;
+    ASSERT_NE(table, nullptr);
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+    TForm1::SaveAnimationTarget = nullptr;
+    TForm1::SaveAnimSenderIsActiveForm();
+    EXPECT_EQ(TForm1::SaveAnimationTarget.data(), clone);
+    table->close();
+}
+
 // A document named on the command line gives the 2D clone back with its work, as it gives the
 // 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
 // functions lost at the next save.
