@@ -1053,6 +1053,57 @@ TEST_F(WholeWork, TheAnimationsStartFromTheActiveWindowWhicheverItIs)
     table->close();
 }
 
+// A line being typed in a graph window, not yet entered, comes back with its document in each of
+// the four graph windows, and each window's entry commands say it has entries: the 3D windows'
+// lines were neither saved nor put back, and their erase-entries buttons stayed off.
+TEST_F(WholeWork, ALineBeingTypedInEachGraphWindowComesBackWithItsDocument)
+{
+    startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    struct Case {
+        const char *Name, *Entered, *Typed;
+    };
+    const Case cases[] = {{"FGraphiques", "x^2", "x+1"},
+                          {"FGraphiques_1", "x^3", "x+2"},
+                          {"FGraphiques3D", "x*y", "x+y"},
+                          {"FGraphiques3D_1", "x-y", "x/3+y"}};
+    const auto editOf = [](const QString &name) -> TEntryRichEdit * {
+        if (name == QLatin1String("FGraphiques"))
+            return FGraphiques()->RichEditFonction;
+        if (name == QLatin1String("FGraphiques_1"))
+            return FGraphiquesClone() ? FGraphiquesClone()->RichEditFonction : nullptr;
+        if (name == QLatin1String("FGraphiques3D"))
+            return FGraphiques3D() ? FGraphiques3D()->RichEditFonction : nullptr;
+        return FGraphiques3DClone() ? FGraphiques3DClone()->RichEditFonction : nullptr;
+    };
+    for (const Case &c : cases) {
+        TEntryRichEdit *edit = editOf(QString::fromLatin1(c.Name));
+        ASSERT_NE(edit, nullptr) << c.Name;
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Entered));
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle(50);
+        // The entered line stays in the box: the user types over it.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        ASSERT_EQ(edit->Text(), QString::fromLatin1(c.Typed)) << c.Name;
+    }
+    reopenSaved(QStringLiteral("typed.jdf"));
+    for (const Case &c : cases) {
+        TEntryRichEdit *edit = editOf(QString::fromLatin1(c.Name));
+        ASSERT_NE(edit, nullptr) << c.Name;
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(c.Typed)) << c.Name;
+        QWidget *window = edit->window();
+        for (const char *item : {"effacerentrees", "haut"}) {
+            auto *button = window->findChild<QWidget *>(QString::fromLatin1(item));
+            ASSERT_NE(button, nullptr) << c.Name << " " << item;
+            EXPECT_TRUE(button->isEnabled()) << c.Name << " " << item;
+        }
+    }
+}
+
 // A document named on the command line gives the 2D clone back with its work, as it gives the
 // 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
 // functions lost at the next save.
