@@ -1104,6 +1104,42 @@ TEST_F(WholeWork, ALineBeingTypedInEachGraphWindowComesBackWithItsDocument)
     }
 }
 
+// The first document saved puts the recent-files button in the place of Open in the calculator
+// and in both 2D windows, not in the calculator's tool bar alone.
+TEST_F(WholeWork, TheFirstDocumentSavedBringsTheRecentFilesButtonToTheCalculatorAndBoth2DWindows)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    FGraphiques()->cmdClone_Click();
+    settle(50);
+    const auto buttonsOf = [](QWidget *w) {
+        std::pair<QAction *, QAction *> found{nullptr, nullptr};
+        for (QToolBar *bar : w->findChildren<QToolBar *>())
+            for (QAction *a : bar->actions()) {
+                if (a->objectName() == QLatin1String("TBItemOpen2"))
+                    found.first = a;
+                else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
+                    found.second = a;
+            }
+        return found;
+    };
+    const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone()};
+    for (QWidget *w : windows) {
+        ASSERT_NE(w, nullptr);
+        const auto [open, recent] = buttonsOf(w);
+        ASSERT_TRUE(open && recent) << w->objectName().toStdString();
+        ASSERT_TRUE(open->isVisible() && !recent->isVisible())
+            << w->objectName().toStdString() << ": no recent file yet";
+    }
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(dir.filePath(QStringLiteral("first.jdf")), size, false, false));
+    for (QWidget *w : windows) {
+        const auto [open, recent] = buttonsOf(w);
+        EXPECT_FALSE(open->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(recent->isVisible()) << w->objectName().toStdString();
+    }
+}
+
 // A document named on the command line gives the 2D clone back with its work, as it gives the
 // 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
 // functions lost at the next save.
