@@ -5,6 +5,7 @@
 #include "calculator/windows/configurationwindow.h"
 #include "calculator/windows/historywindow.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1600,11 +1601,20 @@ void TForm1::ShutDown()
     // replace the stored list.
     if (TFormData *data = FormData())
         saved = data->SaveTextures() && saved;
-    // The 2D windows' tool bars, as they are left.
+    // The graph windows' tool bars, as they are left.
     if (o.BSAVETOOLBARCONF)
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
             if (w)
                 saved = SaveToolbarLayout(*w) && saved;
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        if (!w)
+            continue;
+        if (o.BSAVETOOLBARCONF)
+            saved = SaveToolbarLayout(*w) && saved;
+        // A video being recorded is ended with the frames it holds.
+        if (w->AviRecording)
+            w->TBItemEndVideoRecClick();
+    }
     // The 2D windows put their settings into their records when they close, which comes later.
     if (o.BSAVEGRAPHPARAM)
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})

@@ -29,6 +29,7 @@
 #include "documents/graphparam.h"
 #include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/tables/valuetables.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
@@ -469,19 +470,43 @@ void TForm1::TBItemLoadTabClick()
 
 void TForm1::OpenAnimSenderIsActiveForm()
 {
-    for (QWidget *w : QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone()})
+    for (QWidget *w : QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone(), FGraphiques3D(),
+                                       FGraphiques3DClone()})
         if (w && w->isActiveWindow()) {
             OpenAnimationTarget = w;
             return;
         }
 }
 
+namespace {
+
+// The window a window depends on: a value table's graph window, a dialog's parent.
+const QWidget *ownerWindowOf(const QWidget *w)
+{
+    if (const auto *values = dynamic_cast<const TFViewTabBase *>(w); values && values->GraphWindow())
+        return values->GraphWindow()->window();
+    return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+}
+
+// The graph window is active, or a window that depends on it is (its value tables and their
+// save windows).
+bool activeWithItsWindows(const QWidget *graph)
+{
+    int depth = 0;
+    for (const QWidget *a = QApplication::activeWindow(); a && depth < 16; a = ownerWindowOf(a), ++depth)
+        if (a == graph)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TForm1::SaveAnimSenderIsActiveForm()
 {
     if (TForm1 *c = Form1(); c && c->isActiveWindow())
         SaveAnimationTarget = c;
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
-        if (w && w->isActiveWindow())
+    for (QWidget *w : QList<QWidget *>{FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()})
+        if (w && activeWithItsWindows(w))
             SaveAnimationTarget = w;
 }
 

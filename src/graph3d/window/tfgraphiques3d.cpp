@@ -28,6 +28,8 @@
 #include "platform/eventhook.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
+#include "settings/registrystore.h"
+#include "controls/pictures/screenanimations.h"
 #include "documents/documentcommands.h"
 #include "values/evalstate.h"
 
@@ -435,6 +437,9 @@ void TFGraphiques3D::onCreate()
         if (ICalculatorCommands *c = calculatorCommands())
             c->ChangeMenusDisplayMode(true);
     Closing = false;
+    // The tool bars as the user left them.
+    if (options().BSAVETOOLBARCONF)
+        LoadToolbarLayout(*this);
     FirstShow = true;
     Surfaces.RedrawFromCache = false;
     Params.ApplyGraphParam3D(record, QStringLiteral("documentJorvane2.1.1"), &companion);
@@ -640,6 +645,9 @@ void TFGraphiques3D::cmdRichEditFonctionRaz_Click()
 
 void TFGraphiques3D::ButtonOk_Click()
 {
+    // No entry is analysed while a save, open or memorise animation runs.
+    if (AnimationRunning())
+        return;
     // A line of blanks is neither an entry nor the empty line that erases one.
     const QString text = RichEditFonction->Text();
     if (!text.isEmpty() && text.trimmed().isEmpty())

@@ -202,6 +202,8 @@ public:
 
     void ShowViewer();
     void DataRefresh() { FormShow(); }
+    // The graph window whose functions the viewer shows when it is not its parent (or null).
+    QWidget *GraphWindow() const { return OpenedOver; }
 
     // The list of page i and the active one (nullptr when none).
     QTreeWidget *List(int i) const;

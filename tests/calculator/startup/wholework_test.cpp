@@ -50,6 +50,7 @@
 #include "controls/entries/entrykeys.h"
 #include "controls/entries/entryview.h"
 #include "controls/pictures/picturesave.h"
+#include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
 #include "controls/widgets/modalform.h"
 #include "documents/documentcommands.h"
@@ -922,6 +923,221 @@ TEST_F(WholeWork, TheGraphWindowsToolBarsAreKeptFromOneRunToTheNext)
     domain = graph->findChild<QToolBar *>(QStringLiteral("TBToolbarDomaine"));
     ASSERT_NE(domain, nullptr);
     EXPECT_FALSE(domain->isVisible()) << "hidden as it was left";
+}
+
+// The 3D window and its clone keep their tool bars from one run to the next as the 2D windows do:
+// each is saved at the end under its own name and restored when the window is made again.
+TEST_F(WholeWork, The3DWindowsToolBarsAreKeptFromOneRunToTheNext)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    // A different bar hidden in each window: neither takes the other's layout.
+    const std::pair<TFGraphiques3D *, QString> cases[] = {
+        {FGraphiques3D(), QStringLiteral("TBToolbarOperateurs")},
+        {FGraphiques3DClone(), QStringLiteral("TBToolbarMouseMode")}};
+    for (const auto &[window, name] : cases) {
+        ASSERT_NE(window, nullptr);
+        QToolBar *bar = window->findChild<QToolBar *>(name);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        ASSERT_TRUE(bar->isVisible()) << name.toStdString();
+        bar->hide();
+    }
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+    for (const char *key : {"ToolBars/FGraphiques3D", "ToolBars/FGraphiques3D_1"})
+        EXPECT_TRUE(SettingsStore().ValueExists(QString::fromLatin1(key), QStringLiteral("Layout"))) << key;
+
+    calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    const struct {
+        TFGraphiques3D *Window;
+        const char *Hidden, *Shown;
+    } again[] = {{FGraphiques3D(), "TBToolbarOperateurs", "TBToolbarMouseMode"},
+                 {FGraphiques3DClone(), "TBToolbarMouseMode", "TBToolbarOperateurs"}};
+    for (const auto &c : again) {
+        ASSERT_NE(c.Window, nullptr);
+        QToolBar *hidden = c.Window->findChild<QToolBar *>(QString::fromLatin1(c.Hidden));
+        QToolBar *shown = c.Window->findChild<QToolBar *>(QString::fromLatin1(c.Shown));
+        ASSERT_TRUE(hidden && shown);
+        EXPECT_FALSE(hidden->isVisible()) << c.Window->objectName().toStdString() << " " << c.Hidden;
+        EXPECT_TRUE(shown->isVisible()) << c.Window->objectName().toStdString() << " " << c.Shown;
+    }
+}
+
+// While a save, open or memorise animation runs no graph window analyses an entry, the 3D
+// windows as the 2D ones: Enter leaves the line in the box, and once the animation is over the
+// same Enter takes it.
+TEST_F(WholeWork, NoGraphWindowAnalysesAnEntryWhileAnAnimationRuns)
+{
+    TForm1 *calc = startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    struct Case {
+        QMainWindow *Window;
+        TEntryRichEdit *Edit;
+        std::function<QStringList()> Entries;
+    };
+    const auto entries2D = [](TFGraphiques *w) { return [w] { return *w->EntryTexts(); }; };
+    const auto entries3D = [](TFGraphiques3D *w) { return [w] { return *w->EntryTexts(); }; };
+    const Case cases[] = {
+        {FGraphiques(), FGraphiques()->RichEditFonction, entries2D(FGraphiques())},
+        {FGraphiquesClone(), FGraphiquesClone()->RichEditFonction, entries2D(FGraphiquesClone())},
+        {FGraphiques3D(), FGraphiques3D()->RichEditFonction, entries3D(FGraphiques3D())},
+        {FGraphiques3DClone(), FGraphiques3DClone()->RichEditFonction, entries3D(FGraphiques3DClone())}};
+    // A start after a shut-down of this test program (the animations stop with the program).
+    SetAnimationsClosing(false);
+    StartSaveAnimation(calc);
+    ASSERT_TRUE(AnimationRunning());
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.Window && c.Window->isVisible());
+        c.Edit->setFocus();
+        QTest::keyClicks(c.Edit, QStringLiteral("x+1"));
+        QTest::keyClick(c.Edit, Qt::Key_Return);
+        // No event was let through: the animation still runs.
+        ASSERT_TRUE(AnimationRunning());
+        EXPECT_TRUE(c.Entries().isEmpty()) << c.Window->objectName().toStdString();
+        EXPECT_EQ(c.Edit->Text(), QStringLiteral("x+1")) << c.Window->objectName().toStdString();
+    }
+    ASSERT_TRUE(WaitUntil([] { return !AnimationRunning(); }));
+    for (const Case &c : cases) {
+        c.Edit->setFocus();
+        QTest::keyClick(c.Edit, Qt::Key_Return);
+        settle(50);
+        EXPECT_EQ(c.Entries(), QStringList{QStringLiteral("x+1")}) << c.Window->objectName().toStdString();
+    }
+}
+
+// The save and open animations start from the window the user works in, a 3D window as the
+// others; a save from a graph window's value table animates from that graph window.
+TEST_F(WholeWork, TheAnimationsStartFromTheActiveWindowWhicheverItIs)
+{
+    TForm1 *calc = startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone(), FGraphiques3D(),
+                                      FGraphiques3DClone()};
+    for (QWidget *w : windows) {
+        ASSERT_TRUE(w && w->isVisible());
+        TForm1::OpenAnimationTarget = nullptr;
+        TForm1::SaveAnimationTarget = nullptr;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        TForm1::OpenAnimSenderIsActiveForm();
+        TForm1::SaveAnimSenderIsActiveForm();
+        EXPECT_EQ(TForm1::OpenAnimationTarget.data(), w) << w->objectName().toStdString();
+        EXPECT_EQ(TForm1::SaveAnimationTarget.data(), w) << w->objectName().toStdString();
+    }
+    // The clone's value table, active, saves from the clone.
+    TFGraphiques *clone = FGraphiquesClone();
+    plot(clone, QStringLiteral("x^2"));
+    settle(50);
+    clone->TBItemViewTabClick();
+    settle(50);
+    QWidget *table = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("FViewTab_1"))
+            table = w;
+    ASSERT_NE(table, nullptr);
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+    TForm1::SaveAnimationTarget = nullptr;
+    TForm1::SaveAnimSenderIsActiveForm();
+    EXPECT_EQ(TForm1::SaveAnimationTarget.data(), clone);
+    table->close();
+}
+
+// A line being typed in a graph window, not yet entered, comes back with its document in each of
+// the four graph windows, and each window's entry commands say it has entries: the 3D windows'
+// lines were neither saved nor put back, and their erase-entries buttons stayed off.
+TEST_F(WholeWork, ALineBeingTypedInEachGraphWindowComesBackWithItsDocument)
+{
+    startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    struct Case {
+        const char *Name, *Entered, *Typed;
+    };
+    const Case cases[] = {{"FGraphiques", "x^2", "x+1"},
+                          {"FGraphiques_1", "x^3", "x+2"},
+                          {"FGraphiques3D", "x*y", "x+y"},
+                          {"FGraphiques3D_1", "x-y", "x/3+y"}};
+    const auto editOf = [](const QString &name) -> TEntryRichEdit * {
+        if (name == QLatin1String("FGraphiques"))
+            return FGraphiques()->RichEditFonction;
+        if (name == QLatin1String("FGraphiques_1"))
+            return FGraphiquesClone() ? FGraphiquesClone()->RichEditFonction : nullptr;
+        if (name == QLatin1String("FGraphiques3D"))
+            return FGraphiques3D() ? FGraphiques3D()->RichEditFonction : nullptr;
+        return FGraphiques3DClone() ? FGraphiques3DClone()->RichEditFonction : nullptr;
+    };
+    for (const Case &c : cases) {
+        TEntryRichEdit *edit = editOf(QString::fromLatin1(c.Name));
+        ASSERT_NE(edit, nullptr) << c.Name;
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Entered));
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle(50);
+        // The entered line stays in the box: the user types over it.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        ASSERT_EQ(edit->Text(), QString::fromLatin1(c.Typed)) << c.Name;
+    }
+    reopenSaved(QStringLiteral("typed.jdf"));
+    for (const Case &c : cases) {
+        TEntryRichEdit *edit = editOf(QString::fromLatin1(c.Name));
+        ASSERT_NE(edit, nullptr) << c.Name;
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(c.Typed)) << c.Name;
+        QWidget *window = edit->window();
+        for (const char *item : {"effacerentrees", "haut"}) {
+            auto *button = window->findChild<QWidget *>(QString::fromLatin1(item));
+            ASSERT_NE(button, nullptr) << c.Name << " " << item;
+            EXPECT_TRUE(button->isEnabled()) << c.Name << " " << item;
+        }
+    }
+}
+
+// The first document saved puts the recent-files button in the place of Open in the calculator
+// and in both 2D windows, not in the calculator's tool bar alone.
+TEST_F(WholeWork, TheFirstDocumentSavedBringsTheRecentFilesButtonToTheCalculatorAndBoth2DWindows)
+{
+    TForm1 *calc = start();
+    calc->cmdFGraphiques_Click();
+    FGraphiques()->cmdClone_Click();
+    settle(50);
+    const auto buttonsOf = [](QWidget *w) {
+        std::pair<QAction *, QAction *> found{nullptr, nullptr};
+        for (QToolBar *bar : w->findChildren<QToolBar *>())
+            for (QAction *a : bar->actions()) {
+                if (a->objectName() == QLatin1String("TBItemOpen2"))
+                    found.first = a;
+                else if (a->objectName() == QLatin1String("TBSubmenuItemMRU2"))
+                    found.second = a;
+            }
+        return found;
+    };
+    const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone()};
+    for (QWidget *w : windows) {
+        ASSERT_NE(w, nullptr);
+        const auto [open, recent] = buttonsOf(w);
+        ASSERT_TRUE(open && recent) << w->objectName().toStdString();
+        ASSERT_TRUE(open->isVisible() && !recent->isVisible())
+            << w->objectName().toStdString() << ": no recent file yet";
+    }
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(dir.filePath(QStringLiteral("first.jdf")), size, false, false));
+    for (QWidget *w : windows) {
+        const auto [open, recent] = buttonsOf(w);
+        EXPECT_FALSE(open->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(recent->isVisible()) << w->objectName().toStdString();
+    }
 }
 
 // A document named on the command line gives the 2D clone back with its work, as it gives the
