@@ -400,6 +400,42 @@ bool SaveToolbarLayout(QMainWindow &window)
     return s.Flush();
 }
 
+namespace {
+const QString EntryViewLayoutSection = ToolBarsKey + QStringLiteral("/FRichEditViewNew");
+}
+
+EntryViewLayoutState LoadEntryViewLayout()
+{
+    SettingsStore s;
+    const QString &sec = EntryViewLayoutSection;
+    EntryViewLayoutState st;
+    st.Stored = s.ValueExists(sec, QStringLiteral("VISIBLE"));
+    if (!st.Stored)
+        return st;
+    st.Visible = s.ReadBool(sec, QStringLiteral("VISIBLE"), true);
+    st.Floating = s.ReadBool(sec, QStringLiteral("FLOATING"), false);
+    // Positions and sizes no screen holds are left out; the window is kept on its screen when
+    // placed.
+    st.Left = s.ReadIntegerInRange(sec, QStringLiteral("LEFT"), 0, -MaxStoredWindowExtent, MaxStoredWindowExtent);
+    st.Top = s.ReadIntegerInRange(sec, QStringLiteral("TOP"), 0, -MaxStoredWindowExtent, MaxStoredWindowExtent);
+    st.Width = s.ReadIntegerInRange(sec, QStringLiteral("WIDTH"), 0, 0, MaxStoredWindowExtent);
+    st.Height = s.ReadIntegerInRange(sec, QStringLiteral("HEIGHT"), 0, 0, MaxStoredWindowExtent);
+    return st;
+}
+
+bool SaveEntryViewLayout(const EntryViewLayoutState &st)
+{
+    SettingsStore s;
+    const QString &sec = EntryViewLayoutSection;
+    s.WriteBool(sec, QStringLiteral("VISIBLE"), st.Visible);
+    s.WriteBool(sec, QStringLiteral("FLOATING"), st.Floating);
+    s.WriteInteger(sec, QStringLiteral("LEFT"), st.Left);
+    s.WriteInteger(sec, QStringLiteral("TOP"), st.Top);
+    s.WriteInteger(sec, QStringLiteral("WIDTH"), st.Width);
+    s.WriteInteger(sec, QStringLiteral("HEIGHT"), st.Height);
+    return s.Flush();
+}
+
 OperatorListWindowState LoadOperatorListWindowState()
 {
     SettingsStore s;

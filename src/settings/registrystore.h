@@ -119,6 +119,17 @@ bool SaveMRUList(TMRUList list, const MRUListData &data);
 void LoadToolbarLayout(QMainWindow &window);
 bool SaveToolbarLayout(QMainWindow &window);
 
+// The calculator's view of all entries as it was left at the last quit: shown or hidden,
+// docked or floating (and then where). Stored is false when no layout was kept.
+struct EntryViewLayoutState {
+    bool Stored = false;
+    bool Visible = true;
+    bool Floating = false;
+    int Left = 0, Top = 0, Width = 0, Height = 0; // the floating tool window
+};
+EntryViewLayoutState LoadEntryViewLayout();
+bool SaveEntryViewLayout(const EntryViewLayoutState &state);
+
 struct OperatorListWindowState {
     QString CurrentDockOwner; // "+" when floating
     bool VISIBLE = false;

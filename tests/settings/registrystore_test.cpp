@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -274,6 +275,39 @@ TEST_F(RegistryTest, WindowSizesNoScreenCanHoldKeepTheirDefaults)
     EXPECT_EQ(formsPositions().JorvaneHeight, def.JorvaneHeight);
     EXPECT_EQ(formsPositions().JorvanePanelHautHeight, def.JorvanePanelHautHeight);
     EXPECT_EQ(formsPositions().JorvaneTBToolWindow1Height, 900);
+}
+
+// The view of all entries as it was left: written and read back; values no program writes are
+// taken at their defaults, a missing layout is told apart.
+TEST_F(RegistryTest, TheEntryViewLayoutComesBack)
+{
+    EXPECT_FALSE(LoadEntryViewLayout().Stored);
+    EntryViewLayoutState st;
+    st.Visible = false;
+    st.Floating = true;
+    st.Left = -20;
+    st.Top = 300;
+    st.Width = 400;
+    st.Height = 120;
+    ASSERT_TRUE(SaveEntryViewLayout(st));
+    const EntryViewLayoutState back = LoadEntryViewLayout();
+    EXPECT_TRUE(back.Stored);
+    EXPECT_FALSE(back.Visible);
+    EXPECT_TRUE(back.Floating);
+    EXPECT_EQ(QRect(back.Left, back.Top, back.Width, back.Height), QRect(-20, 300, 400, 120));
+    const QString sec = QStringLiteral("ToolBars/FRichEditViewNew");
+    const struct {
+        const char *Name, *Text;
+        int EntryViewLayoutState::*Field;
+        int Expected;
+    } junk[] = {{"WIDTH", "-5", &EntryViewLayoutState::Width, 0},
+                {"HEIGHT", "2147483647", &EntryViewLayoutState::Height, 0},
+                {"LEFT", "douze", &EntryViewLayoutState::Left, 0},
+                {"TOP", "-16777215", &EntryViewLayoutState::Top, -16777215}};
+    for (const auto &j : junk) {
+        put(sec, QString::fromLatin1(j.Name), QString::fromLatin1(j.Text));
+        EXPECT_EQ(LoadEntryViewLayout().*(j.Field), j.Expected) << j.Name << "=" << j.Text;
+    }
 }
 
 TEST_F(RegistryTest, ToolbarLayoutComesBack)

@@ -15,7 +15,7 @@ class NoCalculatorCommands : public ICalculatorCommands {
 public:
     void ShowHistory() override {}
     void RunTextOptions(QWidget &) override {}
-    void ApplyEditFonts() override {}
+    void ApplyEditFonts(QObject *) override {}
     void ChangeMenusDisplayMode(bool) override {}
     void SaveOperatorsFile(bool) override {}
     void EraseSomeOperators() override {}

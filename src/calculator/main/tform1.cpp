@@ -43,6 +43,8 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
 #include "graphwidgets/entries/entrystatepanel.h"
+#include "graphwidgets/menus/entryfontbar.h"
+#include "catalogue/examplewindow.h"
 #include "controls/entries/entryview.h"
 #include "calculator/startup/progresswindows.h"
 #include "calculator/startup/tdocmodified.h"
@@ -280,7 +282,7 @@ void TForm1::applyFontSizeText(const QString &text)
     }
     o.EntryFont.setPointSize(o.POLSIZE_ALL);
     o.RecallFont.setPointSize(o.POLSIZE_ALL);
-    ApplyEditFonts(ComboBoxFontSizes);
+    ApplyEntryFontToAll(ComboBoxFontSizes);
 }
 
 void TForm1::buildFontBar()
@@ -324,7 +326,7 @@ void TForm1::buildFontBar()
         o.POLNAME_ALL = name;
         o.EntryFont.setFamily(name);
         o.RecallFont.setFamily(name);
-        ApplyEditFonts(ComboBoxFontNames);
+        ApplyEntryFontToAll(ComboBoxFontNames);
     });
     // A typed size applies on Enter and never joins the list; an emptied combo gives size 1
     // (the combo itself reports no empty text, hence its line edit).
@@ -338,7 +340,7 @@ void TForm1::buildFontBar()
         o.POLSTYLE_ALL = item->isChecked() ? (o.POLSTYLE_ALL | bit) : (o.POLSTYLE_ALL & ~bit);
         ApplyFontStyle(o.EntryFont, o.POLNAME_ALL, o.POLSIZE_ALL, o.POLSTYLE_ALL);
         ApplyFontStyle(o.RecallFont, o.POLNAME_ALL, o.POLSIZE_ALL, o.POLSTYLE_ALL);
-        ApplyEditFonts(item);
+        ApplyEntryFontToAll(item);
     };
     connect(TBItemGras, &QAction::triggered, this, [=, this] { styleToggle(TBItemGras, fsBold); });
     connect(TBItemItalique, &QAction::triggered, this, [=, this] { styleToggle(TBItemItalique, fsItalic); });
@@ -1318,8 +1320,15 @@ void TForm1::ApplyEditFonts(QObject *sender)
     for (TEntryRichEdit *e : {Edit1_, Edit2_, Edit3_, Edit4_, RichEditExpression_})
         e->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
     fitXYEditHeights();
+    if (TForm1Exemples *examples = Form1Exemples())
+        for (TEntryRichEdit *e : {examples->RichEditExpression, examples->Edit3})
+            if (e)
+                e->SetAllFont(t.POLNAME_ALL, charset, t.POLSTYLE_ALL, t.POLSIZE_ALL);
     ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
+    // Every view of all entries is written again in the new font, shown or not.
+    for (int list = evCalculator; list < evOwnerCount; ++list)
+        UpdateRichEditView(TEntryViewOwner(list), true, true);
     if (sender != ComboBoxFontSizes)
         ComboBoxFontSizesInit(ComboBoxFontSizes, t.POLSIZE_ALL, t.POLNAME_ALL);
     if (sender != ComboBoxFontNames)
@@ -1586,6 +1595,7 @@ void TForm1::ShutDown()
     if (o.BSAVETOOLBARCONF) {
         saved = SaveToolbarLayout(*this) && saved;
         saved = SaveOperatorListState() && saved;
+        saved = SaveEntryViewAtQuit() && saved;
     }
     FormsPositions &fp = formsPositions();
     fp.JorvanePosX = x();

@@ -328,6 +328,12 @@ public:
     // ---- View of all entries (tform1view.cpp)
     // Shows or hides the calculator's view of all entries.
     void SpeedButtonOpenRichEditViewClick();
+    // At start-up, when tool-bar layouts are kept: the view is opened (its toggles enabled),
+    // then, after a first run, left as it was at the last quit (shown or hidden, docked at its
+    // stored height or floating where it was).
+    void RestoreEntryViewAtStart(bool firstRun);
+    // At quit: the view's layout and height kept for the next start (when the view exists).
+    bool SaveEntryViewAtQuit();
     // The view's look and toggle pictures; the toggle button's command.
     void InitEntryView();
     // Puts the view dock and its splitter above the middle panel; returns the whole.

@@ -30,6 +30,7 @@
 #include "controls/widgets/recentfilelist.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/graph3dlink.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
 #include "language/entry/opnametext.h"
@@ -76,7 +77,7 @@ QSize screenSize()
 // Ticks the items of that name in the graph windows that have them.
 void checkGraphItems(const QStringList &names, bool checked)
 {
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+    for (QWidget *w : QList<QWidget *>{FGraphiques(), FGraphiquesClone(), FGraphiques3D(), FGraphiques3DClone()})
         if (w)
             for (const QString &name : names)
                 if (QAction *a = w->findChild<QAction *>(name))
@@ -170,12 +171,16 @@ void TForm1::buildMenus()
             e->textCursor().removeSelectedText();
     });
     connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
-    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, paste, del] {
+    // The items follow the focused box as its own pop-up menu does: copy with a selection,
+    // select all with text.
+    connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all] {
         TEntryRichEdit *e = focusedEdit();
         if (!e)
             return;
         for (QAction *a : {cut, paste, del})
             a->setVisible(!e->isReadOnly());
+        copy->setEnabled(e->textCursor().hasSelection());
+        all->setEnabled(!e->document()->isEmpty());
     });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::TBSubMenuItemEditionPopup);
     edit->addSeparator();
@@ -617,6 +622,9 @@ void TForm1::TBItemModeReelComplexeClick(QAction *sender)
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w)
             w->RefreshCaption();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+        if (w)
+            w->UpdateCaption();
 }
 
 void TForm1::TBItemAfficheIconesClick()
@@ -720,7 +728,8 @@ void TForm1::TBSubMenuItemHelpPopup()
 void ChangeMenusDisplayMode(bool textOnly)
 {
     const TTBItemDisplayMode mode = textOnly ? nbdmTextOnly : nbdmDefault;
-    QList<QWidget *> windows = {Form1(), FGraphiques(), FGraphiquesClone(), FHistoriqueRef(), Form1Exemples()};
+    QList<QWidget *> windows = {Form1(),           FGraphiques(),  FGraphiquesClone(), FGraphiques3D(),
+                                FGraphiques3DClone(), FHistoriqueRef(), Form1Exemples()};
     for (QWidget *w : windows)
         if (QMenuBar *bar = menuBarOf(w))
             SetToolbarDisplayMode(bar, mode);

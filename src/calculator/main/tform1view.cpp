@@ -2,7 +2,10 @@
 // and its show/hide toggle.
 #include "calculator/main/tform1.h"
 
+#include <QDockWidget>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -10,6 +13,7 @@
 #include "calculator/windows/tformdata.h"
 #include "controls/entries/entryview.h"
 #include "controls/widgets/mysplitter.h"
+#include "settings/registrystore.h"
 #include "settings/textoptions.h"
 
 namespace jorvane {
@@ -129,6 +133,57 @@ void TForm1::MySplitterViewOnEndMoving()
 void TForm1::SpeedButtonOpenRichEditViewClick()
 {
     ToggleEntryView(evCalculator, this);
+}
+
+void TForm1::RestoreEntryViewAtStart(bool firstRun)
+{
+    SpeedButtonOpenRichEditView->setEnabled(true);
+    TBItemOpenRichEditView->setEnabled(true);
+    const FormsPositions &fp = formsPositions();
+    // Opened at the height it had: the room made for it is that height's.
+    if (!firstRun && fp.JorvaneTBToolWindow1Height > 0)
+        EntryViewRememberedHeight(evCalculator) = fp.JorvaneTBToolWindow1Height;
+    SpeedButtonOpenRichEditViewClick();
+    TFRichEditViewNew *view = EntryViewRef(evCalculator);
+    if (!view || firstRun)
+        return;
+    const EntryViewLayoutState layout = LoadEntryViewLayout();
+    if (layout.Stored && layout.Floating) {
+        view->SetFloating(true);
+        if (layout.Width > 0 && layout.Height > 0) {
+            // Kept within the screen the calculator is on, whatever screen it was left on.
+            QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QRect desktop = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+            const QSize size = QSize(layout.Width, layout.Height).boundedTo(desktop.size());
+            QRect r(QPoint(layout.Left, layout.Top), size);
+            r.moveLeft(qBound(desktop.left(), r.left(), desktop.right() + 1 - size.width()));
+            r.moveTop(qBound(desktop.top(), r.top(), desktop.bottom() + 1 - size.height()));
+            view->TBToolWindow1->setGeometry(r);
+        }
+    }
+    if (layout.Stored && !layout.Visible)
+        view->FormCloseQuery(); // hidden, the toggles back to "open"
+    else if (view->Docked())
+        view->SetToolWindowHeight(fp.JorvaneTBToolWindow1Height);
+}
+
+bool TForm1::SaveEntryViewAtQuit()
+{
+    TFRichEditViewNew *view = EntryViewRef(evCalculator);
+    if (!view)
+        return true;
+    FormsPositions &fp = formsPositions();
+    fp.HasTBToolWindow1 = true;
+    fp.JorvaneTBToolWindow1Height = view->ToolWindowHeight();
+    EntryViewLayoutState layout;
+    layout.Visible = view->ToolWindowVisible();
+    layout.Floating = view->TBToolWindow1->isFloating();
+    const QRect r = view->TBToolWindow1->geometry();
+    layout.Left = r.left();
+    layout.Top = r.top();
+    layout.Width = r.width();
+    layout.Height = r.height();
+    return SaveEntryViewLayout(layout);
 }
 
 } // namespace jorvane

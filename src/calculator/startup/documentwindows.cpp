@@ -5,6 +5,7 @@
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
 #include "controls/entries/entryrichedit.h"
+#include "controls/entries/entryview.h"
 #include "controls/pictures/screenanimations.h"
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/zones/fillzoneobject.h"
@@ -230,6 +231,10 @@ void TDocumentWindows::ResetWindows()
         w->DocumentLists = TDocumentLists3D();
         resetGraphEntry(*w);
     }
+    // Every view of all entries that exists is emptied, shown or not: the entries are gone.
+    for (int list = evCalculator; list < evOwnerCount; ++list)
+        if (TFRichEditViewNew *view = EntryViewRef(TEntryViewOwner(list)))
+            view->UpdateContent({}, nullptr, 0, true, true);
 }
 
 void TDocumentWindows::ClearGraphs()

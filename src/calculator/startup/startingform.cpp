@@ -357,6 +357,9 @@ void TFStartingForm::CreateOtherForms()
     step(QString());
     calc->show();
     calc->FormShow();
+    // The view of all entries comes back as the last run left it.
+    if (o.BSAVETOOLBARCONF)
+        calc->RestoreEntryViewAtStart(!o.BNOTFIRSTRUN);
     SetFormBusyCursor(*this, StartUpBusy_, false);
     // Once the program is no longer busy: a table named there is entered and analysed.
     ExecuteCommandLine();
@@ -439,10 +442,10 @@ public:
     }
     void RunTextOptions(QWidget &from) override { jorvane::RunTextOptions(&from); }
     void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
-    void ApplyEditFonts() override
+    void ApplyEditFonts(QObject *sender) override
     {
         if (TForm1 *c = Form1())
-            c->ApplyEditFonts(nullptr);
+            c->ApplyEditFonts(sender);
     }
     void ChangeMenusDisplayMode(bool textOnly) override { jorvane::ChangeMenusDisplayMode(textOnly); }
     void SaveOperatorsFile(bool askName) override

@@ -30,6 +30,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "controls/popups/mycombobox.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "platform/fontlist.h"
 #include "platform/settingsstore.h"
 #include "settings/textoptions.h"
@@ -855,7 +856,7 @@ void TFTextOptions::FormCloseQuery()
         return;
     closed_ = true;
     if (TForm1 *calculator = Form1())
-        calculator->ApplyEditFonts(this);
+        ApplyEntryFontToAll(this);
 }
 
 void TFTextOptions::closeEvent(QCloseEvent *event)

@@ -308,6 +308,8 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         }
         if (snapshot == 1)
             Plot.RedrawCount = 0;
+        if (Plot.RedrawCount == 0 && Window)
+            Window->EnableValueTableItems(Functions.FunctionCount() > 0);
         normalEnd = true;
         return;
     }
@@ -540,6 +542,8 @@ void TGraph2DCore::bmpDrawing(TEraseKind erase)
         Window->AfterRedraw(count > 0);
     if (snapshot == 1)
         Plot.RedrawCount = 0;
+    if (Plot.RedrawCount == 0 && Window)
+        Window->EnableValueTableItems(count > 0);
     evalState().clearErrors();
     normalEnd = true;
 }

@@ -64,6 +64,9 @@ public:
     virtual void SetBusyCursor(bool busy) { (void)busy; }
     // After a redraw that ran to its end with the caches committed: value viewer and menus.
     virtual void AfterRedraw(bool hasFunctions) { (void)hasFunctions; }
+    // At the end of the outermost redraw: the value-table commands offered exactly when there
+    // is a function to list.
+    virtual void EnableValueTableItems(bool hasFunctions) { (void)hasFunctions; }
     // Width of the printer page in pixels.
     virtual int PrinterPageWidth() const { return 0; }
     // The finished screen picture, before it is shown: the window may frame it.

@@ -198,14 +198,12 @@ void TFGraphiques::buildToolWindowItems()
 
     // The values of the drawn functions.
     TBItemSaveTab = item(QStringLiteral("TBItemSaveTab"), QStringLiteral("dans un fichier &texte"));
-    TBItemSaveTab->setEnabled(bool(tabExportFactory()));
     connect(TBItemSaveTab, &QAction::triggered, this, [this] { TBItemSaveFunctionsTextTabClick(); });
     TBItemViewTab = item(QStringLiteral("TBItemViewTab"), QStringLiteral("&Données numériques des fonctions..."));
     TBItemViewTabToolBar = item(QStringLiteral("TBItemViewTabToolBar"), QStringLiteral("Données numériques des fonctions"));
-    for (QAction *a : {TBItemViewTab, TBItemViewTabToolBar}) {
-        a->setEnabled(bool(tabViewerFactory()));
+    for (QAction *a : {TBItemViewTab, TBItemViewTabToolBar})
         connect(a, &QAction::triggered, this, [this] { TBItemViewTabClick(); });
-    }
+    EnableValueTableItems(Core.Functions.FunctionCount() > 0);
     if (TBSubMenuItemFile) {
         QMenu *values = TBSubMenuItemFile->addMenu(QStringLiteral("Valeurs des fonctions tracées"));
         values->setObjectName(QStringLiteral("TBSubmenuItemFunctionValues"));
@@ -360,6 +358,16 @@ void TFGraphiques::TBItemSaveFunctionExcelTabClick(QAction *sender)
         return;
     if (const auto &write = functionTableWriters().Excel)
         write(*this, i);
+}
+
+void TFGraphiques::EnableValueTableItems(bool hasFunctions)
+{
+    // Nothing to list or export without a function (nor without the windows that do it).
+    if (TBItemSaveTab)
+        TBItemSaveTab->setEnabled(hasFunctions && tabExportFactory());
+    for (QAction *a : {TBItemViewTab, TBItemViewTabToolBar})
+        if (a)
+            a->setEnabled(hasFunctions && tabViewerFactory());
 }
 
 void TFGraphiques::TBItemViewTabClick()

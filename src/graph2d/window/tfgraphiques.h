@@ -548,6 +548,7 @@ public:
     void ShowReport(const TExtremesReport &report, bool colourLabels, bool showPanel) override;
     void PaintNow() override { OnPaint(); }
     void AfterRedraw(bool hasFunctions) override; // valuetables2d.cpp
+    void EnableValueTableItems(bool hasFunctions) override; // toolwindows2d.cpp
     void PictureCompleteness(bool incomplete) override;
     void SetBusyCursor(bool busy) override;
 

@@ -639,6 +639,9 @@ void TFGraphiques3D::cmdExe_Click()
 void TFGraphiques3D::cmdRichEditFonctionRaz_Click()
 {
     RichEditFonction->Clear();
+    ResetMemoriseCommand();
+    // The illustration shown is gone with its text: no next one is offered.
+    TBItemSuivant->setVisible(false);
     LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
     UpdateCaption();
 }

@@ -88,8 +88,11 @@ public:
     virtual void ShowHistory() = 0;
     // The text options dialog opened from a graph window.
     virtual void RunTextOptions(QWidget &from) = 0;
-    // The entry font in force (text options) applied to every expression editor.
-    virtual void ApplyEditFonts() = 0;
+    // The calculator's share of the entry font in force (text options): its own editors, the
+    // examples window's, every view of all entries and its own font bar (Sender, the control
+    // that made the change, is left as it is). The graph windows follow it themselves
+    // (ApplyEntryFontToAll).
+    virtual void ApplyEditFonts(QObject *sender) = 0;
     // Every window's menus with icons and text (false: text only).
     virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
     // The stored operators written to the current operator file, or under a name asked for.

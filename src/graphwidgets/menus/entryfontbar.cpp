@@ -200,7 +200,7 @@ void ApplyEntryFontToAll(QObject *sender)
     ApplyFontStyle(t.EntryFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     ApplyFontStyle(t.RecallFont, t.POLNAME_ALL, t.POLSIZE_ALL, t.POLSTYLE_ALL);
     if (ICalculatorCommands *c = calculatorCommands())
-        c->ApplyEditFonts();
+        c->ApplyEditFonts(sender);
     TellEntryFontFollowers(sender);
 }
 

@@ -79,7 +79,7 @@ struct CountingCalculator final : ICalculatorCommands {
     QStringList calls;
     void ShowHistory() override { calls << QStringLiteral("history"); }
     void RunTextOptions(QWidget &) override { calls << QStringLiteral("text"); }
-    void ApplyEditFonts() override { calls << QStringLiteral("fonts"); }
+    void ApplyEditFonts(QObject *) override { calls << QStringLiteral("fonts"); }
     void ChangeMenusDisplayMode(bool textOnly) override
     {
         calls << (textOnly ? QStringLiteral("textonly") : QStringLiteral("icons"));

@@ -1,0 +1,453 @@
+// The settings changed in the calculator and the commands that name several windows, checked in
+// the five windows that take entries as the program starts them: the calculator, the 2D graph
+// window and its clone, the 3D graph window and its clone. Also the view of all entries as the
+// start-up brings it back.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "startfixture.h"
+#include "calculator/main/tform1.h"
+#include "calculator/startup/startingform.h"
+#include "catalogue/examplewindow.h"
+#include "catalogue/operatorpads.h"
+#include "common/program/options.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/entries/entryview.h"
+#include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
+#include "language/optable/operatorexamples.h"
+#include "platform/settingsstore.h"
+#include "settings/registrystore.h"
+#include "settings/textoptions.h"
+#include "values/evalstate.h"
+
+using namespace jorvane;
+
+namespace {
+
+// The five windows, each with what the tests look at in it.
+struct Windows {
+    TForm1 *Calc = nullptr;
+    TFGraphiques *G2 = nullptr, *G2Clone = nullptr;
+    TFGraphiques3D *G3 = nullptr, *G3Clone = nullptr;
+    QList<QMainWindow *> All() const { return {Calc, G2, G2Clone, G3, G3Clone}; }
+    QList<QMainWindow *> Graphs() const { return {G2, G2Clone, G3, G3Clone}; }
+    TEntryRichEdit *Entry(QMainWindow *w) const
+    {
+        if (w == Calc)
+            return Calc->RichEditExpression_;
+        if (auto *g = qobject_cast<TFGraphiques *>(w))
+            return g->RichEditFonction;
+        return static_cast<TFGraphiques3D *>(w)->RichEditFonction;
+    }
+    TEntryViewOwner ViewOf(QMainWindow *w) const
+    {
+        return w == Calc ? evCalculator : w == G2 ? evGraph2D : w == G2Clone ? evGraph2DClone
+                                        : w == G3 ? evGraph3D : evGraph3DClone;
+    }
+};
+
+std::string nameOf(const QObject *w)
+{
+    return w ? w->objectName().toStdString() + " " + static_cast<const QWidget *>(w)->windowTitle().toStdString()
+             : std::string("(none)");
+}
+
+void typeEntry(TEntryRichEdit *e, const QString &text)
+{
+    e->setFocus();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QString viewText(TEntryViewOwner list)
+{
+    TFRichEditViewNew *v = EntryViewRef(list);
+    return v ? v->RichEditView->toPlainText() : QStringLiteral("(no view)");
+}
+
+// The point size the view writes its first entry in.
+int viewPointSize(TEntryViewOwner list)
+{
+    TFRichEditViewNew *v = EntryViewRef(list);
+    if (!v || v->RichEditView->document()->isEmpty())
+        return -1;
+    QTextCursor c(v->RichEditView->document());
+    c.setPosition(1);
+    return qRound(c.charFormat().font().pointSizeF());
+}
+
+class EveryWindow : public StartFixture {
+protected:
+    void SetUp() override
+    {
+        StartFixture::SetUp();
+        options().BNOTFIRSTRUN = true;
+        SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    }
+    void TearDown() override
+    {
+        delete FGraphiques3D(); // its clone with it
+        StartFixture::TearDown();
+    }
+    // The program started, every window opened.
+    Windows start(TFStartingForm &form)
+    {
+        Windows w;
+        if (!RunStartingForm(form))
+            return w;
+        w.Calc = form.Calculator;
+        w.Calc->cmdFGraphiques_Click();
+        w.G2 = FGraphiques();
+        if (w.G2)
+            w.G2->cmdClone_Click();
+        w.G2Clone = FGraphiquesClone();
+        w.Calc->cmdFGraphiques3D_Click();
+        w.G3 = FGraphiques3D();
+        if (w.G3)
+            w.G3->cmdClone_Click();
+        w.G3Clone = FGraphiques3DClone();
+        return w;
+    }
+};
+
+} // namespace
+
+// "Réel pur" and "Complexe" in the calculator re-title every window at once, nothing typed.
+TEST_F(EveryWindow, TheNumberModeRetitlesEveryWindowAtOnce)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    const struct {
+        QAction *Item;
+        const char *Ending;
+    } cases[] = {{w.Calc->TBItemModeReel, " [réel]"},
+                 {w.Calc->TBItemModeReel, " [réel]"}, // the ticked item again: still re-titled
+                 {w.Calc->TBItemModeComplexe, " [complexe]"}};
+    for (const auto &c : cases) {
+        c.Item->trigger();
+        EXPECT_EQ(evalState().BNumberModeReal, c.Item == w.Calc->TBItemModeReel);
+        for (QMainWindow *m : w.All())
+            EXPECT_TRUE(m->windowTitle().endsWith(QString::fromUtf8(c.Ending))) << nameOf(m) << " " << c.Ending;
+    }
+}
+
+// "Icônes des menus" unticked in the calculator: every window's menus go to text, and its own
+// item is unticked; ticked again, the icons come back everywhere.
+TEST_F(EveryWindow, TheMenuIconsFollowTheCalculatorsItemInEveryWindow)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    for (bool icons : {false, true, false}) {
+        w.Calc->TBItemAfficheIcones->setChecked(icons);
+        w.Calc->TBItemAfficheIconesClick();
+        EXPECT_EQ(options().BMENUICONES, icons);
+        for (QMainWindow *m : w.All()) {
+            auto *item = m->findChild<QAction *>(QStringLiteral("TBItemAfficheIcones"));
+            ASSERT_NE(item, nullptr) << nameOf(m);
+            EXPECT_EQ(item->isChecked(), icons) << nameOf(m);
+            // Every item of every menu of the bar shows its icon or not.
+            int items = 0, against = 0;
+            const QList<QAction *> menus = m->menuBar()->actions();
+            for (QAction *top : menus)
+                if (top->menu())
+                    for (QAction *a : top->menu()->actions()) {
+                        ++items;
+                        against += a->isIconVisibleInMenu() != icons;
+                    }
+            EXPECT_GT(items, 5) << nameOf(m);
+            EXPECT_EQ(against, 0) << nameOf(m) << " icons " << icons;
+        }
+    }
+    options().BMENUICONES = true;
+}
+
+// Fichier › Nouveau empties the view of all entries of every window, the views open or closed.
+TEST_F(EveryWindow, ANewWorkEmptiesEveryViewOfAllEntries)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    const QStringList typed = {QStringLiteral("12+30"), QStringLiteral("x^2"), QStringLiteral("x+1"),
+                               QStringLiteral("x*y"), QStringLiteral("x-y")};
+    for (int k = 0; k < 5; ++k) {
+        QMainWindow *m = w.All()[k];
+        typeEntry(w.Entry(m), typed[k]);
+        TFRichEditViewNew *view = EntryViewRef(w.ViewOf(m));
+        if (!view || !view->ToolWindowVisible()) {
+            auto *b = m->findChild<QPushButton *>(QStringLiteral("SpeedButtonOpenRichEditView"));
+            ASSERT_TRUE(b && b->isEnabled()) << nameOf(m);
+            b->click();
+        }
+        EXPECT_TRUE(viewText(w.ViewOf(m)).contains(typed[k])) << nameOf(m);
+    }
+    // One view closed again: emptied as well.
+    w.G3Clone->findChild<QPushButton *>(QStringLiteral("SpeedButtonOpenRichEditView"))->click();
+    ASSERT_FALSE(EntryViewRef(evGraph3DClone)->ToolWindowVisible());
+    dialogs.Answer = mrNo; // the work is not saved
+    w.Calc->TBItemNewDocument->setEnabled(true);
+    w.Calc->TBItemNewDocument->trigger();
+    for (QMainWindow *m : w.All()) {
+        EXPECT_TRUE(w.Entry(m)->Text().isEmpty()) << nameOf(m);
+        EXPECT_EQ(viewText(w.ViewOf(m)), QString()) << nameOf(m);
+    }
+}
+
+// The entry font changed from any window's bar reaches the entries, the size boxes and the
+// views of all entries of every window, and the examples window's boxes.
+TEST_F(EveryWindow, TheEntryFontFromAnyBarReachesEveryWindow)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    for (QMainWindow *m : w.All()) {
+        typeEntry(w.Entry(m), m == w.Calc ? QStringLiteral("2+2") : QStringLiteral("x+y"));
+        auto *b = m->findChild<QPushButton *>(QStringLiteral("SpeedButtonOpenRichEditView"));
+        if (!EntryViewRef(w.ViewOf(m)) || !EntryViewRef(w.ViewOf(m))->ToolWindowVisible())
+            b->click();
+        ASSERT_TRUE(EntryViewRef(w.ViewOf(m))->ToolWindowVisible()) << nameOf(m);
+    }
+    TForm1Exemples *examples = Form1Exemples();
+    ASSERT_NE(examples, nullptr);
+    const struct {
+        QMainWindow *From;
+        int Size;
+    } cases[] = {{w.Calc, 17}, {w.G2, 13}, {w.G2Clone, 19}, {w.G3, 15}, {w.G3Clone, 21}, {w.Calc, 11}};
+    for (const auto &c : cases) {
+        auto *box = c.From->findChild<QComboBox *>(QStringLiteral("ComboBoxFontSizes"));
+        ASSERT_NE(box, nullptr) << nameOf(c.From);
+        box->lineEdit()->setText(QString::number(c.Size));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(textOptions().POLSIZE_ALL, c.Size);
+        for (QMainWindow *m : w.All()) {
+            EXPECT_EQ(qRound(w.Entry(m)->currentCharFormat().fontPointSize()), c.Size)
+                << nameOf(m) << " from " << nameOf(c.From);
+            auto *sizes = m->findChild<QComboBox *>(QStringLiteral("ComboBoxFontSizes"));
+            ASSERT_NE(sizes, nullptr) << nameOf(m);
+            EXPECT_EQ(sizes->currentText(), QString::number(c.Size)) << nameOf(m) << " from " << nameOf(c.From);
+            EXPECT_EQ(viewPointSize(w.ViewOf(m)), c.Size) << nameOf(m) << " from " << nameOf(c.From);
+        }
+        for (TEntryRichEdit *e : {examples->RichEditExpression, examples->Edit3})
+            EXPECT_EQ(qRound(e->currentCharFormat().fontPointSize()), c.Size) << "examples";
+    }
+    // Bold turned over from the calculator's own item, twice: every other bar shows it.
+    for (int k = 0; k < 2; ++k) {
+        const bool bold = !(textOptions().POLSTYLE_ALL & 1);
+        w.Calc->TBItemGras->trigger();
+        ASSERT_EQ(bool(textOptions().POLSTYLE_ALL & 1), bold);
+        for (QMainWindow *m : w.All()) {
+            EXPECT_EQ(m->findChild<QAction *>(QStringLiteral("TBItemGras"))->isChecked(), bold) << nameOf(m);
+            EXPECT_EQ(w.Entry(m)->currentCharFormat().fontWeight(), bold ? QFont::Bold : QFont::Normal) << nameOf(m);
+        }
+    }
+}
+
+// The 2D windows offer their value tables exactly when a function is drawn.
+TEST_F(EveryWindow, TheValueTableCommandsOfThe2DWindowsNeedAFunction)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (TFGraphiques *g : {w.G2, w.G2Clone}) {
+        ASSERT_NE(g, nullptr);
+        const QList<QAction *> items = {g->TBItemViewTab, g->TBItemViewTabToolBar, g->TBItemSaveTab};
+        auto enabled = [&] {
+            int n = 0;
+            for (QAction *a : items)
+                n += a->isEnabled();
+            return n;
+        };
+        EXPECT_EQ(enabled(), 0) << nameOf(g) << " before any function";
+        typeEntry(g->RichEditFonction, QStringLiteral("x^2"));
+        EXPECT_EQ(enabled(), 3) << nameOf(g) << " with x^2 drawn";
+        // The graph and the entry erased: nothing left to list.
+        g->cmd_Raz(g->cmdRazMenu);
+        EXPECT_EQ(enabled(), 0) << nameOf(g) << " after erasing";
+        typeEntry(g->RichEditFonction, QStringLiteral("x+1"));
+        EXPECT_EQ(enabled(), 3) << nameOf(g) << " with x+1 drawn";
+    }
+}
+
+// Edition › Copier and Tout sélectionner of the calculator follow the focused box.
+TEST_F(EveryWindow, TheCalculatorsCopyAndSelectAllFollowTheFocusedBox)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    ASSERT_NE(w.Calc, nullptr);
+    w.Calc->activateWindow();
+    QMenu *edit = w.Calc->TBSubMenuItemEdition;
+    QAction *copy = edit->findChild<QAction *>(QStringLiteral("Copier1"));
+    QAction *all = edit->findChild<QAction *>(QStringLiteral("ToutSelectionner1"));
+    if (!copy || !all)
+        for (QAction *a : edit->actions()) {
+            if (a->objectName() == QLatin1String("Copier1"))
+                copy = a;
+            if (a->objectName() == QLatin1String("ToutSelectionner1"))
+                all = a;
+        }
+    ASSERT_TRUE(copy && all);
+    TEntryRichEdit *box = w.Calc->RichEditExpression_;
+    box->setFocus();
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    const struct {
+        const char *Text;
+        bool Select;
+        bool Copy, All;
+    } cases[] = {{"", false, false, false}, {"12+3", false, false, true}, {"12+3", true, true, true}};
+    for (const auto &c : cases) {
+        box->Clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.Text));
+        if (c.Select)
+            box->selectAll();
+        Q_EMIT edit->aboutToShow();
+        EXPECT_EQ(copy->isEnabled(), c.Copy) << c.Text << " " << c.Select;
+        EXPECT_EQ(all->isEnabled(), c.All) << c.Text << " " << c.Select;
+    }
+}
+
+// Clearing the 3D entry takes the next illustration away, as in the 2D windows.
+TEST_F(EveryWindow, ClearingA3DEntryHidesTheNextIllustration)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    TOperatorExample e;
+    e.Found = true;
+    e.Text = QStringLiteral("x*y");
+    e.Index = 1;
+    e.Count = 2;
+    e.DomainText = QStringLiteral("-1 1 -1 1 0.5 0.5");
+    for (TFGraphiques3D *g : {w.G3, w.G3Clone}) {
+        ASSERT_NE(g, nullptr);
+        for (const bool byMenu : {false, true}) {
+            g->ShowIllustration(e, QStringLiteral("sin"));
+            ASSERT_TRUE(g->TBItemSuivant->isVisible()) << nameOf(g);
+            if (byMenu)
+                g->TBItemCmdRaz->trigger();
+            else
+                g->cmdRichEditFonctionRaz->click();
+            EXPECT_FALSE(g->TBItemSuivant->isVisible()) << nameOf(g) << " " << byMenu;
+            EXPECT_TRUE(g->RichEditFonction->Text().isEmpty());
+            EXPECT_EQ(g->LabelEntrezVotreFonction->text(), QStringLiteral("entrez vos fonctions"));
+            EXPECT_FALSE(g->windowTitle().contains(QStringLiteral("illustration"), Qt::CaseInsensitive)) << nameOf(g);
+        }
+    }
+}
+
+namespace {
+
+class EntryViewAtStart : public StartFixture {};
+
+} // namespace
+
+// The view of all entries at start-up, after a first run: as the last quit left it, the toggles
+// enabled whatever it was.
+TEST_F(EntryViewAtStart, TheViewComesBackAsTheLastQuitLeftIt)
+{
+    const struct {
+        const char *Case;
+        bool Stored, Visible, Floating;
+        int Height;
+    } cases[] = {
+        {"nothing kept", false, true, false, 0},
+        {"left open, docked", true, true, false, 120},
+        {"left closed", true, false, false, 120},
+        {"left floating", true, true, true, 90},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        SettingsStore s;
+        s.EraseSection(QStringLiteral("ToolBars/FRichEditViewNew"));
+        s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        if (c.Height > 0)
+            s.WriteInteger(QStringLiteral("FormsPositions"), QStringLiteral("JorvaneTBToolWindow1Height"), c.Height);
+        else
+            s.DeleteValue(QStringLiteral("FormsPositions"), QStringLiteral("JorvaneTBToolWindow1Height"));
+        ASSERT_TRUE(s.Flush());
+        if (c.Stored) {
+            EntryViewLayoutState kept;
+            kept.Visible = c.Visible;
+            kept.Floating = c.Floating;
+            kept.Left = 30;
+            kept.Top = 40;
+            kept.Width = 300;
+            kept.Height = 150;
+            ASSERT_TRUE(SaveEntryViewLayout(kept));
+        }
+        ResetEntryViewHeights();
+        formsPositions().reset();
+        options().reset();
+        TFStartingForm form({}, nullptr);
+        ASSERT_TRUE(RunStartingForm(form));
+        TForm1 *calc = form.Calculator;
+        EXPECT_TRUE(calc->SpeedButtonOpenRichEditView->isEnabled());
+        EXPECT_TRUE(calc->TBItemOpenRichEditView->isEnabled());
+        TFRichEditViewNew *view = EntryViewRef(evCalculator);
+        ASSERT_NE(view, nullptr);
+        const bool shown = !c.Stored || c.Visible;
+        EXPECT_EQ(view->ToolWindowVisible(), shown);
+        EXPECT_EQ(calc->TBItemOpenRichEditView->isChecked(), shown);
+        EXPECT_EQ(view->TBToolWindow1->isFloating(), c.Floating);
+        if (shown && !c.Floating) {
+            EXPECT_EQ(view->ToolWindowHeight(), c.Height > 0 ? c.Height : FormsPositions().JorvaneTBToolWindow1Height);
+        }
+        // The menu item closes it, or opens it, as the button does.
+        calc->TBItemOpenRichEditView->trigger();
+        EXPECT_EQ(view->ToolWindowVisible(), !shown);
+        calc->TBItemOpenRichEditView->trigger();
+        EXPECT_EQ(view->ToolWindowVisible(), shown);
+        // What is kept at quit is what the next start finds.
+        ASSERT_TRUE(calc->SaveEntryViewAtQuit());
+        const EntryViewLayoutState kept = LoadEntryViewLayout();
+        EXPECT_TRUE(kept.Stored);
+        EXPECT_EQ(kept.Visible, shown);
+        EXPECT_EQ(kept.Floating, c.Floating);
+        EXPECT_TRUE(formsPositions().HasTBToolWindow1);
+        EXPECT_EQ(formsPositions().JorvaneTBToolWindow1Height, view->ToolWindowHeight());
+        delete FGraphiques();
+    }
+}
+
+// On a first run the view is opened, docked, its item ticked.
+TEST_F(EntryViewAtStart, AFirstRunOpensTheView)
+{
+    options().BCREATE3DGRAPHATSTART = false;
+    TFStartingForm form({}, nullptr);
+    ASSERT_TRUE(RunStartingForm(form));
+    TFRichEditViewNew *view = EntryViewRef(evCalculator);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->ToolWindowVisible());
+    EXPECT_TRUE(view->Docked());
+    EXPECT_TRUE(form.Calculator->SpeedButtonOpenRichEditView->isEnabled());
+    EXPECT_TRUE(form.Calculator->TBItemOpenRichEditView->isEnabled());
+    EXPECT_TRUE(form.Calculator->TBItemOpenRichEditView->isChecked());
+    DestroyPads();
+}
+
+// Without kept tool-bar layouts the view stays closed at start, its toggles as the entries say.
+TEST_F(EntryViewAtStart, WithoutKeptLayoutsTheViewStaysClosed)
+{
+    SettingsStore s;
+    s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+    s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BSAVETOOLBARCONF"), false);
+    s.Flush();
+    TFStartingForm form({}, nullptr);
+    ASSERT_TRUE(RunStartingForm(form));
+    EXPECT_EQ(EntryViewRef(evCalculator), nullptr);
+    EXPECT_FALSE(form.Calculator->SpeedButtonOpenRichEditView->isEnabled());
+}
