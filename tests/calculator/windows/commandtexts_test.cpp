@@ -150,7 +150,8 @@ TEST_F(CommandTexts, EachWindowShowsItsItemsWithTheirCaptionsAndHints)
 }
 
 // "E&ntrées" of each graph window's "Edition" holds the two erase items and is enabled as the
-// erase button, with and without an entry; the button drops that submenu.
+// erase button, with and without an entry; the button drops that submenu. The 3D rotate tool and
+// its menu twin are offered once there is a function.
 TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
 {
     const auto openEdit = [](QWidget *window) {
@@ -167,6 +168,7 @@ TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
         TEntryRichEdit *entry;
         QAction *eraseCurrent, *eraseAll;
         const char *line;
+        QAction *rotate = nullptr, *rotateTool = nullptr; // the 3D rotate tool's menu twin and tool
     };
     TFGraphiques *g2 = FGraphiques(), *g2c = FGraphiquesClone();
     TFGraphiques3D *g3 = FGraphiques3D(), *g3c = FGraphiques3DClone();
@@ -176,9 +178,11 @@ TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
         {"2D clone", g2c, g2c->TBSubmenuItemEffacerEntrees, g2c->effacerentrees, g2c->RichEditFonction,
          g2c->TBItemEffacerEntreeCours, g2c->TBItemEffacerEntreesToutes, "x+1"},
         {"3D", g3, g3->TBSubmenuItemEffacerEntrees, g3->effacerentrees, g3->RichEditFonction,
-         g3->TBItemEffacerEntreeCours, g3->TBItemEffacerEntreesToutes, "x*y"},
+         g3->TBItemEffacerEntreeCours, g3->TBItemEffacerEntreesToutes, "x*y", g3->TBItemRotateFuncObject,
+         g3->TBItemRotateFuncObjectToolBar},
         {"3D clone", g3c, g3c->TBSubmenuItemEffacerEntrees, g3c->effacerentrees, g3c->RichEditFonction,
-         g3c->TBItemEffacerEntreeCours, g3c->TBItemEffacerEntreesToutes, "x+y"},
+         g3c->TBItemEffacerEntreeCours, g3c->TBItemEffacerEntreesToutes, "x+y", g3c->TBItemRotateFuncObject,
+         g3c->TBItemRotateFuncObjectToolBar},
     };
     for (const Graph &g : graphs) {
         SCOPED_TRACE(g.what);
@@ -187,6 +191,11 @@ TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
         openEdit(g.window);
         EXPECT_FALSE(g.erase->isEnabled());
         EXPECT_FALSE(g.entries->menuAction()->isEnabled());
+        // No function to turn: neither the rotate tool nor its menu twin is offered.
+        if (g.rotate) {
+            EXPECT_FALSE(g.rotate->isVisible());
+            EXPECT_FALSE(g.rotateTool->isVisible());
+        }
 
         g.entry->setFocus();
         QTest::keyClicks(g.entry, QString::fromLatin1(g.line));
@@ -195,6 +204,10 @@ TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
         openEdit(g.window);
         EXPECT_TRUE(g.erase->isEnabled());
         EXPECT_TRUE(g.entries->menuAction()->isEnabled());
+        if (g.rotate) {
+            EXPECT_TRUE(g.rotate->isVisible());
+            EXPECT_TRUE(g.rotateTool->isVisible());
+        }
 
         QTest::mouseClick(g.erase, Qt::LeftButton);
         EXPECT_TRUE(g.entries->isVisible()) << "the erase button drops the entries submenu";
