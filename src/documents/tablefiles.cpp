@@ -363,8 +363,8 @@ bool AskExcelLoad()
     return askYesNo(ExcelLoadDialogId,
                     QStringLiteral("Vous êtes sur le point d'essayer de charger un tableau à "
                                    "partir d'un fichier au format Excel.\n\r"
-                                   "Ceci nécessite la présence de l'application Microsoft Excel "
-                                   "sur votre système.\n\r"
+                                   "Ceci nécessite la présence du tableur LibreOffice Calc sur "
+                                   "votre système.\n\r"
                                    "En cas de succès le tableau sera construit à partir de la "
                                    "feuille active du classeur.\n\r\r"
                                    "Êtes-vous sûr de vouloir continuer?"),
@@ -376,8 +376,8 @@ bool AskExcelSave()
     return askYesNo(ExcelSaveDialogId,
                     QStringLiteral("Vous êtes sur le point d'essayer de sauvegarder un tableau "
                                    "dans un fichier au format Excel.\n\r"
-                                   "Ceci nécessite la présence de l'application Microsoft Excel "
-                                   "sur votre système.\n\r\r"
+                                   "Ceci nécessite la présence du tableur LibreOffice Calc sur "
+                                   "votre système.\n\r\r"
                                    "Êtes-vous sûr de vouloir continuer?"),
                     QStringLiteral("Sauvegarde d'un tableau dans un fichier au format Excel"));
 }

@@ -252,6 +252,17 @@ TEST_F(TableFilesTest, ExcelGoesThroughSofficeAndKeepsTheTargetOnFailure)
     ASSERT_TRUE(reader.ChargerUnTableau(path(QStringLiteral("w.xls"))));
     EXPECT_TRUE(reader.Table.Equals(&table));
     EXPECT_EQ(script.Ids, (std::vector<int>{ExcelSaveDialogId, ExcelLoadDialogId}));
+    // The questions name what the exchange needs here: the spreadsheet program that converts.
+    EXPECT_EQ(script.Texts,
+              (QStringList{QStringLiteral("Vous êtes sur le point d'essayer de sauvegarder un tableau dans un "
+                                          "fichier au format Excel.\n\rCeci nécessite la présence du tableur "
+                                          "LibreOffice Calc sur votre système.\n\r\rÊtes-vous sûr de vouloir "
+                                          "continuer?"),
+                           QStringLiteral("Vous êtes sur le point d'essayer de charger un tableau à partir d'un "
+                                          "fichier au format Excel.\n\rCeci nécessite la présence du tableur "
+                                          "LibreOffice Calc sur votre système.\n\rEn cas de succès le tableau "
+                                          "sera construit à partir de la feuille active du classeur.\n\r\rÊtes-vous "
+                                          "sûr de vouloir continuer?")}));
 
     // No answered, the workbook stays as it was; the answer is not turned into Yes.
     script.Answers = {mrNo};

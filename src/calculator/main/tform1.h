@@ -190,6 +190,7 @@ public:
     QAction *TBItemEffacerEntreesToutes = nullptr;
     QAction *TBItemMemoriser = nullptr;
     QAction *TBItemPrintEntries = nullptr;
+    QAction *TBItemPrintEntriesToolBar = nullptr; // the standard tool bar's twin
     QAction *TBItemOpenRichEditView = nullptr;
     QAction *ActionExit = nullptr;
     QToolBar *TBToolbarButtonMemoriser = nullptr;

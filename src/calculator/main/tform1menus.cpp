@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -60,6 +61,26 @@ QMenu *subMenu(QMenu *parent, const QString &name, const QString &caption)
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
     return m;
+}
+
+// The picture of the print-entries tool button: a printer with a sheet of lines coming out.
+QIcon printEntriesPicture()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QColor(60, 60, 60));
+    g.setBrush(QColor(255, 255, 255));
+    g.drawRect(4, 1, 7, 6); // the sheet going in
+    g.setBrush(QColor(150, 150, 150));
+    g.drawRect(1, 6, 13, 6); // the body
+    g.setBrush(QColor(255, 255, 255));
+    g.drawRect(4, 10, 7, 5); // the sheet coming out
+    g.setPen(QColor(30, 60, 160));
+    for (int y = 12; y <= 13; ++y)
+        g.drawLine(5, y, 9, y);
+    g.fillRect(12, 8, 1, 1, QColor(0, 170, 0)); // the power light
+    return QIcon(p);
 }
 
 QRect desktopRect()
@@ -256,7 +277,7 @@ void TForm1::buildMenus()
     connect(TBItemLoadTab, &QAction::triggered, this, &TForm1::TBItemLoadTabClick);
     ops->addSeparator();
     TBSubmenuItemComplexeReel = subMenu(ops, QStringLiteral("TBSubmenuItemComplexeReel"),
-                                        QStringLiteral("&Mode de calcul"));
+                                        QStringLiteral("Mode complexe ou ré&el"));
     TBItemModeComplexe = menuItem(TBSubmenuItemComplexeReel, QStringLiteral("TBItemModeComplexe"),
                                   QStringLiteral("&Complexe"), true);
     TBItemModeReel = menuItem(TBSubmenuItemComplexeReel, QStringLiteral("TBItemModeReel"),
@@ -402,6 +423,15 @@ void TForm1::buildMenus()
     TBItemSaveUnder2 = TBToolbarStandard->addAction(QStringLiteral("&Enregistrer"));
     TBItemSaveUnder2->setObjectName(QStringLiteral("TBItemSaveUnder2"));
     connect(TBItemSaveUnder2, &QAction::triggered, this, &TForm1::TBItemSaveClick);
+    // Printing the entries, as "Fichier" does; enabled and disabled with the menu item.
+    TBToolbarStandard->addSeparator();
+    TBItemPrintEntriesToolBar = TBToolbarStandard->addAction(printEntriesPicture(),
+                                                             QStringLiteral("&Imprimer les entrées actuelles..."));
+    TBItemPrintEntriesToolBar->setObjectName(QStringLiteral("TBItemPrintEntriesToolBar"));
+    TBItemPrintEntriesToolBar->setToolTip(QStringLiteral("Imprimer les entrées actuelles"));
+    TBItemPrintEntriesToolBar->setEnabled(TBItemPrintEntries->isEnabled());
+    connect(TBItemPrintEntries, &QAction::enabledChanged, TBItemPrintEntriesToolBar, &QAction::setEnabled);
+    connect(TBItemPrintEntriesToolBar, &QAction::triggered, this, &TForm1::TBItemPrintEntriesClick);
     if (!TBMRUListMain->IsEmpty() || !TBMRUList1->IsEmpty() || !TBMRUListImages->IsEmpty())
         EnableMRUToolBarButton(this);
 

@@ -64,7 +64,8 @@ void TFGraphiques::buildEditorControls()
     haut = button("haut", QStringLiteral("▲"), QStringLiteral("Entrée valide précédente"));
     bas = button("bas", QStringLiteral("▼"), QStringLiteral("Entrée valide suivante"));
     cmdGraph = button("cmdGraph", QStringLiteral("tracer"), QStringLiteral("tracer"));
-    cmdRaz = button("cmdRaz", QStringLiteral("effacer"), QStringLiteral("effacer"));
+    cmdRaz = button("cmdRaz", QStringLiteral("effacer"),
+                    QStringLiteral("Effacer le graphique et le texte saisi en cours"));
     SpeedButtonOpenRichEditView = button("SpeedButtonOpenRichEditView", QStringLiteral("…"),
                                          QStringLiteral("afficher/ne pas afficher toutes les entrées"));
     ButtonOk->setToolTip(QStringLiteral("Analyser le texte saisi et tracer la fonction correspondante"));
@@ -106,7 +107,8 @@ void TFGraphiques::buildEditorControls()
     TBItemPrintEntries = new QAction(QStringLiteral("&Imprimer les entrées..."), this);
     TBItemPrintEntries->setObjectName(QStringLiteral("TBItemPrintEntries"));
     TBItemPrintEntries->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    TBSubmenuItemEffacerEntrees = new QMenu(QStringLiteral("Effacer les entrées"), this);
+    // One submenu: "E&ntrées" in "&Edition", and the list the erase button drops.
+    TBSubmenuItemEffacerEntrees = new QMenu(QStringLiteral("E&ntrées"), this);
     TBSubmenuItemEffacerEntrees->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
     TBItemEffacerEntreeCours = item(TBSubmenuItemEffacerEntrees, "TBItemEffacerEntreeCours",
                                     QStringLiteral("effacer l'entrée courante"));

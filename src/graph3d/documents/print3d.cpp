@@ -210,6 +210,11 @@ void TFGraphiques3D::MakePrintItems3D()
     if (TBSubMenuItemEdition) {
         TBSubMenuItemEdition->addSeparator();
         TBSubMenuItemEdition->addAction(CopierLeGraphique);
+        // The entries' erase items close the menu.
+        if (TBSubmenuItemEffacerEntrees) {
+            TBSubMenuItemEdition->addSeparator();
+            TBSubMenuItemEdition->addMenu(TBSubmenuItemEffacerEntrees);
+        }
     }
     // The standard tool bar: the picture file, the preview, and "imprimer" whose drop-down
     // holds the graph's printout (its default item).

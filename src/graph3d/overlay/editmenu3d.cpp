@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -102,6 +103,16 @@ void TFGraphiques3D::BuildOverlayControls()
         this, TBToolbarMouseMode, TBToolbarInserer, TBSubmenuItemInserer, GraphParam(),
         [this](QAction *a) { TBItemRectangleObjectToolBarClick(a); },
         [this](QAction *a) { TBItemRectangleObjectToolBarClick(a); });
+    // The rotate tool's menu twin, beside the hidden items of the mouse modes.
+    if (TBItemRotateFuncObjectToolBar) {
+        TBItemRotateFuncObject = new QAction(QStringLiteral("rotation d'une fonction"), this);
+        TBItemRotateFuncObject->setObjectName(QStringLiteral("TBItemRotateFuncObject"));
+        TBItemRotateFuncObject->setData(MouseTools3D::RotateFunction);
+        TBItemRotateFuncObject->setVisible(TBItemRotateFuncObjectToolBar->isVisible());
+        TBSubmenuItemInserer->insertAction(TBSubmenuItemInserer->actions().value(3), TBItemRotateFuncObject);
+        connect(TBItemRotateFuncObject, &QAction::triggered, this,
+                [this] { TBItemRectangleObjectToolBarClick(TBItemRotateFuncObject); });
+    }
     TBItemNoneObjectToolBar = tools.NormalMode;
     TBItemNoneObjectToolBar->setToolTip(QStringLiteral("Mode normal: orientation (rotation) du point de vue"));
     TBItemGroupObjectToolBar = tools.GroupTool;
@@ -291,6 +302,8 @@ void TFGraphiques3D::TBSubMenuItemEditionPopup()
                      GraphSelected);
     if (TBItemCmdRaz && RichEditFonction)
         TBItemCmdRaz->setEnabled(!RichEditFonction->Text().isEmpty());
+    if (TBSubmenuItemEffacerEntrees && effacerentrees)
+        TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
 }
 
 // ---------------------------------------------------------------- erasing

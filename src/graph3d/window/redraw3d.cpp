@@ -198,8 +198,9 @@ void TFGraphiques3D::UpdateTBToolBarInsererItemsState()
 {
     const bool any = NbFComposite() > 0;
     for (QAction *a : {TBItemMoveXObjectToolBar, TBItemMoveYObjectToolBar, TBItemMoveZObjectToolBar,
-                       TBItemRotateFuncObjectToolBar})
-        a->setVisible(any);
+                       TBItemRotateFuncObjectToolBar, TBItemRotateFuncObject})
+        if (a)
+            a->setVisible(any);
     UpdateEraseGraphItems();
     // A function tool armed with no function left: back to the normal mouse mode.
     if (!any && MouseToolMode >= 3 && MouseToolMode <= 6)

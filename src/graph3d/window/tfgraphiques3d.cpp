@@ -313,8 +313,12 @@ void TFGraphiques3D::buildControls()
                                       QStringLiteral("effacer l'entrée courante"));
     TBItemEffacerEntreeCours->setEnabled(false);
     connect(TBItemEffacerEntreeCours, &QAction::triggered, this, [this] { TBItemEffacerEntreeCoursClick(); });
-    connect(effacerentrees, &QPushButton::clicked, this, [this, graph] {
-        graph->popup(effacerentrees->mapToGlobal(effacerentrees->rect().bottomLeft()));
+    TBSubmenuItemEffacerEntrees = new QMenu(QStringLiteral("E&ntrées"), this);
+    TBSubmenuItemEffacerEntrees->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
+    TBSubmenuItemEffacerEntrees->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemEntrees"));
+    TBSubmenuItemEffacerEntrees->addActions({TBItemEffacerEntreeCours, TBItemEffacerEntreesToutes});
+    connect(effacerentrees, &QPushButton::clicked, this, [this] {
+        TBSubmenuItemEffacerEntrees->popup(effacerentrees->mapToGlobal(effacerentrees->rect().bottomLeft()));
     });
     TBItemOpenRichEditView = action(graph, QStringLiteral("TBItemOpenRichEditView"), QStringLiteral("&Toutes les entrées"));
     TBItemOpenRichEditView->setEnabled(false);
@@ -351,8 +355,12 @@ void TFGraphiques3D::buildControls()
     ActionExit = action(graph, QStringLiteral("ActionExit"), QStringLiteral("&Fermer"));
     for (QAction *a : {cmdExit, ActionExit})
         connect(a, &QAction::triggered, this, [this] { cmdExit_Click(); });
-    TBItemShowRepere = action(graph, QStringLiteral("TBItemShowRepere"), QStringLiteral("repère"));
-    TBItemNotShowRepere = action(graph, QStringLiteral("TBItemNotShowRepere"), QStringLiteral("pas de repère"));
+    TBSubmenuItemGraphShowRepere = graph->addMenu(QStringLiteral("&Afficher/ne pas afficher le repère"));
+    TBSubmenuItemGraphShowRepere->setObjectName(QStringLiteral("TBSubmenuItemGraphShowRepere"));
+    TBSubmenuItemGraphShowRepere->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemGraphShowRepere"));
+    TBItemShowRepere = action(TBSubmenuItemGraphShowRepere, QStringLiteral("TBItemShowRepere"), QStringLiteral("repère"));
+    TBItemNotShowRepere = action(TBSubmenuItemGraphShowRepere, QStringLiteral("TBItemNotShowRepere"),
+                                 QStringLiteral("pas de repère"));
     for (QAction *a : {TBItemShowRepere, TBItemNotShowRepere})
         a->setCheckable(true);
     // The frame on or off changes no surface: the picture is made again from the cached values.
@@ -375,6 +383,7 @@ void TFGraphiques3D::buildControls()
     TBItemMoveZObjectToolBar = action(insert, QStringLiteral("TBItemMoveZObjectToolBar"), QStringLiteral("Z"));
     TBItemRotateFuncObjectToolBar =
         action(insert, QStringLiteral("TBItemRotateFuncObjectToolBar"), QStringLiteral("rotation"));
+    TBItemRotateFuncObjectToolBar->setToolTip(QStringLiteral("Orientation (rotation) d'une fonction"));
     QMenu *show = menuBar()->addMenu(QStringLiteral("&Afficher"));
     show->setObjectName(QStringLiteral("TBSubMenuItemShow"));
     TBItemPleinEcran = action(show, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"));

@@ -152,9 +152,15 @@ public:
     QAction *OcmdModeSuperpo = nullptr, *OcmdModeSuperpoMenu = nullptr;
     QAction *TBItemMoveXObjectToolBar = nullptr, *TBItemMoveYObjectToolBar = nullptr,
             *TBItemMoveZObjectToolBar = nullptr, *TBItemRotateFuncObjectToolBar = nullptr;
+    // The menu twin of the rotate tool ("dessiner/insérer"), shown with it.
+    QAction *TBItemRotateFuncObject = nullptr;
     QAction *TBSubmenuItemSaveTab = nullptr, *TBSubMenuItemSaveTabToolBar = nullptr,
             *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
     QAction *TBItemShowRepere = nullptr, *TBItemNotShowRepere = nullptr;
+    // "&Afficher/ne pas afficher le repère" of "&Graphique": the two frame items.
+    QMenu *TBSubmenuItemGraphShowRepere = nullptr;
+    // The two erase items of the entries: "E&ntrées" of "&Edition", dropped by effacerentrees.
+    QMenu *TBSubmenuItemEffacerEntrees = nullptr;
     // "Plei&n écran" or, while maximised, "Taille &normale" (picture 15 or 16).
     QAction *TBItemPleinEcran = nullptr;
     int PleinEcranImage = 15;

@@ -419,6 +419,53 @@ TEST_F(TypingAidsTest, HoverShowsTheShortHelpOnceTheMouseHasMoved)
     EXPECT_EQ(form->TypingAids.HoverCount, 1);
 }
 
+// The five commands on stored operators: the hover gives each one's purpose, the argument hint
+// says that effacer_op and decrire_op take an operator's name (no file).
+TEST_F(TypingAidsTest, TheOperatorMemoryCommandsDescribeWhatTheyDo)
+{
+    struct Case {
+        const char *entry, *title, *text;
+    } cases[] = {
+        {"effacer_op(gq)", "Effacer_Op(name)", "efface de la mémoire l'opérateur mémorisé sous le nom \"name\""},
+        {"renommer_op(gq;\"hq\")", "Renommer_Op(ancien; nouveau)",
+         "renomme en \"nouveau\" l'opérateur mémorisé sous le nom \"ancien\""},
+        {"openfile_op()", "OpenFile_Op(name)",
+         "chargement d'opérateurs à partir d'un fichier d'opérateurs; name est optionnel, il s'agit du nom du "
+         "fichier à ouvrir"},
+        {"writefile_op()", "WriteFile_Op(name)",
+         "enregistrement des opérateurs mémorisés dans un fichier; name est optionnel, il s'agit du nom du "
+         "fichier de sauvegarde"},
+        {"decrire_op(gq;\"double\")", "Decrire_Op(name; description)",
+         "ajoute/remplace une \"description\" personnalisée de l'opérateur mémorisé sous le nom \"name\" à "
+         "destination des bulles d'aide"},
+    };
+    int hovers = form->TypingAids.HoverCount;
+    for (const Case &c : cases) {
+        setText(QString::fromUtf8(c.entry));
+        LastOperatorInfoPosition() = QPoint(-100, -100);
+        moveMouse(pointOn(2));
+        ASSERT_EQ(form->TypingAids.HoverCount, ++hovers) << c.entry;
+        EXPECT_EQ(form->TypingAids.LastHoverTitle, QString::fromUtf8(c.title)) << c.entry;
+        EXPECT_EQ(form->TypingAids.LastHoverText, QString::fromUtf8(c.text)) << c.entry;
+    }
+
+    struct ArgCase {
+        const char *before;
+        int selected;
+    } args[] = {{"effacer_op(", 0}, {"decrire_op(", 0}, {"decrire_op(gq;", 1}};
+    const QString name = QStringLiteral("name: nom d'un opérateur mémorisé");
+    for (const ArgCase &c : args) {
+        const QString before = QString::fromUtf8(c.before);
+        const TArgumentHint h = ArgumentHintFor(before, before);
+        ASSERT_TRUE(h.Shown) << c.before;
+        EXPECT_EQ(h.Lines.value(0), name) << c.before;
+        EXPECT_EQ(h.Selected, c.selected) << c.before;
+    }
+    EXPECT_EQ(ArgumentHintFor(QStringLiteral("effacer_op("), QStringLiteral("effacer_op(")).Lines.size(), 1);
+    EXPECT_EQ(ArgumentHintFor(QStringLiteral("decrire_op("), QStringLiteral("decrire_op(")).Lines,
+              QStringList({name, QStringLiteral("description: texte entre guillemets")}));
+}
+
 TEST_F(TypingAidsTest, ThePopupMenuDescribesTheOperatorUnderTheClick)
 {
     setText(QStringLiteral("2*sinh(3)"));

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -472,5 +474,80 @@ TEST_F(CalculatorMenus, EachKeyActsExactlyWhenItsItemWould)
             QCoreApplication::processEvents();
             EXPECT_EQ(printDialogs, enabled ? 1 : 0);
         }
+    setSystemDialogRunner(nullptr);
+}
+
+// The standard tool bar's "Imprimer les entrées actuelles": its picture and hint, enabled and
+// disabled with "&Imprimer les entrées..." of "Fichier" through every step that changes the
+// entries, and a click that prints as the menu item does (nothing while disabled).
+TEST_F(CalculatorMenus, ThePrintEntriesToolButtonFollowsTheMenuItemAndPrints)
+{
+    QToolBar *bar = form->findChild<QToolBar *>(QStringLiteral("TBToolbarStandard"));
+    ASSERT_NE(bar, nullptr);
+    QAction *button = form->TBItemPrintEntriesToolBar;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), QStringLiteral("TBItemPrintEntriesToolBar"));
+    EXPECT_EQ(button->text(), QStringLiteral("&Imprimer les entrées actuelles..."));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Imprimer les entrées actuelles"));
+    ASSERT_TRUE(bar->actions().contains(button));
+    auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(button));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(tool->toolTip(), button->toolTip());
+    // The picture's ink (the lines of the printed sheet) shows while the button can act.
+    const auto inked = [tool] {
+        const QImage shown = tool->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.blue() > 120 && c.red() < 80 && c.green() < 100)
+                    return true;
+            }
+        return false;
+    };
+
+    int printDialogs = 0;
+    setSystemDialogRunner([&](QDialog &d) {
+        printDialogs += qobject_cast<QPrintDialog *>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    const struct Step {
+        const char *what;
+        std::function<void()> run;
+        bool enabled;
+    } steps[] = {
+        {"at start", [] {}, false},
+        {"an entry", [this] { enter(QStringLiteral("1+1")); }, true},
+        {"the entries reset", [this] { form->ResetEntries(); }, false},
+        {"another entry", [this] { enter(QStringLiteral("2+3")); }, true},
+        {"every entry erased", [this] { form->TBItemEffacerEntreesToutesClick(); }, false},
+        {"entries restored from a document",
+         [this] {
+             entryLists().EntryTexts = {QStringLiteral("4+4")};
+             entryLists().EntryResults = {QStringLiteral("8")};
+             entryLists().CurrentEntryIndex = 1;
+             form->CalculatorStateRestored();
+         },
+         true},
+        {"no entry restored",
+         [this] {
+             entryLists().reset();
+             form->CalculatorStateRestored();
+         },
+         false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_EQ(form->TBItemPrintEntries->isEnabled(), s.enabled);
+        EXPECT_EQ(button->isEnabled(), s.enabled);
+        EXPECT_EQ(tool->isEnabled(), s.enabled);
+        EXPECT_EQ(inked(), s.enabled);
+        printDialogs = 0;
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(printDialogs, s.enabled ? 1 : 0);
+    }
     setSystemDialogRunner(nullptr);
 }
