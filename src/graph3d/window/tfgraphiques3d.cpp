@@ -580,6 +580,7 @@ bool TFGraphiques3D::RichEditFonction_KeyDown(int key)
     TEntryRecallKeys::Actions actions;
     actions.BackToTyping = [this] {
         ApplyTypingLook(*RichEditFonction, EntryLookFromTextOptions(), textOptions().COLBKG_PAJOUT);
+        ResetMemoriseCommand();
         RichEditFonction->setToolTip(QString());
         TBItemSuivant->setVisible(false);
         LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
@@ -634,6 +635,7 @@ void TFGraphiques3D::cmdExe_Click()
 void TFGraphiques3D::cmdRichEditFonctionRaz_Click()
 {
     RichEditFonction->Clear();
+    ResetMemoriseCommand();
     LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));
     UpdateCaption();
 }
