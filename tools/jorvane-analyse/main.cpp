@@ -1,8 +1,9 @@
 // Reads entry lines (UTF-8) from standard input and analyses each as the calculator would,
 // keeping the state from line to line; prints one JSON object per line with the entry box
-// text after the analysis, the result box, the status text, the analysis state and the
-// history line. Questions are answered Yes, and a definition the analysis offers is memorised
-// (the field "memorised" then gives the head it is stored under).
+// text after the analysis, the result box, the status text, the analysis state, the caption of
+// the memorise button ("offer", empty while none is offered) and the history line. Questions
+// are answered Yes, and a named definition the analysis offers is memorised (the field
+// "memorised" then gives the head it is stored under).
 //
 //   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
 //                   [--save FILE]
@@ -18,9 +19,10 @@
 // the two ways).
 // --window graph2d: each line is typed into the function entry of the main 2D graph window
 // (Qt's offscreen platform, the graph image WxH pixels, 640x480 by default) and confirmed with
-// Enter; the JSON gives the entry text, the analysis state, the status text, the number of
-// plotted functions and the three report labels ("min", "max", "more"). --png writes the graph
-// picture after the last line.
+// Enter; the JSON gives the entry text, the analysis state, the status text, the memorise
+// button's caption ("offer", as in the calculator), the number of plotted functions and the
+// three report labels ("min", "max", "more"). --png writes the graph picture after the last
+// line.
 // --mouse FILE: after the entry lines, the file's lines act on the graph image, one JSON line
 // each (the armed tool and the coordinates readout): "tool C" arms the tool of code C (0:
 // "Mode normal"), "press X Y [right]", "move X Y", "release X Y [right]", "dblclick X Y".
@@ -40,7 +42,7 @@
 // says so), and every message box is printed on standard error. --set calls the setter of a
 // value of the window's parameter record first (GradAxeYVisible=0, GraphBackColor=0xFF, ...),
 // then the picture is drawn again; --quick ends with a quick redraw. The JSON gives the entry
-// text, the analysis state, the status text, the number of functions, their "kinds"
+// text, the analysis state, the status text, the "offer", the number of functions, their "kinds"
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
 // highest ZMax of the functions whose range took a node, null when none did), whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index, the entry-function "pairs", the
@@ -137,6 +139,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -146,6 +149,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <functional>
@@ -493,6 +497,8 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
         out[QStringLiteral("min")] = window->LabelFmin->text();
         out[QStringLiteral("max")] = window->LabelFmax->text();
         out[QStringLiteral("more")] = window->LabelEnPlus->text();
+        out[QStringLiteral("offer")] =
+            window->TBToolbarButtonMemoriser->isHidden() ? QString() : window->AOLButtonMemoriser->text();
         addGraphState(out, *window);
         out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
         printJson(out);
@@ -622,6 +628,8 @@ QJsonObject graph3DLine(TFGraphiques3D &window)
     out[QStringLiteral("entry")] = window.RichEditFonction->Text();
     out[QStringLiteral("state")] = window.AnalysisState;
     out[QStringLiteral("status")] = window.StatusText();
+    out[QStringLiteral("offer")] =
+        window.TBToolbarButtonMemoriser->isHidden() ? QString() : window.AOLButtonMemoriser->text();
     out[QStringLiteral("functions")] = window.NbFComposite();
     QJsonArray kinds, modes;
     double zMin = 0, zMax = 0;
@@ -1163,6 +1171,7 @@ int main(int argc, char **argv)
         out[QStringLiteral("result")] = calculator.Edit3().Text();
         out[QStringLiteral("status")] = calculator.StatusText;
         out[QStringLiteral("state")] = calculator.StatusState;
+        out[QStringLiteral("offer")] = calculator.MemoriseCaption;
         if (!memorised.isEmpty())
             out[QStringLiteral("memorised")] = memorised;
         out[QStringLiteral("history")] =

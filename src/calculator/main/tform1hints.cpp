@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextCursor>
+#include <QToolBar>
 
 #include "calculator/windows/tformdata.h"
 #include "catalogue/descriptionwindow.h"
@@ -17,6 +19,7 @@
 #include "common/program/dialogs.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/operatorwordfinder.h"
+#include "controls/popups/toolbaritem.h"
 #include "language/optable/oplookup.h"
 #include "language/optable/operatortable.h"
 #include "settings/textoptions.h"
@@ -121,6 +124,13 @@ void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)
         insert->setObjectName(QStringLiteral("TBSubmenuItemInsererOp"));
         insert->addAction(TBSubMenuItemUserOperators->menuAction());
         insert->addAction(TBSubMenuItemStandOperators->menuAction());
+    }
+    // The memorise command, while the analysis offers one.
+    if (entryEdit && !TBToolbarButtonMemoriser->isHidden()) {
+        QAction *memorise = menu.addAction(QString());
+        memorise->setObjectName(QStringLiteral("TBItemMemoriserPopup"));
+        SetMemorisePopupItem(memorise, true, AOLButtonMemoriser->text());
+        connect(memorise, &QAction::triggered, TBItemMemoriser, &QAction::trigger);
     }
     if (!entryEdit || !(kind == 7 || kind == 8 || kind == 9))
         return;

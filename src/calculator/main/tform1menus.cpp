@@ -442,7 +442,8 @@ void TForm1::buildMenus()
         if (!busyState().NotBusy())
             return;
         const TMemoriseOutcome o = MemoriseCandidate(3).Outcome;
-        if (o == TMemoriseOutcome::Memorised || o == TMemoriseOutcome::Redefined)
+        if ((o == TMemoriseOutcome::Memorised || o == TMemoriseOutcome::Redefined)
+            && options().BLABELANIM && !busyState().DocumentLoading)
             StartMemoAnimation(RichEditExpression_, menuBar());
     };
     connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);

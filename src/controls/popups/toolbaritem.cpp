@@ -105,12 +105,42 @@ void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption)
     item->setEnabled(offered);
 }
 
+void SetMemorisePopupItem(QAction *item, bool offered, const QString &buttonCaption)
+{
+    if (!item)
+        return;
+    if (offered) {
+        QString caption = buttonCaption;
+        if (!caption.isEmpty())
+            caption[0] = caption[0].toLower();
+        caption.chop(2);
+        item->setText(caption);
+    } else {
+        item->setText(QStringLiteral("Mémoriser un opérateur"));
+    }
+    item->setVisible(offered);
+}
+
+void ShowMemoriseToolBar(QToolBar *bar, QPushButton *button, QAction *item, const QString &caption)
+{
+    const bool offered = !caption.isEmpty();
+    if (button && offered)
+        button->setText(caption);
+    if (item) {
+        item->setText(offered ? caption : QStringLiteral("Mémoriser un opérateur"));
+        item->setEnabled(offered);
+    }
+    if (bar)
+        bar->setVisible(offered);
+}
+
 QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)
 {
     auto *bar = new QToolBar(QStringLiteral("Mémoriser"), window);
     bar->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
     button = new QPushButton(QStringLiteral("Mémoriser un opérateur"), bar);
     button->setObjectName(QStringLiteral("AOLButtonMemoriser"));
+    button->setToolTip(QStringLiteral("Mémoriser l'opérateur  en cours"));
     bar->addWidget(button);
     window->addToolBar(Qt::BottomToolBarArea, bar);
     bar->hide();

@@ -54,9 +54,19 @@ QString PlainMenuCaption(const QString &caption);
 // and captioned as the button without its last two characters, its first letter in upper case
 // ("mémoriser f(x)?" gives "Mémoriser f(x"); otherwise "Mémoriser un opérateur", disabled.
 void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption);
+// The memorise item of an entry's pop-up menu: while the memorise button is offered, shown and
+// captioned as the button without its last two characters, its first letter in lower case
+// ("mémoriser cette fonction ?" gives "mémoriser cette fonction"); otherwise "Mémoriser un
+// opérateur", hidden.
+void SetMemorisePopupItem(QAction *item, bool offered, const QString &buttonCaption);
+// The offer shown with the caption: the button and the item take it, the tool bar shows, the
+// item is enabled. An empty caption hides the tool bar and resets the item ("Mémoriser un
+// opérateur", disabled).
+void ShowMemoriseToolBar(QToolBar *bar, QPushButton *button, QAction *item, const QString &caption);
 
 // The memorise offer of a window: a hidden tool bar "Mémoriser" at the bottom of the window
-// holding the button "Mémoriser un opérateur" (returned in button).
+// holding the button "Mémoriser un opérateur" (returned in button), whose hint is "Mémoriser
+// l'opérateur  en cours".
 QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button);
 
 // A menu item that shows the items of a template menu as its own sub-items: the same actions,

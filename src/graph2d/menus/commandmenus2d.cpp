@@ -199,6 +199,8 @@ void TFGraphiques::buildCommandMenus()
     TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
     connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this,
             [this](bool visible) { TBToolbarButtonMemoriserVisibleChanged(visible); });
+    connect(AOLButtonMemoriser, &QPushButton::clicked, this, [this] { AOLButtonMemoriserClick(); });
+    connect(TBItemMemoriser, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
 }
 
 // ---------------------------------------------------------------- handlers

@@ -15,6 +15,10 @@
 #include "language/hosts/analysishost.h"
 #include "language/entry/opnametext.h"
 #include "language/optable/operatorstore.h"
+#include "language/entry/memorise.h"
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "controls/pictures/screenanimations.h"
 
 namespace jorvane {
 
@@ -61,8 +65,26 @@ void TFGraphiques::EnableStoredOperatorCommands(bool enabled)
 
 void TFGraphiques::ResetMemoriseCommand()
 {
-    TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
-    TBItemMemoriser->setEnabled(false);
+    SetMemoriseOffer(QString());
+}
+
+void TFGraphiques::SetMemoriseOffer(const QString &caption)
+{
+    // A hidden offer is forgotten, also while the window itself is hidden.
+    if (caption.isEmpty())
+        pendingDefinition(clone_ ? 2 : 1).clear();
+    ShowMemoriseToolBar(TBToolbarButtonMemoriser, AOLButtonMemoriser, TBItemMemoriser, caption);
+}
+
+void TFGraphiques::AOLButtonMemoriserClick()
+{
+    if (!busyState().NotBusy())
+        return;
+    TMemoriseOutcome outcome = TMemoriseOutcome::Nothing;
+    jorvane::AOLButtonMemoriserClick([this, &outcome] { outcome = MemoriseCandidate(clone_ ? 2 : 1).Outcome; });
+    if ((outcome == TMemoriseOutcome::Memorised || outcome == TMemoriseOutcome::Redefined)
+        && options().BLABELANIM && !busyState().DocumentLoading)
+        StartMemoAnimation(RichEditFonction, menuBar());
 }
 
 void TFGraphiques::PListeDesFonctions()

@@ -24,6 +24,7 @@
 #include "catalogue/padwindows.h"
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
+#include "controls/popups/toolbaritem.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/operatorwordfinder.h"
 #include "graph2d/plot/containfunction.h"
@@ -148,16 +149,7 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
         }
     }
     // 9. The memorise command, while the analysis offers one.
-    if (TBItemMemoriser->isEnabled()) {
-        QString caption = TBItemMemoriser->text();
-        if (!caption.isEmpty())
-            caption[0] = caption[0].toLower();
-        caption.chop(2);
-        TBItemMemoriserPopup->setText(caption);
-        TBItemMemoriserPopup->setVisible(true);
-    } else {
-        TBItemMemoriserPopup->setText(QStringLiteral("Mémoriser un opérateur"));
-    }
+    SetMemorisePopupItem(TBItemMemoriserPopup, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
     // 10.
     if (popUp)
         TBSubmenuItemRichEditFonction->popup(EditorPopupPoint);

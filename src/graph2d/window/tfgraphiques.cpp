@@ -338,7 +338,8 @@ void TFGraphiques::buildControls()
     }
     buildOperatorMenus();
     buildEditorControls();
-    TBItemMemoriser = action(bar, QStringLiteral("TBItemMemoriser"), QStringLiteral("Mémoriser"));
+    pads->addSeparator();
+    TBItemMemoriser = action(pads, QStringLiteral("TBItemMemoriser"), QStringLiteral("&Mémoriser un opérateur"));
     TBItemMemoriser->setEnabled(false);
     // The domain edits come with the zoom: shown, not yet editable.
     QToolBar *domain = addToolBar(QStringLiteral("Domaine"));

@@ -322,8 +322,12 @@ public:
     // Stored operators were erased (SlotNames: the names the slots held before): each drawn
     // function is bound again by name; one calling an erased operator is dropped.
     void StoredOperatorsErased(const std::vector<QString> &slotNames);
-    // The memorise command hidden and off until the analysis offers a definition again.
+    // The memorise command hidden and off until the analysis offers a definition again; the
+    // definition offered is forgotten.
     void ResetMemoriseCommand();
+    // The memorise command of the window's button and items: the definition its entry offers
+    // is stored, the save commands of the stored operators on.
+    void AOLButtonMemoriserClick();
 
     // ---- Zoom and domain (zoom2d.cpp)
     QMenu *TBSubmenuItemZoom = nullptr;            // "Zoom"
@@ -523,6 +527,7 @@ public:
     void ClearSampleCacheKey(const QString &expressionText) override;
     void SetAnalysisState(int state) override;
     void LabelErreurHasNewText(const QString &text) override;
+    void SetMemoriseOffer(const QString &caption) override;
     void EntryAppended() override;
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;

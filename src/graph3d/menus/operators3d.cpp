@@ -40,6 +40,10 @@
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "language/entry/memorise.h"
+#include "common/program/options.h"
+#include "controls/pictures/screenanimations.h"
+#include "controls/popups/toolbaritem.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
@@ -230,6 +234,14 @@ void TFGraphiques3D::buildOperatorControls()
     m->addSeparator();
     TBItemMemoriser = action(m, QStringLiteral("TBItemMemoriser"), QStringLiteral("&Mémoriser un opérateur"));
     TBItemMemoriser->setEnabled(false);
+    connect(TBItemMemoriser, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
+    // The memorise offer of the entry; hidden, it forgets the definition it offered.
+    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
+    connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this, [this](bool visible) {
+        if (!visible)
+            pendingDefinition(clone_ ? 5 : 4).clear();
+    });
+    connect(AOLButtonMemoriser, &QPushButton::clicked, this, [this] { AOLButtonMemoriserClick(); });
     TBItemEraseAllOperators = action(m, QStringLiteral("TBItemEraseAllOperators"),
                                      QStringLiteral("Effacer &tous les opérateurs mémorisés..."));
     connect(TBItemEraseAllOperators, &QAction::triggered, this, [this] { ViderToutesLesFonctions(); });
@@ -318,6 +330,7 @@ void TFGraphiques3D::buildOperatorControls()
     // The menus follow the store each time they open.
     connect(m, &QMenu::aboutToShow, this, [this] {
         PListeDesFonctions();
+        SetMemoriseItem(TBItemMemoriser, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
         const bool any = AnyStoredOperator();
         for (QAction *a : {TBItemRenameOperator, TBItemEraseSomeOperators, TBItemEraseAllOperators})
             a->setEnabled(any);
@@ -442,8 +455,26 @@ void TFGraphiques3D::EnableStoredOperatorCommands(bool enabled)
 
 void TFGraphiques3D::ResetMemoriseCommand()
 {
-    TBItemMemoriser->setText(QStringLiteral("Mémoriser un opérateur"));
-    TBItemMemoriser->setEnabled(false);
+    SetMemoriseOffer(QString());
+}
+
+void TFGraphiques3D::SetMemoriseOffer(const QString &caption)
+{
+    // A hidden offer is forgotten, also while the window itself is hidden.
+    if (caption.isEmpty())
+        pendingDefinition(clone_ ? 5 : 4).clear();
+    ShowMemoriseToolBar(TBToolbarButtonMemoriser, AOLButtonMemoriser, TBItemMemoriser, caption);
+}
+
+void TFGraphiques3D::AOLButtonMemoriserClick()
+{
+    if (!busyState().NotBusy())
+        return;
+    TMemoriseOutcome outcome = TMemoriseOutcome::Nothing;
+    jorvane::AOLButtonMemoriserClick([this, &outcome] { outcome = MemoriseCandidate(clone_ ? 5 : 4).Outcome; });
+    if ((outcome == TMemoriseOutcome::Memorised || outcome == TMemoriseOutcome::Redefined)
+        && options().BLABELANIM && !busyState().DocumentLoading)
+        StartMemoAnimation(RichEditFonction, menuBar());
 }
 
 void TFGraphiques3D::PListeDesFonctions()

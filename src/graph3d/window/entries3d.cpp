@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolTip>
 
 namespace jorvane {
@@ -71,6 +72,7 @@ void TFGraphiques3D::UpdateEntrees(bool caretToStart)
     if (busyState().DocumentLoading)
         return;
     cfcompositeHost().SetDocumentModified();
+    ResetMemoriseCommand();
     const QStringList &texts = *EntryTexts();
     int &i = *CurrentEntry();
     const int n = int(texts.size());
@@ -89,6 +91,7 @@ void TFGraphiques3D::UpdateEntrees(bool caretToStart)
 
 void TFGraphiques3D::hautClick()
 {
+    ResetMemoriseCommand();
     int &i = *CurrentEntry();
     i = PreviousEntryIndex(i);
     UpdateEntrees(false);
@@ -101,6 +104,7 @@ void TFGraphiques3D::hautClick()
 
 void TFGraphiques3D::basClick()
 {
+    ResetMemoriseCommand();
     int &i = *CurrentEntry();
     i = NextEntryIndex(i, int(EntryTexts()->size()));
     UpdateEntrees(true);
@@ -127,6 +131,7 @@ void TFGraphiques3D::TBItemEffacerEntreeCoursClick()
     const int i = *CurrentEntry();
     if (i < 0 || i >= EntryTexts()->size())
         return; // only a stored entry can be erased
+    ResetMemoriseCommand();
     EraseEntry(i);
 }
 
@@ -190,6 +195,7 @@ void TFGraphiques3D::TBItemSupprFunctionClick(QAction *sender)
 
 void TFGraphiques3D::TBItemEffacerEntreesToutesClick()
 {
+    ResetMemoriseCommand();
     *CurrentEntry() = 0;
     EntryTexts()->clear();
     for (QPushButton *b : {effacerentrees, haut, bas})
@@ -220,7 +226,13 @@ void TFGraphiques3D::PrintEntriesClick()
 
 void TFGraphiques3D::buildEntryMenu()
 {
-    const TEntryMenuItems it = BuildEntryMenu(this, RichEditFonction, {}, {});
+    const auto memorise = [this](QMenu *m) {
+        TBItemMemoriserPopup = m->addAction(QStringLiteral("Mémoriser un opérateur"));
+        TBItemMemoriserPopup->setObjectName(QStringLiteral("TBItemMemoriserPopup"));
+        TBItemMemoriserPopup->setParent(this);
+        TBItemMemoriserPopup->setVisible(false);
+    };
+    const TEntryMenuItems it = BuildEntryMenu(this, RichEditFonction, {}, memorise);
     TBSubmenuItemRichEditFonction = it.Menu;
     TBItemDescriptionDUnOperateurRichEditFonction = it.Description;
     TBItemExempleNumeriqueRichEditFonction = it.NumericExample;
@@ -248,6 +260,7 @@ void TFGraphiques3D::buildEntryMenu()
         if (!EntryClickOperatorName.isEmpty())
             DescribeStoredOperator(this, EntryClickOperatorName);
     });
+    connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
     connect(TBItemTabSave, &QAction::triggered, this, [this] { SaveStoredTable(EntryClickTableName); });
     connect(TBItemVisuTable, &QAction::triggered, this, [this] { ViewStoredTable(this, EntryClickTableName); });
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -263,6 +276,7 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
     box->setFocus();
     RecallKeys.Forget();
     UpdateCursorAndBlockPos(true);
+    TBItemMemoriserPopup->setVisible(false);
     EntryClickTableName.clear();
     EntryClickConstantName.clear();
     EntryClickOperatorName.clear();
@@ -277,6 +291,8 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
         else if (offer.Kind == 8)
             EntryClickConstantName = name;
     }
+    // The memorise command, while the analysis offers one.
+    SetMemorisePopupItem(TBItemMemoriserPopup, !TBToolbarButtonMemoriser->isHidden(), AOLButtonMemoriser->text());
     // The dialogs of the pop-up's items open where it opens.
     PopupDialogPosition = box->viewport()->mapToGlobal(at);
     if (popUp)
@@ -326,6 +342,8 @@ void TFGraphiques3D::ShowIllustration(const TOperatorExample &e, const QString &
     RichEditFonction->SetAllText(e.Text, EntryLookFromTextOptions().Format(textOptions().COLTXT_FRAPPE));
     CameraZoomed = true;
     RichEditFonction_OnKeyPress(13);
+    // An illustration is not offered for memorising.
+    ResetMemoriseCommand();
 }
 
 } // namespace jorvane

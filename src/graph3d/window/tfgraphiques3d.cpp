@@ -594,6 +594,7 @@ bool TFGraphiques3D::RichEditFonction_KeyDown(int key)
     TEntryRecallKeys::Actions actions;
     actions.BackToTyping = [this] {
         ApplyTypingLook(*RichEditFonction, EntryLookFromTextOptions(), textOptions().COLBKG_PAJOUT);
+        ResetMemoriseCommand();
         RichEditFonction->setToolTip(QString());
         TBItemSuivant->setVisible(false);
         LabelEntrezVotreFonction->setText(QStringLiteral("entrez vos fonctions"));

@@ -289,6 +289,8 @@ public:
             *TBItemExempleNumeriqueRichEditFonction = nullptr, *TBItemExempleGraphiqueRichEditFonction = nullptr,
             *TBItemEffacer = nullptr, *TBItemDecrire = nullptr, *TBItemTabSave = nullptr,
             *TBItemVisuTable = nullptr, *TBItemModifyCons = nullptr;
+    // The memorise command of the pop-up, shown while the window offers a definition.
+    QAction *TBItemMemoriserPopup = nullptr;
     QString EntryClickTableName, EntryClickConstantName, EntryClickOperatorName;
     // "voir une illustration numérique" (false) or "... graphique" (true) of the operator of the
     // description item: a graphic one goes to the clone when its standard operators' panel is
@@ -775,6 +777,7 @@ public:
         showEntryStatus();
     }
     void LabelErreurHasNewText(const QString &text) override;
+    void SetMemoriseOffer(const QString &caption) override;
     void EntryAppended() override;
     void EntryFunctionStored(int index) override { EntryFunction = index; }
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
@@ -851,7 +854,15 @@ public:
     void OperateursItems_Click(QAction *sender);
     // The tick of the operator-list items of every window.
     static void CheckListeOperateursItems(bool checked);
+    // The memorise offer of the entry: while hidden, no definition waits.
+    QToolBar *TBToolbarButtonMemoriser = nullptr;
+    QPushButton *AOLButtonMemoriser = nullptr;
+    // The memorise command hidden and off until the analysis offers a definition again; the
+    // definition offered is forgotten.
     void ResetMemoriseCommand();
+    // The memorise command of the window's button and items: the definition its entry offers
+    // is stored, the save commands of the stored operators on.
+    void AOLButtonMemoriserClick();
     void ExtendText(TEntryRichEdit *edit, const QString &typed);
     void AfficheOpPopupDownComboList(const QStringList &names, TEntryRichEdit *edit, int typedLength,
                                      int wordPosition);

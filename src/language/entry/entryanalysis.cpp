@@ -6,6 +6,7 @@
 #include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/entry/entrycolouring.h"
+#include "language/entry/memorise.h"
 #include "language/hosts/entryeditor.h"
 #include "language/engine/evaluator.h"
 #include "language/optable/namecheck.h"
@@ -269,10 +270,10 @@ bool runStages(EntryAnalysis &a)
         RegisterGraphFunction(a);
     // 18. The memorise offer of the window is withdrawn; stop requests are forgotten.
     if (a.Source == TEntrySource::Calculator || a.Source == TEntrySource::EditX ||
-        a.Source == TEntrySource::EditY) {
-        if (ICalculatorHost *host = calculatorHost())
-            host->SetMemoriseOffer(QString());
-    }
+        a.Source == TEntrySource::EditY)
+        ShowMemoriseOffer(3, QString());
+    else if (graphSource(a.Source))
+        ShowMemoriseOffer(analysisWindow(), QString());
     stopFlags() = StopFlags();
     noWaitWindow() = false;
     // 19. Value or drawing.

@@ -161,10 +161,7 @@ void assignTaking(CFcomposite &target, CFcomposite &source)
 
 void showOffer(int window, const QString &caption)
 {
-    if (window != 3)
-        return; // the graph windows keep their offer until their own buttons exist
-    if (ICalculatorHost *host = calculatorHost())
-        host->SetMemoriseOffer(caption);
+    ShowMemoriseOffer(window, caption);
 }
 
 } // namespace

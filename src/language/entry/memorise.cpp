@@ -5,6 +5,7 @@
 #include "common/program/options.h"
 #include "common/text/texthelpers.h"
 #include "language/hosts/analysishost.h"
+#include "language/hosts/graphhost.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/optable/combolist.h"
 #include "language/hosts/entryeditor.h"
@@ -69,14 +70,13 @@ QString namePrefix(int window)
     }
 }
 
-// The largest n such that a stored head, brackets removed, is prefix followed by n.
+// The largest n such that the name of a stored head (its brackets and what they hold left out:
+// graph1(;) is a function of x and y named graph1) is prefix followed by n.
 int lastDefaultNumber(const QString &prefix)
 {
     int highest = 0;
     for (const QString &stored : definitionStore().DefinitionHeads) {
-        QString head = stored;
-        head.remove(QLatin1Char('('));
-        head.remove(QLatin1Char(')'));
+        const QString head = StrBeforeChar(stored, QLatin1Char('('));
         if (head.size() <= prefix.size() || !head.startsWith(prefix))
             continue;
         const QString digits = head.mid(prefix.size());
@@ -242,12 +242,20 @@ void reportHistoryTag(const QString &tag, const QString &name)
 
 void showStatus(int window)
 {
-    IAnalysisWindows *w = analysisWindows();
-    if (!w)
+    const QString text = QStringLiteral("mémorisé");
+    // A graph window is reached by its number: its offer may be stored long after another
+    // window's entry was analysed.
+    if (const int n = GraphWindowOfOffer(window)) {
+        if (IGraphWindow *g = graphWindow(n)) {
+            g->SetAnalysisState(6);
+            g->LabelErreurHasNewText(text);
+        }
         return;
-    const int context = window == 3 ? acCalculator : isGraph3D(window) ? acGraph3D : acGraph2D;
-    w->SetAnalysisState(context, 6);
-    w->LabelErreurHasNewText(context, QStringLiteral("mémorisé"));
+    }
+    if (IAnalysisWindows *w = analysisWindows()) {
+        w->SetAnalysisState(acCalculator, 6);
+        w->LabelErreurHasNewText(acCalculator, text);
+    }
 }
 
 // Every operator calling Redefined, directly or through others, uses what it now uses: the
@@ -269,10 +277,7 @@ void shareUsesWithCallers(const CFcomposite &redefined)
 
 void withdrawOffer(int window)
 {
-    pendingDefinition(window).clear();
-    if (window == 3)
-        if (ICalculatorHost *host = calculatorHost())
-            host->SetMemoriseOffer(QString());
+    ShowMemoriseOffer(window, QString());
 }
 
 } // namespace
@@ -291,6 +296,30 @@ void ClearPendingDefinitions()
 {
     for (TPendingDefinition &p : offers())
         p.clear();
+}
+
+int GraphWindowOfOffer(int window)
+{
+    switch (window) {
+    case 1: return gwMain2D;
+    case 2: return gwClone2D;
+    case 4: return gwMain3D;
+    case 5: return gwClone3D;
+    default: return 0;
+    }
+}
+
+void ShowMemoriseOffer(int window, const QString &caption)
+{
+    if (caption.isEmpty())
+        pendingDefinition(window).clear();
+    if (const int n = GraphWindowOfOffer(window)) {
+        if (IGraphWindow *w = graphWindow(n))
+            w->SetMemoriseOffer(caption);
+    } else if (window == 3) {
+        if (ICalculatorHost *host = calculatorHost())
+            host->SetMemoriseOffer(caption);
+    }
 }
 
 TTextWidthFunction &memoriseCaptionMeasure()

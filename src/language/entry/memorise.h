@@ -24,6 +24,13 @@ struct TPendingDefinition {
 TPendingDefinition &pendingDefinition(int window);
 // Forgets every offer (tests, new workspace).
 void ClearPendingDefinitions();
+// The graph window (gwMain2D, gwClone2D, gwMain3D, gwClone3D) whose offer has that number; 0
+// for the calculator's and any other.
+int GraphWindowOfOffer(int window);
+// The offer of window `window` shown with the caption: its memorise button and menu item take
+// it, the button's panel shows and the item is enabled. An empty caption withdraws the offer:
+// the panel hides, the item is reset and disabled, the offered definition is forgotten.
+void ShowMemoriseOffer(int window, const QString &caption);
 
 inline constexpr int MaxStoredFunctionCode = 1000;
 

@@ -75,6 +75,9 @@ public:
     // ---- Status of the window's entry box.
     virtual void SetAnalysisState(int state) = 0;
     virtual void LabelErreurHasNewText(const QString &text) = 0;
+    // The memorise offer of the window's entry: its button and menu item take the caption and
+    // show; an empty caption withdraws it.
+    virtual void SetMemoriseOffer(const QString &caption) { (void)caption; }
 
     // ---- Entry list: the window's buttons and caret follow its list and index.
     virtual void EntryAppended() = 0;
