@@ -166,11 +166,21 @@ const std::vector<TProgramHook> &ProgramHooks()
              return shower && *shower == &ShowKeptOutWordHint;
          },
          [] { SetKeptOutWordShower(nullptr); }},
-        {"screenCapture", &InstallScreenCapture,
-         [] { return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey; },
+        // The capture keys, while their switch is on, in the windows and in the pop-ups.
+        {"screenCapture",
+         [] {
+             InstallScreenCapture();
+             popupHooks().SendCaptureKeyToGraph = &SendCaptureKeyToMainGraph2D;
+         },
+         [] {
+             return captureState().MakeCaptureWindow && popupHooks().CaptureScreenKey
+                    && popupHooks().CaptureKeysEnabled && popupHooks().SendCaptureKeyToGraph;
+         },
          [] {
              captureState().MakeCaptureWindow = nullptr;
              popupHooks().CaptureScreenKey = nullptr;
+             popupHooks().CaptureKeysEnabled = nullptr;
+             popupHooks().SendCaptureKeyToGraph = nullptr;
          }},
         {"calculatorLinks", &InstallCalculatorLinks, &calculatorLinksInstalled, &resetCalculatorLinks},
         // Documents are written and read with the windows' shares.

@@ -131,8 +131,8 @@ void FreeVirtualKeyBoard();
 // Menu when given, else the caller's action is registered as it is.
 QAction *AddVirtualKeyBoardItem(QMenu *menu);
 void RegisterVirtualKeyBoardItem(QAction *item);
-// The toggle's command: shows or hides the keyboard once it exists (kept on the screen), makes
-// it on first use.
+// The toggle's command: the first use makes the keyboard; later ones show or hide it (kept on
+// the screen).
 void TBVisibilityToggleItemVirtualKeyBoardClick();
 
 } // namespace jorvane

@@ -1,9 +1,9 @@
 #pragma once
 // What the table commands (voir_tab, create_visualtab, openfile_tab, writefile_tab) ask of the
 // windows: the table viewer and editor, the stored tables of the user, the table-file dialogs
-// and the open and save animations. The window layer installs its own host; until then the
-// default host shows nothing, edits nothing and reads or writes ".jtb" files only when it is
-// given a file name.
+// and the open and save animations. The program's start-up installs the windows' host; without
+// it (tools and tests that install none) the default host shows nothing, edits nothing and
+// reads or writes ".jtb" files only when it is given a file name.
 #include "values/dynvararray.h"
 
 #include <QString>

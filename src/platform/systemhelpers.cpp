@@ -231,6 +231,17 @@ TCaptureState &captureState()
     return state;
 }
 
+bool &CaptureKeysEnabled()
+{
+    static bool enabled = false;
+    return enabled;
+}
+
+bool IsCaptureKey(int qtKey)
+{
+    return qtKey == Qt::Key_F7 || qtKey == Qt::Key_F8 || qtKey == Qt::Key_F9;
+}
+
 void CaptureScreenKey(int qtKey)
 {
     TCaptureState &state = captureState();

@@ -98,6 +98,12 @@ TCaptureState &captureState();
 // The keys F7, F8 and F9 (Qt key codes) open the capture window for their capture; nothing
 // while one is already open. A failure shows "Mémoire disponible insuffisante !".
 void CaptureScreenKey(int qtKey);
+// The capture-keys switch: while it is on, F7, F8 and F9 take their screen capture in every
+// window (the application's event filter, the pop-ups' loops, the graph windows' key receivers).
+// Off at start; the program offers no command that turns it on.
+bool &CaptureKeysEnabled();
+// F7, F8 or F9.
+bool IsCaptureKey(int qtKey);
 
 // The four characters of a four-character code, low byte first.
 QString FourCCToStr(uint32_t code);

@@ -18,8 +18,9 @@ struct PrecisionParams;
 
 // ---- Application options (section "ConfOptions"; the state is options(), common/program/options.h)
 
-// Checks a default name prefix of memorised operators. The language installs its operator
-// name check; until then a prefix made of letters only is accepted.
+// Checks a default name prefix of memorised operators. The calculator window installs the
+// language's operator name check when it is made; with none installed a prefix made of letters
+// only is accepted.
 using OperatorNameCheck = std::function<bool(const QString &name)>;
 void setOperatorNameCheck(OperatorNameCheck check);
 

@@ -361,7 +361,8 @@ void TForm1::buildMenus()
         if (QWidget *w = findChild<QWidget *>(QStringLiteral("TBToolWindowStandards")))
             w->setVisible(on);
     });
-    // The pads, the operator list and the virtual keyboard come with their windows.
+    // Made disabled here; the pads (tform1pads.cpp), the operator list (tform1list.cpp) and the
+    // virtual keyboard (tform1tools.cpp) enable and connect them when the window sets them up.
     menuItem(windows, QStringLiteral("TBItemFonctionsEtendues"), QStringLiteral("&Fonctions étendues..."), false);
     menuItem(windows, QStringLiteral("TBItemElliptiques"), QStringLiteral("&Intégrales élliptiques..."), false);
     menuItem(windows, QStringLiteral("TBItemConstantes"), QStringLiteral("&Constantes..."), false);

@@ -7,6 +7,7 @@
 
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
+#include "platform/systemhelpers.h"
 
 namespace jorvane {
 
@@ -175,6 +176,15 @@ bool TApplicationMessageFilter::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress && f1Handler_ &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 && f1Handler_())
         return true;
+    // The capture keys, in whatever window has the focus, while the switch is on and no
+    // capture is shown.
+    if (type == QEvent::KeyPress && CaptureKeysEnabled() && !captureState().Current) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (IsCaptureKey(key->key())) {
+            CaptureScreenKey(key->key());
+            return true;
+        }
+    }
     return false;
 }
 

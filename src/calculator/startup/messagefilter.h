@@ -5,7 +5,8 @@
 // shown meanwhile, with every window it opens (its pop-ups, its own dialogs). Every close of
 // the calculator window, by the window manager or by a quit request, passes through the
 // calculator's close query, during a command as well (the question is then one of the
-// command's dialogs). When idle, F1 may be taken by a 3D window recording video.
+// command's dialogs). When idle, F1 may be taken by a 3D window recording video, and F7, F8
+// and F9 take their screen capture while the capture-keys switch is on.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

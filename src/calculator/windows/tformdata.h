@@ -1,8 +1,9 @@
 #pragma once
 // The shared data holder of the windows, never shown: the calculator's entry and result lists
 // (kept in the core as entryLists(), where the analysis writes them), the history lines written
-// before the history window exists, and the shared pictures. The example cursors come with the
-// examples catalogue and the textures with the texture library.
+// before the history window exists, and the shared pictures. The examples text and its cursors
+// are kept by the examples catalogue (operatorExamples()), loaded at start-up; the textures by
+// the texture library.
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -32,9 +33,6 @@ public:
     void SetPendingHistory(const QStringList &lines) { PendingHistory_ = lines; }
     // Hands the lines over (the history window takes them when it is created).
     QStringList TakePendingHistory();
-
-    // One count per example group (numeric, graph); empty until the examples catalogue exists.
-    QList<std::pair<signed char, signed char>> ExampleCursors;
 
     // The five pictures of the entry states (typing, analysed, error, text added, memorised).
     QList<QPixmap> TBImageListBonhomme;

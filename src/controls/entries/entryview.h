@@ -42,7 +42,8 @@ struct TEntryViewLook {
     QColor RecallColor = QColor(0x57, 0x84, 0xA3);
     QColor Back = QColor(0xEF, 0xEF, 0xEF);
 };
-// The calculator gives the look of its text options; until then the defaults above.
+// The calculator window gives the look of its text options when it is made; without it the
+// defaults above.
 void SetEntryViewLookSource(std::function<TEntryViewLook()> source);
 TEntryViewLook EntryViewLook();
 

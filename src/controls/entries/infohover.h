@@ -34,7 +34,8 @@ struct TOperatorInfoRequest {
 // Shows the window, runs it until it closes and gives the cursor point at which it was last
 // shown (its LastCursorPos).
 using TOperatorInfoFactory = std::function<QPoint(const TOperatorInfoRequest &request)>;
-// Installed by the info windows' layer; until then nothing is shown.
+// Installed by the info windows (catalogue/infowindow.cpp) when the calculator window is made;
+// with none installed nothing is shown.
 void setOperatorInfoFactory(TOperatorInfoFactory factory);
 const TOperatorInfoFactory &operatorInfoFactory();
 

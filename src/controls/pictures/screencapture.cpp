@@ -267,6 +267,7 @@ void TFormCapture::SavePicture1Accept()
 void InstallScreenCapture()
 {
     captureState().MakeCaptureWindow = [] { return std::make_unique<TFormCapture>(nullptr); };
+    popupHooks().CaptureKeysEnabled = [] { return CaptureKeysEnabled(); };
     popupHooks().CaptureScreenKey = [](QWidget *source, int key) {
         CaptureTargetWindow() = source ? source->window() : nullptr;
         CaptureScreenKey(key);

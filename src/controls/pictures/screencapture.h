@@ -59,7 +59,8 @@ public:
     QAction *SavePicture1 = nullptr;
 };
 
-// Capture windows are made by CaptureScreenKey from now on.
+// Capture windows are made by CaptureScreenKey from now on, and the pop-ups read the
+// capture-keys switch.
 void InstallScreenCapture();
 
 } // namespace jorvane

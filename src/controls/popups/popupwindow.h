@@ -40,7 +40,8 @@ using TPopupMessageHook =
 // What the pop-ups reach of windows built later, and what tests replace. Every member may stay
 // empty.
 struct TPopupHooks {
-    // Whether F7, F8 and F9 take screen captures (off until the capture option exists).
+    // Whether F7, F8 and F9 take screen captures: the program's capture-keys switch
+    // (CaptureKeysEnabled(), installed with the screen capture); empty: never.
     std::function<bool()> CaptureKeysEnabled;
     // The plain pop-up hands a capture key to the main 2D graph window's key receiver.
     std::function<void(int key)> SendCaptureKeyToGraph;

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing objects of a 2D graph window (texts, arrows, fill zones, shapes and pictures,
 // groups, the selection object) as the redraw, the highlights and the hints reach them. The
-// window keeps its tables behind this interface; until the object kinds exist the tables are
-// empty (TEmptyGraphObjects).
+// window puts its own tables behind this interface when it is made (installObjectTables); a
+// core without a window (plotting alone, tests) keeps empty tables (TEmptyGraphObjects).
 #include <QString>
 
 #include "common/canvas/imagecanvas.h"

@@ -168,8 +168,8 @@ void TFGraphiques::TBSubmenuItemSaveBinaryOrExcelTabPopup(QMenu *sender)
     if (!sender)
         return;
     sender->clear();
-    // The writers of one function's values come with the value tables; until then the items
-    // wait, disabled.
+    // The writers of one function's values are installed with the value tables at start-up;
+    // without them the items stay disabled.
     const TFunctionTableWriters &writers = functionTableWriters();
     const bool writable = sender == TBSubmenuItemSaveFunctionsExcelTab ? bool(writers.Excel)
                                                                        : bool(writers.TableFile);

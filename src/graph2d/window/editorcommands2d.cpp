@@ -142,7 +142,7 @@ void TFGraphiques::RichEditFonctionMouseDown(QPoint at, bool popUp)
         PopupOperatorName = name;
         if (offer.Kind == 9) {
             PopupTableName = name;
-            // The viewer is offered once it exists.
+            // Offered when the table viewer is installed (the program's start-up installs it).
             TBItemVisuTable->setEnabled(bool(tableViewerDialogFactory()));
         } else if (offer.Kind == 8) {
             PopupConstantName = name;

@@ -21,6 +21,19 @@
 
 namespace jorvane {
 
+void SendCaptureKeyToMainGraph2D(int key)
+{
+    TFGraphiques *graph = FGraphiques();
+    if (!graph || !graph->EditKeyReceiver) {
+        // No 2D window to take it: the capture is taken all the same.
+        CaptureScreenKey(key);
+        return;
+    }
+    graph->activateWindow();
+    graph->EditKeyReceiver->setFocus();
+    graph->EditKeyReceiverKeyDown(graph->EditKeyReceiver, key, Qt::NoModifier);
+}
+
 void TFGraphiques::MoveSelectedObjectByKey(TBaseGraphObject *object, int key)
 {
     NudgeObjectByKey(object, key);
@@ -30,8 +43,7 @@ void TFGraphiques::EditKeyReceiverKeyDown(QObject *sender, int &key, Qt::Keyboar
 {
     (void)sender;
     (void)shift;
-    if ((key == Qt::Key_F7 || key == Qt::Key_F8 || key == Qt::Key_F9) &&
-        popupHooks().CaptureKeysEnabled && popupHooks().CaptureKeysEnabled())
+    if (IsCaptureKey(key) && popupHooks().CaptureKeysEnabled && popupHooks().CaptureKeysEnabled())
         CaptureScreenKey(key);
 
     // Never while the mouse drags: the drag holds its own pending moves on the objects.

@@ -341,7 +341,7 @@ void TFGraphiques::buildControls()
     pads->addSeparator();
     TBItemMemoriser = action(pads, QStringLiteral("TBItemMemoriser"), QStringLiteral("&Mémoriser un opérateur"));
     TBItemMemoriser->setEnabled(false);
-    // The domain edits come with the zoom: shown, not yet editable.
+    // The domain edits, disabled until the zoom's set-up (zoom2d.cpp) enables and connects them.
     QToolBar *domain = addToolBar(QStringLiteral("Domaine"));
     domain->setObjectName(QStringLiteral("TBToolbarDomaine"));
     const char *editNames[] = {"TBEditItemXmin", "TBEditItemXmax", "TBEditItemYmin", "TBEditItemYmax",

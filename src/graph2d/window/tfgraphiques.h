@@ -192,8 +192,10 @@ public:
     TPoint ZoomBoxFrom, ZoomBoxTo;
     TRect ZoomBoxRect;
     bool ZoomBoxShown = false;
-    // The graph elements under a point: their editor (show) or only the hint and the hand
-    // cursor; true when one was hit. Nothing is picked until the graph's context menus exist.
+    // The graph elements under a point: with show, the editor of the picked axis end, axis
+    // title, axis values or drawing object, else the graph's context menu showing the items of
+    // the picked elements (contextmenus2d.cpp); without show, only the hint and the hand
+    // cursor. True when one was hit.
     bool ImageGraphiquePopups(int X, int Y, bool show);
     // The Edit menu's items follow the selection and the clipboard (editmenu2d.cpp).
     void TBSubMenuItemEditionPopup();
@@ -1314,6 +1316,9 @@ TFGraphiques *FGraphiques();
 TFGraphiques *FGraphiquesClone();
 // Creates the main window when missing (nullptr when it could not be made).
 TFGraphiques *CreateFGraphiques();
+// A capture key pressed in a pop-up: the main 2D window is activated, its key receiver takes
+// the focus and the key, and takes the capture while the capture keys are on (keyboard2d.cpp).
+void SendCaptureKeyToMainGraph2D(int key);
 
 
 } // namespace jorvane

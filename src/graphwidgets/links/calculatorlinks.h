@@ -21,7 +21,9 @@ class TRecentFileList;
 enum TOperatorMode : int { omStandard, omEtendues, omElliptiques, omConstantes, omTableaux, omCommandes };
 inline constexpr int OperatorModeCount = 6;
 
-// The operator panels as the graph windows drive them; faked until the palettes exist.
+// The operator panels as the graph windows drive them: the calculator window installs its
+// standard functions and its five palettes (SetOperatorPads); without a calculator window
+// panels kept in memory stand in.
 class IOperatorPads {
 public:
     virtual ~IOperatorPads() = default;
@@ -40,7 +42,7 @@ public:
     virtual bool CalculatorItemChecked(int mode) const = 0;
 };
 
-// Panels kept in memory: what the palettes will show once they exist.
+// Panels kept in memory, used while no calculator window has installed its own (tools, tests).
 class TFakeOperatorPads final : public IOperatorPads {
 public:
     struct Pad {

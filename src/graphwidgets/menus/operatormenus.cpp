@@ -186,7 +186,7 @@ void FillOperatorMenus(const TOperatorMenuSet &set, const QString &commandsName,
         case 9:
             operatorItem(menus[7], name, row + 1);
             set.TabSave->addAction(MenuText(name));
-            // The viewer is offered once it exists.
+            // Offered when the table viewer is installed (the program's start-up installs it).
             set.VisuTable->addAction(MenuText(name))->setEnabled(viewerAvailable);
             anyTable = true;
             break;

@@ -12,6 +12,7 @@
 #include "calculator/startup/progresswindows.h"
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
+#include "platform/systemhelpers.h"
 
 using namespace jorvane;
 
@@ -161,4 +162,60 @@ TEST_F(FilterTest, F1GoesToTheRecordingWindowOnlyWhenIdle)
     typeKey(analyse, Qt::Key_F1, QString());
     EXPECT_EQ(frames, 1);
     SetBusyCursor(crDefault, crHourGlass);
+}
+
+// F7, F8 and F9 take their capture, wherever the focus is, only while the capture-keys switch
+// is on, the program idle and no capture shown; taken, the key goes no further.
+TEST_F(FilterTest, CaptureKeysCaptureOnlyWhileTheSwitchIsOnAndTheProgramIdle)
+{
+    struct Spy final : ICaptureWindow {
+        std::vector<int> *keys;
+        explicit Spy(std::vector<int> *k) : keys(k) {}
+        void CaptureForKey(int qtKey) override { keys->push_back(qtKey); }
+    } shown(nullptr);
+    std::vector<int> captured;
+    captureState().MakeCaptureWindow = [&captured] { return std::unique_ptr<ICaptureWindow>(new Spy(&captured)); };
+    auto *edit = new QLineEdit(&calc);
+    int editKeys = 0;
+    struct Counter : QObject {
+        int *count;
+        explicit Counter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&editKeys);
+    edit->installEventFilter(&counter);
+    struct Case {
+        const char *name;
+        bool on, busy, captureShown;
+        Qt::Key key;
+        bool taken;
+    } cases[] = {
+        {"off", false, false, false, Qt::Key_F7, false},
+        {"F7", true, false, false, Qt::Key_F7, true},
+        {"F8", true, false, false, Qt::Key_F8, true},
+        {"F9", true, false, false, Qt::Key_F9, true},
+        {"F6 is no capture key", true, false, false, Qt::Key_F6, false},
+        {"busy", true, true, false, Qt::Key_F9, false},
+        {"a capture shown", true, false, true, Qt::Key_F8, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        captured.clear();
+        editKeys = 0;
+        CaptureKeysEnabled() = c.on;
+        captureState().Current = c.captureShown ? &shown : nullptr;
+        if (c.busy)
+            SetBusyCursor(crHourGlass, crDefault);
+        typeKey(edit, c.key, QString());
+        if (c.busy)
+            SetBusyCursor(crDefault, crHourGlass);
+        EXPECT_EQ(captured, c.taken ? std::vector<int>{c.key} : std::vector<int>{});
+        EXPECT_EQ(editKeys, c.taken || c.busy ? 0 : 1);
+    }
+    CaptureKeysEnabled() = false;
+    captureState().reset();
 }

@@ -16,20 +16,25 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/windows/historywindow.h"
 #include "catalogue/descriptionwindow.h"
+#include "controls/entries/entryrichedit.h"
+#include "controls/popups/popupwindow.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/video/videopreview.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "graphwidgets/documents/printpreview.h"
 #include "platform/settingsstore.h"
+#include "platform/systemhelpers.h"
 
 using namespace jorvane;
 
@@ -215,6 +220,90 @@ TEST_F(WindowKeys, NoMenuOfABarTakesTheAltKeyOfAnItemOfItsWindow)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     if (QWidget *open = QApplication::activePopupWidget())
         open->close();
+}
+
+// The capture windows the keys open, seen by the keys they were opened for.
+struct CaptureSpy final : ICaptureWindow {
+    std::vector<int> *keys;
+    explicit CaptureSpy(std::vector<int> *k) : keys(k) {}
+    void CaptureForKey(int qtKey) override { keys->push_back(qtKey); }
+};
+
+QString TextOf(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        return edit->toPlainText();
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->text();
+    return {};
+}
+
+// F7, F8 and F9 take their capture in every window while the capture-keys switch is on, and
+// nowhere while it is off (as it is at start); they never change an entry. In a pop-up the key
+// goes to the main 2D window, whose key receiver takes the capture, once.
+TEST_F(WindowKeys, CaptureKeysTakeTheirCaptureInEveryWindowOnlyWhileTheSwitchIsOn)
+{
+    TForm1 *calc = start();
+    ASSERT_NO_FATAL_FAILURE(OpenEveryWindowWithAMenuBar(calc));
+    EXPECT_FALSE(CaptureKeysEnabled()) << "the switch is off at start";
+    std::vector<int> captured;
+    const auto made = captureState().MakeCaptureWindow;
+    ASSERT_TRUE(made) << "the program makes its capture windows";
+    captureState().MakeCaptureWindow = [&captured] {
+        return std::unique_ptr<ICaptureWindow>(new CaptureSpy(&captured));
+    };
+    calc->RichEditExpression_->setPlainText(QStringLiteral("2+2"));
+    FGraphiques()->RichEditFonction->setPlainText(QStringLiteral("x^2"));
+    FGraphiques3D()->RichEditFonction->setPlainText(QStringLiteral("x+y"));
+    struct Place {
+        const char *name;
+        QWidget *focus;
+    } places[] = {
+        {"calculator entry", calc->RichEditExpression_},
+        {"calculator x edit", calc->Edit1_},
+        {"2D entry", FGraphiques()->RichEditFonction},
+        {"2D key receiver", FGraphiques()->EditKeyReceiver},
+        {"2D clone entry", FGraphiquesClone()->RichEditFonction},
+        {"3D entry", FGraphiques3D()->RichEditFonction},
+        {"3D key receiver", FGraphiques3D()->EditKeyReceiver},
+        {"3D clone entry", FGraphiques3DClone()->RichEditFonction},
+        {"history", FHistoriqueRef()},
+    };
+    const std::vector<int> all = {Qt::Key_F7, Qt::Key_F8, Qt::Key_F9};
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.focus, nullptr);
+        const QString before = TextOf(p.focus);
+        captured.clear();
+        CaptureKeysEnabled() = false;
+        for (int k : all)
+            QTest::keyClick(p.focus, Qt::Key(k));
+        EXPECT_EQ(captured, std::vector<int>{});
+        CaptureKeysEnabled() = true;
+        for (int k : all)
+            QTest::keyClick(p.focus, Qt::Key(k));
+        QTest::keyClick(p.focus, Qt::Key_F6);
+        EXPECT_EQ(captured, all);
+        EXPECT_EQ(TextOf(p.focus), before);
+    }
+
+    // A key pressed in a pop-up of the calculator.
+    QPointer<TPopupWindow> popup = new TPopupWindow(calc);
+    popup->resize(160, 80);
+    auto *field = new QLineEdit(popup);
+    field->setGeometry(5, 5, 120, 20);
+    captured.clear();
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(field, Qt::Key_F8);
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    popup->Popup(QPoint(300, 200));
+    EXPECT_EQ(captured, std::vector<int>{Qt::Key_F8});
+    EXPECT_EQ(FGraphiques()->focusWidget(), FGraphiques()->EditKeyReceiver);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    CaptureKeysEnabled() = false;
+    captureState().MakeCaptureWindow = made;
 }
 
 } // namespace
