@@ -99,8 +99,8 @@ TComplexData ComplexBeta(const TComplexData &z, const TComplexData &w)
     if (normalGamma(gz) && normalGamma(gw) && normalGamma(gzw) && normalGamma(b))
         return fromCx(b);
     TComplexData v = fromCx(std::exp(lnGammaOf(toCx(z), 0.0) + lnGammaOf(toCx(w), 0.0) - lnGammaOf(toCx(zw), low)));
-    // The signs of real gammas come back from logarithms of negative numbers as exp(kπi), with
-    // a rounding for imaginary part; B of real arguments is real.
+    // The signs of real gammas come back from the logarithms of negative numbers as exp(kπi),
+    // whose imaginary part is a rounding error; B of real arguments is real.
     if (z.Imaginary == 0.0 && w.Imaginary == 0.0)
         v.Imaginary = 0.0;
     return v;
