@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace jorvane {
@@ -136,8 +138,10 @@ void TDynVarArray::LoadFromFile(BinaryReader &f, bool &OK, int &NodeCount, int64
 std::int64_t TableNodesBytesHold(const BinaryReader &reader)
 {
     const qint64 left = reader.bytesLeft();
-    // A device of unknown size (none the readers open) keeps the bound of a table built.
-    return left >= 0 ? left / TableFileNodeSize + 1 : MaxTableElements;
+    // A device of unknown size (none the readers open) keeps the bound of a table built; the
+    // nodes are counted in an int.
+    return left >= 0 ? std::min<std::int64_t>(left / TableFileNodeSize + 1, std::numeric_limits<int>::max())
+                     : MaxTableElements;
 }
 
 bool TableFileHolds(const TDynVarArray &table)

@@ -342,11 +342,14 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         // Built-in constants' names (the lexer puts their rows' values in their place), and
         // numbers taken from literals that hold an infinity or a value that is not a number.
         "zp(x)=x+pi", "a8(a)=integ(-z*a;-sqrt(2);pi/2)", "wj(x)=x+table[1;cosh(800)][0]",
-        "wj2(x)=x*table[-cosh(800);3][1]", "wj3(x)=x+table[2;cosh(800)-cosh(800)][0]"};
+        "wj2(x)=x*table[-cosh(800);3][1]", "wj3(x)=x+table[2;cosh(800)-cosh(800)][0]",
+        // Values computed through literals.
+        "ws(x)=x+som_vect(table[1;2])+moy_vect(table[3;sqrt(2)])", "wy(x)=x*polyval(table[1;2;3];2)"};
     const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
                                 "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
                                 "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)",
-                                "wt(0.5)", "wv(0.5)", "zp(1)", "a8(1)", "wj(0.5)", "wj2(0.5)", "wj3(0.5)"};
+                                "wt(0.5)", "wv(0.5)", "zp(1)", "a8(1)", "wj(0.5)", "wj2(0.5)", "wj3(0.5)",
+                                "ws(0.5)", "wy(0.5)"};
     int refused = 0, accepted = 0, constants = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -376,6 +379,9 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
             EXPECT_NEAR(answers[20].toDouble(), 4.14159265358979324, 1e-13);
             EXPECT_NEAR(answers[21].toDouble(), -0.233700550136169827, 1e-12);
             EXPECT_EQ(answers.mid(22, 3), QStringList({"1.5", "1.5", "2.5"}));
+            // 0.5 + 3 + (3 + sqrt 2)/2; 0.5 * (1 + 2*2 + 3*2^2).
+            EXPECT_NEAR(answers[25].toDouble(), 5.70710678118654752, 1e-13);
+            EXPECT_EQ(answers[26], QStringLiteral("8.5"));
         }
         const auto check = [&](const QByteArray &b, const std::string &what) {
             for (const bool readReal : {false, true}) {

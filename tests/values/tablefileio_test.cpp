@@ -174,7 +174,7 @@ TEST(TableFileIo, AFileWhoseCountsDoNotUseItsBytesExactlyIsRefused)
 // (65537 rows of two elements, as a Fourier transform of 2^16 samples) is written and read back
 // equal, and so is a table of two of them. A count the bytes cannot hold (two billion rows in
 // 20 bytes, or in a megabyte of records) is refused without the table being made: the memory
-// of the process stays where it was.
+// of the process stays where it was. A file read, saved again, gives back its bytes.
 TEST(TableFileIo, ATableFileHoldsWhatItsBytesHoldAndNoMore)
 {
     evalState().reset();
@@ -212,6 +212,10 @@ TEST(TableFileIo, ATableFileHoldsWhatItsBytesHoldAndNoMore)
         ASSERT_TRUE(ReadTableFile(path, back));
         EXPECT_TRUE(back.Equals(t)) << back.Count();
         EXPECT_EQ(evalState().ErrorText, QString());
+        // Saved again, it gives back its bytes.
+        const QString again = dir.filePath(QStringLiteral("again.jtb"));
+        ASSERT_TRUE(WriteTableFile(again, back));
+        EXPECT_EQ(ReadAll(again), ReadAll(path));
     }
 }
 

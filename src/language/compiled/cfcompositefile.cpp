@@ -769,6 +769,138 @@ bool ElementFitsText(const TComplexData &value, const QString &element)
     return ValueFitsText(value, ValuesOfText(element), std::nullopt);
 }
 
+// The literals of a run's text ("som_vect(table[1;cosh(800)])"): where each stands and the
+// texts of its elements. Nothing when the text holds a square bracket of anything else (a
+// literal of more than one dimension, an index), or an element that is empty.
+struct TRunLiteral {
+    qsizetype Start = 0, End = 0;
+    QStringList Elements;
+};
+
+std::optional<std::vector<TRunLiteral>> LiteralsOfRun(const QString &text)
+{
+    const TOperatorTable &t = operatorTable();
+    if (!t.validRow(t.RowTable)) return std::nullopt;
+    const QString name = t.OpStringNames[t.RowTable] + QLatin1Char('[');
+    std::vector<TRunLiteral> literals;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, from, Qt::CaseInsensitive)) {
+        // Brackets before the literal, or its name the end of a longer one: another form.
+        if (text.mid(from, at - from).contains(QLatin1Char('[')) || text.mid(from, at - from).contains(QLatin1Char(']'))
+            || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == QLatin1Char('_'))))
+            return std::nullopt;
+        TRunLiteral literal;
+        literal.Start = at;
+        qsizetype depth = 0, element = at + name.size(), i = element;
+        for (; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('[')) return std::nullopt;
+            if (c == QLatin1Char('(')) ++depth;
+            if (c == QLatin1Char(')') && --depth < 0) return std::nullopt;
+            if (depth == 0 && (c == QLatin1Char(';') || c == QLatin1Char(']'))) {
+                if (i == element) return std::nullopt;
+                literal.Elements << text.mid(element, i - element);
+                element = i + 1;
+                if (c == QLatin1Char(']')) break;
+            }
+        }
+        if (i >= text.size()) return std::nullopt;
+        literal.End = i + 1;
+        literals.push_back(literal);
+        from = literal.End;
+    }
+    const QString rest = text.mid(from);
+    if (literals.empty() || rest.contains(QLatin1Char('[')) || rest.contains(QLatin1Char(']'))) return std::nullopt;
+    return literals;
+}
+
+// What a run through literals computes under one number mode and unit: each literal made a
+// table of what its elements compute (a number its value, any other element what it computes
+// alike), in place of a built-in constant's name the run does not hold, then the run computed
+// with them. Nothing where an element or the run computes nothing alike, or fails.
+std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const std::vector<TRunLiteral> &literals,
+                                                    bool realMode, QLatin1StringView unit)
+{
+    const TOperatorTable &t = operatorTable();
+    std::vector<TDynVarArray> tables(literals.size());
+    for (size_t k = 0; k < literals.size(); ++k)
+        for (const QString &element : literals[k].Elements) {
+            std::optional<TComplexData> value;
+            if (IsNumberText(element)) {
+                value = NumberOfText(WithoutMergedMarks(element), unit);
+                // The analysis in real mode writes its numbers back without imaginary parts.
+                if (value && realMode && value->Imaginary != 0.0) return std::nullopt;
+            } else {
+                const TComputedAgain again = FoldAgainIn(element, realMode, unit);
+                if (again.Kind != TRunKind::Alike || again.Approximate) return std::nullopt;
+                value = again.Value;
+            }
+            if (!value) return std::nullopt;
+            tables[k].AppendChild(TDynVarArray(*value));
+        }
+    // Each literal stands for a constant's name the text does not hold, which the compilation
+    // reads as one operand.
+    QStringList names;
+    for (int row = t.BuiltInOperatorCount; row < t.BuiltInRowCount && names.size() < qsizetype(literals.size()); ++row) {
+        const QString &name = t.OpStringNames[row];
+        if (name.size() >= 2 && !text.contains(name, Qt::CaseInsensitive)) names << name;
+    }
+    if (names.size() < qsizetype(literals.size())) return std::nullopt;
+    QString replaced = text;
+    for (size_t k = literals.size(); k-- > 0;)
+        replaced.replace(literals[k].Start, literals[k].End - literals[k].Start, names[qsizetype(k)]);
+    const TStoredNumberSettingsScope scope(realMode, unit);
+    EvalState &s = evalState();
+    const EvalState before = s;
+    const auto restored = [&](std::optional<TComplexData> value) {
+        s = before;
+        return value;
+    };
+    s.clearErrors();
+    CFcomposite run(nullptr);
+    if (!CompileExpression(replaced, run, 0, false) || KindOfRun(run) != TRunKind::Alike) return restored(std::nullopt);
+    int placed = 0;
+    for (int i = 0; i < run.TokenCount; ++i) {
+        const size_t u = size_t(i);
+        const qsizetype k = run.TokenKinds[u] == ot_Constante ? names.indexOf(run.TokenTexts[i]) : -1;
+        if (k < 0) continue;
+        run.TokenPointers[u] = run.AddTable(tables[size_t(k)]);
+        run.TokenKinds[u] = ot_Tableau;
+        run.TokenResults[u] = or_Tab;
+        ++placed;
+    }
+    if (placed != qsizetype(literals.size())) return restored(std::nullopt);
+    const int semicolon = t.RowSemicolon;
+    std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
+    for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
+    run.DeleteTokens(semicolons);
+    s.clearErrors();
+    TTableResult table;
+    TComplexData value = ComplexZero;
+    const std::uint64_t reads = PrecisionParamsReads();
+    EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
+    if (table || PrecisionParamsReads() != reads || !s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty()
+        || !s.DeferredErrorText.isEmpty())
+        return restored(std::nullopt);
+    return restored(value);
+}
+
+// What a run through literals of one dimension computes, over every number mode and unit (see
+// ValuesOfText); nothing when its text holds other brackets, or computes nothing alike.
+std::optional<TTextValues> ValuesThroughLiterals(const QString &text)
+{
+    const std::optional<std::vector<TRunLiteral>> literals = LiteralsOfRun(text);
+    if (!literals) return std::nullopt;
+    TTextValues values;
+    for (const QLatin1StringView unit : StoredNumberUnits)
+        for (const bool real : {false, true})
+            if (const std::optional<TComplexData> v = ComputedThroughLiterals(text, *literals, real, unit))
+                values.Exact.push_back(*v);
+    if (values.Exact.empty()) return std::nullopt;
+    return values;
+}
+
 // A constant the analysis computed from a run of constant calls ("cnk(6;2)", "sqrt(2)/2")
 // holds the value that run computes: one changed in the file would answer another number
 // under the same text. The run is computed again under each number mode and unit, and the
@@ -796,6 +928,9 @@ bool FoldedConstantMatchesText(const TComplexData &value, const QString &text)
         // number too.
         if (const std::optional<QString> element = IndexedLiteralElementText(*run))
             return ElementFitsText(value, *element);
+        // A run through literals ("som_vect(table[1;2])"): what it computes with them.
+        if (const std::optional<TTextValues> through = ValuesThroughLiterals(*run))
+            return ValueFitsText(value, *through, std::nullopt);
         return IsFiniteValue(value);
     }
     if (HasNaNPart(value)) return false;
@@ -2296,6 +2431,8 @@ void CheckStoredValue(const CFcomposite &definition, const QString &text)
             // An element of a literal that holds more than numbers: what its own text computes.
             if (const std::optional<QString> element = IndexedLiteralElementText(text))
                 Require(ElementFitsText(*value, *element));
+            else if (const std::optional<TTextValues> through = ValuesThroughLiterals(text))
+                Require(ValueFitsText(*value, *through, std::nullopt));
         } else {
             const TTextValues computed = ValuesOfText(text);
             if (computed.Exact.empty() && !computed.Fails && !computed.UserNames && IsNumberText(text))
