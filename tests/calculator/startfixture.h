@@ -15,6 +15,7 @@
 
 #include "calculator/startup/startingform.h"
 #include "catalogue/tableeditor.h"
+#include "controls/entries/entryview.h"
 #include "documents/documentcommands.h"
 #include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
@@ -140,6 +141,8 @@ protected:
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();
         entryLists().reset();
+        // A start gives the calculator's view of all entries the height it was left at.
+        ResetEntryViewHeights();
         documentState().reset();
         operatorFileState().reset();
         ResetProgramHosts();

@@ -247,6 +247,19 @@ TEST_F(EveryWindow, TheEntryFontFromAnyBarReachesEveryWindow)
         for (TEntryRichEdit *e : {examples->RichEditExpression, examples->Edit3})
             EXPECT_EQ(qRound(e->currentCharFormat().fontPointSize()), c.Size) << "examples";
     }
+    // Another family from the calculator's name box: every window's box shows it, and every
+    // entry is written in it.
+    QComboBox *names = w.Calc->ComboBoxFontNames;
+    ASSERT_GT(names->count(), 1);
+    const QString family = names->itemText(names->currentIndex() == 0 ? 1 : 0);
+    names->setCurrentIndex(names->findText(family));
+    Q_EMIT names->textActivated(family);
+    EXPECT_EQ(textOptions().POLNAME_ALL, family);
+    for (QMainWindow *m : w.All()) {
+        EXPECT_EQ(m->findChild<QComboBox *>(QStringLiteral("ComboBoxFontNames"))->currentText(), family) << nameOf(m);
+        EXPECT_EQ(w.Entry(m)->currentCharFormat().font().family(),
+                  w.Calc->RichEditExpression_->currentCharFormat().font().family()) << nameOf(m);
+    }
     // Bold turned over from the calculator's own item, twice: every other bar shows it.
     for (int k = 0; k < 2; ++k) {
         const bool bold = !(textOptions().POLSTYLE_ALL & 1);

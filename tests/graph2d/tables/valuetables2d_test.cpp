@@ -570,7 +570,11 @@ TEST_F(ValueTablesTest, WithoutFunctionsNothingCanBeSaved)
     auto d = dialog(o);
     EXPECT_EQ(d->CheckListBox1->count(), 0);
     EXPECT_FALSE(d->ButtonEnregistrer->isEnabled());
-    window->TBItemViewTab->trigger();
+    // Nothing to list: the commands are off; the viewer itself (left open when the last
+    // function goes) shows nothing to copy or save.
+    for (QAction *a : {window->TBItemViewTab, window->TBItemViewTabToolBar, window->TBItemSaveTab})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    window->TBItemViewTabClick();
     auto *viewer = dynamic_cast<TFViewTab *>(window->ViewTab.get());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->PageControl1->count(), 0);
