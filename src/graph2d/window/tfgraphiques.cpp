@@ -364,7 +364,6 @@ void TFGraphiques::buildControls()
     buildZoomMenus(view);
     hautLayout->insertWidget(0, buildGraphStatusRow(PanelHaut));
     buildInfoPanels(view);
-    view->addAction(QStringLiteral("Imprimer..."))->setEnabled(false);
     QAction *exit = action(windows, QStringLiteral("cmdExit"), QStringLiteral("&Fermer"));
     connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
     buildDrawingTools();
