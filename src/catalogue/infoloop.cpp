@@ -1,6 +1,7 @@
 #include "catalogue/infoloop.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -76,6 +77,14 @@ void TInfoLoop::HandOnToWidgetUnder(const QMouseEvent *event)
     const bool press =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     kept_.push_back({under, std::unique_ptr<QEvent>(moved), press});
+    // A right press opens the context menu of the control under the mouse, as the window system
+    // asks for it on a press of its own (a press handed on as an event opens none): the menu of
+    // an operator's name in an entry whose description was showing.
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::RightButton) {
+        auto *menu = new QContextMenuEvent(QContextMenuEvent::Mouse, under->mapFromGlobal(global.toPoint()),
+                                           global.toPoint(), event->modifiers());
+        kept_.push_back({under, std::unique_ptr<QEvent>(menu), false});
+    }
 }
 
 void GiveClickFocus(QWidget *w)

@@ -464,6 +464,37 @@ TEST_F(InfoWindows, AClickClosesTheWindowAndReachesTheControlUnlessBusy)
     }
 }
 
+// A right press that closes the window opens the context menu of the control under the mouse
+// (the menu of the name whose description was showing), unless the program is busy.
+TEST_F(InfoWindows, ARightPressClosesTheWindowAndOpensTheMenuUnderTheMouse)
+{
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (bool busy : {false, true}) {
+        TInfoWindow w(owner);
+        w.SetHintText(QStringLiteral("Aide"));
+        QSignalSpy asked(edit, &QWidget::customContextMenuRequested);
+        bool closed = false;
+        const QPoint at(12, 9);
+        inLoop(
+            [&] {
+                advanceUntilShown(&w, 1001);
+                if (busy)
+                    busyState().BusyLevel = 1;
+                QTest::mousePress(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
+                QTest::mouseRelease(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
+                closed = !w.isVisible() && !w.LoopRunning();
+            },
+            &w);
+        w.ShowAt(showPoint);
+        busyState().reset();
+        QTest::qWait(50);
+        EXPECT_TRUE(closed) << busy;
+        ASSERT_EQ(asked.count(), busy ? 0 : 1) << busy;
+        if (!busy)
+            EXPECT_EQ(asked.at(0).at(0).toPoint(), at);
+    }
+}
+
 TEST_F(InfoWindows, ACloseRequestEndsTheLoop)
 {
     TInfoWindow w(owner);

@@ -146,16 +146,19 @@ private:
 };
 
 struct ModeText {
-    const char *item, *itemCaption, *title, *menuItem;
+    const char *item, *itemCaption, *title, *menuItem, *menuCaption;
 };
 const ModeText modeTexts[OperatorModeCount] = {
-    {"OcmdModeStandard", "Fonctions standard", "Fonctions standard", "TBItemFonctionsStandard"},
+    {"OcmdModeStandard", "Fonctions standard", "Fonctions standard", "TBItemFonctionsStandard",
+     "F&onctions standard..."},
     {"OcmdModeEtendues", "Fonctions et polynômes étendus", "Fonctions et polynômes étendus",
-     "TBItemFonctionsEtendues"},
-    {"OcmdModeElliptiques", "Intégrales élliptiques", "Intégrales elliptiques..", "TBItemElliptiques"},
-    {"OcmdModeConstantes", "Constantes", "Constantes", "TBItemConstantes"},
-    {"OcmdModeTableaux", "Opérateurs de tableaux", "Opérateurs de tableaux", "TBItemTableaux"},
-    {"OcmdModeCommandes", "Commandes", "Commandes", "TBItemCommandes"},
+     "TBItemFonctionsEtendues", "&Fonctions étendues..."},
+    {"OcmdModeElliptiques", "Intégrales élliptiques", "Intégrales elliptiques..", "TBItemElliptiques",
+     "&Intégrales élliptiques..."},
+    {"OcmdModeConstantes", "Constantes", "Constantes", "TBItemConstantes", "&Constantes..."},
+    {"OcmdModeTableaux", "Opérateurs de tableaux", "Opérateurs de tableaux", "TBItemTableaux",
+     "&Opérateurs de tableaux..."},
+    {"OcmdModeCommandes", "Commandes", "Commandes", "TBItemCommandes", "&Commandes..."},
 };
 
 QString served(TFGraphiques *target, int mode)
@@ -331,9 +334,14 @@ void TFGraphiques::buildControls()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { cmdModeStandard_Click(a); });
         ModeItems[size_t(m)] = a;
-        QAction *item = action(pads, QString::fromUtf8(modeTexts[m].menuItem), QString::fromUtf8(modeTexts[m].title));
+        // The menu twin takes the panel or gives it back as the tool-bar item does; the handler
+        // sets both ticks.
+        QAction *item = action(pads, QString::fromUtf8(modeTexts[m].menuItem), QString::fromUtf8(modeTexts[m].menuCaption));
         item->setCheckable(true);
-        item->setEnabled(false);
+        connect(item, &QAction::triggered, this, [this, item, a](bool checked) {
+            item->setChecked(!checked);
+            cmdModeStandard_Click(a);
+        });
         ModeMenuItems[size_t(m)] = item;
     }
     buildOperatorMenus();
@@ -357,7 +365,6 @@ void TFGraphiques::buildControls()
     buildZoomMenus(view);
     hautLayout->insertWidget(0, buildGraphStatusRow(PanelHaut));
     buildInfoPanels(view);
-    view->addAction(QStringLiteral("Imprimer..."))->setEnabled(false);
     QAction *exit = action(windows, QStringLiteral("cmdExit"), QStringLiteral("&Fermer"));
     connect(exit, &QAction::triggered, this, [this] { cmdExit_Click(); });
     buildDrawingTools();

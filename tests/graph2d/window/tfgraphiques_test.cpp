@@ -153,6 +153,50 @@ TEST_F(WindowTest, OperatorPadsFollowTheWindowThatTakesThem)
     EXPECT_GE(p.left(), 1);
 }
 
+// The Opérateurs menu's panel items of both 2D windows take the panel and give it back as their
+// tool-bar twins do; the ticks of both follow the panel.
+TEST_F(WindowTest, TheOperatorMenuItemsTakeAndGiveBackThePanels)
+{
+    window->cmdClone_Click();
+    TFGraphiques *clone = FGraphiquesClone();
+    ASSERT_NE(clone, nullptr);
+    struct Case {
+        int mode;
+        const char *caption, *title;
+    } cases[] = {
+        {omStandard, "F&onctions standard...", "Fonctions standard"},
+        {omEtendues, "&Fonctions étendues...", "Fonctions et polynômes étendus"},
+        {omElliptiques, "&Intégrales élliptiques...", "Intégrales elliptiques.."},
+        {omConstantes, "&Constantes...", "Constantes"},
+        {omTableaux, "&Opérateurs de tableaux...", "Opérateurs de tableaux"},
+        {omCommandes, "&Commandes...", "Commandes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const size_t m = size_t(c.mode);
+        for (TFGraphiques *w : {window, clone}) {
+            QAction *item = w->ModeMenuItems[m];
+            EXPECT_EQ(item->text(), QString::fromUtf8(c.caption));
+            ASSERT_TRUE(item->isEnabled());
+            item->trigger();
+            EXPECT_TRUE(w->Modes[m]);
+            EXPECT_TRUE(item->isChecked());
+            EXPECT_TRUE(w->ModeItems[m]->isChecked());
+            const QString served = w == window                ? QStringLiteral("Graphique 2D")
+                                   : c.mode == omElliptiques ? QStringLiteral("Clône gr")
+                                                             : QStringLiteral("Clône graphique 2D");
+            EXPECT_EQ(pads.Caption(c.mode), QString::fromUtf8(c.title) + QStringLiteral("=>") + served);
+            item->trigger();
+            EXPECT_FALSE(w->Modes[m]);
+            EXPECT_FALSE(item->isChecked());
+            EXPECT_FALSE(w->ModeItems[m]->isChecked());
+            EXPECT_EQ(pads.Caption(c.mode), c.mode == omStandard
+                                                ? QString::fromUtf8(c.title)
+                                                : QString::fromUtf8(c.title) + QStringLiteral("=>Jorvane"));
+        }
+    }
+}
+
 TEST_F(WindowTest, HintsFollowTheHintOptionsAndTheNewsPanelStaysInsideTheImage)
 {
     window->Redraw();
