@@ -108,7 +108,7 @@ void TFGraphiques3D::BuildOverlayControls()
         TBItemRotateFuncObject = new QAction(QStringLiteral("rotation d'une fonction"), this);
         TBItemRotateFuncObject->setObjectName(QStringLiteral("TBItemRotateFuncObject"));
         TBItemRotateFuncObject->setData(MouseTools3D::RotateFunction);
-        TBItemRotateFuncObject->setVisible(TBItemRotateFuncObjectToolBar->isVisible());
+        TBItemRotateFuncObject->setVisible(false); // shown with the tool, once there is a function
         TBSubmenuItemInserer->insertAction(TBSubmenuItemInserer->actions().value(3), TBItemRotateFuncObject);
         connect(TBItemRotateFuncObject, &QAction::triggered, this,
                 [this] { TBItemRectangleObjectToolBarClick(TBItemRotateFuncObject); });
