@@ -1162,6 +1162,35 @@ TEST_F(RecentFilesButton, AfterTheFirstOperatorFileOpenedInTheCalculator)
     });
 }
 
+// With the graph settings kept, what the 3D window and its clone show when the program is quit,
+// both left open, is what the next start gives them: their records took the windows' settings
+// only when the windows closed, after the settings were written.
+TEST_F(WholeWork, The3DWindowsSettingsAtQuittingAreKeptForTheNextStart)
+{
+    SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BSAVEGRAPHPARAM"), true);
+    TForm1 *calc = start();
+    ASSERT_TRUE(options().BSAVEGRAPHPARAM);
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    ASSERT_TRUE(FGraphiques3D() && FGraphiques3DClone());
+    FGraphiques3D()->Params.SetAxeXThickness(4);
+    FGraphiques3DClone()->Params.SetAxeXThickness(6);
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+    SettingsStore s;
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Graph3D/Main3D"), QStringLiteral("AxeXThickness"), -1), 4);
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Graph3D/Clone3D"), QStringLiteral("AxeXThickness"), -1), 6);
+
+    calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    EXPECT_EQ(FGraphiques3D()->Params.AxeXThickness, 4);
+    EXPECT_EQ(FGraphiques3DClone()->Params.AxeXThickness, 6);
+}
+
 // A document named on the command line gives the 2D clone back with its work, as it gives the
 // 3D windows theirs: its share was dropped when the clone did not exist yet, and the clone's
 // functions lost at the next save.
