@@ -1626,10 +1626,15 @@ void TForm1::ShutDown()
             w->TBItemEndVideoRecClick();
     }
     // The 2D windows put their settings into their records when they close, which comes later.
-    if (o.BSAVEGRAPHPARAM)
+    if (o.BSAVEGRAPHPARAM) {
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
             if (w)
                 w->UpdateGraphParam();
+        // The 3D windows too: each puts its settings into its record only when it closes.
+        for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
+            if (w)
+                w->Params.UpdateGraphParam3D();
+    }
     saved = SaveKeptGraphSettings() && saved;
     if (!saved)
         ShowMessageReset(SettingsErrorText());

@@ -192,7 +192,7 @@ bool TForm1::OpenOperatorsFile(const QString &fileName)
     file.close();
     if (loaded) {
         TBMRUList1->Add(fileName);
-        EnableMRUToolBarButton(this);
+        EnableMRUToolBarButtons();
         if (TFGraphiques *w = FGraphiques())
             w->PListeDesFonctions();
     }
@@ -345,7 +345,7 @@ void TForm1::OpenPicture(const QString &fileName, TFGraphiques *target)
     target->activateWindow();
     target->UnCheckTBToolBarInsererItems();
     TBMRUListImages->Add(fileName);
-    EnableMRUToolBarButton(this);
+    EnableMRUToolBarButtons();
     if (picture.width() <= 0 || picture.height() <= 0)
         return;
     if (!target->ArmToolByCode(9))
@@ -396,6 +396,13 @@ void TForm1::EnableMRUToolBarButton(QWidget *window)
     ShowRecentFilesButton(window);
 }
 
+void TForm1::EnableMRUToolBarButtons()
+{
+    for (QWidget *w : QList<QWidget *>{Form1(), FGraphiques(), FGraphiquesClone()})
+        if (w)
+            ShowRecentFilesButton(w);
+}
+
 // ---------------------------------------------------------------- operators and tables
 
 void TForm1::ActionChargerDesFonctionsExecute()
@@ -430,7 +437,7 @@ void TForm1::ActionEnregistrerLesFonctionsDirectExecute()
     }
     if (operatorMemoryHost().SaveOperatorsFile(current)) {
         TBMRUList1->Add(current);
-        EnableMRUToolBarButton(this);
+        EnableMRUToolBarButtons();
     }
 }
 
@@ -442,7 +449,7 @@ bool TForm1::SaveOperatorsFileAs(QString *written)
     if (name.isEmpty() || !operatorMemoryHost().SaveOperatorsFile(name))
         return false;
     TBMRUList1->Add(name);
-    EnableMRUToolBarButton(this);
+    EnableMRUToolBarButtons();
     if (written)
         *written = name;
     return true;

@@ -51,14 +51,8 @@ void editRecentDocuments(const QString &fileName, bool add)
         list->Add(fileName);
     else
         list->Remove(fileName);
-    if (!add)
-        return;
-    // The recent-files button takes the place of Open in the calculator and both 2D windows (the
-    // 3D windows show both at all times).
-    for (QWidget *w : {static_cast<QWidget *>(c), static_cast<QWidget *>(FGraphiques()),
-                       static_cast<QWidget *>(FGraphiquesClone())})
-        if (w)
-            TForm1::EnableMRUToolBarButton(w);
+    if (add)
+        TForm1::EnableMRUToolBarButtons();
 }
 
 // What the compiled functions and the 2D windows report goes to the notifier.

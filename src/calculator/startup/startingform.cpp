@@ -499,7 +499,11 @@ public:
     }
     void EnableMRUToolBarButton(QWidget *window) override
     {
-        TForm1::EnableMRUToolBarButton(window ? window : Form1());
+        // The window that asks (one being made included), then the calculator and both 2D
+        // windows: a file added to a recent list by any window's command reaches their buttons.
+        if (window)
+            TForm1::EnableMRUToolBarButton(window);
+        TForm1::EnableMRUToolBarButtons();
     }
     void OpenTableInCalculator(const QString &fileName) override
     {

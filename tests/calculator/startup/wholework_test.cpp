@@ -56,6 +56,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documenthosts.h"
 #include "documents/graphparam.h"
+#include "documents/operatorfile.h"
 #include "drawing/bitmap/bitmapobject.h"
 #include "drawing/objects/objecttables.h"
 #include "graph2d/documents/documentshare2d.h"
@@ -1104,15 +1105,13 @@ TEST_F(WholeWork, ALineBeingTypedInEachGraphWindowComesBackWithItsDocument)
     }
 }
 
-// The first document saved puts the recent-files button in the place of Open in the calculator
-// and in both 2D windows, not in the calculator's tool bar alone.
-TEST_F(WholeWork, TheFirstDocumentSavedBringsTheRecentFilesButtonToTheCalculatorAndBoth2DWindows)
-{
-    TForm1 *calc = start();
-    calc->cmdFGraphiques_Click();
-    FGraphiques()->cmdClone_Click();
-    settle(50);
-    const auto buttonsOf = [](QWidget *w) {
+// The first file put in a recent list brings the recent-files button to the place of Open in
+// the calculator and in both 2D windows, whichever window's command added it: a document saved
+// once, or an operator file opened from the calculator, left the 2D windows' Open alone.
+class RecentFilesButton : public WholeWork {
+protected:
+    static std::pair<QAction *, QAction *> buttonsOf(QWidget *w)
+    {
         std::pair<QAction *, QAction *> found{nullptr, nullptr};
         for (QToolBar *bar : w->findChildren<QToolBar *>())
             for (QAction *a : bar->actions()) {
@@ -1122,22 +1121,74 @@ TEST_F(WholeWork, TheFirstDocumentSavedBringsTheRecentFilesButtonToTheCalculator
                     found.second = a;
             }
         return found;
-    };
-    const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone()};
-    for (QWidget *w : windows) {
-        ASSERT_NE(w, nullptr);
-        const auto [open, recent] = buttonsOf(w);
-        ASSERT_TRUE(open && recent) << w->objectName().toStdString();
-        ASSERT_TRUE(open->isVisible() && !recent->isVisible())
-            << w->objectName().toStdString() << ": no recent file yet";
     }
-    qint64 size = 0;
-    ASSERT_TRUE(SaveDocument(dir.filePath(QStringLiteral("first.jdf")), size, false, false));
-    for (QWidget *w : windows) {
-        const auto [open, recent] = buttonsOf(w);
-        EXPECT_FALSE(open->isVisible()) << w->objectName().toStdString();
-        EXPECT_TRUE(recent->isVisible()) << w->objectName().toStdString();
+    void expectButtonAfter(const std::function<void(TForm1 *)> &addFile)
+    {
+        TForm1 *calc = startWithBothGraphs();
+        FGraphiques()->cmdClone_Click();
+        FGraphiques3D()->cmdClone_Click();
+        settle(50);
+        const QList<QWidget *> windows = {calc, FGraphiques(), FGraphiquesClone()};
+        for (QWidget *w : windows) {
+            ASSERT_NE(w, nullptr);
+            const auto [open, recent] = buttonsOf(w);
+            ASSERT_TRUE(open && recent) << w->objectName().toStdString();
+            EXPECT_TRUE(open->isVisible() && !recent->isVisible())
+                << w->objectName().toStdString() << ": no recent file yet";
+        }
+        addFile(calc);
+        for (QWidget *w : windows) {
+            const auto [open, recent] = buttonsOf(w);
+            EXPECT_FALSE(open->isVisible()) << w->objectName().toStdString();
+            EXPECT_TRUE(recent->isVisible()) << w->objectName().toStdString();
+        }
     }
+};
+
+TEST_F(RecentFilesButton, AfterTheFirstDocumentSaved)
+{
+    expectButtonAfter([this](TForm1 *) {
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(dir.filePath(QStringLiteral("first.jdf")), size, false, false));
+    });
+}
+
+TEST_F(RecentFilesButton, AfterTheFirstOperatorFileOpenedInTheCalculator)
+{
+    expectButtonAfter([this](TForm1 *calc) {
+        const QString path = dir.filePath(QStringLiteral("ops.jop"));
+        ASSERT_TRUE(SaveOperatorsFile(path));
+        ASSERT_TRUE(calc->OpenOperatorsFile(path));
+    });
+}
+
+// With the graph settings kept, what the 3D window and its clone show when the program is quit,
+// both left open, is what the next start gives them: their records took the windows' settings
+// only when the windows closed, after the settings were written.
+TEST_F(WholeWork, The3DWindowsSettingsAtQuittingAreKeptForTheNextStart)
+{
+    SettingsStore().WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BSAVEGRAPHPARAM"), true);
+    TForm1 *calc = start();
+    ASSERT_TRUE(options().BSAVEGRAPHPARAM);
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    ASSERT_TRUE(FGraphiques3D() && FGraphiques3DClone());
+    FGraphiques3D()->Params.SetAxeXThickness(4);
+    FGraphiques3DClone()->Params.SetAxeXThickness(6);
+    script.Answers = {mrYes, mrNo};
+    ASSERT_TRUE(calc->FormCloseQuery());
+    stop();
+    SettingsStore s;
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Graph3D/Main3D"), QStringLiteral("AxeXThickness"), -1), 4);
+    EXPECT_EQ(s.ReadInteger(QStringLiteral("Graph3D/Clone3D"), QStringLiteral("AxeXThickness"), -1), 6);
+
+    calc = start();
+    calc->cmdFGraphiques3D_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle(50);
+    EXPECT_EQ(FGraphiques3D()->Params.AxeXThickness, 4);
+    EXPECT_EQ(FGraphiques3DClone()->Params.AxeXThickness, 6);
 }
 
 // A document named on the command line gives the 2D clone back with its work, as it gives the
