@@ -1,5 +1,6 @@
 #include "controls/popups/toolbaritem.h"
 
+#include <QBoxLayout>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -144,6 +145,33 @@ QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)
     bar->addWidget(button);
     window->addToolBar(Qt::BottomToolBarArea, bar);
     bar->hide();
+    return bar;
+}
+
+QToolBar *MakeEntryMemoriseToolBar(QWidget *label, QPushButton *&button)
+{
+    QWidget *panel = label->parentWidget();
+    auto *bar = new QToolBar(QStringLiteral("Mémoriser"), panel);
+    bar->setObjectName(QStringLiteral("TBToolbarButtonMemoriser"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContentsMargins(0, 0, 0, 0);
+    button = new QPushButton(QStringLiteral("Mémoriser un opérateur"), bar);
+    button->setObjectName(QStringLiteral("AOLButtonMemoriser"));
+    button->setToolTip(QStringLiteral("Mémoriser l'opérateur  en cours"));
+    bar->addWidget(button);
+    bar->hide();
+    auto *row = panel ? qobject_cast<QBoxLayout *>(panel->layout()) : nullptr;
+    const int at = row ? row->indexOf(label) : -1;
+    if (at >= 0) {
+        row->removeWidget(label);
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(label);
+        column->addWidget(bar);
+        row->insertLayout(at, column);
+    }
     return bar;
 }
 

@@ -9,6 +9,7 @@ class QImage;
 class QMainWindow;
 class QMenu;
 class QPushButton;
+class QWidget;
 class QToolBar;
 
 namespace jorvane {
@@ -68,6 +69,9 @@ void ShowMemoriseToolBar(QToolBar *bar, QPushButton *button, QAction *item, cons
 // holding the button "Mémoriser un opérateur" (returned in button), whose hint is "Mémoriser
 // l'opérateur  en cours".
 QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button);
+// The same offer of a graph window, under the prompt `label` of its entry (in the row that holds
+// the label): shown or hidden, it leaves the height of the row, and so the graph, as it is.
+QToolBar *MakeEntryMemoriseToolBar(QWidget *label, QPushButton *&button);
 
 // A menu item that shows the items of a template menu as its own sub-items: the same actions,
 // so check marks, visibility and handlers are shared by every item linked to the template.

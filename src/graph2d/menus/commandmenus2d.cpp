@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -196,7 +197,7 @@ void TFGraphiques::buildCommandMenus()
     connect(TBSubMenuItemHelp, &QMenu::aboutToShow, this, [this] { TBSubMenuItemHelpPopup(); });
 
     // The memorise offer of the function editor.
-    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
+    TBToolbarButtonMemoriser = MakeEntryMemoriseToolBar(LabelEntrezVotreFonction, AOLButtonMemoriser);
     connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this,
             [this](bool visible) { TBToolbarButtonMemoriserVisibleChanged(visible); });
     connect(AOLButtonMemoriser, &QPushButton::clicked, this, [this] { AOLButtonMemoriserClick(); });

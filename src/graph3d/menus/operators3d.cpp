@@ -236,7 +236,7 @@ void TFGraphiques3D::buildOperatorControls()
     TBItemMemoriser->setEnabled(false);
     connect(TBItemMemoriser, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
     // The memorise offer of the entry; hidden, it forgets the definition it offered.
-    TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
+    TBToolbarButtonMemoriser = MakeEntryMemoriseToolBar(LabelEntrezVotreFonction, AOLButtonMemoriser);
     connect(TBToolbarButtonMemoriser, &QToolBar::visibilityChanged, this, [this](bool visible) {
         if (!visible)
             pendingDefinition(clone_ ? 5 : 4).clear();
