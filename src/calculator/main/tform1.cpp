@@ -41,6 +41,7 @@
 #include "catalogue/padwindows.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
+#include "platform/historyitems.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "controls/entries/entryview.h"
 #include "calculator/startup/progresswindows.h"
@@ -795,6 +796,11 @@ void TForm1::AddHistoryLine(const QString &line)
         data_->AddPendingHistory(line);
 }
 
+void TForm1::EnableHistoryCommands()
+{
+    SetHistoryCommandsEnabled(true);
+}
+
 // ---------------------------------------------------------------- entry
 
 void TForm1::WithdrawMemoriseOffer()
@@ -1305,6 +1311,7 @@ void TForm1::QuickCalcXY(const QString &k)
     if (twoOperands)
         line += QStringLiteral("y=") + VariantToDisplayText(y, unit) + QStringLiteral("; ");
     line += k + QStringLiteral("\r => ") + resultText;
+    SetHistoryCommandsEnabled(true);
     AddHistoryLine(line);
 }
 

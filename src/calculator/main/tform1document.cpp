@@ -6,6 +6,7 @@
 #include "calculator/windows/tformdata.h"
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "platform/historyitems.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -142,6 +143,8 @@ void TForm1::CalculatorStateRestored()
     SpeedButtonOpenRichEditView->setEnabled(count > 0);
     TBItemOpenRichEditView->setEnabled(count > 0);
     UpdateCursorAndBlockPos(true);
+    // The history commands of every window say whether the work's history holds a line.
+    SetHistoryCommandsEnabled(!HistoryLines().isEmpty());
     RefreshEntryView(evCalculator, true);
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w) {

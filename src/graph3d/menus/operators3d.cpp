@@ -40,6 +40,7 @@
 #include "language/compiled/cfcompositehost.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "platform/historyitems.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
@@ -298,6 +299,8 @@ void TFGraphiques3D::buildOperatorControls()
                 c->ShowHistory();
         });
         TickFollowsWindow(a, QStringLiteral("FHistorique"));
+        // Enabled and disabled with the history commands of every window.
+        HistoryCommandFollows(a);
     }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));

@@ -75,6 +75,10 @@ public:
     // ---- Status of the window's entry box.
     virtual void SetAnalysisState(int state) = 0;
     virtual void LabelErreurHasNewText(const QString &text) = 0;
+    // The text of the entry box and the status shown under it (the history record of an entry
+    // is made of them).
+    virtual QString EntryText() const { return {}; }
+    virtual QString StatusText() const { return {}; }
 
     // ---- Entry list: the window's buttons and caret follow its list and index.
     virtual void EntryAppended() = 0;
