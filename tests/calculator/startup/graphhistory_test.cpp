@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +93,25 @@ protected:
             if (w)
                 items.insert(items.end(), {w->OcmdFHistorique, w->Historique1});
         return items;
+    }
+    // A work made by the headless driver in one graph window from its lines; the records its
+    // lines wrote, in order.
+    QString driverWork(const QString &name, const QString &window, const QByteArray &lines, QStringList &records)
+    {
+        const QString path = dir.filePath(name);
+        QProcess driver;
+        driver.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        driver.start(QStringLiteral(JORVANE_ANALYSE_DRIVER),
+                     {QStringLiteral("--window"), window, QStringLiteral("--real"), QStringLiteral("--save"), path});
+        EXPECT_TRUE(driver.waitForStarted());
+        driver.write(lines);
+        driver.closeWriteChannel();
+        EXPECT_TRUE(driver.waitForFinished(60000));
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        for (const QByteArray &line : driver.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                records << QJsonDocument::fromJson(line).object().value(QStringLiteral("history")).toString();
+        return path;
     }
     bool save(const QString &path)
     {
@@ -246,4 +268,29 @@ TEST_F(GraphHistory, TheHistoryCommandsOfEveryWindowFollowTheHistory)
                 << s.What << ": item " << i << ", " << items[i]->objectName().toStdString();
     }
     EXPECT_EQ(historyCommands().size(), 10u);
+}
+
+// The works the headless driver saves from the 2D and the 3D window hold each window's records
+// as the program writes them: opened in the program, the history shows them.
+TEST_F(GraphHistory, TheDriversWorksHoldTheGraphWindowsRecords)
+{
+    const QByteArray lines = "x^2\nwd(x)=x+1\nx+acos(cosh(800))\n";
+    const QString tails[] = {QStringLiteral("x^2\r[analysé et tracé]"),
+                             QStringLiteral("wd(x)=x+1\r[analysé et tracé]\r[mémorisé]"),
+                             QStringLiteral("x+acos(cosh(800))\r => cos: argument non valide")};
+    start();
+    for (const auto &[window, name] : {std::pair{QStringLiteral("graph2d"), QStringLiteral("Graphique 2D n°1: ")},
+                                       std::pair{QStringLiteral("graph3d"), QStringLiteral("Graphique 3D n°1: ")}}) {
+        SCOPED_TRACE(window.toStdString());
+        QStringList printed;
+        const QString path = driverWork(window + QStringLiteral(".jdf"), window, lines, printed);
+        QString records;
+        for (const QString &tail : tails)
+            records += QStringLiteral("\r\r") + name + tail;
+        EXPECT_EQ(printed.join(QString()), records);
+        ASSERT_TRUE(OpenDocument(path));
+        EXPECT_EQ(history(), linesOf(records));
+        for (QAction *a : historyCommands())
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    }
 }
