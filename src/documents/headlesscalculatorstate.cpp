@@ -17,6 +17,23 @@ THeadlessCalculatorState::~THeadlessCalculatorState()
         setCalculatorStateHost(nullptr);
 }
 
+QStringList THeadlessCalculatorState::HistoryLines() const
+{
+    QString text = calculator_.HistoryLines.join(QString());
+    if (text.isEmpty())
+        return {};
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+void THeadlessCalculatorState::SetHistoryLines(const QStringList &lines)
+{
+    // One record of the lines: the records written after it follow them.
+    const QString text = lines.join(QLatin1Char('\r'));
+    calculator_.HistoryLines = text.isEmpty() ? QStringList() : QStringList{text};
+}
+
 void THeadlessCalculatorState::ShowLastResult(const QString &operation, const QString &resultText,
                                               const QString &errorText)
 {

@@ -15,8 +15,10 @@ public:
     THeadlessCalculatorState(const THeadlessCalculatorState &) = delete;
     THeadlessCalculatorState &operator=(const THeadlessCalculatorState &) = delete;
 
-    QStringList HistoryLines() const override { return calculator_.HistoryLines; }
-    void SetHistoryLines(const QStringList &lines) override { calculator_.HistoryLines = lines; }
+    // The calculator keeps records (each begins with its own line breaks); a document keeps the
+    // lines they make, as the history window shows them.
+    QStringList HistoryLines() const override;
+    void SetHistoryLines(const QStringList &lines) override;
     QString LastOperation() const override { return Operation; }
     QString LastResultText() const override { return ResultText; }
     QString LastErrorText() const override { return ErrorText; }

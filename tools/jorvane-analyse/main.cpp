@@ -35,7 +35,9 @@
 // (the unit factors of x and y), "image" (the picture's width and height), "zoom" (zoomed,
 // factor), "flags" (axes, grid, graduation marks, value labels, frame), "objects" (the entries
 // of the depth table as --objects prints them, then the fill zones with their seed pixel as
-// frame) and "modified" (whether the line marked the work modified).
+// frame), "modified" (whether the line marked the work modified) and "history" (the history
+// record the line wrote, as for the calculator; the records are what --save keeps as the
+// work's history).
 // --window graph3d: each line is typed into the function entry of the main 3D graph window
 // and confirmed with Enter. The window keeps the platform it is given (a display under
 // xvfb-run draws with OpenGL; QT_QPA_PLATFORM=offscreen has no OpenGL: the render fails and
@@ -44,7 +46,8 @@
 // then the picture is drawn again; --quick ends with a quick redraw. The JSON gives the entry
 // text, the analysis state, the status text, the "offer", the number of functions, their "kinds"
 // ("explicit", "parametric", "data") and "showmodes", "zrange" (the lowest ZMin and the
-// highest ZMax of the functions whose range took a node, null when none did), whether the scene was "rendered", the
+// highest ZMax of the functions whose range took a node, null when none did), the "history"
+// record the line wrote, whether the scene was "rendered", the
 // number of "entries" of the window, the "current" entry index, the entry-function "pairs", the
 // texts of the three bars under the picture ("graphstatus") and the shown range "view" (xmin,
 // xmax, ymin, ymax) with the "camerascale", and as in 2D the "image" size, the "zoom" (camera
@@ -221,6 +224,12 @@ void printJson(const QJsonObject &out)
     std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The history record an entry line wrote (empty when it wrote none).
+QString historyLine(const THeadlessCalculator &calculator, qsizetype before)
+{
+    return calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
 }
 
 bool parseSize(const std::string &text, int &w, int &h)
@@ -486,6 +495,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
     QString text;
     while (readLine(line, text)) {
         const int modifiedBefore = modified.Count;
+        const qsizetype historyBefore = calculator.HistoryLines.size();
         window->RichEditFonction->SetAllText(text, window->RichEditFonction->TypingFormat());
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
@@ -501,6 +511,7 @@ int runGraph2D(int argc, char **argv, int w, int h, const QString &png, const QS
             window->TBToolbarButtonMemoriser->isHidden() ? QString() : window->AOLButtonMemoriser->text();
         addGraphState(out, *window);
         out[QStringLiteral("modified")] = modified.Count != modifiedBefore;
+        out[QStringLiteral("history")] = historyLine(calculator, historyBefore);
         printJson(out);
         processPendingEvents();
     }
@@ -887,7 +898,8 @@ bool setSurfaceLook(TFGraphiques3D &window, const SurfaceLookOptions &options)
 
 int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QStringList &sets,
                bool quick, const QString &mouse, bool objects, const QString &saveTab, const QString &zoom,
-               const QString &open = {}, const QString &save = {}, const SurfaceLookOptions &look = {})
+               const THeadlessCalculator &calculator, const QString &open = {}, const QString &save = {},
+               const SurfaceLookOptions &look = {})
 {
     // Without a display, nothing but the offscreen platform can start.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -936,11 +948,13 @@ int runGraph3D(int argc, char **argv, int w, int h, const QString &png, const QS
     std::string line;
     QString text;
     while (readLine(line, text)) {
+        const qsizetype historyBefore = calculator.HistoryLines.size();
         window->RichEditFonction->SetAllText(text, window->RichEditFonction->TypingFormat());
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(window->RichEditFonction, &enter);
         QJsonObject out = graph3DLine(*window);
         addGraph3DCommandState(out, *window);
+        out[QStringLiteral("history")] = historyLine(calculator, historyBefore);
         printJson(out);
     }
     if (!look.Look.isEmpty()) {
@@ -1137,8 +1151,8 @@ int main(int argc, char **argv)
             return usage();
         if (look.Look.isEmpty() && look.Transparent >= 0)
             return usage();
-        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom, open, save,
-                          look);
+        return runGraph3D(argc, argv, width, height, png, sets, quick, mouse, objects, saveTab, zoom, calculator,
+                          open, save, look);
     }
     if (!sets.isEmpty() || quick || !saveTab.isEmpty() || !zoom.isEmpty() || !look.Look.isEmpty()
         || look.Transparent >= 0 || look.Compress >= 0)

@@ -42,6 +42,7 @@
 #include "catalogue/padwindows.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
+#include "platform/historyitems.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "catalogue/examplewindow.h"
@@ -165,6 +166,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     setObjectName(QStringLiteral("Form1"));
     mainFormInstance = this;
     calculatorPanels().reset(); // a new calculator starts with x = 0 and y = 0
+    SetHistoryCommandsEnabled(true); // and with the history commands of every window enabled
     auto *panelMain = new QWidget(this);
     panelMain->setObjectName(QStringLiteral("PanelMain"));
     panelMain->setMinimumWidth(594);
@@ -798,6 +800,11 @@ void TForm1::AddHistoryLine(const QString &line)
         data_->AddPendingHistory(line);
 }
 
+void TForm1::EnableHistoryCommands()
+{
+    SetHistoryCommandsEnabled(true);
+}
+
 // ---------------------------------------------------------------- entry
 
 void TForm1::WithdrawMemoriseOffer()
@@ -1308,6 +1315,7 @@ void TForm1::QuickCalcXY(const QString &k)
     if (twoOperands)
         line += QStringLiteral("y=") + VariantToDisplayText(y, unit) + QStringLiteral("; ");
     line += k + QStringLiteral("\r => ") + resultText;
+    SetHistoryCommandsEnabled(true);
     AddHistoryLine(line);
 }
 

@@ -95,6 +95,7 @@ public:
     QString TakeHistoryNote() override;
     void SetHistoryNote(const QString &note) override { HistoryNote = note; }
     void AddHistoryLine(const QString &line) override;
+    void EnableHistoryCommands() override;
 
     // ---- ICalculatorStateHost (tform1document.cpp)
     QStringList HistoryLines() const override;

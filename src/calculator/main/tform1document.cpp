@@ -7,6 +7,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
+#include "platform/historyitems.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -147,6 +148,8 @@ void TForm1::CalculatorStateRestored()
     SpeedButtonOpenRichEditView->setEnabled(count > 0);
     TBItemOpenRichEditView->setEnabled(count > 0);
     UpdateCursorAndBlockPos(true);
+    // The history commands of every window say whether the work's history holds a line.
+    SetHistoryCommandsEnabled(!HistoryLines().isEmpty());
     RefreshEntryView(evCalculator, true);
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
         if (w) {

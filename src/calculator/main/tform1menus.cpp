@@ -4,6 +4,7 @@
 #include "catalogue/examplewindow.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
+#include "platform/historyitems.h"
 
 #include <QLayout>
 
@@ -344,6 +345,7 @@ void TForm1::buildMenus()
     TickFollowsWindow(Fentregraphique1, QStringLiteral("FGraphiques"));
     TickFollowsWindow(Fentregraphique3D1, QStringLiteral("FGraphiques3D"));
     TickFollowsWindow(ActionFHistorique, QStringLiteral("FHistorique"));
+    HistoryCommandFollows(ActionFHistorique);
     windows->addSeparator();
     TBItemPleinEcran = menuItem(windows, QStringLiteral("TBItemPleinEcran"), QStringLiteral("Plei&n écran"), true);
     connect(TBItemPleinEcran, &QAction::triggered, this, [this] {
@@ -477,6 +479,7 @@ void TForm1::InitWindowButtons()
     connect(OcmdFHistorique, &QAction::triggered, this, &TForm1::cmdFHistoriqueClick);
     TickFollowsWindow(OcmdFGraphiques, QStringLiteral("FGraphiques"));
     TickFollowsWindow(OcmdFHistorique, QStringLiteral("FHistorique"));
+    HistoryCommandFollows(OcmdFHistorique);
     if (firstPad)
         bar->insertSeparator(firstPad);
     bar->addSeparator();

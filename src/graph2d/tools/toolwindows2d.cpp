@@ -27,6 +27,7 @@
 #include "common/text/fontstyles.h"
 #include "graph2d/window/companions2d.h"
 #include "platform/fontlist.h"
+#include "platform/historyitems.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 
@@ -165,7 +166,12 @@ void TFGraphiques::buildToolWindowItems()
     OcmdFHistorique = item(QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = item(QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1}) {
-        a->setEnabled(calculatorCommands() != nullptr);
+        // Without a calculator there is no history to show; with it, the items are enabled
+        // and disabled with the history commands of every window.
+        if (calculatorCommands())
+            HistoryCommandFollows(a);
+        else
+            a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this] { OcmdFHistoriqueClick(); });
         TickFollowsWindow(a, QStringLiteral("FHistorique"));
     }

@@ -575,6 +575,11 @@ QString TFGraphiques::StatusText() const
     return StatusBarRichEditFonction[2]->text();
 }
 
+QString TFGraphiques::EntryText() const
+{
+    return RichEditFonction->Text();
+}
+
 void TFGraphiques::SetAnalysisState(int state)
 {
     AnalysisState = state;

@@ -94,7 +94,7 @@ public:
     void ApplyGraphParam(const TGraphParam2D &record);
     // The state and text of the entry status.
     int AnalysisState = 4;
-    QString StatusText() const;
+    QString StatusText() const override;
     // The state the entry status shows: AnalysisState, unless it says the function is drawn
     // while the picture is incomplete.
     int ShownAnalysisState = 4;
@@ -530,6 +530,7 @@ public:
     void SetAnalysisState(int state) override;
     void LabelErreurHasNewText(const QString &text) override;
     void SetMemoriseOffer(const QString &caption) override;
+    QString EntryText() const override;
     void EntryAppended() override;
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;
     void EntryCommandsAfterStore() override;

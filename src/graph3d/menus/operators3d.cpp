@@ -44,6 +44,7 @@
 #include "common/program/options.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
+#include "platform/historyitems.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
@@ -310,6 +311,8 @@ void TFGraphiques3D::buildOperatorControls()
                 c->ShowHistory();
         });
         TickFollowsWindow(a, QStringLiteral("FHistorique"));
+        // Enabled and disabled with the history commands of every window.
+        HistoryCommandFollows(a);
     }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));

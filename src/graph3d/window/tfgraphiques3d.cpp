@@ -710,6 +710,7 @@ void TFGraphiques3D::ReportEntrySurface()
 }
 
 QString TFGraphiques3D::StatusText() const { return StatusBarRichEditFonction[2]->text(); }
+QString TFGraphiques3D::EntryText() const { return RichEditFonction->Text(); }
 QString TFGraphiques3D::EntryNumberPanel() const { return StatusBarRichEditFonction[0]->text(); }
 QString TFGraphiques3D::CaretPanel() const { return StatusBarRichEditFonction[1]->text(); }
 

@@ -228,7 +228,7 @@ public:
     // surface refused for its number of points, or with no point defined, was not drawn.
     int EntryFunction = -1;
     void ReportEntrySurface();
-    QString StatusText() const;
+    QString StatusText() const override;
     // A surface's sampling was stopped (the Stop button) before its last node: the picture
     // shows it in part until a redraw samples it again.
     bool PictureIncomplete() const;
@@ -778,6 +778,7 @@ public:
     }
     void LabelErreurHasNewText(const QString &text) override;
     void SetMemoriseOffer(const QString &caption) override;
+    QString EntryText() const override;
     void EntryAppended() override;
     void EntryFunctionStored(int index) override { EntryFunction = index; }
     void UpdateCursorAndBlockPos(bool showEntryNumber) override;

@@ -264,15 +264,16 @@ void MemoriseOffer(EntryAnalysis &a)
 void WriteHistoryLine(EntryAnalysis &a)
 {
     ICalculatorHost *host = calculatorHost();
-    if (!host)
+    // A stored operator read again from its file is no entry of the user's.
+    if (!host || busyState().OperatorFileLoading)
         return;
-    if (a.Source == TEntrySource::Calculator) {
+    // While an entry box holds text the history commands of every window are enabled.
+    if (AnyEntryHoldsText(*host))
+        host->EnableHistoryCommands();
+    if (a.Source == TEntrySource::Calculator)
         AddCalculatorHistoryLine(*host);
-    } else {
-        // The graph windows write their own lines once they exist; the note is not kept for a
-        // later calculator line.
-        host->TakeHistoryNote();
-    }
+    else
+        AddGraphHistoryLine(*host, a.WindowNumber);
 }
 
 } // namespace jorvane

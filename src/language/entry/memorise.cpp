@@ -232,6 +232,8 @@ void reportHistoryTag(const QString &tag, const QString &name)
     ICalculatorHost *host = calculatorHost();
     if (!host)
         return;
+    // The history commands of every window are enabled: the history now holds a line.
+    host->EnableHistoryCommands();
     // A named definition stored at once by the analysis has its tag added to the analysis's
     // own history line; otherwise it is a line of its own.
     if (name.isEmpty() || !options().BAUTOMSAVE)
@@ -404,7 +406,7 @@ TMemoriseResult MemoriseCandidate(int window)
             r.Outcome = TMemoriseOutcome::FunctionLimit;
             return r;
         }
-        // 11., 12.
+        // 10., 11., 12.
         reportHistoryTag(redefinition ? QStringLiteral("[redéfini]") : QStringLiteral("[mémorisé]"),
                          name);
         showStatus(window);

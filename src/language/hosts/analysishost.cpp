@@ -1,6 +1,7 @@
 #include "language/hosts/analysishost.h"
 
 #include "language/entry/entryanalysis.h"
+#include "language/hosts/graphhost.h"
 
 #include <algorithm>
 #include <new>
@@ -227,6 +228,54 @@ QString CalculatorHistoryLine(const QString &entryText, const QString &xText,
     if (!note.isEmpty())
         line += QStringLiteral("\r") + note;
     return line;
+}
+
+QString GraphHistoryLine(int windowNumber, const QString &entryText, const QString &status,
+                         const QString &note)
+{
+    if (entryText.isEmpty())
+        return QString();
+    QString window;
+    switch (windowNumber) {
+    case gwMain2D: window = QStringLiteral("Graphique 2D n°1: "); break;
+    case gwClone2D: window = QStringLiteral("Graphique 2D n°2: "); break;
+    case gwMain3D: window = QStringLiteral("Graphique 3D n°1: "); break;
+    case gwClone3D: window = QStringLiteral("Graphique 3D n°2: "); break;
+    default: return QString();
+    }
+    QString line = QStringLiteral("\r\r") + window + entryText;
+    if (status == QStringLiteral("mémorisé")) {
+        // Stored at once by the analysis: drawn, then stored under a new name or over an old one.
+        line += QStringLiteral("\r[analysé et tracé]\r") +
+                (note.isEmpty() ? QStringLiteral("[mémorisé]") : note);
+    } else if (status == QStringLiteral("redéfini") || status == QStringLiteral("analysé et tracé")) {
+        line += QStringLiteral("\r[") + status + QStringLiteral("]");
+    } else if (!status.isEmpty()) {
+        line += QStringLiteral("\r => ") + status;
+    }
+    return line;
+}
+
+void AddGraphHistoryLine(ICalculatorHost &host, int windowNumber)
+{
+    // The note belongs to this entry: it is not kept for a later one.
+    const QString note = host.TakeHistoryNote();
+    const IGraphWindow *w = graphWindow(windowNumber);
+    if (!w)
+        return;
+    const QString line = GraphHistoryLine(windowNumber, w->EntryText(), w->StatusText(), note);
+    if (!line.isEmpty())
+        host.AddHistoryLine(line);
+}
+
+bool AnyEntryHoldsText(ICalculatorHost &host)
+{
+    if (!host.RichEditExpression().Text().isEmpty())
+        return true;
+    for (const int n : {gwMain2D, gwClone2D, gwMain3D, gwClone3D})
+        if (const IGraphWindow *w = graphWindow(n); w && !w->EntryText().isEmpty())
+            return true;
+    return false;
 }
 
 IEntryAnalysis &entryAnalysis()

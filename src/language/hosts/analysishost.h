@@ -134,6 +134,9 @@ public:
     virtual void SetHistoryNote(const QString &note) = 0;
     // One history record, to the history window or kept until it exists.
     virtual void AddHistoryLine(const QString &line) = 0;
+    // The history commands of every window enabled ("Historique" of the calculator and of the
+    // graph windows).
+    virtual void EnableHistoryCommands() {}
 };
 
 // The calculator's entries and results (one result per entry) and the current position;
@@ -176,6 +179,18 @@ void AddCalculatorHistoryLine(ICalculatorHost &host);
 QString CalculatorHistoryLine(const QString &entryText, const QString &xText,
                               const QString &yText, const QString &resultBoxText,
                               const QString &note);
+// Writes the history record of the current entry of graph window `windowNumber` (1 2D, 2 its
+// clone, 5 3D, 6 its clone; none when the window does not exist or its entry box is empty).
+// The memorise command's note is taken: it tells a redefinition from a new name.
+void AddGraphHistoryLine(ICalculatorHost &host, int windowNumber);
+// The history record of a graph window's entry (empty when the entry box holds no text): the
+// window's name, the entry, then the status shown under the entry ("analysé et tracé", an
+// error message...). "mémorisé" follows "analysé et tracé" as the note says it ("[mémorisé]"
+// or "[redéfini]"; "[mémorisé]" without note).
+QString GraphHistoryLine(int windowNumber, const QString &entryText, const QString &status,
+                         const QString &note);
+// Whether the entry box of the calculator or of any graph window holds text.
+bool AnyEntryHoldsText(ICalculatorHost &host);
 
 // The entry point of the analysis: a window hands it the text of one of its entry boxes.
 class IEntryAnalysis {

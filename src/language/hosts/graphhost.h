@@ -78,6 +78,10 @@ public:
     // The memorise offer of the window's entry: its button and menu item take the caption and
     // show; an empty caption withdraws it.
     virtual void SetMemoriseOffer(const QString &caption) { (void)caption; }
+    // The text of the entry box and the status shown under it (the history record of an entry
+    // is made of them).
+    virtual QString EntryText() const { return {}; }
+    virtual QString StatusText() const { return {}; }
 
     // ---- Entry list: the window's buttons and caret follow its list and index.
     virtual void EntryAppended() = 0;

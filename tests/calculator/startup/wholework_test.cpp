@@ -1231,6 +1231,8 @@ TEST_F(WholeWork, EveryWindowItemIsTickedWhileItsWindowIsShown)
     graph->cmdFGraphiques3D_Click();
     ASSERT_NE(FGraphiques3D(), nullptr);
     FGraphiques3D()->cmdClone_Click();
+    // A work whose history holds a line: the history commands are enabled when it opens.
+    plot(graph, QStringLiteral("x^2"));
     settle();
     calc = reopenSaved(QStringLiteral("fenetres.jdf"));
     graph = FGraphiques();

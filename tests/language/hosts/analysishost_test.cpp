@@ -177,3 +177,36 @@ TEST(HistoryLine, RecordsEntryXYAndResult)
                                       QStringLiteral("5"), QString())
                     .isEmpty());
 }
+
+// A graph window's record: its name by window, the entry, then what the status under the entry
+// said: drawn, drawn and stored (under a new name or over an old one), or anything else after
+// " => ".
+TEST(HistoryLine, GraphRecordsNameTheWindowAndTellTheOutcome)
+{
+    struct Case {
+        int Window;
+        QString Status, Note, Tail;
+    };
+    const QString drawn = QStringLiteral("\r[analysé et tracé]");
+    const Case cases[] = {
+        {1, QStringLiteral("analysé et tracé"), {}, drawn},
+        {2, QStringLiteral("analysé et tracé"), {}, drawn},
+        {5, QStringLiteral("mémorisé"), QStringLiteral("[mémorisé]"), drawn + QStringLiteral("\r[mémorisé]")},
+        {6, QStringLiteral("mémorisé"), QStringLiteral("[redéfini]"), drawn + QStringLiteral("\r[redéfini]")},
+        {1, QStringLiteral("mémorisé"), {}, drawn + QStringLiteral("\r[mémorisé]")},
+        {2, QStringLiteral("redéfini"), {}, QStringLiteral("\r[redéfini]")},
+        {5, QStringLiteral("acos: argument non valide"), {}, QStringLiteral("\r => acos: argument non valide")},
+        {6, QStringLiteral("tracé incomplet"), {}, QStringLiteral("\r => tracé incomplet")},
+        // A note is the memorise command's: it says nothing of a line that was not stored.
+        {1, QStringLiteral("analysé et tracé"), QStringLiteral("[mémorisé]"), drawn},
+    };
+    const QString names[] = {{}, QStringLiteral("Graphique 2D n°1: "), QStringLiteral("Graphique 2D n°2: "),
+                             {}, {}, QStringLiteral("Graphique 3D n°1: "), QStringLiteral("Graphique 3D n°2: ")};
+    for (const Case &c : cases)
+        EXPECT_EQ(GraphHistoryLine(c.Window, QStringLiteral("x+1"), c.Status, c.Note),
+                  QStringLiteral("\r\r") + names[c.Window] + QStringLiteral("x+1") + c.Tail)
+            << c.Window << ' ' << c.Status.toStdString();
+    // No record of an empty entry box, nor of a window that is not a graph window.
+    EXPECT_TRUE(GraphHistoryLine(1, QString(), QStringLiteral("analysé et tracé"), QString()).isEmpty());
+    EXPECT_TRUE(GraphHistoryLine(3, QStringLiteral("x"), QStringLiteral("analysé et tracé"), QString()).isEmpty());
+}
