@@ -37,6 +37,7 @@
 #include "documents/documentcommands.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "operators/operatorhandler.h"
+#include "platform/busycursor.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;
