@@ -6,6 +6,7 @@
 #include "calculator/windows/tformdata.h"
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"
@@ -102,7 +103,11 @@ IRichEditor *TForm1::UnfinishedEntryEditor(int slot)
         return FGraphiques() ? FGraphiques()->RichEditFonction : nullptr;
     case ueGraph2DClone:
         return FGraphiquesClone() ? FGraphiquesClone()->RichEditFonction : nullptr;
-    default: return nullptr; // the 3D windows come later
+    case ueGraph3D:
+        return FGraphiques3D() ? FGraphiques3D()->RichEditFonction : nullptr;
+    case ueGraph3DClone:
+        return FGraphiques3DClone() ? FGraphiques3DClone()->RichEditFonction : nullptr;
+    default: return nullptr;
     }
 }
 
@@ -144,6 +149,11 @@ void TForm1::CalculatorStateRestored()
     UpdateCursorAndBlockPos(true);
     RefreshEntryView(evCalculator, true);
     for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w) {
+            w->UpdateCursorAndBlockPos(true);
+            w->EntryCommandsAfterStore();
+        }
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
         if (w) {
             w->UpdateCursorAndBlockPos(true);
             w->EntryCommandsAfterStore();
