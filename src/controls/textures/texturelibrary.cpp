@@ -207,15 +207,31 @@ QString CannotLoadPictureCaption()
 QString MissingStockFolderText(const QString &relativeFolder)
 {
     return QStringLiteral("Le répertoire contenant les textures de Jorvane est introuvable!")
-           + QStringLiteral("\n\n") + MissingFolderAdvice(relativeFolder);
+           + QStringLiteral("\n\n")
+           + MissingFolderAdvice(relativeFolder, QStringLiteral("contenant %1").arg(QStringLiteral("jorvane ")));
 }
 
-QString MissingFolderAdvice(const QString &relativeFolder)
+QString MissingFolderAdvice(const QString &folder, const QString &where)
 {
-    return QStringLiteral("Veuillez placer le répertoire \"%1\"").arg(relativeFolder)
-           + QStringLiteral(" dans le répertoire contenant %1 ou").arg(QStringLiteral("Jorvane2.1.exe "))
-           + QLatin1Char('\n')
+    return QStringLiteral("Veuillez placer le répertoire \"%1\"").arg(folder)
+           + QStringLiteral(" dans le répertoire %1 ou").arg(where) + QLatin1Char('\n')
            + QStringLiteral("réinstaller/réparer l'application à l'aide du programme d'installation.");
+}
+
+QString MissingUserFolderText()
+{
+    // The user's textures lie in his own data folder, not beside the program.
+    const QString clean = QDir::cleanPath(UserTexturesFolder());
+    const QString tail = QStringLiteral("/textures/user");
+    QString folder = QStringLiteral("textures/user"), base;
+    if (clean.endsWith(tail)) {
+        base = clean.chopped(tail.size());
+    } else {
+        folder = QFileInfo(clean).fileName();
+        base = QFileInfo(clean).path();
+    }
+    return QStringLiteral("Le répertoire contenant les textures utilisateur est introuvable!")
+           + QStringLiteral("\n\n") + MissingFolderAdvice(folder, QLatin1Char('"') + base + QLatin1Char('"'));
 }
 
 void LoadTextures()
@@ -244,9 +260,7 @@ void LoadTextures()
     while (!QFileInfo(user).isDir() && !QDir().mkpath(user)) {
         const int answer = dialogs().MessageDlgDSA(
             -1,
-            QStringLiteral("Le répertoire contenant les textures utilisateur est introuvable!")
-                + QStringLiteral("\n\n") + MissingFolderAdvice(QStringLiteral("textures/user")),
-            ApplicationTitle(), TMsgDlgType::mtWarning, mbRetry | mbIgnore);
+            MissingUserFolderText(), ApplicationTitle(), TMsgDlgType::mtWarning, mbRetry | mbIgnore);
         if (answer != mrRetry)
             return;
     }

@@ -44,10 +44,15 @@ QStringList ListPictureFiles(const QString &folder);
 // The text of the box shown when a picture file cannot be loaded, and its caption.
 QString CannotLoadPictureText(const QString &path);
 QString CannotLoadPictureCaption();
-// The text of the box shown when the stock folder is missing (relative: "textures/Jorvane").
+// The text of the box shown when the stock folder is missing (relative: "data/textures", beside
+// the program jorvane).
 QString MissingStockFolderText(const QString &relativeFolder);
-// Its last lines: where to put the folder, or reinstall.
-QString MissingFolderAdvice(const QString &relativeFolder);
+// The text of the box shown when the user folder can be neither found nor made: it names the
+// folder and where the program looks for it.
+QString MissingUserFolderText();
+// The last lines of both: the folder to put where (where: "contenant jorvane " or a quoted
+// folder), or reinstall.
+QString MissingFolderAdvice(const QString &folder, const QString &where);
 
 // Fills the library from the two folders: the stock pictures, then the user's (the user folder
 // is made when missing). A missing stock folder asks Abandonner / Réessayer / Ignorer; a

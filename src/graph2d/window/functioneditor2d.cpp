@@ -125,9 +125,9 @@ void TFGraphiques::buildEditorControls()
     TBItemSuivant->setObjectName(QStringLiteral("TBItemSuivant"));
     TBItemPrintEntriesToolBar = new QAction(QStringLiteral("&Imprimer les entrées..."), this);
     TBItemPrintEntriesToolBar->setObjectName(QStringLiteral("TBItemPrintEntriesToolBar"));
+    // The tool bar's twin of the entries' printout sits in the drop-down of "imprimer".
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("TBToolbarGraphique"))) {
         bar->addAction(TBItemSuivant);
-        bar->addAction(TBItemPrintEntriesToolBar);
         bar->addAction(TBItemCopierLeGraphiqueToolBar);
     }
     TBItemSuivant->setVisible(false);

@@ -210,11 +210,13 @@ void TFGraphiques3D::MakePrintItems3D()
     if (TBSubMenuItemEdition) {
         TBSubMenuItemEdition->addSeparator();
         TBSubMenuItemEdition->addAction(CopierLeGraphique);
-        // The entries' erase items close the menu.
-        if (TBSubmenuItemEffacerEntrees) {
-            TBSubMenuItemEdition->addSeparator();
+        // The entry's commands and the entries' erase items close the menu.
+        TBSubMenuItemEdition->addSeparator();
+        for (QAction *a : {TBItemCmdExe, TBItemCmdRaz, TBItemUp, TBItemDown})
+            if (a)
+                TBSubMenuItemEdition->addAction(a);
+        if (TBSubmenuItemEffacerEntrees)
             TBSubMenuItemEdition->addMenu(TBSubmenuItemEffacerEntrees);
-        }
     }
     // The standard tool bar: the picture file, the preview, and "imprimer" whose drop-down
     // holds the graph's printout (its default item).

@@ -304,6 +304,10 @@ void TFGraphiques3D::TBSubMenuItemEditionPopup()
         TBItemCmdRaz->setEnabled(!RichEditFonction->Text().isEmpty());
     if (TBSubmenuItemEffacerEntrees && effacerentrees)
         TBSubmenuItemEffacerEntrees->menuAction()->setEnabled(effacerentrees->isEnabled());
+    if (TBItemUp && haut)
+        TBItemUp->setEnabled(haut->isEnabled());
+    if (TBItemDown && bas)
+        TBItemDown->setEnabled(bas->isEnabled());
 }
 
 // ---------------------------------------------------------------- erasing

@@ -113,6 +113,18 @@ void TFGraphiques3D::basClick()
     UpdateCursorAndBlockPos(true);
 }
 
+void TFGraphiques3D::TBItemUpClick()
+{
+    if (haut->isEnabled())
+        hautClick();
+}
+
+void TFGraphiques3D::TBItemDownClick()
+{
+    if (bas->isEnabled())
+        basClick();
+}
+
 void TFGraphiques3D::TabTextIndiceDeleteTextIndex(int entryIndex)
 {
     const int matched = Functions.RemoveEntryFunctions(entryIndex, [this](int f) {

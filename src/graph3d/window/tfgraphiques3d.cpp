@@ -302,7 +302,7 @@ void TFGraphiques3D::buildControls()
     QMenu *graph = menuBar()->addMenu(QStringLiteral("&Graphique"));
     graph->setObjectName(QStringLiteral("TBSubMenuItemGraphPopup"));
     connect(graph, &QMenu::aboutToShow, this, [this] { UpdateEraseGraphItems(); });
-    cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("Effacer le graphique"));
+    cmdRaz = action(bar, QStringLiteral("cmdRaz"), QStringLiteral("effacer"));
     cmdRazMenu = action(graph, QStringLiteral("cmdRazMenu"), QStringLiteral("&Effacer le graphique"));
     TBItemEffacerEntreesToutes = action(graph, QStringLiteral("TBItemEffacerEntreesToutes"),
                                         QStringLiteral("effacer toutes les entrées"));
@@ -327,10 +327,22 @@ void TFGraphiques3D::buildControls()
     TBItemPrintEntries = action(graph, QStringLiteral("TBItemPrintEntries"), QStringLiteral("&Imprimer les entrées..."));
     TBItemPrintEntries->setEnabled(false);
     connect(TBItemPrintEntries, &QAction::triggered, this, [this] { PrintEntriesClick(); });
-    TBItemCmdExe = action(graph, QStringLiteral("TBItemCmdExe"), QStringLiteral("&Analyser le texte saisi"));
-    TBItemCmdRaz = action(graph, QStringLiteral("TBItemCmdRaz"), QStringLiteral("&Effacer le texte saisi"));
+    // The entry's commands, which "&Edition" shows.
+    auto entryItem = [this](const char *name, const QString &caption) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    TBItemCmdExe = entryItem("TBItemCmdExe", QStringLiteral("&Analyser le texte saisi"));
+    TBItemCmdRaz = entryItem("TBItemCmdRaz", QStringLiteral("&Effacer le texte saisi"));
+    TBItemUp = entryItem("TBItemUp", QStringLiteral("Entrée &précédente"));
+    TBItemDown = entryItem("TBItemDown", QStringLiteral("Entrée &suivante"));
+    for (QAction *a : {TBItemUp, TBItemDown})
+        a->setEnabled(false);
     connect(TBItemCmdExe, &QAction::triggered, this, [this] { cmdExe_Click(); });
     connect(TBItemCmdRaz, &QAction::triggered, this, [this] { cmdRichEditFonctionRaz_Click(); });
+    connect(TBItemUp, &QAction::triggered, this, [this] { TBItemUpClick(); });
+    connect(TBItemDown, &QAction::triggered, this, [this] { TBItemDownClick(); });
     TBItemSuivant = action(bar, QStringLiteral("TBItemSuivant"), QStringLiteral("I&llustration suivante"));
     TBItemSuivant->setVisible(false);
     OcmdClone = action(bar, QStringLiteral("OcmdClone"), QStringLiteral("Clône gr&aphique 3D"));

@@ -251,6 +251,9 @@ public:
     void UpdateEntrees(bool caretToStart);
     void hautClick();
     void basClick();
+    // The menu's twins of haut and bas: each recalls while its button can.
+    void TBItemUpClick();
+    void TBItemDownClick();
     void TBItemEffacerEntreeCoursClick();
     void TBItemEffacerEntreesToutesClick();
     // Erases an entry with the functions it drew; the current entry keeps its text.
@@ -276,6 +279,8 @@ public:
     bool FunctionListChanged = false;
     QPushButton *haut = nullptr, *bas = nullptr, *effacerentrees = nullptr, *cmdRichEditFonctionRaz = nullptr;
     QAction *TBItemEffacerEntreeCours = nullptr, *TBItemCmdExe = nullptr, *TBItemCmdRaz = nullptr;
+    // "Entrée &précédente" and "Entrée &suivante" of "&Edition": the entry buttons haut and bas.
+    QAction *TBItemUp = nullptr, *TBItemDown = nullptr;
     QPushButton *SpeedButtonOpenRichEditView = nullptr;
     QAction *TBItemOpenRichEditView = nullptr;
     // "&Imprimer les entrées..." while the window has entries.
@@ -350,7 +355,7 @@ public:
     void ClearBmpDrawingMemArrays();
     TSelectObject *UpdateTabBaseGraphObject();
     void UpdateTBToolBarInsererItemsState();
-    // "Effacer le graphique" (menu and tool bar) while there is something to erase.
+    // "&Effacer le graphique" and the tool bar's "effacer" while there is something to erase.
     void UpdateEraseGraphItems();
     // Fixes the size of the picture (the headless driver and the tests); (0, 0) gives it back
     // to the image control.

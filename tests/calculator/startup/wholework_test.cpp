@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -1216,6 +1217,56 @@ TEST_F(WholeWork, TheCloneOfTheGraphWindowComesBackWithItsWork)
     EXPECT_EQ(clone->Core.Functions.FunctionCount(), 1);
     EXPECT_EQ(FGraphiques()->Core.Functions.FunctionCount(), 0) << "the main window's work is its own";
     EXPECT_FALSE(DocModified().Modified);
+}
+
+// An entry being typed in any graph window (the 2D window, its clone, the 3D window, its clone)
+// comes back with its document, each in its own window, with its previous entries to recall.
+TEST_F(WholeWork, TheEntryBeingTypedInEachGraphWindowComesBackWithItsDocument)
+{
+    startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle();
+    ASSERT_TRUE(FGraphiquesClone() && FGraphiques3DClone());
+    struct Typed {
+        const char *what, *line, *typing;
+    };
+    const Typed typed[] = {{"2D", "x^2", "x+zq2"},
+                           {"2D clone", "x+1", "x-wk2"},
+                           {"3D", "x*y", "x*y+zq3"},
+                           {"3D clone", "x+y", "x-y+wk3"}};
+    const auto editors = [] {
+        return std::array<TEntryRichEdit *, 4>{FGraphiques()->RichEditFonction,
+                                               FGraphiquesClone()->RichEditFonction,
+                                               FGraphiques3D()->RichEditFonction,
+                                               FGraphiques3DClone()->RichEditFonction};
+    };
+    const auto previous = [] {
+        return std::array<QPushButton *, 4>{FGraphiques()->haut, FGraphiquesClone()->haut, FGraphiques3D()->haut,
+                                            FGraphiques3DClone()->haut};
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        TEntryRichEdit *e = editors()[k];
+        e->setFocus();
+        e->Clear();
+        QTest::keyClicks(e, QString::fromLatin1(typed[k].line));
+        QTest::keyClick(e, Qt::Key_Return);
+        settle(100);
+        e->Clear();
+        QTest::keyClicks(e, QString::fromLatin1(typed[k].typing));
+    }
+    reopenSaved(QStringLiteral("typing.jdf"));
+    ASSERT_TRUE(FGraphiques() && FGraphiquesClone() && FGraphiques3D() && FGraphiques3DClone());
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(typed[k].what);
+        EXPECT_EQ(editors()[k]->Text(), QString::fromLatin1(typed[k].typing));
+        EXPECT_TRUE(previous()[k]->isEnabled()) << "its entry to recall";
+    }
+    EXPECT_EQ(*FGraphiques3D()->EntryTexts(), QStringList{QStringLiteral("x*y")});
+    EXPECT_EQ(*FGraphiques3DClone()->EntryTexts(), QStringList{QStringLiteral("x+y")});
+    // Recalled, the 3D clone's entry gives way to its previous one.
+    FGraphiques3DClone()->hautClick();
+    EXPECT_EQ(FGraphiques3DClone()->RichEditFonction->Text(), QStringLiteral("x+y"));
 }
 
 // Each window item's tick says whether its window is shown, however it was shown or closed: the

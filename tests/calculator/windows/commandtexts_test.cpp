@@ -117,6 +117,7 @@ TEST_F(CommandTexts, EachWindowShowsItsItemsWithTheirCaptionsAndHints)
         int in; // the windows that have the item
         const char *name, *holder;
         const char *caption, *hint; // null: not checked
+        const char *notIn = nullptr;  // a menu or tool bar that must not hold it (null: none)
     } cases[] = {
         {Calc, "TBItemPrintEntriesToolBar", "TBToolbarStandard", "&Imprimer les entrées actuelles...",
          "Imprimer les entrées actuelles"},
@@ -132,6 +133,19 @@ TEST_F(CommandTexts, EachWindowShowsItsItemsWithTheirCaptionsAndHints)
         {Both3D, "TBItemShowRepere", "TBSubmenuItemGraphShowRepere", "repère", nullptr},
         {Both3D, "TBItemNotShowRepere", "TBSubmenuItemGraphShowRepere", "pas de repère", nullptr},
         {Both3D, "TBSubmenuItemEffacerEntrees", "TBSubMenuItemEdition", "E&ntrées", nullptr},
+        // The entry's commands of the 3D windows sit in "&Edition", not in "&Graphique".
+        {Both3D, "TBItemCmdExe", "TBSubMenuItemEdition", "&Analyser le texte saisi", nullptr,
+         "TBSubMenuItemGraphPopup"},
+        {Both3D, "TBItemCmdRaz", "TBSubMenuItemEdition", "&Effacer le texte saisi", nullptr,
+         "TBSubMenuItemGraphPopup"},
+        {Both3D, "TBItemUp", "TBSubMenuItemEdition", "Entrée &précédente", nullptr},
+        {Both3D, "TBItemDown", "TBSubMenuItemEdition", "Entrée &suivante", nullptr},
+        {Both3D, "cmdRaz", "TBToolbarGraphique", "effacer", nullptr},
+        {Both3D, "cmdRazMenu", "TBSubMenuItemGraphPopup", "&Effacer le graphique", nullptr},
+        // The 2D windows print their entries from the drop-down of "imprimer" only.
+        {Both2D, "TBItemPrintEntriesToolBar", "cmdPrint", "&Imprimer les entrées...", nullptr,
+         "TBToolbarGraphique"},
+        {Both2D, "cmdPrint", "TBToolbarStandardFGraphiques", "imprimer", nullptr},
     };
     const char *const windowNames[] = {"calculator", "2D", "2D clone", "3D", "3D clone"};
     for (const Case &c : cases)
@@ -146,7 +160,94 @@ TEST_F(CommandTexts, EachWindowShowsItsItemsWithTheirCaptionsAndHints)
             if (c.hint)
                 EXPECT_EQ(s.Hint, QString::fromUtf8(c.hint));
             EXPECT_TRUE(holds(windows[k], QString::fromLatin1(c.holder), s)) << c.holder;
+            if (c.notIn)
+                EXPECT_FALSE(holds(windows[k], QString::fromLatin1(c.notIn), s)) << c.notIn;
         }
+}
+
+// The entry items of each 3D window's "Edition", clicked in the open menu, recall the window's
+// own entries; each is enabled as its entry button (an item that cannot act, clicked, leaves the
+// menu open and changes nothing), "&Effacer le texte saisi" while the entry holds text.
+TEST_F(CommandTexts, TheEntryItemsOfEach3DWindowsEditMenuRecallItsOwnEntries)
+{
+    struct Graph {
+        const char *what;
+        TFGraphiques3D *window, *other;
+        const char *first, *second;
+    };
+    TFGraphiques3D *g3 = FGraphiques3D(), *g3c = FGraphiques3DClone();
+    const Graph graphs[] = {{"3D", g3, g3c, "x*y", "x+y"}, {"3D clone", g3c, g3, "x-y", "x^2+y"}};
+    for (const Graph &g : graphs) {
+        SCOPED_TRACE(g.what);
+        TFGraphiques3D *w = g.window;
+        QMenu *edit = w->findChild<QMenu *>(QStringLiteral("TBSubMenuItemEdition"));
+        ASSERT_NE(edit, nullptr);
+        // Clicks the item in the open menu; whether the menu closed (the item acted).
+        const auto click = [w, edit](QAction *item) {
+            edit->popup(w->mapToGlobal(QPoint(20, 20)));
+            EXPECT_TRUE(WaitUntil([edit] { return edit->isVisible(); }));
+            const QRect at = edit->actionGeometry(item);
+            EXPECT_TRUE(at.isValid()) << item->objectName().toStdString();
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, at.center());
+            LetEventsThroughFor(50);
+            const bool acted = !edit->isVisible();
+            edit->hide();
+            return acted;
+        };
+        const auto entry = [w] { return w->RichEditFonction->Text(); };
+        const auto checkItems = [&](bool up, bool down) {
+            emit edit->aboutToShow();
+            EXPECT_EQ(w->TBItemUp->isEnabled(), up);
+            EXPECT_EQ(w->TBItemDown->isEnabled(), down);
+            EXPECT_EQ(w->haut->isEnabled(), up);
+            EXPECT_EQ(w->bas->isEnabled(), down);
+            EXPECT_EQ(w->TBItemCmdRaz->isEnabled(), !entry().isEmpty());
+        };
+        const QString otherEntry = g.other->RichEditFonction->Text();
+        checkItems(false, false);
+        EXPECT_FALSE(click(w->TBItemUp)) << "nothing to recall";
+
+        for (const char *line : {g.first, g.second}) {
+            w->RichEditFonction->setFocus();
+            w->RichEditFonction->Clear();
+            QTest::keyClicks(w->RichEditFonction, QString::fromLatin1(line));
+            QTest::keyClick(w->RichEditFonction, Qt::Key_Return);
+        }
+        LetEventsThroughFor(100);
+        ASSERT_EQ(*w->EntryTexts(), (QStringList{QString::fromLatin1(g.first), QString::fromLatin1(g.second)}));
+        checkItems(true, false);
+        EXPECT_FALSE(click(w->TBItemDown)) << "no entry after the new one";
+
+        EXPECT_TRUE(click(w->TBItemUp));
+        EXPECT_EQ(entry(), QString::fromLatin1(g.second));
+        checkItems(true, true);
+        EXPECT_TRUE(click(w->TBItemUp));
+        EXPECT_EQ(entry(), QString::fromLatin1(g.first));
+        EXPECT_EQ(*w->CurrentEntry(), 0);
+        checkItems(false, true);
+        EXPECT_FALSE(click(w->TBItemUp)) << "the first entry is the first";
+        EXPECT_EQ(*w->CurrentEntry(), 0);
+
+        EXPECT_TRUE(click(w->TBItemDown));
+        EXPECT_EQ(entry(), QString::fromLatin1(g.second));
+        EXPECT_TRUE(click(w->TBItemDown));
+        EXPECT_EQ(entry(), QString()) << "past the last: the new entry";
+        checkItems(true, false);
+        // The other 3D window's entry is its own.
+        EXPECT_EQ(g.other->RichEditFonction->Text(), otherEntry);
+
+        // "&Effacer le texte saisi" empties a recalled entry; "&Analyser le texte saisi" draws it.
+        EXPECT_TRUE(click(w->TBItemUp));
+        checkItems(true, true);
+        EXPECT_TRUE(click(w->TBItemCmdRaz));
+        EXPECT_EQ(entry(), QString());
+        checkItems(true, true);
+        QTest::keyClicks(w->RichEditFonction, QStringLiteral("y*x"));
+        EXPECT_TRUE(click(w->TBItemCmdExe));
+        LetEventsThroughFor(100);
+        EXPECT_EQ(w->EntryTexts()->value(1), QStringLiteral("y*x")) << "the recalled entry is replaced";
+        EXPECT_GE(w->NbFComposite(), 1);
+    }
 }
 
 // "E&ntrées" of each graph window's "Edition" holds the two erase items and is enabled as the

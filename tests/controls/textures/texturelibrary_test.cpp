@@ -182,6 +182,39 @@ TEST_F(LibraryFixture, MissingStockFolderAnswers)
         EXPECT_TRUE(silent.LastText.startsWith(
             QStringLiteral("Le répertoire contenant les textures de Jorvane est introuvable!")));
         EXPECT_EQ(silent.LastCaption, QStringLiteral("Jorvane2.1"));
+        // The folder beside the program, which is jorvane.
+        EXPECT_TRUE(silent.LastText.contains(QStringLiteral(
+            "Veuillez placer le répertoire \"data/textures\" dans le répertoire contenant jorvane  ou\n")))
+            << silent.LastText.toStdString();
+        EXPECT_FALSE(silent.LastText.contains(QStringLiteral(".exe")));
+    }
+}
+
+// A user folder that can be neither found nor made is named where the program looks for it:
+// under the user's own data folder, not beside the program.
+TEST_F(LibraryFixture, AUserFolderThatCannotBeMadeIsNamedWhereItIsLookedFor)
+{
+    writeBytes(root.filePath(QStringLiteral("blocked")), "not a folder");
+    const struct Case {
+        QString user, named, where;
+    } cases[] = {
+        // A folder "textures/user" of a data folder, as the program's own.
+        {root.filePath(QStringLiteral("blocked/textures/user")), QStringLiteral("textures/user"),
+         root.filePath(QStringLiteral("blocked"))},
+        {root.filePath(QStringLiteral("blocked/mine")), QStringLiteral("mine"), root.filePath(QStringLiteral("blocked"))},
+    };
+    for (const Case &c : cases) {
+        SetTextureFolders(stock, c.user, other);
+        silent.Answer = mrIgnore;
+        silent.MessageCount = 0;
+        LoadTextures();
+        EXPECT_EQ(silent.MessageCount, 1);
+        EXPECT_TRUE(silent.LastText.startsWith(
+            QStringLiteral("Le répertoire contenant les textures utilisateur est introuvable!\n\n")));
+        EXPECT_TRUE(silent.LastText.contains(QStringLiteral("Veuillez placer le répertoire \"%1\" dans le répertoire \"%2\" ou\n")
+                                                 .arg(c.named, c.where)))
+            << silent.LastText.toStdString();
+        EXPECT_FALSE(silent.LastText.contains(QStringLiteral("contenant jorvane")));
     }
 }
 

@@ -636,7 +636,9 @@ TEST_F(Overlay3DTest, TheSceneMenuCarriesTheEditItemsAndTheInsertCommands)
                                  QStringLiteral("TBItemSupprimer1"), QStringLiteral("TBItemToutSelectionner1"),
                                  QStringLiteral("TBItemModifyObject"), QStringLiteral("TBItemGroupingObject"),
                                  QStringLiteral("TBItemUnGroupingObject"), QStringLiteral("TBSubmenuItemObjectOrdre"),
-                                 QStringLiteral("CopierLeGraphique"), QStringLiteral("TBSubmenuItemEffacerEntrees")}));
+                                 QStringLiteral("CopierLeGraphique"), QStringLiteral("TBItemCmdExe"),
+                                 QStringLiteral("TBItemCmdRaz"), QStringLiteral("TBItemUp"), QStringLiteral("TBItemDown"),
+                                 QStringLiteral("TBSubmenuItemEffacerEntrees")}));
     for (const char *tool : {"TBItemTextObject", "TBItemLineObject", "TBItemArrowObject", "TBItemRectangleObject"})
         EXPECT_TRUE(insert.contains(QString::fromLatin1(tool))) << tool;
     // The items act as the window's own: all six rectangles selected, then the rectangle tool.

@@ -1,6 +1,6 @@
 // The keys of the 3D window's menu items, pressed without opening any menu, with the focus in
 // the entry and on the graph: each acts exactly when its item is enabled, and the item is
-// enabled as the menu would show it. Also "Effacer le graphique" of the tool bar, and the
+// enabled as the menu would show it. Also "effacer" of the tool bar, and the
 // keyboard's walk through the menu bar.
 #include "window3dfixture.h"
 
@@ -223,7 +223,7 @@ TEST_F(Shortcuts3DTest, CtrlInserZoomsInFromTheEntryWhoseTextIsNotCopied)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("wa9"));
 }
 
-// The tool bar's "Effacer le graphique" follows what there is to erase, the menu never opened.
+// The tool bar's "effacer" follows what there is to erase, the menu never opened.
 TEST_F(Shortcuts3DTest, TheToolBarsEraseButtonFollowsTheGraphWithoutItsMenu)
 {
     Window3D w;
