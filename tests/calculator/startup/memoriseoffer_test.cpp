@@ -358,3 +358,17 @@ TEST_F(MemoriseOffer, ANewWorkWithdrawsEveryOffer)
     }
     EXPECT_EQ(definitionStore().DefinitionCount, 0);
 }
+
+// The calculator's memorise button shows while a definition is offered: the window's menu of
+// tool bars does not list it (ticked there, it showed with nothing to store).
+TEST_F(MemoriseOffer, TheToolBarsMenuDoesNotListTheCalculatorsMemoriseButton)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    memoType(calc->RichEditExpression_, QStringLiteral("2+3"));
+    ASSERT_FALSE(calc->TBToolbarButtonMemoriser->isHidden());
+    const std::unique_ptr<QMenu> bars(calc->createPopupMenu());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FALSE(bars->actions().isEmpty());
+    for (QAction *a : bars->actions())
+        EXPECT_FALSE(a->isVisible() && a == calc->TBToolbarButtonMemoriser->toggleViewAction());
+}
