@@ -372,3 +372,29 @@ TEST_F(MemoriseOffer, TheToolBarsMenuDoesNotListTheCalculatorsMemoriseButton)
     for (QAction *a : bars->actions())
         EXPECT_FALSE(a->isVisible() && a == calc->TBToolbarButtonMemoriser->toggleViewAction());
 }
+
+// "Animation à chaque mémorisation": storing from the calculator or a graph window plays the
+// animation only while the option is ticked.
+TEST_F(MemoriseOffer, TheAnimationFollowsItsOption)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    std::vector<MemoOfferWindow> windows = graphWindows();
+    windows.insert(windows.begin(),
+                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
+                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
+                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
+                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
+                                   [calc] { return calc->StatusText(); }});
+    int line = 0;
+    for (const bool animated : {false, true})
+        for (const MemoOfferWindow &w : windows) {
+            SCOPED_TRACE((w.Name + (animated ? QStringLiteral(" on") : QStringLiteral(" off"))).toStdString());
+            options().BLABELANIM = animated;
+            ASSERT_TRUE(WaitUntil([] { return !AnimationRunning(); }));
+            memoType(w.Entry, QStringLiteral("x^2+") + QString::number(++line));
+            ASSERT_FALSE(w.Bar->isHidden());
+            QTest::mouseClick(w.Button, Qt::LeftButton);
+            ASSERT_EQ(w.Status(), QStringLiteral("mémorisé"));
+            EXPECT_EQ(AnimationRunning(), animated);
+        }
+}
