@@ -196,6 +196,7 @@ namespace {
 template <typename Window> void resetGraphEntry(Window &w)
 {
     w.RichEditFonction->Clear();
+    w.ResetMemoriseCommand();
     w.haut->setEnabled(false);
     w.bas->setEnabled(false);
     w.effacerentrees->setEnabled(false);

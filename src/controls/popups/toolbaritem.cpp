@@ -145,6 +145,8 @@ QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)
     bar->addWidget(button);
     window->addToolBar(Qt::BottomToolBarArea, bar);
     bar->hide();
+    // It shows while a definition is offered: the window's menu of tool bars does not list it.
+    bar->toggleViewAction()->setVisible(false);
     return bar;
 }
 

@@ -309,3 +309,92 @@ TEST_F(MemoriseOffer, OneWindowsOfferStaysItsOwnWhileAnotherAnalyses)
     EXPECT_FALSE(graph->TBToolbarButtonMemoriser->isHidden());
     EXPECT_FALSE(FGraphiques3D()->TBToolbarButtonMemoriser->isHidden());
 }
+
+// A named definition when definitions are not stored at once: each graph window offers
+// "mémoriser wk2 ?", then, once it is stored, "redéfinir wk2 ?" for a new definition of it; the
+// button stores it, the second time in its slot.
+TEST_F(MemoriseOffer, ANamedDefinitionIsOfferedAndRedefinedFromEachGraphWindow)
+{
+    startWithEveryGraphWindow();
+    options().BAUTOMSAVE = false;
+    for (const MemoOfferWindow &w : graphWindows()) {
+        SCOPED_TRACE(w.Name.toStdString());
+        ViderToutesLesFonctions(true);
+        WaitUntil([] { return !AnimationRunning(); });
+        memoType(w.Entry, QStringLiteral("wk2(x)=x+1"));
+        ASSERT_FALSE(w.Bar->isHidden());
+        EXPECT_EQ(w.Button->text(), QStringLiteral("mémoriser wk2 ?"));
+        EXPECT_EQ(definitionStore().DefinitionCount, 0) << "nothing stored before the button";
+        QTest::mouseClick(w.Button, Qt::LeftButton);
+        ASSERT_EQ(definitionStore().DefinitionCount, 1);
+        EXPECT_EQ(definitionStore().DefinitionHeads.value(0), QStringLiteral("wk2(x)"));
+        WaitUntil([] { return !AnimationRunning(); });
+        memoType(w.Entry, QStringLiteral("wk2(x)=x+2"));
+        EXPECT_EQ(w.Button->text(), QStringLiteral("redéfinir wk2 ?"));
+        EXPECT_EQ(memoRightClick(w.Entry, false).Text, QStringLiteral("redéfinir wk2"));
+        QTest::mouseClick(w.Button, Qt::LeftButton);
+        EXPECT_EQ(definitionStore().DefinitionCount, 1);
+        EXPECT_EQ(definitionStore().DefinitionTexts.value(0), QStringLiteral("x+2"));
+        EXPECT_EQ(w.Status(), QStringLiteral("mémorisé"));
+    }
+}
+
+// A new work withdraws the offer of every window.
+TEST_F(MemoriseOffer, ANewWorkWithdrawsEveryOffer)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    memoType(calc->RichEditExpression_, QStringLiteral("2+3"));
+    std::vector<MemoOfferWindow> windows = graphWindows();
+    for (const MemoOfferWindow &w : windows) {
+        memoType(w.Entry, QStringLiteral("x^3"));
+        ASSERT_FALSE(w.Bar->isHidden()) << w.Name.toStdString();
+    }
+    ResetWorkspace();
+    EXPECT_TRUE(calc->TBToolbarButtonMemoriser->isHidden());
+    for (const MemoOfferWindow &w : windows) {
+        EXPECT_TRUE(w.Bar->isHidden()) << w.Name.toStdString();
+        EXPECT_FALSE(w.Item->isEnabled()) << w.Name.toStdString();
+        w.Item->trigger();
+    }
+    EXPECT_EQ(definitionStore().DefinitionCount, 0);
+}
+
+// The calculator's memorise button shows while a definition is offered: the window's menu of
+// tool bars does not list it (ticked there, it showed with nothing to store).
+TEST_F(MemoriseOffer, TheToolBarsMenuDoesNotListTheCalculatorsMemoriseButton)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    memoType(calc->RichEditExpression_, QStringLiteral("2+3"));
+    ASSERT_FALSE(calc->TBToolbarButtonMemoriser->isHidden());
+    const std::unique_ptr<QMenu> bars(calc->createPopupMenu());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FALSE(bars->actions().isEmpty());
+    for (QAction *a : bars->actions())
+        EXPECT_FALSE(a->isVisible() && a == calc->TBToolbarButtonMemoriser->toggleViewAction());
+}
+
+// "Animation à chaque mémorisation": storing from the calculator or a graph window plays the
+// animation only while the option is ticked.
+TEST_F(MemoriseOffer, TheAnimationFollowsItsOption)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    std::vector<MemoOfferWindow> windows = graphWindows();
+    windows.insert(windows.begin(),
+                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
+                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
+                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
+                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
+                                   [calc] { return calc->StatusText(); }});
+    int line = 0;
+    for (const bool animated : {false, true})
+        for (const MemoOfferWindow &w : windows) {
+            SCOPED_TRACE((w.Name + (animated ? QStringLiteral(" on") : QStringLiteral(" off"))).toStdString());
+            options().BLABELANIM = animated;
+            ASSERT_TRUE(WaitUntil([] { return !AnimationRunning(); }));
+            memoType(w.Entry, QStringLiteral("x^2+") + QString::number(++line));
+            ASSERT_FALSE(w.Bar->isHidden());
+            QTest::mouseClick(w.Button, Qt::LeftButton);
+            ASSERT_EQ(w.Status(), QStringLiteral("mémorisé"));
+            EXPECT_EQ(AnimationRunning(), animated);
+        }
+}
