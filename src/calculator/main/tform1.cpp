@@ -167,6 +167,7 @@ TForm1::TForm1(TFormData *data) : data_(data)
     mainFormInstance = this;
     calculatorPanels().reset(); // a new calculator starts with x = 0 and y = 0
     SetHistoryCommandsEnabled(true); // and with the history commands of every window enabled
+    SetAnimationsClosing(false);     // and its animations playing (a closed one stopped them)
     auto *panelMain = new QWidget(this);
     panelMain->setObjectName(QStringLiteral("PanelMain"));
     panelMain->setMinimumWidth(594);
