@@ -194,8 +194,13 @@ void OpBeta(TOperatorCall &call)
         OperatorError(call, Singularity());
         return;
     }
-    // Γ(u + w) has a pole there: 1/Γ(u + w) is 0, and so is B(u, w).
-    if (IsNonPositiveInteger(ComplexAdd(u, w)))
+    // Γ(u + w) has a pole where the exact sum is a whole number <= 0: 1/Γ(u + w) is 0, and so
+    // is B(u, w). A sum whole only once rounded (0.1 + (-1.1) is -1) is not a pole: what the
+    // rounding lost (Knuth's two-sum) is taken back by ComplexBeta.
+    const TComplexData sum = ComplexAdd(u, w);
+    const double kept = sum.Real - u.Real;
+    const double lost = (u.Real - (sum.Real - kept)) + (w.Real - kept);
+    if (IsNonPositiveInteger(sum) && lost == 0.0)
         return;
     const TComplexData v = ComplexBeta(u, w);
     call.Result = real ? TComplexData(v.Real, 0.0) : v;

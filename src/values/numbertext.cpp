@@ -271,7 +271,11 @@ int ParseSixReals(const QString &text, double &v1, double &v2, double &v3, doubl
     return 0;
 }
 
-QString VariantToDisplayText(TComplexData value, const QString &unit)
+namespace {
+
+// The display form of a value with each part written by Part (the general format).
+template <typename PartText>
+QString ComplexText(TComplexData value, const QString &unit, PartText part)
 {
     const double re = value.Real;
     const double im = evalState().BNumberModeReal ? 0.0 : value.Imaginary;
@@ -279,24 +283,49 @@ QString VariantToDisplayText(TComplexData value, const QString &unit)
     if (re == 0.0 && im == 0.0)
         return QStringLiteral("0");
     if (im == 0.0)
-        return FormatGeneral(re);
-    const QString absIm = FormatGeneral(std::fabs(im));
+        return part(re);
+    const QString absIm = part(std::fabs(im));
     if (re == 0.0) {
         if (im == 1.0)
             return unit;
         if (im == -1.0)
             return QLatin1Char('-') + unit;
         if (!before)
-            return FormatGeneral(im) + unit;
-        return im < 0 ? QLatin1Char('-') + unit + absIm : unit + FormatGeneral(im);
+            return part(im) + unit;
+        return im < 0 ? QLatin1Char('-') + unit + absIm : unit + part(im);
     }
-    QString out = FormatGeneral(re);
+    QString out = part(re);
     out += im < 0 ? u'-' : u'+';
     if (std::fabs(im) == 1.0)
         out += unit;
     else
         out += before ? unit + absIm : absIm + unit;
     return out;
+}
+
+// The general format with the fewest of 15, 16 and 17 significant digits that reads back as
+// X itself (17 always do). Every number of at most 15 digits is written as the display shows it.
+QString RoundTripGeneral(double x)
+{
+    for (int digits = 15; digits < 17; ++digits) {
+        const QString text = FormatGeneral(x, digits);
+        double back = 0.0;
+        if (!std::isfinite(x) || (ParseReal(text, back) && back == x))
+            return text;
+    }
+    return FormatGeneral(x, 17);
+}
+
+} // namespace
+
+QString VariantToDisplayText(TComplexData value, const QString &unit)
+{
+    return ComplexText(value, unit, [](double x) { return FormatGeneral(x); });
+}
+
+QString VariantToEntryText(TComplexData value, const QString &unit)
+{
+    return ComplexText(value, unit, RoundTripGeneral);
 }
 
 QString VariantToDisplayText(const TVariant &value, const QString &unit)

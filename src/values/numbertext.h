@@ -35,6 +35,11 @@ int ParseSixReals(const QString &text, double &v1, double &v2, double &v3, doubl
 // unit before the coefficient. Parts in the general format (15 digits).
 QString VariantToDisplayText(TComplexData value, const QString &unit);
 QString VariantToDisplayText(const TVariant &value, const QString &unit);
+// The text a number is written back into an entry with: the display form, each part with the
+// fewest of 15, 16 and 17 significant digits that reads back as the same double, so that
+// analysing the shown entry again computes with the very numbers that were computed with
+// (-7.999999999999999 stays so, where the display shows -8).
+QString VariantToEntryText(TComplexData value, const QString &unit);
 // "0" for zero, else the general format.
 QString RealToDisplayText(double x);
 // Like VariantToDisplayText with each part written by the pattern ("%-*.*g", "%-*.*f",

@@ -130,6 +130,18 @@ const ModeFormCase ModeForms[] = {
     {"kz=cosh(800)", "kz", {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}, {0, 0, "INF"}},
     {"kv=-cosh(800)", "kv", {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}, {0, 0, "-INF"}},
     {"kc=cosh(800)-cosh(800)", "kc", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"}},
+    // Numbers typed with more than 15 digits keep them in the stored text, and the folded value
+    // is computed again from that text when the file opens: written with 15 digits the text
+    // would read gamma(-8) (a pole), beta(0.5;-1.5) (0) and (0.3-0.3)*1E17 (0), and the file
+    // would be refused. mpmath: gamma(-7.999999999999999) = 27924104832.406403 for the double
+    // argument, B(0.5, -1.4999999999999998) = -9.3009826613563523e-16, and the difference of
+    // the two doubles is 2^-54 = 5.551115123125783e-17.
+    {"ws(x)=x+gamma(-7.999999999999999)", "ws(0)", {27924104832.406403}, {27924104832.406403},
+     {27924104832.406403}, {27924104832.406403}},
+    {"wt(x)=x+beta(0.5;-1.4999999999999998)*1E16", "wt(0)", {-9.3009826613563523}, {-9.3009826613563523},
+     {-9.3009826613563523}, {-9.3009826613563523}},
+    {"wu(x)=x+(0.30000000000000004-0.3)*1E17", "wu(0)", {5.551115123125783}, {5.551115123125783},
+     {5.551115123125783}, {5.551115123125783}},
     // An element of a literal that is no number, which the table passes take in place of the
     // literal indexed.
     {"wv(x)=x+table[1;cosh(800)-cosh(800)][1]", "wv(1)", {0, 0, "NAN"}, {0, 0, "NAN"}, {0, 0, "NAN"},

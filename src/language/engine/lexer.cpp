@@ -481,7 +481,7 @@ void LexEntry(CFcomposite &function, const QString &characters, int mode, bool &
             typed.replace(QLatin1Char(','), QLatin1Char('.'));
         const QString &unit = evalState().ComplexNumberString;
         read.Value = StrToNumberVariant(typed, unit, read.Ok);
-        read.Text = read.Ok ? VariantToDisplayText(read.Value, unit) : typed;
+        read.Text = read.Ok ? VariantToEntryText(read.Value, unit) : typed;
         return read;
     };
     // A short line reads each number as it comes: the table costs more than it saves.

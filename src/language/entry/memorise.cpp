@@ -163,7 +163,7 @@ void freezeVariables(CFcomposite &d, bool markedFunction)
         const TComplexData value = isX ? panels.PanelX : isY ? panels.PanelY : ComplexZero;
         QString &text = f.TokenTexts[i];
         const qsizetype at = firstVariableLetter(text);
-        const QString shown = QLatin1Char('(') + VariantToDisplayText(value, unit) + QLatin1Char(')');
+        const QString shown = QLatin1Char('(') + VariantToEntryText(value, unit) + QLatin1Char(')');
         text = at < 0 ? shown : text.left(at) + shown + text.mid(at + 1);
         f.TokenPointers[u] = f.AddConstant(value);
         f.TokenKinds[u] = ot_Constante;
