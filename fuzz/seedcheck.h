@@ -31,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef JORVANE_FUZZ_SEEDS
@@ -69,13 +70,16 @@ inline std::vector<double> Numbers(const std::string &text)
     return numbers;
 }
 
-inline std::vector<Expectation> Manifest(const std::string &target)
+// The lines of Target's list of that ending beside the seeds (empty lines and # comments passed
+// over), each split at its tabs; one that Fits refuses fails.
+inline std::vector<std::vector<std::string>> ListLines(const std::string &target, const std::string &ending,
+                                                       const std::function<bool(const std::vector<std::string> &)> &fits)
 {
-    const std::string path = std::string(JORVANE_FUZZ_SEEDS) + "/" + target + ".values";
+    const std::string path = std::string(JORVANE_FUZZ_SEEDS) + "/" + target + ending;
     std::ifstream in(path);
     if (!in)
         Fail(target, "", "cannot read " + path);
-    std::vector<Expectation> lines;
+    std::vector<std::vector<std::string>> lines;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -84,10 +88,19 @@ inline std::vector<Expectation> Manifest(const std::string &target)
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
-        if (fields.size() != 6 || fields[1].size() != 1)
+        if (!fits(fields))
             Fail(target, "", "bad line in " + path + ": " + line);
-        lines.push_back({fields[0], fields[1][0], fields[2], fields[3], fields[4], fields[5]});
+        lines.push_back(std::move(fields));
     }
+    return lines;
+}
+
+inline std::vector<Expectation> Manifest(const std::string &target)
+{
+    std::vector<Expectation> lines;
+    for (const std::vector<std::string> &fields :
+         ListLines(target, ".values", [](const auto &f) { return f.size() == 6 && f[1].size() == 1; }))
+        lines.push_back({fields[0], fields[1][0], fields[2], fields[3], fields[4], fields[5]});
     return lines;
 }
 
@@ -214,25 +227,12 @@ struct Damage {
 
 inline std::vector<Damage> Damages(const std::string &target)
 {
-    const std::string path = std::string(JORVANE_FUZZ_SEEDS) + "/" + target + ".damages";
-    std::ifstream in(path);
-    if (!in)
-        Fail(target, "", "cannot read " + path);
     std::vector<Damage> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() != 5)
-            Fail(target, "", "bad line in " + path + ": " + line);
+    for (const std::vector<std::string> &fields :
+         ListLines(target, ".damages", [](const auto &f) { return f.size() == 5; }))
         lines.push_back({fields[0], std::size_t(std::strtoull(fields[1].c_str(), nullptr, 10)),
                          std::strtod(fields[2].c_str(), nullptr), std::strtod(fields[3].c_str(), nullptr),
                          fields[4]});
-    }
     return lines;
 }
 

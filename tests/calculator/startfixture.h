@@ -13,17 +13,24 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <memory>
+
+#include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
+#include "calculator/windows/historywindow.h"
+#include "catalogue/operatorpads.h"
 #include "catalogue/tableeditor.h"
 #include "controls/entries/entryview.h"
 #include "documents/documentcommands.h"
 #include "documents/operatorfile.h"
 #include "graph2d/window/tfgraphiques.h"
+#include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/entryanalysis.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
 #include "operators/tablehost.h"
+#include "platform/settingsstore.h"
 
 // Shows the starting form and lets its timer run start-up; true once start-up is over.
 inline bool RunStartingForm(jorvane::TFStartingForm &form)
@@ -126,6 +133,19 @@ inline void TakeTheProgramsEnd()
     QApplication::exec();
 }
 
+// The program a test started closed as a shut-down closes it: its starting form and calculator,
+// the graph windows, the pads and the history.
+inline void CloseStartedProgram(std::unique_ptr<jorvane::TFStartingForm> &form)
+{
+    using namespace jorvane;
+    form.reset();
+    delete FGraphiques();
+    delete FGraphiques3D();
+    DestroyPads();
+    delete FHistoriqueRef();
+    FHistoriqueRef() = nullptr;
+}
+
 class StartFixture : public WindowFixture {
 protected:
     void SetUp() override
@@ -149,4 +169,32 @@ protected:
         WindowFixture::TearDown();
     }
     void run(jorvane::TFStartingForm &form) { ASSERT_TRUE(RunStartingForm(form)); }
+};
+
+// The program started as main starts it, past its first run; afterwards the windows a test
+// opened from it (the graph windows' clones, the 3D window, the history) closed.
+class StartedProgramFixture : public StartFixture {
+protected:
+    void TearDown() override
+    {
+        using namespace jorvane;
+        delete FGraphiques3DClone();
+        delete FGraphiques3D();
+        delete FGraphiquesClone();
+        delete FHistoriqueRef();
+        FHistoriqueRef() = nullptr;
+        starting.reset();
+        StartFixture::TearDown();
+    }
+    jorvane::TForm1 *start()
+    {
+        {
+            jorvane::SettingsStore s;
+            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
+        }
+        starting = std::make_unique<jorvane::TFStartingForm>(QStringList(), nullptr);
+        EXPECT_TRUE(RunStartingForm(*starting));
+        return starting->Calculator;
+    }
+    std::unique_ptr<jorvane::TFStartingForm> starting;
 };

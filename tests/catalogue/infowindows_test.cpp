@@ -119,6 +119,28 @@ protected:
         return QTest::qWaitFor([w] { return w->isVisible(); }, 3000);
     }
 
+    // Shows W with the text "Aide" and, once it is up, does what Press does to a control of the
+    // owner (a key, a click), the program busy or not; true when that closed the window and
+    // ended its loop at once.
+    bool closedByAPress(TInfoWindow &w, bool busy, const std::function<void()> &press)
+    {
+        w.SetHintText(QStringLiteral("Aide"));
+        bool closed = false;
+        inLoop(
+            [&] {
+                advanceUntilShown(&w, 1001);
+                if (busy)
+                    busyState().BusyLevel = 1;
+                press();
+                closed = !w.isVisible() && !w.LoopRunning();
+            },
+            &w);
+        w.ShowAt(showPoint);
+        busyState().reset();
+        QTest::qWait(50);
+        return closed;
+    }
+
     TestApp app;
     qint64 now = 0;
     QWidget *owner = nullptr;
@@ -423,17 +445,7 @@ TEST_F(InfoWindows, AKeyClosesTheWindowAndReachesTheEdit)
 {
     KeyLog log(edit);
     TInfoWindow w(owner);
-    w.SetHintText(QStringLiteral("Aide"));
-    bool closedAtOnce = false;
-    inLoop(
-        [&] {
-            advanceUntilShown(&w, 1001);
-            QTest::keyClick(edit, Qt::Key_A);
-            closedAtOnce = !w.isVisible() && !w.LoopRunning();
-        },
-        &w);
-    w.ShowAt(showPoint);
-    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(closedByAPress(w, false, [&] { QTest::keyClick(edit, Qt::Key_A); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit->toPlainText() == QStringLiteral("a"); }, 2000));
     // Press and release in their order.
     EXPECT_EQ(log.Presses(Qt::Key_A), 1);
@@ -444,22 +456,8 @@ TEST_F(InfoWindows, AClickClosesTheWindowAndReachesTheControlUnlessBusy)
 {
     for (bool busy : {false, true}) {
         TInfoWindow w(owner);
-        w.SetHintText(QStringLiteral("Aide"));
         QSignalSpy clicked(button, &QPushButton::clicked);
-        bool closed = false;
-        inLoop(
-            [&] {
-                advanceUntilShown(&w, 1001);
-                if (busy)
-                    busyState().BusyLevel = 1;
-                QTest::mouseClick(button, Qt::LeftButton);
-                closed = !w.isVisible() && !w.LoopRunning();
-            },
-            &w);
-        w.ShowAt(showPoint);
-        busyState().reset();
-        QTest::qWait(50);
-        EXPECT_TRUE(closed) << busy;
+        EXPECT_TRUE(closedByAPress(w, busy, [&] { QTest::mouseClick(button, Qt::LeftButton); })) << busy;
         EXPECT_EQ(clicked.count(), busy ? 0 : 1) << busy;
     }
 }
@@ -471,27 +469,16 @@ TEST_F(InfoWindows, ARightPressClosesTheWindowAndOpensTheMenuUnderTheMouse)
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     for (bool busy : {false, true}) {
         TInfoWindow w(owner);
-        w.SetHintText(QStringLiteral("Aide"));
         QSignalSpy asked(edit, &QWidget::customContextMenuRequested);
-        bool closed = false;
         const QPoint at(12, 9);
-        inLoop(
-            [&] {
-                advanceUntilShown(&w, 1001);
-                if (busy)
-                    busyState().BusyLevel = 1;
-                QTest::mousePress(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
-                QTest::mouseRelease(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
-                closed = !w.isVisible() && !w.LoopRunning();
-            },
-            &w);
-        w.ShowAt(showPoint);
-        busyState().reset();
-        QTest::qWait(50);
-        EXPECT_TRUE(closed) << busy;
+        EXPECT_TRUE(closedByAPress(w, busy, [&] {
+            QTest::mousePress(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(edit->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        })) << busy;
         ASSERT_EQ(asked.count(), busy ? 0 : 1) << busy;
-        if (!busy)
+        if (!busy) {
             EXPECT_EQ(asked.at(0).at(0).toPoint(), at);
+        }
     }
 }
 

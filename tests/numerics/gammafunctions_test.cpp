@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "../support/datalines.h"
 #include "numerics/bessel.h"
 #include "numerics/exprargcallback.h"
 #include "numerics/gammafunctions.h"
@@ -170,15 +170,7 @@ struct PoleCase {
 std::vector<PoleCase> readPoleCases()
 {
     std::vector<PoleCase> cases;
-    QFile f(QStringLiteral(JORVANE_TEST_DATA "/gammapoles_cases.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return cases;
-    int number = 0;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        ++number;
-        if (raw.isEmpty())
-            continue;
-        const QStringList fields = QString::fromUtf8(raw).split(u'\t');
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/gammapoles_cases.txt"))) {
         PoleCase c;
         c.Line = number;
         c.Function = fields.first();

@@ -1,8 +1,8 @@
 #include "numericsfixture.h"
+#include "../support/datalines.h"
 
 #include "numerics/ratinterp.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -66,15 +66,7 @@ struct ExactCase {
 std::vector<ExactCase> readExactCases()
 {
     std::vector<ExactCase> cases;
-    QFile f(QStringLiteral(JORVANE_TEST_DATA "/ratinterp_cases.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return cases;
-    int number = 0;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        ++number;
-        if (raw.isEmpty())
-            continue;
-        const QStringList fields = QString::fromUtf8(raw).split(u'\t');
+    for (const auto &[number, fields] : ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/ratinterp_cases.txt"))) {
         ExactCase c;
         c.Line = number;
         TComplexData expected;

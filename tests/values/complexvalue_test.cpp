@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "common/text/numberformat.h"
@@ -41,6 +42,27 @@ EVariantError::Kind ErrorKindOf(F &&f)
     }
     ADD_FAILURE() << "no EVariantError";
     return EVariantError::Kind::InvalidOperation;
+}
+
+// A product or quotient of two values and the parts it gives, each zero with its sign.
+struct ProductCase {
+    char op; // '*' or '/'
+    TComplexData a, b;
+    double re, im;
+};
+
+// Each case computed: its parts as given, a NaN for a NaN, a zero of the sign given.
+void ExpectProducts(std::initializer_list<ProductCase> cases)
+{
+    const auto same = [](double p, double o) {
+        return std::isnan(o) ? std::isnan(p) : p == o && std::signbit(p) == std::signbit(o);
+    };
+    for (const ProductCase &c : cases) {
+        const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
+        EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
+            << "(" << c.a.Real << ", " << c.a.Imaginary << ") " << c.op << " (" << c.b.Real << ", "
+            << c.b.Imaginary << ") gave " << v.Real << " " << v.Imaginary;
+    }
 }
 
 } // namespace
@@ -138,12 +160,7 @@ TEST_F(ComplexValueTest, ARealDivisorGivesTheScaledQuotientBitForBit)
 TEST_F(ComplexValueTest, RealValuesGiveARealProductAndQuotient)
 {
     const double inf = INFINITY, nan = NAN;
-    struct Case {
-        char op;
-        TComplexData a, b;
-        double re, im;
-    };
-    const Case cases[] = {
+    ExpectProducts({
         {'*', {inf, 0.0}, {2.0, 0.0}, inf, 0.0},
         {'*', {inf, 0.0}, {-2.0, 0.0}, -inf, 0.0},
         {'*', {-inf, 0.0}, {3.0, 0.0}, -inf, 0.0},
@@ -160,15 +177,7 @@ TEST_F(ComplexValueTest, RealValuesGiveARealProductAndQuotient)
         {'/', {inf, 0.0}, {inf, 0.0}, nan, 0.0},
         {'/', {nan, 0.0}, {2.0, 0.0}, nan, 0.0},
         {'/', {2.0, 0.0}, {-inf, 0.0}, -0.0, -0.0},
-    };
-    const auto same = [](double p, double o) {
-        return std::isnan(o) ? std::isnan(p) : p == o && std::signbit(p) == std::signbit(o);
-    };
-    for (const Case &c : cases) {
-        const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
-        EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
-            << c.a.Real << c.op << c.b.Real << " gave " << v.Real << " " << v.Imaginary;
-    }
+    });
     EXPECT_FALSE(machineError());
 }
 
@@ -181,12 +190,7 @@ TEST_F(ComplexValueTest, RealValuesGiveARealProductAndQuotient)
 TEST_F(ComplexValueTest, AnInfinityTimesOrOverAValueWithoutImaginaryPart)
 {
     const double inf = INFINITY, nan = NAN;
-    struct Case {
-        char op;
-        TComplexData a, b;
-        double re, im;
-    };
-    const Case cases[] = {
+    ExpectProducts({
         {'*', {inf, 1.0}, {2.0, 0.0}, inf, 2.0},
         {'*', {2.0, 0.0}, {inf, 1.0}, inf, 2.0},
         {'*', {inf, 1.0}, {-1.0, 0.0}, -inf, -1.0},
@@ -212,16 +216,7 @@ TEST_F(ComplexValueTest, AnInfinityTimesOrOverAValueWithoutImaginaryPart)
         {'/', {2.0, 0.0}, {inf, inf}, 0.0, -0.0}, // (1 − i)/X
         {'/', {2.0, 3.0}, {-inf, inf}, 0.0, -0.0}, // (2 + 3i)(−1 − i)/(2X)
         {'/', {inf, 0.0}, {inf, inf}, nan, nan},
-    };
-    const auto same = [](double p, double o) {
-        return std::isnan(o) ? std::isnan(p) : p == o && std::signbit(p) == std::signbit(o);
-    };
-    for (const Case &c : cases) {
-        const TComplexData v = c.op == '*' ? ComplexMultiply(c.a, c.b) : ComplexDivide(c.a, c.b);
-        EXPECT_TRUE(same(v.Real, c.re) && same(v.Imaginary, c.im))
-            << "(" << c.a.Real << ", " << c.a.Imaginary << ") " << c.op << " (" << c.b.Real << ", "
-            << c.b.Imaginary << ") gave " << v.Real << " " << v.Imaginary;
-    }
+    });
     EXPECT_FALSE(machineError());
 }
 

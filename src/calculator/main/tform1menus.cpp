@@ -444,10 +444,7 @@ void TForm1::buildMenus()
     const auto memorise = [this] {
         if (!busyState().NotBusy())
             return;
-        const TMemoriseOutcome o = MemoriseCandidate(3).Outcome;
-        if ((o == TMemoriseOutcome::Memorised || o == TMemoriseOutcome::Redefined)
-            && options().BLABELANIM && !busyState().DocumentLoading)
-            StartMemoAnimation(RichEditExpression_, menuBar());
+        MemoriseOfferedDefinition(3, RichEditExpression_, menuBar());
     };
     connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
     connect(TBItemMemoriser, &QAction::triggered, this, memorise);

@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "common/program/dialogs.h"
+#include "common/program/options.h"
+#include "controls/pictures/screenanimations.h"
+#include "language/entry/memorise.h"
+
 namespace jorvane {
 
 TToolbarItem::TToolbarItem(QObject *owner) : QAction(owner) {}
@@ -90,19 +95,28 @@ QIcon MaskedIcon(const QImage &image, QRgb transparent)
     return QIcon(QPixmap::fromImage(argb));
 }
 
+namespace {
+
+// The caption of a memorise item: the button's offer without its " ?", its first letter a
+// capital or not; the command's own caption when nothing is offered.
+QString memoriseItemCaption(bool offered, const QString &buttonCaption, bool capital)
+{
+    if (!offered)
+        return QStringLiteral("Mémoriser un opérateur");
+    QString caption = buttonCaption;
+    if (!caption.isEmpty())
+        caption[0] = capital ? caption[0].toUpper() : caption[0].toLower();
+    caption.chop(2);
+    return caption;
+}
+
+} // namespace
+
 void SetMemoriseItem(QAction *item, bool offered, const QString &buttonCaption)
 {
     if (!item)
         return;
-    if (offered) {
-        QString caption = buttonCaption;
-        if (!caption.isEmpty())
-            caption[0] = caption[0].toUpper();
-        caption.chop(2);
-        item->setText(caption);
-    } else {
-        item->setText(QStringLiteral("Mémoriser un opérateur"));
-    }
+    item->setText(memoriseItemCaption(offered, buttonCaption, true));
     item->setEnabled(offered);
 }
 
@@ -110,15 +124,7 @@ void SetMemorisePopupItem(QAction *item, bool offered, const QString &buttonCapt
 {
     if (!item)
         return;
-    if (offered) {
-        QString caption = buttonCaption;
-        if (!caption.isEmpty())
-            caption[0] = caption[0].toLower();
-        caption.chop(2);
-        item->setText(caption);
-    } else {
-        item->setText(QStringLiteral("Mémoriser un opérateur"));
-    }
+    item->setText(memoriseItemCaption(offered, buttonCaption, false));
     item->setVisible(offered);
 }
 
@@ -133,6 +139,14 @@ void ShowMemoriseToolBar(QToolBar *bar, QPushButton *button, QAction *item, cons
     }
     if (bar)
         bar->setVisible(offered);
+}
+
+void MemoriseOfferedDefinition(int window, QWidget *entry, QWidget *menuBar)
+{
+    const TMemoriseOutcome outcome = MemoriseCandidate(window).Outcome;
+    if ((outcome == TMemoriseOutcome::Memorised || outcome == TMemoriseOutcome::Redefined)
+        && options().BLABELANIM && !busyState().DocumentLoading)
+        StartMemoAnimation(entry, menuBar);
 }
 
 QToolBar *MakeMemoriseToolBar(QMainWindow *window, QPushButton *&button)

@@ -65,6 +65,11 @@ void SetMemorisePopupItem(QAction *item, bool offered, const QString &buttonCapt
 // opérateur", disabled).
 void ShowMemoriseToolBar(QToolBar *bar, QPushButton *button, QAction *item, const QString &caption);
 
+// The definition the entry window Window offers (see MemoriseCandidate) stored, as its memorise
+// button or item asks; where it is stored or redefined, the memorise animation runs from Entry to
+// MenuBar while the option asks for it and no document is loading.
+void MemoriseOfferedDefinition(int window, QWidget *entry, QWidget *menuBar);
+
 // The memorise offer of a window: a hidden tool bar "Mémoriser" at the bottom of the window
 // holding the button "Mémoriser un opérateur" (returned in button), whose hint is "Mémoriser
 // l'opérateur  en cours".

@@ -80,11 +80,7 @@ void TFGraphiques::AOLButtonMemoriserClick()
 {
     if (!busyState().NotBusy())
         return;
-    TMemoriseOutcome outcome = TMemoriseOutcome::Nothing;
-    jorvane::AOLButtonMemoriserClick([this, &outcome] { outcome = MemoriseCandidate(clone_ ? 2 : 1).Outcome; });
-    if ((outcome == TMemoriseOutcome::Memorised || outcome == TMemoriseOutcome::Redefined)
-        && options().BLABELANIM && !busyState().DocumentLoading)
-        StartMemoAnimation(RichEditFonction, menuBar());
+    jorvane::AOLButtonMemoriserClick([this] { MemoriseOfferedDefinition(clone_ ? 2 : 1, RichEditFonction, menuBar()); });
 }
 
 void TFGraphiques::PListeDesFonctions()

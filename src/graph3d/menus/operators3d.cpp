@@ -473,11 +473,7 @@ void TFGraphiques3D::AOLButtonMemoriserClick()
 {
     if (!busyState().NotBusy())
         return;
-    TMemoriseOutcome outcome = TMemoriseOutcome::Nothing;
-    jorvane::AOLButtonMemoriserClick([this, &outcome] { outcome = MemoriseCandidate(clone_ ? 5 : 4).Outcome; });
-    if ((outcome == TMemoriseOutcome::Memorised || outcome == TMemoriseOutcome::Redefined)
-        && options().BLABELANIM && !busyState().DocumentLoading)
-        StartMemoAnimation(RichEditFonction, menuBar());
+    jorvane::AOLButtonMemoriserClick([this] { MemoriseOfferedDefinition(clone_ ? 5 : 4, RichEditFonction, menuBar()); });
 }
 
 void TFGraphiques3D::PListeDesFonctions()

@@ -625,6 +625,34 @@ struct TComputedAgain {
     bool Approximate = false;
 };
 
+// What a compiled run computes once as the analysis evaluates it: its semicolons gone, the
+// error texts cleared before.
+struct TRunComputedOnce {
+    TComplexData Value = ComplexZero;
+    bool Table = false;       // it computed a table
+    bool Failed = false;      // it left an error text
+    bool Approximate = false; // it read the precision parameters
+};
+
+TRunComputedOnce ComputeRunOnce(CFcomposite &run)
+{
+    // The semicolons leave, as in a run the analysis evaluates.
+    const int semicolon = operatorTable().RowSemicolon;
+    std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
+    for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
+    run.DeleteTokens(semicolons);
+    EvalState &s = evalState();
+    s.clearErrors();
+    TTableResult table;
+    TRunComputedOnce once;
+    const std::uint64_t reads = PrecisionParamsReads();
+    EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, once.Value);
+    once.Approximate = PrecisionParamsReads() != reads;
+    once.Table = bool(table);
+    once.Failed = !s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty() || !s.DeferredErrorText.isEmpty();
+    return once;
+}
+
 // The value the analysis computes from a run's text in the mode and with the unit given.
 // HoldsImaginary (when given) tells whether the text holds a number of the unit with an
 // imaginary part, as the lexer reads it in complex mode.
@@ -656,21 +684,12 @@ TComputedAgain FoldAgainIn(const QString &text, bool realMode, QLatin1StringView
             }
     again.Kind = KindOfRun(run);
     if (again.Kind != TRunKind::Alike) return restored();
-    // The semicolons leave, as in a run the analysis evaluates.
-    const int semicolon = operatorTable().RowSemicolon;
-    std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
-    for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
-    run.DeleteTokens(semicolons);
-    s.clearErrors();
-    TTableResult table;
-    TComplexData value = ComplexZero;
-    const std::uint64_t reads = PrecisionParamsReads();
-    EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
-    again.Approximate = PrecisionParamsReads() != reads;
-    if (!table && s.ErrorText.isEmpty() && s.MathErrorText.isEmpty() && s.DeferredErrorText.isEmpty())
-        again.Value = value;
-    else if (!table)
-        again.LeftOnFailure = value;
+    const TRunComputedOnce once = ComputeRunOnce(run);
+    again.Approximate = once.Approximate;
+    if (!once.Table && !once.Failed)
+        again.Value = once.Value;
+    else if (!once.Table)
+        again.LeftOnFailure = once.Value;
     return restored();
 }
 
@@ -871,19 +890,9 @@ std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const s
         ++placed;
     }
     if (placed != qsizetype(literals.size())) return restored(std::nullopt);
-    const int semicolon = t.RowSemicolon;
-    std::vector<bool> semicolons(size_t(std::max(run.TokenCount, 0)), false);
-    for (int i = 0; i < run.TokenCount; ++i) semicolons[size_t(i)] = TokenIsRow(run, i, semicolon);
-    run.DeleteTokens(semicolons);
-    s.clearErrors();
-    TTableResult table;
-    TComplexData value = ComplexZero;
-    const std::uint64_t reads = PrecisionParamsReads();
-    EvaluateOnce(run, ComplexZero, ComplexZero, ComplexZero, table, value);
-    if (table || PrecisionParamsReads() != reads || !s.ErrorText.isEmpty() || !s.MathErrorText.isEmpty()
-        || !s.DeferredErrorText.isEmpty())
-        return restored(std::nullopt);
-    return restored(value);
+    const TRunComputedOnce once = ComputeRunOnce(run);
+    if (once.Table || once.Approximate || once.Failed) return restored(std::nullopt);
+    return restored(once.Value);
 }
 
 // What a run through literals of one dimension computes, over every number mode and unit (see

@@ -129,28 +129,12 @@ void memoType(TEntryRichEdit *entry, const QString &text)
     QTest::keyClick(entry, Qt::Key_Return);
 }
 
-class MemoriseOffer : public StartFixture {
+class MemoriseOffer : public StartedProgramFixture {
 protected:
-    void TearDown() override
-    {
-        delete FGraphiques3DClone();
-        delete FGraphiques3D();
-        delete FGraphiquesClone();
-        delete FHistoriqueRef();
-        FHistoriqueRef() = nullptr;
-        starting.reset();
-        StartFixture::TearDown();
-    }
     // The program started past its first run, its four graph windows opened by their commands.
     TForm1 *startWithEveryGraphWindow()
     {
-        {
-            SettingsStore s;
-            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
-        }
-        starting = std::make_unique<TFStartingForm>(QStringList(), nullptr);
-        EXPECT_TRUE(RunStartingForm(*starting));
-        TForm1 *calc = starting->Calculator;
+        TForm1 *calc = start();
         calc->cmdFGraphiques_Click();
         FGraphiques()->cmdClone_Click();
         calc->Fentregraphique3D1->trigger();
@@ -173,7 +157,6 @@ protected:
         memoType(calc->RichEditExpression_, line);
         return calc->Edit3_->Text();
     }
-    std::unique_ptr<TFStartingForm> starting;
 };
 
 } // namespace

@@ -113,12 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
-        delete FGraphiques();
-        delete FGraphiques3D();
-        DestroyPads();
-        delete FHistoriqueRef();
-        FHistoriqueRef() = nullptr;
+        stop();
         delete FDescription(); // its place and state not left to the next test
         ViderToutesLesFonctions(true);
         ClearPendingDefinitions();
@@ -137,15 +132,7 @@ protected:
         return form->Calculator;
     }
     // The program ends as after a shut-down (its windows go), ready for the next start.
-    void stop()
-    {
-        form.reset();
-        delete FGraphiques();
-        delete FGraphiques3D();
-        DestroyPads();
-        delete FHistoriqueRef();
-        FHistoriqueRef() = nullptr;
-    }
+    void stop() { CloseStartedProgram(form); }
     // The work saved into a document of that name, and the program started again on it.
     TForm1 *reopenSaved(const QString &name)
     {
@@ -244,6 +231,17 @@ void expectOnScreenAndReachable(const std::vector<QWidget *> &opened, const char
             EXPECT_FALSE(w->frameGeometry().intersects(QRect(opened[j]->frameGeometry().topLeft(), QSize(64, 24))))
                 << what << ": " << placeText(w) << " over the title bar of " << placeText(opened[j]);
     }
+}
+
+// The last shown window of the program's own (not inside another) that Is takes; none where
+// none is shown.
+QWidget *shownTopWindow(const std::function<bool(const QWidget *)> &is)
+{
+    QWidget *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && is(w))
+            shown = w;
+    return shown;
 }
 
 } // namespace
@@ -1042,10 +1040,7 @@ TEST_F(WholeWork, TheAnimationsStartFromTheActiveWindowWhicheverItIs)
     settle(50);
     clone->TBItemViewTabClick();
     settle(50);
-    QWidget *table = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("FViewTab_1"))
-            table = w;
+    QWidget *table = shownTopWindow([](const QWidget *w) { return w->objectName() == QLatin1String("FViewTab_1"); });
     ASSERT_NE(table, nullptr);
     table->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(table));
@@ -2105,10 +2100,7 @@ TEST_F(WindowPlaces, TheViewersAndTheBrowserOpenOverTheirWindow)
         settle(50);
         open();
         settle(100);
-        QWidget *shown = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == title)
-                shown = w;
+        QWidget *shown = shownTopWindow([&](const QWidget *w) { return w->windowTitle() == title; });
         ASSERT_NE(shown, nullptr) << what;
         // Centred over it; lower where that would cover the title bar of a window shown
         // before (the browser is nearly as large as the screen).
@@ -2129,10 +2121,8 @@ TEST_F(WindowPlaces, TheViewersAndTheBrowserOpenOverTheirWindow)
 
     calc->TBVisibilityToggleItemVirtualKeyBoardClick();
     settle(100);
-    QWidget *keyboard = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QStringLiteral("Clavier virtuel"))
-            keyboard = w;
+    QWidget *keyboard =
+        shownTopWindow([](const QWidget *w) { return w->windowTitle() == QStringLiteral("Clavier virtuel"); });
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->frameGeometry().topLeft(), screenArea().topLeft()) << rectText(keyboard->frameGeometry());
 }

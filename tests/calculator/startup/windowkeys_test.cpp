@@ -40,31 +40,7 @@ using namespace jorvane;
 
 namespace {
 
-class WindowKeys : public StartFixture {
-protected:
-    void TearDown() override
-    {
-        delete FGraphiques3DClone();
-        delete FGraphiques3D();
-        delete FGraphiquesClone();
-        delete FHistoriqueRef();
-        FHistoriqueRef() = nullptr;
-        starting.reset();
-        StartFixture::TearDown();
-    }
-    // The program started as main starts it, past its first run.
-    TForm1 *start()
-    {
-        {
-            SettingsStore s;
-            s.WriteBool(QStringLiteral("ConfOptions"), QStringLiteral("BNOTFIRSTRUN"), true);
-        }
-        starting = std::make_unique<TFStartingForm>(QStringList(), nullptr);
-        EXPECT_TRUE(RunStartingForm(*starting));
-        return starting->Calculator;
-    }
-    std::unique_ptr<TFStartingForm> starting;
-};
+class WindowKeys : public StartedProgramFixture {};
 
 TEST_F(WindowKeys, EscClosesTheDescriptionWindowWhereverItsFocusIs)
 {

@@ -49,12 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
-        delete FGraphiques();
-        delete FGraphiques3D();
-        DestroyPads();
-        delete FHistoriqueRef();
-        FHistoriqueRef() = nullptr;
+        CloseStartedProgram(form);
         StartFixture::TearDown();
     }
 
@@ -289,26 +284,25 @@ TEST_F(CommandTexts, TheEntriesSubmenuOfEachGraphWindowFollowsItsEraseButton)
         SCOPED_TRACE(g.what);
         ASSERT_NE(g.entries, nullptr);
         EXPECT_EQ(g.entries->actions(), (QList<QAction *>{g.eraseCurrent, g.eraseAll}));
-        openEdit(g.window);
-        EXPECT_FALSE(g.erase->isEnabled());
-        EXPECT_FALSE(g.entries->menuAction()->isEnabled());
-        // No function to turn: neither the rotate tool nor its menu twin is offered.
-        if (g.rotate) {
-            EXPECT_FALSE(g.rotate->isVisible());
-            EXPECT_FALSE(g.rotateTool->isVisible());
-        }
+        // As its edit menu opens, the erase commands are offered, and the 3D rotate tool with its
+        // menu twin, exactly while the window holds an entry: with none, no function to turn.
+        const auto expectOffered = [&g, &openEdit](bool offered) {
+            SCOPED_TRACE(offered ? "an entry typed" : "no entry");
+            openEdit(g.window);
+            EXPECT_EQ(g.erase->isEnabled(), offered);
+            EXPECT_EQ(g.entries->menuAction()->isEnabled(), offered);
+            if (g.rotate) {
+                EXPECT_EQ(g.rotate->isVisible(), offered);
+                EXPECT_EQ(g.rotateTool->isVisible(), offered);
+            }
+        };
+        expectOffered(false);
 
         g.entry->setFocus();
         QTest::keyClicks(g.entry, QString::fromLatin1(g.line));
         QTest::keyClick(g.entry, Qt::Key_Return);
         LetEventsThroughFor(100);
-        openEdit(g.window);
-        EXPECT_TRUE(g.erase->isEnabled());
-        EXPECT_TRUE(g.entries->menuAction()->isEnabled());
-        if (g.rotate) {
-            EXPECT_TRUE(g.rotate->isVisible());
-            EXPECT_TRUE(g.rotateTool->isVisible());
-        }
+        expectOffered(true);
 
         QTest::mouseClick(g.erase, Qt::LeftButton);
         EXPECT_TRUE(g.entries->isVisible()) << "the erase button drops the entries submenu";
