@@ -1,8 +1,10 @@
 #pragma once
 // The operator list window as the stored operators reach it. Every code that stores, redefines,
-// renames or erases a stored operator keeps the list's tree in step through operatorListHooks(),
-// which is nullptr until the window exists. Also the core of the list: which operator-table rows
-// each of its ten categories shows, and the texts of its entries.
+// renames or erases a stored operator keeps the list's tree in step through operatorListHooks():
+// the list window, made on demand, installs itself there when made and takes itself off when
+// destroyed; while it is not there the callers skip the step (a list made later reads the stored
+// operators as it fills each category). Also the core of the list: which operator-table rows each
+// of its ten categories shows, and the texts of its entries.
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +29,7 @@ public:
     virtual void RefreshSelection() = 0;
 };
 
-// nullptr until the operator list window installs itself.
+// The operator list window while one is made, else nullptr.
 IOperatorListHooks *&operatorListHooks();
 
 // The list's ten categories.

@@ -12,16 +12,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/windows/historywindow.h"
+#include "catalogue/tableeditor.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
@@ -29,6 +32,9 @@
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatormemory.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatorrename.h"
+#include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
 #include "platform/settingsstore.h"
 
@@ -127,6 +133,52 @@ void memoType(TEntryRichEdit *entry, const QString &text)
     entry->Clear();
     QTest::keyClicks(entry, text);
     QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// The table viewer opened on the stored table named at the start of the entry, from the entry's
+// pop-up ("visualiser/modifier le tableau ..."), and closed with its Ok or Annuler button. False
+// when the pop-up offers no viewer.
+bool viewFromEntryPopup(TEntryRichEdit *entry, bool confirm)
+{
+    bool offered = false, done = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction *view = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QStringLiteral("TBItemVisuTable") && a->isVisible() && a->isEnabled())
+                view = a;
+        menu->close();
+        done = true;
+        if (!view)
+            return;
+        offered = true;
+        // The viewer is modal: its button is pressed from the loop it runs.
+        QTimer::singleShot(0, [confirm] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *viewer = qobject_cast<TFVisuTable *>(w); viewer && viewer->isVisible()) {
+                    (confirm ? viewer->ButtonOk : viewer->ButtonCancel)->click();
+                    return;
+                }
+            ADD_FAILURE() << "no table viewer";
+        });
+        view->trigger();
+    });
+    poll.start();
+    entry->setFocus();
+    // The right click on the second character of the name.
+    QTextCursor at(entry->document());
+    at.setPosition(1);
+    const QPoint point = entry->cursorRect(at).center();
+    QWidget *viewport = entry->viewport();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &request);
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << "no pop-up";
+    return offered;
 }
 
 class MemoriseOffer : public StartedProgramFixture {
@@ -380,4 +432,88 @@ TEST_F(MemoriseOffer, TheAnimationFollowsItsOption)
             ASSERT_EQ(w.Status(), QStringLiteral("mémorisé"));
             EXPECT_EQ(AnimationRunning(), animated);
         }
+}
+
+// A stored table looked at in the viewer, whichever window stored it (by a named line, or by the
+// offer and then renamed, or redefined) and whichever window's entry opens the viewer, stays the
+// operator it was: closed with Annuler its elements are unchanged, with Ok (nothing edited) too;
+// the calculator computes name[1] and the 3D window draws name[1]+x.
+TEST_F(MemoriseOffer, AStoredTableLookedAtInTheViewerStaysUsableEverywhere)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    std::vector<MemoOfferWindow> windows = graphWindows();
+    windows.insert(windows.begin(),
+                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
+                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
+                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
+                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
+                                   [calc] { return calc->StatusText(); }});
+    enum { Calculator, Graph2D, Clone2D, Graph3D, Clone3D };
+    enum How { Named, OfferedThenRenamed, Redefined };
+    const struct Case {
+        const char *name;
+        int storedIn;
+        How how;
+        int viewedFrom;
+        bool confirm;
+        int second; // element [1]
+    } cases[] = {
+        {"tq2", Graph2D, Named, Graph2D, false, 2},
+        {"tq3", Graph2D, OfferedThenRenamed, Graph2D, false, 12},
+        {"tq4", Graph2D, Redefined, Graph2D, true, 14},
+        {"tq5", Clone2D, Named, Calculator, false, 15},
+        {"tq6", Graph3D, Named, Graph3D, false, 16},
+        {"tq7", Clone3D, OfferedThenRenamed, Clone2D, true, 17},
+        {"tq8", Calculator, OfferedThenRenamed, Clone3D, false, 18},
+        {"tq9", Calculator, Redefined, Graph2D, false, 19},
+    };
+    const auto heads = [] {
+        QStringList h;
+        const TDefinitionStore &s = definitionStore();
+        for (int k = 0; k < s.DefinitionCount && k < int(s.DefinitionHeads.size()); ++k)
+            h << s.DefinitionHeads[k];
+        return h;
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const MemoOfferWindow &w = windows[std::size_t(c.storedIn)];
+        const QString what = name + QStringLiteral(" stored in ") + w.Name;
+        SCOPED_TRACE(what.toStdString());
+        const QString elements = QStringLiteral("table[1;%1;3]").arg(c.second);
+        if (c.how == OfferedThenRenamed) {
+            const QStringList before = heads();
+            memoType(w.Entry, elements);
+            ASSERT_TRUE(w.Button->isVisible());
+            QTest::mouseClick(w.Button, Qt::LeftButton);
+            QString stored;
+            for (const QString &h : heads())
+                if (!before.contains(h))
+                    stored = h;
+            ASSERT_FALSE(stored.isEmpty());
+            bool success = false, changed = false;
+            RenameUserOperateur(stored, name, success, changed, TRenameCaller::RenameDialog);
+            ASSERT_TRUE(success);
+        } else {
+            if (c.how == Redefined)
+                memoType(w.Entry, name + QStringLiteral("=table[7;8]"));
+            memoType(w.Entry, name + QLatin1Char('=') + elements);
+        }
+        ASSERT_EQ(w.Status(), QStringLiteral("mémorisé"));
+        const MemoOfferWindow &viewer = windows[std::size_t(c.viewedFrom)];
+        viewer.Entry->setFocus();
+        viewer.Entry->Clear();
+        QTest::keyClicks(viewer.Entry, name);
+        ASSERT_TRUE(viewFromEntryPopup(viewer.Entry, c.confirm)) << "from " << viewer.Name.toStdString();
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        const int row = SearchOperatorIndex(name);
+        EXPECT_EQ(OperatorClassOfRow(row), 9);
+        EXPECT_EQ(calculate(calc, name + QStringLiteral("[1]")).toStdString(), std::to_string(c.second));
+        memoType(FGraphiques3D()->RichEditFonction, name + QStringLiteral("[1]+x"));
+        EXPECT_EQ(FGraphiques3D()->StatusText().toStdString(), "analysé et tracé");
+    }
+    // Every table keeps its elements to the end.
+    for (const Case &c : cases)
+        EXPECT_EQ(calculate(calc, QString::fromLatin1(c.name) + QStringLiteral("[1]")).toStdString(),
+                  std::to_string(c.second))
+            << c.name;
 }
