@@ -2,6 +2,7 @@
 
 #include "common/files/binaryfields.h"
 #include "documents/calculatorstate.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "settings/documentoptions.h"
 
 namespace jorvane {
@@ -34,6 +35,12 @@ void TCalculatorDocumentWorkspace::RestoreTextOptions(const TDocumentTextOptions
 void TCalculatorDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions &hint)
 {
     RestoreDocumentHintOptions(hint);
+}
+
+void TCalculatorDocumentWorkspace::DocumentApplied()
+{
+    // The document's entry font reaches every window, as a change from no control would.
+    ApplyEntryFontToAll(nullptr);
 }
 
 } // namespace jorvane
