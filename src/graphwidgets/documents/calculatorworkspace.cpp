@@ -1,6 +1,7 @@
 #include "graphwidgets/documents/calculatorworkspace.h"
 
 #include "common/files/binaryfields.h"
+#include "controls/entries/entryrichedit.h"
 #include "documents/calculatorstate.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "settings/documentoptions.h"
@@ -39,7 +40,9 @@ void TCalculatorDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions
 
 void TCalculatorDocumentWorkspace::DocumentApplied()
 {
-    // The document's entry font reaches every window, as a change from no control would.
+    // The document's entry font reaches every window, as a change from no control would; the
+    // carets stay where the document put them.
+    const TEntryCaretsKept carets;
     ApplyEntryFontToAll(nullptr);
 }
 
