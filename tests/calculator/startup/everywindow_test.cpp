@@ -699,3 +699,36 @@ TEST_F(EveryWindow, TheDomainSubmenuEditsApplyWhatIsTyped)
         EXPECT_TRUE(s.BLabelX) << nameOf(g);
     }
 }
+
+// Fichier › Nouveau empties x and y as the start leaves them; the next commit of the boxes
+// (Enter, or leaving the window) writes 0 into an empty box, and the pad computes with 0.
+TEST_F(EveryWindow, ANewWorkEmptiesXAndYUntilTheyAreCommitted)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    ASSERT_NE(w.Calc, nullptr);
+    TForm1 *c = w.Calc;
+    c->Edit1_->SetAllText(QStringLiteral("7"), c->Edit1_->TypingFormat());
+    c->Edit_OnOk(c->Edit1_);
+    c->Edit2_->SetAllText(QStringLiteral("3"), c->Edit2_->TypingFormat());
+    c->Edit_OnOk(c->Edit2_);
+    ASSERT_EQ(c->Edit1_->Text(), QStringLiteral("7"));
+    typeEntry(c->RichEditExpression_, QStringLiteral("x+y")); // the work changed
+    ASSERT_TRUE(DocModified().Modified);
+    dialogs.Answer = mrNo;
+    c->TBItemNewDocument->setEnabled(true);
+    c->TBItemNewDocument->trigger();
+    const struct {
+        const char *Step;
+        bool Commit;
+        const char *X, *Y;
+    } steps[] = {{"after New", false, "", ""}, {"committed", true, "0", "0"}};
+    for (const auto &s : steps) {
+        if (s.Commit) {
+            c->Edit_OnOk(c->Edit1_);
+            c->Edit_OnOk(c->Edit2_);
+        }
+        EXPECT_EQ(c->Edit1_->Text(), QString::fromLatin1(s.X)) << s.Step;
+        EXPECT_EQ(c->Edit2_->Text(), QString::fromLatin1(s.Y)) << s.Step;
+    }
+}
