@@ -187,6 +187,7 @@ bool ReadDocument(BinaryReader &f, const QString &fileName, const QString &versi
         // The windows are shown and redrawn with the loading flag down, as after any read.
         busyState().DocumentLoading = false;
         workspace.FinishWindows(presence, items, real);
+        workspace.DocumentApplied();
     } catch (const std::exception &) {
         return false;
     }

@@ -100,9 +100,12 @@ public:
     virtual TDocumentHintOptions HintOptions() const = 0;
     virtual void RestoreTextOptions(const TDocumentTextOptions &text) = 0;
     virtual void RestoreHintOptions(const TDocumentHintOptions &hint) = 0;
-    // The options of the four blocks were restored: recent-list lengths, the imaginary-unit
-    // button, the parameters window, the entry fonts and the hints follow them.
+    // The options of the four blocks were restored (the parameters window follows them through
+    // its own notifier; the entry font is applied once the document is in place).
     virtual void OptionsRestored() = 0;
+    // Last, once the whole document is in place: the entry font it holds is applied to every
+    // entry box, size and name box and view of all entries.
+    virtual void DocumentApplied() {}
 };
 
 } // namespace jorvane

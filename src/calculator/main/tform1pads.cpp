@@ -148,7 +148,7 @@ public:
         if (TFGraphiques *g = graphWindow(window))
             g->showIllustration(example, name, phrase);
         else if (TFGraphiques3D *g3 = graph3DWindow(window))
-            g3->ShowIllustration(example, name);
+            g3->ShowIllustration(example, name, phrase, false);
     }
     bool ResetPrompt(int window) override
     {

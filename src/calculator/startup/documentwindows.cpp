@@ -96,15 +96,23 @@ void InstallDocumentModifiedNotifier()
     SetDocumentModifiedNotifier([] { DocModified().SetModified(true); });
     addGraph2DCaption(TDocModified::Graph2D, &FGraphiques);
     addGraph2DCaption(TDocModified::Graph2DClone, &FGraphiquesClone);
-    // The 3D windows' captions carry the mark too (the windows are made later, on demand).
+    // The 3D windows' captions carry the mark too (the windows are made later, on demand),
+    // unless the window shows an illustration, whose caption stays until its prompt comes back.
     // The window's getter is captured by an initialiser: clang before 16 cannot capture a
     // structured binding by name.
     for (auto [slot, window] : {std::pair{TDocModified::Graph3D, &FGraphiques3D},
                                 std::pair{TDocModified::Graph3DClone, &FGraphiques3DClone}})
-        DocModified().SetCaptionTarget(slot, QCoreApplication::instance(), {}, [window = window] {
-            if (TFGraphiques3D *w = window())
-                w->UpdateCaption();
-        });
+        DocModified().SetCaptionTarget(
+            slot, QCoreApplication::instance(),
+            [window = window] {
+                const TFGraphiques3D *w = window();
+                return w && w->LabelEntrezVotreFonction
+                       && w->LabelEntrezVotreFonction->text() == EntrezVosFonctionsText();
+            },
+            [window = window] {
+                if (TFGraphiques3D *w = window())
+                    w->UpdateCaption();
+            });
 }
 
 TRecentFileList::Storage RecentFileStorage(TMRUList list)

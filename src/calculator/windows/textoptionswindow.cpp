@@ -855,7 +855,7 @@ void TFTextOptions::FormCloseQuery()
     if (closed_)
         return;
     closed_ = true;
-    if (TForm1 *calculator = Form1())
+    if (Form1())
         ApplyEntryFontToAll(this);
 }
 

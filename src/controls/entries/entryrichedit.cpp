@@ -428,8 +428,23 @@ void TEntryRichEdit::SetAllFont(const QString &name, int charset, int style, int
     QTextCharFormat typing = currentCharFormat();
     typing.merge(f);
     setCurrentCharFormat(typing);
-    SetCaretPosition(0);
+    if (!TEntryCaretsKept::Active())
+        SetCaretPosition(0);
 }
+
+namespace {
+int &entryCaretsKeptCount()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+TEntryCaretsKept::TEntryCaretsKept() { ++entryCaretsKeptCount(); }
+
+TEntryCaretsKept::~TEntryCaretsKept() { --entryCaretsKeptCount(); }
+
+bool TEntryCaretsKept::Active() { return entryCaretsKeptCount() > 0; }
 
 int TEntryRichEdit::CaretLine() const
 {

@@ -40,7 +40,7 @@ public:
     // Replaces the whole text, every character in format.
     void SetAllText(const QString &text, const TRichCharFormat &format);
     // Gives every character (and the typing format) this font, keeping the colours; the caret
-    // goes to the start.
+    // goes to the start, unless a TEntryCaretsKept lives.
     void SetAllFont(const QString &name, int charset, int style, int size);
     // Caret line (visual lines, 0-based) and the number of lines.
     int CaretLine() const;
@@ -73,6 +73,17 @@ private:
 };
 
 // The bar of the entry status (entry number, caret position, state of the entry).
+// While one lives, a new entry font leaves every caret where it is: the font a document holds
+// is applied once the document is in place, and the caret positions it holds stay.
+class TEntryCaretsKept {
+public:
+    TEntryCaretsKept();
+    ~TEntryCaretsKept();
+    TEntryCaretsKept(const TEntryCaretsKept &) = delete;
+    TEntryCaretsKept &operator=(const TEntryCaretsKept &) = delete;
+    static bool Active();
+};
+
 class TEntryStatusBar : public QWidget {
     Q_OBJECT
 public:

@@ -152,9 +152,10 @@ void TFGraphiques::buildCommandMenus()
         m->setObjectName(QString::fromLatin1(names[i]));
         m->menuAction()->setObjectName(QString::fromLatin1(names[i]));
         auto *edit = new QLineEdit(m);
-        // The tool-bar edits keep their names; these show the values (editing is the tool bar's).
+        // The tool-bar edits keep their names. Enter in one of these applies the value typed as
+        // the tool-bar edit would; it then shows the value in force, and so does the tool bar.
         edit->setObjectName(QString::fromLatin1(editNames[i]) + QStringLiteral("Menu"));
-        edit->setReadOnly(true);
+        connect(edit, &QLineEdit::returnPressed, this, [this, i, edit] { TBEditItemAcceptText(int(i), edit); });
         auto *wa = new QWidgetAction(m);
         wa->setDefaultWidget(edit);
         m->addAction(wa);
@@ -282,6 +283,14 @@ void TFGraphiques::TBSubmenuItemXYminXYmaxXYScalePopup()
     DomainMenuEdits[3]->setText(fmt(z ? g.YMax : g.RefYMax));
     DomainMenuEdits[6]->setText(scale(g.XScale));
     DomainMenuEdits[7]->setText(scale(g.YScale));
+}
+
+void TFGraphiques::TBEditItemAcceptText(int item, QLineEdit *edit)
+{
+    const QString shown = DomainEditAccept(item, edit->text());
+    edit->setText(shown);
+    if (DomainEdits[0])
+        RefreshDomainEdits();
 }
 
 void TFGraphiques::TBSubmenuItemDXDYPopup()

@@ -881,7 +881,7 @@ public:
     QAction *TBItemTextOptions = nullptr;
     QAction *TBItemAfficheIcones = nullptr;
     // "Domaine du graphique": its "Outil" item, then a submenu per bound, step and scale whose
-    // edit shows the value (DomainMenuEdits in the order of DomainEdits).
+    // edit shows the value and takes a new one (DomainMenuEdits in the order of DomainEdits).
     QMenu *TBSubmenuItemDomaine = nullptr;
     std::array<QMenu *, 8> DomainMenus{};
     std::array<QLineEdit *, 8> DomainMenuEdits{};
@@ -901,6 +901,8 @@ public:
     // Filled when a submenu of "Domaine du graphique" opens: bounds (all six) or steps.
     void TBSubmenuItemXYminXYmaxXYScalePopup();
     void TBSubmenuItemDXDYPopup();
+    // Enter in the domain submenu's edit of that place (the order of DomainEdits).
+    void TBEditItemAcceptText(int item, QLineEdit *edit);
     void TBToolbarButtonMemoriserVisibleChanged(bool visible);
     // Every drawing object marks in the table the textures it uses.
     void SetTexturesOfObjects(TArrayTTexture &textures);

@@ -40,6 +40,7 @@ public:
     void RestoreTextOptions(const TDocumentTextOptions &text) override { inner_.RestoreTextOptions(text); }
     void RestoreHintOptions(const TDocumentHintOptions &hint) override { inner_.RestoreHintOptions(hint); }
     void OptionsRestored() override { inner_.OptionsRestored(); }
+    void DocumentApplied() override { inner_.DocumentApplied(); }
 
 private:
     IDocumentWorkspace &inner_;

@@ -337,20 +337,24 @@ void TFGraphiques3D::TBItemExempleClick(bool graphic)
     target->ShowIllustration(e, pattern);
 }
 
-void TFGraphiques3D::ShowIllustration(const TOperatorExample &e, const QString &name)
+void TFGraphiques3D::ShowIllustration(const TOperatorExample &e, const QString &name, const QString &phrase,
+                                      bool withDomain)
 {
     TBItemSuivant->setVisible(e.Count > 1);
     LabelEntrezVotreFonction->setText(ExampleLabelLine(e.Index, e.Count, name));
     setWindowTitle((clone_ ? QStringLiteral("Clône graphique 3D") : QStringLiteral("Graphique 3D"))
-                   + QStringLiteral(" (") + ExampleCaptionPhrase(pkStandard) + QLatin1Char(')'));
-    double v[6] = {0, 0, 0, 0, 0, 0};
-    ParseSixReals(e.DomainText, v[0], v[1], v[2], v[3], v[4], v[5]);
-    Params.SetXMin(v[0]);
-    Params.SetXMax(v[1]);
-    Params.SetYMin(v[2]);
-    Params.SetYMax(v[3]);
-    Params.SetDX(v[4]);
-    Params.SetDY(v[5]);
+                   + QStringLiteral(" (") + (phrase.isEmpty() ? ExampleCaptionPhrase(pkStandard) : phrase)
+                   + QLatin1Char(')'));
+    if (withDomain) {
+        double v[6] = {0, 0, 0, 0, 0, 0};
+        ParseSixReals(e.DomainText, v[0], v[1], v[2], v[3], v[4], v[5]);
+        Params.SetXMin(v[0]);
+        Params.SetXMax(v[1]);
+        Params.SetYMin(v[2]);
+        Params.SetYMax(v[3]);
+        Params.SetDX(v[4]);
+        Params.SetDY(v[5]);
+    }
     RichEditFonction->SetAllText(e.Text, EntryLookFromTextOptions().Format(textOptions().COLTXT_FRAPPE));
     CameraZoomed = true;
     RichEditFonction_OnKeyPress(13);

@@ -302,7 +302,10 @@ public:
     // on, else to the main window.
     void TBItemExempleClick(bool graphic);
     // The example shown and entered: its label, caption, domain and text.
-    void ShowIllustration(const TOperatorExample &example, const QString &name);
+    // An illustration drawn in the window: the caption names the phrase of the pad it comes
+    // from; the window's own example commands set the example's domain too, a pad's do not.
+    void ShowIllustration(const TOperatorExample &example, const QString &name,
+                          const QString &phrase = QString(), bool withDomain = true);
     // The operator pads this window shows (TOperatorMode): the standard panel and the palettes.
     std::array<bool, 6> PadModes{};
     bool PadModeStandard() const { return PadModes[0]; }

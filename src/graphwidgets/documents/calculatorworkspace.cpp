@@ -1,7 +1,9 @@
 #include "graphwidgets/documents/calculatorworkspace.h"
 
 #include "common/files/binaryfields.h"
+#include "controls/entries/entryrichedit.h"
 #include "documents/calculatorstate.h"
+#include "graphwidgets/menus/entryfontbar.h"
 #include "settings/documentoptions.h"
 
 namespace jorvane {
@@ -34,6 +36,14 @@ void TCalculatorDocumentWorkspace::RestoreTextOptions(const TDocumentTextOptions
 void TCalculatorDocumentWorkspace::RestoreHintOptions(const TDocumentHintOptions &hint)
 {
     RestoreDocumentHintOptions(hint);
+}
+
+void TCalculatorDocumentWorkspace::DocumentApplied()
+{
+    // The document's entry font reaches every window, as a change from no control would; the
+    // carets stay where the document put them.
+    const TEntryCaretsKept carets;
+    ApplyEntryFontToAll(nullptr);
 }
 
 } // namespace jorvane

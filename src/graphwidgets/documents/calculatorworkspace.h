@@ -20,6 +20,7 @@ public:
     void RestoreTextOptions(const TDocumentTextOptions &text) override;
     void RestoreHintOptions(const TDocumentHintOptions &hint) override;
     void OptionsRestored() override {}
+    void DocumentApplied() override;
 };
 
 } // namespace jorvane

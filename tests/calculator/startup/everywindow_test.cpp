@@ -14,16 +14,20 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
+#include "calculator/startup/tdocmodified.h"
 #include "catalogue/examplewindow.h"
 #include "catalogue/operatorpads.h"
 #include "common/program/options.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entryview.h"
+#include "documents/documentcommands.h"
+#include "graph2d/plot/graphstate.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/optable/operatorexamples.h"
@@ -463,4 +467,268 @@ TEST_F(EntryViewAtStart, WithoutKeptLayoutsTheViewStaysClosed)
     ASSERT_TRUE(RunStartingForm(form));
     EXPECT_EQ(EntryViewRef(evCalculator), nullptr);
     EXPECT_FALSE(form.Calculator->SpeedButtonOpenRichEditView->isEnabled());
+}
+
+namespace {
+
+// An illustration of two examples, drawn over the given domain.
+TOperatorExample twoExamples(const char *text, const char *domain)
+{
+    TOperatorExample e;
+    e.Found = true;
+    e.Text = QString::fromLatin1(text);
+    e.Index = 1;
+    e.Count = 2;
+    e.DomainText = QString::fromLatin1(domain);
+    return e;
+}
+
+} // namespace
+
+// An illustration keeps the caption it gave its window while the work is changed, saved or
+// changed again (the mark reaches only windows that show their prompt), in the four graph
+// windows; its prompt back, the window takes its ordinary caption with the mark again. The
+// number mode re-titles every window, illustration or not.
+TEST_F(EveryWindow, AnIllustrationKeepsItsCaptionWhileTheWorkChanges)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    const struct {
+        QMainWindow *Window;
+        const char *Caption;
+    } cases[] = {{w.G2, "Graphique 2D (illustration des operateurs standard)"},
+                 {w.G2Clone, "Clône graphique 2D (illustration des operateurs standard)"},
+                 {w.G3, "Graphique 3D (illustration des operateurs standard)"},
+                 {w.G3Clone, "Clône graphique 3D (illustration des operateurs standard)"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(nameOf(c.Window));
+        DocModified().SetModified(false);
+        auto *g2 = qobject_cast<TFGraphiques *>(c.Window);
+        auto *g3 = qobject_cast<TFGraphiques3D *>(c.Window);
+        if (g2)
+            g2->showIllustration(twoExamples("x^2", "-2 2 -1 4 1 1"), QStringLiteral("sqr"));
+        else
+            g3->ShowIllustration(twoExamples("x*y", "-1 1 -1 1 0.5 0.5"), QStringLiteral("sin"));
+        const QString caption = QString::fromUtf8(c.Caption);
+        // Drawing the example stored an entry: the work is changed.
+        EXPECT_TRUE(DocModified().Modified);
+        EXPECT_EQ(c.Window->windowTitle(), caption);
+        for (bool modified : {false, true}) {
+            DocModified().SetModified(modified);
+            EXPECT_EQ(c.Window->windowTitle(), caption) << modified;
+        }
+        // The calculator, which shows its prompt, carries the mark.
+        EXPECT_TRUE(w.Calc->windowTitle().startsWith(QStringLiteral("Document (modifié) - "))) << nameOf(w.Calc);
+        // The prompt back: the ordinary caption, with the mark.
+        QTest::keyClick(w.Entry(c.Window), Qt::Key_Space);
+        EXPECT_TRUE(c.Window->windowTitle().startsWith(QStringLiteral("Document (modifié) - "))) << nameOf(c.Window);
+        EXPECT_FALSE(c.Window->windowTitle().contains(QStringLiteral("illustration"))) << nameOf(c.Window);
+    }
+    // The number mode re-titles an illustrated window too.
+    w.G3->ShowIllustration(twoExamples("x*y", "-1 1 -1 1 0.5 0.5"), QStringLiteral("sin"));
+    w.Calc->TBItemModeReel->trigger();
+    EXPECT_TRUE(w.G3->windowTitle().endsWith(QStringLiteral(" [réel]"))) << nameOf(w.G3);
+    w.Calc->TBItemModeComplexe->trigger();
+}
+
+// An example of a pad drawn in a 3D window names the pad in the caption and leaves the
+// window's domain as it was; the window's own illustration sets the example's domain.
+TEST_F(EveryWindow, A3DIllustrationFromAPadNamesThePadAndKeepsTheDomain)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (TFGraphiques3D *g : {w.G3, w.G3Clone}) {
+        ASSERT_NE(g, nullptr);
+        const double xMin = g->Params.XMin, yMax = g->Params.YMax;
+        ASSERT_NE(xMin, -3.0);
+        g->ShowIllustration(twoExamples("x+y", "-3 3 -2 5 1 1"), QStringLiteral("tab"),
+                            QStringLiteral("illustration des opérateurs de tableaux"), false);
+        EXPECT_TRUE(g->windowTitle().endsWith(QStringLiteral("3D (illustration des opérateurs de tableaux)")))
+            << nameOf(g);
+        EXPECT_EQ(g->Params.XMin, xMin) << nameOf(g);
+        EXPECT_EQ(g->Params.YMax, yMax) << nameOf(g);
+        g->ShowIllustration(twoExamples("x+y", "-3 3 -2 5 1 1"), QStringLiteral("sin"));
+        EXPECT_TRUE(g->windowTitle().endsWith(QStringLiteral("3D (illustration des operateurs standard)")))
+            << nameOf(g);
+        EXPECT_EQ(g->Params.XMin, -3.0) << nameOf(g);
+        EXPECT_EQ(g->Params.YMax, 5.0) << nameOf(g);
+    }
+}
+
+// Opening a document gives every window the entry font the document holds: the entries, the
+// size boxes and the views of all entries of the five windows.
+TEST_F(EveryWindow, OpeningADocumentAppliesItsEntryFontEverywhere)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All()) {
+        ASSERT_NE(m, nullptr);
+        typeEntry(w.Entry(m), m == w.Calc ? QStringLiteral("2+2") : QStringLiteral("x+y"));
+        auto *b = m->findChild<QPushButton *>(QStringLiteral("SpeedButtonOpenRichEditView"));
+        if (!EntryViewRef(w.ViewOf(m)) || !EntryViewRef(w.ViewOf(m))->ToolWindowVisible())
+            b->click();
+        ASSERT_TRUE(EntryViewRef(w.ViewOf(m))->ToolWindowVisible()) << nameOf(m);
+    }
+    auto setSize = [&](int size) {
+        QComboBox *box = w.Calc->ComboBoxFontSizes;
+        box->lineEdit()->setText(QString::number(size));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(textOptions().POLSIZE_ALL, size);
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("police.jdf"));
+    // Saved with one size, another chosen, then the document opened again: the saved size
+    // everywhere.
+    const struct {
+        int Saved, Then;
+    } cases[] = {{17, 11}, {9, 21}};
+    for (const auto &c : cases) {
+        setSize(c.Saved);
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(path, size, false, false));
+        setSize(c.Then);
+        dialogs.Answer = mrNo;
+        ASSERT_TRUE(OpenDocument(path));
+        EXPECT_EQ(textOptions().POLSIZE_ALL, c.Saved);
+        for (QMainWindow *m : w.All()) {
+            EXPECT_EQ(qRound(w.Entry(m)->currentCharFormat().fontPointSize()), c.Saved) << nameOf(m);
+            auto *sizes = m->findChild<QComboBox *>(QStringLiteral("ComboBoxFontSizes"));
+            ASSERT_NE(sizes, nullptr) << nameOf(m);
+            EXPECT_EQ(sizes->currentText(), QString::number(c.Saved)) << nameOf(m);
+            EXPECT_EQ(viewPointSize(w.ViewOf(m)), c.Saved) << nameOf(m);
+        }
+    }
+}
+
+// The recent-list items of Afficher, in every window that has them: enabled exactly when their
+// list holds a file, ticked as the options say.
+TEST_F(EveryWindow, TheRecentListItemsFollowTheirListsInEveryWindow)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("recent.jdf"));
+    const char *names[] = {"TBItemMRUListMainVisible", "TBItemMRUListOprVisible", "TBItemMRUListImagesVisible"};
+    const struct {
+        const char *Case;
+        bool AddDocument, DocumentsShown;
+        bool Enabled[3];
+    } cases[] = {{"no recent file", false, true, {false, false, false}},
+                 {"a recent document", true, true, {true, false, false}},
+                 {"documents hidden", true, false, {true, false, false}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        if (c.AddDocument) {
+            qint64 size = 0;
+            ASSERT_TRUE(SaveDocument(path, size, false, false));
+        }
+        options().BRECENTDOCFILELISTVISIBLE = c.DocumentsShown;
+        for (QMainWindow *m : w.All()) {
+            QAction *first = m->findChild<QAction *>(QString::fromLatin1(names[0]));
+            ASSERT_NE(first, nullptr) << nameOf(m);
+            // The menu holding the items, as it opens.
+            QMenu *menu = nullptr;
+            for (QObject *o : first->associatedObjects())
+                if (auto *candidate = qobject_cast<QMenu *>(o))
+                    menu = candidate;
+            ASSERT_NE(menu, nullptr) << nameOf(m);
+            // Afficher opens first when the items sit in a submenu of it (the 3D windows).
+            for (QObject *o : menu->menuAction()->associatedObjects())
+                if (auto *parent = qobject_cast<QMenu *>(o))
+                    Q_EMIT parent->aboutToShow();
+            Q_EMIT menu->aboutToShow();
+            for (int k = 0; k < 3; ++k) {
+                QAction *a = m->findChild<QAction *>(QString::fromLatin1(names[k]));
+                ASSERT_NE(a, nullptr) << nameOf(m) << " " << names[k];
+                EXPECT_EQ(a->isEnabled(), c.Enabled[k]) << nameOf(m) << " " << names[k];
+                EXPECT_EQ(a->isChecked(), k == 0 ? c.DocumentsShown : true) << nameOf(m) << " " << names[k];
+            }
+        }
+    }
+    options().BRECENTDOCFILELISTVISIBLE = true;
+}
+
+// Enter in an edit of Outils › Domaine du graphique applies the value as the tool bar's edit
+// does, in both 2D windows: a value refused leaves the domain and shows the value in force.
+TEST_F(EveryWindow, TheDomainSubmenuEditsApplyWhatIsTyped)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (TFGraphiques *g : {w.G2, w.G2Clone}) {
+        ASSERT_NE(g, nullptr);
+        TGraphState2D &s = g->Core.Graph;
+        s.SetBLabelX(false);
+        // Places: Xmin, Xmax, Ymin, Ymax, DeltaX, DeltaY, Xscale, YScale.
+        const struct {
+            int Place;
+            const char *Typed, *Shown;
+            double TGraphState2D::*Field;
+            double Value;
+        } cases[] = {
+            {0, "-5", "-5", &TGraphState2D::XMin, -5},
+            {1, "abc", "10", &TGraphState2D::XMax, 10},   // no number: kept
+            {2, "3", "-1", &TGraphState2D::YMin, -1},     // above Ymax: kept
+            {3, "4", "4", &TGraphState2D::YMax, 4},
+            {4, "0.5", "0.5", &TGraphState2D::DX, 0.5},
+            {5, "0.25", "0.25", &TGraphState2D::DY, 0.25},
+            {6, "2", nullptr, &TGraphState2D::XScale, 2},
+            {7, "-1", nullptr, &TGraphState2D::YScale, 1}, // not positive: kept
+        };
+        for (const auto &c : cases) {
+            QMenu *menu = g->DomainMenus[size_t(c.Place)];
+            QLineEdit *edit = g->DomainMenuEdits[size_t(c.Place)];
+            ASSERT_TRUE(menu && edit) << nameOf(g);
+            Q_EMIT menu->aboutToShow();
+            EXPECT_FALSE(edit->isReadOnly());
+            edit->setText(QString::fromLatin1(c.Typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(s.*c.Field, c.Value) << nameOf(g) << " " << c.Typed;
+            if (c.Shown) {
+                EXPECT_EQ(edit->text(), QString::fromLatin1(c.Shown)) << nameOf(g) << " " << c.Typed;
+            }
+            // The tool bar's twin shows the same value.
+            EXPECT_EQ(g->DomainEdits[size_t(c.Place)]->text(), edit->text()) << nameOf(g) << " " << c.Typed;
+        }
+        // A step typed shows the graduation marks of its axis.
+        EXPECT_TRUE(s.BLabelX) << nameOf(g);
+    }
+}
+
+// Fichier › Nouveau empties x and y as the start leaves them; the next commit of the boxes
+// (Enter, or leaving the window) writes 0 into an empty box, and the pad computes with 0.
+TEST_F(EveryWindow, ANewWorkEmptiesXAndYUntilTheyAreCommitted)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    ASSERT_NE(w.Calc, nullptr);
+    TForm1 *c = w.Calc;
+    c->Edit1_->SetAllText(QStringLiteral("7"), c->Edit1_->TypingFormat());
+    c->Edit_OnOk(c->Edit1_);
+    c->Edit2_->SetAllText(QStringLiteral("3"), c->Edit2_->TypingFormat());
+    c->Edit_OnOk(c->Edit2_);
+    ASSERT_EQ(c->Edit1_->Text(), QStringLiteral("7"));
+    typeEntry(c->RichEditExpression_, QStringLiteral("x+y")); // the work changed
+    ASSERT_TRUE(DocModified().Modified);
+    dialogs.Answer = mrNo;
+    c->TBItemNewDocument->setEnabled(true);
+    c->TBItemNewDocument->trigger();
+    const struct {
+        const char *Step;
+        bool Commit;
+        const char *X, *Y;
+    } steps[] = {{"after New", false, "", ""}, {"committed", true, "0", "0"}};
+    for (const auto &s : steps) {
+        if (s.Commit) {
+            c->Edit_OnOk(c->Edit1_);
+            c->Edit_OnOk(c->Edit2_);
+        }
+        EXPECT_EQ(c->Edit1_->Text(), QString::fromLatin1(s.X)) << s.Step;
+        EXPECT_EQ(c->Edit2_->Text(), QString::fromLatin1(s.Y)) << s.Step;
+    }
 }
