@@ -5,6 +5,7 @@
 #include "common/program/options.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
+#include "values/tablefile.h"
 #include "documents/documentmessages.h"
 #include "language/hosts/analysishost.h"
 #include "language/hosts/graphhost.h"
@@ -153,13 +154,15 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
         return false;
     BusyGuard busy;
     QByteArray bytes;
-    bool ok = false;
+    bool ok = false, tooDeep = false;
     try {
         if (IDocumentWorkspace *workspace = documentWorkspace()) {
             BinaryWriter f(&bytes);
             WriteDocument(f, fileName, *workspace);
             ok = sizeOnly || SaveBytesToFile(fileName, bytes);
         }
+    } catch (const TableTooDeepToWrite &) {
+        tooDeep = true;
     } catch (const BinaryFieldError &) {
         ok = false;
     } catch (const std::bad_alloc &) {
@@ -171,6 +174,8 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
             dialogs().ShowMessage(
                 QStringLiteral("Impossible d'évaluer la taille du fichier sur le disque!"), QString());
             size = -1;
+        } else if (tooDeep) {
+            dialogs().ShowMessage(StoredTableTooDeepText(fileName), QStringLiteral("Enregistrement impossible!"));
         } else {
             ShowSaveFailedMessage(fileName);
         }

@@ -1466,8 +1466,11 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth, TSaveForm form =
         }
         case ot_FormalVariable: WriteComplexValue(f, ComplexZero); break;
         case ot_Tableau:
-            if (const TDynVarArray *table = p.AsTable())
+            if (const TDynVarArray *table = p.AsTable()) {
+                // Its reader would refuse it: the file is given up before it is written.
+                if (!TableFileHolds(*table)) throw TableTooDeepToWrite();
                 table->SaveToFile(f);
+            }
             else
                 TDynVarArray().SaveToFile(f);
             break;
