@@ -466,3 +466,53 @@ TEST_F(NumberModesEndToEnd, ADamagedValueComputedThroughLiteralsOrAfterANumberIs
     }
     EXPECT_EQ(damaged, 4 * 2 * 4 * 2);
 }
+
+// A table file holds 999 levels of tables in tables, its reader refusing deeper ones; so do the
+// stored constants of an operator file and of a document, which keep their tables in that form.
+// Work whose constants nest 999 levels is saved and opens again equal; one level more and the
+// save is refused, saying why, before anything is written (where the files were written, then
+// refused, or read as an empty table).
+TEST_F(NumberModesEndToEnd, AStoredTableNestedDeeperThanItsReaderTakesIsRefusedBeforeAnythingIsWritten)
+{
+    // A literal of 998 levels (its own bracket and 997 more); each table[...] around it one more.
+    const QString chain = QStringLiteral("kt1=table") + QString(998, QLatin1Char('[')) + QStringLiteral("2.5")
+                          + QString(998, QLatin1Char(']'));
+    const QString reason = QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)");
+    const struct {
+        const char *Deepest;
+        int Levels;
+    } cases[] = {{"kt2", 999}, {"kt3", 1000}};
+    for (const auto &c : cases) {
+        const std::string what = std::to_string(c.Levels) + " levels";
+        for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) QFile::remove(path(name));
+        const QString deepest = QString::fromLatin1(c.Deepest);
+        QStringList lines = {chain, QStringLiteral("kt2=table[kt1]")};
+        if (c.Levels > 999) lines << QStringLiteral("kt3=table[kt2]");
+        lines << QStringLiteral("writefile_op(\"d.jop\")") << deepest;
+        const ModeRun saved =
+            runModeDriver(folder.path(), QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))}, lines);
+        if (c.Levels == 999) {
+            // What the constants hold opens again as it was computed.
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            const QString computed = saved.Results.value(3);
+            ASSERT_TRUE(computed.startsWith(QStringLiteral("["))) << what;
+            for (const bool document : {true, false}) {
+                const ModeRun read = document ? runModeDriver(folder.path(),
+                                                              {QStringLiteral("--open"), path(QStringLiteral("d.jdf"))},
+                                                              {deepest, QStringLiteral("kt1")})
+                                              : runModeDriver(folder.path(), {},
+                                                              {QStringLiteral("openfile_op(\"d.jop\")"), deepest,
+                                                               QStringLiteral("kt1")});
+                const qsizetype first = document ? 0 : 1;
+                EXPECT_EQ(read.Results.value(first), computed) << what << " document " << document;
+                EXPECT_EQ(read.Results.value(first + 1), saved.Results.value(0)) << what << " document " << document;
+            }
+        } else {
+            // The document is refused with the reason; neither file is made.
+            EXPECT_EQ(saved.ExitCode, 1) << what;
+            EXPECT_TRUE(saved.Errors.contains(reason)) << what << saved.Errors.toStdString();
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jdf")))) << what;
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jop")))) << what;
+        }
+    }
+}
