@@ -338,7 +338,8 @@ struct TWorkCopy {
     bool CompressPictures = false;
 };
 
-bool copyWork(TWorkCopy &copy)
+// TooDeep: the copy was not made because a stored table is nested deeper than its reader takes.
+bool copyWork(TWorkCopy &copy, bool &tooDeep)
 {
     IDocumentWorkspace *workspace = documentWorkspace();
     if (!workspace)
@@ -355,6 +356,9 @@ bool copyWork(TWorkCopy &copy)
     try {
         BinaryWriter f(&copy.Bytes);
         WriteDocument(f, copy.FileName, *workspace);
+    } catch (const TableTooDeepToWrite &) {
+        tooDeep = true;
+        return false;
     } catch (const BinaryFieldError &) {
         return false;
     } catch (const std::bad_alloc &) {
@@ -397,6 +401,7 @@ bool OpenDocument(const QString &fileName)
     TAskSaveResult asked;
     bool backedUp = false;
     TWorkCopy copy;
+    bool workTooDeep = false;
     const QString backupPath = BackupDocumentPath();
     QString header;
     const TReadOutcome outcome = readDocumentFile(fileName, header, [&] {
@@ -406,7 +411,7 @@ bool OpenDocument(const QString &fileName)
             return false;
         // Without a copy the work could not come back should the document fail to go in:
         // the open is refused instead.
-        if (!copyWork(copy))
+        if (!copyWork(copy, workTooDeep))
             return false;
         if (asked.NoSaveAs && w.Modified() && options().BUSETEMPDOCFILEOPENING) {
             QDir().mkpath(QFileInfo(backupPath).absolutePath());
@@ -430,7 +435,15 @@ bool OpenDocument(const QString &fileName)
             QFile::remove(backupPath);
         return true;
     case TReadOutcome::Cancelled:
-        if (!asked.Cancelled)
+        if (workTooDeep)
+            dialogs().ShowMessage(
+                QStringLiteral("Impossible d'ouvrir le fichier %1 : un tableau mémorisé du travail en cours est un ")
+                        .arg(fileName)
+                    + TableTooDeepText()
+                    + QStringLiteral(", que le travail ne pourrait pas retrouver si l'ouverture échouait.")
+                    + QStringLiteral("\r\rLe travail en cours est conservé."),
+                QStringLiteral("Ouverture impossible!"));
+        else if (!asked.Cancelled)
             ShowOpenFailedMessage(fileName);
         return false;
     case TReadOutcome::NotADocument:

@@ -19,7 +19,7 @@ void ShowNotADocumentMessage(const QString &fileName)
 QString StoredTableTooDeepText(const QString &fileName)
 {
     return QStringLiteral("Impossible de sauvegarder dans le fichier %1 : un tableau mémorisé est un ").arg(fileName)
-           + TableTooDeepText() + QStringLiteral(", que le fichier ne pourrait pas rendre à la lecture.")
+           + TableTooDeepText() + QStringLiteral(" : le fichier ne pourrait pas être relu.")
            + QStringLiteral("\r\rRien n'a été enregistré.");
 }
 
