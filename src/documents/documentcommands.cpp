@@ -5,6 +5,7 @@
 #include "common/program/options.h"
 #include "documents/calculatorstate.h"
 #include "documents/documentfile.h"
+#include "values/tablefile.h"
 #include "documents/documentmessages.h"
 #include "language/hosts/analysishost.h"
 #include "language/hosts/graphhost.h"
@@ -153,13 +154,15 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
         return false;
     BusyGuard busy;
     QByteArray bytes;
-    bool ok = false;
+    bool ok = false, tooDeep = false;
     try {
         if (IDocumentWorkspace *workspace = documentWorkspace()) {
             BinaryWriter f(&bytes);
             WriteDocument(f, fileName, *workspace);
             ok = sizeOnly || SaveBytesToFile(fileName, bytes);
         }
+    } catch (const TableTooDeepToWrite &) {
+        tooDeep = true;
     } catch (const BinaryFieldError &) {
         ok = false;
     } catch (const std::bad_alloc &) {
@@ -171,6 +174,8 @@ bool SaveDocument(const QString &fileName, qint64 &size, bool sizeOnly, bool bac
             dialogs().ShowMessage(
                 QStringLiteral("Impossible d'évaluer la taille du fichier sur le disque!"), QString());
             size = -1;
+        } else if (tooDeep) {
+            dialogs().ShowMessage(StoredTableTooDeepText(fileName), QStringLiteral("Enregistrement impossible!"));
         } else {
             ShowSaveFailedMessage(fileName);
         }
@@ -333,7 +338,8 @@ struct TWorkCopy {
     bool CompressPictures = false;
 };
 
-bool copyWork(TWorkCopy &copy)
+// TooDeep: the copy was not made because a stored table is nested deeper than its reader takes.
+bool copyWork(TWorkCopy &copy, bool &tooDeep)
 {
     IDocumentWorkspace *workspace = documentWorkspace();
     if (!workspace)
@@ -350,6 +356,9 @@ bool copyWork(TWorkCopy &copy)
     try {
         BinaryWriter f(&copy.Bytes);
         WriteDocument(f, copy.FileName, *workspace);
+    } catch (const TableTooDeepToWrite &) {
+        tooDeep = true;
+        return false;
     } catch (const BinaryFieldError &) {
         return false;
     } catch (const std::bad_alloc &) {
@@ -392,6 +401,7 @@ bool OpenDocument(const QString &fileName)
     TAskSaveResult asked;
     bool backedUp = false;
     TWorkCopy copy;
+    bool workTooDeep = false;
     const QString backupPath = BackupDocumentPath();
     QString header;
     const TReadOutcome outcome = readDocumentFile(fileName, header, [&] {
@@ -401,7 +411,7 @@ bool OpenDocument(const QString &fileName)
             return false;
         // Without a copy the work could not come back should the document fail to go in:
         // the open is refused instead.
-        if (!copyWork(copy))
+        if (!copyWork(copy, workTooDeep))
             return false;
         if (asked.NoSaveAs && w.Modified() && options().BUSETEMPDOCFILEOPENING) {
             QDir().mkpath(QFileInfo(backupPath).absolutePath());
@@ -425,7 +435,15 @@ bool OpenDocument(const QString &fileName)
             QFile::remove(backupPath);
         return true;
     case TReadOutcome::Cancelled:
-        if (!asked.Cancelled)
+        if (workTooDeep)
+            dialogs().ShowMessage(
+                QStringLiteral("Impossible d'ouvrir le fichier %1 : un tableau mémorisé du travail en cours est un ")
+                        .arg(fileName)
+                    + TableTooDeepText()
+                    + QStringLiteral(", que le travail ne pourrait pas retrouver si l'ouverture échouait.")
+                    + QStringLiteral("\r\rLe travail en cours est conservé."),
+                QStringLiteral("Ouverture impossible!"));
+        else if (!asked.Cancelled)
             ShowOpenFailedMessage(fileName);
         return false;
     case TReadOutcome::NotADocument:

@@ -1,6 +1,8 @@
 #include "documents/operatorfile.h"
 
 #include "documents/documentfile.h"
+#include "values/tablefile.h"
+#include "documents/documentmessages.h"
 
 #include "common/text/cp1252.h"
 #include "common/program/dialogs.h"
@@ -660,6 +662,7 @@ bool SaveOperatorsFile(const QString &fileName)
 {
     const TDefinitionStore &store = definitionStore();
     const int count = std::min(store.DefinitionCount, int(store.DefinitionHeads.size()));
+    bool tooDeep = false;
     const auto produce = [&](QIODevice &device) {
         try {
             BinaryWriter f(&device);
@@ -671,6 +674,9 @@ bool SaveOperatorsFile(const QString &fileName)
             WriteDefinitionRecords(f, count, false, true);
             WriteDefinitionBodies(f, count, true);
             return true;
+        } catch (const TableTooDeepToWrite &) {
+            tooDeep = true;
+            return false;
         } catch (const BinaryFieldError &) {
             return false;
         }
@@ -682,7 +688,7 @@ bool SaveOperatorsFile(const QString &fileName)
         ok = false;
     }
     if (!ok) {
-        dialogs().ShowMessage(CannotWriteFileText(fileName),
+        dialogs().ShowMessage(tooDeep ? StoredTableTooDeepText(fileName) : CannotWriteFileText(fileName),
                               QStringLiteral("Enregistrement impossible!"));
         return false;
     }

@@ -486,8 +486,11 @@ bool TFOpenTableFile::WriteTableToFile(const QString &name, const TDynVarArray &
     // file holds any number of elements (its reader is bounded by its bytes) but no deeper
     // nesting than its reader takes; a text or Excel file holds at most the values its reader
     // takes, and the warning says so before anything is written.
-    if (extension == QLatin1String(".jtb") ? !TableFileHolds(table)
-                                           : !TableSizeGuard(textValueCountOfTable(table)))
+    if (extension == QLatin1String(".jtb") && !TableFileHolds(table)) {
+        evalState().ErrorText = TableTooDeepText();
+        return false;
+    }
+    if (extension != QLatin1String(".jtb") && !TableSizeGuard(textValueCountOfTable(table)))
         return false;
     bool ok = false;
     try {

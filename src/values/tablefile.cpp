@@ -144,6 +144,11 @@ std::int64_t TableNodesBytesHold(const BinaryReader &reader)
                      : MaxTableElements;
 }
 
+QString TableTooDeepText()
+{
+    return QStringLiteral("tableau de trop grande taille (plus de %1 niveaux imbriqués)").arg(MaxTableFileDepth - 1);
+}
+
 bool TableFileHolds(const TDynVarArray &table)
 {
     // Without recursion: the depth is what is in question.

@@ -32,6 +32,18 @@ std::int64_t TableNodesBytesHold(const BinaryReader &reader);
 // MaxTableFileDepth allows. WriteTableFile writes no other.
 bool TableFileHolds(const TDynVarArray &table);
 
+// The reason a table nested deeper than a table file holds is not written: "tableau de trop
+// grande taille (plus de 999 niveaux imbriqués)".
+QString TableTooDeepText();
+
+// Thrown by the writers of stored definitions (operator files, documents) given a table its
+// reader would refuse (TableFileHolds), before the file is written: the save is given up with
+// TableTooDeepText rather than leave a file that does not open again.
+class TableTooDeepToWrite : public BinaryFieldError {
+public:
+    TableTooDeepToWrite() : BinaryFieldError(Kind::WriteFailed) {}
+};
+
 class EndOfFileReached : public BinaryFieldError {
 public:
     EndOfFileReached() : BinaryFieldError(Kind::EndOfData) {}

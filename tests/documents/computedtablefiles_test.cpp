@@ -137,3 +137,35 @@ TEST_F(ComputedTableFilesTest, ATableNestedDeeperThanATableFileHoldsIsNotWritten
     EXPECT_FALSE(WriteTableFile(refused, deeper));
     EXPECT_FALSE(QFile::exists(refused));
 }
+
+// writefile_tab of a table nested deeper than a table file holds says why it is refused (the
+// size the file's reader takes), where it said only that the save failed; one level less is
+// saved and opens again equal.
+TEST_F(ComputedTableFilesTest, WritefileTabSaysWhyATableTooDeepIsNotWritten)
+{
+    // A literal of 998 levels, and each table[...] around it one more.
+    store((QStringLiteral("kt1=table") + QString(998, QLatin1Char('[')) + QStringLiteral("2.5")
+           + QString(998, QLatin1Char(']')))
+              .toUtf8()
+              .constData());
+    store("kt2=table[kt1]");
+    store("kt3=table[kt2]");
+    const struct {
+        const char *Name;
+        bool Written;
+    } cases[] = {{"kt2", true}, {"kt3", false}};
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        saveAs = folder.filePath(name + QStringLiteral(".jtb"));
+        const QString answer = enter(QStringLiteral("writefile_tab(%1)").arg(name));
+        EXPECT_EQ(QFile::exists(saveAs), c.Written) << c.Name;
+        if (c.Written) {
+            EXPECT_EQ(answer.left(1), QStringLiteral("[")) << c.Name;
+            TFOpenTableFile reader;
+            ASSERT_TRUE(reader.ChargerUnTableau(saveAs)) << c.Name;
+            EXPECT_TRUE(reader.Table.Equals(storedTable(name))) << c.Name;
+        } else {
+            EXPECT_EQ(answer, QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)")) << c.Name;
+        }
+    }
+}

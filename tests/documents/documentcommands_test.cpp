@@ -13,6 +13,7 @@
 #include "language/optable/operatorstore.h"
 #include "values/evalstate.h"
 
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -321,4 +322,42 @@ TEST_F(DocumentCommandsTest, PicturesAskOnceWhetherToCompressThemAndCancelSavesN
     windows.Pictures = false;
     EXPECT_TRUE(save(path("p.jdf")));
     EXPECT_EQ(script.Ids.size(), asked);
+}
+
+// Work whose stored table nests deeper than a document's reader takes cannot be saved, nor
+// copied to come back should another document fail to go in: the save and the open are refused
+// saying why, and the work stays whole; one level less saves and opens again.
+TEST_F(DocumentCommandsTest, WorkHoldingATableTooDeepForItsReaderIsNeitherSavedNorReplaced)
+{
+    ASSERT_TRUE(save(path("other.jdf")));
+    define((QStringLiteral("kt1=table") + QString(998, QLatin1Char('[')) + QStringLiteral("2.5")
+            + QString(998, QLatin1Char(']')))
+               .toUtf8()
+               .constData());
+    define("kt2=table[kt1]");
+    ASSERT_TRUE(save(path("held.jdf")));
+    define("kt3=table[kt2]");
+    windows.SetModified(true);
+    const QString reason = QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)");
+    const struct {
+        const char *what, *caption;
+        std::function<bool()> command;
+    } cases[] = {{"save", "Enregistrement impossible!", [&] { return save(path("deep.jdf")); }},
+                 {"open", "Ouverture impossible!", [&] { return OpenDocument(path("other.jdf")); }}};
+    for (const auto &c : cases) {
+        script.Answers = {mrNo};
+        EXPECT_FALSE(c.command()) << c.what;
+        ASSERT_FALSE(script.Captions.isEmpty()) << c.what;
+        EXPECT_EQ(script.Captions.last(), QString::fromUtf8(c.caption)) << c.what;
+        EXPECT_TRUE(script.Texts.last().contains(reason)) << c.what << script.Texts.last().toStdString();
+        EXPECT_FALSE(QFile::exists(path("deep.jdf"))) << c.what;
+        EXPECT_EQ(definitionStore().DefinitionCount, 3) << c.what;
+        EXPECT_TRUE(windows.Modified()) << c.what;
+    }
+    // kt3 made a number, the work goes and the one saved with 999 levels comes in.
+    define("kt3=1");
+    script.Answers = {mrNo};
+    ASSERT_TRUE(OpenDocument(path("held.jdf")));
+    EXPECT_EQ(definitionStore().DefinitionCount, 2);
+    EXPECT_EQ(enter(QStringLiteral("kt2[0;0;0]")).left(1), QStringLiteral("["));
 }

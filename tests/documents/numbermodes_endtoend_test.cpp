@@ -387,3 +387,144 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
     }
     EXPECT_EQ(damaged, 4 * 2 * 5 * 2);
 }
+
+// A value computed through literals of more than one dimension, through literals written in a
+// literal, or indexed by two indices, holds what its text computes; so does a text holding a
+// product after a number without its sign ("cos(2pi/3)", as a file written by hand or by an
+// older program holds it). In work saved in either mode with either unit, each such value
+// damaged (one more, or no number) is refused by the document and by the operator file, read in
+// either mode, while the work undamaged opens and answers what was computed.
+TEST_F(NumberModesEndToEnd, ADamagedValueComputedThroughLiteralsOrAfterANumberIsRefusedInEveryModeAndUnit)
+{
+    const QStringList forms = {QStringLiteral("w2(x)=x+point_hist(table[[0;1];[1;2]];0)"),
+                               QStringLiteral("w3(x)=x+table[[1;2];[3;4]][1;0]"),
+                               QStringLiteral("w4(x)=x*som_vect(table[table[1;2];table[3;sqrt(2)]][1])"),
+                               QStringLiteral("w5(x)=x+cos(2*pi/3)")};
+    const QStringList probes = {QStringLiteral("w2(0.5)"), QStringLiteral("w3(0.5)"), QStringLiteral("w4(0.5)"),
+                                QStringLiteral("w5(0.5)")};
+    // The first point of [[0;1];[1;2]] at 0 is 1; row 1, element 0 of [[1;2];[3;4]] is 3; 0.5 times
+    // the sum of row 1 of [[1;2];[3;sqrt 2]]; cos(2 pi/3) = -1/2.
+    const QStringList answers = {QStringLiteral("1.5"), QStringLiteral("3.5"), QStringLiteral("2.20710678118655"),
+                                 QStringLiteral("0")};
+    const struct {
+        const char *Text;
+        double Value;
+    } held[] = {{"point_hist(table[[0;1];[1;2]];0)", 1},
+                {"table[[1;2];[3;4]][1;0]", 3},
+                {"som_vect(table[table[1;2];table[3;sqrt(2)]][1])", 3 + std::sqrt(2.0)},
+                {"cos(2pi/3)", -0.5}};
+    int damaged = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+            const ModeRun saved = runModeDriver(
+                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
+                // Every text of the work written without the product's sign.
+                const QByteArray good = readModeFile(path(name)).replace("2*pi", "2pi");
+                const bool document = name.endsWith(QLatin1String(".jdf"));
+                const QString bad = QStringLiteral("bad") + name.mid(1);
+                const auto opened = [&](bool readReal) {
+                    return document ? runModeDriver(folder.path(),
+                                                    settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(bad)},
+                                                    probes)
+                                    : runModeDriver(folder.path(), settings(readReal, unit),
+                                                    QStringList{QStringLiteral("openfile_op(\"bad.jop\")")} + probes);
+                };
+                ASSERT_TRUE(writeModeFile(path(bad), good));
+                for (const bool readReal : {false, true}) {
+                    const ModeRun r = opened(readReal);
+                    const QStringList got = r.Results.mid(document ? 0 : 1);
+                    ASSERT_EQ(got.size(), answers.size()) << what << " " << name.toStdString() << r.Errors.toStdString();
+                    for (qsizetype k = 0; k < answers.size(); ++k)
+                        EXPECT_NEAR(got[k].toDouble(), answers[k].toDouble(), 1e-13)
+                            << what << " " << name.toStdString() << " " << probes[k].toStdString();
+                }
+                for (const auto &h : held) {
+                    // A constant token: its name (the run's first call), its text, then its value.
+                    const QByteArray marker = QByteArray(1, '\0') + h.Text + QByteArray(1, '\0');
+                    int found = 0;
+                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
+                        ++found;
+                        const qsizetype value = at + marker.size();
+                        double stored = 0;
+                        std::memcpy(&stored, good.constData() + value, 8);
+                        EXPECT_NEAR(stored, h.Value, 1e-15) << what << " " << h.Text;
+                        for (const double d : {stored + 1, std::nan("")}) {
+                            QByteArray b = good;
+                            std::memcpy(b.data() + value, &d, 8);
+                            ASSERT_TRUE(writeModeFile(path(bad), b));
+                            ++damaged;
+                            for (const bool readReal : {false, true}) {
+                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
+                                                          + std::to_string(d) + " read in real mode "
+                                                          + std::to_string(readReal);
+                                const ModeRun r = opened(readReal);
+                                if (document) {
+                                    EXPECT_EQ(r.ExitCode, 1) << where;
+                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
+                                } else {
+                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
+                                }
+                            }
+                        }
+                    }
+                    EXPECT_EQ(found, 1) << what << " " << name.toStdString() << " " << h.Text;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(damaged, 4 * 2 * 4 * 2);
+}
+
+// A table file holds 999 levels of tables in tables, its reader refusing deeper ones; so do the
+// stored constants of an operator file and of a document, which keep their tables in that form.
+// Work whose constants nest 999 levels is saved and opens again equal; one level more and the
+// save is refused, saying why, before anything is written (where the files were written, then
+// refused, or read as an empty table).
+TEST_F(NumberModesEndToEnd, AStoredTableNestedDeeperThanItsReaderTakesIsRefusedBeforeAnythingIsWritten)
+{
+    // A literal of 998 levels (its own bracket and 997 more); each table[...] around it one more.
+    const QString chain = QStringLiteral("kt1=table") + QString(998, QLatin1Char('[')) + QStringLiteral("2.5")
+                          + QString(998, QLatin1Char(']'));
+    const QString reason = QStringLiteral("tableau de trop grande taille (plus de 999 niveaux imbriqués)");
+    const struct {
+        const char *Deepest;
+        int Levels;
+    } cases[] = {{"kt2", 999}, {"kt3", 1000}};
+    for (const auto &c : cases) {
+        const std::string what = std::to_string(c.Levels) + " levels";
+        for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) QFile::remove(path(name));
+        const QString deepest = QString::fromLatin1(c.Deepest);
+        QStringList lines = {chain, QStringLiteral("kt2=table[kt1]")};
+        if (c.Levels > 999) lines << QStringLiteral("kt3=table[kt2]");
+        lines << QStringLiteral("writefile_op(\"d.jop\")") << deepest;
+        const ModeRun saved =
+            runModeDriver(folder.path(), QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))}, lines);
+        if (c.Levels == 999) {
+            // What the constants hold opens again as it was computed.
+            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            const QString computed = saved.Results.value(3);
+            ASSERT_TRUE(computed.startsWith(QStringLiteral("["))) << what;
+            for (const bool document : {true, false}) {
+                const ModeRun read = document ? runModeDriver(folder.path(),
+                                                              {QStringLiteral("--open"), path(QStringLiteral("d.jdf"))},
+                                                              {deepest, QStringLiteral("kt1")})
+                                              : runModeDriver(folder.path(), {},
+                                                              {QStringLiteral("openfile_op(\"d.jop\")"), deepest,
+                                                               QStringLiteral("kt1")});
+                const qsizetype first = document ? 0 : 1;
+                EXPECT_EQ(read.Results.value(first), computed) << what << " document " << document;
+                EXPECT_EQ(read.Results.value(first + 1), saved.Results.value(0)) << what << " document " << document;
+            }
+        } else {
+            // The document is refused with the reason; neither file is made.
+            EXPECT_EQ(saved.ExitCode, 1) << what;
+            EXPECT_TRUE(saved.Errors.contains(reason)) << what << saved.Errors.toStdString();
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jdf")))) << what;
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jop")))) << what;
+        }
+    }
+}

@@ -344,12 +344,15 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
         "zp(x)=x+pi", "a8(a)=integ(-z*a;-sqrt(2);pi/2)", "wj(x)=x+table[1;cosh(800)][0]",
         "wj2(x)=x*table[-cosh(800);3][1]", "wj3(x)=x+table[2;cosh(800)-cosh(800)][0]",
         // Values computed through literals.
-        "ws(x)=x+som_vect(table[1;2])+moy_vect(table[3;sqrt(2)])", "wy(x)=x*polyval(table[1;2;3];2)"};
+        "ws(x)=x+som_vect(table[1;2])+moy_vect(table[3;sqrt(2)])", "wy(x)=x*polyval(table[1;2;3];2)",
+        // Through literals of two dimensions, literals in a literal, two indices.
+        "w2(x)=x+point_hist(table[[0;1];[1;2]];0)", "w3(x)=x+table[[1;2];[3;4]][1;0]",
+        "w4(x)=x*som_vect(table[table[1;2];table[3;sqrt(2)]][1])"};
     const QStringList probes = {"wa(0.5)", "wb(0.5)", "wc(0.5)", "wd(0.5)", "we(0.5)", "wf(0.5)",
                                 "wg(0.5)", "wh(0.5)", "wk(0.5)", "wl(0.5)", "r9(1.5)", "p6(0.5;1.5)",
                                 "p6(2;-1)", "wm(0.5)", "wn(0.5)", "wo(1)", "wp(0.5)", "q3(2)",
                                 "wt(0.5)", "wv(0.5)", "zp(1)", "a8(1)", "wj(0.5)", "wj2(0.5)", "wj3(0.5)",
-                                "ws(0.5)", "wy(0.5)"};
+                                "ws(0.5)", "wy(0.5)", "w2(0.5)", "w3(0.5)", "w4(0.5)"};
     int refused = 0, accepted = 0, constants = 0;
     for (const bool savedReal : {false, true}) {
         ASSERT_TRUE(ViderToutesLesFonctions(true));
@@ -382,6 +385,9 @@ TEST_F(StoredFunctionFormTest, ADamagedFoldedValueIsRefusedInEitherNumberMode)
             // 0.5 + 3 + (3 + sqrt 2)/2; 0.5 * (1 + 2*2 + 3*2^2).
             EXPECT_NEAR(answers[25].toDouble(), 5.70710678118654752, 1e-13);
             EXPECT_EQ(answers[26], QStringLiteral("8.5"));
+            // 0.5 + 1 (the first point at 0), 0.5 + 3, 0.5 * (3 + sqrt 2).
+            EXPECT_EQ(answers.mid(27, 2), QStringList({"1.5", "3.5"}));
+            EXPECT_NEAR(answers[29].toDouble(), 2.20710678118654752, 1e-13);
         }
         const auto check = [&](const QByteArray &b, const std::string &what) {
             for (const bool readReal : {false, true}) {

@@ -460,24 +460,7 @@ bool HoldsImaginaryNumber(const QString &text)
     return false;
 }
 
-// A constant whose text is a number (or one the analysis computed by taking a sign into it)
-// holds the value that text shows: a value changed in the file would compute another number
-// under the same text (in real mode the analysis writes the number back without its imaginary
-// part, so the text holds none). Texts the number reader takes with neither unit (a product
-// folded with a named constant, "2pi") say nothing of their value and are left.
-bool ConstantMatchesText(const TComplexData &value, const QString &text)
-{
-    const QString own = WithoutMergedMarks(text);
-    bool read = false;
-    for (const QLatin1StringView unit : StoredNumberUnits) {
-        const std::optional<TComplexData> shown = NumberOfText(own, unit);
-        if (!shown) continue;
-        read = true;
-        if (SameShownPart(value.Real, shown->Real) && SameShownPart(value.Imaginary, shown->Imaginary))
-            return true;
-    }
-    return !read;
-}
+bool ConstantMatchesText(const TComplexData &value, const QString &text);
 
 std::optional<TComplexData> IndexedLiteralElement(const QString &text, QLatin1StringView unit);
 std::optional<QString> IndexedLiteralElementText(const QString &text);
@@ -524,6 +507,18 @@ enum class TRunKind {
     Other,
 };
 
+// Whether token I is a product the compilation put in right after a number written in digits
+// ("2pi", "3.5e"): what comes after it starts a name of its own.
+bool ProductAfterNumber(const CFcomposite &run, int i)
+{
+    const TOperatorTable &t = operatorTable();
+    if (i < 1 || !TokenIsRow(run, i, t.RowTimes) || run.TokenKinds[size_t(i - 1)] != ot_Constante
+        || run.TokenFlags[size_t(i - 1)])
+        return false;
+    const QString own = WithoutMergedMarks(run.TokenTexts[i - 1]);
+    return !own.isEmpty() && (own.front().isDigit() || own.front() == QLatin1Char('.')) && IsNumberText(own);
+}
+
 TRunKind KindOfRun(const CFcomposite &run)
 {
     const TOperatorTable &t = operatorTable();
@@ -532,8 +527,10 @@ TRunKind KindOfRun(const CFcomposite &run)
     for (int i = 0; i < run.TokenCount; ++i) {
         const size_t u = size_t(i);
         // A product the compilation puts in between two names ("kc" read as k*c) says the
-        // text held a name it does not know now: the user's, when the analysis read it.
-        if (run.TokenFlags[u]) return TRunKind::UserNames;
+        // text held a name it does not know now: the user's, when the analysis read it. One
+        // after a number written in digits ("2pi") says nothing of the kind: no name starts
+        // with a digit, and the product computes what it computes.
+        if (run.TokenFlags[u] && !ProductAfterNumber(run, i)) return TRunKind::UserNames;
         switch (run.TokenKinds[u]) {
         case ot_ConstanteComposite:
         case ot_OpUnaireComposite: return TRunKind::UserNames;
@@ -779,6 +776,26 @@ bool ValueFitsText(const TComplexData &value, const TTextValues &text,
     return IsFiniteValue(value);
 }
 
+// A constant whose text is a number (or one the analysis computed by taking a sign into it)
+// holds the value that text shows: a value changed in the file would compute another number
+// under the same text (in real mode the analysis writes the number back without its imaginary
+// part, so the text holds none). Texts the number reader takes with neither unit (a product
+// folded with a named constant, "2pi") hold what they compute, as any other run does; where
+// they name something of the user's ("2ka"), whatever it held.
+bool ConstantMatchesText(const TComplexData &value, const QString &text)
+{
+    const QString own = WithoutMergedMarks(text);
+    bool read = false;
+    for (const QLatin1StringView unit : StoredNumberUnits) {
+        const std::optional<TComplexData> shown = NumberOfText(own, unit);
+        if (!shown) continue;
+        read = true;
+        if (SameShownPart(value.Real, shown->Real) && SameShownPart(value.Imaginary, shown->Imaginary))
+            return true;
+    }
+    return read ? false : ValueFitsText(value, ValuesOfText(own), std::nullopt);
+}
+
 // An element the table passes took from a literal, held to its own text: a number the value
 // it shows, any other run what it computes (an infinity or a value that is not a number as
 // much as another).
@@ -788,12 +805,20 @@ bool ElementFitsText(const TComplexData &value, const QString &element)
     return ValueFitsText(value, ValuesOfText(element), std::nullopt);
 }
 
-// The literals of a run's text ("som_vect(table[1;cosh(800)])"): where each stands and the
-// texts of its elements. Nothing when the text holds a square bracket of anything else (a
-// literal of more than one dimension, an index), or an element that is empty.
+// The literals of a run's text ("som_vect(table[1;cosh(800)])", "point_hist(table[[0;1];[1;2]];0)",
+// "table[[1;2];[3;4]][1;0]"): where each stands with the indices written after it, and its
+// form as steps: a list opened (by "[" or, as an element, by a literal of its own), an element's
+// text, a list closed. Nothing when the text holds a square bracket of anything else, an
+// element that is empty or holds brackets of its own, or an index that is not a whole number.
+struct TLiteralStep {
+    enum Kind { OpenList, OpenLiteral, Element, Close } What = Element;
+    QString Text;
+};
+
 struct TRunLiteral {
     qsizetype Start = 0, End = 0;
-    QStringList Elements;
+    std::vector<TLiteralStep> Steps;
+    std::vector<int> Indices;
 };
 
 std::optional<std::vector<TRunLiteral>> LiteralsOfRun(const QString &text)
@@ -801,63 +826,187 @@ std::optional<std::vector<TRunLiteral>> LiteralsOfRun(const QString &text)
     const TOperatorTable &t = operatorTable();
     if (!t.validRow(t.RowTable)) return std::nullopt;
     const QString name = t.OpStringNames[t.RowTable] + QLatin1Char('[');
+    const auto literalAt = [&](qsizetype at) {
+        return QStringView(text).mid(at).startsWith(name, Qt::CaseInsensitive)
+               && !(at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == QLatin1Char('_')));
+    };
     std::vector<TRunLiteral> literals;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(name, from, Qt::CaseInsensitive)) {
         // Brackets before the literal, or its name the end of a longer one: another form.
-        if (text.mid(from, at - from).contains(QLatin1Char('[')) || text.mid(from, at - from).contains(QLatin1Char(']'))
-            || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == QLatin1Char('_'))))
+        const QStringView before = QStringView(text).mid(from, at - from);
+        if (before.contains(QLatin1Char('[')) || before.contains(QLatin1Char(']')) || !literalAt(at))
             return std::nullopt;
         TRunLiteral literal;
         literal.Start = at;
-        qsizetype depth = 0, element = at + name.size(), i = element;
-        for (; i < text.size(); ++i) {
+        literal.Steps.push_back({TLiteralStep::OpenLiteral, {}});
+        // Walked without recursion: a damaged text may nest without bound.
+        qsizetype i = at + name.size(), open = 1;
+        bool elementStart = true;
+        while (open > 0) {
+            if (i >= text.size()) return std::nullopt;
             const QChar c = text[i];
-            if (c == QLatin1Char('[')) return std::nullopt;
-            if (c == QLatin1Char('(')) ++depth;
-            if (c == QLatin1Char(')') && --depth < 0) return std::nullopt;
-            if (depth == 0 && (c == QLatin1Char(';') || c == QLatin1Char(']'))) {
-                if (i == element) return std::nullopt;
-                literal.Elements << text.mid(element, i - element);
-                element = i + 1;
-                if (c == QLatin1Char(']')) break;
+            if (elementStart) {
+                if (c == QLatin1Char('[')) {
+                    literal.Steps.push_back({TLiteralStep::OpenList, {}});
+                    ++open, ++i;
+                } else if (literalAt(i)) {
+                    literal.Steps.push_back({TLiteralStep::OpenLiteral, {}});
+                    ++open, i += name.size();
+                } else {
+                    qsizetype depth = 0, end = i;
+                    for (; end < text.size(); ++end) {
+                        const QChar e = text[end];
+                        if (e == QLatin1Char('[')) return std::nullopt;
+                        if (e == QLatin1Char('(')) ++depth;
+                        if (e == QLatin1Char(')') && --depth < 0) return std::nullopt;
+                        if (depth == 0 && (e == QLatin1Char(';') || e == QLatin1Char(']'))) break;
+                    }
+                    if (end == i || end >= text.size()) return std::nullopt;
+                    literal.Steps.push_back({TLiteralStep::Element, text.mid(i, end - i)});
+                    i = end;
+                    elementStart = false;
+                }
+                continue;
             }
+            if (c == QLatin1Char(';')) {
+                elementStart = true;
+            } else if (c == QLatin1Char(']')) {
+                literal.Steps.push_back({TLiteralStep::Close, {}});
+                --open;
+            } else {
+                return std::nullopt;
+            }
+            ++i;
         }
-        if (i >= text.size()) return std::nullopt;
-        literal.End = i + 1;
-        literals.push_back(literal);
-        from = literal.End;
+        // The indices written after it, whole numbers counted from 0.
+        if (i < text.size() && text[i] == QLatin1Char('[')) {
+            const qsizetype close = text.indexOf(QLatin1Char(']'), i);
+            if (close < 0) return std::nullopt;
+            for (const QStringView index : QStringView(text).mid(i + 1, close - i - 1).split(QLatin1Char(';'))) {
+                bool ok = index.size() <= 9 && !index.isEmpty();
+                for (const QChar c : index) ok = ok && c.isDigit();
+                if (!ok) return std::nullopt;
+                literal.Indices.push_back(index.toInt());
+            }
+            i = close + 1;
+        }
+        literal.End = i;
+        literals.push_back(std::move(literal));
+        from = i;
     }
-    const QString rest = text.mid(from);
+    const QStringView rest = QStringView(text).mid(from);
     if (literals.empty() || rest.contains(QLatin1Char('[')) || rest.contains(QLatin1Char(']'))) return std::nullopt;
     return literals;
 }
 
-// What a run through literals computes under one number mode and unit: each literal made a
-// table of what its elements compute (a number its value, any other element what it computes
-// alike), in place of a built-in constant's name the run does not hold, then the run computed
-// with them. Nothing where an element or the run computes nothing alike, or fails.
+// The value an element of a literal takes under one number mode and unit: a number its value,
+// any other element what it computes alike. Nothing where it computes nothing alike.
+std::optional<TComplexData> LiteralElementValue(const QString &element, bool realMode, QLatin1StringView unit)
+{
+    if (IsNumberText(element)) {
+        const std::optional<TComplexData> value = NumberOfText(WithoutMergedMarks(element), unit);
+        // The analysis in real mode writes its numbers back without imaginary parts.
+        if (value && realMode && value->Imaginary != 0.0) return std::nullopt;
+        return value;
+    }
+    const TComputedAgain again = FoldAgainIn(element, realMode, unit);
+    if (again.Kind != TRunKind::Alike || again.Approximate) return std::nullopt;
+    return again.Value;
+}
+
+// Whether two lists of a literal have one shape: as many elements, lists where lists stand.
+bool SameLiteralShape(const TDynVarArray &a, const TDynVarArray &b)
+{
+    std::vector<std::pair<const TDynVarArray *, const TDynVarArray *>> pairs = {{&a, &b}};
+    while (!pairs.empty()) {
+        const auto [x, y] = pairs.back();
+        pairs.pop_back();
+        if (x->Count() != y->Count()) return false;
+        for (int k = 0; k < x->Count(); ++k) pairs.emplace_back(x->GetChild(k), y->GetChild(k));
+    }
+    return true;
+}
+
+// What a literal and its indices give under one number mode and unit: its table, rows as
+// nested lists and each element what it computes, a literal written as an element its own
+// table; then the part its indices take, a value where they reach an element. Nothing for a
+// form whose shape the table passes would fill in (lists of several lengths, lists beside
+// elements) or an element that computes nothing alike.
+struct TLiteralValue {
+    TDynVarArray Table;
+    std::optional<TComplexData> Value;
+};
+
+std::optional<TLiteralValue> LiteralValueOf(const TRunLiteral &literal, bool realMode, QLatin1StringView unit)
+{
+    struct TOpen {
+        TDynVarArray Node;
+        bool Literal = false;
+        // Children that are lists ("[1;2]"), and the others.
+        int Lists = 0, Others = 0;
+    };
+    std::vector<TOpen> open;
+    std::optional<TDynVarArray> whole;
+    for (const TLiteralStep &step : literal.Steps) {
+        switch (step.What) {
+        case TLiteralStep::OpenList:
+        case TLiteralStep::OpenLiteral:
+            if (!open.empty()) ++(step.What == TLiteralStep::OpenList ? open.back().Lists : open.back().Others);
+            open.push_back({TDynVarArray(), step.What == TLiteralStep::OpenLiteral, 0, 0});
+            break;
+        case TLiteralStep::Element: {
+            const std::optional<TComplexData> value = LiteralElementValue(step.Text, realMode, unit);
+            if (!value || open.empty()) return std::nullopt;
+            open.back().Node.AppendChild(TDynVarArray(*value));
+            ++open.back().Others;
+            break;
+        }
+        case TLiteralStep::Close: {
+            if (open.empty()) return std::nullopt;
+            TOpen done = std::move(open.back());
+            open.pop_back();
+            if (done.Node.Count() == 0 || (done.Lists > 0 && done.Others > 0)) return std::nullopt;
+            for (int k = 1; done.Lists > 0 && k < done.Node.Count(); ++k)
+                if (!SameLiteralShape(*done.Node.GetChild(0), *done.Node.GetChild(k))) return std::nullopt;
+            if (open.empty())
+                whole = std::move(done.Node);
+            else
+                open.back().Node.AppendChild(std::move(done.Node));
+            break;
+        }
+        }
+    }
+    if (!whole || !open.empty()) return std::nullopt;
+    const TDynVarArray *node = &*whole;
+    for (const int index : literal.Indices) {
+        if (index >= node->Count()) return std::nullopt;
+        node = node->GetChild(index);
+    }
+    TLiteralValue result;
+    if (!literal.Indices.empty() && node->Count() == 0)
+        result.Value = node->Value;
+    else
+        result.Table = *node;
+    return result;
+}
+
+// What a run through literals computes under one number mode and unit: each literal (with its
+// indices) made what it gives, in place of a built-in constant's name the run does not hold,
+// then the run computed with them. Nothing where a literal or the run computes nothing alike,
+// or fails.
 std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const std::vector<TRunLiteral> &literals,
                                                     bool realMode, QLatin1StringView unit)
 {
     const TOperatorTable &t = operatorTable();
-    std::vector<TDynVarArray> tables(literals.size());
-    for (size_t k = 0; k < literals.size(); ++k)
-        for (const QString &element : literals[k].Elements) {
-            std::optional<TComplexData> value;
-            if (IsNumberText(element)) {
-                value = NumberOfText(WithoutMergedMarks(element), unit);
-                // The analysis in real mode writes its numbers back without imaginary parts.
-                if (value && realMode && value->Imaginary != 0.0) return std::nullopt;
-            } else {
-                const TComputedAgain again = FoldAgainIn(element, realMode, unit);
-                if (again.Kind != TRunKind::Alike || again.Approximate) return std::nullopt;
-                value = again.Value;
-            }
-            if (!value) return std::nullopt;
-            tables[k].AppendChild(TDynVarArray(*value));
-        }
+    std::vector<TLiteralValue> values;
+    values.reserve(literals.size());
+    for (const TRunLiteral &literal : literals) {
+        std::optional<TLiteralValue> value = LiteralValueOf(literal, realMode, unit);
+        if (!value) return std::nullopt;
+        values.push_back(std::move(*value));
+    }
     // Each literal stands for a constant's name the text does not hold, which the compilation
     // reads as one operand.
     QStringList names;
@@ -884,9 +1033,14 @@ std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const s
         const size_t u = size_t(i);
         const qsizetype k = run.TokenKinds[u] == ot_Constante ? names.indexOf(run.TokenTexts[i]) : -1;
         if (k < 0) continue;
-        run.TokenPointers[u] = run.AddTable(tables[size_t(k)]);
-        run.TokenKinds[u] = ot_Tableau;
-        run.TokenResults[u] = or_Tab;
+        const TLiteralValue &value = values[size_t(k)];
+        if (value.Value) {
+            run.TokenPointers[u] = run.AddConstant(*value.Value);
+        } else {
+            run.TokenPointers[u] = run.AddTable(value.Table);
+            run.TokenKinds[u] = ot_Tableau;
+            run.TokenResults[u] = or_Tab;
+        }
         ++placed;
     }
     if (placed != qsizetype(literals.size())) return restored(std::nullopt);
@@ -895,7 +1049,7 @@ std::optional<TComplexData> ComputedThroughLiterals(const QString &text, const s
     return restored(once.Value);
 }
 
-// What a run through literals of one dimension computes, over every number mode and unit (see
+// What a run through literals computes, over every number mode and unit (see
 // ValuesOfText); nothing when its text holds other brackets, or computes nothing alike.
 std::optional<TTextValues> ValuesThroughLiterals(const QString &text)
 {
@@ -1321,8 +1475,11 @@ void SaveDefinition(CFcomposite &g, BinaryWriter &f, int depth, TSaveForm form =
         }
         case ot_FormalVariable: WriteComplexValue(f, ComplexZero); break;
         case ot_Tableau:
-            if (const TDynVarArray *table = p.AsTable())
+            if (const TDynVarArray *table = p.AsTable()) {
+                // Its reader would refuse it: the file is given up before it is written.
+                if (!TableFileHolds(*table)) throw TableTooDeepToWrite();
                 table->SaveToFile(f);
+            }
             else
                 TDynVarArray().SaveToFile(f);
             break;
