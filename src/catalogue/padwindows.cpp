@@ -120,6 +120,17 @@ TPadTarget PadClickTarget(int kind)
     return {pwCalculator, w->FunctionEdit(pwCalculator)};
 }
 
+TPadTarget OperatorModeTarget()
+{
+    IPadWindows *w = padWindows();
+    if (!w)
+        return {};
+    for (int window = pwGraph2D; window <= pwClone3D; ++window)
+        if (w->Exists(window) && w->Visible(window) && !w->Minimised(window) && w->Attached(window, pkStandard))
+            return {window, w->FunctionEdit(window)};
+    return {};
+}
+
 TPadTarget PadDropTarget()
 {
     IPadWindows *w = padWindows();

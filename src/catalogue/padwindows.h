@@ -111,6 +111,10 @@ struct TPadTarget {
     TEntryRichEdit *Edit = nullptr;
 };
 TPadTarget PadClickTarget(int kind);
+// The first graph window in operator mode for the calculator's own buttons: it exists, is
+// shown, is not minimised and holds the standard functions (in the order 2D window, its clone,
+// 3D window, its clone); -1 and nullptr when none is.
+TPadTarget OperatorModeTarget();
 TPadTarget PadDropTarget();
 // Inserts text into the target the way a pad does: the calculator's expression change first
 // when the target is its expression edit, the memorise bar hidden, then InsertIntoEntryEdit.

@@ -55,6 +55,7 @@
 #include "common/program/options.h"
 #include "controls/colors/colorscontainer.h"
 #include "language/entry/memorise.h"
+#include "language/entry/opnametext.h"
 #include "operators/operatorcall.h"
 #include "platform/eventhook.h"
 #include "platform/fontlist.h"
@@ -1184,10 +1185,18 @@ void TForm1::cmdClassiquesX_Click(const QString &caption)
 {
     if (ExampleModeClick(caption, false))
         return;
-    if (caption.size() == 1) {
-        // The keypad types into the expression box (graph windows in operator mode come later).
+    // The keypad, and every button while a graph window is in operator mode, types into an
+    // entry: the first such graph window's, else the expression box.
+    const TPadTarget graph = OperatorModeTarget();
+    if (caption.size() == 1 || graph.Edit) {
+        const TInsertTexts t = ClassicTemplateToInsert(caption);
+        if (graph.Edit) {
+            padWindows()->HideMemorise(graph.Window);
+            InsertIntoEntryEdit(graph.Edit, padWindows()->EntryLook(graph.Window), t.InsertText, t.HeadText);
+            return;
+        }
         WithdrawMemoriseOffer();
-        InsertTextInRichEdit(*RichEditExpression_, EntryLook(), caption, caption);
+        InsertTextInRichEdit(*RichEditExpression_, EntryLook(), t.InsertText, t.HeadText);
         RichEditExpression_->setFocus();
         UpdateCursorAndBlockPos(false);
         return;
@@ -1634,12 +1643,13 @@ void TForm1::ShutDown()
         if (w->AviRecording)
             w->TBItemEndVideoRecClick();
     }
-    // The 2D windows put their settings into their records when they close, which comes later.
+    // The graph windows put their settings into their records when they close, which is after
+    // the settings are written: the records of the windows still open are brought up to date
+    // here.
     if (o.BSAVEGRAPHPARAM) {
         for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
             if (w)
                 w->UpdateGraphParam();
-        // The 3D windows too: each puts its settings into its record only when it closes.
         for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
             if (w)
                 w->Params.UpdateGraphParam3D();

@@ -22,8 +22,11 @@ bool TForm1::ExampleModeClick(const QString &caption, bool twoOperands)
     if (!member->InsertExampleMode)
         return false;
     const QString text = ExemplesInserer(pkStandard, caption);
-    // The first graph window that holds the standard functions, else the expression box.
-    if (!InsertFromPad(pkStandard, false, text, text)) {
+    // The first graph window in operator mode, else the expression box.
+    if (const TPadTarget graph = OperatorModeTarget(); graph.Edit) {
+        padWindows()->HideMemorise(graph.Window);
+        InsertIntoEntryEdit(graph.Edit, padWindows()->EntryLook(graph.Window), text, text);
+    } else {
         WithdrawMemoriseOffer();
         InsertIntoEntryEdit(RichEditExpression_, EntryLook(), text, text);
     }

@@ -341,7 +341,8 @@ void TFStartingForm::CreateOtherForms()
         for (int kind : {pkEtendues, pkElliptiques, pkConstantes, pkTableaux, pkCommandes})
             CreatePad(kind);
     }
-    step(StartingCaptions().at(5)); // the erase window comes later
+    // The erase window of the stored operators was made with the calculator (InitEraseAndRename).
+    step(StartingCaptions().at(5));
     CreateGraph2DWindow();
     step(QString(), false);
     if (o.BCREATE3DGRAPHATSTART) {

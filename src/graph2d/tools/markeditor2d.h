@@ -1,7 +1,7 @@
 #pragma once
 // The in-place editor of the graduation mark length of an axis of a 2D window, reached
-// through a factory: the program installs one once the editor exists; without it, the items
-// that open the editor are shown disabled.
+// through a factory, which the program installs at start-up (InstallOptionTools2D); while none
+// is installed (tests that drive a window alone) the items that open the editor are disabled.
 #include <QPoint>
 
 #include <functional>

@@ -18,7 +18,8 @@ TFGraphiques *windowOf(TDocumentWindow window)
     switch (window) {
     case TDocumentWindow::Graph2D: return FGraphiques();
     case TDocumentWindow::Graph2DClone: return FGraphiquesClone();
-    default: return nullptr; // the 3D windows come later
+    // The 3D windows' shares are those of the 3D workspace that wraps this one.
+    default: return nullptr;
     }
 }
 

@@ -219,13 +219,15 @@ void TFGraphiques3D::MakePrintItems3D()
             TBSubMenuItemEdition->addMenu(TBSubmenuItemEffacerEntrees);
     }
     // The standard tool bar: the picture file, the preview, and "imprimer" whose drop-down
-    // holds the graph's printout (its default item).
+    // holds the graph's printout (its default item), then the entries' printout.
     if (auto *standard = findChild<QToolBar *>(QStringLiteral("TBToolbarStandardFGraphiques"))) {
         cmdPrint = new QMenu(QStringLiteral("imprimer"), this);
         cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
         cmdPrint->menuAction()->setObjectName(QStringLiteral("cmdPrint"));
         cmdPrint->addAction(TBItemImprimerGraphiqueToolBar);
         cmdPrint->setDefaultAction(TBItemImprimerGraphiqueToolBar);
+        if (TBItemPrintEntriesToolBar)
+            cmdPrint->addAction(TBItemPrintEntriesToolBar);
         connect(cmdPrint->menuAction(), &QAction::triggered, this, [this] { cmdPrint_Click(); });
         standard->addSeparator();
         standard->addAction(TBItem14);

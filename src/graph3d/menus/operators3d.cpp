@@ -263,6 +263,10 @@ void TFGraphiques3D::buildOperatorControls()
     const TOperatorMenuSet set = BuildOperatorMenuSet(m);
     TBSubMenuItemUserOperators = set.UserOperators;
     TBSubMenuItemStandOperators = set.StandOperators;
+    // The entry's pop-up inserts from the same two submenus.
+    if (TBSubmenuItemInsererOp && TBSubMenuItemUserOperators && TBSubMenuItemStandOperators)
+        TBSubmenuItemInsererOp->addActions(
+            {TBSubMenuItemUserOperators->menuAction(), TBSubMenuItemStandOperators->menuAction()});
     TBSubmenuItemModifyCons = set.ModifyCons;
     TBSubmenuItemTabSave = set.TabSave;
     TBSubmenuItemVisuTable = set.VisuTable;

@@ -244,7 +244,12 @@ void TFGraphiques3D::buildEntryMenu()
         TBItemMemoriserPopup->setParent(this);
         TBItemMemoriserPopup->setVisible(false);
     };
-    const TEntryMenuItems it = BuildEntryMenu(this, RichEditFonction, {}, memorise);
+    // Its items are the operators menu's submenus, added when they are built.
+    const auto insertMenu = [this](QMenu *m) {
+        TBSubmenuItemInsererOp = m->addMenu(QStringLiteral("insérer un opérateur"));
+        TBSubmenuItemInsererOp->setObjectName(QStringLiteral("TBSubmenuItemInsererOp"));
+    };
+    const TEntryMenuItems it = BuildEntryMenu(this, RichEditFonction, insertMenu, memorise);
     TBSubmenuItemRichEditFonction = it.Menu;
     TBItemDescriptionDUnOperateurRichEditFonction = it.Description;
     TBItemExempleNumeriqueRichEditFonction = it.NumericExample;
@@ -296,6 +301,12 @@ void TFGraphiques3D::RichEditFonctionMouseDown(QPoint at, bool popUp)
     const QString name = OperatorNameAtPoint(box, at);
     const TEntryMenuOffer offer = EntryMenuOffer(name);
     ShowEntryMenuOffer(entryMenu_, offer);
+    // The operator menus follow the store; nothing is inserted into an entry that cannot change.
+    const bool readOnly = box->isReadOnly();
+    if (!readOnly)
+        PListeDesFonctions();
+    if (TBSubmenuItemInsererOp)
+        TBSubmenuItemInsererOp->setEnabled(!readOnly);
     if (offer.Stored()) {
         EntryClickOperatorName = name;
         if (offer.Kind == 9)

@@ -28,6 +28,8 @@
 #include "platform/eventhook.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
+#include "common/text/fontstyles.h"
+#include "common/text/numberformat.h"
 #include "settings/registrystore.h"
 #include "controls/pictures/screenanimations.h"
 #include "documents/documentcommands.h"
@@ -37,6 +39,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -327,6 +330,11 @@ void TFGraphiques3D::buildControls()
     TBItemPrintEntries = action(graph, QStringLiteral("TBItemPrintEntries"), QStringLiteral("&Imprimer les entrées..."));
     TBItemPrintEntries->setEnabled(false);
     connect(TBItemPrintEntries, &QAction::triggered, this, [this] { PrintEntriesClick(); });
+    TBItemPrintEntriesToolBar = new QAction(QStringLiteral("&Imprimer les entrées actuelles..."), this);
+    TBItemPrintEntriesToolBar->setObjectName(QStringLiteral("TBItemPrintEntriesToolBar"));
+    TBItemPrintEntriesToolBar->setEnabled(false);
+    connect(TBItemPrintEntries, &QAction::enabledChanged, TBItemPrintEntriesToolBar, &QAction::setEnabled);
+    connect(TBItemPrintEntriesToolBar, &QAction::triggered, this, [this] { PrintEntriesClick(); });
     // The entry's commands, which "&Edition" shows.
     auto entryItem = [this](const char *name, const QString &caption) {
         auto *a = new QAction(caption, this);
@@ -551,6 +559,21 @@ void TFGraphiques3D::ShowRepereItems(bool on)
         TBItemShowRepere->setChecked(on);
     if (TBItemNotShowRepere)
         TBItemNotShowRepere->setChecked(!on);
+}
+
+void TFGraphiques3D::ShowEntryBoldState()
+{
+    if (TBItemGras)
+        TBItemGras->setChecked(textOptions().POLSTYLE_ALL & fsBold);
+}
+
+void TFGraphiques3D::ShowBoundEdits(const std::array<double, 6> &values)
+{
+    QLineEdit *const edits[6] = {TBEditItemBounds[0], TBEditItemBounds[1], TBEditItemBounds[2],
+                                 TBEditItemBounds[3], TBEditItemIncrements[0], TBEditItemIncrements[1]};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (edits[i])
+            edits[i]->setText(FormatPattern(values[i], u"%.4g", 0, 0));
 }
 
 // ---------------------------------------------------------------- entry

@@ -285,6 +285,9 @@ public:
     QAction *TBItemOpenRichEditView = nullptr;
     // "&Imprimer les entrées..." while the window has entries.
     QAction *TBItemPrintEntries = nullptr;
+    // "&Imprimer les entrées actuelles..." in the drop-down of the tool bar's "imprimer": enabled
+    // and disabled with TBItemPrintEntries.
+    QAction *TBItemPrintEntriesToolBar = nullptr;
     void PrintEntriesClick();
 
     // ---- Context menu of the entry (entries3d.cpp): rebuilt for the name under each click.
@@ -296,6 +299,9 @@ public:
             *TBItemVisuTable = nullptr, *TBItemModifyCons = nullptr;
     // The memorise command of the pop-up, shown while the window offers a definition.
     QAction *TBItemMemoriserPopup = nullptr;
+    // "insérer un opérateur" of the pop-up: the stored operators and the variables and
+    // operators, the same submenus as the operators menu's.
+    QMenu *TBSubmenuItemInsererOp = nullptr;
     QString EntryClickTableName, EntryClickConstantName, EntryClickOperatorName;
     // "voir une illustration numérique" (false) or "... graphique" (true) of the operator of the
     // description item: a graphic one goes to the clone when its standard operators' panel is
@@ -817,14 +823,17 @@ public:
     // After each full redraw: the tool window's increment edits show the increments in force.
     void RefreshLabelsIncrements();
 
-    // ---- IGraph3DStateWindow: the tool windows, menus and status items come later.
+    // ---- IGraph3DStateWindow: the status and menu items and the tool windows follow the state.
     void ShowRepereStatus(bool on) override;
     void ShowRepereItems(bool on) override;
     void RefreshColorsToolWindow() override;
     void RefreshLabelsToolWindow() override;
     void ShowGridState(int axis, bool on) override;
-    void ShowEntryBoldState() override {}
-    void ShowBoundEdits(const std::array<double, 6> &) override {}
+    // The font bar's bold item shows the bold bit of the entry font.
+    void ShowEntryBoldState() override;
+    // Xmin, Xmax, Ymin, Ymax, DeltaX and DeltaY of the domain submenus ("%.4g"); the submenus
+    // show the graduations again as they open.
+    void ShowBoundEdits(const std::array<double, 6> &values) override;
     void ShowAddVideoFrameItem(bool enabled, bool visible) override;
     int GroupableObjectCount() const override;
 

@@ -149,6 +149,65 @@ TEST_F(EveryWindow, TheNumberModeRetitlesEveryWindowAtOnce)
     }
 }
 
+// The calculator's one-operand buttons and its keypad type into the graph window in operator
+// mode (its standard functions item ticked, the window shown and not minimised), each of the
+// four in turn; without one the keypad types into the expression box and a function button
+// computes from x.
+TEST_F(EveryWindow, TheCalculatorsButtonsTypeIntoTheGraphWindowInOperatorMode)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    TForm1 *calc = w.Calc;
+    const auto standardItem = [](QMainWindow *m) {
+        if (auto *g = qobject_cast<TFGraphiques *>(m))
+            return g->ModeItems[omStandard];
+        return static_cast<TFGraphiques3D *>(m)->ModeItems[omStandard];
+    };
+    const QString result = calc->Edit4_->Text();
+    for (QMainWindow *m : w.Graphs()) {
+        SCOPED_TRACE(nameOf(m));
+        TEntryRichEdit *entry = w.Entry(m);
+        entry->Clear();
+        calc->RichEditExpression_->Clear();
+        standardItem(m)->trigger();
+        ASSERT_TRUE(standardItem(m)->isChecked());
+        // The template's first part, then the keys at the caret.
+        for (const char *k : {"cos(x)", "7", "x!", "+", "1/x"})
+            calc->cmdClassiquesX_Click(QString::fromLatin1(k));
+        EXPECT_EQ(entry->Text(), QStringLiteral("cos(7+1/!)"));
+        EXPECT_TRUE(calc->RichEditExpression_->Text().isEmpty());
+        EXPECT_EQ(calc->Edit4_->Text(), result);
+        // The other graph windows' entries are left alone.
+        for (QMainWindow *other : w.Graphs())
+            if (other != m)
+                EXPECT_TRUE(w.Entry(other)->Text().isEmpty()) << nameOf(other);
+        // Minimised, the window is not in operator mode: the keypad types into the calculator.
+        m->showMinimized();
+        QCoreApplication::processEvents();
+        calc->cmdClassiquesX_Click(QStringLiteral("7"));
+        EXPECT_EQ(calc->RichEditExpression_->Text(), QStringLiteral("7"));
+        EXPECT_EQ(entry->Text(), QStringLiteral("cos(7+1/!)"));
+        m->showNormal();
+        QCoreApplication::processEvents();
+        standardItem(m)->trigger();
+        ASSERT_FALSE(standardItem(m)->isChecked());
+        calc->cmdClassiquesX_Click(QStringLiteral("8"));
+        EXPECT_EQ(calc->RichEditExpression_->Text(), QStringLiteral("78"));
+        entry->Clear();
+    }
+    // No graph window in operator mode: a function button computes from x.
+    calc->Edit1_->setFocus();
+    calc->Edit1_->Clear();
+    QTest::keyClicks(calc->Edit1_, QStringLiteral("16"));
+    QTest::keyClick(calc->Edit1_, Qt::Key_Return);
+    calc->cmdClassiquesX_Click(QStringLiteral("sqrt(x)"));
+    EXPECT_EQ(calc->Edit4_->Text(), QStringLiteral("4"));
+    for (QMainWindow *m : w.Graphs())
+        EXPECT_TRUE(w.Entry(m)->Text().isEmpty()) << nameOf(m);
+}
+
 // "Icônes des menus" unticked in the calculator: every window's menus go to text, and its own
 // item is unticked; ticked again, the icons come back everywhere.
 TEST_F(EveryWindow, TheMenuIconsFollowTheCalculatorsItemInEveryWindow)

@@ -568,6 +568,104 @@ TEST_F(Entries3DTest, TheEntriesPrintWhileThereAreSome)
     EXPECT_FALSE(w->TBItemPrintEntries->isEnabled());
 }
 
+// The tool bar's twin "&Imprimer les entrées actuelles..." sits in the drop-down of "imprimer"
+// and follows the menu item, in both windows.
+TEST_F(Entries3DTest, ThePrintEntriesToolBarItemFollowsTheEntriesInBothWindows)
+{
+    Window3D w;
+    w->show();
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    for (TFGraphiques3D *win : {w.window, c}) {
+        SCOPED_TRACE(win->IsClone() ? "clone" : "main");
+        QAction *item = win->TBItemPrintEntriesToolBar;
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("&Imprimer les entrées actuelles..."));
+        ASSERT_NE(win->cmdPrint, nullptr);
+        EXPECT_TRUE(win->cmdPrint->actions().contains(item));
+        EXPECT_FALSE(item->isEnabled());
+        win->RichEditFonction->setFocus();
+        win->RichEditFonction->Clear();
+        QTest::keyClicks(win->RichEditFonction, QStringLiteral("x*y"));
+        QTest::keyClick(win->RichEditFonction, Qt::Key_Return);
+        EXPECT_TRUE(item->isEnabled());
+        win->TBItemEffacerEntreesToutesClick();
+        EXPECT_FALSE(item->isEnabled());
+    }
+}
+
+// "insérer un opérateur" of the entry's pop-up holds the stored operators and the variables
+// and operators, in the window and its clone, and inserts into the entry of the window clicked.
+TEST_F(Entries3DTest, TheEntryMenuInsertsAnOperatorInBothWindows)
+{
+    Window3D w;
+    w->show();
+    w.type(QStringLiteral("wk2(x;y)=x*y"));
+    ASSERT_EQ(w->StatusText(), QStringLiteral("mémorisé"));
+    w->cmdClone_Click();
+    TFGraphiques3D *c = FGraphiques3DClone();
+    ASSERT_NE(c, nullptr);
+    for (TFGraphiques3D *win : {w.window, c}) {
+        SCOPED_TRACE(win->IsClone() ? "clone" : "main");
+        TEntryRichEdit *box = win->RichEditFonction;
+        box->Clear();
+        win->RichEditFonctionMouseDown(QPoint(2, 2), false);
+        QMenu *insert = win->TBSubmenuItemRichEditFonction->findChild<QMenu *>(QStringLiteral("TBSubmenuItemInsererOp"));
+        ASSERT_NE(insert, nullptr);
+        EXPECT_EQ(insert->title(), QStringLiteral("insérer un opérateur"));
+        EXPECT_TRUE(win->TBSubmenuItemRichEditFonction->actions().contains(insert->menuAction()));
+        EXPECT_TRUE(insert->isEnabled());
+        ASSERT_EQ(insert->actions().size(), 2);
+        EXPECT_EQ(insert->actions()[0], win->TBSubMenuItemUserOperators->menuAction());
+        EXPECT_EQ(insert->actions()[1], win->TBSubMenuItemStandOperators->menuAction());
+        EXPECT_FALSE(win->TBSubMenuItemStandOperators->actions().isEmpty());
+        QAction *stored = nullptr;
+        for (QAction *a : win->TBSubMenuItemUserOperators->actions())
+            if (a->text().contains(QStringLiteral("wk2")))
+                stored = a;
+        ASSERT_NE(stored, nullptr);
+        stored->trigger();
+        EXPECT_EQ(box->Text(), QStringLiteral("wk2(;)"));
+        // Nothing is inserted into an entry that cannot change.
+        box->setReadOnly(true);
+        win->RichEditFonctionMouseDown(QPoint(2, 2), false);
+        EXPECT_FALSE(insert->isEnabled());
+        box->setReadOnly(false);
+    }
+}
+
+// A record applied: the font bar's bold item shows the entry font's bold bit, and the domain
+// edits the reference bounds and steps.
+TEST_F(Entries3DTest, AnAppliedRecordShowsTheBoldItemAndTheDomainEdits)
+{
+    Window3D w;
+    TextOptions &t = textOptions();
+    const int style = t.POLSTYLE_ALL;
+    for (const int bold : {0, 1}) {
+        SCOPED_TRACE(bold);
+        t.POLSTYLE_ALL = bold ? fsBold | fsItalic : fsItalic;
+        w->TBItemGras->setChecked(!bold);
+        TGraphParam3D r = graphParams().GraphParam3D;
+        r.xmin = -2.5;
+        r.xmax = 7;
+        r.ymin = -1.25;
+        r.ymax = 12.3456;
+        r.xincrement = 0.125;
+        r.yincrement = 2;
+        r.BZoomed = false;
+        w->Params.InitGraphParamSelfProperties(r, false);
+        w->Params.ApplyGraphParam3D(r, QString(), nullptr);
+        EXPECT_EQ(w->TBItemGras->isChecked(), bool(bold));
+        const QStringList shown = {w->TBEditItemBounds[0]->text(), w->TBEditItemBounds[1]->text(),
+                                   w->TBEditItemBounds[2]->text(), w->TBEditItemBounds[3]->text(),
+                                   w->TBEditItemIncrements[0]->text(), w->TBEditItemIncrements[1]->text()};
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("-2.5"), QStringLiteral("7"), QStringLiteral("-1.25"),
+                                      QStringLiteral("12.35"), QStringLiteral("0.125"), QStringLiteral("2")}));
+    }
+    t.POLSTYLE_ALL = style;
+}
+
 TEST_F(Entries3DTest, TheFrameItemsRedrawWithoutEvaluating)
 {
     Window3D w;
