@@ -28,7 +28,6 @@
 
 #include "startfixture.h"
 #include "app/programstartup.h"
-#include "platform/busycursor.h"
 #include "calculator/main/tform1.h"
 #include "calculator/startup/progresswindows.h"
 #include "calculator/startup/startingform.h"
