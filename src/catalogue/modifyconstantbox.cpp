@@ -50,7 +50,8 @@ TFModifyConstanteBox::~TFModifyConstanteBox() { EndLinksToWindow(this); }
 void TFModifyConstanteBox::ShowValue()
 {
     const QString unit = evalState().ComplexNumberString;
-    EditConstante->setText(VariantToDisplayText(Value, unit));
+    ShownText = VariantToDisplayText(Value, unit);
+    EditConstante->setText(ShownText);
     EditConstante->setCursorPosition(int(EditConstante->text().size()));
     EditConstante->setToolTip(ConstanteName + QStringLiteral(" ="));
     const QFontMetrics fm(LabelConstanteName->font());
@@ -86,12 +87,18 @@ void TFModifyConstanteBox::showEvent(QShowEvent *event)
 
 void TFModifyConstanteBox::EditConstanteExit()
 {
-    bool ok = false;
-    const TComplexData v = StrToNumberVariant(EditConstante->text(), evalState().ComplexNumberString, ok);
-    if (ok && !EditConstante->text().trimmed().isEmpty())
-        Value = v;
+    // The edit shows the value rounded to the display's digits: a text left as it was shown is
+    // no new value, and the constant keeps its exact one.
+    const QString text = EditConstante->text();
+    if (EditConstante->isModified() || text != ShownText) {
+        bool ok = false;
+        const TComplexData v = StrToNumberVariant(text, evalState().ComplexNumberString, ok);
+        if (ok && !text.trimmed().isEmpty())
+            Value = v;
+    }
     const QString unit = evalState().ComplexNumberString;
-    EditConstante->setText(VariantToDisplayText(Value, unit));
+    ShownText = VariantToDisplayText(Value, unit);
+    EditConstante->setText(ShownText);
 }
 
 void TFModifyConstanteBox::ButtonOkClick()

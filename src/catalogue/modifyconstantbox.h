@@ -39,6 +39,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    QString ShownText; // the text the edit was given for Value
 };
 
 // Runs the dialog on a constant's name, value and wished place; on Ok, Value is the new value.

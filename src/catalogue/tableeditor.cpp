@@ -883,6 +883,11 @@ void TFVisuTable::Edit1Exit()
     bool ok = false;
     const TComplexData v = StrToNumberVariantIJ(text, ok);
     const QList<QTreeWidgetItem *> selected = SelectedNodes();
+    // The edit shows a leaf's value rounded to the display's digits: left as it was shown, it
+    // changes nothing, so the element keeps its exact value.
+    if (!Edit1->isModified() && selected.size() == 1 && IsLeafNode(selected.front())
+        && text == valueText(selected.front()->text(0)))
+        return;
     // An empty text is no number here: leaving an empty edit must not set the selection to 0.
     if (ok && !text.trimmed().isEmpty() && !selected.isEmpty()) {
         Committing = true;
@@ -931,7 +936,8 @@ void TFVisuTable::TreeView1Edited(QTreeWidgetItem *node, const QString &text)
     node->setFlags(node->flags() & ~Qt::ItemIsEditable);
     bool ok = false;
     const TComplexData v = StrToNumberVariantIJ(text, ok);
-    if (!ok || text.trimmed().isEmpty()) {
+    // Confirmed as it was shown (rounded to the display's digits): the element keeps its value.
+    if (!ok || text.trimmed().isEmpty() || text == valueText(OldLabel)) {
         node->setText(0, OldLabel);
         return;
     }
@@ -974,7 +980,11 @@ void TFVisuTable::TBItemNouveauClick(bool subElement)
     if (!subElement && node == RootNode)
         return;
     bool ok = false;
-    const TComplexData value = StrToNumberVariantIJ(valueText(node->text(0)), ok);
+    TComplexData value = StrToNumberVariantIJ(valueText(node->text(0)), ok);
+    // A leaf's value is taken from the table, not from its label's rounded digits.
+    if (IsLeafNode(node))
+        if (const TDynVarArray *e = ElementOfNode(node))
+            value = e->Value;
     QTreeWidgetItem *parentNode = subElement ? node : node->parent();
     TDynVarArray *parent = ElementOfNode(parentNode);
     if (!parentNode || !parent)

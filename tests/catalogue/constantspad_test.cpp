@@ -1,6 +1,9 @@
 // The constants pad (names or values inserted by click, drop and pop-up; its closing) and the
 // dialog that changes a stored constant's value.
 #include <gtest/gtest.h>
+#include <bit>
+#include <cstdint>
+#include <functional>
 
 #include <QAction>
 #include <QDrag>
@@ -288,6 +291,67 @@ TEST_F(ConstantDialog, AnUnreadableTextKeepsThePreviousValueAndCancelKeepsTheCal
     });
     EXPECT_FALSE(d.execute());
     EXPECT_DOUBLE_EQ(d.Value.Real, 4.0);
+}
+
+// The edit shows 15 digits; a value of 16 or 17 left as shown comes back bit for bit.
+TEST_F(ConstantDialog, OkWithoutAnEditKeepsEveryDigitAndATypedValueIsTakenAsTyped)
+{
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    const double sum = 0.1 + 0.2;   // 0.30000000000000004
+    const double third = 1.0 / 3.0; // 0.33333333333333331
+    ASSERT_EQ(bits(sum), 0x3FD3333333333334u);
+    const struct {
+        TComplexData value;
+        bool realMode;
+    } values[] = {{{sum, 0}, false}, {{third, 0}, false}, {{third, sum}, false},
+                  {{-sum * 1e-300, 0}, false}, {{sum, 0}, true}, {{third, -sum}, true}};
+    // How the dialog is left without an edit: Ok clicked, Enter in the edit, the edit left then Ok.
+    const std::function<void(TFModifyConstanteBox &)> ways[] = {
+        [](TFModifyConstanteBox &f) { QTest::mouseClick(f.ButtonOk, Qt::LeftButton); },
+        [](TFModifyConstanteBox &f) { QTest::keyClick(f.EditConstante, Qt::Key_Return); },
+        [](TFModifyConstanteBox &f) {
+            f.EditConstanteExit();
+            f.ButtonOkClick();
+        }};
+    for (const auto &c : values) {
+        evalState().BNumberModeReal = c.realMode;
+        for (const auto &way : ways) {
+            TModifyConstanteDialog d;
+            d.ConstanteName = QStringLiteral("kq");
+            d.Value = c.value;
+            setModalFormRunner([&](TModalForm &form) {
+                auto &f = static_cast<TFModifyConstanteBox &>(form);
+                way(f);
+                return f.ModalResult();
+            });
+            ASSERT_TRUE(d.execute());
+            EXPECT_EQ(bits(d.Value.Real), bits(c.value.Real)) << c.value.Real;
+            EXPECT_EQ(bits(d.Value.Imaginary), bits(c.value.Imaginary)) << c.value.Imaginary;
+        }
+    }
+    evalState().BNumberModeReal = false;
+    // Typed values, the shown text among them, are read from what was typed.
+    const struct {
+        const char *typed;
+        double re, im;
+    } typed[] = {{"0.30000000000000004", sum, 0}, {"0.3", 0.3, 0}, {"0,1", 0.1, 0},
+                 {"0.3333333333333333+0.30000000000000004i", third, sum}};
+    for (const auto &t : typed) {
+        TModifyConstanteDialog d;
+        d.ConstanteName = QStringLiteral("kq");
+        d.Value = TComplexData{sum};
+        setModalFormRunner([&](TModalForm &form) {
+            auto &f = static_cast<TFModifyConstanteBox &>(form);
+            f.EditConstante->selectAll();
+            QTest::keyClick(f.EditConstante, Qt::Key_Backspace);
+            QTest::keyClicks(f.EditConstante, QString::fromLatin1(t.typed));
+            QTest::mouseClick(f.ButtonOk, Qt::LeftButton);
+            return f.ModalResult();
+        });
+        ASSERT_TRUE(d.execute());
+        EXPECT_EQ(bits(d.Value.Real), bits(t.re)) << t.typed;
+        EXPECT_EQ(bits(d.Value.Imaginary), bits(t.im)) << t.typed;
+    }
 }
 
 TEST_F(ConstantDialog, AWishedPlaceBeyondTheScreenIsBroughtBackFlushWithItsEdge)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +160,9 @@ protected:
         QTest::keyClicks(f.Edit1, text);
         QTest::keyClick(f.Edit1, Qt::Key_Return);
     }
+
+    // The value text of a leaf's label, as the in-place editor shows it.
+    static QString valueTextOf(QTreeWidgetItem *leaf) { return leaf->text(0); }
 
     RecordingDialogs dialogs;
 };
@@ -648,6 +654,75 @@ TEST_F(TableEditorTest, EditingALeafInPlace)
         EXPECT_EQ(f->EditedTable->GetChild(1)->Value, TComplexData(c.value, 0)) << c.typed;
         EXPECT_EQ(f->RootNode->child(0)->text(0), QStringLiteral("V[0]=10"));
     }
+}
+
+// Values of 16 and 17 significant digits, which the labels and the edit show rounded to 15.
+TEST_F(TableEditorTest, ValuesLeftAsShownKeepEveryDigit)
+{
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    const double third = 1.0 / 3.0; // 0.33333333333333331 (17 digits)
+    const double sum = 0.1 + 0.2;   // 0.30000000000000004
+    ASSERT_EQ(bits(sum), 0x3FD3333333333334u);
+    ASSERT_EQ(bits(third), 0x3FD5555555555555u);
+    const auto same = [&](const TDynVarArray &t, int i, double re, double im) {
+        const TComplexData v = t.GetChild(i)->Value;
+        return bits(v.Real) == bits(re) && bits(v.Imaginary) == bits(im);
+    };
+    TDynVarArray table = vector({sum, third});
+    table.AppendChild(TDynVarArray(TComplexData(third, sum)));
+    // Each way of leaving a leaf as it was shown, in both number modes.
+    for (bool realMode : {false, true}) {
+        evalState().BNumberModeReal = realMode;
+        auto f = open(table, QStringLiteral("wk2"));
+        for (int i = 0; i < 3; ++i) {
+            QTreeWidgetItem *leaf = f->RootNode->child(i);
+            click(*f, leaf);
+            // The edit focused and Enter pressed, then the focus leaving it.
+            f->Edit1->setFocus();
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            f->Edit1Exit();
+            // The in-place editor confirmed without a change.
+            click(*f, leaf);
+            f->TBItemModifier->trigger();
+            ASSERT_TRUE(f->Editing);
+            f->TreeView1Edited(leaf, valueTextOf(leaf));
+            EXPECT_FALSE(f->Editing);
+        }
+        EXPECT_TRUE(same(*f->EditedTable, 0, sum, 0)) << realMode;
+        EXPECT_TRUE(same(*f->EditedTable, 1, third, 0)) << realMode;
+        EXPECT_TRUE(same(*f->EditedTable, 2, third, sum)) << realMode;
+        // A new element after a leaf is a copy of its exact value.
+        click(*f, f->RootNode->child(2));
+        f->TBItemNouveau->trigger();
+        f->CloseInPlaceEdit();
+        ASSERT_EQ(f->EditedTable->Count(), 4);
+        EXPECT_TRUE(same(*f->EditedTable, 3, third, sum)) << realMode;
+        // One value typed: that element takes exactly what was typed, the others keep theirs.
+        click(*f, f->RootNode->child(1));
+        typeValue(*f, QStringLiteral("0.30000000000000004"));
+        EXPECT_TRUE(same(*f->EditedTable, 1, sum, 0)) << realMode;
+        typeValue(*f, QStringLiteral("0.3"));
+        EXPECT_TRUE(same(*f->EditedTable, 1, 0.3, 0)) << realMode;
+        EXPECT_TRUE(same(*f->EditedTable, 0, sum, 0)) << realMode;
+        // Ok returns the table with the untouched elements bit for bit.
+        f->ButtonOkClick();
+        EXPECT_TRUE(same(*f->EditedTable, 2, third, sum)) << realMode;
+    }
+    // Through the dialog: opened and confirmed with Ok at once.
+    evalState().BNumberModeReal = false;
+    setModalFormRunner([](TModalForm &form) {
+        auto *viewer = dynamic_cast<TFVisuTable *>(&form);
+        viewer->FormActivate();
+        QTest::mouseClick(viewer->ButtonOk, Qt::LeftButton);
+        return viewer->ModalResult();
+    });
+    TVisuTableDialog d(nullptr);
+    d.SetDynVarTab(&table);
+    d.DynVarTabName = QStringLiteral("wk2");
+    ASSERT_TRUE(d.execute());
+    EXPECT_TRUE(d.DynVarTab->Equals(&table));
+    EXPECT_TRUE(same(*d.DynVarTab, 0, sum, 0));
+    EXPECT_TRUE(same(*d.DynVarTab, 2, third, sum));
 }
 
 TEST_F(TableEditorTest, NewStandardTableAndTheDialogProtocol)
