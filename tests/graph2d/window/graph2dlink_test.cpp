@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <bit>
+#include <cstdint>
 
 #include "catalogue/modifyconstantbox.h"
 #include "controls/widgets/modalform.h"
 #include "graph2d/window/graph2dlink.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph2dfixture.h"
+#include "language/compiled/cfcomposite.h"
+#include "language/optable/oplookup.h"
+#include "language/optable/operatortable.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
@@ -138,6 +147,55 @@ TEST_F(Graph2DLinkTest, AConstantOpensTheDialogOfTheMainWindowAtThePlaceAskedAnd
     window = nullptr;
     link.ModifyConstantAt(QStringLiteral("kq"), QPoint(40, 50));
     EXPECT_EQ(seen.Count, 2);
+}
+
+// The constant's stored value and its definition's text, after the dialog.
+TEST_F(Graph2DLinkTest, AConstantConfirmedUnchangedKeepsItsValueAndTextAndATypedOneEveryDigit)
+{
+    type(window, QStringLiteral("kq=0.1+0.2"));
+    if (pendingDefinition(1).PendingDefinition)
+        MemoriseCandidate(1);
+    const auto cell = []() -> TComplexData * {
+        const TOperatorTable &t = operatorTable();
+        const int row = SearchOperatorIndex(QStringLiteral("kq"));
+        const int slot = t.OpFunctions[std::size_t(row)].Index;
+        return std::as_const(*definitionStore().FCompositeTable[std::size_t(slot)]).TokenPointers[0].AsValue();
+    };
+    const auto text = [] {
+        const TDefinitionStore &store = definitionStore();
+        for (int k = 0; k < store.DefinitionCount; ++k)
+            if (store.DefinitionHeads[k] == QStringLiteral("kq"))
+                return store.DefinitionTexts.value(k);
+        return QString();
+    };
+    ASSERT_NE(cell(), nullptr);
+    const double sum = 0.1 + 0.2;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(cell()->Real), std::bit_cast<std::uint64_t>(sum));
+    const QString before = text();
+    // (typed, or nothing for Ok at once; the value then; the definition's text then)
+    const struct {
+        const char *typed;
+        double value;
+        const char *text;
+    } cases[] = {{nullptr, sum, nullptr}, {"0.3000000000000001", 0.3000000000000001, "0.3000000000000001"},
+                 {nullptr, 0.3000000000000001, "0.3000000000000001"}, {"0,25", 0.25, "0.25"}};
+    for (const auto &c : cases) {
+        setModalFormRunner([&c](TModalForm &form) {
+            auto &box = static_cast<TFModifyConstanteBox &>(form);
+            box.EditConstante->setFocus();
+            if (c.typed) {
+                box.EditConstante->selectAll();
+                QTest::keyClick(box.EditConstante, Qt::Key_Backspace);
+                QTest::keyClicks(box.EditConstante, QString::fromLatin1(c.typed));
+            }
+            QTest::mouseClick(box.ButtonOk, Qt::LeftButton);
+            return box.ModalResult();
+        });
+        link.ModifyConstantAt(QStringLiteral("kq"), QPoint(40, 50));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(cell()->Real), std::bit_cast<std::uint64_t>(c.value))
+            << (c.typed ? c.typed : "Ok");
+        EXPECT_EQ(text(), c.text ? QString::fromLatin1(c.text) : before) << (c.typed ? c.typed : "Ok");
+    }
 }
 
 TEST_F(Graph2DLinkTest, TheWindowsAndTheirPicturesAreGivenWhileTheyExist)
