@@ -3,8 +3,6 @@
 
 #include <QAction>
 
-#include <cstring>
-
 #include "catalogue/modifyconstantbox.h"
 #include "language/compiled/cfcomposite.h"
 #include "language/entry/entryassignment.h"
@@ -42,17 +40,12 @@ void TFGraphiques::ModifierUneConstante(const QString &name, QPoint position)
     dialog.Top = position.y();
     if (!dialog.execute())
         return;
-    // Confirmed without a change: the constant keeps its value and its definition's text.
-    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (sameBits(cell->Real, dialog.Value.Real) && sameBits(cell->Imaginary, dialog.Value.Imaginary))
-        return;
     *cell = dialog.Value;
     const int count = std::min({store.DefinitionCount, int(store.DefinitionHeads.size()),
                                 int(store.DefinitionTexts.size())});
     for (int k = 0; k < count; ++k)
         if (store.DefinitionHeads[k] == name) {
-            // Every digit the value needs, so that the text reads back as the value stored.
-            store.DefinitionTexts.set(k, VariantToEntryText(dialog.Value, evalState().ComplexNumberString));
+            store.DefinitionTexts.set(k, VariantToDisplayText(dialog.Value, evalState().ComplexNumberString));
             break;
         }
     // The functions drawn with the constant are computed again, and the document has changed.

@@ -149,8 +149,9 @@ TEST_F(Graph2DLinkTest, AConstantOpensTheDialogOfTheMainWindowAtThePlaceAskedAnd
     EXPECT_EQ(seen.Count, 2);
 }
 
-// The constant's stored value and its definition's text, after the dialog.
-TEST_F(Graph2DLinkTest, AConstantConfirmedUnchangedKeepsItsValueAndTextAndATypedOneEveryDigit)
+// The constant's stored value after the dialog, bit for bit; its definition's text, which the
+// operator list shows, is its display text.
+TEST_F(Graph2DLinkTest, AConstantConfirmedUnchangedKeepsItsValueAndATypedOneEveryDigit)
 {
     type(window, QStringLiteral("kq=0.1+0.2"));
     if (pendingDefinition(1).PendingDefinition)
@@ -171,14 +172,15 @@ TEST_F(Graph2DLinkTest, AConstantConfirmedUnchangedKeepsItsValueAndTextAndATyped
     ASSERT_NE(cell(), nullptr);
     const double sum = 0.1 + 0.2;
     ASSERT_EQ(std::bit_cast<std::uint64_t>(cell()->Real), std::bit_cast<std::uint64_t>(sum));
-    const QString before = text();
     // (typed, or nothing for Ok at once; the value then; the definition's text then)
     const struct {
         const char *typed;
         double value;
         const char *text;
-    } cases[] = {{nullptr, sum, nullptr}, {"0.3000000000000001", 0.3000000000000001, "0.3000000000000001"},
-                 {nullptr, 0.3000000000000001, "0.3000000000000001"}, {"0,25", 0.25, "0.25"}};
+    } cases[] = {{nullptr, sum, "0.3"},
+                 {"0.3000000000000001", 0.3000000000000001, "0.3"},
+                 {nullptr, 0.3000000000000001, "0.3"},
+                 {"0,25", 0.25, "0.25"}};
     for (const auto &c : cases) {
         setModalFormRunner([&c](TModalForm &form) {
             auto &box = static_cast<TFModifyConstanteBox &>(form);
@@ -194,7 +196,7 @@ TEST_F(Graph2DLinkTest, AConstantConfirmedUnchangedKeepsItsValueAndTextAndATyped
         link.ModifyConstantAt(QStringLiteral("kq"), QPoint(40, 50));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(cell()->Real), std::bit_cast<std::uint64_t>(c.value))
             << (c.typed ? c.typed : "Ok");
-        EXPECT_EQ(text(), c.text ? QString::fromLatin1(c.text) : before) << (c.typed ? c.typed : "Ok");
+        EXPECT_EQ(text(), QString::fromLatin1(c.text)) << (c.typed ? c.typed : "Ok");
     }
 }
 
