@@ -430,6 +430,11 @@ void TFModifyMultiConstanteBox::EditExit(int rowIndex)
     const TRow &r = Rows[std::size_t(rowIndex)];
     if (!r.Edit->isEnabled())
         return;
+    // The edit shows the value rounded to the display's digits: a text left as it was shown is
+    // no new value, and the row keeps its exact one.
+    const QString shown = VariantToDisplayText(RowValue(r), unitString());
+    if (!r.Edit->isModified() && r.Edit->text() == shown)
+        return;
     bool ok = false;
     const TComplexData v = StrToNumberVariant(r.Edit->text(), unitString(), ok);
     if (ok && !r.Edit->text().trimmed().isEmpty())
@@ -444,9 +449,12 @@ void TFModifyMultiConstanteBox::Step(int rowIndex, bool up)
     const TRow &r = Rows[std::size_t(rowIndex)];
     if (!r.Edit->isEnabled())
         return;
+    // A step starts from what the user typed, else from the row's exact value.
+    const bool typed =
+        r.Edit->isModified() || r.Edit->text() != VariantToDisplayText(RowValue(r), unitString());
     bool ok = false;
     TComplexData v = StrToNumberVariant(r.Edit->text(), unitString(), ok);
-    if (!ok || r.Edit->text().trimmed().isEmpty())
+    if (!typed || !ok || r.Edit->text().trimmed().isEmpty())
         v = RowValue(r);
     const TComplexData inc = RowIncrement(r.Row, r.Element);
     const double sign = up ? 1.0 : -1.0;

@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <functional>
+#include <bit>
+#include <cstdint>
+#include <utility>
 
 #include "catalogue/tableeditor.h"
 #include "graphwidgets/tables/multiconstant.h"
@@ -24,6 +27,7 @@
 #include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 #include "platform/systemhelpers.h"
+#include "values/evalstate.h"
 
 using namespace jorvane;
 
@@ -163,6 +167,50 @@ TEST_F(MultiConstantTest, SteppingAConstantRedrawsTheGraphWhileTheDialogStays)
     // Confirmed: the value stays.
     EXPECT_EQ(constant(QStringLiteral("ka")), TComplexData(-1.5, 0));
     EXPECT_EQ(drawn(0).GetExpressionText(), QStringLiteral("x+ka"));
+}
+
+// Values of 16 and 17 digits, shown with 15: left as shown they keep every digit on Ok, a step
+// starts from the exact value, and a typed value is read as typed.
+TEST_F(MultiConstantTest, ValuesLeftAsShownKeepEveryDigit)
+{
+    const auto bits = [](const TComplexData &v) {
+        return std::pair(std::bit_cast<std::uint64_t>(v.Real), std::bit_cast<std::uint64_t>(v.Imaginary));
+    };
+    const double sum = 0.1 + 0.2, third = 1.0 / 3.0;
+    memorise(QStringLiteral("kq=0.1+0.2"));
+    memorise(QStringLiteral("wk2=1/3+(0.1+0.2)*i"));
+    type(window, QStringLiteral("x*kq+re(wk2)"));
+    ASSERT_EQ(window->FunctionList().FunctionCount(), 1);
+    ASSERT_EQ(bits(constant(QStringLiteral("kq"))), bits(TComplexData(sum, 0)));
+    ASSERT_EQ(bits(constant(QStringLiteral("wk2"))), bits(TComplexData(third, sum)));
+    for (bool realMode : {false, true}) {
+        evalState().BNumberModeReal = realMode;
+        ASSERT_TRUE(run([&](TFModifyMultiConstanteBox &box) {
+            EXPECT_EQ(box.Rows.size(), 2u);
+            for (const auto &row : box.Rows) {
+                row.Edit->setFocus();
+                QTest::keyClick(row.Edit, Qt::Key_Return);
+            }
+            QTest::mouseClick(box.ButtonOk, Qt::LeftButton);
+            return box.ModalResult();
+        }));
+        EXPECT_EQ(bits(constant(QStringLiteral("kq"))), bits(TComplexData(sum, 0))) << realMode;
+        EXPECT_EQ(bits(constant(QStringLiteral("wk2"))), bits(TComplexData(third, sum))) << realMode;
+    }
+    evalState().BNumberModeReal = false;
+    // A step up then down from the exact value, and a value typed in the other row.
+    ASSERT_TRUE(run([&](TFModifyMultiConstanteBox &box) {
+        key(box.Rows[0].Edit, Qt::Key_Up);
+        key(box.Rows[0].Edit, Qt::Key_Down);
+        box.Rows[1].Edit->setFocus();
+        box.Rows[1].Edit->selectAll();
+        QTest::keyClick(box.Rows[1].Edit, Qt::Key_Backspace);
+        QTest::keyClicks(box.Rows[1].Edit, QStringLiteral("0.3000000000000001"));
+        QTest::mouseClick(box.ButtonOk, Qt::LeftButton);
+        return box.ModalResult();
+    }));
+    EXPECT_EQ(bits(constant(QStringLiteral("kq"))), bits(TComplexData((sum + 0.01) - 0.01, 0)));
+    EXPECT_EQ(bits(constant(QStringLiteral("wk2"))), bits(TComplexData(0.3000000000000001, 0)));
 }
 
 TEST_F(MultiConstantTest, IncrementsFollowTheValueAndCanBeSetPositive)
