@@ -859,7 +859,7 @@ TEST_F(EveryWindow, OpeningADocumentGivesTheGraphWindowsTheirEntryCommands)
         typeEntry(w.Entry(m), QStringLiteral("x+1"));
         typeEntry(w.Entry(m), QStringLiteral("x+2"));
     }
-    // Up twice: the first entry (index 0) is the current one.
+    // Up twice: the first entry (index 0) is the current one; once: the second.
     const struct {
         const char *Case;
         int Ups;
@@ -867,11 +867,13 @@ TEST_F(EveryWindow, OpeningADocumentGivesTheGraphWindowsTheirEntryCommands)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Case);
         for (QMainWindow *m : w.Graphs()) {
+            // From the new entry, Up as the user clicks it (the window enables it on a list).
             QAbstractButton *up = m->findChild<QAbstractButton *>(QStringLiteral("haut"));
             ASSERT_NE(up, nullptr) << nameOf(m);
             int *index = qobject_cast<TFGraphiques *>(m) ? static_cast<TFGraphiques *>(m)->CurrentEntry()
                                                          : static_cast<TFGraphiques3D *>(m)->CurrentEntry();
             *index = 2;
+            up->setEnabled(true);
             for (int k = 0; k < c.Ups; ++k)
                 up->click();
             ASSERT_EQ(*index, 2 - c.Ups) << nameOf(m);
