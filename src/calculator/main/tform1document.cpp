@@ -151,16 +151,27 @@ void TForm1::CalculatorStateRestored()
     // The history commands of every window say whether the work's history holds a line.
     SetHistoryCommandsEnabled(!HistoryLines().isEmpty());
     RefreshEntryView(evCalculator, true);
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
-        if (w) {
-            w->UpdateCursorAndBlockPos(true);
-            w->EntryCommandsAfterStore();
-        }
-    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
-        if (w) {
-            w->UpdateCursorAndBlockPos(true);
-            w->EntryCommandsAfterStore();
-        }
+    // The graph windows: their erase-entries button follows whether their list holds an entry,
+    // whatever entry the document left current, and the print items follow it.
+    const auto entryCommands = [](auto *w) {
+        if (!w)
+            return;
+        w->UpdateCursorAndBlockPos(true);
+        w->EntryCommandsAfterStore();
+        const QStringList *texts = w->EntryTexts();
+        const int *index = w->CurrentEntry();
+        if (!texts || !index)
+            return;
+        const int n = int(texts->size());
+        w->effacerentrees->setEnabled(n > 0);
+        w->TBItemEffacerEntreeCours->setEnabled(*index <= n - 1);
+        w->TBItemPrintEntries->setEnabled(n > 0);
+        w->TBItemPrintEntriesToolBar->setEnabled(n > 0);
+    };
+    entryCommands(FGraphiques());
+    entryCommands(FGraphiquesClone());
+    entryCommands(FGraphiques3D());
+    entryCommands(FGraphiques3DClone());
 }
 
 } // namespace jorvane

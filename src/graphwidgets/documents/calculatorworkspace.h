@@ -5,6 +5,10 @@
 
 namespace jorvane {
 
+// The options a document restored reach every window: the recent-file lists' lengths and
+// visibility, the imaginary-unit button and the hint items.
+void ApplyRestoredOptionsToWindows();
+
 class TCalculatorDocumentWorkspace : public IDocumentWorkspace {
 public:
     void WriteCalculatorState(BinaryWriter &f) override;
@@ -19,7 +23,7 @@ public:
     TDocumentHintOptions HintOptions() const override;
     void RestoreTextOptions(const TDocumentTextOptions &text) override;
     void RestoreHintOptions(const TDocumentHintOptions &hint) override;
-    void OptionsRestored() override {}
+    void OptionsRestored() override;
     void DocumentApplied() override;
 };
 

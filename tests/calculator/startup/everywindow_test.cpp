@@ -791,3 +791,108 @@ TEST_F(EveryWindow, ANewWorkEmptiesXAndYUntilTheyAreCommitted)
         EXPECT_EQ(c->Edit2_->Text(), QString::fromLatin1(s.Y)) << s.Step;
     }
 }
+
+// Opening a document: the recent lists' lengths and visibility, the imaginary-unit button and the
+// 3D windows' hint items follow the options the document holds, in every window.
+TEST_F(EveryWindow, OpeningADocumentRestoresItsOptionsInEveryWindow)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("options.jdf"));
+    const struct {
+        const char *Unit;
+        int MaxDocuments;
+        bool DocumentsShown, Hints;
+    } cases[] = {{"j", 3, false, false}, {"i", 8, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Unit);
+        evalState().ComplexNumberString = QString::fromLatin1(c.Unit);
+        options().NMAXRECENTDOCFILE = c.MaxDocuments;
+        options().BRECENTDOCFILELISTVISIBLE = c.DocumentsShown;
+        hintOptions().BHINT = c.Hints;
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(path, size, false, false));
+        // Everything changed the other way before the document comes back.
+        evalState().ComplexNumberString = QString::fromLatin1(c.Unit[0] == 'i' ? "j" : "i");
+        options().NMAXRECENTDOCFILE = 5;
+        options().BRECENTDOCFILELISTVISIBLE = !c.DocumentsShown;
+        hintOptions().BHINT = !c.Hints;
+        dialogs.Answer = mrNo;
+        ASSERT_TRUE(OpenDocument(path));
+        auto *unit = w.Calc->findChild<QAbstractButton *>(QStringLiteral("ButtonComplexNumber"));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text(), QString::fromLatin1(c.Unit));
+        EXPECT_EQ(w.Calc->TBMRUListMain->MaxCount(), c.MaxDocuments);
+        for (QMainWindow *m : w.All()) {
+            QAction *shown = m->findChild<QAction *>(QStringLiteral("TBItemMRUListMainVisible"));
+            ASSERT_NE(shown, nullptr) << nameOf(m);
+            EXPECT_EQ(shown->isChecked(), c.DocumentsShown) << nameOf(m);
+        }
+        for (TFGraphiques3D *g : {w.G3, w.G3Clone}) {
+            QAction *hint = g->findChild<QAction *>(QStringLiteral("TBItemGraphHint"));
+            ASSERT_NE(hint, nullptr) << nameOf(g);
+            EXPECT_EQ(hint->isEnabled(), c.Hints) << nameOf(g);
+        }
+    }
+    evalState().ComplexNumberString = QStringLiteral("i");
+    options().NMAXRECENTDOCFILE = 6;
+    options().BRECENTDOCFILELISTVISIBLE = true;
+    hintOptions().BHINT = true;
+}
+
+// A document saved with an entry recalled in each graph window: after opening, the erase-entries
+// button and the print items say whether the list holds an entry, whichever entry is current.
+TEST_F(EveryWindow, OpeningADocumentGivesTheGraphWindowsTheirEntryCommands)
+{
+    TFStartingForm form({}, nullptr);
+    const Windows w = start(form);
+    for (QMainWindow *m : w.All())
+        ASSERT_NE(m, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("rappel.jdf"));
+    for (QMainWindow *m : w.Graphs()) {
+        typeEntry(w.Entry(m), QStringLiteral("x+1"));
+        typeEntry(w.Entry(m), QStringLiteral("x+2"));
+    }
+    // Up twice: the first entry (index 0) is the current one; once: the second.
+    const struct {
+        const char *Case;
+        int Ups;
+    } cases[] = {{"first entry recalled", 2}, {"second entry recalled", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        for (QMainWindow *m : w.Graphs()) {
+            // From the new entry, Up as the user clicks it (the window enables it on a list).
+            QAbstractButton *up = m->findChild<QAbstractButton *>(QStringLiteral("haut"));
+            ASSERT_NE(up, nullptr) << nameOf(m);
+            int *index = qobject_cast<TFGraphiques *>(m) ? static_cast<TFGraphiques *>(m)->CurrentEntry()
+                                                         : static_cast<TFGraphiques3D *>(m)->CurrentEntry();
+            *index = 2;
+            up->setEnabled(true);
+            for (int k = 0; k < c.Ups; ++k)
+                up->click();
+            ASSERT_EQ(*index, 2 - c.Ups) << nameOf(m);
+        }
+        qint64 size = 0;
+        ASSERT_TRUE(SaveDocument(path, size, false, false));
+        dialogs.Answer = mrNo;
+        ASSERT_TRUE(OpenDocument(path));
+        for (QMainWindow *m : w.Graphs()) {
+            for (const char *name : {"effacerentrees"}) {
+                auto *b = m->findChild<QAbstractButton *>(QString::fromLatin1(name));
+                ASSERT_NE(b, nullptr) << nameOf(m);
+                EXPECT_TRUE(b->isEnabled()) << nameOf(m) << " " << name;
+            }
+            for (const char *name : {"TBItemPrintEntries", "TBItemEffacerEntreeCours"}) {
+                QAction *a = m->findChild<QAction *>(QString::fromLatin1(name));
+                ASSERT_NE(a, nullptr) << nameOf(m) << " " << name;
+                EXPECT_TRUE(a->isEnabled()) << nameOf(m) << " " << name;
+            }
+        }
+    }
+}
