@@ -19,6 +19,7 @@
 
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
+#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -97,9 +98,16 @@ void pumpEvents()
     last.start();
 }
 
-void centreOnScreen(QWidget &w)
+// Centred by its frame, title bar and all: placed as it shows, when the window system has
+// given it one (centred by its inside, it stood half a title bar low). Next to the other
+// window, it goes where keepApart puts it from there.
+void centreOnScreen(QWidget &w, const QWidget *other)
 {
     w.adjustSize();
+    if (WindowPlacementInstalled() && !(other && other->isVisible())) {
+        PlaceOver(w, nullptr);
+        return;
+    }
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         w.move(s.width() / 2 - w.width() / 2, s.height() / 2 - w.height() / 2);
@@ -549,7 +557,7 @@ int OpenProgressWindow(const QString &caption, bool showGauge)
     if (!g().progress) {
         g().progress = new TFconvinteg;
         lowerForNewWindow(stopFlags().ProgressStopFlag);
-        centreOnScreen(*g().progress);
+        centreOnScreen(*g().progress, g().wait);
         keepApart(*g().progress, g().wait);
         g().progress->show();
     }
@@ -601,7 +609,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
             }
             w->move(p);
         } else {
-            centreOnScreen(*w);
+            centreOnScreen(*w, g().progress);
         }
         keepApart(*w, g().progress);
         w->show();
