@@ -19,7 +19,6 @@
 
 #include "common/program/dialogs.h"
 #include "common/text/numberformat.h"
-#include "platform/windowplacement.h"
 
 namespace jorvane {
 
@@ -98,16 +97,9 @@ void pumpEvents()
     last.start();
 }
 
-// Centred by its frame, title bar and all: placed as it shows, when the window system has
-// given it one (centred by its inside, it stood half a title bar low). Next to the other
-// window, it goes where keepApart puts it from there.
-void centreOnScreen(QWidget &w, const QWidget *other)
+void centreOnScreen(QWidget &w)
 {
     w.adjustSize();
-    if (WindowPlacementInstalled() && !(other && other->isVisible())) {
-        PlaceOver(w, nullptr);
-        return;
-    }
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         w.move(s.width() / 2 - w.width() / 2, s.height() / 2 - w.height() / 2);
@@ -557,7 +549,7 @@ int OpenProgressWindow(const QString &caption, bool showGauge)
     if (!g().progress) {
         g().progress = new TFconvinteg;
         lowerForNewWindow(stopFlags().ProgressStopFlag);
-        centreOnScreen(*g().progress, g().wait);
+        centreOnScreen(*g().progress);
         keepApart(*g().progress, g().wait);
         g().progress->show();
     }
@@ -609,7 +601,7 @@ int ShowWaitWindow(const QString &caption, bool showGauge, QWidget *owner)
             }
             w->move(p);
         } else {
-            centreOnScreen(*w, g().progress);
+            centreOnScreen(*w);
         }
         keepApart(*w, g().progress);
         w->show();

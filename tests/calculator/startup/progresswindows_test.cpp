@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -17,8 +16,6 @@
 #include "common/program/dialogs.h"
 #include "common/program/progresshost.h"
 #include "common/text/numberformat.h"
-#include "platform/systemhelpers.h"
-#include "platform/windowplacement.h"
 #include "values/evalstate.h"
 
 using namespace jorvane;
@@ -479,42 +476,6 @@ TEST_F(ProgressTest, AStopLastsTheWholeCommandAndAnInnerLevelClosesAlone)
     ShowWaitWindow(QStringLiteral("Veuillez patienter..."), false, nullptr);
     EXPECT_FALSE(stopFlags().ProgressStopFlag);
     EXPECT_FALSE(stopFlags().WaitStopFlag);
-}
-
-// The progress and wait windows open centred on the screen by their frames, title bar and all,
-// as the window system draws them: under a window manager they stood half a title bar low,
-// centred by their insides before any frame existed.
-TEST_F(ProgressTest, TheWindowsOpenCentredByTheirFrames)
-{
-    const QMargins frame(1, 20, 1, 1);
-    setFrameMarginsSource([frame](const QWidget &) { return frame; });
-    InstallWindowPlacement();
-    const auto restore = qScopeGuard([] {
-        CloseAllProgressWindows();
-        RemoveWindowPlacement();
-        setFrameMarginsSource(nullptr);
-    });
-    struct WindowCase {
-        const char *name;
-        std::function<QWidget *()> open;
-    };
-    const WindowCase cases[] = {
-        {"progress", [] { OpenProgressWindow(QStringLiteral("Veuillez patienter..."), true); return (QWidget *)ProgressWindow(); }},
-        {"wait", [] { ShowWaitWindow(QStringLiteral("Veuillez patienter..."), true, nullptr); return (QWidget *)WaitWindow(); }},
-    };
-    for (const WindowCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget *w = c.open();
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QCoreApplication::processEvents();
-        const QRect area = AvailableScreenArea(w);
-        const QRect framed = w->geometry().marginsAdded(frame);
-        EXPECT_LE(std::abs(framed.center().x() - area.center().x()), 2) << framed.x();
-        EXPECT_LE(std::abs(framed.center().y() - area.center().y()), 2) << framed.y();
-        CloseAllProgressWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 TEST_F(ProgressTest, WaitWindowReopensWhereTheUserLeftIt)
