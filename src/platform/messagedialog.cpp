@@ -1,6 +1,7 @@
 #include "platform/messagedialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMap>
 #include <QMessageBox>
@@ -117,7 +118,16 @@ QMessageBox::StandardButtons standardButtons(int buttons)
 
 void KeepAboveBusyWindows(QWidget &dialog)
 {
-    if (!busyState().NotBusy())
+    // A computation's advice at its end is shown with the hourglass paused, its progress
+    // window still open: the box goes above it as well, or that window hides it.
+    const auto aWindowStaysAbove = [&dialog] {
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w != &dialog && w->isVisible() && w->windowType() == Qt::Tool &&
+                w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                return true;
+        return false;
+    };
+    if (!busyState().NotBusy() || aWindowStaysAbove())
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 

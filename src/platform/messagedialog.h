@@ -30,8 +30,9 @@ bool IsDontShowAgainSilenced(int id, int *lastResult = nullptr);
 // Sets the answer a silenced dialog gives, leaving whether it is silenced as it is.
 void SetDontShowAgainAnswer(int id, int answer);
 
-// A dialog about to be shown in the middle of a computation stays above the computation's wait
-// and progress windows, which stay above every other window; nothing otherwise.
+// A dialog about to be shown in the middle of a computation, or while a window that stays above
+// the others shows (a computation's wait or progress window), stays above them; nothing
+// otherwise.
 void KeepAboveBusyWindows(QWidget &dialog);
 
 // Runs a prepared box modally and returns the button clicked; tests replace it to click for

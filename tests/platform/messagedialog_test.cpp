@@ -182,5 +182,14 @@ TEST_F(MessageTest, AMessageAskedDuringAComputationStaysAboveItsWindows)
         ShowPlainMessage(QStringLiteral("Mémoire disponible insuffisante !"), QStringLiteral("Jorvane2.1"));
     }
     SetBusyCursor(crDefault, crHourGlass);
-    EXPECT_EQ(onTop, (std::vector<bool>{false, false, true, true}));
+    // The advice at the end of an integral is shown with the hourglass paused, the progress
+    // window (a tool window above the others) still open: above it as well.
+    {
+        QWidget progress(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        progress.show();
+        ShowPlainMessage(QStringLiteral("integ: conseil"), QStringLiteral("Jorvane2.1"));
+        progress.hide();
+        ShowPlainMessage(QStringLiteral("integ: conseil"), QStringLiteral("Jorvane2.1"));
+    }
+    EXPECT_EQ(onTop, (std::vector<bool>{false, false, true, true, true, false}));
 }
