@@ -267,13 +267,13 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                         if (spread < 1e-14 && std::abs(ss) < rel)
                             accepted = true;
                     }
-                    // A first small error estimate may come from samples that miss the
-                    // integrand's oscillation (cos(100·x) agreeing by chance, cos(64·pi·x)
-                    // sampled only where it is 1): accept only when the extrapolations of two
-                    // successive stages agree as well, and estimates that are all equal only
-                    // once the samples are 64 to the range.
-                    const bool allEqual = dss == Cx(0.0);
-                    if (rel <= eps && j >= (allEqual ? 7 : 6)) {
+                    // A small error estimate may come from samples that miss the integrand's
+                    // oscillation (cos(100·x) agreeing by chance, cos(64·pi·x) sampled only where
+                    // it is 1, |sin(100·x)| whose 32 first steps nearly match its period and
+                    // whose first extrapolations agree exactly): accept only once the samples
+                    // are 64 to the range, and only when the extrapolations of two successive
+                    // stages agree as well.
+                    if (rel <= eps && j >= 7) {
                         const double step = std::abs(extrapolated[j] - extrapolated[j - 1]);
                         if (step <= eps * (std::abs(ss) > 0 ? std::abs(ss) : 1.0))
                             accepted = true;
