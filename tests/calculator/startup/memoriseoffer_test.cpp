@@ -202,6 +202,18 @@ protected:
                 memoGraphWindow(FGraphiques3D(), "3D", "graph"),
                 memoGraphWindow(FGraphiques3DClone(), "3D clone", "clon")};
     }
+    // The calculator first, then the four graph windows.
+    std::vector<MemoOfferWindow> everyWindow(TForm1 *calc)
+    {
+        std::vector<MemoOfferWindow> windows = graphWindows();
+        windows.insert(windows.begin(),
+                       MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
+                                       calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
+                                       calc->AOLButtonMemoriser, calc->TBItemMemoriser,
+                                       calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
+                                       [calc] { return calc->StatusText(); }});
+        return windows;
+    }
     // The calculator's value of a line.
     QString calculate(TForm1 *calc, const QString &line)
     {
@@ -220,13 +232,7 @@ protected:
 TEST_F(MemoriseOffer, EachWindowOffersAndStoresALineWithoutName)
 {
     TForm1 *calc = startWithEveryGraphWindow();
-    std::vector<MemoOfferWindow> windows = graphWindows();
-    windows.insert(windows.begin(),
-                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
-                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
-                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
-                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
-                                   [calc] { return calc->StatusText(); }});
+    std::vector<MemoOfferWindow> windows = everyWindow(calc);
     struct Kind {
         const char *line, *line3D, *what, *call;
     } kinds[] = {
@@ -413,13 +419,7 @@ TEST_F(MemoriseOffer, TheToolBarsMenuDoesNotListTheCalculatorsMemoriseButton)
 TEST_F(MemoriseOffer, TheAnimationFollowsItsOption)
 {
     TForm1 *calc = startWithEveryGraphWindow();
-    std::vector<MemoOfferWindow> windows = graphWindows();
-    windows.insert(windows.begin(),
-                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
-                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
-                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
-                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
-                                   [calc] { return calc->StatusText(); }});
+    std::vector<MemoOfferWindow> windows = everyWindow(calc);
     int line = 0;
     for (const bool animated : {false, true})
         for (const MemoOfferWindow &w : windows) {
@@ -441,13 +441,7 @@ TEST_F(MemoriseOffer, TheAnimationFollowsItsOption)
 TEST_F(MemoriseOffer, AStoredTableLookedAtInTheViewerStaysUsableEverywhere)
 {
     TForm1 *calc = startWithEveryGraphWindow();
-    std::vector<MemoOfferWindow> windows = graphWindows();
-    windows.insert(windows.begin(),
-                   MemoOfferWindow{QStringLiteral("calculator"), QStringLiteral("expr"), false,
-                                   calc->RichEditExpression_, calc->TBToolbarButtonMemoriser,
-                                   calc->AOLButtonMemoriser, calc->TBItemMemoriser,
-                                   calc->TBSubMenuItemOperators, calc->TBSubMenuItemUserOperators,
-                                   [calc] { return calc->StatusText(); }});
+    std::vector<MemoOfferWindow> windows = everyWindow(calc);
     enum { Calculator, Graph2D, Clone2D, Graph3D, Clone3D };
     enum How { Named, OfferedThenRenamed, Redefined };
     const struct Case {
