@@ -69,9 +69,11 @@ struct MemoPopupItem {
     QString Text;
 };
 
-MemoPopupItem memoRightClick(TEntryRichEdit *entry, bool choose)
+// Sends the entry the menu request of a right click at `point` of its viewport, as the window
+// system does (a click at a point of the screen would reach whichever window the offscreen
+// platform puts there), and hands the pop-up it opens to `act`, which closes it.
+void onEntryPopup(TEntryRichEdit *entry, QPoint point, const std::function<void(QMenu *)> &act)
 {
-    MemoPopupItem seen;
     bool done = false;
     QTimer poll;
     poll.setInterval(5);
@@ -80,6 +82,21 @@ MemoPopupItem memoRightClick(TEntryRichEdit *entry, bool choose)
         if (!menu)
             return;
         poll.stop();
+        act(menu);
+        done = true;
+    });
+    poll.start();
+    entry->setFocus();
+    QWidget *viewport = entry->viewport();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &request);
+    EXPECT_TRUE(WaitUntil([&] { return done; })) << "no pop-up";
+}
+
+MemoPopupItem memoRightClick(TEntryRichEdit *entry, bool choose)
+{
+    MemoPopupItem seen;
+    onEntryPopup(entry, QPoint(4, 4), [&](QMenu *menu) {
         QAction *item = nullptr;
         for (QAction *a : menu->actions())
             if (a->objectName() == QStringLiteral("TBItemMemoriserPopup"))
@@ -90,16 +107,7 @@ MemoPopupItem memoRightClick(TEntryRichEdit *entry, bool choose)
         menu->close();
         if (choose && item && item->isVisible())
             item->trigger();
-        done = true;
     });
-    poll.start();
-    entry->setFocus();
-    // The right click's menu request as the window system sends it to the entry (a click at a
-    // point of the screen would reach whichever window the offscreen platform puts there).
-    QWidget *viewport = entry->viewport();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(4, 4), viewport->mapToGlobal(QPoint(4, 4)));
-    QApplication::sendEvent(viewport, &request);
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << "no pop-up";
     return seen;
 }
 
@@ -140,20 +148,16 @@ void memoType(TEntryRichEdit *entry, const QString &text)
 // when the pop-up offers no viewer.
 bool viewFromEntryPopup(TEntryRichEdit *entry, bool confirm)
 {
-    bool offered = false, done = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
+    bool offered = false;
+    // The right click on the second character of the name.
+    QTextCursor at(entry->document());
+    at.setPosition(1);
+    onEntryPopup(entry, entry->cursorRect(at).center(), [&](QMenu *menu) {
         QAction *view = nullptr;
         for (QAction *a : menu->actions())
             if (a->objectName() == QStringLiteral("TBItemVisuTable") && a->isVisible() && a->isEnabled())
                 view = a;
         menu->close();
-        done = true;
         if (!view)
             return;
         offered = true;
@@ -168,16 +172,6 @@ bool viewFromEntryPopup(TEntryRichEdit *entry, bool confirm)
         });
         view->trigger();
     });
-    poll.start();
-    entry->setFocus();
-    // The right click on the second character of the name.
-    QTextCursor at(entry->document());
-    at.setPosition(1);
-    const QPoint point = entry->cursorRect(at).center();
-    QWidget *viewport = entry->viewport();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
-    QApplication::sendEvent(viewport, &request);
-    EXPECT_TRUE(WaitUntil([&] { return done; })) << "no pop-up";
     return offered;
 }
 
