@@ -521,6 +521,9 @@ public:
     // Creates the erase window, installs the windows' operator-memory host and enables the
     // erase and rename items (end of the constructor).
     void InitEraseAndRename();
+    // "Effacer cert&ains des opérateurs mémorisés...": the erase window brought to the front
+    // when it shows, else shown modally (the graph windows' items of that name run it too).
+    void TBItemEraseSomeOperatorsClick();
     // Puts the operator-memory host found before back and releases the erase window (destructor).
     void FreeEraseAndRename();
     class IOperatorMemoryHost *PreviousOperatorMemoryHost = nullptr;

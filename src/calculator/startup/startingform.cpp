@@ -433,7 +433,7 @@ public:
     }
 };
 
-// The calculator's commands that the 2D windows' menus run.
+// The calculator's commands that the graph windows' menus run.
 class CalculatorCommands2D final : public ICalculatorCommands {
 public:
     void ShowHistory() override
@@ -461,8 +461,29 @@ public:
     }
     void EraseSomeOperators() override
     {
-        if (TForm1 *c = Form1(); c && c->TBItemEraseSomeOperators)
-            c->TBItemEraseSomeOperators->trigger();
+        if (TForm1 *c = Form1())
+            c->TBItemEraseSomeOperatorsClick();
+    }
+    // The browser opens on the standard functions, as from the calculator's own item.
+    void ShowOperatorsDescription() override
+    {
+        if (TForm1 *c = Form1())
+            c->MyActionDescriptionClick(c);
+    }
+    void ShowAlgoParameters() override
+    {
+        if (TForm1 *c = Form1())
+            c->TBItemAlgoParametersClick();
+    }
+    void ShowAbout() override
+    {
+        if (TForm1 *c = Form1())
+            c->MyActionAproposClick();
+    }
+    void QuitAll() override
+    {
+        if (TForm1 *c = Form1())
+            c->CmdExitClick();
     }
     bool HasTexturesManager() const override { return true; }
     void TexturesManager() override

@@ -89,22 +89,6 @@ std::vector<TFGraphiques3D *> ops3DWindows(TFGraphiques3D *caller)
     return windows;
 }
 
-// The calculator window, found by its name; its commands are reached through its actions.
-QWidget *ops3DCalculator()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1"))
-            return w;
-    return nullptr;
-}
-
-void ops3DTriggerCalculatorAction(const char *name)
-{
-    if (QWidget *c = ops3DCalculator())
-        if (auto *a = c->findChild<QAction *>(QLatin1String(name)))
-            a->trigger();
-}
-
 // The stored operators as the 3D windows follow them: drawn functions marked or rebound, the
 // menus and the save commands.
 class Graph3DStoredOperatorWindows final : public IStoredOperatorWindows {
@@ -248,10 +232,7 @@ void TFGraphiques3D::buildOperatorControls()
     connect(TBItemEraseAllOperators, &QAction::triggered, this, [this] { ViderToutesLesFonctions(); });
     TBItemEraseSomeOperators = action(m, QStringLiteral("TBItemEraseSomeOperators"),
                                       QStringLiteral("Effacer cert&ains des opérateurs mémorisés..."));
-    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [] {
-        if (ICalculatorCommands *c = calculatorCommands())
-            c->EraseSomeOperators();
-    });
+    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [this] { TBItemEraseSomeOperatorsClick(); });
     TBItemRenameOperator = action(m, QStringLiteral("TBItemRenameOperator"),
                                   QStringLiteral("&Renommer un opérateur mémorisé/modifier sa description"));
     connect(TBItemRenameOperator, &QAction::triggered, this, [this] { RunRenameWindow(this); });
@@ -305,8 +286,7 @@ void TFGraphiques3D::buildOperatorControls()
     }
     TBItemOperatorsDescription2 = action(m, QStringLiteral("TBItemOperatorsDescription2"),
                                          QStringLiteral("&Description des opérateurs..."));
-    connect(TBItemOperatorsDescription2, &QAction::triggered, this,
-            [] { ops3DTriggerCalculatorAction("TBItemOperatorsDescription"); });
+    connect(TBItemOperatorsDescription2, &QAction::triggered, this, [this] { TBItemOperatorsDescription2Click(); });
     OcmdFHistorique = action(bar, QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = action(m, QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1}) {
@@ -320,12 +300,11 @@ void TFGraphiques3D::buildOperatorControls()
     }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));
-    connect(TBItemAlgoParameters, &QAction::triggered, this,
-            [] { ops3DTriggerCalculatorAction("TBItemAlgoParameters"); });
+    connect(TBItemAlgoParameters, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
     TBItemAbout = action(m, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
-    connect(TBItemAbout, &QAction::triggered, this, [] { ops3DTriggerCalculatorAction("TBItemAbout"); });
+    connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
     TBItemAllQuit = action(m, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
-    connect(TBItemAllQuit, &QAction::triggered, this, [] { ops3DTriggerCalculatorAction("ActionExit"); });
+    connect(TBItemAllQuit, &QAction::triggered, this, [this] { TBItemAllQuitClick(); });
     SpeedButtonPunaise = new QPushButton(this);
     SpeedButtonPunaise->setObjectName(QStringLiteral("SpeedButtonPunaise"));
     SpeedButtonPunaise->setToolTip(QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
@@ -543,6 +522,38 @@ void TFGraphiques3D::ToggleListeDesOperateursClick(QAction *item)
 {
     ToggleOperatorList(clone_ ? pwClone3D : pwGraph3D, item, [this] { Resizing = true; },
                        &TFGraphiques3D::CheckListeOperateursItems);
+}
+
+// ---------------------------------------------------------------- the calculator's commands
+
+void TFGraphiques3D::TBItemEraseSomeOperatorsClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->EraseSomeOperators();
+}
+
+void TFGraphiques3D::TBItemOperatorsDescription2Click()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowOperatorsDescription();
+}
+
+void TFGraphiques3D::TBItemAlgoParametersClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowAlgoParameters();
+}
+
+void TFGraphiques3D::TBItemAboutClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->ShowAbout();
+}
+
+void TFGraphiques3D::TBItemAllQuitClick()
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        c->QuitAll();
 }
 
 void TFGraphiques3D::SpeedButtonPunaiseClick()

@@ -891,6 +891,14 @@ public:
     void Button1EndDrag(QObject *button, QWidget *target);
     void SpeedButtonPunaiseClick();
     void ToggleListeDesOperateursClick(QAction *item);
+    // The calculator's commands of these items, run through its commands whatever its own
+    // items show: the erase window, the description browser, the precision parameters, the
+    // about box and the end of the program.
+    void TBItemEraseSomeOperatorsClick();
+    void TBItemOperatorsDescription2Click();
+    void TBItemAlgoParametersClick();
+    void TBItemAboutClick();
+    void TBItemAllQuitClick();
     // Operator files: the save dialog ("Opérateurs.jop"), the direct save, the open dialog
     // (several files, the last selected read first) and the reading of an open file. Each
     // reports whether it saved or loaded.
