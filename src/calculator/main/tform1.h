@@ -213,6 +213,9 @@ public:
             *OcmdParametres = nullptr, *OcmdQuit = nullptr;
     // "&Quitter" and the exit button: the window closes, which runs the close query.
     void CmdExitClick();
+    // The memorise command of the button, the "Opérateurs" item and the entry's pop-up item:
+    // the definition the expression offers is stored.
+    void AOLButtonMemoriserClick();
     // Shows, restores or closes the history, made on first use with the waiting records.
     void cmdFHistoriqueClick();
     // Shows, restores or closes the 2D graph window.
