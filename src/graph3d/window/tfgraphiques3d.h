@@ -157,6 +157,9 @@ public:
     QAction *TBSubmenuItemSaveTab = nullptr, *TBSubMenuItemSaveTabToolBar = nullptr,
             *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
     QAction *TBItemShowRepere = nullptr, *TBItemNotShowRepere = nullptr;
+    // "repère" (TBItemShowRepere) shows the frame, "pas de repère" hides it; redrawn from the
+    // cached surfaces when it changed.
+    void TBItemShowRepereClick(QAction *sender);
     // "&Afficher/ne pas afficher le repère" of "&Graphique": the two frame items.
     QMenu *TBSubmenuItemGraphShowRepere = nullptr;
     // The two erase items of the entries: "E&ntrées" of "&Edition", dropped by effacerentrees.
