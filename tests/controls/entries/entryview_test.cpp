@@ -482,4 +482,36 @@ TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
     setSystemDialogRunner(nullptr);
 }
 
+// A search made after the last click in the view: F3 in the view finds its next occurrence
+// there (the view's "Occurrence suivante" is current at the key), not the window's item of F3.
+TEST_F(OwnerTest, ADockedViewsNextOccurrenceKeyFollowsASearchMadeSinceTheLastClick)
+{
+    entryLists().EntryTexts = {QStringLiteral("2+2"), QStringLiteral("3+3")};
+    entryLists().EntryResults = {QStringLiteral("4"), QStringLiteral("6")};
+    entryLists().CurrentEntryIndex = 2;
+    int windowNexts = 0;
+    auto *windowItem = new QAction(QStringLiteral("&Occurrence suivante"), owner);
+    windowItem->setShortcut(QKeySequence(Qt::Key_F3));
+    owner->addAction(windowItem);
+    QObject::connect(windowItem, &QAction::triggered, owner, [&] { ++windowNexts; });
+    ASSERT_TRUE(ToggleEntryView(evCalculator, owner));
+    TFRichEditViewNew *v = EntryViewRef(evCalculator);
+    ASSERT_TRUE(v->Docked());
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    // A click in the view while no search was made: no next occurrence then.
+    QTest::mouseClick(v->RichEditView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    ASSERT_TRUE(v->RichEditView->hasFocus());
+    EXPECT_FALSE(v->TBItem4->isEnabled());
+    QTest::keyClick(v->RichEditView, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(v->FindDialog);
+    v->FindDialog->SetFindText(QStringLiteral("3+"));
+    v->FindDialog->hide();
+    v->RichEditView->setFocus();
+    ASSERT_TRUE(v->RichEditView->hasFocus());
+    QTest::keyClick(v->RichEditView, Qt::Key_F3);
+    EXPECT_EQ(windowNexts, 0);
+    EXPECT_EQ(v->RichEditView->textCursor().selectedText(), QStringLiteral("3+"));
+}
+
 } // namespace
