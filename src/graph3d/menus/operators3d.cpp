@@ -65,6 +65,13 @@ const Ops3DModeText ops3DModeTexts[OperatorModeCount] = {
     {"OcmdModeCommandes", "Commandes", "TBItemCommandes", "&Commandes..."},
 };
 
+// A command of the calculator, run through the commands it installed (none: nothing).
+void ops3DCalculatorCommand(void (ICalculatorCommands::*command)())
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        (c->*command)();
+}
+
 // The recent operator files of the calculator (kind 1 of its lists).
 constexpr int Ops3DRecentOperators = 1;
 
@@ -290,10 +297,7 @@ void TFGraphiques3D::buildOperatorControls()
     OcmdFHistorique = action(bar, QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = action(m, QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1}) {
-        connect(a, &QAction::triggered, this, [] {
-            if (ICalculatorCommands *c = calculatorCommands())
-                c->ShowHistory();
-        });
+        connect(a, &QAction::triggered, this, [] { ops3DCalculatorCommand(&ICalculatorCommands::ShowHistory); });
         TickFollowsWindow(a, QStringLiteral("FHistorique"));
         // Enabled and disabled with the history commands of every window.
         HistoryCommandFollows(a);
@@ -528,33 +532,19 @@ void TFGraphiques3D::ToggleListeDesOperateursClick(QAction *item)
 
 void TFGraphiques3D::TBItemEraseSomeOperatorsClick()
 {
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->EraseSomeOperators();
+    ops3DCalculatorCommand(&ICalculatorCommands::EraseSomeOperators);
 }
 
 void TFGraphiques3D::TBItemOperatorsDescription2Click()
 {
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->ShowOperatorsDescription();
+    ops3DCalculatorCommand(&ICalculatorCommands::ShowOperatorsDescription);
 }
 
-void TFGraphiques3D::TBItemAlgoParametersClick()
-{
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->ShowAlgoParameters();
-}
+void TFGraphiques3D::TBItemAlgoParametersClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAlgoParameters); }
 
-void TFGraphiques3D::TBItemAboutClick()
-{
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->ShowAbout();
-}
+void TFGraphiques3D::TBItemAboutClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAbout); }
 
-void TFGraphiques3D::TBItemAllQuitClick()
-{
-    if (ICalculatorCommands *c = calculatorCommands())
-        c->QuitAll();
-}
+void TFGraphiques3D::TBItemAllQuitClick() { ops3DCalculatorCommand(&ICalculatorCommands::QuitAll); }
 
 void TFGraphiques3D::SpeedButtonPunaiseClick()
 {

@@ -266,6 +266,23 @@ protected:
         view = nullptr;
         EntryViewTest::TearDown();
     }
+    // An item of the window holding `key` too; each of its runs counted in `runs`.
+    void addWindowItem(const QString &caption, const QKeySequence &key, int &runs)
+    {
+        auto *windowItem = new QAction(caption, owner);
+        windowItem->setShortcut(key);
+        owner->addAction(windowItem);
+        QObject::connect(windowItem, &QAction::triggered, owner, [&runs] { ++runs; });
+    }
+    // The view docked in the window, the window active; nullptr when it is not so.
+    TFRichEditViewNew *dockedInActiveWindow()
+    {
+        if (!ToggleEntryView(evCalculator, owner))
+            return nullptr;
+        TFRichEditViewNew *v = EntryViewRef(evCalculator);
+        owner->activateWindow();
+        return v && v->Docked() && QTest::qWaitForWindowActive(owner) ? v : nullptr;
+    }
     QMainWindow *owner = nullptr;
     QFrame *panel = nullptr;
     QWidget *splitter = nullptr;
@@ -454,15 +471,9 @@ TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
     entryLists().EntryResults = {QStringLiteral("4")};
     entryLists().CurrentEntryIndex = 1;
     int windowPrints = 0;
-    auto *windowItem = new QAction(QStringLiteral("&Imprimer les entrées..."), owner);
-    windowItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    owner->addAction(windowItem);
-    QObject::connect(windowItem, &QAction::triggered, owner, [&] { ++windowPrints; });
-    ASSERT_TRUE(ToggleEntryView(evCalculator, owner));
-    TFRichEditViewNew *v = EntryViewRef(evCalculator);
-    ASSERT_TRUE(v->Docked());
-    owner->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    addWindowItem(QStringLiteral("&Imprimer les entrées..."), QKeySequence(Qt::CTRL | Qt::Key_P), windowPrints);
+    TFRichEditViewNew *v = dockedInActiveWindow();
+    ASSERT_TRUE(v);
     int viewPrints = 0;
     setSystemDialogRunner([&](QDialog &) {
         ++viewPrints;
@@ -490,15 +501,9 @@ TEST_F(OwnerTest, ADockedViewsNextOccurrenceKeyFollowsASearchMadeSinceTheLastCli
     entryLists().EntryResults = {QStringLiteral("4"), QStringLiteral("6")};
     entryLists().CurrentEntryIndex = 2;
     int windowNexts = 0;
-    auto *windowItem = new QAction(QStringLiteral("&Occurrence suivante"), owner);
-    windowItem->setShortcut(QKeySequence(Qt::Key_F3));
-    owner->addAction(windowItem);
-    QObject::connect(windowItem, &QAction::triggered, owner, [&] { ++windowNexts; });
-    ASSERT_TRUE(ToggleEntryView(evCalculator, owner));
-    TFRichEditViewNew *v = EntryViewRef(evCalculator);
-    ASSERT_TRUE(v->Docked());
-    owner->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    addWindowItem(QStringLiteral("&Occurrence suivante"), QKeySequence(Qt::Key_F3), windowNexts);
+    TFRichEditViewNew *v = dockedInActiveWindow();
+    ASSERT_TRUE(v);
     // A click in the view while no search was made: no next occurrence then.
     QTest::mouseClick(v->RichEditView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     ASSERT_TRUE(v->RichEditView->hasFocus());
