@@ -213,6 +213,9 @@ public:
             *OcmdParametres = nullptr, *OcmdQuit = nullptr;
     // "&Quitter" and the exit button: the window closes, which runs the close query.
     void CmdExitClick();
+    // The memorise command of the button, the "Opérateurs" item and the entry's pop-up item:
+    // the definition the expression offers is stored.
+    void AOLButtonMemoriserClick();
     // Shows, restores or closes the history, made on first use with the waiting records.
     void cmdFHistoriqueClick();
     // Shows, restores or closes the 2D graph window.
@@ -521,6 +524,9 @@ public:
     // Creates the erase window, installs the windows' operator-memory host and enables the
     // erase and rename items (end of the constructor).
     void InitEraseAndRename();
+    // "Effacer cert&ains des opérateurs mémorisés...": the erase window brought to the front
+    // when it shows, else shown modally (the graph windows' items of that name run it too).
+    void TBItemEraseSomeOperatorsClick();
     // Puts the operator-memory host found before back and releases the erase window (destructor).
     void FreeEraseAndRename();
     class IOperatorMemoryHost *PreviousOperatorMemoryHost = nullptr;

@@ -162,16 +162,24 @@ void TForm1::InitEraseAndRename()
     const bool any = AnyStoredOperator();
     TBItemEraseSomeOperators->setEnabled(any);
     TBItemRenameOperator->setEnabled(any);
-    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [this] {
-        TFEffacerFonctions2 *&w = FEffacerFonctions2();
-        if (!w)
-            w = new TFEffacerFonctions2(this);
-        // Kept by the calculator, it opens over the window whose menu asks (the graph windows'
-        // run this command too).
-        w->OpenOver(DialogParent(this));
-        w->ShowModal();
-    });
+    connect(TBItemEraseSomeOperators, &QAction::triggered, this, &TForm1::TBItemEraseSomeOperatorsClick);
     connect(TBItemRenameOperator, &QAction::triggered, this, [this] { RunRenameWindow(this); });
+}
+
+void TForm1::TBItemEraseSomeOperatorsClick()
+{
+    TFEffacerFonctions2 *&w = FEffacerFonctions2();
+    if (!w)
+        w = new TFEffacerFonctions2(this);
+    if (w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    // Kept by the calculator, it opens over the window whose menu asks (the graph windows run
+    // this command too).
+    w->OpenOver(DialogParent(this));
+    w->ShowModal();
 }
 
 void TForm1::FreeEraseAndRename()

@@ -130,7 +130,7 @@ void TForm1::AddOperatorMenuItems(QMenu &menu, TEntryRichEdit *edit, QPoint at)
         QAction *memorise = menu.addAction(QString());
         memorise->setObjectName(QStringLiteral("TBItemMemoriserPopup"));
         SetMemorisePopupItem(memorise, true, AOLButtonMemoriser->text());
-        connect(memorise, &QAction::triggered, TBItemMemoriser, &QAction::trigger);
+        connect(memorise, &QAction::triggered, this, &TForm1::AOLButtonMemoriserClick);
     }
     if (!entryEdit || !(kind == 7 || kind == 8 || kind == 9))
         return;

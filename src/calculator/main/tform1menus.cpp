@@ -441,13 +441,8 @@ void TForm1::buildMenus()
     // The memorise offer: hidden until an analysis offers a definition.
     TBToolbarButtonMemoriser = MakeMemoriseToolBar(this, AOLButtonMemoriser);
     // The button and the menu item store the offered definition of this window.
-    const auto memorise = [this] {
-        if (!busyState().NotBusy())
-            return;
-        MemoriseOfferedDefinition(3, RichEditExpression_, menuBar());
-    };
-    connect(AOLButtonMemoriser, &QPushButton::clicked, this, memorise);
-    connect(TBItemMemoriser, &QAction::triggered, this, memorise);
+    connect(AOLButtonMemoriser, &QPushButton::clicked, this, &TForm1::AOLButtonMemoriserClick);
+    connect(TBItemMemoriser, &QAction::triggered, this, &TForm1::AOLButtonMemoriserClick);
 
     if (!o.BMENUICONES)
         ChangeMenusDisplayMode(true);
@@ -487,6 +482,13 @@ void TForm1::InitWindowButtons()
     bar->addSeparator();
     OcmdQuit = button("OcmdQuit", QStringLiteral("Quitter"), nullptr);
     connect(OcmdQuit, &QAction::triggered, this, &TForm1::CmdExitClick);
+}
+
+void TForm1::AOLButtonMemoriserClick()
+{
+    if (!busyState().NotBusy())
+        return;
+    MemoriseOfferedDefinition(3, RichEditExpression_, menuBar());
 }
 
 void TForm1::CmdExitClick()

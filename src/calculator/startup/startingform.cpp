@@ -433,14 +433,17 @@ public:
     }
 };
 
-// The calculator's commands that the 2D windows' menus run.
+// A handler of the calculator window, when the window exists.
+void onCalculator(void (TForm1::*handler)())
+{
+    if (TForm1 *c = Form1())
+        (c->*handler)();
+}
+
+// The calculator's commands that the graph windows' menus run.
 class CalculatorCommands2D final : public ICalculatorCommands {
 public:
-    void ShowHistory() override
-    {
-        if (TForm1 *c = Form1())
-            c->cmdFHistoriqueClick();
-    }
+    void ShowHistory() override { onCalculator(&TForm1::cmdFHistoriqueClick); }
     void RunTextOptions(QWidget &from) override { jorvane::RunTextOptions(&from); }
     void RunConfiguration(QWidget *owner) override { jorvane::RunConfiguration(owner); }
     void ApplyEditFonts(QObject *sender) override
@@ -459,17 +462,18 @@ public:
         else
             c->ActionEnregistrerLesFonctionsDirectExecute();
     }
-    void EraseSomeOperators() override
-    {
-        if (TForm1 *c = Form1(); c && c->TBItemEraseSomeOperators)
-            c->TBItemEraseSomeOperators->trigger();
-    }
-    bool HasTexturesManager() const override { return true; }
-    void TexturesManager() override
+    void EraseSomeOperators() override { onCalculator(&TForm1::TBItemEraseSomeOperatorsClick); }
+    // The browser opens on the standard functions, as from the calculator's own item.
+    void ShowOperatorsDescription() override
     {
         if (TForm1 *c = Form1())
-            c->TBItemTexturesManagerClick();
+            c->MyActionDescriptionClick(c);
     }
+    void ShowAlgoParameters() override { onCalculator(&TForm1::TBItemAlgoParametersClick); }
+    void ShowAbout() override { onCalculator(&TForm1::MyActionAproposClick); }
+    void QuitAll() override { onCalculator(&TForm1::CmdExitClick); }
+    bool HasTexturesManager() const override { return true; }
+    void TexturesManager() override { onCalculator(&TForm1::TBItemTexturesManagerClick); }
     QList<QPixmap> FontKindImages() const override
     {
         const TFormData *data = FormData();

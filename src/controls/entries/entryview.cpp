@@ -551,13 +551,19 @@ bool TFRichEditViewNew::eventFilter(QObject *watched, QEvent *event)
     }
     // Docked, the view's Ctrl+P, Ctrl+F and F3 are also keys of its owner's items; with the
     // focus in the view its own enabled items act (both would make the key act on neither).
-    if (event->type() == QEvent::ShortcutOverride && watched == RichEditView
+    // Their states are those of the view at the key (a search made since the last click has
+    // its next occurrence), as they are at each click.
+    const bool viewKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+                         && watched == RichEditView;
+    if (viewKey)
+        PrepareMenu();
+    if (viewKey && event->type() == QEvent::ShortcutOverride
         && ItemOfKey(*static_cast<QKeyEvent *>(event), TBToolWindow1->actions(), true)) {
         // The key comes to the text as a key press, and goes to the item below.
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && watched == RichEditView) {
+    if (viewKey && event->type() == QEvent::KeyPress) {
         if (QAction *own = ItemOfKey(*static_cast<QKeyEvent *>(event), TBToolWindow1->actions(), true)) {
             own->trigger();
             return true;

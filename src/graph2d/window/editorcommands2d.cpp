@@ -98,7 +98,7 @@ void TFGraphiques::buildEditorMenu()
             [this] { TBItemDescriptionDUnOperateur2Click(); });
     for (QAction *a : {TBItemExempleNumeriqueRichEditFonction, TBItemExempleGraphiqueRichEditFonction})
         connect(a, &QAction::triggered, this, [this, a] { TBItemExempleClick(a); });
-    connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
+    connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
     connect(TBItemModifyCons, &QAction::triggered, this, &TFGraphiques::TBItemModifyConsClick);
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEditFonction, &QWidget::customContextMenuRequested, this,

@@ -144,8 +144,7 @@ void TFGraphiques3D::CommandErase() { cmd_Raz(TRedraw3DSender::CmdRazMenu); }
 
 void TFGraphiques3D::CommandToggleFrame()
 {
-    if (QAction *item = Params.BShowRepere ? TBItemNotShowRepere : TBItemShowRepere)
-        item->trigger();
+    TBItemShowRepereClick(Params.BShowRepere ? TBItemNotShowRepere : TBItemShowRepere);
 }
 
 void TFGraphiques3D::CommandToggleGrid()

@@ -65,6 +65,13 @@ const Ops3DModeText ops3DModeTexts[OperatorModeCount] = {
     {"OcmdModeCommandes", "Commandes", "TBItemCommandes", "&Commandes..."},
 };
 
+// A command of the calculator, run through the commands it installed (none: nothing).
+void ops3DCalculatorCommand(void (ICalculatorCommands::*command)())
+{
+    if (ICalculatorCommands *c = calculatorCommands())
+        (c->*command)();
+}
+
 // The recent operator files of the calculator (kind 1 of its lists).
 constexpr int Ops3DRecentOperators = 1;
 
@@ -87,22 +94,6 @@ std::vector<TFGraphiques3D *> ops3DWindows(TFGraphiques3D *caller)
     if (std::find(windows.begin(), windows.end(), caller) == windows.end())
         windows.push_back(caller);
     return windows;
-}
-
-// The calculator window, found by its name; its commands are reached through its actions.
-QWidget *ops3DCalculator()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1"))
-            return w;
-    return nullptr;
-}
-
-void ops3DTriggerCalculatorAction(const char *name)
-{
-    if (QWidget *c = ops3DCalculator())
-        if (auto *a = c->findChild<QAction *>(QLatin1String(name)))
-            a->trigger();
 }
 
 // The stored operators as the 3D windows follow them: drawn functions marked or rebound, the
@@ -248,10 +239,7 @@ void TFGraphiques3D::buildOperatorControls()
     connect(TBItemEraseAllOperators, &QAction::triggered, this, [this] { ViderToutesLesFonctions(); });
     TBItemEraseSomeOperators = action(m, QStringLiteral("TBItemEraseSomeOperators"),
                                       QStringLiteral("Effacer cert&ains des opérateurs mémorisés..."));
-    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [] {
-        if (ICalculatorCommands *c = calculatorCommands())
-            c->EraseSomeOperators();
-    });
+    connect(TBItemEraseSomeOperators, &QAction::triggered, this, [this] { TBItemEraseSomeOperatorsClick(); });
     TBItemRenameOperator = action(m, QStringLiteral("TBItemRenameOperator"),
                                   QStringLiteral("&Renommer un opérateur mémorisé/modifier sa description"));
     connect(TBItemRenameOperator, &QAction::triggered, this, [this] { RunRenameWindow(this); });
@@ -305,27 +293,22 @@ void TFGraphiques3D::buildOperatorControls()
     }
     TBItemOperatorsDescription2 = action(m, QStringLiteral("TBItemOperatorsDescription2"),
                                          QStringLiteral("&Description des opérateurs..."));
-    connect(TBItemOperatorsDescription2, &QAction::triggered, this,
-            [] { ops3DTriggerCalculatorAction("TBItemOperatorsDescription"); });
+    connect(TBItemOperatorsDescription2, &QAction::triggered, this, [this] { TBItemOperatorsDescription2Click(); });
     OcmdFHistorique = action(bar, QStringLiteral("OcmdFHistorique"), QStringLiteral("Historique"));
     Historique1 = action(m, QStringLiteral("Historique1"), QStringLiteral("&Historique..."));
     for (QAction *a : {OcmdFHistorique, Historique1}) {
-        connect(a, &QAction::triggered, this, [] {
-            if (ICalculatorCommands *c = calculatorCommands())
-                c->ShowHistory();
-        });
+        connect(a, &QAction::triggered, this, [] { ops3DCalculatorCommand(&ICalculatorCommands::ShowHistory); });
         TickFollowsWindow(a, QStringLiteral("FHistorique"));
         // Enabled and disabled with the history commands of every window.
         HistoryCommandFollows(a);
     }
     TBItemAlgoParameters =
         action(m, QStringLiteral("TBItemAlgoParameters"), QStringLiteral("&Paramètres des algorithmes..."));
-    connect(TBItemAlgoParameters, &QAction::triggered, this,
-            [] { ops3DTriggerCalculatorAction("TBItemAlgoParameters"); });
+    connect(TBItemAlgoParameters, &QAction::triggered, this, [this] { TBItemAlgoParametersClick(); });
     TBItemAbout = action(m, QStringLiteral("TBItemAbout"), QStringLiteral("À &propos de Jorvane..."));
-    connect(TBItemAbout, &QAction::triggered, this, [] { ops3DTriggerCalculatorAction("TBItemAbout"); });
+    connect(TBItemAbout, &QAction::triggered, this, [this] { TBItemAboutClick(); });
     TBItemAllQuit = action(m, QStringLiteral("TBItemAllQuit"), QStringLiteral("&Tout quitter"));
-    connect(TBItemAllQuit, &QAction::triggered, this, [] { ops3DTriggerCalculatorAction("ActionExit"); });
+    connect(TBItemAllQuit, &QAction::triggered, this, [this] { TBItemAllQuitClick(); });
     SpeedButtonPunaise = new QPushButton(this);
     SpeedButtonPunaise->setObjectName(QStringLiteral("SpeedButtonPunaise"));
     SpeedButtonPunaise->setToolTip(QStringLiteral("Maintenir affiché/ne pas maintenir affiché"));
@@ -544,6 +527,24 @@ void TFGraphiques3D::ToggleListeDesOperateursClick(QAction *item)
     ToggleOperatorList(clone_ ? pwClone3D : pwGraph3D, item, [this] { Resizing = true; },
                        &TFGraphiques3D::CheckListeOperateursItems);
 }
+
+// ---------------------------------------------------------------- the calculator's commands
+
+void TFGraphiques3D::TBItemEraseSomeOperatorsClick()
+{
+    ops3DCalculatorCommand(&ICalculatorCommands::EraseSomeOperators);
+}
+
+void TFGraphiques3D::TBItemOperatorsDescription2Click()
+{
+    ops3DCalculatorCommand(&ICalculatorCommands::ShowOperatorsDescription);
+}
+
+void TFGraphiques3D::TBItemAlgoParametersClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAlgoParameters); }
+
+void TFGraphiques3D::TBItemAboutClick() { ops3DCalculatorCommand(&ICalculatorCommands::ShowAbout); }
+
+void TFGraphiques3D::TBItemAllQuitClick() { ops3DCalculatorCommand(&ICalculatorCommands::QuitAll); }
 
 void TFGraphiques3D::SpeedButtonPunaiseClick()
 {

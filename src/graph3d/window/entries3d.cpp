@@ -277,7 +277,7 @@ void TFGraphiques3D::buildEntryMenu()
         if (!EntryClickOperatorName.isEmpty())
             DescribeStoredOperator(this, EntryClickOperatorName);
     });
-    connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { TBItemMemoriser->trigger(); });
+    connect(TBItemMemoriserPopup, &QAction::triggered, this, [this] { AOLButtonMemoriserClick(); });
     connect(TBItemTabSave, &QAction::triggered, this, [this] { SaveStoredTable(EntryClickTableName); });
     connect(TBItemVisuTable, &QAction::triggered, this, [this] { ViewStoredTable(this, EntryClickTableName); });
     RichEditFonction->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -381,20 +381,10 @@ void TFGraphiques3D::buildControls()
     TBItemShowRepere = action(TBSubmenuItemGraphShowRepere, QStringLiteral("TBItemShowRepere"), QStringLiteral("repère"));
     TBItemNotShowRepere = action(TBSubmenuItemGraphShowRepere, QStringLiteral("TBItemNotShowRepere"),
                                  QStringLiteral("pas de repère"));
-    for (QAction *a : {TBItemShowRepere, TBItemNotShowRepere})
+    for (QAction *a : {TBItemShowRepere, TBItemNotShowRepere}) {
         a->setCheckable(true);
-    // The frame on or off changes no surface: the picture is made again from the cached values.
-    auto showRepere = [this](bool on) {
-        const bool changed = Params.BShowRepere != on;
-        if (changed)
-            Params.SetBShowRepere(on);
-        ShowRepereItems(Params.BShowRepere);
-        if (changed) {
-            RedrawFromCacheNow();
-        }
-    };
-    connect(TBItemShowRepere, &QAction::triggered, this, [showRepere] { showRepere(true); });
-    connect(TBItemNotShowRepere, &QAction::triggered, this, [showRepere] { showRepere(false); });
+        connect(a, &QAction::triggered, this, [this, a] { TBItemShowRepereClick(a); });
+    }
     // The tools that move or turn a function: shown only while the window has functions.
     QToolBar *insert = addToolBar(QStringLiteral("Insérer"));
     insert->setObjectName(QStringLiteral("TBToolBarInserer"));
@@ -551,6 +541,20 @@ int TFGraphiques3D::GroupableObjectCount() const
 {
     const TGraphObjectTables &t = Objects.Tables;
     return int(t.TextObjects.size() + t.ArrowObjects.size() + t.BitMapObjects.size() + t.GroupObjects.size());
+}
+
+void TFGraphiques3D::TBItemShowRepereClick(QAction *sender)
+{
+    if (sender != TBItemShowRepere && sender != TBItemNotShowRepere)
+        return;
+    // The frame on or off changes no surface: the picture is made again from the cached values.
+    const bool on = sender == TBItemShowRepere;
+    const bool changed = Params.BShowRepere != on;
+    if (changed)
+        Params.SetBShowRepere(on);
+    ShowRepereItems(Params.BShowRepere);
+    if (changed)
+        RedrawFromCacheNow();
 }
 
 void TFGraphiques3D::ShowRepereItems(bool on)

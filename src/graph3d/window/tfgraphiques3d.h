@@ -157,6 +157,9 @@ public:
     QAction *TBSubmenuItemSaveTab = nullptr, *TBSubMenuItemSaveTabToolBar = nullptr,
             *TBItemViewTab = nullptr, *TBItemViewTabToolBar = nullptr;
     QAction *TBItemShowRepere = nullptr, *TBItemNotShowRepere = nullptr;
+    // "repère" (TBItemShowRepere) shows the frame, "pas de repère" hides it; redrawn from the
+    // cached surfaces when it changed.
+    void TBItemShowRepereClick(QAction *sender);
     // "&Afficher/ne pas afficher le repère" of "&Graphique": the two frame items.
     QMenu *TBSubmenuItemGraphShowRepere = nullptr;
     // The two erase items of the entries: "E&ntrées" of "&Edition", dropped by effacerentrees.
@@ -891,6 +894,14 @@ public:
     void Button1EndDrag(QObject *button, QWidget *target);
     void SpeedButtonPunaiseClick();
     void ToggleListeDesOperateursClick(QAction *item);
+    // The calculator's commands of these items, run through its commands whatever its own
+    // items show: the erase window, the description browser, the precision parameters, the
+    // about box and the end of the program.
+    void TBItemEraseSomeOperatorsClick();
+    void TBItemOperatorsDescription2Click();
+    void TBItemAlgoParametersClick();
+    void TBItemAboutClick();
+    void TBItemAllQuitClick();
     // Operator files: the save dialog ("Opérateurs.jop"), the direct save, the open dialog
     // (several files, the last selected read first) and the reading of an open file. Each
     // reports whether it saved or loaded.

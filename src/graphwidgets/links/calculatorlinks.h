@@ -99,7 +99,16 @@ public:
     virtual void ChangeMenusDisplayMode(bool textOnly) = 0;
     // The stored operators written to the current operator file, or under a name asked for.
     virtual void SaveOperatorsFile(bool askName) = 0;
+    // The calculator's commands of these names, run whatever its own items show (an item
+    // enabled or disabled by the calculator's menus is no matter of the window that asks):
+    // "Effacer certains des opérateurs mémorisés..." (the erase window, shown modally over the
+    // window that asks), the description browser, the precision parameters window, the about
+    // box, and the end of the program.
     virtual void EraseSomeOperators() = 0;
+    virtual void ShowOperatorsDescription() {}
+    virtual void ShowAlgoParameters() {}
+    virtual void ShowAbout() {}
+    virtual void QuitAll() {}
     // The texture manager; false when the program has none.
     virtual bool HasTexturesManager() const { return false; }
     virtual void TexturesManager() {}

@@ -289,6 +289,25 @@ TEST_F(MemoriseOffer, EachWindowOffersAndStoresALineWithoutName)
     }
 }
 
+// The entry pop-up's memorise item runs the window's memorise command itself: whatever state the
+// window's "Opérateurs" item was left in, the offered definition is stored.
+TEST_F(MemoriseOffer, ThePopupItemStoresWhateverTheOperatorsItemShows)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    for (const MemoOfferWindow &w : everyWindow(calc)) {
+        SCOPED_TRACE(w.Name.toStdString());
+        ViderToutesLesFonctions(true);
+        WaitUntil([] { return !AnimationRunning(); });
+        memoType(w.Entry, w.In3D ? QStringLiteral("x*y+1") : QStringLiteral("x^2+3"));
+        ASSERT_FALSE(w.Bar->isHidden());
+        w.Item->setEnabled(false);
+        const int count = definitionStore().DefinitionCount;
+        EXPECT_TRUE(memoRightClick(w.Entry, true).Visible);
+        EXPECT_EQ(definitionStore().DefinitionCount, count + 1);
+        EXPECT_TRUE(w.Bar->isHidden());
+    }
+}
+
 // The offer goes with a typed key, the clear button and a recall, in each graph window: the
 // button hides, the item is reset and pressing it stores nothing.
 TEST_F(MemoriseOffer, AKeyTheClearButtonOrARecallWithdrawsTheOffer)

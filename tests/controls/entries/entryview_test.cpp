@@ -266,6 +266,23 @@ protected:
         view = nullptr;
         EntryViewTest::TearDown();
     }
+    // An item of the window holding `key` too; each of its runs counted in `runs`.
+    void addWindowItem(const QString &caption, const QKeySequence &key, int &runs)
+    {
+        auto *windowItem = new QAction(caption, owner);
+        windowItem->setShortcut(key);
+        owner->addAction(windowItem);
+        QObject::connect(windowItem, &QAction::triggered, owner, [&runs] { ++runs; });
+    }
+    // The view docked in the window, the window active; nullptr when it is not so.
+    TFRichEditViewNew *dockedInActiveWindow()
+    {
+        if (!ToggleEntryView(evCalculator, owner))
+            return nullptr;
+        TFRichEditViewNew *v = EntryViewRef(evCalculator);
+        owner->activateWindow();
+        return v && v->Docked() && QTest::qWaitForWindowActive(owner) ? v : nullptr;
+    }
     QMainWindow *owner = nullptr;
     QFrame *panel = nullptr;
     QWidget *splitter = nullptr;
@@ -454,15 +471,9 @@ TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
     entryLists().EntryResults = {QStringLiteral("4")};
     entryLists().CurrentEntryIndex = 1;
     int windowPrints = 0;
-    auto *windowItem = new QAction(QStringLiteral("&Imprimer les entrées..."), owner);
-    windowItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    owner->addAction(windowItem);
-    QObject::connect(windowItem, &QAction::triggered, owner, [&] { ++windowPrints; });
-    ASSERT_TRUE(ToggleEntryView(evCalculator, owner));
-    TFRichEditViewNew *v = EntryViewRef(evCalculator);
-    ASSERT_TRUE(v->Docked());
-    owner->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+    addWindowItem(QStringLiteral("&Imprimer les entrées..."), QKeySequence(Qt::CTRL | Qt::Key_P), windowPrints);
+    TFRichEditViewNew *v = dockedInActiveWindow();
+    ASSERT_TRUE(v);
     int viewPrints = 0;
     setSystemDialogRunner([&](QDialog &) {
         ++viewPrints;
@@ -480,6 +491,32 @@ TEST_F(OwnerTest, ADockedViewsKeysActOnItsOwnItemsBeforeTheWindows)
     EXPECT_EQ(viewPrints, 1);
     EXPECT_EQ(windowPrints, 1);
     setSystemDialogRunner(nullptr);
+}
+
+// A search made after the last click in the view: F3 in the view finds its next occurrence
+// there (the view's "Occurrence suivante" is current at the key), not the window's item of F3.
+TEST_F(OwnerTest, ADockedViewsNextOccurrenceKeyFollowsASearchMadeSinceTheLastClick)
+{
+    entryLists().EntryTexts = {QStringLiteral("2+2"), QStringLiteral("3+3")};
+    entryLists().EntryResults = {QStringLiteral("4"), QStringLiteral("6")};
+    entryLists().CurrentEntryIndex = 2;
+    int windowNexts = 0;
+    addWindowItem(QStringLiteral("&Occurrence suivante"), QKeySequence(Qt::Key_F3), windowNexts);
+    TFRichEditViewNew *v = dockedInActiveWindow();
+    ASSERT_TRUE(v);
+    // A click in the view while no search was made: no next occurrence then.
+    QTest::mouseClick(v->RichEditView->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    ASSERT_TRUE(v->RichEditView->hasFocus());
+    EXPECT_FALSE(v->TBItem4->isEnabled());
+    QTest::keyClick(v->RichEditView, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(v->FindDialog);
+    v->FindDialog->SetFindText(QStringLiteral("3+"));
+    v->FindDialog->hide();
+    v->RichEditView->setFocus();
+    ASSERT_TRUE(v->RichEditView->hasFocus());
+    QTest::keyClick(v->RichEditView, Qt::Key_F3);
+    EXPECT_EQ(windowNexts, 0);
+    EXPECT_EQ(v->RichEditView->textCursor().selectedText(), QStringLiteral("3+"));
 }
 
 } // namespace
