@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "common/program/progresshost.h"
@@ -145,13 +146,16 @@ constexpr std::array<double, 4> GaussWeights = {0.362683783378361982965, 0.31370
 // level). The levels are kept from stage to stage.
 class GaussCheck {
 public:
-    GaussCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name)
-        : f_(f), a_(a), b_(b), name_(name)
+    // progress runs every 1000 samples, so that a long check can show the progress window and
+    // its Stop button.
+    GaussCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
+               const std::function<void()> &progress)
+        : f_(f), a_(a), b_(b), name_(name), progress_(progress)
     {}
 
     // Whether ss is confirmed, computing further levels of up to 4 samples per trapezoid
-    // interval of the stage. False, with the text set, as soon as a sample fails or a Stop
-    // button is pressed.
+    // interval of the stage (the last level has as many as the last stage's trapezoid grid).
+    // False, with the text set, as soon as a sample fails or a Stop button is pressed.
     bool confirms(const Cx &ss, double eps, qint64 intervals)
     {
         for (size_t l = 0; l < sums_.size(); ++l)
@@ -167,7 +171,7 @@ public:
     }
 
 private:
-    static constexpr int MaxLevels = 20;
+    static constexpr int MaxLevels = 14;
     int levels() const { return int(sums_.size()); }
 
     // Below rounding of the sum of |f| the comparison is absolute: an integral that is zero.
@@ -207,6 +211,8 @@ private:
                         return false;
                     sum += GaussWeights[k] * v;
                     scale += GaussWeights[k] * std::abs(v);
+                    if (++samples_ % 1000 == 0)
+                        progress_();
                 }
             }
         }
@@ -219,6 +225,8 @@ private:
     const TExprArgCallback &f_;
     Cx a_, b_;
     const QString &name_;
+    const std::function<void()> &progress_;
+    qint64 samples_ = 0;
     std::vector<TComplexData> sums_;
     std::vector<double> scales_;
 };
@@ -342,7 +350,16 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             clock.start();
             qint64 done = 0;
             bool accepted = false;
-            GaussCheck check(f, toCx(a), toCx(b), name);
+            // The outermost integration opens the progress window once it has run 2 s.
+            const std::function<void()> showProgress = [&] {
+                if (!nesting.outermost())
+                    return;
+                if (!progress.opened() && clock.elapsed() > 2000)
+                    progress.open(waitCaption(), true);
+                if (progress.opened())
+                    setGauge(gauge(done, total));
+            };
+            GaussCheck check(f, toCx(a), toCx(b), name, showProgress);
             // After a sample that failed or ended on a stop. An operator of the integrand that
             // ended on a stop has left its own text: the integral ends as stopped, with its last
             // extrapolation, not as failed.
@@ -369,12 +386,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                     ss = toCx(y);
                     const Cx dss = toCx(dy);
                     extrapolated[j] = ss;
-                    if (nesting.outermost()) {
-                        if (!progress.opened() && clock.elapsed() > 2000)
-                            progress.open(waitCaption(), true);
-                        if (progress.opened())
-                            setGauge(gauge(done, total));
-                    }
+                    showProgress();
                     if (stopFlags().any()) {
                         st.ErrorText = stopText();
                         break;

@@ -139,6 +139,21 @@ TEST_F(RombergTest, SamplesOffTheGrid)
     EXPECT_TRUE(host.dialogs.empty());
 }
 
+// cos(2^18*pi*x) is 1 at every point of the trapezoid grids (multiples of 2^-16): every stage
+// gives 1 where the integral is 0. No Gauss sum confirms it, and the refusal costs the 65537
+// trapezoid samples and Gauss sums of at most as many nodes as the last grid: 8 + 16 + ... +
+// 65536.
+TEST_F(RombergTest, AnIntegrandInStepWithEveryGridIsRefusedAtABoundedCost)
+{
+    int calls = 0;
+    const TComplexData r = IntegRomberg(
+        fn([&](Cx x) { ++calls; return std::cos(std::ldexp(pi, 18) * x); }), {0, 0}, {1, 0}, 1e-9);
+    EXPECT_EQ(r, ComplexOne);
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("integ: |non convergence (précision souhaitée non atteinte, dernier résultat=1)"));
+    EXPECT_EQ(calls, 65537 + 8 * ((1 << 14) - 1));
+}
+
 TEST_F(RombergTest, SingularBoundIsReportedWithoutAdvice)
 {
     // 1/x on [0, 1]: the value type reports the division at 0 as "erreur machine".
