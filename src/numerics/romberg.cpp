@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "common/program/progresshost.h"
@@ -108,6 +109,128 @@ bool neville(std::span<const X> xa, std::span<const TComplexData> ya, int n, con
     return true;
 }
 
+enum class Sample { Taken, Stopped, Failed };
+
+// f at a point inside the range. Stopped when a Stop button was pressed (tested before the
+// point's own failure: an operator of the integrand that ended on the stop has left a text, and
+// the caller reports the stop); Failed, with the machine-error text, when f cannot be evaluated
+// there.
+Sample interiorSample(const TExprArgCallback &f, const Cx &x, const QString &name, Cx &v)
+{
+    v = callAt(f, x);
+    if (stopFlags().any())
+        return Sample::Stopped;
+    if (anyErrorText()) {
+        evalState().ErrorText = machineText(name);
+        return Sample::Failed;
+    }
+    return Sample::Taken;
+}
+
+// The 8-point Gauss–Legendre rule on [-1, 1]: the positive roots of the Legendre polynomial P8
+// and their weights (the rule is symmetric). The roots are irrational: no node of a panel falls
+// on a point of the trapezoid grids, whatever the refinement.
+constexpr std::array<double, 4> GaussNodes = {0.183434642495649804939, 0.525532409916328985818,
+                                              0.796666477413626739592, 0.960289856497536231684};
+constexpr std::array<double, 4> GaussWeights = {0.362683783378361982965, 0.313706645877887287338,
+                                                0.222381034453374470544, 0.101228536290376259153};
+
+// A second opinion on a Romberg estimate. The trapezoid samples of an integrand that oscillates
+// in step with the grid (cos(400·x) on [0;1], whose 64 steps are each just short of a period)
+// look like a slow function, and the extrapolations agree on its integral: only samples away
+// from that grid can tell. Level l sums the 8-point Gauss rule over 2^l equal panels of the
+// range; the panels end on points of the coarse trapezoid grids, so that a kink there (|x| on
+// [-1;3]) is exact for both rules. An estimate is confirmed when a level agrees with it, or
+// when the extrapolation of the levels to zero panel width does (a periodic integrand with
+// kinks inside the panels, |sin(3·x)| on [0;pi], whose Gauss sums lose a factor of 4 at each
+// level). The levels are kept from stage to stage.
+class GaussCheck {
+public:
+    // progress runs every 1000 samples, so that a long check can show the progress window and
+    // its Stop button.
+    GaussCheck(const TExprArgCallback &f, const Cx &a, const Cx &b, const QString &name,
+               const std::function<void()> &progress)
+        : f_(f), a_(a), b_(b), name_(name), progress_(progress)
+    {}
+
+    // Whether ss is confirmed, computing further levels of up to 4 samples per trapezoid
+    // interval of the stage (the last level has as many as the last stage's trapezoid grid).
+    // False, with the text set, as soon as a sample fails or a Stop button is pressed.
+    bool confirms(const Cx &ss, double eps, qint64 intervals)
+    {
+        for (size_t l = 0; l < sums_.size(); ++l)
+            if (agrees(ss, eps, l))
+                return true;
+        while (levels() < MaxLevels && 8 * (qint64(1) << levels()) <= 4 * intervals) {
+            if (!addLevel())
+                return false;
+            if (agrees(ss, eps, sums_.size() - 1))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int MaxLevels = 14;
+    int levels() const { return int(sums_.size()); }
+
+    // Below rounding of the sum of |f| the comparison is absolute: an integral that is zero.
+    static bool close(const Cx &ss, const Cx &estimate, double eps, double scale)
+    {
+        return std::abs(ss - estimate) <= std::max(eps * std::abs(ss), 1e-14 * scale);
+    }
+
+    bool agrees(const Cx &ss, double eps, size_t l) const
+    {
+        if (close(ss, toCx(sums_[l]), eps, scales_[l]))
+            return true;
+        if (l < 2)
+            return false;
+        const size_t n = std::min<size_t>(l + 1, 5);
+        std::array<double, 5> widths{};
+        for (size_t i = 0; i < n; ++i)
+            widths[i] = std::ldexp(1.0, -2 * int(l + 1 - n + i));
+        TComplexData y, dy;
+        XPOLINT(std::span<const double>(widths.data(), n),
+                std::span<const TComplexData>(&sums_[l + 1 - n], n), int(n), 0.0, y, dy);
+        return close(ss, toCx(y), eps, scales_[l]) && close(ss, ss + toCx(dy), eps, scales_[l]);
+    }
+
+    bool addLevel()
+    {
+        const qint64 panels = qint64(1) << levels();
+        const Cx span = b_ - a_;
+        Cx sum = 0.0;
+        double scale = 0.0;
+        for (qint64 p = 0; p < panels; ++p) {
+            for (size_t k = 0; k < GaussNodes.size(); ++k) {
+                for (const double side : {-1.0, 1.0}) {
+                    const double u = (double(p) + 0.5 * (1.0 + side * GaussNodes[k])) / double(panels);
+                    Cx v;
+                    if (interiorSample(f_, a_ + span * u, name_, v) != Sample::Taken)
+                        return false;
+                    sum += GaussWeights[k] * v;
+                    scale += GaussWeights[k] * std::abs(v);
+                    if (++samples_ % 1000 == 0)
+                        progress_();
+                }
+            }
+        }
+        const double half = 0.5 / double(panels);
+        sums_.push_back(fromCx(sum * span * half));
+        scales_.push_back(scale * std::abs(span) * half);
+        return true;
+    }
+
+    const TExprArgCallback &f_;
+    Cx a_, b_;
+    const QString &name_;
+    const std::function<void()> &progress_;
+    qint64 samples_ = 0;
+    std::vector<TComplexData> sums_;
+    std::vector<double> scales_;
+};
+
 } // namespace
 
 void XPOLINT(std::span<const double> xa, std::span<const TComplexData> ya, int n, double x,
@@ -186,16 +309,17 @@ void TrapezoidStep(const TExprArgCallback &f, const TComplexData &a0, const TCom
     Cx x = a + 0.5 * del;
     Cx sum = 0.0;
     for (qint64 j = 1; j <= it; ++j) {
-        sum += callAt(f, x);
-        // Tested before the point's own failure: an operator of the integrand that ended on the
-        // stop has left a text, and the caller reports the stop.
-        if (stopFlags().ProgressStopFlag || stopFlags().WaitStopFlag)
+        Cx v;
+        switch (interiorSample(f, x, name, v)) {
+        case Sample::Stopped:
             return;
-        if (anyErrorText()) {
-            st.ErrorText = machineText(name);
+        case Sample::Failed:
             s = ComplexZero;
             return;
+        case Sample::Taken:
+            break;
         }
+        sum += v;
         x += del;
         if (progressShown && j % 1000 == 0)
             setGauge(gauge(done + j, total));
@@ -226,19 +350,33 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
             clock.start();
             qint64 done = 0;
             bool accepted = false;
+            // The outermost integration opens the progress window once it has run 2 s.
+            const std::function<void()> showProgress = [&] {
+                if (!nesting.outermost())
+                    return;
+                if (!progress.opened() && clock.elapsed() > 2000)
+                    progress.open(waitCaption(), true);
+                if (progress.opened())
+                    setGauge(gauge(done, total));
+            };
+            GaussCheck check(f, toCx(a), toCx(b), name, showProgress);
+            // After a sample that failed or ended on a stop. An operator of the integrand that
+            // ended on a stop has left its own text: the integral ends as stopped, with its last
+            // extrapolation, not as failed.
+            const auto endOnFailure = [&] {
+                if (stopFlags().any()) {
+                    st.ErrorText = stopText();
+                    st.MathErrorText.clear();
+                } else {
+                    ss = 0.0;
+                }
+            };
             for (int j = 1; j <= jmax && !accepted; ++j) {
                 const qint64 stagePoints = j >= 2 ? qint64(1) << (j - 2) : 0;
                 TrapezoidStep(f, a, b, s[j], j, progress.opened(), done, total, name);
                 done += stagePoints;
                 if (!st.ErrorText.isEmpty()) {
-                    // An operator of the integrand that ended on a stop has left its own text:
-                    // the integral ends as stopped, with its last extrapolation, not as failed.
-                    if (stopFlags().any()) {
-                        st.ErrorText = stopText();
-                        st.MathErrorText.clear();
-                    } else {
-                        ss = 0.0;
-                    }
+                    endOnFailure();
                     break;
                 }
                 if (j >= 5) {
@@ -248,12 +386,7 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                     ss = toCx(y);
                     const Cx dss = toCx(dy);
                     extrapolated[j] = ss;
-                    if (nesting.outermost()) {
-                        if (!progress.opened() && clock.elapsed() > 2000)
-                            progress.open(waitCaption(), true);
-                        if (progress.opened())
-                            setGauge(gauge(done, total));
-                    }
+                    showProgress();
                     if (stopFlags().any()) {
                         st.ErrorText = stopText();
                         break;
@@ -277,6 +410,14 @@ TComplexData IntegRomberg(const TExprArgCallback &f, const TComplexData &a, cons
                         const double step = std::abs(extrapolated[j] - extrapolated[j - 1]);
                         if (step <= eps * (std::abs(ss) > 0 ? std::abs(ss) : 1.0))
                             accepted = true;
+                    }
+                    // An estimate the Gauss sums do not confirm goes on to the next stage.
+                    if (accepted) {
+                        accepted = check.confirms(ss, eps, qint64(1) << (j - 1));
+                        if (stopFlags().any() || !st.ErrorText.isEmpty()) {
+                            endOnFailure();
+                            break;
+                        }
                     }
                     if (accepted)
                         break;

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <numbers>
 
+#include "../support/datalines.h"
 #include "numericsfixture.h"
 #include "values/numbertext.h"
 
@@ -43,6 +46,112 @@ TEST_F(RombergTest, KnownIntegrals)
         {"cos(64 pi x) on [0, 1]", [](Cx x) { return std::cos(64 * pi * x); }, 0.0, 1.0, 0.0, 1e-11},
     }, [](const TExprArgCallback &f, Cx a, Cx b) { return IntegRomberg(f, fromCx(a), fromCx(b), 1e-9); });
     EXPECT_TRUE(host.dialogs.empty());
+}
+
+// data/integ_oscillating_cases.txt (written by integ_oscillating_cases.py beside it with
+// mpmath): an integrand family, its frequency k, the bounds, the exact integral and the kind.
+// Samples that fall in step with the oscillation (cos(400*x) on [0;1]: each of 64 steps just
+// short of a period) agree on the integral of a slower function: such an estimate must never
+// come back as a result. A "value" must come back right; an "either" right or as non
+// convergence.
+TEST_F(RombergTest, OscillatingIntegralsAreRightOrRefused)
+{
+    const std::map<QString, std::function<double(double, double)>> families = {
+        {"sin2", [](double k, double x) { return std::sin(k * x) * std::sin(k * x); }},
+        {"cos", [](double k, double x) { return std::cos(k * x); }},
+        {"sin", [](double k, double x) { return std::sin(k * x); }},
+        {"abssin", [](double k, double x) { return std::abs(std::sin(k * x)); }},
+        {"xcos", [](double k, double x) { return x * std::cos(k * x); }},
+        {"expsin", [](double k, double x) { return std::exp(-x) * std::sin(k * x); }},
+    };
+    const auto bound = [](const QString &text, bool &ok) {
+        ok = true;
+        return text == QLatin1String("pi") ? pi : text.toDouble(&ok);
+    };
+    const QString refusal = QStringLiteral("integ: |non convergence (précision souhaitée non atteinte");
+    int values = 0, refused = 0;
+    const std::vector<DataLine> lines =
+        ReadDataLines(QStringLiteral(JORVANE_TEST_DATA "/integ_oscillating_cases.txt"));
+    ASSERT_EQ(lines.size(), 408u);
+    for (const auto &[number, fields] : lines) {
+        SCOPED_TRACE(QStringLiteral("line %1: %2").arg(number).arg(fields.join(u' ')).toStdString());
+        bool ok = fields.size() == 6 && families.count(fields[0]) == 1;
+        const double k = ok ? fields[1].toDouble(&ok) : 0;
+        const double a = ok ? bound(fields[2], ok) : 0;
+        const double b = ok ? bound(fields[3], ok) : 0;
+        const double exact = ok ? fields[4].toDouble(&ok) : 0;
+        const bool either = ok && fields[5] == QLatin1String("either");
+        ASSERT_TRUE(ok && (either || fields[5] == QLatin1String("value")));
+        evalState().reset();
+        const auto &g = families.at(fields[0]);
+        const TComplexData r = IntegRomberg(fn([&g, k](Cx x) { return Cx(g(k, x.real())); }), {a, 0},
+                                            {b, 0}, 1e-9);
+        const QString &text = evalState().ErrorText;
+        if (text.isEmpty()) {
+            EXPECT_LE(std::abs(r.Real - exact), std::max(1e-9 * std::abs(exact), 1e-13 * (b - a)))
+                << QString::number(r.Real, 'g', 17).toStdString();
+            ++values;
+        } else {
+            EXPECT_TRUE(either) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(refusal)) << text.toStdString();
+            ++refused;
+        }
+    }
+    // Most of the table comes back as values; the refusals are among the "either" lines.
+    EXPECT_GE(values, 330);
+    EXPECT_LE(refused, 98);
+}
+
+// Checking an estimate away from the trapezoid grid adds 8 samples to a smooth integrand's 65,
+// and samples there are samples of the integrand like any other: one that cannot be evaluated
+// is an interior failure, a Stop pressed there stops the integration with its last estimate.
+TEST_F(RombergTest, SamplesOffTheGrid)
+{
+    int calls = 0;
+    EXPECT_NEAR(IntegRomberg(fn([&](Cx x) { ++calls; return std::exp(x); }), {0, 0}, {1, 0}, 1e-9).Real,
+                std::numbers::e - 1, 1e-14);
+    EXPECT_EQ(calls, 65 + 8);
+
+    // Defined only on the points of the trapezoid grids (multiples of 2^-16).
+    const auto onGrid = [](double x) { return std::ldexp(x, 16) == std::floor(std::ldexp(x, 16)); };
+    evalState().reset();
+    TExprArgCallback gridOnly = [&](const TComplexData &x, TComplexData &r) {
+        r = ComplexZero;
+        if (onGrid(x.Real))
+            r = fromCx(std::exp(toCx(x)));
+        else
+            evalState().ErrorText = QStringLiteral("ln: |x=0");
+    };
+    EXPECT_EQ(IntegRomberg(gridOnly, {0, 0}, {1, 0}, 1e-9), ComplexZero);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("integ: |erreur machine"));
+    EXPECT_EQ(host.dialogs, std::vector<int>{13});
+
+    host.dialogs.clear();
+    evalState().reset();
+    TExprArgCallback stopOffGrid = [&](const TComplexData &x, TComplexData &r) {
+        if (!onGrid(x.Real))
+            stopFlags().WaitStopFlag = true;
+        r = fromCx(std::exp(-toCx(x)));
+    };
+    const TComplexData r = IntegRomberg(stopOffGrid, {0, 0}, {1, 0}, 1e-9);
+    EXPECT_EQ(evalState().ErrorText, QStringLiteral("|calcul arrêté"));
+    EXPECT_NEAR(r.Real, 1 - std::exp(-1.0), 1e-12);
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+// cos(2^18*pi*x) is 1 at every point of the trapezoid grids (multiples of 2^-16): every stage
+// gives 1 where the integral is 0. No Gauss sum confirms it, and the refusal costs the 65537
+// trapezoid samples and Gauss sums of at most as many nodes as the last grid: 8 + 16 + ... +
+// 65536.
+TEST_F(RombergTest, AnIntegrandInStepWithEveryGridIsRefusedAtABoundedCost)
+{
+    int calls = 0;
+    const TComplexData r = IntegRomberg(
+        fn([&](Cx x) { ++calls; return std::cos(std::ldexp(pi, 18) * x); }), {0, 0}, {1, 0}, 1e-9);
+    EXPECT_EQ(r, ComplexOne);
+    EXPECT_EQ(evalState().ErrorText,
+              QStringLiteral("integ: |non convergence (précision souhaitée non atteinte, dernier résultat=1)"));
+    EXPECT_EQ(calls, 65537 + 8 * ((1 << 14) - 1));
 }
 
 TEST_F(RombergTest, SingularBoundIsReportedWithoutAdvice)
