@@ -4,7 +4,7 @@
 #include "catalogue/examplewindow.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 
 #include <QLayout>
 
@@ -271,9 +271,11 @@ void TForm1::buildMenus()
                                    QStringLiteral("Enregistrer un tableau dans un &fichier"));
     TBSubmenuItemVisuTable = subMenu(ops, QStringLiteral("TBSubmenuItemVisuTable"),
                                      QStringLiteral("&Visualiser/modifier les éléments d'un tableau..."));
-    for (QMenu *m : {TBSubMenuItemUserOperators, TBSubmenuItemModifyCons, TBSubmenuItemTabSave,
-                     TBSubmenuItemVisuTable})
+    for (QMenu *m : {TBSubmenuItemModifyCons, TBSubmenuItemTabSave, TBSubmenuItemVisuTable})
         m->menuAction()->setEnabled(false);
+    // The stored operators' menu and save commands follow the store in every window.
+    for (QAction *a : {TBSubMenuItemUserOperators->menuAction(), TBItemSaveOperators, TBItemSaveOperatorsUnder})
+        StoredOperatorCommandFollows(a);
     TBItemLoadTab = menuItem(ops, QStringLiteral("TBItemLoadTab"), QStringLiteral("Charger un &tableau..."), true);
     connect(TBItemLoadTab, &QAction::triggered, this, &TForm1::TBItemLoadTabClick);
     ops->addSeparator();
@@ -728,9 +730,7 @@ void TForm1::TBSubMenuItemOperatorsPopup()
     TBItemEraseSomeOperators->setEnabled(any);
     TBItemOperatorsAsDefault->setEnabled(any);
     TBSubMenuItemEraseOperators->menuAction()->setEnabled(any);
-    TBSubMenuItemUserOperators->menuAction()->setEnabled(any);
-    TBItemSaveOperators->setEnabled(any);
-    TBItemSaveOperatorsUnder->setEnabled(any);
+    SetStoredOperatorCommandsEnabled(any);
     for (QMenu *m : {TBSubmenuItemTabSave, TBSubmenuItemVisuTable, TBSubmenuItemModifyCons})
         m->menuAction()->setEnabled(!m->actions().isEmpty());
     const bool real = evalState().BNumberModeReal;

@@ -317,8 +317,6 @@ public:
     void FonctionsItems_Click(QAction *sender);
     // Inserts the variable or built-in operator of the item the same way.
     void OperateursItems_Click(QAction *sender);
-    // The stored-operator menu and the two save commands of this window on or off.
-    void EnableStoredOperatorCommands(bool enabled);
     // The drawn functions that depend on Name lose their samples and are computed again.
     void StoredOperatorChanged(const QString &name);
     // Stored operators were erased (SlotNames: the names the slots held before): each drawn

@@ -867,7 +867,6 @@ public:
     // operator menus.
     void PListeDesFonctions();
     void PListeDesOperateurs();
-    void EnableStoredOperatorCommands(bool enabled);
     void FonctionsItems_Click(QAction *sender);
     void OperateursItems_Click(QAction *sender);
     // The tick of the operator-list items of every window.
