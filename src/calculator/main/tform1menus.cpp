@@ -234,9 +234,7 @@ void TForm1::buildMenus()
     ops->addSeparator();
     TBSubmenuItemMRU = subMenu(ops, QStringLiteral("TBSubmenuItemMRU"), QStringLiteral("Rech&arger"));
     TBMRUListItem1 = new TRecentFileListItem(TBMRUList1, TBSubmenuItemMRU, QStringLiteral("TBMRUListItem1"));
-    TBSubmenuItemMRU->menuAction()->setEnabled(!TBMRUList1->IsEmpty());
-    connect(TBMRUList1, &TRecentFileList::Changed, this,
-            [this] { TBSubmenuItemMRU->menuAction()->setEnabled(!TBMRUList1->IsEmpty()); });
+    EnableWhileListed(TBSubmenuItemMRU->menuAction(), TBMRUList1);
     connect(TBSubmenuItemMRU, &QMenu::aboutToShow, this, &TForm1::TBSubmenuItemMRUPopup);
     Chargerdesfonctions1 = menuItem(ops, QStringLiteral("Chargerdesfonctions1"),
                                     QStringLiteral("&Charger des fonctions/constantes..."), true);
