@@ -364,7 +364,8 @@ public:
     void ClearBmpDrawingMemArrays();
     TSelectObject *UpdateTabBaseGraphObject();
     void UpdateTBToolBarInsererItemsState();
-    // "&Effacer le graphique" and the tool bar's "effacer" while there is something to erase.
+    // "&Effacer le graphique" and the tool bar's "effacer" while there is something to erase,
+    // "effacer toutes les entrées" while the entry list holds one.
     void UpdateEraseGraphItems();
     // Fixes the size of the picture (the headless driver and the tests); (0, 0) gives it back
     // to the image control.
