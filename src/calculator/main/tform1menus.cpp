@@ -194,17 +194,16 @@ void TForm1::buildMenus()
     });
     connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
     // The items follow the focused box as its own pop-up menu does: cut, copy and delete with
-    // a selection, select all with text; with no box focused none of them has anything to do.
+    // a selection, select all with text.
     connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all] {
         TEntryRichEdit *e = focusedEdit();
-        paste->setEnabled(e != nullptr);
-        const bool selection = e && e->textCursor().hasSelection();
+        if (!e)
+            return;
+        for (QAction *a : {cut, paste, del})
+            a->setVisible(!e->isReadOnly());
         for (QAction *a : {cut, copy, del})
-            a->setEnabled(selection);
-        all->setEnabled(e && !e->document()->isEmpty());
-        if (e)
-            for (QAction *a : {cut, paste, del})
-                a->setVisible(!e->isReadOnly());
+            a->setEnabled(e->textCursor().hasSelection());
+        all->setEnabled(!e->document()->isEmpty());
     });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::TBSubMenuItemEditionPopup);
     edit->addSeparator();
