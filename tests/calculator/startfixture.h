@@ -196,5 +196,18 @@ protected:
         EXPECT_TRUE(RunStartingForm(*starting));
         return starting->Calculator;
     }
+    // The same, its four graph windows opened by their commands.
+    jorvane::TForm1 *startWithEveryGraphWindow()
+    {
+        using namespace jorvane;
+        TForm1 *calc = start();
+        calc->cmdFGraphiques_Click();
+        FGraphiques()->cmdClone_Click();
+        calc->Fentregraphique3D1->trigger();
+        FGraphiques3D()->cmdClone_Click();
+        EXPECT_TRUE(FGraphiquesClone() && FGraphiques3DClone());
+        LetEventsThroughFor(200);
+        return calc;
+    }
     std::unique_ptr<jorvane::TFStartingForm> starting;
 };

@@ -42,7 +42,7 @@
 #include "catalogue/padwindows.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/pictures/screenanimations.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 #include "graphwidgets/entries/entrystatepanel.h"
 #include "graphwidgets/menus/entryfontbar.h"
 #include "catalogue/examplewindow.h"

@@ -7,7 +7,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 #include "settings/textoptions.h"
 #include "values/evalstate.h"
 #include "values/numbertext.h"

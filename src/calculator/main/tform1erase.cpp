@@ -8,6 +8,7 @@
 #include "documents/documenthosts.h"
 #include "language/optable/operatormemory.h"
 #include "language/optable/operatorstore.h"
+#include "platform/shareditems.h"
 #include "platform/windowplacement.h"
 
 #include <QAction>
@@ -99,8 +100,8 @@ private:
 };
 
 // The erase and rename windows refresh their lists when the stored operators changed while
-// they are shown, and the document is marked modified; the other windows through the host
-// found before.
+// they are shown, the commands of the stored operators follow the store, and the document is
+// marked modified; the other windows through the host found before.
 class EraseRenameOperatorWindows final : public IStoredOperatorWindows {
 public:
     IStoredOperatorWindows *Previous = nullptr;
@@ -116,6 +117,7 @@ public:
     }
     void EnableStoredOperatorCommands(bool enabled) override
     {
+        SetStoredOperatorCommandsEnabled(enabled);
         if (Previous)
             Previous->EnableStoredOperatorCommands(enabled);
     }

@@ -4,7 +4,7 @@
 #include "catalogue/examplewindow.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 
 #include <QLayout>
 
@@ -193,15 +193,16 @@ void TForm1::buildMenus()
             e->textCursor().removeSelectedText();
     });
     connect(all, &QAction::triggered, this, [focusedEdit] { if (auto *e = focusedEdit()) e->selectAll(); });
-    // The items follow the focused box as its own pop-up menu does: copy with a selection,
-    // select all with text.
+    // The items follow the focused box as its own pop-up menu does: cut, copy and delete with
+    // a selection, select all with text.
     connect(edit, &QMenu::aboutToShow, this, [focusedEdit, cut, copy, paste, del, all] {
         TEntryRichEdit *e = focusedEdit();
         if (!e)
             return;
         for (QAction *a : {cut, paste, del})
             a->setVisible(!e->isReadOnly());
-        copy->setEnabled(e->textCursor().hasSelection());
+        for (QAction *a : {cut, copy, del})
+            a->setEnabled(e->textCursor().hasSelection());
         all->setEnabled(!e->document()->isEmpty());
     });
     connect(edit, &QMenu::aboutToShow, this, &TForm1::TBSubMenuItemEditionPopup);
@@ -234,9 +235,7 @@ void TForm1::buildMenus()
     ops->addSeparator();
     TBSubmenuItemMRU = subMenu(ops, QStringLiteral("TBSubmenuItemMRU"), QStringLiteral("Rech&arger"));
     TBMRUListItem1 = new TRecentFileListItem(TBMRUList1, TBSubmenuItemMRU, QStringLiteral("TBMRUListItem1"));
-    TBSubmenuItemMRU->menuAction()->setEnabled(!TBMRUList1->IsEmpty());
-    connect(TBMRUList1, &TRecentFileList::Changed, this,
-            [this] { TBSubmenuItemMRU->menuAction()->setEnabled(!TBMRUList1->IsEmpty()); });
+    EnableWhileListed(TBSubmenuItemMRU->menuAction(), TBMRUList1);
     connect(TBSubmenuItemMRU, &QMenu::aboutToShow, this, &TForm1::TBSubmenuItemMRUPopup);
     Chargerdesfonctions1 = menuItem(ops, QStringLiteral("Chargerdesfonctions1"),
                                     QStringLiteral("&Charger des fonctions/constantes..."), true);
@@ -271,9 +270,11 @@ void TForm1::buildMenus()
                                    QStringLiteral("Enregistrer un tableau dans un &fichier"));
     TBSubmenuItemVisuTable = subMenu(ops, QStringLiteral("TBSubmenuItemVisuTable"),
                                      QStringLiteral("&Visualiser/modifier les éléments d'un tableau..."));
-    for (QMenu *m : {TBSubMenuItemUserOperators, TBSubmenuItemModifyCons, TBSubmenuItemTabSave,
-                     TBSubmenuItemVisuTable})
+    for (QMenu *m : {TBSubmenuItemModifyCons, TBSubmenuItemTabSave, TBSubmenuItemVisuTable})
         m->menuAction()->setEnabled(false);
+    // The stored operators' menu and save commands follow the store in every window.
+    for (QAction *a : {TBSubMenuItemUserOperators->menuAction(), TBItemSaveOperators, TBItemSaveOperatorsUnder})
+        StoredOperatorCommandFollows(a);
     TBItemLoadTab = menuItem(ops, QStringLiteral("TBItemLoadTab"), QStringLiteral("Charger un &tableau..."), true);
     connect(TBItemLoadTab, &QAction::triggered, this, &TForm1::TBItemLoadTabClick);
     ops->addSeparator();
@@ -730,9 +731,7 @@ void TForm1::TBSubMenuItemOperatorsPopup()
     TBItemEraseSomeOperators->setEnabled(any);
     TBItemOperatorsAsDefault->setEnabled(any);
     TBSubMenuItemEraseOperators->menuAction()->setEnabled(any);
-    TBSubMenuItemUserOperators->menuAction()->setEnabled(any);
-    TBItemSaveOperators->setEnabled(any);
-    TBItemSaveOperatorsUnder->setEnabled(any);
+    SetStoredOperatorCommandsEnabled(any);
     for (QMenu *m : {TBSubmenuItemTabSave, TBSubmenuItemVisuTable, TBSubmenuItemModifyCons})
         m->menuAction()->setEnabled(!m->actions().isEmpty());
     const bool real = evalState().BNumberModeReal;

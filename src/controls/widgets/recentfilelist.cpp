@@ -122,6 +122,15 @@ void TRecentFileListItem::Refresh()
     }
 }
 
+void EnableWhileListed(QAction *item, TRecentFileList *list)
+{
+    if (!item)
+        return;
+    item->setEnabled(list && !list->IsEmpty());
+    if (list)
+        QObject::connect(list, &TRecentFileList::Changed, item, [item, list] { item->setEnabled(!list->IsEmpty()); });
+}
+
 void ShowRecentFilesButton(QWidget *window)
 {
     if (!window)

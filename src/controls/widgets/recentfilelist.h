@@ -81,6 +81,10 @@ private:
     bool textOnly_ = false;
 };
 
+// The item (a "Rech&arger" submenu) is offered while the list holds a file, and follows its
+// changes; with no list it stays off.
+void EnableWhileListed(QAction *item, TRecentFileList *list);
+
 // The standard tool bar of the window ("TBToolbarStandard" or "TBToolbarStandardFGraphiques")
 // shows "&Ouvrir/réouvrir" (TBSubmenuItemMRU2) in place of "&Ouvrir..." (TBItemOpen2), once a
 // recent list holds a file.

@@ -30,6 +30,7 @@
 #include "graph2d/window/companions2d.h"
 #include "language/entry/memorise.h"
 #include "language/optable/operatorstore.h"
+#include "platform/shareditems.h"
 #include "settings/textoptions.h"
 #include "settings/updatewindow.h"
 #include "controls/entries/entryrichedit.h"
@@ -106,8 +107,9 @@ void TFGraphiques::buildCommandMenus()
     file->addSeparator();
     TBItemSaveOperators =
         item(file, QStringLiteral("TBItemSaveOperators"), QStringLiteral("Enregi&strer les opérateurs mémorisés"));
-    // Operator files are written by the calculator.
-    TBItemSaveOperators->setEnabled(calculatorCommands() != nullptr);
+    // The item of "&Enregistrer les fonctions/constantes mémorisées": offered while an
+    // operator is stored, as the action is.
+    StoredOperatorCommandFollows(TBItemSaveOperators);
     for (QAction *a : {TBItemSaveOperators, ActionEnregistrerLesFonctionsDirect})
         connect(a, &QAction::triggered, this, [this] { ActionEnregistrerLesFonctionsDirectExecute(); });
     connect(ActionEnregistrerLesFonctionsSous, &QAction::triggered, this, [] {

@@ -281,6 +281,8 @@ void TFGraphiques::TBSubMenuItemEditionPopup()
         TBItemDown->setEnabled(bas->isEnabled());
     if (TBItemUp && haut)
         TBItemUp->setEnabled(haut->isEnabled());
+    // "&Ordre", the tool bar's "Ordre" with it.
+    UpdateObjectOrderItem();
 }
 
 // ---------------------------------------------------------------- commands

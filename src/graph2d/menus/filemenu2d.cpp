@@ -127,12 +127,9 @@ void TFGraphiques::buildFileMenus()
     if (pictures)
         TBMRUListItemImages2 =
             new TRecentFileListItem(pictures, TBSubmenuItemMRU2, QStringLiteral("TBMRUListItemImages2"));
-    if (operators) {
+    if (operators)
         TBMRUListItem1 = new TRecentFileListItem(operators, TBSubmenuItemMRU, QStringLiteral("TBMRUListItem1"));
-        connect(operators, &TRecentFileList::Changed, this,
-                [this, operators] { TBSubmenuItemMRU->menuAction()->setEnabled(!operators->IsEmpty()); });
-    }
-    TBSubmenuItemMRU->menuAction()->setEnabled(operators && !operators->IsEmpty());
+    EnableWhileListed(TBSubmenuItemMRU->menuAction(), operators);
     if (TBMRUListItemMain)
         TBMRUListItemMain->SetVisible(o.BRECENTDOCFILELISTVISIBLE);
     if (TBMRUListItemOpr)

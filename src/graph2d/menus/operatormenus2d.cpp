@@ -19,6 +19,7 @@
 #include "common/program/dialogs.h"
 #include "common/program/options.h"
 #include "controls/pictures/screenanimations.h"
+#include "platform/shareditems.h"
 
 namespace jorvane {
 
@@ -58,11 +59,6 @@ TOperatorMenuSet TFGraphiques::operatorMenuSet() const
             ActionEnregistrerLesFonctionsDirect};
 }
 
-void TFGraphiques::EnableStoredOperatorCommands(bool enabled)
-{
-    EnableStoredOperatorMenus(operatorMenuSet(), enabled);
-}
-
 void TFGraphiques::ResetMemoriseCommand()
 {
     SetMemoriseOffer(QString());
@@ -86,12 +82,11 @@ void TFGraphiques::AOLButtonMemoriserClick()
 void TFGraphiques::PListeDesFonctions()
 {
     const bool any = AnyStoredOperator();
-    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
-        if (!w)
-            continue;
-        w->EnableStoredOperatorCommands(any);
-        w->fillUserOperators();
-    }
+    // The stored operators' commands of every window, the 3D windows' too.
+    SetStoredOperatorCommandsEnabled(any);
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()})
+        if (w)
+            w->fillUserOperators();
     if (any)
         AuMoinsUneFonctionMemorisee();
     PListeDesOperateurs();

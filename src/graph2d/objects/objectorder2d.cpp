@@ -63,6 +63,19 @@ void TFGraphiques::TBItemMettreArrierePlanClick(QAction *sender)
     TBSubMenuItemEditionPopup();
 }
 
+TFGraphiques::TOrderPlace TFGraphiques::orderPlace()
+{
+    TGraphObjectTables &t = ObjectTables();
+    int b = 0;
+    TOrderPlace p;
+    p.One = CountOrderedObjects(t, b) == 1;
+    if (p.One) {
+        p.Front = b >= t.MaxObjectLevel();
+        p.Back = b <= 1;
+    }
+    return p;
+}
+
 void TFGraphiques::TBSubmenuItemObjectOrdreSelect(QMenu *sender)
 {
     const std::array<QAction *, 4> items{TBItemMettreAvantPlan, TBItemMettreArrierePlan,
@@ -70,25 +83,31 @@ void TFGraphiques::TBSubmenuItemObjectOrdreSelect(QMenu *sender)
     for (QAction *a : items)
         if (a)
             a->setData(-1);
-    TGraphObjectTables &t = ObjectTables();
-    int b = 0;
-    const int counted = CountOrderedObjects(t, b);
+    const TOrderPlace p = orderPlace();
     if (!sender)
         return;
-    if (counted != 1) {
-        sender->setEnabled(false);
-        return;
+    if (p.One) {
+        for (QAction *a : {TBItemAvancer, TBItemMettreAvantPlan})
+            if (a)
+                a->setEnabled(!p.Front);
+        for (QAction *a : {TBItemReculer, TBItemMettreArrierePlan})
+            if (a)
+                a->setEnabled(!p.Back);
     }
-    const int top = t.MaxObjectLevel();
-    const bool front = b >= top, back = b <= 1;
-    for (QAction *a : {TBItemAvancer, TBItemMettreAvantPlan})
-        if (a)
-            a->setEnabled(!front);
-    for (QAction *a : {TBItemReculer, TBItemMettreArrierePlan})
-        if (a)
-            a->setEnabled(!back);
-    // A single object alone at the back and in front cannot move.
-    sender->setEnabled(!(front && back));
+    sender->setEnabled(p.Offered());
+}
+
+void TFGraphiques::UpdateObjectOrderItem()
+{
+    // Only the submenu's own state: its items keep the target a function's submenu gave them
+    // until the submenu itself opens.
+    if (!TBSubmenuItemObjectOrdre)
+        return;
+    // The menu's item (in the Edit menu and the tool bar) too: it takes the menu's state only
+    // when that changes.
+    const bool offered = orderPlace().Offered();
+    TBSubmenuItemObjectOrdre->setEnabled(offered);
+    TBSubmenuItemObjectOrdre->menuAction()->setEnabled(offered);
 }
 
 void TFGraphiques::TBSubMenuItemFunctionContainerOnPopup(QMenu *sender)
@@ -195,7 +214,10 @@ void TFGraphiques::buildOrderControls()
         return a;
     };
     graph->addSeparator();
-    TBSubmenuItemObjectOrdre = graph->addMenu(QStringLiteral("Ordre"));
+    // "Ordre": the Edit menu and the tool bar show it (with the editor menus and the context
+    // menu's "Edition"), each function's submenu links to it. Opened itself, it serves the
+    // objects; it is offered while one object can move.
+    TBSubmenuItemObjectOrdre = new QMenu(QStringLiteral("Ordre"), this);
     TBSubmenuItemObjectOrdre->setObjectName(QStringLiteral("TBSubmenuItemObjectOrdre"));
     TBItemMettreAvantPlan = item(TBSubmenuItemObjectOrdre, "TBItemMettreAvantPlan", "mettre au premier plan");
     TBItemMettreArrierePlan = item(TBSubmenuItemObjectOrdre, "TBItemMettreArrierePlan", "mettre à l'arrière-plan");
@@ -213,18 +235,17 @@ void TFGraphiques::buildOrderControls()
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] { TBItemShowRepereClick(a); });
     }
-    TBItemSupprFillZoneObject =
-        item(graph, "TBItemSupprFillZoneObject", "Supprimer le remplissage de la zone");
+    connect(TBSubmenuItemObjectOrdre, &QMenu::aboutToShow, this,
+            [this] { TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre); });
+    UpdateObjectOrderItem();
+    // The context menu shows it when a fill zone is picked, for that zone.
+    TBItemSupprFillZoneObject = new QAction(QStringLiteral("Supprimer le remplissage de la zone"), this);
+    TBItemSupprFillZoneObject->setObjectName(QStringLiteral("TBItemSupprFillZoneObject"));
     connect(TBItemSupprFillZoneObject, &QAction::triggered, this,
             [this] { TBItemSupprFillZoneObjectClick(); });
-    // Until the graph's context menu exists, the graph menu offers these for the selection and
-    // the last picked zone.
     connect(graph, &QMenu::aboutToShow, this, [this] {
-        TBSubmenuItemObjectOrdreSelect(TBSubmenuItemObjectOrdre);
         TBItemShowRepere->setChecked(Core.Graph.BShowRepere);
         TBItemNotShowRepere->setChecked(!Core.Graph.BShowRepere);
-        const int zone = GraphPick.FillZoneIndex;
-        TBItemSupprFillZoneObject->setEnabled(zone >= 0 && zone < Core.Objects().FillZoneCount());
     });
     buildKeyReceiver();
 }

@@ -43,7 +43,8 @@ public:
     virtual ~IRedrawWindow2D() = default;
     // A pending edit of the function entry is analysed before the picture is drawn.
     virtual void SynchroniseEntry() {}
-    // The domain and labels tool windows and the status bars follow the domain.
+    // The domain and labels tool windows and the status bars follow the domain, the window's
+    // object items the objects about to be drawn.
     virtual void RefreshToolWindows() {}
     // A setter changed what the graduations tool window shows: it reads the window again.
     virtual void RefreshLabelsToolWindow() {}

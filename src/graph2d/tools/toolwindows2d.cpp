@@ -27,7 +27,7 @@
 #include "common/text/fontstyles.h"
 #include "graph2d/window/companions2d.h"
 #include "platform/fontlist.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 

@@ -279,6 +279,8 @@ void TFGraphiques::RefreshToolWindows()
     for (const auto &tool : OptionToolWindows)
         if (tool)
             tool->RefreshEdit();
+    // The objects drawn may have come or gone: "Ordre" says whether one can move.
+    UpdateObjectOrderItem();
 }
 
 } // namespace jorvane

@@ -46,6 +46,7 @@
 #include "language/optable/operatorstore.h"
 #include "platform/eventhook.h"
 #include "platform/qtcolor.h"
+#include "platform/shareditems.h"
 #include "platform/windowplacement.h"
 #include "platform/windowticks.h"
 #include "settings/registrystore.h"
@@ -94,9 +95,7 @@ public:
     }
     void EnableStoredOperatorCommands(bool enabled) override
     {
-        for (TFGraphiques *w : {G().Main.data(), G().Clone.data()})
-            if (w)
-                w->EnableStoredOperatorCommands(enabled);
+        SetStoredOperatorCommandsEnabled(enabled);
         if (Previous)
             Previous->EnableStoredOperatorCommands(enabled);
     }

@@ -202,6 +202,13 @@ public:
 
     // ---- Drawing order, erasing, double-click (objectorder2d.cpp)
     QMenu *TBSubmenuItemObjectOrdre = nullptr; // "Ordre"
+    // Where the one object concerned by the order commands stands, when there is one.
+    struct TOrderPlace {
+        bool One = false, Front = false, Back = false;
+        // A single object alone at the back and in front cannot move.
+        bool Offered() const { return One && !(Front && Back); }
+    };
+    TOrderPlace orderPlace();
     // Their data() is their Tag: -1 for the objects, a function index + 1 for a function.
     QAction *TBItemMettreAvantPlan = nullptr;   // "mettre au premier plan"
     QAction *TBItemMettreArrierePlan = nullptr; // "mettre à l'arrière-plan"
@@ -212,6 +219,9 @@ public:
     QAction *TBItemSupprFillZoneObject = nullptr; // "Supprimer le remplissage de la zone"
     void TBItemMettreArrierePlanClick(QAction *sender);
     void TBSubmenuItemObjectOrdreSelect(QMenu *sender);
+    // "Ordre" offered exactly when one object is concerned by the order commands and it can
+    // move; kept as the objects, the selection and the open editors change.
+    void UpdateObjectOrderItem();
     void TBSubMenuItemFunctionContainerOnPopup(QMenu *sender);
     void EraseObject();
     void TBItemSupprFillZoneObjectClick();
@@ -317,8 +327,6 @@ public:
     void FonctionsItems_Click(QAction *sender);
     // Inserts the variable or built-in operator of the item the same way.
     void OperateursItems_Click(QAction *sender);
-    // The stored-operator menu and the two save commands of this window on or off.
-    void EnableStoredOperatorCommands(bool enabled);
     // The drawn functions that depend on Name lose their samples and are computed again.
     void StoredOperatorChanged(const QString &name);
     // Stored operators were erased (SlotNames: the names the slots held before): each drawn

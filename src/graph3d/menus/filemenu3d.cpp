@@ -131,6 +131,8 @@ void TFGraphiques3D::buildFileMenu3D()
         TBMRUListItemOpr2 = new TRecentFileListItem(operators, TBSubmenuItemMRU2, QStringLiteral("TBMRUListItemOpr2"));
         TBMRUListItem1 = new TRecentFileListItem(operators, TBSubmenuItemMRU, QStringLiteral("TBMRUListItem1"));
     }
+    // "Rech&arger" is offered while the calculator's list of operator files holds one.
+    EnableWhileListed(TBSubmenuItemMRU->menuAction(), operators);
     TBSubmenuItemMRU2->addSeparator();
     if (pictures) {
         TBMRUListItemImages = new TRecentFileListItem(pictures, file, QStringLiteral("TBMRUListItemImages"));

@@ -44,7 +44,7 @@
 #include "common/program/options.h"
 #include "controls/pictures/screenanimations.h"
 #include "controls/popups/toolbaritem.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 #include "platform/windowticks.h"
 #include "settings/textoptions.h"
 #include "values/numbertext.h"
@@ -119,9 +119,7 @@ public:
     }
     void EnableStoredOperatorCommands(bool enabled) override
     {
-        for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()})
-            if (w)
-                w->EnableStoredOperatorCommands(enabled);
+        SetStoredOperatorCommandsEnabled(enabled);
         if (Previous)
             Previous->EnableStoredOperatorCommands(enabled);
     }
@@ -438,11 +436,6 @@ void TFGraphiques3D::cmdModeStandard_Click(QAction *sender)
 
 // ---------------------------------------------------------------- menus
 
-void TFGraphiques3D::EnableStoredOperatorCommands(bool enabled)
-{
-    EnableStoredOperatorMenus(operatorMenuSet(), enabled);
-}
-
 void TFGraphiques3D::ResetMemoriseCommand()
 {
     SetMemoriseOffer(QString());
@@ -467,9 +460,8 @@ void TFGraphiques3D::PListeDesFonctions()
 {
     const bool any = AnyStoredOperator();
     // Every window's stored-operator menus and save commands (the calculator's among them).
-    storedOperatorWindows().EnableStoredOperatorCommands(any);
+    SetStoredOperatorCommandsEnabled(any);
     for (TFGraphiques3D *w : ops3DWindows(this)) {
-        w->EnableStoredOperatorCommands(any);
         FillStoredOperatorMenu(w->TBSubMenuItemUserOperators, w->menuBar()->font(),
                                [w](QAction *a) { w->FonctionsItems_Click(a); });
     }

@@ -64,6 +64,7 @@ void TFGraphiques3D::EntryCommandsAfterStore()
         TBItemPrintEntries->setEnabled(true);
     }
     TBItemEffacerEntreeCours->setEnabled(*index < texts->size());
+    UpdateEraseGraphItems();
     RefreshEntryView(clone_ ? evGraph3DClone : evGraph3D, *index >= texts->size() && texts->size() <= 1);
 }
 
@@ -159,6 +160,7 @@ void TFGraphiques3D::EraseEntry(int entryIndex)
     }
     UpdateEntrees(true);
     TBItemEffacerEntreeCours->setEnabled(current >= 0 && current < texts.size());
+    UpdateEraseGraphItems();
     if (texts.isEmpty()) {
         for (QPushButton *b : {effacerentrees, haut, bas, SpeedButtonOpenRichEditView})
             b->setEnabled(false);

@@ -320,6 +320,7 @@ void TFGraphiques3D::buildControls()
     TBSubmenuItemEffacerEntrees->setObjectName(QStringLiteral("TBSubmenuItemEffacerEntrees"));
     TBSubmenuItemEffacerEntrees->menuAction()->setObjectName(QStringLiteral("TBSubmenuItemEntrees"));
     TBSubmenuItemEffacerEntrees->addActions({TBItemEffacerEntreeCours, TBItemEffacerEntreesToutes});
+    connect(TBSubmenuItemEffacerEntrees, &QMenu::aboutToShow, this, [this] { UpdateEraseGraphItems(); });
     connect(effacerentrees, &QPushButton::clicked, this, [this] {
         TBSubmenuItemEffacerEntrees->popup(effacerentrees->mapToGlobal(effacerentrees->rect().bottomLeft()));
     });
@@ -528,6 +529,11 @@ void TFGraphiques3D::UpdateEraseGraphItems()
     const bool any = NbFComposite() > 0 || GroupableObjectCount() > 0 || !Objects.Tables.FillZoneObjects.empty();
     cmdRaz->setEnabled(any);
     cmdRazMenu->setEnabled(any);
+    // The entries likewise, while the window's list holds one.
+    if (TBItemEffacerEntreesToutes) {
+        const QStringList *texts = EntryTexts();
+        TBItemEffacerEntreesToutes->setEnabled(texts && !texts->isEmpty());
+    }
 }
 
 TGraphParam2D &TFGraphiques3D::GraphParam()

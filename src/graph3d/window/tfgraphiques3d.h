@@ -367,7 +367,8 @@ public:
     void ClearBmpDrawingMemArrays();
     TSelectObject *UpdateTabBaseGraphObject();
     void UpdateTBToolBarInsererItemsState();
-    // "&Effacer le graphique" and the tool bar's "effacer" while there is something to erase.
+    // "&Effacer le graphique" and the tool bar's "effacer" while there is something to erase,
+    // "effacer toutes les entrées" while the entry list holds one.
     void UpdateEraseGraphItems();
     // Fixes the size of the picture (the headless driver and the tests); (0, 0) gives it back
     // to the image control.
@@ -870,7 +871,6 @@ public:
     // operator menus.
     void PListeDesFonctions();
     void PListeDesOperateurs();
-    void EnableStoredOperatorCommands(bool enabled);
     void FonctionsItems_Click(QAction *sender);
     void OperateursItems_Click(QAction *sender);
     // The tick of the operator-list items of every window.

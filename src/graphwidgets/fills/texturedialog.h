@@ -1,8 +1,9 @@
 #pragma once
 // The fill chooser as the graph windows and the editor panels drive it: the window copies a
 // fill (the graph background's, an object's) into a TFillChoice, the chooser lets the user edit
-// it and says whether the user confirmed. Until the chooser exists no factory is installed and
-// the windows' "Dégradés, ..." items stay disabled; tests install a fake.
+// it and says whether the user confirmed. The start-up installs the chooser's factory
+// (InstallFillChooser); while none is installed the windows' "Dégradés, ..." items stay
+// disabled. Tests install a fake.
 #include <QImage>
 #include <QStringList>
 

@@ -10,6 +10,7 @@
 #include "controls/popups/toolbaritem.h"
 #include "language/optable/operatorstore.h"
 #include "language/optable/operatortable.h"
+#include "platform/shareditems.h"
 #include "values/numbertext.h"
 
 namespace jorvane {
@@ -51,14 +52,9 @@ TOperatorMenuSet BuildOperatorMenuSet(QMenu *m)
     s.SaveAs->setObjectName(QStringLiteral("ActionEnregistrerLesFonctionsSous"));
     s.SaveDirect = m->addAction(QStringLiteral("&Enregistrer les fonctions/constantes mémorisées"));
     s.SaveDirect->setObjectName(QStringLiteral("ActionEnregistrerLesFonctionsDirect"));
+    for (QAction *a : {s.UserOperators->menuAction(), s.SaveAs, s.SaveDirect})
+        StoredOperatorCommandFollows(a);
     return s;
-}
-
-void EnableStoredOperatorMenus(const TOperatorMenuSet &menus, bool enabled)
-{
-    menus.UserOperators->menuAction()->setEnabled(enabled);
-    menus.SaveAs->setEnabled(enabled);
-    menus.SaveDirect->setEnabled(enabled);
 }
 
 std::vector<int> DefinitionsInListOrder()

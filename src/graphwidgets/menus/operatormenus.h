@@ -25,11 +25,10 @@ struct TOperatorMenuSet {
     QAction *SaveDirect = nullptr;   // ActionEnregistrerLesFonctionsDirect
 };
 
-// Adds the operator submenus and the two save actions to a window's operators menu.
+// Adds the operator submenus and the two save actions to a window's operators menu; the
+// stored-operator submenu and the save actions follow the stored operators' commands of every
+// window (StoredOperatorCommandFollows).
 TOperatorMenuSet BuildOperatorMenuSet(QMenu *operatorsMenu);
-
-// The stored-operator submenu and both save actions on or off.
-void EnableStoredOperatorMenus(const TOperatorMenuSet &menus, bool enabled);
 
 // The stored definitions in list order (equal orders in store order).
 std::vector<int> DefinitionsInListOrder();

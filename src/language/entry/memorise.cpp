@@ -13,6 +13,7 @@
 #include "language/optable/helptables.h"
 #include "language/optable/operatorlisthooks.h"
 #include "language/optable/oplookup.h"
+#include "language/optable/operatorstore.h"
 #include "values/evalstate.h"
 
 #include <QSet>
@@ -543,6 +544,9 @@ TMemoriseResult MemoriseCandidate(int window)
         // 22., 23.
         CompactListOrder();
         withdrawOffer(window);
+        // 3. The commands that save the stored operators are offered in every window (once
+        // the definition is stored: a store that failed may hold none).
+        AuMoinsUneFonctionMemorisee();
         r.Outcome = redefinition ? TMemoriseOutcome::Redefined : TMemoriseOutcome::Memorised;
         r.Slot = slot;
         r.Head = head;

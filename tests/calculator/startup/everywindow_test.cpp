@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +19,7 @@
 #include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "startfixture.h"
 #include "calculator/main/tform1.h"
@@ -26,11 +30,15 @@
 #include "common/program/options.h"
 #include "controls/entries/entryrichedit.h"
 #include "controls/entries/entryview.h"
+#include "controls/widgets/recentfilelist.h"
 #include "documents/documentcommands.h"
+#include "documents/operatorfile.h"
 #include "graph2d/plot/graphstate.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
 #include "language/optable/operatorexamples.h"
+#include "language/optable/operatorstore.h"
+#include "language/optable/operatortable.h"
 #include "platform/settingsstore.h"
 #include "settings/registrystore.h"
 #include "settings/textoptions.h"
@@ -894,5 +902,240 @@ TEST_F(EveryWindow, OpeningADocumentGivesTheGraphWindowsTheirEntryCommands)
                 EXPECT_TRUE(a->isEnabled()) << nameOf(m) << " " << name;
             }
         }
+    }
+}
+
+// Items offered only when they can act, in every window of the started program that shows
+// them, and kept so as their object comes and goes, without a menu having to open first: the
+// stored operators' save commands and menu (the 2D File item among them), "Rech&arger" with the
+// recent operator files, the calculator's "Co&uper" and "S&upprimer", the 3D windows' "effacer
+// toutes les entrées" and the 2D tool bar's "Ordre". Enabled, each one acts.
+
+namespace {
+
+struct EnabNamedItem {
+    std::string Name;
+    QAction *Item;
+};
+
+// The commands of the stored operators in each window: the submenu, the two save actions and,
+// in the 2D windows, the File menu's item of the direct save.
+std::vector<EnabNamedItem> enabStoredOperatorItems(TForm1 *calc)
+{
+    std::vector<EnabNamedItem> items = {
+        {"calculator submenu", calc->TBSubMenuItemUserOperators->menuAction()},
+        {"calculator save", calc->TBItemSaveOperators},
+        {"calculator save as", calc->TBItemSaveOperatorsUnder},
+    };
+    for (auto [w, name] : {std::pair{FGraphiques(), "2D"}, std::pair{FGraphiquesClone(), "2D clone"}}) {
+        const std::string n = name;
+        items.push_back({n + " submenu", w->TBSubMenuItemUserOperators->menuAction()});
+        items.push_back({n + " save", w->ActionEnregistrerLesFonctionsDirect});
+        items.push_back({n + " save as", w->ActionEnregistrerLesFonctionsSous});
+        items.push_back({n + " File item", w->TBItemSaveOperators});
+    }
+    for (auto [w, name] : {std::pair{FGraphiques3D(), "3D"}, std::pair{FGraphiques3DClone(), "3D clone"}}) {
+        const std::string n = name;
+        items.push_back({n + " submenu", w->TBSubMenuItemUserOperators->menuAction()});
+        items.push_back({n + " save", w->ActionEnregistrerLesFonctionsDirect});
+        items.push_back({n + " save as", w->ActionEnregistrerLesFonctionsSous});
+    }
+    return items;
+}
+
+// "Rech&arger" of each window.
+std::vector<EnabNamedItem> enabReloadItems(TForm1 *calc)
+{
+    return {{"calculator", calc->TBSubmenuItemMRU->menuAction()},
+            {"2D", FGraphiques()->TBSubmenuItemMRU->menuAction()},
+            {"2D clone", FGraphiquesClone()->TBSubmenuItemMRU->menuAction()},
+            {"3D", FGraphiques3D()->TBSubmenuItemMRU->menuAction()},
+            {"3D clone", FGraphiques3DClone()->TBSubmenuItemMRU->menuAction()}};
+}
+
+void enabExpectEnabled(const std::vector<EnabNamedItem> &items, bool enabled, const char *when)
+{
+    for (const EnabNamedItem &i : items) {
+        ASSERT_NE(i.Item, nullptr) << i.Name;
+        EXPECT_EQ(i.Item->isEnabled(), enabled) << i.Name << ", " << when;
+    }
+}
+
+void enabTypeLine(TEntryRichEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->Clear();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+QAction *enabEditItem(TForm1 *calc, const char *name)
+{
+    for (QAction *a : calc->TBSubMenuItemEdition->actions())
+        if (a->objectName() == QLatin1String(name))
+            return a;
+    ADD_FAILURE() << name;
+    return nullptr;
+}
+
+// A file's bytes; empty when it cannot be read.
+QByteArray enabFileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EnabledItems : public StartedProgramFixture {};
+
+} // namespace
+
+// With no stored operator every window's stored-operator commands are off; storing one in the
+// calculator turns them on everywhere, erasing it off again, with no menu opened. Enabled, the
+// File item of each 2D window writes the operator file, which then lists in the recent files.
+TEST_F(EnabledItems, StoredOperatorCommandsFollowTheStoreAndTheFileItemSaves)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    const std::vector<EnabNamedItem> items = enabStoredOperatorItems(calc);
+    ASSERT_FALSE(AnyStoredOperator());
+    enabExpectEnabled(items, false, "nothing stored");
+
+    enabTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+    ASSERT_TRUE(AnyStoredOperator());
+    enabExpectEnabled(items, true, "kq stored");
+
+    // A window made later takes the state in force.
+    delete FGraphiquesClone();
+    FGraphiques()->cmdClone_Click();
+    ASSERT_NE(FGraphiquesClone(), nullptr);
+    EXPECT_TRUE(FGraphiquesClone()->TBItemSaveOperators->isEnabled());
+    EXPECT_TRUE(FGraphiquesClone()->ActionEnregistrerLesFonctionsDirect->isEnabled());
+
+    // The File item of each 2D window writes the store to the current operator file.
+    const QString path = dir.filePath(QStringLiteral("kq.jop"));
+    operatorFileState().CurrentOperatorFileName = path;
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        QFile::remove(path);
+        WaitUntil([] { return !AnimationRunning(); });
+        w->TBItemSaveOperators->trigger();
+        const QByteArray bytes = enabFileBytes(path);
+        // The header, then one operator.
+        ASSERT_TRUE(bytes.startsWith(QByteArray("operatorsJorvane2.1.1\0\1\0\0\0", 26)));
+        EXPECT_TRUE(bytes.contains("kq(x)"));
+        EXPECT_EQ(calc->TBMRUList1->Items().value(0), path);
+    }
+
+    calc->TBItemEraseAllOperators->trigger();
+    ASSERT_FALSE(AnyStoredOperator());
+    std::vector<EnabNamedItem> now = enabStoredOperatorItems(calc);
+    enabExpectEnabled(now, false, "kq erased");
+}
+
+// "Rech&arger" of every window is off while the calculator's list of operator files is empty and
+// on once it holds one; chosen in a 3D window, its file is read again.
+TEST_F(EnabledItems, ReloadFollowsTheRecentOperatorFilesAndReads)
+{
+    TForm1 *calc = startWithEveryGraphWindow();
+    ASSERT_TRUE(calc->TBMRUList1->IsEmpty());
+    enabExpectEnabled(enabReloadItems(calc), false, "no recent operator file");
+
+    enabTypeLine(calc->RichEditExpression_, QStringLiteral("kq(x)=x^2+1"));
+    ASSERT_TRUE(AnyStoredOperator());
+    const QString path = dir.filePath(QStringLiteral("reload.jop"));
+    operatorFileState().CurrentOperatorFileName = path;
+    calc->TBItemSaveOperators->trigger();
+    ASSERT_FALSE(enabFileBytes(path).isEmpty());
+    ASSERT_FALSE(calc->TBMRUList1->IsEmpty());
+    enabExpectEnabled(enabReloadItems(calc), true, "an operator file saved");
+
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        calc->TBItemEraseAllOperators->trigger();
+        ASSERT_FALSE(AnyStoredOperator());
+        emit w->TBSubmenuItemMRU->aboutToShow();
+        ASSERT_NE(w->TBMRUListItem1, nullptr);
+        ASSERT_FALSE(w->TBMRUListItem1->Actions().isEmpty());
+        WaitUntil([] { return !AnimationRunning(); });
+        w->TBMRUListItem1->Actions().first()->trigger();
+        ASSERT_TRUE(AnyStoredOperator());
+        EXPECT_EQ(definitionStore().DefinitionHeads.value(0), QStringLiteral("kq(x)"));
+    }
+
+    // The list emptied: every "Rech&arger" is off again.
+    calc->TBMRUList1->Remove(path);
+    enabExpectEnabled(enabReloadItems(calc), false, "the list emptied");
+}
+
+// "Co&uper" and "S&upprimer" of the calculator's Edit menu with the focused box: offered with a
+// selection only; chosen, they cut (to the clipboard) and delete it.
+TEST_F(EnabledItems, TheCalculatorsCutAndDeleteNeedASelection)
+{
+    TForm1 *calc = start();
+    ASSERT_NE(calc, nullptr);
+    calc->activateWindow();
+    QAction *cut = enabEditItem(calc, "Couper1");
+    QAction *del = enabEditItem(calc, "Supprimer1");
+    ASSERT_TRUE(cut && del);
+    TEntryRichEdit *box = calc->RichEditExpression_;
+    box->setFocus();
+    ASSERT_TRUE(WaitUntil([box] { return box->hasFocus(); }));
+    const struct {
+        const char *Text;
+        bool Select;
+        bool Offered;
+    } cases[] = {{"", false, false}, {"12+3", false, false}, {"12+3", true, true}};
+    for (const auto &c : cases) {
+        box->Clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.Text));
+        if (c.Select)
+            box->selectAll();
+        emit calc->TBSubMenuItemEdition->aboutToShow();
+        EXPECT_EQ(cut->isEnabled(), c.Offered) << c.Text << " " << c.Select;
+        EXPECT_EQ(del->isEnabled(), c.Offered) << c.Text << " " << c.Select;
+    }
+
+    // Chosen: "12+3" selected goes to the clipboard; "45" selected goes.
+    QApplication::clipboard()->clear();
+    cut->trigger();
+    EXPECT_TRUE(box->Text().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12+3"));
+    QTest::keyClicks(box, QStringLiteral("45"));
+    box->selectAll();
+    emit calc->TBSubMenuItemEdition->aboutToShow();
+    ASSERT_TRUE(del->isEnabled());
+    del->trigger();
+    EXPECT_TRUE(box->Text().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12+3"));
+}
+
+// "effacer toutes les entrées" of each 3D window: off with an empty list, on once an entry is
+// in it; chosen, it empties the list and goes off.
+TEST_F(EnabledItems, The3DWindowsEraseAllEntriesOnlyWhenTheyHoldOne)
+{
+    startWithEveryGraphWindow();
+    for (TFGraphiques3D *w : {FGraphiques3D(), FGraphiques3DClone()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        QAction *item = w->TBItemEffacerEntreesToutes;
+        ASSERT_TRUE(w->EntryTexts()->isEmpty());
+        EXPECT_FALSE(item->isEnabled());
+        enabTypeLine(w->RichEditFonction, QStringLiteral("x+y"));
+        ASSERT_EQ(w->EntryTexts()->size(), 1);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_TRUE(w->EntryTexts()->isEmpty());
+        EXPECT_FALSE(item->isEnabled());
+    }
+}
+
+// The tool bar's "Ordre" of both 2D windows is off while the window holds no object, before
+// any menu has opened.
+TEST_F(EnabledItems, The2DToolBarsOrderIsOffWithNoObject)
+{
+    startWithEveryGraphWindow();
+    for (TFGraphiques *w : {FGraphiques(), FGraphiquesClone()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        QAction *order = w->TBSubmenuItemObjectOrdre->menuAction();
+        ASSERT_TRUE(w->TBToolbarStandardFGraphiques->actions().contains(order));
+        EXPECT_FALSE(order->isEnabled());
     }
 }

@@ -22,7 +22,7 @@
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
-#include "platform/historyitems.h"
+#include "platform/shareditems.h"
 #include "platform/settingsstore.h"
 
 using namespace jorvane;

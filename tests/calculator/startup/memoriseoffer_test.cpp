@@ -177,18 +177,6 @@ bool viewFromEntryPopup(TEntryRichEdit *entry, bool confirm)
 
 class MemoriseOffer : public StartedProgramFixture {
 protected:
-    // The program started past its first run, its four graph windows opened by their commands.
-    TForm1 *startWithEveryGraphWindow()
-    {
-        TForm1 *calc = start();
-        calc->cmdFGraphiques_Click();
-        FGraphiques()->cmdClone_Click();
-        calc->Fentregraphique3D1->trigger();
-        FGraphiques3D()->cmdClone_Click();
-        EXPECT_TRUE(FGraphiquesClone() && FGraphiques3DClone());
-        LetEventsThroughFor(200);
-        return calc;
-    }
     std::vector<MemoOfferWindow> graphWindows()
     {
         return {memoGraphWindow(FGraphiques(), "2D", "graph"),

@@ -108,6 +108,18 @@ protected:
         window->Core.Objects().ClearObjects();
         objects.clear();
     }
+    // Only the objects of kinds (see add) at depths 1, 2, ..., those of the indices selected or
+    // with their editor panel open.
+    void lay(const char *kinds, const std::vector<int> &selected, const std::vector<int> &panels = {})
+    {
+        clearObjects();
+        for (int i = 0; kinds[i]; ++i)
+            add(kinds[i], i + 1);
+        for (int i : selected)
+            isSelect(objects[size_t(i)]) = true;
+        for (int i : panels)
+            panelOpen(objects[size_t(i)]) = true;
+    }
     // The command item of a caption.
     QAction *command(const std::string &caption)
     {
@@ -224,19 +236,13 @@ TEST_F(ObjectOrderTest, TheOrderSubmenuServesExactlyOneObject)
     QMenu *ordre = window->TBSubmenuItemObjectOrdre;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.kinds) + " " + std::to_string(c.selected.size()));
-        clearObjects();
-        for (int i = 0; c.kinds[i]; ++i)
-            add(c.kinds[i], i + 1);
-        for (int i : c.selected)
-            isSelect(objects[size_t(i)]) = true;
-        for (int i : c.panels)
-            panelOpen(objects[size_t(i)]) = true;
+        lay(c.kinds, c.selected, c.panels);
         ordre->setEnabled(!c.submenu);
         for (QAction *a : ordre->actions()) {
             a->setData(2); // left by a function's submenu
             a->setEnabled(true);
         }
-        emit window->TBSubMenuItemGraph->aboutToShow();
+        emit window->TBSubMenuItemEdition->aboutToShow();
         EXPECT_EQ(ordre->isEnabled(), c.submenu);
         EXPECT_EQ(ordre->menuAction()->isEnabled(), c.submenu);
         for (QAction *a : ordre->actions())
@@ -248,6 +254,54 @@ TEST_F(ObjectOrderTest, TheOrderSubmenuServesExactlyOneObject)
             EXPECT_EQ(window->TBItemMettreArrierePlan->isEnabled(), c.backward);
         }
     }
+}
+
+// The tool bar's "Ordre" (the Edit menu's "&Ordre" with it) follows the objects with no menu
+// opening: each redraw after objects came, went or changed their selection sets it. Opened, it
+// orders the object, even after a function's submenu left its items aimed at a function.
+TEST_F(ObjectOrderTest, TheToolBarsOrderFollowsTheObjectsAndOrdersThem)
+{
+    QAction *order = window->TBSubmenuItemObjectOrdre->menuAction();
+    ASSERT_TRUE(window->TBToolbarStandardFGraphiques->actions().contains(order));
+    // The Graph menu no longer carries it.
+    EXPECT_FALSE(window->TBSubMenuItemGraph->actions().contains(order));
+    struct Case {
+        const char *kinds;
+        std::vector<int> selected;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"b", {0}, false}, // alone, at the back and in front
+        {"bt", {}, false},
+        {"bt", {1}, true},
+        {"bt", {0}, true},
+        {"bt", {0, 1}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kinds) + " " + std::to_string(c.selected.size()));
+        lay(c.kinds, c.selected);
+        order->setEnabled(!c.offered);
+        window->Redraw();
+        EXPECT_EQ(order->isEnabled(), c.offered);
+    }
+
+    lay("bt", {1});
+    window->Redraw();
+    ASSERT_TRUE(order->isEnabled());
+    for (QAction *a : window->TBSubmenuItemObjectOrdre->actions())
+        a->setData(2); // left by a function's submenu
+    emit window->TBSubmenuItemObjectOrdre->aboutToShow(); // the tool bar's button opens it
+    ASSERT_TRUE(command("reculer")->isEnabled());
+    const int before = modified.count;
+    command("reculer")->trigger();
+    EXPECT_EQ(depths(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(modified.count, before + 1);
+
+    // The selected text erased: the rectangle left alone has nowhere to go.
+    window->EraseObject();
+    EXPECT_FALSE(order->isEnabled());
+    objects.clear();
 }
 
 TEST_F(ObjectOrderTest, FunctionsMoveInTheDrawingOrder)
@@ -452,8 +506,6 @@ TEST_F(ObjectOrderTest, RemovingAFillZoneRedrawsAndMarksTheDocument)
     ASSERT_EQ(PixelColour(picture(), 300, 75), red);
     modified.count = 0;
     window->GraphPick.FillZoneIndex = 0;
-    emit window->TBSubMenuItemGraph->aboutToShow();
-    EXPECT_TRUE(window->TBItemSupprFillZoneObject->isEnabled());
     window->TBItemSupprFillZoneObject->trigger();
     ASSERT_EQ(tables().FillZoneObjects.size(), 1u);
     EXPECT_EQ(tables().FillZoneObjects[0].get(), second);
@@ -461,8 +513,7 @@ TEST_F(ObjectOrderTest, RemovingAFillZoneRedrawsAndMarksTheDocument)
     EXPECT_NE(PixelColour(picture(), 100, 75), Green);
     EXPECT_EQ(PixelColour(picture(), 300, 75), red);
     // The pick went with its zone: the item does nothing more.
-    emit window->TBSubMenuItemGraph->aboutToShow();
-    EXPECT_FALSE(window->TBItemSupprFillZoneObject->isEnabled());
+    EXPECT_EQ(window->GraphPick.FillZoneIndex, -1);
     window->TBItemSupprFillZoneObjectClick();
     EXPECT_EQ(tables().FillZoneObjects.size(), 1u);
     EXPECT_EQ(modified.count, 1);
