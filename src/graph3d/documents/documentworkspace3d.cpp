@@ -126,8 +126,14 @@ void TGraph3DDocumentWorkspace::FinishWindows(const TWindowPresences &presence,
     inner_.FinishWindows(presence, items, numberModeReal);
     for (TDocumentWindow window : {TDocumentWindow::Graph3D, TDocumentWindow::Graph3DClone}) {
         TFGraphiques3D *w = workspace3dWindow(window);
-        if (!w || !presence[size_t(window)].Exists)
+        if (!w)
             continue;
+        if (!presence[size_t(window)].Exists) {
+            // Emptied by the reset while the document was read, its entry and caret panels
+            // left alone then: they now tell of its empty list.
+            w->UpdateCursorAndBlockPos(true);
+            continue;
+        }
         // Opened where its command opens it: the main window as the calculator's command, the
         // clone as the clone command.
         if (presence[size_t(window)].Visible && !w->isVisible())
