@@ -766,7 +766,7 @@ TEST_F(WholeWork, ANewOrOpenedWorkResetsTheGraphWindowsStatusRows)
 // A document opened from the calculator's File menu leaves the entry and caret panels of every
 // window at the first entry of an empty list, whether the document holds that window or not:
 // the 3D window's and its clone's kept telling of the entries typed before ("Entrée 2 Li 1
-// Col 4") when the document held no 3D window.
+// Col 4") when the document held no 3D window, and their pictures kept the surface typed.
 TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
 {
     TForm1 *calc = startWithBothGraphs();
@@ -792,6 +792,11 @@ TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
         {"3D clone", FGraphiques3DClone()->RichEditFonction, FGraphiques3DClone()->StatusBarRichEditFonction[0],
          FGraphiques3DClone()->StatusBarRichEditFonction[1], QStringLiteral("x+y")},
     };
+    // The 3D windows' pictures before anything was typed.
+    TFGraphiques3D *const graphs3D[] = {FGraphiques3D(), FGraphiques3DClone()};
+    std::vector<QImage> empty3D;
+    for (TFGraphiques3D *w : graphs3D)
+        empty3D.push_back(w->ImageGraphique->Picture.copy());
     // Documents holding every window (saved before anything was typed), the 2D window alone,
     // and no graph window; none holds an entry.
     const QString every = dir.filePath(QStringLiteral("every.jdf"));
@@ -824,6 +829,13 @@ TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
             EXPECT_TRUE(w.Entry->Text().isEmpty()) << w.Name;
             EXPECT_EQ(w.Number->text(), first) << w.Name;
             EXPECT_EQ(w.Caret->text(), start) << w.Name;
+        }
+        // The 3D windows are drawn again without the surface typed (it stayed on their pictures
+        // with no function left). The surfaces are drawn under a display (xvfb-run); on the
+        // offscreen platform, without OpenGL, the pictures hold none to begin with.
+        for (std::size_t k = 0; k < std::size(graphs3D); ++k) {
+            EXPECT_EQ(graphs3D[k]->NbFComposite(), 0) << k;
+            EXPECT_EQ(graphs3D[k]->ImageGraphique->Picture, empty3D[k]) << k;
         }
         settle();
     }
