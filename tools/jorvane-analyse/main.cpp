@@ -1,12 +1,13 @@
 // Reads entry lines (UTF-8) from standard input and analyses each as the calculator would,
 // keeping the state from line to line; prints one JSON object per line with the entry box
 // text after the analysis, the result box, the status text, the analysis state, the caption of
-// the memorise button ("offer", empty while none is offered) and the history line. Questions
-// are answered Yes, and a named definition the analysis offers is memorised (the field
+// the memorise button ("offer", empty while none is offered) and the history records the line
+// wrote. Questions are answered Yes (--answer no or cancel: No or Cancel), and a named
+// definition the analysis offers is memorised by pressing the memorise button (the field
 // "memorised" then gives the head it is stored under).
 //
-//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens] [--open FILE]
-//                   [--save FILE]
+//   jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]
+//                   [--answer yes|no|cancel] [--open FILE] [--save FILE]
 //   jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE] [--objects]
 //   jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]... [--quick] [--objects]
 //                   [--zoom ITEM] [--png FILE] [--mouse FILE] [--savetab FILE] [--open FILE] [--save FILE]
@@ -176,7 +177,7 @@ bool readValue(const char *text, TComplexData &value)
 int usage()
 {
     std::fputs("usage: jorvane-analyse [--real] [--unit j] [--x VALUE] [--y VALUE] [--tokens]\n"
-               "                       [--open FILE] [--save FILE]\n"
+               "                       [--answer yes|no|cancel] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph2d [--real] [--size WxH] [--png FILE] [--mouse FILE]\n"
                "                       [--objects] [--open FILE] [--save FILE]\n"
                "       jorvane-analyse --window graph3d [--real] [--size WxH] [--set NAME=VALUE]...\n"
@@ -226,10 +227,14 @@ void printJson(const QJsonObject &out)
     std::fflush(stdout);
 }
 
-// The history record an entry line wrote (empty when it wrote none).
+// The history records an entry line wrote, in order (empty when it wrote none): the line's own
+// record, and the memorise button's tag when the driver pressed it.
 QString historyLine(const THeadlessCalculator &calculator, qsizetype before)
 {
-    return calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
+    QString records;
+    for (qsizetype i = std::max<qsizetype>(before, 0); i < calculator.HistoryLines.size(); ++i)
+        records += calculator.HistoryLines[i];
+    return records;
 }
 
 bool parseSize(const std::string &text, int &w, int &h)
@@ -1131,6 +1136,19 @@ int main(int argc, char **argv)
                 return usage();
             evalState().ComplexNumberString = QString::fromStdString(unit);
             calculatorOnly = true;
+        } else if (arg == "--answer" && i + 1 < argc) {
+            // The answer to every question, the redefinition's among them: a definition
+            // whose question was not answered Yes is stored by pressing the memorise button.
+            const std::string answer = argv[++i];
+            if (answer == "yes")
+                dialogs.Answer = mrYes;
+            else if (answer == "no")
+                dialogs.Answer = mrNo;
+            else if (answer == "cancel")
+                dialogs.Answer = mrCancel;
+            else
+                return usage();
+            calculatorOnly = true;
         } else if ((arg == "--x" || arg == "--y") && i + 1 < argc) {
             TComplexData v;
             if (!readValue(argv[++i], v))
@@ -1173,7 +1191,7 @@ int main(int argc, char **argv)
     std::string line;
     QString text;
     while (readLine(line, text)) {
-        const int before = calculator.HistoryLines.size();
+        const qsizetype before = calculator.HistoryLines.size();
         calculator.Enter(text);
         // A definition is memorised as if the user pressed the memorise button (unless the
         // analysis stored it already), so that later lines can use it.
@@ -1188,8 +1206,7 @@ int main(int argc, char **argv)
         out[QStringLiteral("offer")] = calculator.MemoriseCaption;
         if (!memorised.isEmpty())
             out[QStringLiteral("memorised")] = memorised;
-        out[QStringLiteral("history")] =
-            calculator.HistoryLines.size() > before ? calculator.HistoryLines.last() : QString();
+        out[QStringLiteral("history")] = historyLine(calculator, before);
         printJson(out);
         processPendingEvents();
     }

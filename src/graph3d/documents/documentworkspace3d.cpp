@@ -126,12 +126,16 @@ void TGraph3DDocumentWorkspace::FinishWindows(const TWindowPresences &presence,
     inner_.FinishWindows(presence, items, numberModeReal);
     for (TDocumentWindow window : {TDocumentWindow::Graph3D, TDocumentWindow::Graph3DClone}) {
         TFGraphiques3D *w = workspace3dWindow(window);
-        if (!w || !presence[size_t(window)].Exists)
+        if (!w)
             continue;
         // Opened where its command opens it: the main window as the calculator's command, the
         // clone as the clone command.
-        if (presence[size_t(window)].Visible && !w->isVisible())
+        const TWindowPresence &held = presence[size_t(window)];
+        if (held.Exists && held.Visible && !w->isVisible())
             w->ShowAtTopRight(window == TDocumentWindow::Graph3D ? 10 : 0);
+        // A window the document does not hold was emptied by the reset as well, its picture and
+        // its entry and caret panels left alone while the document was read: they now show
+        // its empty work too.
         w->RedrawAfterDocumentRead();
     }
 }

@@ -249,7 +249,7 @@ void MemoriseOffer(EntryAnalysis &a)
                 QString(), TMsgDlgType::mtWarning, mbYes | mbCancel);
         }
         if (a.RedefineAnswer == mrYes)
-            MemoriseCandidate(window);
+            MemoriseCandidate(window, TMemoriseFrom::Analysis);
     } else if (a.Head.isEmpty()) {
         showOffer(window, a.IsFunction ? QStringLiteral("mémoriser cette fonction ?")
                           : a.IsTable  ? QStringLiteral("mémoriser ce tableau ?")
@@ -257,7 +257,7 @@ void MemoriseOffer(EntryAnalysis &a)
     } else {
         showOffer(window, MemoriseCaption(QStringLiteral("mémoriser ") + a.HeadName));
         if (automatic)
-            MemoriseCandidate(window);
+            MemoriseCandidate(window, TMemoriseFrom::Analysis);
     }
 }
 

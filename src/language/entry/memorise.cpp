@@ -228,19 +228,21 @@ int setFunctionHelp(const CFcomposite &stored, const TKinds &k, const QString &h
     return count;
 }
 
-void reportHistoryTag(const QString &tag, const QString &name)
+void reportHistoryTag(const QString &tag, TMemoriseFrom from)
 {
     ICalculatorHost *host = calculatorHost();
     if (!host)
         return;
     // The history commands of every window are enabled: the history now holds a line.
     host->EnableHistoryCommands();
-    // A named definition stored at once by the analysis has its tag added to the analysis's
-    // own history line; otherwise it is a line of its own.
-    if (name.isEmpty() || !options().BAUTOMSAVE)
-        host->AddHistoryLine(QStringLiteral("\r") + tag);
-    else
+    // A definition the running analysis stores at once has its tag added to that analysis's
+    // own history line. One stored by the memorise command, named or not, has no analysis
+    // running to take it: its tag is a line of its own, under the record of the line that
+    // offered it (kept for the next record, it went to an unrelated line or was lost).
+    if (from == TMemoriseFrom::Analysis)
         host->SetHistoryNote(tag);
+    else
+        host->AddHistoryLine(QStringLiteral("\r") + tag);
 }
 
 void showStatus(int window)
@@ -344,7 +346,7 @@ QString MemoriseCaption(const QString &text)
     return result;
 }
 
-TMemoriseResult MemoriseCandidate(int window)
+TMemoriseResult MemoriseCandidate(int window, TMemoriseFrom from)
 {
     TMemoriseResult r;
     TOperatorTable &t = operatorTable();
@@ -409,7 +411,7 @@ TMemoriseResult MemoriseCandidate(int window)
         }
         // 10., 11., 12.
         reportHistoryTag(redefinition ? QStringLiteral("[redéfini]") : QStringLiteral("[mémorisé]"),
-                         name);
+                         from);
         showStatus(window);
         // 13. The slot's lists; a redefined operator becomes the newest.
         if (!redefinition) {

@@ -44,10 +44,16 @@ struct TMemoriseResult {
     int StoredClass = 0; // 7 function, 8 constant, 9 table
 };
 
+// Who stores an offered definition: the memorise command (the window's button or items), or the
+// analysis of the line that offered it, storing it at once.
+enum class TMemoriseFrom { Command, Analysis };
+
 // The memorise command of window `window`: stores its offered definition and withdraws the
 // offer. Refusals (storage limits, lack of memory) are reported by message and store nothing.
-// An empty offer stores nothing.
-TMemoriseResult MemoriseCandidate(int window);
+// An empty offer stores nothing. The history's tag ("[mémorisé]", "[redéfini]") of a definition
+// the analysis stores goes on that analysis's own record; the command's goes on a line of its
+// own.
+TMemoriseResult MemoriseCandidate(int window, TMemoriseFrom from = TMemoriseFrom::Command);
 
 // The width in pixels of a text in the memorise button's font; the window installs its own
 // measure (the core's default counts 6 pixels a character).

@@ -189,8 +189,9 @@ TEST_F(EveryWindow, TheCalculatorsButtonsTypeIntoTheGraphWindowInOperatorMode)
         EXPECT_EQ(calc->Edit4_->Text(), result);
         // The other graph windows' entries are left alone.
         for (QMainWindow *other : w.Graphs())
-            if (other != m)
+            if (other != m) {
                 EXPECT_TRUE(w.Entry(other)->Text().isEmpty()) << nameOf(other);
+            }
         // Minimised, the window is not in operator mode: the keypad types into the calculator.
         m->showMinimized();
         QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "calculator/main/tform1.h"
 #include "calculator/startup/startingform.h"
 #include "calculator/windows/historywindow.h"
+#include "controls/pictures/screenanimations.h"
 #include "controls/entries/entryrichedit.h"
 #include "graph2d/window/tfgraphiques.h"
 #include "graph3d/window/tfgraphiques3d.h"
@@ -198,6 +199,100 @@ TEST_F(GraphHistory, EveryGraphWindowRecordsItsEntriesWhenTheHistoryIsOpenedBefo
         documentState().reset();
         evalState().BNumberModeReal = false;
     }
+}
+
+// A redefinition the user declined when asked, then stored with the window's memorise button
+// ("redéfinir ... ?"), has its tag "[redéfini]" on a line of its own under the record of the
+// line that offered it, in the calculator and in each graph window: the tag once went onto the
+// calculator's next record, and the graph windows' next record dropped it. A redefinition
+// stored at once (the question answered Yes) keeps its tag on its own record. The work saved
+// and opened again gives the history back.
+TEST_F(GraphHistory, ARedefinitionStoredFromTheButtonHasItsTagOnALineOfItsOwn)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(showGraphWindows());
+    struct Step {
+        QString Line;
+        int Answer;    // to the redefinition question (mrNone: none is asked)
+        bool Press;    // the memorise button pressed afterwards
+        QString Tail;  // the records after the window's name and the line
+    };
+    struct Window {
+        std::function<TEntryRichEdit *()> Entry;
+        std::function<QPushButton *()> Button;
+        QString Name, Defined;
+        std::vector<Step> Steps;
+    };
+    const QString drawn = QStringLiteral("\r[analysé et tracé]");
+    const QString stored = QStringLiteral("\r[mémorisé]"), redefined = QStringLiteral("\r[redéfini]");
+    // A graph window's lines: its definitions `head` + `body` + 1, 2, then 3, and another line.
+    const auto graphSteps = [&](const char *head, const char *body, const char *other) {
+        const QString d = QString::fromLatin1(head) + QString::fromLatin1(body);
+        return std::vector<Step>{
+            {d + QLatin1Char('1'), mrNone, false, drawn + stored},
+            {d + QLatin1Char('2'), mrCancel, true, drawn + redefined},
+            {QString::fromLatin1(other), mrNone, false, drawn},
+            {d + QLatin1Char('3'), mrYes, false, drawn + redefined},
+        };
+    };
+    const Window windows[] = {
+        {[this] { return calc->RichEditExpression_; }, [this] { return calc->AOLButtonMemoriser; },
+         QStringLiteral("Jorvane: x=0; y=0; "), QStringLiteral("kk"),
+         {{QStringLiteral("kk=1"), mrNone, false, QStringLiteral("\r => 1") + stored},
+          {QStringLiteral("kk=2"), mrCancel, true, QStringLiteral("\r => 2") + redefined},
+          {QStringLiteral("7+1"), mrNone, false, QStringLiteral("\r => 8")},
+          {QStringLiteral("kk=3"), mrYes, false, QStringLiteral("\r => 3") + redefined}}},
+        {graphWindows[0].Entry, [] { return FGraphiques()->AOLButtonMemoriser; }, graphWindows[0].Name,
+         QStringLiteral("ga"), graphSteps("ga(x)=", "x+", "x^2")},
+        {graphWindows[1].Entry, [] { return FGraphiquesClone()->AOLButtonMemoriser; }, graphWindows[1].Name,
+         QStringLiteral("g7"), graphSteps("g7(x)=", "x+", "x^3")},
+        {graphWindows[2].Entry, [] { return FGraphiques3D()->AOLButtonMemoriser; }, graphWindows[2].Name,
+         QStringLiteral("fq"), graphSteps("fq(x;y)=", "x+y+", "x*y")},
+        {graphWindows[3].Entry, [] { return FGraphiques3DClone()->AOLButtonMemoriser; }, graphWindows[3].Name,
+         QStringLiteral("kq"), graphSteps("kq(x;y)=", "x+y+", "x-y")},
+    };
+    QString records;
+    for (const Window &w : windows) {
+        for (const Step &step : w.Steps) {
+            SCOPED_TRACE((w.Name + step.Line).toStdString());
+            WaitUntil([] { return !AnimationRunning(); });
+            dialogs.Answer = step.Answer == mrNone ? mrYes : step.Answer;
+            dialogs.LastText.clear();
+            enter(w.Entry(), step.Line);
+            // The question of a redefinition (other messages may come: the 3D window's first
+            // picture without OpenGL tells of it).
+            const QString asked = QStringLiteral("Etes-vous sûr de vouloir redéfinir ");
+            if (step.Answer == mrNone)
+                EXPECT_FALSE(dialogs.LastText.startsWith(asked));
+            else
+                EXPECT_EQ(dialogs.LastText, asked + w.Defined + QStringLiteral(" ?"));
+            if (step.Press) {
+                ASSERT_EQ(w.Button()->text(), QStringLiteral("redéfinir ") + w.Defined + QStringLiteral(" ?"));
+                ASSERT_TRUE(w.Button()->isVisible());
+                QTest::mouseClick(w.Button(), Qt::LeftButton);
+                ASSERT_FALSE(w.Button()->isVisible());
+            }
+            records += QStringLiteral("\r\r") + w.Name + step.Line + step.Tail;
+            ASSERT_EQ(history(), linesOf(records));
+        }
+        // The history window opened halfway: the records waited for it, then went into it.
+        if (!FHistoriqueRef())
+            calc->ActionFHistorique->trigger();
+        ASSERT_NE(FHistoriqueRef(), nullptr);
+    }
+    // Each definition is the one stored last.
+    for (const auto &[call, value] : {std::pair{"kk", "3"}, std::pair{"ga(1)", "4"}, std::pair{"g7(1)", "4"},
+                                      std::pair{"fq(1;2)", "6"}, std::pair{"kq(1;2)", "6"}}) {
+        enter(calc->RichEditExpression_, QString::fromLatin1(call));
+        EXPECT_EQ(calc->Edit3_->Text(), QString::fromLatin1(value)) << call;
+        records += QStringLiteral("\r\rJorvane: x=0; y=0; ") + QString::fromLatin1(call) + QStringLiteral("\r => ") +
+                   QString::fromLatin1(value);
+    }
+    EXPECT_EQ(history(), linesOf(records));
+    const QString path = dir.filePath(QStringLiteral("redefined.jdf"));
+    ASSERT_TRUE(save(path));
+    ASSERT_TRUE(OpenDocument(path));
+    EXPECT_EQ(history(), linesOf(records));
 }
 
 // A failed line that was the 2D window's only entry is not put back in its entry box when the

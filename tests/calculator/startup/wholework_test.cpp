@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -168,12 +169,15 @@ protected:
         QFile f(dir.filePath(QStringLiteral("jorvane.ini")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // A document made by the headless driver from its lines and mouse actions.
-    QString driverDocument(const QString &name, const QByteArray &lines, const QByteArray &mouse)
+    // A document made by the headless driver from its lines and mouse actions, in its 2D
+    // window (or, `graph2d` false, in its calculator alone: a document without graph windows).
+    QString driverDocument(const QString &name, const QByteArray &lines, const QByteArray &mouse,
+                           bool graph2d = true)
     {
         const QString path = dir.filePath(name);
-        QStringList arguments = {QStringLiteral("--window"), QStringLiteral("graph2d"),
-                                 QStringLiteral("--save"), path};
+        QStringList arguments = {QStringLiteral("--save"), path};
+        if (graph2d)
+            arguments << QStringLiteral("--window") << QStringLiteral("graph2d");
         if (!mouse.isEmpty()) {
             QFile m(dir.filePath(QStringLiteral("mouse.txt")));
             EXPECT_TRUE(m.open(QIODevice::WriteOnly));
@@ -756,6 +760,84 @@ TEST_F(WholeWork, ANewOrOpenedWorkResetsTheGraphWindowsStatusRows)
         EXPECT_EQ(graph3D->AnalysisState, 4);
         EXPECT_EQ(graph->StatusBarRichEditFonction[0]->text(), first);
         EXPECT_EQ(graph3D->EntryNumberPanel(), first);
+    }
+}
+
+// A document opened from the calculator's File menu leaves the entry and caret panels of every
+// window at the first entry of an empty list, whether the document holds that window or not:
+// the 3D window's and its clone's kept telling of the entries typed before ("Entrée 2 Li 1
+// Col 4") when the document held no 3D window, and their pictures kept the surface typed.
+TEST_F(WholeWork, AnOpenedDocumentPutsEveryWindowsEntryPanelsAtTheFirstEntry)
+{
+    TForm1 *calc = startWithBothGraphs();
+    FGraphiques()->cmdClone_Click();
+    FGraphiques3D()->cmdClone_Click();
+    settle();
+    ASSERT_TRUE(FGraphiquesClone() && FGraphiques3DClone());
+    // Each window's entry box and its two panels: the entry's number and the caret's place.
+    struct Panels {
+        const char *Name;
+        TEntryRichEdit *Entry;
+        TEntryStatusBar *Number, *Caret;
+        QString Line;
+    };
+    const Panels windows[] = {
+        {"calculator", calc->RichEditExpression_, calc->StatusBars[0], calc->StatusBars[1], QStringLiteral("2+3")},
+        {"2D", FGraphiques()->RichEditFonction, FGraphiques()->StatusBarRichEditFonction[0],
+         FGraphiques()->StatusBarRichEditFonction[1], QStringLiteral("x^2")},
+        {"2D clone", FGraphiquesClone()->RichEditFonction, FGraphiquesClone()->StatusBarRichEditFonction[0],
+         FGraphiquesClone()->StatusBarRichEditFonction[1], QStringLiteral("x^3")},
+        {"3D", FGraphiques3D()->RichEditFonction, FGraphiques3D()->StatusBarRichEditFonction[0],
+         FGraphiques3D()->StatusBarRichEditFonction[1], QStringLiteral("x*y")},
+        {"3D clone", FGraphiques3DClone()->RichEditFonction, FGraphiques3DClone()->StatusBarRichEditFonction[0],
+         FGraphiques3DClone()->StatusBarRichEditFonction[1], QStringLiteral("x+y")},
+    };
+    // The 3D windows' pictures before anything was typed.
+    TFGraphiques3D *const graphs3D[] = {FGraphiques3D(), FGraphiques3DClone()};
+    std::vector<QImage> empty3D;
+    for (TFGraphiques3D *w : graphs3D)
+        empty3D.push_back(w->ImageGraphique->Picture.copy());
+    // Documents holding every window (saved before anything was typed), the 2D window alone,
+    // and no graph window; none holds an entry.
+    const QString every = dir.filePath(QStringLiteral("every.jdf"));
+    qint64 size = 0;
+    ASSERT_TRUE(SaveDocument(every, size, false, false));
+    const QString documents[] = {driverDocument(QStringLiteral("calculator.jdf"), {}, {}, false),
+                                 driverDocument(QStringLiteral("only2d.jdf"), {}, {}), every};
+    // Every line is three characters long.
+    const QString typedNumber = QStringLiteral("Entrée   2"), typedCaret = QStringLiteral("Li   1  Col   4");
+    const QString first = QStringLiteral("Entrée   1"), start = QStringLiteral("Li   1  Col   1");
+    for (const QString &document : documents) {
+        SCOPED_TRACE(QFileInfo(document).fileName().toStdString());
+        for (const Panels &w : windows) {
+            w.Entry->setFocus();
+            w.Entry->Clear();
+            QTest::keyClicks(w.Entry, w.Line);
+            QTest::keyClick(w.Entry, Qt::Key_Return);
+            ASSERT_EQ(w.Number->text(), typedNumber) << w.Name;
+            ASSERT_EQ(w.Caret->text(), typedCaret) << w.Name;
+        }
+        {
+            // Fichier, "Ouvrir...": the work typed is not saved (the question answered No).
+            ModalPlayer player({document});
+            calc->TBItemOpen->trigger();
+            ASSERT_EQ(player.Titles.size(), 1) << "no open dialog";
+            EXPECT_EQ(player.Unexpected, QString());
+        }
+        ASSERT_EQ(documentState().DocumentFileName, document);
+        for (const Panels &w : windows) {
+            EXPECT_TRUE(w.Entry->Text().isEmpty()) << w.Name;
+            EXPECT_EQ(w.Number->text(), first) << w.Name;
+            EXPECT_EQ(w.Caret->text(), start) << w.Name;
+        }
+        // The 3D windows are drawn again without the surface typed (it stayed on their pictures
+        // with no function left). The surfaces are drawn under a display (xvfb-run); on the
+        // offscreen platform, without OpenGL, the pictures hold none to begin with.
+        for (std::size_t k = 0; k < std::size(graphs3D); ++k) {
+            EXPECT_EQ(graphs3D[k]->NbFComposite(), 0) << k;
+            EXPECT_EQ(graphs3D[k]->ImageGraphique->Picture, empty3D[k]) << k;
+        }
+        settle();
     }
 }
 

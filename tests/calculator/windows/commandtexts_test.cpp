@@ -151,13 +151,16 @@ TEST_F(CommandTexts, EachWindowShowsItsItemsWithTheirCaptionsAndHints)
             SCOPED_TRACE(::testing::Message() << windowNames[k] << ": " << c.name);
             const Shown s = shown(windows[k], QString::fromLatin1(c.name));
             ASSERT_TRUE(s.Action || s.Widget);
-            if (c.caption)
+            if (c.caption) {
                 EXPECT_EQ(s.Caption, QString::fromUtf8(c.caption));
-            if (c.hint)
+            }
+            if (c.hint) {
                 EXPECT_EQ(s.Hint, QString::fromUtf8(c.hint));
+            }
             EXPECT_TRUE(holds(windows[k], QString::fromLatin1(c.holder), s)) << c.holder;
-            if (c.notIn)
+            if (c.notIn) {
                 EXPECT_FALSE(holds(windows[k], QString::fromLatin1(c.notIn), s)) << c.notIn;
+            }
         }
 }
 
