@@ -9,6 +9,7 @@
 #include "language/compiled/storedcalls.h"
 #include "language/engine/compilepasses.h"
 #include "language/engine/evaluator.h"
+#include "language/engine/lexer.h"
 #include "language/engine/reductionplan.h"
 #include "language/optable/namecheck.h"
 #include "language/optable/oplookup.h"
@@ -376,17 +377,12 @@ bool IsTokenText(const QString &text, bool quotesAllowed)
     return true;
 }
 
-// The text of one number as the analysis shows it, or of one signed number it computed: digits,
-// a decimal point, an exponent and the imaginary unit before or after (any word: a file keeps the unit it was written with),
-// with the brackets and semicolons taken out next to it. The unit alone is a number too (the
-// names i and j are kept for it).
-bool IsNumberText(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(
-        "^[(;]*[+-]?(([a-zA-Z]{1,8})?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?([a-zA-Z]{1,8})?|[ij])[);]*$"));
-    return number.match(text).hasMatch();
-}
-
+// The text of one number as the analysis shows it, or of one signed number it computed, with the
+// brackets and semicolons taken out next to it: what the lexer reads as one number with either
+// imaginary unit (a file keeps the unit it was written with), a sign before it, and what the
+// number reader reads. The unit alone is a number too (the names i and j are kept for it); a
+// name that ends in digits ("epsilon0", "a0") is not one.
+bool IsNumberText(const QString &text);
 // A part of a number as it is shown (15 significant digits), both zeros alike: numbers that
 // show alike have the same key.
 QString ShownKey(double part)
@@ -447,6 +443,26 @@ std::optional<TComplexData> NumberOfText(const QString &text, QLatin1StringView 
     const TComplexData value = StrToNumberVariant(text, evalState().ComplexNumberString, ok);
     if (!ok) return std::nullopt;
     return value;
+}
+
+bool IsNumberText(const QString &text)
+{
+    QStringView signedNumber(text);
+    while (!signedNumber.isEmpty() && (signedNumber.front() == QLatin1Char('(') || signedNumber.front() == QLatin1Char(';')))
+        signedNumber = signedNumber.mid(1);
+    while (!signedNumber.isEmpty() && (signedNumber.back() == QLatin1Char(')') || signedNumber.back() == QLatin1Char(';')))
+        signedNumber.chop(1);
+    QStringView number = signedNumber;
+    if (!number.isEmpty() && (number.front() == QLatin1Char('+') || number.front() == QLatin1Char('-')))
+        number = number.mid(1);
+    // Names are passed over before the settings are put in force.
+    for (const QChar c : number)
+        if (c.isLetter() && !QStringView(u"eEiIjJ").contains(c)) return false;
+    for (const QLatin1StringView unit : StoredNumberUnits) {
+        const TStoredNumberSettingsScope settings(false, unit);
+        if (LexesAsOneNumber(number) && NumberOfText(signedNumber.toString(), unit)) return true;
+    }
+    return false;
 }
 
 // Whether a number's text holds an imaginary part under either unit. The analysis in real mode

@@ -59,6 +59,30 @@ const QStringList &NumberAlphabetPieces()
     return c.Pieces;
 }
 
+int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at)
+{
+    const QStringView rest = cleaned.mid(at);
+    for (qsizetype p = 0; p < pieces.size(); ++p)
+        if (rest.startsWith(pieces[p]))
+            return int(p);
+    return -1;
+}
+
+bool LexesAsOneNumber(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const QStringList &pieces = NumberAlphabetPieces();
+    const QString cleaned = text.toString().toLower();
+    for (qsizetype k = 0; k < cleaned.size();) {
+        const int p = NumberPieceAt(pieces, cleaned, k);
+        if (p < 0)
+            return false;
+        k += pieces[p].size();
+    }
+    return true;
+}
+
 bool TLexedCharacters::allRecognised() const
 {
     for (const TLexCode &code : Codes)
@@ -206,15 +230,13 @@ TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalA
             }
         if (found)
             continue;
-        for (int p = 0; p < pieces.size(); ++p)
-            if (matchesAt(k, pieces[p])) {
-                mark(k, int(pieces[p].size()), TLexCode::lcNumber, p);
-                k += int(pieces[p].size());
-                found = true;
-                break;
-            }
-        if (!found)
+        // Nothing is marked after k yet: the first piece that starts there is the match.
+        if (const int p = NumberPieceAt(pieces, s, k); p >= 0) {
+            mark(k, int(pieces[p].size()), TLexCode::lcNumber, p);
+            k += int(pieces[p].size());
+        } else {
             ++k;
+        }
     }
     return out;
 }

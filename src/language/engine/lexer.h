@@ -20,6 +20,13 @@ const QStringList &NumberAlphabetPieces();
 // "|e+|e-|e|.|,|i|0|1|2|3|4|5|6|7|8|9|" with the current unit.
 QString BuildNumberAlphabet();
 QStringList SplitNumberAlphabet(const QString &text);
+// The index in `pieces` (NumberAlphabetPieces, tried in their order) of the number piece that
+// starts at `at` of a cleaned text, -1 where none does.
+int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at);
+// Whether the lexer reads the whole of `text`, with the unit in force, as the pieces of one
+// number: each character, in lower case as the clean-up leaves it, belongs to a piece. No
+// built-in row's name is made of number pieces, so none is read in such a text instead.
+bool LexesAsOneNumber(QStringView text);
 
 inline constexpr int FormalVariableCount = 7; // x y z n t u v
 
