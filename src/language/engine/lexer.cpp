@@ -68,11 +68,10 @@ int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at)
     return -1;
 }
 
-bool LexesAsOneNumber(QStringView text)
+bool LexesAsOneNumber(QStringView text, const QStringList &pieces)
 {
     if (text.isEmpty())
         return false;
-    const QStringList &pieces = NumberAlphabetPieces();
     const QString cleaned = text.toString().toLower();
     for (qsizetype k = 0; k < cleaned.size();) {
         const int p = NumberPieceAt(pieces, cleaned, k);

@@ -23,10 +23,11 @@ QStringList SplitNumberAlphabet(const QString &text);
 // The index in `pieces` (NumberAlphabetPieces, tried in their order) of the number piece that
 // starts at `at` of a cleaned text, -1 where none does.
 int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at);
-// Whether the lexer reads the whole of `text`, with the unit in force, as the pieces of one
-// number: each character, in lower case as the clean-up leaves it, belongs to a piece. No
-// built-in row's name is made of number pieces, so none is read in such a text instead.
-bool LexesAsOneNumber(QStringView text);
+// Whether the lexer reads the whole of `text` as the pieces of one number, `pieces` being
+// NumberAlphabetPieces with the unit it is read with: each character, in lower case as the
+// clean-up leaves it, belongs to a piece. No built-in row's name is made of number pieces, so
+// none is read in such a text instead.
+bool LexesAsOneNumber(QStringView text, const QStringList &pieces);
 
 inline constexpr int FormalVariableCount = 7; // x y z n t u v
 
