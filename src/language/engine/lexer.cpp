@@ -68,20 +68,6 @@ int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at)
     return -1;
 }
 
-bool LexesAsOneNumber(QStringView text, const QStringList &pieces)
-{
-    if (text.isEmpty())
-        return false;
-    const QString cleaned = text.toString().toLower();
-    for (qsizetype k = 0; k < cleaned.size();) {
-        const int p = NumberPieceAt(pieces, cleaned, k);
-        if (p < 0)
-            return false;
-        k += pieces[p].size();
-    }
-    return true;
-}
-
 bool TLexedCharacters::allRecognised() const
 {
     for (const TLexCode &code : Codes)
@@ -122,6 +108,28 @@ const TNameCandidates &nameCandidates(const TOperatorTable &t)
 }
 
 } // namespace
+
+bool LexesAsOneNumber(QStringView text, const QStringList &pieces)
+{
+    if (text.isEmpty())
+        return false;
+    const TOperatorTable &t = operatorTable();
+    const auto &candidates = nameCandidates(t);
+    const QString cleaned = text.toString().toLower();
+    for (qsizetype k = 0; k < cleaned.size();) {
+        // A built-in row's name is read first where it starts ("ei" with the unit i).
+        if (const auto c = candidates.find(cleaned[k].unicode()); c != candidates.end())
+            for (const int row : c->second)
+                if (row < t.BuiltInRowCount && lexedName(t, row).size() == t.OpStringNames.at(row).size()
+                    && QStringView(cleaned).mid(k).startsWith(lexedName(t, row)))
+                    return false;
+        const int p = NumberPieceAt(pieces, cleaned, k);
+        if (p < 0)
+            return false;
+        k += pieces[p].size();
+    }
+    return true;
+}
 
 TLexedCharacters LexCharacters(const QString &characters, int mode, bool formalArguments)
 {

@@ -25,8 +25,9 @@ QStringList SplitNumberAlphabet(const QString &text);
 int NumberPieceAt(const QStringList &pieces, QStringView cleaned, qsizetype at);
 // Whether the lexer reads the whole of `text` as the pieces of one number, `pieces` being
 // NumberAlphabetPieces with the unit it is read with: each character, in lower case as the
-// clean-up leaves it, belongs to a piece. No built-in row's name is made of number pieces, so
-// none is read in such a text instead.
+// clean-up leaves it, belongs to a piece, and no built-in row's name starts among them ("ei" is
+// read as the row's name with the unit i). The user's names are not looked at: a number saved
+// reads alike whatever the user defined since.
 bool LexesAsOneNumber(QStringView text, const QStringList &pieces);
 
 inline constexpr int FormalVariableCount = 7; // x y z n t u v
