@@ -171,6 +171,35 @@ protected:
         if (real) options << QStringLiteral("--real");
         return options;
     }
+    // The forms analysed in one mode with one unit, saved as the document d.jdf and the
+    // operator file d.jop.
+    void saveForms(const QStringList &forms, bool real, const QString &unit, const std::string &what)
+    {
+        const ModeRun saved = runModeDriver(
+            folder.path(), settings(real, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
+            forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
+        ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+    }
+    // The bytes of a document or an operator file (by its name's extension), damaged, written
+    // as bad.jdf or bad.jop and refused in either mode with the unit given.
+    void expectRefused(const QString &name, const QByteArray &damaged, const QString &unit, const std::string &what)
+    {
+        ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad") + name.mid(1)), damaged));
+        for (const bool readReal : {false, true}) {
+            const std::string where = what + " read in real mode " + std::to_string(readReal);
+            if (name.endsWith(QLatin1String(".jdf"))) {
+                const ModeRun r = runModeDriver(
+                    folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
+                    {QStringLiteral("1")});
+                EXPECT_EQ(r.ExitCode, 1) << where;
+                EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
+            } else {
+                const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
+                                                {QStringLiteral("openfile_op(\"bad.jop\")")});
+                EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
+            }
+        }
+    }
     QTemporaryDir folder;
 };
 
@@ -338,13 +367,9 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
     for (const bool savedReal : {false, true}) {
         for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
             const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            const ModeRun saved = runModeDriver(
-                folder.path(), settings(savedReal, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
-                forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
-            ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+            saveForms(forms, savedReal, unit, what);
             for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
                 const QByteArray good = readModeFile(path(name));
-                const bool document = name.endsWith(QLatin1String(".jdf"));
                 for (const auto &h : held) {
                     // A constant token: an empty name, its text, then its value.
                     const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
@@ -358,25 +383,8 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
                         for (const double d : {stored + 1, std::nan("")}) {
                             QByteArray b = good;
                             std::memcpy(b.data() + value, &d, 8);
-                            ASSERT_TRUE(writeModeFile(path(QStringLiteral("bad") + name.mid(1)), b));
                             ++damaged;
-                            for (const bool readReal : {false, true}) {
-                                const std::string where = what + " " + name.toStdString() + " " + h.Text + " made "
-                                                          + std::to_string(d) + " read in real mode "
-                                                          + std::to_string(readReal);
-                                if (document) {
-                                    const ModeRun r = runModeDriver(
-                                        folder.path(),
-                                        settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("bad.jdf"))},
-                                        {QStringLiteral("zp(1)")});
-                                    EXPECT_EQ(r.ExitCode, 1) << where;
-                                    EXPECT_TRUE(r.Errors.contains(QStringLiteral("Ouverture impossible!"))) << where;
-                                } else {
-                                    const ModeRun r = runModeDriver(folder.path(), settings(readReal, unit),
-                                                                    {QStringLiteral("openfile_op(\"bad.jop\")")});
-                                    EXPECT_EQ(r.Results.value(0), QStringLiteral("échec de chargement")) << where;
-                                }
-                            }
+                            expectRefused(name, b, unit, what + " " + name.toStdString() + " " + h.Text + " made " + std::to_string(d));
                         }
                     }
                     // pi stands in zp and in a8.
@@ -527,4 +535,64 @@ TEST_F(NumberModesEndToEnd, AStoredTableNestedDeeperThanItsReaderTakesIsRefusedB
             EXPECT_FALSE(QFile::exists(path(QStringLiteral("d.jop")))) << what;
         }
     }
+}
+
+// A stored constant whose text is a built-in constant's name that ends in a digit (epsilon0,
+// mu0, a0, in brackets too) holds its row's value, and an element of a table the analysis
+// computed from a literal (an element it computed, an infinity) what the literal computes: in a
+// document and an operator file the driver saved in either mode with either unit, each such
+// value damaged is refused in either mode; undamaged, the document opens and answers.
+TEST_F(NumberModesEndToEnd, ADamagedConstantOfADigitEndedNameOrComputedTableElementIsRefused)
+{
+    const QStringList forms = {QStringLiteral("kq=epsilon0"), QStringLiteral("kr=(mu0)"), QStringLiteral("ks=a0"),
+                               QStringLiteral("g7(x)=polyval(table[1;sqrt(2);3];x)"),
+                               QStringLiteral("gb(x)=x+som_vect(table[1;2;cosh(800)])")};
+    const double rows[] = {8.8541878176204e-12, 1.25663706143592e-06, 5.291772083e-11};
+    // A table token: its name's terminator (the name is empty), its text, then its nodes in
+    // pre-order (a child count and a complex value each); the three leaves of a literal of three
+    // elements after the root.
+    const char *tables[] = {"(table[1;sqrt(2);3];", "table[1;2;cosh(800)])"};
+    int damaged = 0;
+    for (const bool savedReal : {false, true}) {
+        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+            saveForms(forms, savedReal, unit, what);
+            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
+                const QByteArray good = readModeFile(path(name));
+                std::vector<qsizetype> places;
+                for (const double v : rows) {
+                    QByteArray pattern(16, '\0');
+                    std::memcpy(pattern.data(), &v, 8);
+                    const qsizetype at = good.indexOf(pattern);
+                    ASSERT_GE(at, 0) << what << " " << v;
+                    places.push_back(at);
+                }
+                for (const char *text : tables) {
+                    const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+                    const qsizetype at = good.indexOf(marker);
+                    ASSERT_GE(at, 0) << what << " " << text;
+                    for (int leaf = 1; leaf <= 3; ++leaf) places.push_back(at + marker.size() + 20 * leaf + 4);
+                }
+                for (const qsizetype at : places) {
+                    double stored = 0;
+                    std::memcpy(&stored, good.constData() + at, 8);
+                    const double d = std::isfinite(stored) ? stored + 1 : 0.0;
+                    QByteArray b = good;
+                    std::memcpy(b.data() + at, &d, 8);
+                    ++damaged;
+                    expectRefused(name, b, unit, what + " " + name.toStdString() + " value " + std::to_string(stored) + " made " + std::to_string(d));
+                }
+            }
+            // Undamaged: 1 + sqrt(2)/2 + 3/4, and the constant's value, in the other mode too.
+            for (const bool readReal : {false, true}) {
+                const ModeRun r = runModeDriver(
+                    folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("d.jdf"))},
+                    {QStringLiteral("g7(0.5)"), QStringLiteral("kq*1")});
+                ASSERT_EQ(r.ExitCode, 0) << what << r.Errors.toStdString();
+                EXPECT_NEAR(r.Results.value(0).toDouble(), 2.45710678118654752, 1e-13) << what;
+                EXPECT_EQ(r.Results.value(1), QStringLiteral("8.8541878176204E-12")) << what;
+            }
+        }
+    }
+    EXPECT_EQ(damaged, 4 * 2 * 9);
 }

@@ -5,20 +5,14 @@
 // tables the analysis computed from texts (literals whose elements it computed, an infinity
 // among them, a call that gives a table, a histogram's sorted table, a stored table). Each
 // damage is refused; undamaged, the work opens in every setting and saves to its bytes again.
-#include "../language/entryvaluefixture.h"
+#include "operatorfilefixture.h"
 
-#include "scripteddialogs.h"
 #include "../support/storeddefinitionbytes.h"
 #include "common/files/binaryfields.h"
 #include "documents/calculatorstate.h"
 #include "documents/headlesscalculatorstate.h"
-#include "documents/operatorfile.h"
-#include "language/optable/operatorstore.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <bit>
 #include <cmath>
@@ -106,41 +100,22 @@ std::vector<qsizetype> HeldValues(const QByteArray &b, const std::vector<double>
     return places;
 }
 
-class StoredValueDamagesTest : public CalculatorLineTest {
+class StoredValueDamagesTest : public OperatorFileBytesTest {
 protected:
     void SetUp() override
     {
-        CalculatorLineTest::SetUp();
-        operatorFileState().reset();
-        setDialogs(&script);
-        ASSERT_TRUE(folder.isValid());
+        OperatorFileBytesTest::SetUp();
         host = std::make_unique<THeadlessCalculatorState>(*calc);
     }
     void TearDown() override
     {
         host.reset();
-        CalculatorLineTest::TearDown();
-    }
-    bool define(const QString &line)
-    {
-        calc->Enter(line);
-        if (calc->NamedDefinitionOffered()) calc->PressMemorise();
-        return FindStoredDefinition(line.section(QLatin1Char('='), 0, 0)) >= 0;
-    }
-    QByteArray savedOperators()
-    {
-        const QString file = folder.filePath(QStringLiteral("a.jop"));
-        EXPECT_TRUE(SaveOperatorsFile(file));
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        OperatorFileBytesTest::TearDown();
     }
     static bool loadOperators(const QByteArray &bytes)
     {
         EXPECT_TRUE(ViderToutesLesFonctions(true));
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return LoadOperatorsFile(buffer, QStringLiteral("a.jop"), false);
+        return load(bytes);
     }
     static QByteArray writtenState()
     {
@@ -174,8 +149,6 @@ protected:
         return true;
     }
 
-    ScriptedDialogs script;
-    QTemporaryDir folder;
     std::unique_ptr<THeadlessCalculatorState> host;
 };
 
@@ -195,7 +168,7 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
     int refused = 0;
     for (const bool savedReal : {false, true}) {
         for (const char *unit : {"i", "j"}) {
-            const std::string saved = std::string(savedReal ? "real" : "complex") + " unit " + unit;
+            const std::string setting = std::string(savedReal ? "real" : "complex") + " unit " + unit;
             ASSERT_TRUE(ViderToutesLesFonctions(true));
             evalState().BNumberModeReal = savedReal;
             evalState().ComplexNumberString = QString::fromLatin1(unit);
@@ -205,17 +178,17 @@ TEST_F(StoredValueDamagesTest, EveryConstantRowsStoredValueAndEveryComputedTable
             }
             for (const ComputedTableForm &form : TableForms)
                 ASSERT_TRUE(define(QString::fromLatin1(form.Definition))) << form.Definition;
-            const QByteArray files[] = {savedOperators(), writtenState()};
+            const QByteArray files[] = {saved(), writtenState()};
             for (const bool document : {false, true}) {
                 const QByteArray &good = files[document];
-                const std::string what = saved + (document ? " document" : " operator file");
+                const std::string what = setting + (document ? " document" : " operator file");
                 const auto opens = [&](const QByteArray &b, bool apply) {
                     return document ? readState(b, apply) : loadOperators(b);
                 };
                 for (const bool readReal : {false, true}) {
                     evalState().BNumberModeReal = readReal;
                     ASSERT_TRUE(opens(good, true)) << what << " read in real mode " << readReal;
-                    EXPECT_EQ(document ? writtenState() : savedOperators(), good) << what << " read in real mode " << readReal;
+                    EXPECT_EQ(document ? writtenState() : saved(), good) << what << " read in real mode " << readReal;
                     // 1 + sqrt(2)/2 + 3/4; 2 + 2/2 + 2/4; 1 + 2 + inf; the mean of 1, -inf, inf.
                     EXPECT_NEAR(enter(QStringLiteral("g7(0.5)")).toDouble(), 2.45710678118654752, 1e-13) << what;
                     EXPECT_EQ(enter(QStringLiteral("ga(0.5)")), QStringLiteral("3.5")) << what;
@@ -258,14 +231,14 @@ TEST_F(StoredValueDamagesTest, AValueThroughALiteralWithAnElementFailingInRealMo
         // 0.5 + 1 + 2i; in real mode the failing element is 0: 0.5 + 1.
         const QString sum = savedReal ? QStringLiteral("1.5") : QStringLiteral("1.5+2i");
         ASSERT_EQ(enter(QStringLiteral("ge(0.5)")), sum);
-        const QByteArray good = savedOperators();
+        const QByteArray good = saved();
         for (const bool readReal : {false, true}) {
             for (const char *unit : {"i", "j"}) {
                 evalState().BNumberModeReal = readReal;
                 evalState().ComplexNumberString = QString::fromLatin1(unit);
                 ASSERT_TRUE(loadOperators(good)) << "saved in real mode " << savedReal << ", read in real mode "
                                                  << readReal << " with " << unit;
-                EXPECT_EQ(savedOperators(), good);
+                EXPECT_EQ(saved(), good);
             }
         }
         evalState().ComplexNumberString = QStringLiteral("i");
