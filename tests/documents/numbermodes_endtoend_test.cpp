@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <optional>
 
@@ -179,6 +180,21 @@ protected:
             folder.path(), settings(real, unit) + QStringList{QStringLiteral("--save"), path(QStringLiteral("d.jdf"))},
             forms + QStringList{QStringLiteral("writefile_op(\"d.jop\")")});
         ASSERT_EQ(saved.ExitCode, 0) << what << saved.Errors.toStdString();
+    }
+    // The forms saved in each mode with each unit (saveForms), then Check given the name, the
+    // bytes and the unit of each file saved, and a text that says how it was saved.
+    void forEachSavedFile(const QStringList &forms,
+                          const std::function<void(const QString &, const QByteArray &, const QString &,
+                                                   const std::string &)> &check)
+    {
+        for (const bool savedReal : {false, true}) {
+            for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
+                const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
+                saveForms(forms, savedReal, unit, what);
+                for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")})
+                    check(name, readModeFile(path(name)), unit, what);
+            }
+        }
     }
     // The bytes of a document or an operator file (by its name's extension), damaged, written
     // as bad.jdf or bad.jop and refused in either mode with the unit given.
@@ -364,35 +380,28 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantNameOrLiteralElementIsRefusedInEvery
     } held[] = {{"pi", 3.14159265358979323846}, {"table[1;cosh(800)][0]", 1}, {"table[-cosh(800);3][1]", 3},
                 {"table[2;cosh(800)-cosh(800)][0]", 2}};
     int damaged = 0;
-    for (const bool savedReal : {false, true}) {
-        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
-            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            saveForms(forms, savedReal, unit, what);
-            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
-                const QByteArray good = readModeFile(path(name));
-                for (const auto &h : held) {
-                    // A constant token: an empty name, its text, then its value.
-                    const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
-                    int found = 0;
-                    for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
-                        ++found;
-                        const qsizetype value = at + marker.size();
-                        double stored = 0;
-                        std::memcpy(&stored, good.constData() + value, 8);
-                        EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
-                        for (const double d : {stored + 1, std::nan("")}) {
-                            QByteArray b = good;
-                            std::memcpy(b.data() + value, &d, 8);
-                            ++damaged;
-                            expectRefused(name, b, unit, what + " " + name.toStdString() + " " + h.Text + " made " + std::to_string(d));
-                        }
-                    }
-                    // pi stands in zp and in a8.
-                    EXPECT_EQ(found, h.Value == 3.14159265358979323846 ? 2 : 1) << what << " " << name.toStdString() << " " << h.Text;
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &good, const QString &unit, const std::string &what) {
+        for (const auto &h : held) {
+            // A constant token: an empty name, its text, then its value.
+            const QByteArray marker = QByteArray(2, '\0') + h.Text + QByteArray(1, '\0');
+            int found = 0;
+            for (qsizetype at = good.indexOf(marker); at >= 0; at = good.indexOf(marker, at + 1)) {
+                ++found;
+                const qsizetype value = at + marker.size();
+                double stored = 0;
+                std::memcpy(&stored, good.constData() + value, 8);
+                EXPECT_EQ(stored, h.Value) << what << " " << h.Text;
+                for (const double d : {stored + 1, std::nan("")}) {
+                    QByteArray b = good;
+                    std::memcpy(b.data() + value, &d, 8);
+                    ++damaged;
+                    expectRefused(name, b, unit, what + " " + name.toStdString() + " " + h.Text + " made " + std::to_string(d));
                 }
             }
+            // pi stands in zp and in a8.
+            EXPECT_EQ(found, h.Value == 3.14159265358979323846 ? 2 : 1) << what << " " << name.toStdString() << " " << h.Text;
         }
-    }
+    });
     EXPECT_EQ(damaged, 4 * 2 * 5 * 2);
 }
 
@@ -553,46 +562,40 @@ TEST_F(NumberModesEndToEnd, ADamagedConstantOfADigitEndedNameOrComputedTableElem
     // elements after the root.
     const char *tables[] = {"(table[1;sqrt(2);3];", "table[1;2;cosh(800)])"};
     int damaged = 0;
-    for (const bool savedReal : {false, true}) {
-        for (const QString &unit : {QStringLiteral("i"), QStringLiteral("j")}) {
-            const std::string what = std::string(savedReal ? "real" : "complex") + " unit " + unit.toStdString();
-            saveForms(forms, savedReal, unit, what);
-            for (const QString &name : {QStringLiteral("d.jdf"), QStringLiteral("d.jop")}) {
-                const QByteArray good = readModeFile(path(name));
-                std::vector<qsizetype> places;
-                for (const double v : rows) {
-                    QByteArray pattern(16, '\0');
-                    std::memcpy(pattern.data(), &v, 8);
-                    const qsizetype at = good.indexOf(pattern);
-                    ASSERT_GE(at, 0) << what << " " << v;
-                    places.push_back(at);
-                }
-                for (const char *text : tables) {
-                    const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
-                    const qsizetype at = good.indexOf(marker);
-                    ASSERT_GE(at, 0) << what << " " << text;
-                    for (int leaf = 1; leaf <= 3; ++leaf) places.push_back(at + marker.size() + 20 * leaf + 4);
-                }
-                for (const qsizetype at : places) {
-                    double stored = 0;
-                    std::memcpy(&stored, good.constData() + at, 8);
-                    const double d = std::isfinite(stored) ? stored + 1 : 0.0;
-                    QByteArray b = good;
-                    std::memcpy(b.data() + at, &d, 8);
-                    ++damaged;
-                    expectRefused(name, b, unit, what + " " + name.toStdString() + " value " + std::to_string(stored) + " made " + std::to_string(d));
-                }
-            }
-            // Undamaged: 1 + sqrt(2)/2 + 3/4, and the constant's value, in the other mode too.
-            for (const bool readReal : {false, true}) {
-                const ModeRun r = runModeDriver(
-                    folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(QStringLiteral("d.jdf"))},
-                    {QStringLiteral("g7(0.5)"), QStringLiteral("kq*1")});
-                ASSERT_EQ(r.ExitCode, 0) << what << r.Errors.toStdString();
-                EXPECT_NEAR(r.Results.value(0).toDouble(), 2.45710678118654752, 1e-13) << what;
-                EXPECT_EQ(r.Results.value(1), QStringLiteral("8.8541878176204E-12")) << what;
-            }
+    forEachSavedFile(forms, [&](const QString &name, const QByteArray &good, const QString &unit, const std::string &what) {
+        std::vector<qsizetype> places;
+        for (const double v : rows) {
+            QByteArray pattern(16, '\0');
+            std::memcpy(pattern.data(), &v, 8);
+            const qsizetype at = good.indexOf(pattern);
+            ASSERT_GE(at, 0) << what << " " << v;
+            places.push_back(at);
         }
-    }
+        for (const char *text : tables) {
+            const QByteArray marker = QByteArray(1, '\0') + text + QByteArray(1, '\0');
+            const qsizetype at = good.indexOf(marker);
+            ASSERT_GE(at, 0) << what << " " << text;
+            for (int leaf = 1; leaf <= 3; ++leaf) places.push_back(at + marker.size() + 20 * leaf + 4);
+        }
+        for (const qsizetype at : places) {
+            double stored = 0;
+            std::memcpy(&stored, good.constData() + at, 8);
+            const double d = std::isfinite(stored) ? stored + 1 : 0.0;
+            QByteArray b = good;
+            std::memcpy(b.data() + at, &d, 8);
+            ++damaged;
+            expectRefused(name, b, unit, what + " " + name.toStdString() + " value " + std::to_string(stored) + " made " + std::to_string(d));
+        }
+        if (!name.endsWith(QLatin1String(".jdf"))) return;
+        // Undamaged: 1 + sqrt(2)/2 + 3/4, and the constant's value, in the other mode too.
+        for (const bool readReal : {false, true}) {
+            const ModeRun r = runModeDriver(
+                folder.path(), settings(readReal, unit) + QStringList{QStringLiteral("--open"), path(name)},
+                {QStringLiteral("g7(0.5)"), QStringLiteral("kq*1")});
+            ASSERT_EQ(r.ExitCode, 0) << what << r.Errors.toStdString();
+            EXPECT_NEAR(r.Results.value(0).toDouble(), 2.45710678118654752, 1e-13) << what;
+            EXPECT_EQ(r.Results.value(1), QStringLiteral("8.8541878176204E-12")) << what;
+        }
+    });
     EXPECT_EQ(damaged, 4 * 2 * 9);
 }

@@ -5,6 +5,7 @@
 
 #include "scripteddialogs.h"
 #include "documents/operatorfile.h"
+#include "language/optable/operatorrename.h"
 #include "language/optable/operatorstore.h"
 
 #include <QBuffer>
